@@ -1,0 +1,126 @@
+// CP932 stepping and code-page conversion through glibc iconv.
+#include "rtl/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+int MbcsCutLength(const char* s, int len, int maxBytes) {
+    if (maxBytes >= len) return len;
+    if (maxBytes <= 0) return 0;
+    const char* end = s + len;
+    int pos = 0;
+    while (pos < maxBytes) {
+        int n = MbcsCharLen(s + pos, end);
+        if (pos + n > maxBytes) break;
+        pos += n;
+    }
+    return pos;
+}
+
+bool IsTrailByteAt(const char* s, int len, int i) {
+    const char* end = s + len;
+    int pos = 0;
+    while (pos < i) pos += MbcsCharLen(s + pos, end);
+    return pos > i;
+}
+
+namespace {
+// One iconv descriptor per direction and thread, opened on first use.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts in to bytes of the target; an undecodable input unit of `unit` bytes becomes `replacement`.
+    std::string Run(const char* in, size_t inLen, size_t unit, const std::string& replacement) {
+        std::string out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return out;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in);
+        size_t left = inLen;
+        char buf[4096];
+        while (left > 0) {
+            char* dst = buf;
+            size_t room = sizeof buf;
+            size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buf, static_cast<size_t>(dst - buf));
+            if (r == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) continue;
+                // EILSEQ or EINVAL: replace one unit and go on.
+                out += replacement;
+                size_t skip = left < unit ? left : unit;
+                src += skip;
+                left -= skip;
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        char* dst = buf;
+        size_t room = sizeof buf;
+        iconv(cd_, nullptr, nullptr, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& Get(int which) {
+    static const char* const names[][2] = {
+        {"UTF-16LE", "CP932"}, {"CP932", "UTF-16LE"}, {"UTF-8", "CP932"},
+        {"CP932", "UTF-8"},    {"UTF-8", "UTF-16LE"}, {"UTF-16LE", "UTF-8"},
+    };
+    thread_local std::unique_ptr<Converter> cache[6];
+    if (!cache[which]) cache[which] = std::make_unique<Converter>(names[which][0], names[which][1]);
+    return *cache[which];
+}
+
+UnicodeString FromUtf16Bytes(const std::string& b) {
+    UnicodeString r(b.size() / 2, u'\0');
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) | (static_cast<unsigned char>(b[2 * i + 1]) << 8));
+    return r;
+}
+
+std::string ToUtf16Bytes(const UnicodeString& s) {
+    std::string b(s.size() * 2, '\0');
+    for (size_t i = 0; i < s.size(); ++i) {
+        b[2 * i] = static_cast<char>(s[i] & 0xFF);
+        b[2 * i + 1] = static_cast<char>(s[i] >> 8);
+    }
+    return b;
+}
+
+const std::string kUtf16Replacement("\xFD\xFF", 2);  // U+FFFD, little-endian
+const std::string kUtf8Replacement("\xEF\xBF\xBD");
+}  // namespace
+
+UnicodeString Cp932ToUtf16(const AnsiString& s) {
+    return FromUtf16Bytes(Get(0).Run(s.data(), static_cast<size_t>(s.Length()), 1, kUtf16Replacement));
+}
+
+AnsiString Utf16ToCp932(const UnicodeString& s) {
+    std::string b = ToUtf16Bytes(s);
+    return AnsiString(Get(1).Run(b.data(), b.size(), 2, "?"));
+}
+
+std::string Cp932ToUtf8(const AnsiString& s) {
+    return Get(2).Run(s.data(), static_cast<size_t>(s.Length()), 1, kUtf8Replacement);
+}
+
+AnsiString Utf8ToCp932(const std::string& s) { return AnsiString(Get(3).Run(s.data(), s.size(), 1, "?")); }
+
+std::string Utf16ToUtf8(const UnicodeString& s) {
+    std::string b = ToUtf16Bytes(s);
+    return Get(4).Run(b.data(), b.size(), 2, kUtf8Replacement);
+}
+
+UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Get(5).Run(s.data(), s.size(), 1, kUtf16Replacement)); }

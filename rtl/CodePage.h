@@ -1,0 +1,30 @@
+// Shift_JIS (CP932) character stepping and conversion between CP932, UTF-16 and UTF-8.
+// Every layer steps over double-byte characters with these helpers, so a trail byte such as 0x5C ('\')
+// inside a kanji is never taken for a character of its own.
+#pragma once
+#include <string>
+
+#include "rtl/AnsiString.h"
+#include "rtl/UnicodeString.h"
+
+// True for the first byte of a double-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
+inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Length of the character at p: 2 for a lead byte followed by a byte before end, else 1. p < end.
+inline int MbcsCharLen(const char* p, const char* end) {
+    return (IsLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end) ? 2 : 1;
+}
+
+// The longest prefix of s[0..len) of at most maxBytes bytes that does not split a double-byte character.
+int MbcsCutLength(const char* s, int len, int maxBytes);
+
+// True when byte index i (0-based) of s[0..len) is the trail byte of a double-byte character.
+bool IsTrailByteAt(const char* s, int len, int i);
+
+// Conversions. Bytes that are not valid in the source encoding become '?' (or U+FFFD toward Unicode).
+UnicodeString Cp932ToUtf16(const AnsiString& s);
+AnsiString Utf16ToCp932(const UnicodeString& s);
+std::string Cp932ToUtf8(const AnsiString& s);
+AnsiString Utf8ToCp932(const std::string& s);
+std::string Utf16ToUtf8(const UnicodeString& s);
+UnicodeString Utf8ToUtf16(const std::string& s);

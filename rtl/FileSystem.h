@@ -1,0 +1,62 @@
+// The one narrow file interface under the record-file engine: open, read at, write at, lock a range,
+// unlock, close, remove, rename. The real implementation calls the OS; tests swap in FaultFileSystem,
+// which fails chosen reads or writes, returns short reads or drops writes as a crash would.
+// Names are CP932; they become UTF-8 only at the OS call.
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "rtl/AnsiString.h"
+
+enum class FileOpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+
+// One open file. Failures return -1 or false and leave errno set. Not copyable; closing is destruction.
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    virtual ~RandomAccessFile() = default;
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Reads up to n bytes at off; returns the count read (less than n only at the end of the file or
+    // for a short read) or -1.
+    virtual long long ReadAt(long long off, void* buf, size_t n) = 0;
+    // Writes n bytes at off, extending the file as needed; returns n or -1.
+    virtual long long WriteAt(long long off, const void* buf, size_t n) = 0;
+    // Takes an exclusive lock on [off, off+len). The lock belongs to this open file: closing another
+    // descriptor of the same file does not drop it. With wait, a held lock is tried LockRetries times
+    // LockIntervalMs apart before failing with EDEADLK; without, it fails at once with EAGAIN.
+    virtual bool LockRange(long long off, long long len, bool wait) = 0;
+    virtual bool UnlockRange(long long off, long long len) = 0;
+    virtual long long Size() = 0;
+    virtual bool Truncate(long long n) = 0;
+    virtual bool Sync() = 0;
+};
+
+class FileSystem {
+public:
+    FileSystem() = default;
+    virtual ~FileSystem() = default;
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // Opens name (ReadWriteCreate creates it with permission 0666 when missing, never truncates);
+    // null with errno set on failure.
+    virtual std::unique_ptr<RandomAccessFile> Open(const AnsiString& name, FileOpenMode mode) = 0;
+    virtual bool Remove(const AnsiString& name) = 0;
+    virtual bool Rename(const AnsiString& from, const AnsiString& to) = 0;
+    virtual bool Exists(const AnsiString& name) = 0;
+    // The absolute form of name (relative names against the working directory, "." and ".." folded).
+    virtual AnsiString FullPath(const AnsiString& name);
+
+    // The file system the engine uses; the OS one unless a test installed another.
+    static FileSystem& Default();
+    // Installs fs as the default (null restores the OS one). The caller keeps ownership.
+    static void SetDefault(FileSystem* fs);
+    // The OS file system itself.
+    static FileSystem& Os();
+};
+
+// Retry behaviour of a waiting range lock.
+extern int LockRetries;          // 10
+extern unsigned LockIntervalMs;  // 1000

@@ -1,0 +1,22 @@
+// File and path functions of the class library over CP932 names ('/' separates folders).
+#pragma once
+#include "rtl/AnsiString.h"
+
+bool FileExists(const AnsiString& name);
+bool DirectoryExists(const AnsiString& name);
+bool DeleteFile(const AnsiString& name);
+bool RenameFile(const AnsiString& from, const AnsiString& to);
+bool CreateDir(const AnsiString& name);
+// access(2) with mode 0 (exists), 2 (write), 4 (read), 6 (both); 0 when allowed, -1 otherwise.
+int FileAccess(const AnsiString& name, int mode);
+// Absolute path: relative names are taken against the working directory; "." and ".." are folded.
+AnsiString ExpandFileName(const AnsiString& name);
+AnsiString ExtractFilePath(const AnsiString& name);  // folder part with its trailing '/'
+AnsiString ExtractFileDir(const AnsiString& name);   // folder part without the trailing '/'
+AnsiString ExtractFileName(const AnsiString& name);
+AnsiString ExtractFileExt(const AnsiString& name);   // ".ext" of the name part, or empty
+AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
+AnsiString GetCurrentDir();
+// Reads or writes a whole file; false on failure.
+bool ReadWholeFile(const AnsiString& name, std::string& out);
+bool WriteWholeFile(const AnsiString& name, const std::string& data);

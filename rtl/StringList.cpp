@@ -1,0 +1,254 @@
+// TStringList: sorting, searching, line text and comma text.
+#include "rtl/StringList.h"
+
+#include <algorithm>
+
+#include "rtl/Collator.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exceptions.h"
+
+int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const {
+    return caseSensitive_ ? CompareLocale(a, b) : CompareLocaleNoCase(a, b);
+}
+
+int TStringList::AddObject(const AnsiString& s, void* object) {
+    int index = Count();
+    if (sorted_) {
+        if (Find(s, index)) {
+            if (duplicates_ == dupIgnore) return index;
+            if (duplicates_ == dupError) throw Exception("String list does not allow duplicates");
+        }
+    }
+    items_.insert(items_.begin() + index, Item{s, object});
+    return index;
+}
+
+void TStringList::AddStrings(const TStringList& other) {
+    for (int i = 0; i < other.Count(); ++i) AddObject(other.Strings(i), other.Objects(i));
+}
+
+void TStringList::InsertObject(int index, const AnsiString& s, void* object) {
+    if (sorted_) throw Exception("Operation not allowed on sorted list");
+    items_.insert(items_.begin() + index, Item{s, object});
+}
+
+void TStringList::Move(int from, int to) {
+    if (from == to) return;
+    Item it = items_[static_cast<size_t>(from)];
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, it);
+}
+
+int TStringList::IndexOf(const AnsiString& s) const {
+    if (sorted_) {
+        int i;
+        return Find(s, i) ? i : -1;
+    }
+    for (int i = 0; i < Count(); ++i)
+        if (CompareStrings(Strings(i), s) == 0) return i;
+    return -1;
+}
+
+int TStringList::IndexOfObject(const void* object) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Objects(i) == object) return i;
+    return -1;
+}
+
+bool TStringList::Find(const AnsiString& s, int& index) const {
+    int lo = 0, hi = Count() - 1;
+    bool found = false;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        int c = CompareStrings(Strings(mid), s);
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (duplicates_ != dupAccept) lo = mid;
+            }
+        }
+    }
+    index = lo;
+    return found;
+}
+
+void TStringList::SetSorted(bool on) {
+    if (on && !sorted_) Sort();
+    sorted_ = on;
+}
+
+void TStringList::SetCaseSensitive(bool on) {
+    if (on == caseSensitive_) return;
+    caseSensitive_ = on;
+    if (sorted_) Sort();
+}
+
+void TStringList::Sort() {
+    // Collation keys once per item rather than a conversion on every comparison.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        keys.emplace_back(caseSensitive_ ? CollationKey(items_[i].text) : CollationKeyNoCase(items_[i].text), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Item> sorted;
+    sorted.reserve(items_.size());
+    for (const auto& k : keys) sorted.push_back(items_[k.second]);
+    items_.swap(sorted);
+}
+
+void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
+    // Sort a permutation, comparing through the list as it stands, then apply it.
+    std::vector<int> order(items_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
+    std::vector<Item> sorted;
+    sorted.reserve(items_.size());
+    for (int i : order) sorted.push_back(items_[static_cast<size_t>(i)]);
+    items_.swap(sorted);
+}
+
+AnsiString TStringList::Text() const {
+    std::string r;
+    for (const Item& it : items_) {
+        r += it.text.str();
+        r += "\r\n";
+    }
+    return AnsiString(std::move(r));
+}
+
+void TStringList::SetText(const AnsiString& text) {
+    Clear();
+    const std::string& s = text.str();
+    size_t start = 0, i = 0;
+    while (i < s.size()) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            Add(AnsiString(s.substr(start, i - start)));
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < s.size()) Add(AnsiString(s.substr(start)));
+}
+
+AnsiString TStringList::CommaText() const {
+    if (Count() == 1 && Strings(0).IsEmpty()) return "\"\"";
+    std::string r;
+    for (int i = 0; i < Count(); ++i) {
+        const std::string& s = Strings(i).str();
+        const char* p = s.data();
+        const char* end = p + s.size();
+        bool quote = false;
+        while (p < end) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c <= ' ' || c == '"' || c == ',') {
+                quote = true;
+                break;
+            }
+            p += MbcsCharLen(p, end);
+        }
+        if (i > 0) r += ',';
+        if (quote) {
+            r += '"';
+            for (p = s.data(); p < end;) {
+                int n = MbcsCharLen(p, end);
+                if (n == 1 && *p == '"') r += '"';
+                r.append(p, static_cast<size_t>(n));
+                p += n;
+            }
+            r += '"';
+        } else {
+            r += s;
+        }
+    }
+    return AnsiString(std::move(r));
+}
+
+void TStringList::SetCommaText(const AnsiString& text) {
+    Clear();
+    const std::string& s = text.str();
+    // The text ends at its first NUL, as the class library reads it.
+    const char* p = s.c_str();
+    const char* end = p + std::char_traits<char>::length(p);
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (p < end && blank(*p)) ++p;
+    while (p < end) {
+        std::string item;
+        if (*p == '"') {
+            ++p;
+            while (p < end) {
+                int n = MbcsCharLen(p, end);
+                if (n == 1 && *p == '"') {
+                    if (p + 1 < end && p[1] == '"') {
+                        item += '"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item.append(p, static_cast<size_t>(n));
+                p += n;
+            }
+        } else {
+            const char* q = p;
+            while (p < end && static_cast<unsigned char>(*p) > ' ' && *p != ',') p += MbcsCharLen(p, end);
+            item.assign(q, p);
+        }
+        Add(AnsiString(std::move(item)));
+        while (p < end && blank(*p)) ++p;
+        if (p < end && *p == ',') {
+            if (p + 1 == end) Add(AnsiString());
+            do {
+                ++p;
+            } while (p < end && blank(*p));
+        }
+    }
+}
+
+AnsiString TStringList::Names(int i) const {
+    int eq = Strings(i).Pos("=");
+    return eq > 0 ? Strings(i).SubString(1, eq - 1) : AnsiString();
+}
+
+AnsiString TStringList::ValueFromIndex(int i) const {
+    int eq = Strings(i).Pos("=");
+    return eq > 0 ? Strings(i).SubString(eq + 1, Strings(i).Length()) : AnsiString();
+}
+
+int TStringList::IndexOfName(const AnsiString& name) const {
+    for (int i = 0; i < Count(); ++i) {
+        int eq = Strings(i).Pos("=");
+        if (eq > 0 && CompareStrings(Strings(i).SubString(1, eq - 1), name) == 0) return i;
+    }
+    return -1;
+}
+
+AnsiString TStringList::Values(const AnsiString& name) const {
+    int i = IndexOfName(name);
+    return i >= 0 ? ValueFromIndex(i) : AnsiString();
+}
+
+void TStringList::SetValue(const AnsiString& name, const AnsiString& value) {
+    int i = IndexOfName(name);
+    if (value.IsEmpty()) {
+        if (i >= 0) Delete(i);
+    } else if (i >= 0) {
+        Put(i, name + "=" + value);
+    } else {
+        Add(name + "=" + value);
+    }
+}
+
+void TStringList::Assign(const TStringList& other) {
+    if (this == &other) return;
+    items_ = other.items_;
+    sorted_ = other.sorted_;
+    caseSensitive_ = other.caseSensitive_;
+    duplicates_ = other.duplicates_;
+}

@@ -1,0 +1,92 @@
+// TStringList: the class library's list of strings with an object per item, optional sorting by the
+// process's Japanese collator, line text (CR LF) and the class library's own comma text.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList {
+public:
+    TStringList() = default;
+    virtual ~TStringList() = default;
+    TStringList(const TStringList& o) { Assign(o); }
+    TStringList& operator=(const TStringList& o) {
+        if (this != &o) Assign(o);
+        return *this;
+    }
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    AnsiString& Strings(int i) { return items_[static_cast<size_t>(i)].text; }
+    const AnsiString& Strings(int i) const { return items_[static_cast<size_t>(i)].text; }
+    AnsiString& operator[](int i) { return Strings(i); }
+    const AnsiString& operator[](int i) const { return Strings(i); }
+    // Replaces item i's text; a sorted list keeps its place only if the caller keeps the order.
+    void Put(int i, const AnsiString& s) { items_[static_cast<size_t>(i)].text = s; }
+    void* Objects(int i) const { return items_[static_cast<size_t>(i)].object; }
+    void SetObject(int i, void* p) { items_[static_cast<size_t>(i)].object = p; }
+    // Integer tags kept in the object slot.
+    intptr_t Tag(int i) const { return reinterpret_cast<intptr_t>(Objects(i)); }
+    void SetTag(int i, intptr_t v) { SetObject(i, reinterpret_cast<void*>(v)); }
+
+    // Adds s (at its sorted place when Sorted); returns its index. A sorted list with dupIgnore returns the
+    // index of the equal item and adds nothing; dupError throws EConvertError-like Exception.
+    int Add(const AnsiString& s) { return AddObject(s, nullptr); }
+    int AddObject(const AnsiString& s, void* object);
+    void AddStrings(const TStringList& other);
+    // Inserts at index; not allowed on a sorted list (throws Exception).
+    void Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
+    void InsertObject(int index, const AnsiString& s, void* object);
+    void Delete(int index) { items_.erase(items_.begin() + index); }
+    void Exchange(int a, int b) { std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]); }
+    void Move(int from, int to);
+    virtual void Clear() { items_.clear(); }
+
+    // Index of the first item equal to s (by the list's comparison), -1 when absent.
+    int IndexOf(const AnsiString& s) const;
+    int IndexOfObject(const void* object) const;
+    // Binary search of a sorted list: true when found; index is the match, or where s would be inserted.
+    bool Find(const AnsiString& s, int& index) const;
+
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool on);
+    TDuplicates Duplicates() const { return duplicates_; }
+    void SetDuplicates(TDuplicates d) { duplicates_ = d; }
+    bool CaseSensitive() const { return caseSensitive_; }
+    void SetCaseSensitive(bool on);
+    void Sort();
+    // Sorts with compare(list, i, j) (<0, 0, >0).
+    void CustomSort(int (*compare)(TStringList&, int, int));
+    // The comparison the list sorts and searches by: the Japanese collator, case-blind unless CaseSensitive.
+    virtual int CompareStrings(const AnsiString& a, const AnsiString& b) const;
+
+    // All items, each followed by CR LF.
+    AnsiString Text() const;
+    // Replaces the items by the lines of text (ended by CR LF, LF or CR).
+    void SetText(const AnsiString& text);
+    // The class library's comma text: an item with a byte up to blank, a double quote or a comma is quoted
+    // with inner quotes doubled; a lone empty item is "".
+    AnsiString CommaText() const;
+    void SetCommaText(const AnsiString& text);
+
+    // "name=value" items.
+    AnsiString Names(int i) const;
+    AnsiString ValueFromIndex(int i) const;
+    AnsiString Values(const AnsiString& name) const;
+    void SetValue(const AnsiString& name, const AnsiString& value);
+    int IndexOfName(const AnsiString& name) const;
+
+    void Assign(const TStringList& other);
+
+private:
+    struct Item {
+        AnsiString text;
+        void* object = nullptr;
+    };
+    std::vector<Item> items_;
+    bool sorted_ = false;
+    bool caseSensitive_ = false;
+    TDuplicates duplicates_ = dupIgnore;
+};

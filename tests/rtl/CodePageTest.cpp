@@ -1,0 +1,51 @@
+// CP932 stepping and conversion.
+#include "rtl/CodePage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, EveryDoubleByteCodeRoundTripsThroughUtf16) {
+    int converted = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            AnsiString s(bytes, 2);
+            UnicodeString u = Cp932ToUtf16(s);
+            if (u.size() != 1 || u[0] == 0xFFFD) continue;  // unassigned code
+            ++converted;
+            AnsiString back = Utf16ToCp932(u);
+            // CP932 maps a few duplicate codes (NEC and IBM extensions) onto one Unicode character; the
+            // way back gives the preferred code, which must again mean the same character.
+            if (back != s) {
+                EXPECT_EQ(Cp932ToUtf16(back), u) << std::hex << lead << " " << trail;
+            }
+        }
+    }
+    EXPECT_GT(converted, 7000);
+}
+
+TEST(CodePage, Utf8AndUtf16Conversions) {
+    AnsiString s = "表計算ｱｲｳ abc";
+    std::string u8 = Cp932ToUtf8(s);
+    EXPECT_EQ(u8, std::string(u8"表計算ｱｲｳ abc"));  // u8 literals stay UTF-8 whatever the execution charset
+    EXPECT_EQ(Utf8ToCp932(u8), s);
+    EXPECT_EQ(Utf16ToCp932(Cp932ToUtf16(s)), s);
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(u8)), u8);
+    // A broken lead byte at the end does not stop the conversion.
+    AnsiString broken = AnsiString("a") + AnsiString("\x95", 1);
+    EXPECT_EQ(Cp932ToUtf16(broken).size(), 2u);
+}
+
+TEST(CodePage, CuttingNeverSplitsACharacter) {
+    AnsiString s = "a表b";  // 61 95 5C 62
+    EXPECT_EQ(MbcsCutLength(s.c_str(), s.Length(), 2), 1);
+    EXPECT_EQ(MbcsCutLength(s.c_str(), s.Length(), 3), 3);
+    EXPECT_EQ(MbcsCutLength(s.c_str(), s.Length(), 10), 4);
+    EXPECT_FALSE(IsTrailByteAt(s.c_str(), s.Length(), 1));
+    EXPECT_TRUE(IsTrailByteAt(s.c_str(), s.Length(), 2));  // the 0x5C of 表
+    EXPECT_FALSE(IsTrailByteAt(s.c_str(), s.Length(), 3));
+    const char* p = s.c_str();
+    EXPECT_EQ(MbcsCharLen(p + 1, p + s.Length()), 2);
+    EXPECT_EQ(MbcsCharLen(p + 1, p + 2), 1);  // a lead byte with nothing after it
+}

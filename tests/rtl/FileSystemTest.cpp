@@ -1,0 +1,122 @@
+// The file interface: range locks per open file and the fault-injecting test file system.
+#include "rtl/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "rtl/FaultFileSystem.h"
+#include "rtl/Files.h"
+
+namespace {
+AnsiString TempName(const char* base) { return ExpandFileName(AnsiString("rtl_fs_") + base + IntToStr(getpid())); }
+
+// True when another process can take the lock on byte 0 of name right now.
+bool OtherProcessCanLock(const AnsiString& name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        auto f = FileSystem::Os().Open(name, FileOpenMode::ReadWrite);
+        _exit(f && f->LockRange(0, 1, false) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+TEST(FileSystem, LockSurvivesClosingAnotherDescriptorOfTheSameFile) {
+    AnsiString name = TempName("lock");
+    auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(a);
+    auto b = FileSystem::Os().Open(name, FileOpenMode::ReadWrite);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(a->LockRange(0, 1, false));
+    EXPECT_FALSE(b->LockRange(0, 1, false));  // two opens in one process exclude each other
+    EXPECT_EQ(errno, EAGAIN);
+    b.reset();
+    EXPECT_FALSE(OtherProcessCanLock(name));
+    ASSERT_TRUE(a->UnlockRange(0, 1));
+    EXPECT_TRUE(OtherProcessCanLock(name));
+    a.reset();
+    FileSystem::Os().Remove(name);
+}
+
+TEST(FileSystem, WaitingLockGivesUpWithDeadlock) {
+    AnsiString name = TempName("dead");
+    auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    auto b = FileSystem::Os().Open(name, FileOpenMode::ReadWrite);
+    ASSERT_TRUE(a && b);
+    int retries = LockRetries;
+    unsigned interval = LockIntervalMs;
+    LockRetries = 3;
+    LockIntervalMs = 10;
+    ASSERT_TRUE(a->LockRange(0, 1, true));
+    EXPECT_FALSE(b->LockRange(0, 1, true));
+    EXPECT_EQ(errno, EDEADLK);
+    LockRetries = retries;
+    LockIntervalMs = interval;
+    FileSystem::Os().Remove(name);
+}
+
+TEST(FileSystem, ReadWriteAtAndNames) {
+    AnsiString name = TempName("表データ.oxr");
+    auto f = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->WriteAt(100, "hello", 5), 5);
+    EXPECT_EQ(f->Size(), 105);
+    char buf[16] = {};
+    EXPECT_EQ(f->ReadAt(100, buf, 16), 5);
+    EXPECT_STREQ(buf, "hello");
+    EXPECT_EQ(f->ReadAt(200, buf, 4), 0);
+    f.reset();
+    EXPECT_TRUE(FileExists(name));
+    AnsiString moved = TempName("moved");
+    EXPECT_TRUE(FileSystem::Os().Rename(name, moved));
+    EXPECT_FALSE(FileSystem::Os().Exists(name));
+    EXPECT_TRUE(FileSystem::Os().Remove(moved));
+    EXPECT_FALSE(FileSystem::Os().Open(name, FileOpenMode::ReadOnly));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(FaultFileSystem, FailsShortensAndDropsAsAsked) {
+    FaultFileSystem fs;
+    AnsiString name = TempName("fault");
+    auto f = fs.Open(name, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(f);
+    fs.FailNthWrite(2);
+    EXPECT_EQ(f->WriteAt(0, "aaaa", 4), 4);
+    EXPECT_EQ(f->WriteAt(4, "bbbb", 4), -1);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(f->WriteAt(4, "cccc", 4), 4);
+
+    char buf[8];
+    fs.FailNthRead(1);
+    EXPECT_EQ(f->ReadAt(0, buf, 8), -1);
+    fs.ShortReads(true);
+    EXPECT_EQ(f->ReadAt(0, buf, 8), 4);
+    fs.ShortReads(false);
+
+    fs.CrashAfterWrites(1);
+    EXPECT_EQ(f->WriteAt(0, "1111", 4), 4);
+    EXPECT_EQ(f->WriteAt(4, "2222", 4), 4);  // reported, but lost
+    EXPECT_EQ(f->ReadAt(0, buf, 8), 8);
+    EXPECT_EQ(std::string(buf, 8), "1111cccc");
+    fs.Reset();
+    f.reset();
+    fs.Remove(name);
+}
+
+TEST(Files, PathParts) {
+    EXPECT_EQ(ExtractFileName("/a/b/c.oxr"), "c.oxr");
+    EXPECT_EQ(ExtractFilePath("/a/b/c.oxr"), "/a/b/");
+    EXPECT_EQ(ExtractFileDir("/a/b/c.oxr"), "/a/b");
+    EXPECT_EQ(ExtractFileExt("/a.v2/b"), "");
+    EXPECT_EQ(ExtractFileExt("表.oxr"), ".oxr");
+    EXPECT_EQ(ChangeFileExt("/x/data.fld", ".ini"), "/x/data.ini");
+    EXPECT_EQ(ChangeFileExt("/x.y/data", ".ini"), "/x.y/data.ini");
+    EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
+    EXPECT_EQ(ExpandFileName("x").SubString(1, 1), "/");
+}

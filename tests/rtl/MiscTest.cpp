@@ -1,0 +1,87 @@
+// Dates, ticks, the ini file, events and the collator.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "rtl/Collator.h"
+#include "rtl/DateTime.h"
+#include "rtl/Files.h"
+#include "rtl/IniFile.h"
+#include "rtl/Thread.h"
+#include "rtl/Tick.h"
+
+TEST(DateTime, DaySerials) {
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2);
+    EXPECT_EQ(EncodeDate(2000, 1, 1), 36526);
+    EXPECT_EQ(EncodeDate(2019, 5, 1), 43586);
+    EXPECT_EQ(EncodeDate(2019, 2, 29), 0);  // invalid
+    int y, m, d;
+    DecodeDate(43586.75, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20190501);
+    DecodeDate(-1, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991229);
+    EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 14)), 2);  // a Monday
+    int h, n, s, ms;
+    DecodeTime(EncodeTime(13, 45, 7, 250), h, n, s, ms);
+    EXPECT_EQ(h * 10000 + n * 100 + s, 134507);
+    EXPECT_EQ(ms, 250);
+    EXPECT_EQ(DateTimeToStr(EncodeDate(2018, 4, 1) + EncodeTime(12, 0, 0, 0)), "2018/04/01 12:00:00");
+}
+
+TEST(Tick, AdvancesInMilliseconds) {
+    uint32_t t0 = TickCount32();
+    SleepMs(20);
+    uint32_t dt = TickCount32() - t0;  // unsigned difference stays right across a wrap
+    EXPECT_GE(dt, 19u);
+}
+
+TEST(IniFile, ReadsWritesAndKeepsCase) {
+    AnsiString name = ExpandFileName(AnsiString("rtl_ini_") + IntToStr(getpid()) + ".ini");
+    WriteWholeFile(name, "[DB]\r\nOxKeySize=2048\r\n; note\r\n[表]\r\n名前 = 値\r\n");
+    {
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadInteger("db", "oxkeysize", 1024), 2048);
+        EXPECT_EQ(ini.ReadInteger("DB", "OxDatSize", 2048), 2048);
+        EXPECT_EQ(ini.ReadString("表", "名前", ""), "値");
+        ini.WriteInteger("FUTURE", "OxrRecUniv", 7);
+    }
+    TIniFile again(name);
+    EXPECT_EQ(again.ReadInteger("FUTURE", "OxrRecUniv", 0), 7);
+    EXPECT_TRUE(again.SectionExists("表"));
+    DeleteFile(name);
+}
+
+TEST(Thread, EventsAndTermination) {
+    struct Worker : TThread {
+        TEvent started;
+        void Execute() override {
+            started.SetEvent();
+            while (!Terminated()) SleepMs(1);
+            ReturnValue = 5;
+        }
+        ~Worker() override { WaitFor(); }
+    } w;
+    w.Start();
+    EXPECT_EQ(w.started.WaitFor(5000), wrSignaled);
+    w.Terminate();
+    EXPECT_EQ(w.WaitFor(), 5);
+    TEvent e(false, false);
+    EXPECT_EQ(e.WaitFor(10), wrTimeout);
+    e.SetEvent();
+    EXPECT_EQ(e.WaitFor(10), wrSignaled);
+    EXPECT_EQ(e.WaitFor(10), wrTimeout);  // auto reset
+}
+
+TEST(Collator, KeysOrderAsTheComparison) {
+    const char* words[] = {"あ", "ア", "ｱ", "a", "A", "表", "漢字", "10", "9", "", "b"};
+    for (const char* a : words)
+        for (const char* b : words) {
+            int c = CompareLocale(a, b);
+            int k = CollationKey(a).compare(CollationKey(b));
+            EXPECT_EQ(c < 0, k < 0) << a << " " << b;
+            EXPECT_EQ(c == 0, k == 0) << a << " " << b;
+            EXPECT_EQ(c == 0, std::string(a) == b);  // distinct texts never collate equal
+        }
+    EXPECT_EQ(CompareLocaleNoCase("abc", "ABC"), 0);
+}

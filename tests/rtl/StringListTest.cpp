@@ -1,0 +1,67 @@
+// TStringList: sorted search, line text and the class library's comma text.
+#include "rtl/StringList.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringList, CommaTextQuotingAndReading) {
+    struct Case {
+        std::vector<const char*> items;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{""}, "\"\""},
+        {{"", ""}, ","},
+        {{"a", "b c", "d,e", "f\"g"}, "a,\"b c\",\"d,e\",\"f\"\"g\""},
+        {{"表", "a\tb", "x'y"}, "表,\"a\tb\",x'y"},
+        {{"line1\r\nline2"}, "\"line1\r\nline2\""},
+    };
+    for (const Case& c : cases) {
+        TStringList l;
+        for (const char* s : c.items) l.Add(s);
+        EXPECT_EQ(l.CommaText(), c.text);
+        TStringList back;
+        back.SetCommaText(c.text);
+        ASSERT_EQ(back.Count(), l.Count()) << c.text;
+        for (int i = 0; i < l.Count(); ++i) EXPECT_EQ(back[i], l[i]);
+    }
+}
+
+TEST(StringList, CommaTextReadingRules) {
+    TStringList l;
+    l.SetCommaText("  a b ,  \"q\"\"x\" ,c,");
+    ASSERT_EQ(l.Count(), 5);  // an unquoted blank ends an item; a trailing comma adds an empty one
+    EXPECT_EQ(l[0], "a");
+    EXPECT_EQ(l[1], "b");
+    EXPECT_EQ(l[2], "q\"x");
+    EXPECT_EQ(l[3], "c");
+    EXPECT_EQ(l[4], "");
+    l.SetCommaText("\"unterminated");
+    ASSERT_EQ(l.Count(), 1);
+    EXPECT_EQ(l[0], "unterminated");
+}
+
+TEST(StringList, SortedListsFindWhatTheyAdd) {
+    TStringList l;
+    l.SetSorted(true);
+    const char* words[] = {"さくら", "アイス", "abc", "ABD", "漢字", "表", "ｱｲｽ", "10", "9", "abc"};
+    for (const char* w : words) l.Add(w);
+    EXPECT_EQ(l.Count(), 9);  // duplicates ignored
+    for (const char* w : words) EXPECT_GE(l.IndexOf(w), 0) << w;
+    for (int i = 1; i < l.Count(); ++i) EXPECT_LE(l.CompareStrings(l[i - 1], l[i]), 0);
+    int at;
+    EXPECT_FALSE(l.Find("zzz", at));
+    l.SetDuplicates(dupAccept);
+    l.Add("abc");
+    EXPECT_EQ(l.Count(), 10);
+}
+
+TEST(StringList, TextAndValues) {
+    TStringList l;
+    l.SetText("a=1\r\nb=2\nc\rd");
+    ASSERT_EQ(l.Count(), 4);
+    EXPECT_EQ(l.Values("B"), "2");
+    EXPECT_EQ(l.Names(0), "a");
+    EXPECT_EQ(l.Text(), "a=1\r\nb=2\r\nc\r\nd\r\n");
+    l.SetValue("a", "9");
+    EXPECT_EQ(l[0], "a=9");
+}
