@@ -57,12 +57,10 @@ int CFormatBuf(char* buf, size_t n, const char* fmt, ...) {
     return r;
 }
 
-bool CStrToDouble(const char* s, double& out) {
-    // Only plain decimal forms: digits, one point, an optional exponent. strtod alone would also take
-    // "inf", "nan" and hexadecimal floats.
-    const char* p = s;
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
+namespace {
+// The end of the decimal number at p (sign, digits, one point, optional exponent), or null when p holds
+// none. strtod alone would also take "inf", "nan" and hexadecimal floats.
+const char* DecimalEnd(const char* p) {
     if (*p == '+' || *p == '-') ++p;
     bool digits = false;
     while (*p >= '0' && *p <= '9') { ++p; digits = true; }
@@ -70,7 +68,7 @@ bool CStrToDouble(const char* s, double& out) {
         ++p;
         while (*p >= '0' && *p <= '9') { ++p; digits = true; }
     }
-    if (!digits) return false;
+    if (!digits) return nullptr;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
@@ -79,11 +77,34 @@ bool CStrToDouble(const char* s, double& out) {
             p = q;
         }
     }
-    const char* end = p;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p) return false;
+    return p;
+}
+
+double ReadDecimal(const char* start, const char* end) {
     CLocaleScope scope;
     std::string text(start, end);
-    out = std::strtod(text.c_str(), nullptr);
+    return std::strtod(text.c_str(), nullptr);
+}
+}  // namespace
+
+bool CScanDouble(const char* s, double& out) {
+    const char* p = s;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const char* end = DecimalEnd(p);
+    if (!end) return false;
+    out = ReadDecimal(p, end);
+    return true;
+}
+
+bool CStrToDouble(const char* s, double& out) {
+    const char* p = s;
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* start = p;
+    const char* end = DecimalEnd(start);
+    if (!end) return false;
+    p = end;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p) return false;
+    out = ReadDecimal(start, end);
     return true;
 }
