@@ -1,0 +1,24 @@
+// Helpers for the built-in function tests: calling a handler with literal arguments and printing CP932
+// results readably.
+#pragma once
+#include <initializer_list>
+#include <ostream>
+
+#include "rtl/AnsiString.h"
+#include "rtl/CodePage.h"
+#include "rtl/StringList.h"
+
+inline void PrintTo(const AnsiString& s, std::ostream* os) { *os << '"' << Cp932ToUtf8(s) << '"'; }
+
+inline TStringList ArgList(std::initializer_list<const char*> args) {
+    TStringList l;
+    for (const char* a : args) l.Add(a);
+    return l;
+}
+
+// Calls handler f with the given argument texts.
+template <typename F>
+AnsiString Call(F f, std::initializer_list<const char*> args) {
+    TStringList l = ArgList(args);
+    return f(&l);
+}
