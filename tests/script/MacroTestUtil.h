@@ -1,6 +1,11 @@
 // Helpers shared by the interpreter tests.
 #pragma once
+#include <ostream>
+
 #include "script/QvStrMacro.h"
+
+// Lets test failures print AnsiString values as text.
+inline void PrintTo(const AnsiString& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
 
 // Evaluates one expression directly; returns its value or the error text.
 inline AnsiString Eval(TQvStrMacro& m, const AnsiString& text, bool* ok = nullptr) {
