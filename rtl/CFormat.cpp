@@ -57,10 +57,12 @@ int CFormatBuf(char* buf, size_t n, const char* fmt, ...) {
     return r;
 }
 
-namespace {
-// The end of the decimal number at p (sign, digits, one point, optional exponent), or null when p holds
-// none. strtod alone would also take "inf", "nan" and hexadecimal floats.
-const char* DecimalEnd(const char* p) {
+bool CStrToDouble(const char* s, double& out) {
+    // Only plain decimal forms: digits, one point, an optional exponent. strtod alone would also take
+    // "inf", "nan" and hexadecimal floats.
+    const char* p = s;
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* start = p;
     if (*p == '+' || *p == '-') ++p;
     bool digits = false;
     while (*p >= '0' && *p <= '9') { ++p; digits = true; }
@@ -68,7 +70,7 @@ const char* DecimalEnd(const char* p) {
         ++p;
         while (*p >= '0' && *p <= '9') { ++p; digits = true; }
     }
-    if (!digits) return nullptr;
+    if (!digits) return false;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
@@ -77,34 +79,11 @@ const char* DecimalEnd(const char* p) {
             p = q;
         }
     }
-    return p;
-}
-
-double ReadDecimal(const char* start, const char* end) {
-    CLocaleScope scope;
-    std::string text(start, end);
-    return std::strtod(text.c_str(), nullptr);
-}
-}  // namespace
-
-bool CScanDouble(const char* s, double& out) {
-    const char* p = s;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    const char* end = DecimalEnd(p);
-    if (!end) return false;
-    out = ReadDecimal(p, end);
-    return true;
-}
-
-bool CStrToDouble(const char* s, double& out) {
-    const char* p = s;
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    const char* end = DecimalEnd(start);
-    if (!end) return false;
-    p = end;
+    const char* end = p;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) return false;
-    out = ReadDecimal(start, end);
+    CLocaleScope scope;
+    std::string text(start, end);
+    out = std::strtod(text.c_str(), nullptr);
     return true;
 }

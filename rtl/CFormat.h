@@ -12,7 +12,3 @@ AnsiString CVFormat(const char* fmt, va_list ap);
 int CFormatBuf(char* buf, size_t n, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 // Reads a whole text as a decimal number (blanks around it allowed); false for anything else.
 bool CStrToDouble(const char* s, double& out);
-// Reads the decimal number at the start of s as the C library's "%lg" scan does: blanks are skipped, then a
-// sign, digits with an optional point and exponent; the rest of the text is ignored. False (out untouched)
-// when s does not begin with such a number. Only decimal forms: no "inf", "nan" or hexadecimal floats.
-bool CScanDouble(const char* s, double& out);

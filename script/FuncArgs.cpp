@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rtl/CFormat.h"
+#include "script/MacroNumber.h"
 
 int ArgCount(const TStringList* args) { return args ? args->Count() : 0; }
 
@@ -24,7 +24,7 @@ bool IsIntegerText(const AnsiString& text) {
 }
 
 bool ArgReal(const TStringList* args, int i, double& out) {
-    return i >= 0 && i < ArgCount(args) && CScanDouble(args->Strings(i).c_str(), out);
+    return i >= 0 && i < ArgCount(args) && QvScanDouble(args->Strings(i), out);
 }
 
 double ArgRealDef(const TStringList* args, int i, double def) {

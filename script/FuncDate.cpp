@@ -8,6 +8,7 @@
 #include "rtl/DateTime.h"
 #include "script/FuncArgs.h"
 #include "script/FuncString.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ const char* const MonthAbbrevs[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 const char* const YoubiNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
 const char* const DayOfWeekNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-// The process-wide fiscal start.
-int NendoMonth = 1;
-int NendoDay = 1;
 
 bool IsLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -164,7 +161,7 @@ struct FiscalDate {
 
 bool ReadFiscal(TStringList* args, FiscalDate& f) {
     if (ArgCount(args) == 0) {
-        TQvFuncDate::GetNendoMD(f.sm, f.sd);
+        TQvStrMacro::GetNendoMD(f.sm, f.sd);
         f.days = TQvFuncDate::curdays();
     } else {
         TQvFuncDate::GetStartMMDD(args->Strings(0), f.sm, f.sd);
@@ -305,25 +302,21 @@ void TQvFuncDate::GetStartMMDD(const AnsiString& text, int& month, int& day) {
     const char* seps[] = {"/", "-", ".", "月"};
     for (const char* sep : seps)
         if (ScanIntPair(text.c_str(), sep, month, day)) return;
+    int startMonth, startDay;
+    TQvStrMacro::GetNendoMD(startMonth, startDay);
     if (text.IsEmpty()) {
-        GetNendoMD(month, day);
+        month = startMonth;
+        day = startDay;
         return;
     }
-    int v = text.ToIntDef(NendoMonth);
+    int v = text.ToIntDef(startMonth);
     if (v > 100) {
         month = v / 100;
         day = v % 100;
     } else {
         month = v;
-        day = NendoDay;
+        day = startDay;
     }
-}
-
-void TQvFuncDate::SetNendoMD(const AnsiString& text) { GetStartMMDD(text, NendoMonth, NendoDay); }
-
-void TQvFuncDate::GetNendoMD(int& month, int& day) {
-    month = NendoMonth;
-    day = NendoDay;
 }
 
 AnsiString TQvFuncDate::FuncNendo_a(int startMonth, int startDay, TStringList* args) {

@@ -3,7 +3,8 @@
 // start on any month and day.
 // Day count: a signed 32-bit count of days of the proleptic Gregorian calendar, day 1 = 0001/01/01
 // (693594 is 1899/12/30, day 0 of spreadsheet dates). Dates are written "%04d/%02d/%02d".
-// All operations are static. The process-wide fiscal start (1/1 at start) is shared without a lock.
+// All operations are static. The fiscal functions default to the process-wide fiscal start of the
+// interpreter (TQvStrMacro::SetNendoMD, 1/1 at start).
 #pragma once
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
@@ -43,10 +44,6 @@ public:
     // Reads a fiscal start from text: "%d/%d", "%d-%d", "%d.%d", "%d月%d", or an integer (401 is 4/1, a
     // number up to 100 only the month). Missing parts are the global start; an empty text is the global start.
     static void GetStartMMDD(const AnsiString& text, int& month, int& day);
-    // Sets the process-wide fiscal start from a text as GetStartMMDD reads it.
-    static void SetNendoMD(const AnsiString& text);
-    // The process-wide fiscal start.
-    static void GetNendoMD(int& month, int& day);
     // The fiscal year "%i" of the date of args under the start startMonth/startDay; empty for a non-date.
     static AnsiString FuncNendo_a(int startMonth, int startDay, TStringList* args);
     // The day within the fiscal year (1 for its first day) of the date of args, whose first argument gives

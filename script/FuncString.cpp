@@ -7,6 +7,7 @@
 
 #include "rtl/CodePage.h"
 #include "script/FuncArgs.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -74,25 +75,6 @@ int FoldHalfKana(std::string& out, unsigned char c, int next) {
 }
 
 bool IsFoldSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Copies text with the lead-trail pair rule of the quoting functions: a pair is copied whole, a lone lead
-// byte at the end is dropped, and escape(c) decides what goes before a single byte.
-template <typename Escape>
-std::string QuotePairs(const AnsiString& text, Escape escape) {
-    std::string out;
-    const char* p = text.data();
-    const char* end = p + text.Length();
-    while (p < end) {
-        if (IsLeadByte(static_cast<unsigned char>(*p))) {
-            if (p + 1 < end) out.append(p, 2);
-            p += 2;
-            continue;
-        }
-        escape(out, *p);
-        out += *p++;
-    }
-    return out;
-}
 
 AnsiString JoinArgs(const TStringList* args) {
     AnsiString s;
@@ -184,18 +166,6 @@ AnsiString TQvFuncString::StrCleanse(const AnsiString& text) {
         }
     }
     return AnsiString(std::move(out));
-}
-
-AnsiString TQvFuncString::CondStr(const AnsiString& text) {
-    return AnsiString("'" + QuotePairs(text, [](std::string& out, char c) {
-                          if (c == '\'') out += '\'';
-                      }) + "'");
-}
-
-AnsiString TQvFuncString::LikeStr(const AnsiString& text) {
-    return AnsiString(QuotePairs(text, [](std::string& out, char c) {
-        if (c == '%' || c == '\\') out += '\\';
-    }));
 }
 
 AnsiString TQvFuncString::FuncSubString(TStringList* args) {
@@ -351,8 +321,8 @@ AnsiString TQvFuncString::FuncStrOr(TStringList* args) { return CombineBits(args
 AnsiString TQvFuncString::FuncStrAnd(TStringList* args) { return CombineBits(args, BitOp::And); }
 AnsiString TQvFuncString::FuncStrXor(TStringList* args) { return CombineBits(args, BitOp::Xor); }
 
-AnsiString TQvFuncString::FuncCondStr(TStringList* args) { return CondStr(JoinArgs(args)); }
-AnsiString TQvFuncString::FuncLikeStr(TStringList* args) { return LikeStr(JoinArgs(args)); }
+AnsiString TQvFuncString::FuncCondStr(TStringList* args) { return TQvStrMacro::CondStr(JoinArgs(args)); }
+AnsiString TQvFuncString::FuncLikeStr(TStringList* args) { return TQvStrMacro::LikeStr(JoinArgs(args)); }
 
 AnsiString TQvFuncString::FuncPathStr(TStringList* args) {
     std::string out;

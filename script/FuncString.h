@@ -16,10 +16,6 @@ public:
     // punctuation made ASCII, letters upper-cased, half-width katakana made full-width with their voicing
     // marks joined.
     static AnsiString StrCleanse(const AnsiString& text);
-    // The text as a condition literal: in single quotes, an inner single quote doubled.
-    static AnsiString CondStr(const AnsiString& text);
-    // The text with every "%" and "\" preceded by "\", for a LIKE pattern.
-    static AnsiString LikeStr(const AnsiString& text);
 
     // substring(text, start (1) [, length]): bytes start.. start+length-1, whole characters only.
     static AnsiString FuncSubString(TStringList* args);
@@ -49,9 +45,9 @@ public:
     static AnsiString FuncStrOr(TStringList* args);
     static AnsiString FuncStrAnd(TStringList* args);
     static AnsiString FuncStrXor(TStringList* args);
-    // condstr(texts...): CondStr of the concatenation.
+    // condstr(texts...): TQvStrMacro::CondStr of the concatenation.
     static AnsiString FuncCondStr(TStringList* args);
-    // likestr(texts...): LikeStr of the concatenation.
+    // likestr(texts...): TQvStrMacro::LikeStr of the concatenation.
     static AnsiString FuncLikeStr(TStringList* args);
     // pathstr(text): the text with every "/" doubled.
     static AnsiString FuncPathStr(TStringList* args);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "rtl/CFormat.h"
 #include "rtl/FormatFloat.h"
 
 TEST(FormatFloat, Pictures) {
@@ -45,22 +44,4 @@ TEST(FormatFloat, Pictures) {
         SCOPED_TRACE(c.picture);
         EXPECT_EQ(FormatFloat(c.picture, c.value), c.text);
     }
-}
-
-TEST(CFormat, ScanDoubleReadsLeadingNumber) {
-    double v = -1;
-    EXPECT_TRUE(CScanDouble("  12abc", v));
-    EXPECT_EQ(v, 12);
-    EXPECT_TRUE(CScanDouble("1e3x", v));
-    EXPECT_EQ(v, 1000);
-    EXPECT_TRUE(CScanDouble("-.5", v));
-    EXPECT_EQ(v, -0.5);
-    EXPECT_TRUE(CScanDouble("1.5rad", v));
-    EXPECT_EQ(v, 1.5);
-    v = 7;
-    EXPECT_FALSE(CScanDouble("abc", v));
-    EXPECT_FALSE(CScanDouble("", v));
-    EXPECT_FALSE(CScanDouble(".", v));
-    EXPECT_FALSE(CScanDouble("inf", v));
-    EXPECT_EQ(v, 7);
 }

@@ -3,6 +3,7 @@
 #include "FuncTestUtil.h"
 #include "rtl/CFormat.h"
 #include "script/FuncDate.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 using D = TQvFuncDate;
@@ -16,7 +17,7 @@ AnsiString DateText(int days) {
 // Restores the process-wide fiscal start after a test changes it.
 class FiscalStart : public ::testing::Test {
 protected:
-    void TearDown() override { D::SetNendoMD("1/1"); }
+    void TearDown() override { TQvStrMacro::SetNendoMD("1/1"); }
 };
 }  // namespace
 
@@ -148,25 +149,25 @@ TEST_F(FiscalStart, FiscalYearQuarterHalf) {
         EXPECT_EQ(Call(D::FuncNendo, {start, "2018/03/31"}), "2017") << start;
 
     // The global start serves when the arguments give none.
-    D::SetNendoMD("4/1");
+    TQvStrMacro::SetNendoMD("4/1");
     EXPECT_EQ(Call(D::FuncNendo, {"", "2018/03/31"}), "2017");
     int m, d;
-    D::SetNendoMD("10");
-    D::GetNendoMD(m, d);
+    TQvStrMacro::SetNendoMD("10");
+    TQvStrMacro::GetNendoMD(m, d);
     EXPECT_EQ(m, 10);
     EXPECT_EQ(d, 1);
-    D::SetNendoMD("");
-    D::SetNendoMD("abc");
-    D::GetNendoMD(m, d);
+    TQvStrMacro::SetNendoMD("");
+    TQvStrMacro::SetNendoMD("abc");
+    TQvStrMacro::GetNendoMD(m, d);
     EXPECT_EQ(m, 10);
     EXPECT_EQ(d, 1);
-    D::SetNendoMD("1231");
-    D::GetNendoMD(m, d);
+    TQvStrMacro::SetNendoMD("1231");
+    TQvStrMacro::GetNendoMD(m, d);
     EXPECT_EQ(m, 12);
     EXPECT_EQ(d, 31);
 
     // A lone argument is the start: 2018/05/01 is month 2018, day 5, so today lies in the year before.
-    D::SetNendoMD("1/1");
+    TQvStrMacro::SetNendoMD("1/1");
     int y, tm, td;
     D::days2ymd(D::curdays(), y, tm, td);
     EXPECT_EQ(Call(D::FuncNendo, {"2018/05/01"}), IntToStr(y - 1));
