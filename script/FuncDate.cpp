@@ -277,9 +277,9 @@ int TQvFuncDate::Days(TStringList* args) {
     return Days_a(ok, true, args);
 }
 
-bool TQvFuncDate::DateArg(TStringList* args, int& days) {
+bool TQvFuncDate::DateArg(TStringList* args, int& days, bool fold) {
     bool ok;
-    days = Days_a(ok, true, args);
+    days = Days_a(ok, fold, args);
     if (ok || ArgCount(args) == 0) return true;
     const AnsiString& first = args->Strings(0);
     return first.Trim().IsEmpty() || IsIntegerText(first);

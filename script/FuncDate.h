@@ -34,8 +34,8 @@ public:
     static int Days(TStringList* args);
     // The date of args for a date function: false when the first argument is a text that is neither a
     // date, nor empty, nor an integer (a day offset): such a text gives the function the empty text
-    // instead of silently standing for today.
-    static bool DateArg(TStringList* args, int& days);
+    // instead of silently standing for today. fold as for Days_a.
+    static bool DateArg(TStringList* args, int& days, bool fold = true);
 
     // The date of args written with format, which takes year, month and day; empty for a non-date.
     static AnsiString FuncDateFmt(const char* format, TStringList* args);
