@@ -115,7 +115,7 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
     std::vector<TSmCell> stack;
     const int n = list ? list->Count() : 0;
     stack.reserve(static_cast<size_t>(n < 8 ? 8 : n));
-    uint32_t tick = TickCount32();
+    uint32_t tick = QvStatTick();
     for (int i = 0; i < n && !ExitFlag; ++i) {
         TSmCmdInfo* cmd = list->Cmd(i);
         switch (cmd->Kind) {
@@ -191,7 +191,7 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
             default:
                 break;  // any other single-character kind is skipped
         }
-        uint32_t now = TickCount32();
+        uint32_t now = QvStatTick();
         QvStatAdd(st_RunCmdsHir_ar, KindCell(cmd->Kind), static_cast<int32_t>(now - tick));
         tick = now;
     }

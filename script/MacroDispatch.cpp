@@ -73,11 +73,11 @@ AnsiString TQvStrMacro::FuncExec_a(const AnsiString& name, TStringList* args, TS
     if (ScanOnly) return AnsiString();
     FillFuncCodeList();
     int32_t mark = cmd ? cmd->Resolve : 0;
-    uint32_t start = TickCount32();
+    uint32_t start = QvStatTick();
     if (!(mark & 1)) {
         if (TQvFuncHandler handler = QvFindFuncName(name)) {
             QvStatAdd(st_QvStrMacro_ar, 12, 1);
-            QvStatAdd(st_QvStrMacro_ar, 13, static_cast<int32_t>(TickCount32() - start));
+            QvStatAdd(st_QvStrMacro_ar, 13, static_cast<int32_t>(QvStatTick() - start));
             if (cmd) {
                 cmd->Func = handler;
                 cmd->Resolve = kResolvedName;
@@ -86,10 +86,10 @@ AnsiString TQvStrMacro::FuncExec_a(const AnsiString& name, TStringList* args, TS
         }
     }
     if (!(mark & 2)) {
-        uint32_t searchStart = TickCount32();
+        uint32_t searchStart = QvStatTick();
         int index;
         if (FuncCodeList->Find(name, index)) {
-            QvStatAdd(st_QvStrMacro_ar, 14, static_cast<int32_t>(TickCount32() - searchStart));
+            QvStatAdd(st_QvStrMacro_ar, 14, static_cast<int32_t>(QvStatTick() - searchStart));
             if (cmd) {
                 cmd->Func = nullptr;
                 cmd->Resolve = kResolvedCode;

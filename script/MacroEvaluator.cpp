@@ -10,6 +10,19 @@
 #include "script/MacroVars.h"
 #include "script/QvStrMacro.h"
 
+// Counts one level of recursive reading for its lifetime; Exceeded() when the text nests too deeply.
+class CMacroNestingGuard {
+public:
+    explicit CMacroNestingGuard(TQvStrMacro& m) : m_(m) { ++m_.nesting_; }
+    ~CMacroNestingGuard() { --m_.nesting_; }
+    CMacroNestingGuard(const CMacroNestingGuard&) = delete;
+    CMacroNestingGuard& operator=(const CMacroNestingGuard&) = delete;
+    bool Exceeded() const { return m_.nesting_ > TQvStrMacro::MaxNesting; }
+
+private:
+    TQvStrMacro& m_;
+};
+
 namespace {
 // Points CmdTarget at another list for the lifetime of the object (no change when not compiling).
 class CCmdTargetScope {
@@ -68,6 +81,8 @@ void TQvStrMacro::AddNumberCmd(const AnsiString& text) {
 }
 
 bool TQvStrMacro::DoMacroExpr_a(AnsiString& value) {
+    CMacroNestingGuard guard(*this);
+    if (guard.Exceeded()) return false;
     const char* start = CurPos;
     AnsiString left;
     if (!DoMacroExpr_b(left)) return false;
@@ -98,6 +113,8 @@ bool TQvStrMacro::DoMacroExpr_a(AnsiString& value) {
 }
 
 bool TQvStrMacro::DoMacroExpr_b(AnsiString& value) {
+    CMacroNestingGuard guard(*this);
+    if (guard.Exceeded()) return false;
     AnsiString left;
     if (!DoMacroExpr_c(left)) return false;
     if (TokenKind == LexAnd) {
@@ -126,6 +143,8 @@ bool TQvStrMacro::DoMacroExpr_b(AnsiString& value) {
 }
 
 bool TQvStrMacro::DoMacroExpr_c(AnsiString& value) {
+    CMacroNestingGuard guard(*this);
+    if (guard.Exceeded()) return false;
     if (TokenKind == LexNot) {
         LexNext();
         AnsiString operand;
@@ -180,6 +199,8 @@ bool TQvStrMacro::DoMulexpr(AnsiString& value) {
 }
 
 bool TQvStrMacro::DoPrim(AnsiString& value) {
+    CMacroNestingGuard guard(*this);
+    if (guard.Exceeded()) return false;
     switch (TokenKind) {
         case LexString:
             AddCmd(LexString, TokenText);

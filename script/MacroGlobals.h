@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "rtl/AnsiString.h"
-#include "rtl/Tick.h"
+#include "rtl/CoarseTick.h"
 
 // Profiling counters shown by the diagnostics window: call counts and elapsed milliseconds.
 const int st_QvStrMacro_ar_n = 20;
 const int st_RunCmdsHir_ar_n = 20;
 extern std::atomic<int32_t> st_QvStrMacro_ar[st_QvStrMacro_ar_n];
 extern std::atomic<int32_t> st_RunCmdsHir_ar[st_RunCmdsHir_ar_n];
+
+// The millisecond tick of the counters: a coarse clock, cheap enough to read around every operation.
+inline uint32_t QvStatTick() { return TickCount32Coarse(); }
 
 inline void QvStatAdd(std::atomic<int32_t>* array, int cell, int32_t v) {
     array[cell].fetch_add(v, std::memory_order_relaxed);
@@ -21,8 +24,8 @@ inline void QvStatAdd(std::atomic<int32_t>* array, int cell, int32_t v) {
 // Adds the milliseconds of its lifetime to one counter cell.
 class CQvStatTimer {
 public:
-    CQvStatTimer(std::atomic<int32_t>* array, int cell) : array_(array), cell_(cell), start_(TickCount32()) {}
-    ~CQvStatTimer() { QvStatAdd(array_, cell_, static_cast<int32_t>(TickCount32() - start_)); }
+    CQvStatTimer(std::atomic<int32_t>* array, int cell) : array_(array), cell_(cell), start_(QvStatTick()) {}
+    ~CQvStatTimer() { QvStatAdd(array_, cell_, static_cast<int32_t>(QvStatTick() - start_)); }
     CQvStatTimer(const CQvStatTimer&) = delete;
     CQvStatTimer& operator=(const CQvStatTimer&) = delete;
 

@@ -45,8 +45,31 @@ bool QvScanDouble(const char* s, double& out) {
             p = q;
         }
     }
-    // Convert a copy of exactly the decimal span: strtod on the original text would also take "0x..." forms.
     size_t n = static_cast<size_t>(p - start);
+    if (!std::memchr(start, 'e', n) && !std::memchr(start, 'E', n)) {
+        // Without an exponent and with at most 15 significant digits the value is an exact integer divided
+        // by an exact power of ten: one correctly rounded division gives the same double as strtod.
+        long long mantissa = 0;
+        int digitCount = 0, fraction = 0;
+        bool afterPoint = false;
+        for (const char* q = start; q < p && digitCount <= 15; ++q) {
+            if (*q == '.') {
+                afterPoint = true;
+            } else if (IsDigit(*q)) {
+                mantissa = mantissa * 10 + (*q - '0');
+                if (mantissa != 0) ++digitCount;
+                if (afterPoint) ++fraction;
+            }
+        }
+        if (digitCount <= 15 && fraction <= 22) {
+            static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double v = static_cast<double>(mantissa) / kPow10[fraction];
+            out = *start == '-' ? -v : v;
+            return true;
+        }
+    }
+    // Convert a copy of exactly the decimal span: strtod on the original text would also take "0x..." forms.
     char small[64];
     std::string big;
     const char* text;

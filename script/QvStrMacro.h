@@ -166,6 +166,10 @@ public:
     // Number of calls "name(" read by this object so far.
     int CallCount = 0;
 
+    // How deeply expressions may nest (parentheses, arguments, chains of OR, AND, NOT, comparisons and
+    // signs, nested scripts): a text beyond it fails like a syntax error instead of exhausting the stack.
+    static const int MaxNesting = 2000;
+
 protected:
     // Token state of the lexer; readable by subclasses that override LexScan or DoMacroExpr_a.
     const char* CurPos = nullptr;  // first byte of the current token
@@ -205,4 +209,6 @@ private:
     bool RunFolderScript(const AnsiString& folderName, AnsiString& value);
 
     std::unique_ptr<CMacroVars> localVars_;
+    int nesting_ = 0;  // current depth of the recursive reading
+    friend class CMacroNestingGuard;
 };

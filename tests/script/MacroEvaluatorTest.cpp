@@ -205,3 +205,32 @@ TEST(MacroEvaluator, QuotingHelpers) {
     EXPECT_EQ(TQvStrMacro::LikeStr("a_b'c"), "a_b'c");
     EXPECT_EQ(TQvStrMacro::LikeStr("表%"), "表\\%");  // 表 ends in 0x5C, which stays single
 }
+
+TEST(MacroEvaluator, DeepNestingFailsInsteadOfExhaustingTheStack) {
+    auto nested = [](int n, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    bool ok = false;
+    EXPECT_EQ(Eval(nested(300, "(", ")").c_str(), &ok), "1");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Eval(nested(300, "f(", ")").c_str(), &ok), "f()");
+    EXPECT_TRUE(ok);
+    for (const char* open : {"(", "f(", "-", "NOT ", "1 OR ", "1 AND ", "1 = "}) {
+        std::string text = nested(100000, open, std::strchr(open, '(') ? ")" : "");
+        Eval(text.c_str(), &ok);
+        EXPECT_FALSE(ok) << open;
+        TQvStrMacro m;
+        TSmCmdInfoList list;
+        Compiled(m, list, text.c_str(), &ok);
+        EXPECT_FALSE(ok) << open;
+    }
+    // A folder script that runs itself again ends at the same limit.
+    TQvStrMacro m;
+    m.OnFolderExpr = [](AnsiString& r, const AnsiString&) { r = "FOLDER('x')"; };
+    Eval(m, "FOLDER('x')", &ok);
+    EXPECT_FALSE(ok);
+}
