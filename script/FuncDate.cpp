@@ -8,6 +8,7 @@
 #include "rtl/DateTime.h"
 #include "script/FuncArgs.h"
 #include "script/FuncString.h"
+#include "script/MacroGlobals.h"
 #include "script/QvStrMacro.h"
 
 namespace {
@@ -84,8 +85,17 @@ bool ScanDayWordYear(const char* p, int& day, AnsiString& word, int& year) {
     return ScanInt(p, year);
 }
 
-// Reads a date text (trimmed, not empty) into a triple; false when it is no date.
-bool ReadDate(AnsiString text, bool fold, long long& y, long long& m, long long& d) {
+// Counter cells of the date reader in st_RunCmdsHir_ar: milliseconds from the start of the call to the end
+// of the era step, of the pattern steps, of reading the offsets, and of the whole call; dates read by the
+// three-number pattern; calls.
+enum { kStatEra = 9, kStatThreeNumbers = 10, kStatPatterns = 11, kStatOffsets = 12, kStatCalls = 13, kStatTotal = 14 };
+
+void AddElapsed(int cell, uint32_t start) {
+    QvStatAdd(st_RunCmdsHir_ar, cell, static_cast<int32_t>(QvStatTick() - start));
+}
+
+// Reads a date text (trimmed, not empty) into a triple; false when it is no date. start: the call's tick.
+bool ReadDateSteps(AnsiString text, bool fold, long long& y, long long& m, long long& d, uint32_t start) {
     int eraOffset = 0;
     if (!BeginsWithInteger(text.c_str())) {
         if (fold) {
@@ -101,9 +111,11 @@ bool ReadDate(AnsiString text, bool fold, long long& y, long long& m, long long&
             }
         }
     }
+    AddElapsed(kStatEra, start);
     int a, b, c;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (ScanThreeNumbers(text.c_str(), a, b, c)) {
+            QvStatAdd(st_RunCmdsHir_ar, kStatThreeNumbers, 1);
             bool dayFirst = c >= 32 && a < 32;
             y = ApplyYearRule(dayFirst ? c : a, eraOffset);
             m = b;
@@ -143,6 +155,12 @@ bool ReadDate(AnsiString text, bool fold, long long& y, long long& m, long long&
     else if (v < 500000) y += 2000;
     else if (v < 1000000) y += 1900;
     return true;
+}
+
+bool ReadDate(const AnsiString& text, bool fold, long long& y, long long& m, long long& d, uint32_t start) {
+    bool ok = ReadDateSteps(text, fold, y, m, d, start);
+    AddElapsed(kStatPatterns, start);
+    return ok;
 }
 
 // A one-item argument list.
@@ -253,15 +271,18 @@ void TQvFuncDate::days2ymd(int days, int& year, int& month, int& day) {
 int TQvFuncDate::curdays() { return static_cast<int>(Date()) + kSerialDayZero; }
 
 int TQvFuncDate::Days_a(bool& ok, bool fold, TStringList* args) {
+    uint32_t start = QvStatTick();
+    QvStatAdd(st_RunCmdsHir_ar, kStatCalls, 1);
     ok = false;
     long long y = 0, m = 0, d = 0;
     if (ArgCount(args) > 0) {
         AnsiString text = args->Strings(0).Trim();
-        if (!text.IsEmpty()) ok = ReadDate(text, fold, y, m, d);
+        if (!text.IsEmpty()) ok = ReadDate(text, fold, y, m, d, start);
     }
     int first = ok ? 1 : 0;
     long long addDays = ArgInt(args, first, 0), addMonths = ArgInt(args, first + 1, 0),
               addYears = ArgInt(args, first + 2, 0);
+    AddElapsed(kStatOffsets, start);
     if (!ok) {
         int ty, tm, td;
         days2ymd(curdays(), ty, tm, td);
@@ -269,7 +290,9 @@ int TQvFuncDate::Days_a(bool& ok, bool fold, TStringList* args) {
         m = tm;
         d = td;
     }
-    return static_cast<int>(DayCount(y + addYears, m + addMonths, d + addDays));
+    int days = static_cast<int>(DayCount(y + addYears, m + addMonths, d + addDays));
+    AddElapsed(kStatTotal, start);
+    return days;
 }
 
 int TQvFuncDate::Days(TStringList* args) {

@@ -3,6 +3,7 @@
 #include "FuncTestUtil.h"
 #include "rtl/CFormat.h"
 #include "script/FuncDate.h"
+#include "script/MacroGlobals.h"
 #include "script/QvStrMacro.h"
 
 namespace {
@@ -175,4 +176,14 @@ TEST_F(FiscalStart, FiscalYearQuarterHalf) {
     D::FuncNendo(&l);
     EXPECT_EQ(l.Count(), 2);  // the caller's list is unchanged
     EXPECT_EQ(l[0], "4/1");
+}
+
+TEST(FuncDate, ReaderCountsItsCalls) {
+    QvStatReset();
+    Call(D::FuncDate, {"2018/4/1"});
+    Call(D::FuncDate, {"20180401"});
+    Call(D::FuncDate, {});
+    EXPECT_EQ(st_RunCmdsHir_ar[13].load(), 3);
+    EXPECT_EQ(st_RunCmdsHir_ar[10].load(), 1);  // one read by the three-number pattern
+    QvStatReset();
 }
