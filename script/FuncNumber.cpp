@@ -2,7 +2,9 @@
 #include "script/FuncNumber.h"
 
 #include <cmath>
+#include <ctime>
 
+#include "recfile/Mt19937.h"
 #include "rtl/FormatFloat.h"
 #include "script/FuncArgs.h"
 #include "script/MacroNumber.h"
@@ -157,3 +159,14 @@ AnsiString TQvFuncNumber::FuncMathExp(TStringList* args) { return MathResult(Mat
 AnsiString TQvFuncNumber::FuncMathSqrt(TStringList* args) { return MathResult(MathSqrt, args); }
 AnsiString TQvFuncNumber::FuncMathLog(TStringList* args) { return MathResult(MathLog, args); }
 AnsiString TQvFuncNumber::FuncMathPower(TStringList* args) { return MathResult(MathPower, args); }
+
+AnsiString TQvFuncNumber::FuncRandomize(TStringList* args) {
+    init_genrand(static_cast<uint32_t>(std::time(nullptr)));
+    return AnsiString();
+}
+
+AnsiString TQvFuncNumber::FuncRandom(TStringList* args) {
+    int r = genrand_int31();
+    int m = ArgInt(args, 0, 0);
+    return IntToStr(m != 0 ? r % m : r);  // r is not negative, so the remainder is 0 to |m| - 1
+}

@@ -44,4 +44,8 @@ public:
     static AnsiString FuncMathSqrt(TStringList* args);
     static AnsiString FuncMathLog(TStringList* args);    // log(x, base)
     static AnsiString FuncMathPower(TStringList* args);  // power(x, y)
+    // randomize(...): seeds the process-wide generator with the current time in seconds; the empty text.
+    static AnsiString FuncRandomize(TStringList* args);
+    // random([modulus]): the generator's next 31-bit number, taken modulo |m| for a non-zero integer m.
+    static AnsiString FuncRandom(TStringList* args);
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "recfile/CommaText.h"
+#include "recfile/LikeCmp.h"
 #include "rtl/CodePage.h"
 #include "script/FuncArgs.h"
 #include "script/QvStrMacro.h"
@@ -331,6 +333,35 @@ AnsiString TQvFuncString::FuncPathStr(TStringList* args) {
         if (c == "/") out += '/';
     }
     return AnsiString(std::move(out));
+}
+
+AnsiString TQvFuncString::FuncLikeCmp(TStringList* args) {
+    if (ArgCount(args) < 2) return "0";
+    return LikeCmp(args->Strings(0).c_str(), args->Strings(1).c_str()) ? "1" : "0";
+}
+
+AnsiString TQvFuncString::FuncCsvEnc(TStringList* args) { return args ? List2CommaText(*args) : AnsiString(); }
+
+AnsiString TQvFuncString::FuncCsvDec(TStringList* args, const TQvFuncExecHook& hook) {
+    int n = ArgCount(args);
+    if (n == 0) return AnsiString();
+    TStringList items;
+    CommaText2List(args->Strings(0), items);
+    int k = ArgInt(args, 1, 0);
+    if (n < 2 || k <= 0) k = 1;
+    if (k > items.Count()) k = items.Count();
+    if (n >= 3 && hook) {
+        TStringList pairs;
+        for (int i = 2, item = k - 1; i < n && item >= 0 && item < items.Count(); ++i, ++item) {
+            pairs.Add(args->Strings(i));
+            pairs.Add(items[item]);
+        }
+        if (pairs.Count() > 0) {
+            AnsiString dropped;
+            hook(dropped, "set", &pairs);
+        }
+    }
+    return items.Count() > 0 ? items[k - 1] : AnsiString();
 }
 
 AnsiString TQvFuncString::FuncHexStr(TStringList* args) {

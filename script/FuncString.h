@@ -5,10 +5,9 @@
 // double-byte character: a search matches only at character boundaries, a cut keeps whole characters.
 // Handlers take the evaluated arguments (a null list has none) and return the result text; none fails.
 #pragma once
-#include <functional>
-
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
+#include "script/MacroTypes.h"
 
 class TQvFuncString {
 public:
@@ -51,6 +50,14 @@ public:
     static AnsiString FuncLikeStr(TStringList* args);
     // pathstr(text): the text with every "/" doubled.
     static AnsiString FuncPathStr(TStringList* args);
+    // likecmp(text, pattern): "1" when the LIKE pattern matches the whole text, else "0".
+    static AnsiString FuncLikeCmp(TStringList* args);
+    // csvenc(items...): the comma text of the arguments.
+    static AnsiString FuncCsvEnc(TStringList* args);
+    // csvdec(comma text [, item (1) [, names...]]): item k of the comma text (k lowered to the last item).
+    // With names and a hook, the hook is called with "set" and the pairs name1, item k, name2, item k+1 ...
+    // (as far as both go); its result is dropped.
+    static AnsiString FuncCsvDec(TStringList* args, const TQvFuncExecHook& hook);
     // hexstr(hex texts...): the decoded bytes; a zero byte keeps its two characters.
     static AnsiString FuncHexStr(TStringList* args);
     // nullstr(...): the empty text.

@@ -80,3 +80,21 @@ TEST(FuncNumber, FormatNum) {
     EXPECT_EQ(Call(N::FuncFormatNum, {"", "0.5"}), "0.5");
     EXPECT_EQ(Call(N::FuncFormatNum, {"0.00"}), "");
 }
+
+TEST(FuncNumber, RandomNumbers) {
+    EXPECT_EQ(Call(N::FuncRandomize, {}), "");
+    for (int i = 0; i < 200; ++i) {
+        int a = Call(N::FuncRandom, {"6"}).ToInt();
+        int b = Call(N::FuncRandom, {"-6"}).ToInt();
+        EXPECT_TRUE(a >= 0 && a <= 5) << a;
+        EXPECT_TRUE(b >= 0 && b <= 5) << b;
+    }
+    bool large = false;
+    for (int i = 0; i < 20; ++i) {
+        int full = Call(N::FuncRandom, {"abc"}).ToInt();
+        EXPECT_GE(full, 0);
+        large = large || full > 1000000;
+        EXPECT_GE(Call(N::FuncRandom, {"0"}).ToInt(), 0);
+    }
+    EXPECT_TRUE(large);
+}

@@ -115,3 +115,33 @@ TEST(FuncString, QuotingAndHex) {
     EXPECT_EQ(Call(S::FuncHexStr, {"6162", "63"}), "abc");
     EXPECT_EQ(Call(S::FuncHexStr, {"93fa967b"}), "日本");
 }
+
+TEST(FuncString, LikeAndCommaTexts) {
+    EXPECT_EQ(Call(S::FuncLikeCmp, {"abc", "a%"}), "1");
+    EXPECT_EQ(Call(S::FuncLikeCmp, {"abc", "a_c"}), "0");
+    EXPECT_EQ(Call(S::FuncLikeCmp, {"表示", "表%"}), "1");
+    EXPECT_EQ(Call(S::FuncLikeCmp, {"abc"}), "0");
+    EXPECT_EQ(Call(S::FuncCsvEnc, {"a,b", "c", "x y"}), "\"a,b\",c,\"x y\"");
+    EXPECT_EQ(Call(S::FuncCsvEnc, {}), "");
+
+    TQvFuncExecHook none;
+    TStringList l = ArgList({"a,b,c", "2"});
+    EXPECT_EQ(S::FuncCsvDec(&l, none), "b");
+    l = ArgList({"a,b,c", "9"});
+    EXPECT_EQ(S::FuncCsvDec(&l, none), "c");
+    l = ArgList({"a,b,c", "0"});
+    EXPECT_EQ(S::FuncCsvDec(&l, none), "a");
+    l = ArgList({""});
+    EXPECT_EQ(S::FuncCsvDec(&l, none), "");
+    EXPECT_EQ(S::FuncCsvDec(nullptr, none), "");
+
+    // Names after the item go to the host as "set" pairs from item k on.
+    AnsiString seen;
+    TQvFuncExecHook hook = [&](AnsiString& result, const AnsiString& name, TStringList* args) {
+        seen = name + ":" + args->CommaText();
+        result = "ignored";
+    };
+    l = ArgList({"a,b,c", "2", "x", "y", "z"});
+    EXPECT_EQ(S::FuncCsvDec(&l, hook), "b");
+    EXPECT_EQ(seen, "set:x,b,y,c");
+}
