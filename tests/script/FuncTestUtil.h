@@ -1,14 +1,10 @@
-// Helpers for the built-in function tests: calling a handler with literal arguments and printing CP932
-// results readably.
+// Helpers for the built-in function tests: calling a handler with literal arguments.
 #pragma once
 #include <initializer_list>
-#include <ostream>
 
+#include "MacroTestUtil.h"
 #include "rtl/AnsiString.h"
-#include "rtl/CodePage.h"
 #include "rtl/StringList.h"
-
-inline void PrintTo(const AnsiString& s, std::ostream* os) { *os << '"' << Cp932ToUtf8(s) << '"'; }
 
 inline TStringList ArgList(std::initializer_list<const char*> args) {
     TStringList l;
