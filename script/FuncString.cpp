@@ -22,7 +22,7 @@ const unsigned short kWidePunct[32] = {
 const char kAsciiPunct[] = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
 // Full-width forms of the half-width katakana 0xA1..0xDF ("。「」、・ヲァ ... ワン゛°").
-const unsigned short kHalfKanaTable[63] = {
+const unsigned short HalfKanaTable[63] = {
     0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
     0x8383, 0x8385, 0x8387, 0x8362, 0x815B, 0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A,
     0x834C, 0x834E, 0x8350, 0x8352, 0x8354, 0x8356, 0x8358, 0x835A, 0x835C, 0x835E, 0x8360,
@@ -57,7 +57,7 @@ void FoldWide(std::string& out, unsigned short code) {
 
 // Folds the half-width katakana c; consumes the voicing mark `next` when it joins c. Returns the bytes used.
 int FoldHalfKana(std::string& out, unsigned char c, int next) {
-    unsigned short code = kHalfKanaTable[c - 0xA1];
+    unsigned short code = HalfKanaTable[c - 0xA1];
     bool voiceable = (c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE);
     bool semiVoiceable = c >= 0xCA && c <= 0xCE;
     if (next == kHalfVoiced && voiceable) {
