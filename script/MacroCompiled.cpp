@@ -30,8 +30,6 @@ int KindCell(int32_t kind) {
     }
 }
 
-bool FitsInt32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
-
 // A cell's number for arithmetic: a number cell's own number, else the "%lg" reading of its text, else NaN.
 double CalcNumber(const TSmCell& cell) {
     if (cell.HasNumber()) return cell.Number;
@@ -207,42 +205,12 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
 void TQvStrMacro::DoCalc(TSmCell& result, const TSmCell& left, const TSmCell& right, int op) {
     result.SetText(AnsiString());
     if (ScanOnly) return;
-    double a = CalcNumber(left), b = CalcNumber(right);
-    bool numbers = !std::isnan(a) && !std::isnan(b);
     double r;
-    switch (op) {
-        case '+':
-            if (!numbers) {
-                result.SetText(left.Text() + right.Text());
-                return;
-            }
-            r = a + b;
-            break;
-        case '-':
-            if (!numbers) return;
-            r = a - b;
-            break;
-        case '*':
-            if (!numbers) return;
-            r = a * b;
-            break;
-        case '/':
-            if (!numbers || b == 0) return;
-            r = a / b;
-            break;
-        case '%': {
-            if (!numbers || !FitsInt32(a) || !FitsInt32(b)) return;
-            int ia = static_cast<int>(a), ib = static_cast<int>(b);
-            if (ib == 0) return;
-            result.SetNumber(ia % ib);
-            return;
-        }
-        default:
-            return;
+    switch (QvCalc(CalcNumber(left), CalcNumber(right), op, r)) {
+        case calcNumber: result.SetNumber(r); break;
+        case calcJoin: result.SetText(left.Text() + right.Text()); break;
+        default: break;
     }
-    // An invalid operation or an overflow of finite operands fails like any other arithmetic failure.
-    if (std::isnan(r) || (std::isinf(r) && std::isfinite(a) && std::isfinite(b))) return;
-    result.SetNumber(r);
 }
 
 AnsiString TQvStrMacro::DoBoolean(const TSmCell& left, const TSmCell& right, const AnsiString& op) {
@@ -250,18 +218,12 @@ AnsiString TQvStrMacro::DoBoolean(const TSmCell& left, const TSmCell& right, con
     QvStatAdd(st_QvStrMacro_ar, 8, 1);
     CQvStatTimer timer(st_QvStrMacro_ar, 9);
     double a, b;
-    int c;
+    int order;
     if (CompareNumber(left, a) && CompareNumber(right, b))
-        c = a < b ? -1 : (a > b ? 1 : 0);
+        order = a < b ? -1 : (a > b ? 1 : 0);
     else
-        c = left.Text().str().compare(right.Text().str());
-    if (op == "<") return c < 0 ? "1" : "0";
-    if (op == "<=") return c <= 0 ? "1" : "0";
-    if (op == "=") return c == 0 ? "1" : "0";
-    if (op == ">=") return c >= 0 ? "1" : "0";
-    if (op == ">") return c > 0 ? "1" : "0";
-    if (op == "<>" || op == "!=") return c != 0 ? "1" : "0";
-    return AnsiString();
+        order = left.Text().str().compare(right.Text().str());
+    return QvCompareResult(order, op);
 }
 
 void TQvStrMacro::GetColmCell(const AnsiString& name, TSmCell& cell) {
