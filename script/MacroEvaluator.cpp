@@ -231,8 +231,8 @@ bool TQvStrMacro::DoPrim(AnsiString& value) {
         }
         case '$': {
             const char* start = CurPos;
+            if (start[1] != '(') return false;  // only a "(" right after the "$" makes it a call
             LexNext();
-            if (TokenKind != '(') return false;
             return DoCall("$", start, start + 1, value);
         }
         case LexName: {
