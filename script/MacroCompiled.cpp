@@ -47,12 +47,23 @@ bool CompareNumber(const TSmCell& cell, double& out) {
     return QvReadCompareNumber(cell.Text(), out);
 }
 
-// Pops the top cell, or gives an empty text cell when the stack is empty.
-TSmCell Pop(std::vector<TSmCell>& stack) {
-    if (stack.empty()) return TSmCell();
-    TSmCell c = std::move(stack.back());
-    stack.pop_back();
-    return c;
+// Makes sure the stack holds at least n cells: missing operands count as empty text cells below them.
+void NeedCells(std::vector<TSmCell>& stack, size_t n) {
+    while (stack.size() < n) stack.insert(stack.begin(), TSmCell());
+}
+
+// True for an integer written exactly as the number form writes it: an optional "-", no leading zero, at
+// most 15 digits ("12", "-3", "0"; not "012", "-0", "+1").
+bool IsPlainInteger(const AnsiString& text) {
+    const char* p = text.c_str();
+    const int n = text.Length();
+    int i = p[0] == '-' ? 1 : 0;
+    int digits = n - i;
+    if (digits < 1 || digits > 15) return false;
+    if (p[i] == '0') return n == 1;
+    for (; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
 }
 
 TSmCell& Top(std::vector<TSmCell>& stack) {
@@ -122,17 +133,17 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
             case '+':
             case '-':
             case '/': {
-                TSmCell right = Pop(stack);
-                TSmCell left = Pop(stack);
-                stack.emplace_back();
-                DoCalc(stack.back(), left, right, cmd->Kind);
+                NeedCells(stack, 2);
+                TSmCell& left = stack[stack.size() - 2];
+                DoCalc(left, left, stack.back(), cmd->Kind);  // the result takes the left operand's place
+                stack.pop_back();
                 break;
             }
             case LexCompare: {
-                TSmCell right = Pop(stack);
-                TSmCell left = Pop(stack);
-                stack.emplace_back();
-                stack.back().SetText(DoBoolean(left, right, cmd->Text));
+                NeedCells(stack, 2);
+                TSmCell& left = stack[stack.size() - 2];
+                left.SetText(DoBoolean(left, stack.back(), cmd->Text));
+                stack.pop_back();
                 break;
             }
             case LexString:
@@ -203,13 +214,16 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
 }
 
 void TQvStrMacro::DoCalc(TSmCell& result, const TSmCell& left, const TSmCell& right, int op) {
-    result.SetText(AnsiString());
-    if (ScanOnly) return;
+    // result may be the left operand itself: both operands are read before it is written.
     double r;
-    switch (QvCalc(CalcNumber(left), CalcNumber(right), op, r)) {
-        case calcNumber: result.SetNumber(r); break;
-        case calcJoin: result.SetText(left.Text() + right.Text()); break;
-        default: break;
+    TQvCalcOutcome outcome = ScanOnly ? calcEmpty : QvCalc(CalcNumber(left), CalcNumber(right), op, r);
+    if (outcome == calcNumber) {
+        result.SetNumber(r);
+    } else if (outcome == calcJoin) {
+        AnsiString joined = left.Text() + right.Text();
+        result.SetText(joined);
+    } else {
+        result.SetText(AnsiString());
     }
 }
 
@@ -231,7 +245,7 @@ void TQvStrMacro::GetColmCell(const AnsiString& name, TSmCell& cell) {
     // A number cell only when the text is exactly the number form of its value ("12", "-3.5"); "012",
     // "12.0" and "1,000" stay texts, so the cell's text never changes.
     double v;
-    if (QvReadCompareNumber(text, v) && QvNumberText(v) == text) {
+    if (QvReadCompareNumber(text, v) && (IsPlainInteger(text) || QvNumberText(v) == text)) {
         cell.SetLiteral(LexNumber, text, v);
         return;
     }

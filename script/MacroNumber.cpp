@@ -37,16 +37,18 @@ bool QvScanDouble(const char* s, double& out) {
         }
     }
     if (!digits) return false;
+    bool exponent = false;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
             while (IsDigit(*q)) ++q;
             p = q;
+            exponent = true;
         }
     }
     size_t n = static_cast<size_t>(p - start);
-    if (!std::memchr(start, 'e', n) && !std::memchr(start, 'E', n)) {
+    if (!exponent) {
         // Without an exponent and with at most 15 significant digits the value is an exact integer divided
         // by an exact power of ten: one correctly rounded division gives the same double as strtod.
         long long mantissa = 0;
