@@ -257,10 +257,10 @@ AnsiString TQvFuncString::FuncStrSep(TStringList* args) {
     int fields = static_cast<int>(ends.size()) - 1;  // separator characters in the extended text
     if (field < 0) field = fields + 1 + field;
     if (field < 1 || field > static_cast<int>(starts.size())) return AnsiString();
-    int lastField = count > 1 ? field + count - 1 : field;
+    long long lastField = count > 1 ? static_cast<long long>(field) + count - 1 : field;
     int from = starts[static_cast<size_t>(field - 1)];
-    int to = lastField <= static_cast<int>(ends.size()) ? ends[static_cast<size_t>(lastField - 1)] : ext.Length();
-    if (lastField > fields) to = ext.Length();
+    // Fewer fields than asked for: up to the end of the extended text.
+    int to = lastField > fields ? ext.Length() : ends[static_cast<size_t>(lastField - 1)];
     AnsiString r(ext.data() + from, to - from);
     int sepLen = static_cast<int>(seps[0].size());
     if (r.Length() >= sepLen && r.str().compare(static_cast<size_t>(r.Length() - sepLen), seps[0].size(), seps[0]) == 0 &&
