@@ -4,7 +4,7 @@
 #include "recfile/OxrLayout.h"
 #include "recfile/OxrTableInfo.h"
 #include "recfile/OxrValue.h"
-#include "recfile/PrintErr.h"
+#include "rtl/ErrorReport.h"
 
 namespace {
 

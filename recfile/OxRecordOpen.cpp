@@ -7,7 +7,7 @@
 #include "recfile/OxrLayout.h"
 #include "recfile/OxrValue.h"
 #include "recfile/OxrTableInfo.h"
-#include "recfile/PrintErr.h"
+#include "rtl/ErrorReport.h"
 #include "recfile/Tunables.h"
 #include "rtl/Files.h"
 
