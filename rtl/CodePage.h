@@ -15,6 +15,10 @@ inline int MbcsCharLen(const char* p, const char* end) {
     return (IsLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end) ? 2 : 1;
 }
 
+// Length of the character at p in a NUL-terminated text: 2 for a lead byte followed by a byte other than
+// the NUL, else 1. *p must not be the terminating NUL.
+inline int MbcsCharLenZ(const char* p) { return (IsLeadByte(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1; }
+
 // The longest prefix of s[0..len) of at most maxBytes bytes that does not split a double-byte character.
 int MbcsCutLength(const char* s, int len, int maxBytes);
 
