@@ -5,16 +5,21 @@
 // Everything above the record files reaches tables through this class's virtual interface.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "recfile/OxrBodyCodec.h"
 #include "recfile/OxrBuffer.h"
 #include "recfile/OxrColInfoList.h"
+#include "recfile/OxrUndoLog.h"
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
+#include "rtl/UnicodeString.h"
 
 class COrvex;
 class COxrValue;
+class COxrValueList;
 
 class COxRecord {
 public:
@@ -141,6 +146,115 @@ public:
     int (*ProgressCallback)(void* argument, unsigned record) = nullptr;
     void* ProgressArgument = nullptr;
 
+    // ==== Record bodies, column indexes and record changes (OxRecordBody.cpp, OxRecordIndex.cpp,
+    // OxRecordPair.cpp, OxRecordInsert.cpp, OxRecordChange.cpp, OxRecordCopy.cpp). Every change of a record
+    // runs under the file lock and is taken back whole when it fails.
+
+    // Inserts one record. positions holds, per table column, the position of its text in texts or -1 (a
+    // shorter array counts as -1 for the rest); id 0 allocates the next record id, another id is taken as
+    // it is. Default rules apply. The new id goes to outId when given. Failures are reported; false.
+    virtual bool InsertSp_a(const std::vector<int>& positions, const TStringList& texts, uint32_t* outId,
+                            uint32_t id);
+    // Maps the column names to positions (the last equal name counts) and calls InsertSp_a.
+    virtual bool InsertSp(const TStringList& names, const TStringList& texts, uint32_t* outId, uint32_t id);
+    // InsertSp with no out id and id 0.
+    virtual bool Insert(const TStringList& names, const TStringList& texts);
+    // Inserts the values of every column (value 0 ignored) under a new id, without default rules.
+    virtual bool InsertX(COxrValueList& values);
+    // Opens the table and fills out with one value per column, read from texts in column order; the
+    // number of columns, 0 when the table cannot be opened.
+    virtual int Conv2Avlist(COxrValueList& out, const TStringList& texts);
+    // ReplaceDataSp without old values.
+    virtual bool ReplaceData(COxrValueList& values);
+    // Conv2Avlist of texts, then ReplaceData.
+    bool ReplaceData(const TStringList& texts);
+    // Replaces the whole record that value 0's id text ("%lu", or "%d_%lu" for a further file) names; the
+    // values it held go to old when given (the caller keeps both lists).
+    virtual bool ReplaceDataSp(COxrValueList& values, COxrValueList* old);
+    // ChgRecByIdSp without old values.
+    virtual bool ChgRecById(const AnsiString& id, int column, const AnsiString& value);
+    // Changes the value of one column (position) of the record of id text "%lu"; old values go to old.
+    virtual bool ChgRecByIdSp(const AnsiString& id, int column, const AnsiString& value, COxrValueList* old);
+    // Deletes the record id of this file with its index entries; its values go to old when given.
+    virtual bool DelRecByIdSp(uint32_t id, COxrValueList* old);
+    // Deletes the record of id text "%lu" here, or "%d_%lu" in further file %d.
+    virtual bool DelRecById(const AnsiString& id);
+    virtual bool DelRecById(const UnicodeString& id);
+    // Copies the table record by record into a new table file (new record ids from 1, in id order);
+    // negative on failure, when the table has no record or the progress callback stops it (the new file is
+    // then deleted).
+    virtual int Rebuild(const AnsiString& newName);
+    // Appends every record to the existing table file dest, matching columns by name and type; the number
+    // of records inserted, or -1.
+    virtual int CopyAll(const AnsiString& dest);
+    // Reads a record-id text: "%lu" (fileNo -1) or "%d_%lu" (further file fileNo); false for anything else.
+    static bool ParseRecordId(const AnsiString& text, int& fileNo, uint32_t& id);
+    // CompColmSt with this table's compare-mode flag.
+    bool CompColm(const COxrValue* a, int code, const COxrValue* b) const;
+    // Compares a with b under a comparison code (4 LES .. 13 REJ); false when either is missing. alt: the
+    // order and inequalities use CompareSE.
+    static bool CompColmSt(const COxrValue* a, int code, const COxrValue* b, bool alt);
+    // The compare-mode flag: false for local tables; the remote client sets it for EUC-JP servers.
+    bool GetCompareMode() const { return compareMode_; }
+    void SetCompareMode(bool on) { compareMode_ = on; }
+
+    // ---- Record bodies.
+    // Fills buffer with the plain body of id from values (columns 1..n-1 in column order).
+    void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const;
+    // Deflates the body in buffer in place when that makes it shorter.
+    void Compression(COxrBuffer& buffer) const;
+    // Inflates the compressed body in buffer in place; false for a damaged stream.
+    bool Decompression(COxrBuffer& buffer) const;
+    // Builds the body of id from values (columns 1..n-1), compresses it above OxrNoCompressSize bytes,
+    // scrambles it by this file's seed and option and stores it, with continuation records when it is
+    // longer than one record. append: the engine's ascending-key store (id is the highest). Requires: open.
+    bool WriteBody2(const COxrValueList& values, uint32_t id, bool append);
+    // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
+    bool ReadBody(const unsigned char* id, COxrBuffer& buffer);
+    // Completes (continuation records), unscrambles and inflates a body whose first engine record is in
+    // buffer (with its length); false for an incomplete or damaged body.
+    bool ReadBodyExt(COxrBuffer& buffer);
+    // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
+    // (empty for columns the body has no bytes for). False for a body whose values overrun it.
+    bool MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const;
+    // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
+    bool DeleteBody(const unsigned char* id);
+
+    // ---- Column, string and pair indexes of one record. colNo is the column's position.
+    // Adds the entries of value (null: the column type's empty value); false when a write fails or a unique
+    // column already holds the value in another record.
+    bool WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
+    // Adds one text to the dictionary (new string id, or one more reference) and its occurrence entry.
+    bool WriteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // Removes the entries of value; true when every needed removal succeeded.
+    bool DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
+    // Removes one text's occurrence and drops its dictionary reference; true when the text has no
+    // dictionary record.
+    bool DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // Finds the dictionary record of a text (version 110); true with the whole record in buffer.
+    bool GetStrEqlRec(COxrBuffer& buffer, COxrColInfo& column, const COxrValue& text, int colNo);
+    // Lays out a version-110 dictionary record of a value in buffer.
+    static void MakeStrRec(COxrBuffer& buffer, int colNo, const COxrValue& text, uint32_t sid, uint32_t refCount);
+    // 0 when a and b give the same index entries (their dictionary records agree), else non-zero.
+    static int CompareIndex(const COxrValue& a, const COxrValue& b);
+    // Writes what new needs and old lacks: 0 when index-equal, -1 on failure, else the count of changes.
+    int CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COxrValue& old, uint32_t recId, int colNo);
+    // Removes the entries of a that b does not share.
+    bool CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const COxrValue& b, uint32_t recId, int colNo);
+    // Adds the pair index entries of a record from its values (by column position); keys offered.
+    int WritePairIndex(uint32_t recId, const COxrValueList& values);
+    // Adds the pair entries of the record whose indexes were just written, from the columns' pattern
+    // buffers; the number added, or -1 with error set.
+    int WritePairIndex_b(uint32_t recId, AnsiString& error);
+    // Brings the pair entries of a record from old to new values: deletes the keys only old values give,
+    // adds the keys only new values give; the number of keys changed, -1 when a change fails.
+    int CmpUpdPairIndex(uint32_t recId, const COxrValueList& nw, const COxrValueList& old);
+    // The string id of a text in column colNo's dictionary; false when the text has none.
+    bool LookUpStringId(COxrColInfo& column, const COxrValue& text, int colNo, uint32_t& sid);
+    // Index maintenance and body rewrite of a changed record (value lists by column position); false with
+    // error set, everything written for the change then taken back.
+    bool CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& old, AnsiString& error);
+
 protected:
     // Recounts the columns after __REC__ID__ that have pair entries.
     void CountPairColumns();
@@ -168,4 +282,46 @@ protected:
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
     std::vector<int> colMap_;
+
+    // ==== State of record bodies, indexes and record changes.
+    // Record stores and deletes that the undo log of the current change records.
+    bool StoreAdd(int idx, const void* rec, int len, int keyLen);
+    bool StoreAppend(int idx, const void* rec, int len, int keyLen);
+    bool StoreUpdate(int idx, const void* rec, int len, const void* oldRec, int oldLen);
+    bool StoreDelete(int idx, const void* key, const void* oldRec, int oldLen);
+    // The file lock of one record change: taken by the outermost change, released when it ends.
+    bool ChangeLock();
+    void ChangeUnlock();
+    // Begins and ends one record change: lock, undo log; End(false) rolls the change back.
+    bool BeginChange();
+    void EndChange(bool ok);
+    // The body-scramble parameters of this file: the seed and option of its own header.
+    const oxr::COxrBodyScramble& BodyScramble();
+    // Reads the whole record of key from index idx into out; false when absent.
+    bool ReadRecord(int idx, const void* key, std::vector<unsigned char>& out);
+    // True when the table has paired columns and its file the pair index.
+    bool HasPairIndex();
+    // Drops pair entries outside the column list from the column's pair list.
+    void ValidPairs(COxrColInfo& column);
+    // Deletes the pair keys of a record from the columns' pattern buffers (filled by DeleteIndex).
+    void DeletePairIndex(uint32_t recId);
+    // Issues the record id of an insert under the held file lock: the next id when given is 0, else given
+    // (raising the counter when it is higher); highest tells whether the id is above every id issued.
+    bool IssueRecordId(uint32_t given, uint32_t& id, bool& highest, AnsiString& error);
+    // Walks the bodies of index 2 in id order inside an update batch, calling the progress callback before
+    // each and visit with the values of each readable one; -1 when there is no record, the callback stops
+    // or visit gives false, else the number of records walked less one.
+    int ForEachBody(const std::function<bool(COxrValueList&)>& visit);
+    // Replaces a record of this file by id, inside an update batch (ReplaceDataSp).
+    bool ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old);
+    // Reads and rebuilds the values of record id; false when absent or unreadable.
+    bool ReadValues(uint32_t id, COxrValueList& values);
+
+    oxr::COxrBodyScramble bodyScramble_;
+    COxrUndoLog undo_;
+    int changeDepth_ = 0;
+    bool changeLocked_ = false;
+    bool compareMode_ = false;
+    COxrBuffer work_{512};
+    std::vector<unsigned char> scratch_;
 };

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "recfile/OxrLayout.h"
+
 namespace oxr {
 
 // ---- Value index entries of int, unsigned and real columns (key only): column number (2 bytes in
@@ -52,7 +54,6 @@ void OccurKey(unsigned char* key, uint32_t sid, uint32_t recId);
 // ---- Pair index (index 9, version 110): pattern A (8), pattern B (8), record id (4). A pattern is the
 // column number (2), then a 4-byte numeric key form or string id and two zero bytes, or a 6-byte real key.
 constexpr int kPatternLen = 8;
-constexpr int kPairKeyLen = 20;
 void NumericPattern(unsigned char* pat, int colNo, const unsigned char* value, int valueLen);
 void StringPattern(unsigned char* pat, int colNo, uint32_t sid);
 void PairKey(unsigned char* key, const unsigned char* patA, const unsigned char* patB, uint32_t recId);
