@@ -343,7 +343,8 @@ int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COx
 }
 
 bool COxRecord::CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const COxrValue& b, uint32_t recId, int colNo) {
-    if (a.Compare(b) == 0 || (column.Flags & oxr::kFlagNoIndex)) return true;
+    // Index-equality, not Compare: a keyword list compares equal to any one of its words.
+    if (CompareIndex(a, b) == 0 || (column.Flags & oxr::kFlagNoIndex)) return true;
     COxrValue ta, tb;
     const COxrValue& va = Typed(&a, column.Type, ta);
     const COxrValue& vb = Typed(&b, column.Type, tb);
