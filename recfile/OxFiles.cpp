@@ -193,7 +193,7 @@ int ReadHeaderAnyKind(OxHandle* h) {
     return 0;
 }
 
-// Makes index n current (multi-index): key position 0, its key length, height, root and current key.
+// Makes index n current (multi-index): key position 0, its key length and height, its current key.
 void UseIndex(OxHandle* h, int n) {
     OxHeader& hd = h->hd;
     const OxIndexEntry& e = hd.idx[n - 1];
@@ -209,6 +209,8 @@ void UseIndex(OxHandle* h, int n) {
 }  // namespace
 
 extern "C" {
+
+int (*OrvexCallBack)(unsigned int) = nullptr;
 
 int Create_OX(const char* name, int keyPos, int keyLen, int keyBlk, int datBlk) {
     OxCall call(nullptr);
