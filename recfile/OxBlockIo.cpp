@@ -96,18 +96,15 @@ int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) 
 
 int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
     ++st_OX_f_io_ar[0];
-    int shortEntry = -1;
+    bool shortEntry = false;
     if (rq.cacheOn) {
-        bool found = false;
-        int i = FindCacheEntry(rq, pos, found);
-        if (found) {
-            OxCacheEntry& e = rq.cache[i];
-            if (static_cast<int>(e.data.size()) >= len) {
-                std::memcpy(buf, e.data.data(), len);
-                ++e.hits;
+        if (OxCacheEntry* e = FindCacheEntry(rq, pos)) {
+            if (static_cast<int>(e->data.size()) >= len) {
+                std::memcpy(buf, e->data.data(), len);
+                ++e->hits;
                 return 0;
             }
-            shortEntry = i;
+            shortEntry = true;
         }
     }
     long long off = 0;
@@ -124,9 +121,9 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
     }
     if (rq.cacheOn) {
-        if (shortEntry >= 0) {
+        if (shortEntry) {
             // The batch wrote only the start of this block: its bytes are newer than the file's.
-            OxCacheEntry& e = rq.cache[shortEntry];
+            OxCacheEntry& e = rq.cache[pos];
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
@@ -134,12 +131,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
                 rq.result = -1;
                 return -1;
             }
-            bool found = false;
-            int i = FindCacheEntry(rq, pos, found);
-            OxCacheEntry e;
-            e.pos = pos;
-            e.data.assign(buf, buf + len);
-            rq.cache.insert(rq.cache.begin() + i, std::move(e));
+            AddCacheEntry(rq, pos, buf, len, 0);
         }
     }
     return 0;
@@ -148,37 +140,23 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     ++st_OX_f_io_ar[5];
     if (rq.cacheOn) {
-        if (UpdSearchMethod_OX == 1) {
-            if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) {
-                bool found = false;
-                FindCacheEntry(rq, pos, found);
-                if (!found && flush_cache(rq) != 0) {
+        OxCacheEntry* e = FindCacheEntry(rq, pos);
+        if (e) {
+            RefreshEntry(*e, buf, len);
+            ++e->writes;
+            return 0;
+        }
+        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) {
+            // Full: the sorted method writes the whole table back and starts over; the linear method
+            // sends this block straight to the file.
+            if (UpdSearchMethod_OX == 1) {
+                if (flush_cache(rq) != 0) {
                     rq.result = -1;
                     return -1;
                 }
             }
-            if (put_cache(rq, pos, buf, len) >= 0) return 0;
-        } else {
-            uint32_t t0 = WinGetTickCount();
-            bool found = false;
-            int i = FindCacheEntry(rq, pos, found);
-            if (found) {
-                RefreshEntry(rq.cache[i], buf, len);
-                ++rq.cache[i].writes;
-                return 0;
-            }
-            if (static_cast<int>(rq.cache.size()) < UpdBufMax_OX) {
-                OxCacheEntry e;
-                e.pos = pos;
-                e.data.assign(buf, buf + len);
-                e.writes = 1;
-                rq.cache.push_back(std::move(e));
-                st_OX_f_io_ar[8] += static_cast<int>(WinGetTickCount() - t0);
-                ++st_OX_f_io_ar[9];
-                return 0;
-            }
-            // Table full: this block goes straight to the file.
         }
+        if (put_cache(rq, pos, buf, len) == 0) return 0;
     }
     long long off = 0;
     RandomAccessFile* f = get_blk_fd(rq, pos, off);

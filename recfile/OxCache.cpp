@@ -1,7 +1,5 @@
-// The update-batch block cache: a table of blocks that a batch wrote or read, kept sorted by position
-// (UpdSearchMethod_OX = 1) or in arrival order, written back once when the batch ends or the table
-// fills up.
-#include <algorithm>
+// The update-batch block cache: the blocks that a batch wrote or read, ordered by position, written
+// back once when the batch ends or the table fills up.
 #include <cstring>
 
 #include "recfile/OxBlockIo.h"
@@ -12,56 +10,42 @@
 
 namespace ox {
 
-int FindCacheEntry(const OxIoRequest& rq, uint32_t pos, bool& found) {
-    const auto& c = rq.cache;
-    found = false;
-    if (UpdSearchMethod_OX == 1) {
-        uint32_t t0 = WinGetTickCount();
-        auto it = std::lower_bound(c.begin(), c.end(), pos,
-                                   [](const OxCacheEntry& e, uint32_t p) { return e.pos < p; });
-        int i = static_cast<int>(it - c.begin());
-        found = it != c.end() && it->pos == pos;
-        st_OX_f_io_ar[1] += static_cast<int>(WinGetTickCount() - t0);
-        if (found) ++st_OX_f_io_ar[2];
-        return i;
-    }
+OxCacheEntry* FindCacheEntry(OxIoRequest& rq, uint32_t pos) {
     uint32_t t0 = WinGetTickCount();
-    for (size_t i = 0; i < c.size(); ++i) {
-        if (c[i].pos == pos) {
-            found = true;
-            st_OX_f_io_ar[3] += static_cast<int>(WinGetTickCount() - t0);
-            ++st_OX_f_io_ar[4];
-            return static_cast<int>(i);
-        }
-    }
-    st_OX_f_io_ar[3] += static_cast<int>(WinGetTickCount() - t0);
-    return static_cast<int>(c.size());
+    auto it = rq.cache.find(pos);
+    OxCacheEntry* e = it == rq.cache.end() ? nullptr : &it->second;
+    const int base = UpdSearchMethod_OX == 1 ? 1 : 3;
+    st_OX_f_io_ar[base] += static_cast<int>(WinGetTickCount() - t0);
+    if (e) ++st_OX_f_io_ar[base + 1];
+    return e;
 }
 
-// Lays len bytes over the start of the entry, growing it when they are longer.
 void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len) {
     if (static_cast<int>(e.data.size()) < len) e.data.resize(len);
     std::memcpy(e.data.data(), buf, len);
 }
 
+void AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes) {
+    OxCacheEntry& e = rq.cache[pos];
+    e.pos = pos;
+    e.data.assign(buf, buf + len);
+    e.hits = 0;
+    e.writes = writes;
+}
+
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     uint32_t t0 = WinGetTickCount();
-    bool found = false;
-    int i = FindCacheEntry(rq, pos, found);
-    if (found) {
-        RefreshEntry(rq.cache[i], buf, len);
-        ++rq.cache[i].writes;
+    if (OxCacheEntry* e = FindCacheEntry(rq, pos)) {
+        RefreshEntry(*e, buf, len);
+        ++e->writes;
     } else {
         if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) return -1;
-        OxCacheEntry e;
-        e.pos = pos;
-        e.data.assign(buf, buf + len);
-        e.writes = 1;
-        rq.cache.insert(rq.cache.begin() + i, std::move(e));
+        AddCacheEntry(rq, pos, buf, len, 1);
     }
-    st_OX_f_io_ar[6] += static_cast<int>(WinGetTickCount() - t0);
-    ++st_OX_f_io_ar[7];
-    return i;
+    const int base = UpdSearchMethod_OX == 1 ? 6 : 8;
+    st_OX_f_io_ar[base] += static_cast<int>(WinGetTickCount() - t0);
+    ++st_OX_f_io_ar[base + 1];
+    return 0;
 }
 
 int flush_cache(OxIoRequest& rq) {
@@ -72,7 +56,8 @@ int flush_cache(OxIoRequest& rq) {
     if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) ++st_OX_upd_xxx_ar[4];
     rq.cacheOn = false;
     int failed = 0;
-    for (auto& e : rq.cache) {
+    for (auto& kv : rq.cache) {
+        OxCacheEntry& e = kv.second;
         st_OX_upd_xxx_ar[5] += e.writes;
         st_OX_upd_xxx_ar[6] += e.hits;
         if (e.writes > 0 && UpdDebugNoWrite != 1) {

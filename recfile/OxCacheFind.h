@@ -5,9 +5,10 @@
 #include "recfile/OxHandle.h"
 
 namespace ox {
-// Index of the entry at pos (found = true), or where such an entry would go (sorted method) or the
-// table's end (linear method).
-int FindCacheEntry(const OxIoRequest& rq, uint32_t pos, bool& found);
+// The cache entry at pos, or null.
+OxCacheEntry* FindCacheEntry(OxIoRequest& rq, uint32_t pos);
 // Lays len bytes over the start of the entry, growing it when they are longer.
 void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len);
+// Adds a new entry for the block (writes: 1 for a written block, 0 for a clean one just read).
+void AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes);
 }  // namespace ox

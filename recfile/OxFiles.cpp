@@ -201,8 +201,8 @@ void UseIndex(OxHandle* h, int n) {
     hd.keyPos = 0;
     hd.keyLen = hd.curKeyLen = e.keyLen;
     hd.height = e.height;
-    std::memset(hd.path + 1, 0, sizeof(uint32_t) * (kPathSlots - 1));
-    hd.path[e.height] = e.root;
+    // The path buffers hold another index's blocks: forget their positions so the next load reads anew.
+    std::memset(hd.path, 0, sizeof hd.path);
     std::memcpy(hd.curKey, h->idxKey[n - 1], kMaxKeyLen);
 }
 

@@ -3,6 +3,7 @@
 // Internal to the engine; callers see OxHandle only as an opaque pointer.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct OxIoRequest {
     int extNo[kExtSlots] = {};                         // extension number in each slot; 0 = empty
     int lockHeld = 0;      // 9 while Lock_OX or an update batch holds the file lock
     bool cacheOn = false;  // during an update batch
-    std::vector<OxCacheEntry> cache;
+    std::map<uint32_t, OxCacheEntry> cache;  // by position: searched in log time, flushed in order
     bool readOnly = false;      // the main file could only be opened for reading
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer

@@ -46,7 +46,6 @@ int UpdBgn_OX(OxHandle* h) {
         rq.lockHeld = kLockHeldMark;
     }
     rq.cache.clear();
-    rq.cache.reserve(static_cast<size_t>(UpdBufMax_OX < 16384 ? UpdBufMax_OX : 16384));
     rq.cacheOn = true;
     ++st_OX_upd_xxx_ar[0];
     return 0;
@@ -61,7 +60,6 @@ int UpdEnd_OX(OxHandle* h) {
     int failed = flush_cache(rq);
     rq.cacheOn = false;
     rq.cache.clear();
-    rq.cache.shrink_to_fit();
     rq.lockHeld = 0;
     int r = failed != 0 ? -1 : 0;
     if (failed != 0) InvalidatePath(h);
