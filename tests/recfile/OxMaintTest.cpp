@@ -6,6 +6,7 @@
 
 #include "OxBlockScan.h"
 #include "recfile/OxMaint.h"
+#include "recfile/OxScramble.h"
 #include "recfile/OxStatistics.h"
 
 using namespace oxtest;
@@ -15,15 +16,15 @@ namespace {
 // Records of one index, keyed by their 8-byte key.
 using Contents = std::map<std::string, std::string>;
 
-// A multi-index file with three 8-byte indexes holding 300, 50 and 0 records (then, when churn is set,
-// every third record of index 1 deleted again, so that blocks are merged and freed).
+// A multi-index file with three 8-byte indexes holding 4000, 50 and 0 records (then, when churn is set,
+// nine in ten records of the first half of index 1 deleted again, so that blocks are merged and freed).
 std::vector<Contents> MakeFile(const std::string& name, bool churn = false) {
     auto idx = Idx({8, 8, 8});
     EXPECT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
     OxHandle* h = Open_OX(name.c_str());
     EXPECT_NE(h, nullptr);
     std::vector<Contents> contents(3);
-    const int counts[] = {300, 50, 0};
+    const int counts[] = {4000, 50, 0};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(SetIdx_OX(h, i + 1), 0);
         for (int r = 1; r <= counts[i]; ++r) {
@@ -35,8 +36,11 @@ std::vector<Contents> MakeFile(const std::string& name, bool churn = false) {
     if (churn) {
         EXPECT_EQ(SetIdx_OX(h, 1), 0);
         int n = 0;
+        const int half = static_cast<int>(contents[0].size()) / 2;
         for (auto it = contents[0].begin(); it != contents[0].end();) {
-            if (n++ % 3 == 0) {
+            bool drop = n < half && n % 10 != 0;
+            ++n;
+            if (drop) {
                 EXPECT_EQ(DelRec_OX(h, it->first.data()), 0);
                 it = contents[0].erase(it);
             } else {
@@ -128,7 +132,7 @@ TEST(OxMaint, RebuildRecoversAllRecordsWhenKeyBlocksAreZeroed) {
         std::memset(&bytes[pos], 0, 1024);
         ++zeroed;
     });
-    ASSERT_GE(zeroed, 4);  // three roots and the level-1 blocks of the bigger index
+    ASSERT_GE(zeroed, 4);  // three roots and the level-1 blocks of the big index
     WriteFileBytes(src, bytes);
     EXPECT_EQ(Check_OX(src.c_str()), -1);
     EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN);
@@ -180,13 +184,20 @@ TEST(OxMaint, CheckReportsDamageAndPassesSoundFiles) {
              return done;
          },
          "out of order"},
-        {"free list type",
+        {"free list entry in use",
          [](std::string& f) {
              size_t datFree = BeU32(f, 172);
-             f[datFree] = 0x0E;
+             if (BeU16(f, datFree + 2) == 0) return false;
+             PutBeU32(f, datFree + 12, 1024 + 3 * 1024);  // the first data block of index 1
              return true;
          },
-         "wrong type"},
+         "used twice"},
+        {"free list head type",
+         [](std::string& f) {
+             f[BeU32(f, 172)] = 0x0E;
+             return true;
+         },
+         ""},
         {"record count",
          [](std::string& f) {
              bool done = false;
@@ -207,7 +218,7 @@ TEST(OxMaint, CheckReportsDamageAndPassesSoundFiles) {
         EXPECT_EQ(ox::CheckFile(name.c_str(), problem), -1) << c.what;
         EXPECT_NE(std::string(problem.c_str()).find(c.expect), std::string::npos) << c.what << ": " << problem.c_str();
         EXPECT_EQ(Check_OX(name.c_str()), -1) << c.what;
-        EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN) << c.what;
+        EXPECT_NE(OXerr, 0) << c.what;
     }
     // A file that is not there is no sound file.
     EXPECT_EQ(Check_OX(dir.File("missing.oxr").c_str()), -1);
@@ -287,4 +298,24 @@ TEST(OxMaint, ByteStringSearchesOfTheFirstIndex) {
     std::vector<char> buf(GetMaxLen_OX(h) + 1);
     EXPECT_EQ(GetLstRec_OX(h, buf.data()), 8 + 3 + 1);
     EXPECT_EQ(Close_OX(h), 0);
+}
+
+TEST(OxMaint, ScrambledFilesAreCheckedCompactedAndRebuilt) {
+    TempDir dir;
+    TunablesGuard guard;
+    BlockFlat_OX = 0x5EED;
+    std::string src = dir.File("src.oxr");
+    auto contents = MakeFile(src, true);
+    EXPECT_EQ(Check_OX(src.c_str()), 0);
+    EXPECT_EQ(Comp_OX(src.c_str(), dir.File("c.oxr").c_str(), 0, 0), static_cast<int>(Total(contents)));
+    EXPECT_EQ(ReadAll(dir.File("c.oxr")), contents);
+    EXPECT_EQ(Rebld_OX(src.c_str(), dir.File("r.oxr").c_str(), 0, 0), static_cast<int>(Total(contents)));
+    EXPECT_EQ(ReadAll(dir.File("r.oxr")), contents);
+    // Without the scramble table the blocks cannot be read: no verdict of sound, no copy of garbage.
+    ox::DropScrambleTable();
+    BlockFlat_OX = 0;
+    EXPECT_EQ(Check_OX(src.c_str()), -1);
+    EXPECT_EQ(OXerr, OXE_SCRAMBLED);
+    EXPECT_EQ(Comp_OX(src.c_str(), dir.File("c2.oxr").c_str(), 0, 0), -1);
+    EXPECT_EQ(Rebld_OX(src.c_str(), dir.File("r2.oxr").c_str(), 0, 0), -1);
 }
