@@ -326,3 +326,16 @@ TEST_F(TableTest, BodyScrambleTableComesFromTheSeed) {
         for (int b = 0; b < 4; ++b) ASSERT_EQ(table[4 * w + b], static_cast<unsigned char>(v >> (8 * b))) << w;
     }
 }
+
+TEST_F(TableTest, PairIndexIsAddedToAClosedTable) {
+    std::string name = dir_.File("t.oxr");
+    COxRecord t;
+    t.SetFileName(name.c_str());
+    ASSERT_TRUE(t.CreateOpen());
+    EXPECT_FALSE(t.InitPairIndex());  // open
+    t.Close();
+    ASSERT_TRUE(t.InitPairIndex());
+    COrvex f;
+    ASSERT_TRUE(f.Open(name.c_str()));
+    EXPECT_EQ(f.GetKeyLen(10), 20);
+}
