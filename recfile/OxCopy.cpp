@@ -101,18 +101,23 @@ OxHandle* CreateLike(OxHandle* src, const char* target, int K, int D, FirstError
 
 int IndexCount(const OxHandle* h) { return h->IsMulti() ? h->hd.idxCount : 1; }
 
+// Opens the source and makes the target of a copy; false (both closed, the error kept) on failure.
+bool OpenBoth(const char* source, const char* target, int K, int D, FirstError& err, OxHandle*& s, OxHandle*& t) {
+    s = OpenSource(source, target, err);
+    if (!s) return false;
+    t = CreateLike(s, target, K, D, err);
+    if (t) return true;
+    Close_OX(s);
+    return false;
+}
+
 }  // namespace
 
 extern "C" int Comp_OX(const char* source, const char* target, int keyBlk, int datBlk) {
     OxCall call(nullptr);
     FirstError err;
-    OxHandle* s = OpenSource(source, target, err);
-    if (!s) return err.Result(-1);
-    OxHandle* t = CreateLike(s, target, keyBlk, datBlk, err);
-    if (!t) {
-        Close_OX(s);
-        return err.Result(-1);
-    }
+    OxHandle *s = nullptr, *t = nullptr;
+    if (!OpenBoth(source, target, keyBlk, datBlk, err, s, t)) return err.Result(-1);
     // The source stays locked against writers while it is copied; the new target is nobody else's, so
     // its blocks are written once at the end.
     bool batch = UpdBufMax_OX > 0 && !s->io->cacheOn && UpdBgn_OX(s) == 0;
@@ -191,13 +196,8 @@ bool LooksLikeDataBlock(const std::vector<uint8_t>& b) {
 extern "C" int Rebld_OX(const char* damaged, const char* target, int keyBlk, int datBlk) {
     OxCall call(nullptr);
     FirstError err;
-    OxHandle* s = OpenSource(damaged, target, err);
-    if (!s) return err.Result(-1);
-    OxHandle* t = CreateLike(s, target, keyBlk, datBlk, err);
-    if (!t) {
-        Close_OX(s);
-        return err.Result(-1);
-    }
+    OxHandle *s = nullptr, *t = nullptr;
+    if (!OpenBoth(damaged, target, keyBlk, datBlk, err, s, t)) return err.Result(-1);
     if (UpdBufMax_OX > 0) UpdBgn_OX(t);
     const int K = s->K(), D = s->D(), H = HeaderSize(s);
     const uint32_t end = s->hd.endPos;

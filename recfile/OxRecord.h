@@ -120,6 +120,9 @@ public:
     int GetOxIndex(const COxrColInfo& column) const;
     // The index list of a version-110 file: count, then the key lengths (the engine's Idx form).
     static std::vector<int16_t> GetOxIdxV110();
+    // Appends an index of key length 20 to the main file of a version-110 table. Requires: the table is
+    // closed. False for the older layout, an open table or an engine failure.
+    bool InitPairIndex();
 
     bool IsOpen() const { return file_ != nullptr; }
     int GetVersion() const { return version_; }

@@ -54,6 +54,13 @@ int COxRecord::Close() {
 
 std::vector<int16_t> COxRecord::GetOxIdxV110() { return oxr::EngineIndexList(oxr::kVersion); }
 
+bool COxRecord::InitPairIndex() {
+    if (!oxr::IsV110(version_) || file_) return false;
+    const int16_t idx[] = {1, oxr::kPairKeyLen};
+    COrvex file;
+    return file.AddIdx(fileName_.c_str(), idx);
+}
+
 bool COxRecord::Create() {
     // Creating over an existing table would overwrite its header and lose every record.
     if (fileName_.IsEmpty() || FileExists(fileName_)) {
