@@ -15,7 +15,7 @@
 
 using namespace ox;
 
-extern "C" int (*OrvexCallBack)(unsigned record) = nullptr;
+// OrvexCallBack is defined with the engine's file functions (OxFiles.cpp).
 
 namespace {
 

@@ -124,8 +124,12 @@ TEST(OxRecordFaults, AFailedWriteInsideAnInsertIsReportedAndLeavesOldOrNewStates
         for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(oxrtest::Row(*t, static_cast<uint32_t>(i + 1)), rows[i]) << n;
         Texts row;
         bool present = oxrtest::Row(*t, 3, row);
-        if (present) EXPECT_EQ(row, added) << n;
-        if (inserted) EXPECT_TRUE(present) << n;
+        if (present) {
+            EXPECT_EQ(row, added) << n;
+        }
+        if (inserted) {
+            EXPECT_TRUE(present) << n;
+        }
         if (writes < n) break;  // the insert (and close) wrote less than n times: every point was tried
     }
     EXPECT_GT(failures, 0);
