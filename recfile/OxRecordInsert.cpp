@@ -10,7 +10,7 @@
 #include "recfile/OxrValue.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
-#include "rtl/Tick.h"
+#include "rtl/CoarseTick.h"
 
 extern "C" {
 int st_InsertSp_ar[st_InsertSp_ar_n];
@@ -20,7 +20,7 @@ namespace {
 
 // Adds the milliseconds since mark to counter k and moves the mark on.
 void Lap(int k, uint32_t& mark) {
-    uint32_t now = TickCount32();
+    uint32_t now = TickCount32Coarse();
     st_InsertSp_ar[k] += static_cast<int>(now - mark);
     mark = now;
 }
@@ -62,8 +62,8 @@ bool COxRecord::IssueRecordId(uint32_t given, uint32_t& id, bool& highest, AnsiS
 }
 
 bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList& texts, uint32_t* outId, uint32_t id) {
-    if (!CreateOpen()) return false;
-    uint32_t mark = TickCount32(), start = mark;
+    if (!file_ && !CreateOpen()) return false;
+    uint32_t mark = TickCount32Coarse(), start = mark;
     ++st_InsertSp_ar[7];
     AnsiString error;
     if (!BeginChange()) {
@@ -101,7 +101,7 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
     }
     Lap(6, mark);
     EndChange(ok);
-    st_InsertSp_ar[0] += static_cast<int>(TickCount32() - start);
+    st_InsertSp_ar[0] += static_cast<int>(TickCount32Coarse() - start);
     if (!ok) {
         ++st_InsertSp_ar[8];
         PrintErr("%s", error.c_str());
@@ -112,7 +112,7 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
 }
 
 bool COxRecord::InsertSp(const TStringList& names, const TStringList& texts, uint32_t* outId, uint32_t id) {
-    if (!CreateOpen()) return false;
+    if (!file_ && !CreateOpen()) return false;
     std::vector<int> positions(static_cast<size_t>(columns_->Count()), -1);
     for (int i = 0; i < columns_->Count(); ++i) {
         // The last name equal to the column's counts.
