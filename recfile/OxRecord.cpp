@@ -33,6 +33,7 @@ COxRecord::COxRecord() : body_(32772) {
 }
 
 COxRecord::~COxRecord() {
+    ClearThList();
     ClearFileNames();
     columns_.reset();
     file_.reset();
