@@ -35,7 +35,7 @@ int COxRecord::CheckColIndex(int (*progress)(void* argument, int step), void* ar
         Close();
         bool added = InitPairIndex();
         if (Open() < 0 || !added) {
-            CheckColIndex_3();
+            if (!checkWasOpen_) Close();
             return -1;
         }
     }
