@@ -15,7 +15,9 @@
 
 using namespace ox;
 
-extern "C" int (*OrvexCallBack)(unsigned record) = nullptr;
+extern "C" {
+int (*OrvexCallBack)(unsigned record) = nullptr;
+}
 
 namespace {
 
