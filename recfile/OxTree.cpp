@@ -91,10 +91,9 @@ int ReadFreeHeads(OxHandle* h) {
 int free_blk(OxHandle* h, uint32_t pos, int level);
 
 // Takes a free key block (data = false) or data block position, or one at the end of the file set.
-// A position a free list may hand out: past the header and the first free-list blocks, before the end.
+// A position a free list or a chain word may name: past the header, before the end.
 bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
-    const uint32_t first = static_cast<uint32_t>(h->hd.ImageSize() + 2 * h->K());
-    return pos >= first && pos < h->hd.endPos;
+    return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
 }
 
 int alloc_blk(OxHandle* h, bool data, uint32_t& pos) {
@@ -418,7 +417,9 @@ int load_path(OxHandle* h, const uint8_t* key) {
         if (changed || d != oldPos[j]) {
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : GetU16(pb.buf.data()) != 0) {
+            // A data block in the tree holds at least one record (the first one the reserved record).
+            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j)
+                      : GetU16(pb.buf.data()) != 0 || GetI16(pb.buf.data() + db::Count) < 1) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }
