@@ -14,10 +14,11 @@
 
 namespace ox {
 
+int IoRetries = 60;
+uint32_t IoRetryMs = 100;
+
 namespace {
 
-constexpr int kRetries = 60;        // attempts of a short transfer or a contended lock
-constexpr uint32_t kRetryMs = 100;  // pause between them
 
 int IoFail(OxIoRequest& rq, int flag, int code) {
     SetError(rq.owner, flag, code);
@@ -62,11 +63,11 @@ int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
         if (r == 0) {
             // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
             // the file, so wait for the rest.
-            if (got == 0 || ++attempts > kRetries) {
+            if (got == 0 || ++attempts > IoRetries) {
                 errno = EIO;
                 return -1;
             }
-            WinSleep(kRetryMs);
+            WinSleep(IoRetryMs);
             continue;
         }
         got += static_cast<int>(r);
@@ -82,11 +83,11 @@ int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) 
         long long r = f->WriteAt(off + put, buf + put, static_cast<size_t>(len - put));
         if (r < 0) return -1;
         if (r == 0) {
-            if (++attempts > kRetries) {
+            if (++attempts > IoRetries) {
                 errno = EIO;
                 return -1;
             }
-            WinSleep(kRetryMs);
+            WinSleep(IoRetryMs);
             continue;
         }
         put += static_cast<int>(r);
@@ -178,8 +179,8 @@ int DoLock(OxIoRequest& rq) {
         errno = 0;
         if (rq.main->LockRange(0, 1, true)) return 0;
         if (errno != EDEADLK) return IoFailErrno(rq);
-        if (attempt >= kRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
-        WinSleep(kRetryMs);
+        if (attempt >= IoRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
+        WinSleep(IoRetryMs);
     }
 }
 

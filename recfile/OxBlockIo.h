@@ -9,6 +9,11 @@
 
 namespace ox {
 
+// Attempts of a short transfer or of a file lock held elsewhere (each lock request itself waits as the
+// rtl lock does), and the pause between them: 60 and 100 ms. Tests shorten them.
+extern int IoRetries;
+extern uint32_t IoRetryMs;
+
 enum OxIoOp { OX_IO_OPEN = 0, OX_IO_CLOSE = 2, OX_IO_READ = 4, OX_IO_WRITE = 6, OX_IO_LOCK = 9, OX_IO_UNLOCK = 10 };
 
 // Carries out one operation on the request's files; 0, or -1 with OXerr/ERflg set (and copied into the

@@ -12,6 +12,10 @@ struct OxHandle;
 
 extern "C" {
 
+// Process-wide progress hook of the copying maintenance calls: called before each record with its
+// running number; a negative answer stops the copy. Null: not called.
+extern int (*OrvexCallBack)(unsigned int recordNumber);
+
 // ---- Files and indexes.
 // Creates a single-index file: keys of keyLen bytes at keyPos inside each record, key blocks of
 // keyBlk bytes and data blocks of datBlk bytes. An existing file is not truncated: remove it first.

@@ -42,6 +42,8 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     return 0;
 }
 
+int Cmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
+
 bool IsReserved(const OxHandle* h, int i) { return i == 0 && GetU32(h->path[0].buf.data() + db::Prev) == 0; }
 
 // First record with a key above key (or equal when allowed).
@@ -54,6 +56,9 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     uint32_t next = GetU32(b + db::Next);
     if (next == kNoNext) return Fail(h, OXE_NO_GREATER);
     if (StepTo(h, next, 2) != 0) return -1;
+    // The chain must lead upward: a first key not above the one sought means a damaged chain, which
+    // must not turn a walk into an endless loop.
+    if (Cmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0), key) <= 0) return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, 0, out);
 }
 
@@ -71,6 +76,8 @@ int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     if (StepTo(h, prev, 3) != 0) return -1;
     int n = GetI16(h->path[0].buf.data() + db::Count);
     if (IsReserved(h, n - 1)) return Fail(h, OXE_NO_SMALLER);
+    if (Cmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[n - 1], n - 1), key) >= 0)
+        return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, n - 1, out);
 }
 

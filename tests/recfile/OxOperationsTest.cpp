@@ -354,3 +354,27 @@ TEST(OxOperations, SixteenthKeyLevelIsRefused) {
     ASSERT_EQ(static_cast<int>(keys.size()), added);
     for (int i = 0; i < added; ++i) ASSERT_EQ(keys[i], static_cast<uint64_t>(i + 1));
 }
+
+TEST(OxOperations, FreeListsGrowPastOneBlockAndAreReused) {
+    TunablesGuard guard;
+    EngineFile f;
+    // 400-byte records fill a data block with four: 3000 of them make some 750 blocks, whose freeing
+    // overflows the 252 entries of a free-list block several times.
+    for (uint64_t k = 1; k <= 3000; ++k) ASSERT_EQ(AppendRec_OX(f.h, Record(Key8(k), 400, 4).data(), 400), 0);
+    std::string full = ReadFileBytes(f.name);
+    const uint32_t end = ox::GetU32(reinterpret_cast<const uint8_t*>(full.data()) + 28);
+    for (uint64_t k = 1; k <= 3000; ++k) ASSERT_EQ(DelRec_OX(f.h, Key8(k).data()), 0) << k << " " << OXerr;
+    EXPECT_TRUE(f.Walk().empty());
+    f.Reopen();
+    std::string emptied = ReadFileBytes(f.name);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(emptied.data());
+    const uint32_t dataHead = ox::GetU32(b + 172);
+    EXPECT_NE(dataHead, 512u + 1024u);               // the head moved to a block of its own
+    EXPECT_NE(ox::GetU32(b + dataHead + 4), 0u);     // with full blocks behind it
+    for (uint64_t k = 1; k <= 3000; ++k) ASSERT_EQ(AppendRec_OX(f.h, Record(Key8(k), 400, 5).data(), 400), 0);
+    std::string refilled = ReadFileBytes(f.name);
+    EXPECT_LE(ox::GetU32(reinterpret_cast<const uint8_t*>(refilled.data()) + 28), end);
+    std::vector<uint64_t> keys = f.Walk();
+    ASSERT_EQ(keys.size(), 3000u);
+    EXPECT_EQ(f.Get(1234), Record(Key8(1234), 400, 5));
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recfile/OxBlockIo.h"
 #include "recfile/OxEngine.h"
 #include "recfile/Tunables.h"
 #include "rtl/FileSystem.h"
@@ -41,7 +42,8 @@ public:
     TunablesGuard()
         : bufMax_(UpdBufMax_OX), method_(UpdSearchMethod_OX), cashRead_(UpdCashRead_OX), rec_(AskRecMethod_OX),
           key_(AskKeyAMethod_OX), l1_(LimitVal_01_OX), l2_(LimitVal_02_OX), magic_(DelRecMagic_OX),
-          flat_(BlockFlat_OX), retries_(LockRetries), interval_(LockIntervalMs) {}
+          flat_(BlockFlat_OX), retries_(LockRetries), interval_(LockIntervalMs), ioRetries_(ox::IoRetries),
+          ioRetryMs_(ox::IoRetryMs) {}
     ~TunablesGuard() {
         UpdBufMax_OX = bufMax_;
         UpdSearchMethod_OX = method_;
@@ -54,12 +56,16 @@ public:
         BlockFlat_OX = flat_;
         LockRetries = retries_;
         LockIntervalMs = interval_;
+        ox::IoRetries = ioRetries_;
+        ox::IoRetryMs = ioRetryMs_;
         FileSystem::SetDefault(nullptr);
     }
 
 private:
     int bufMax_, method_, cashRead_, rec_, key_, l1_, l2_, magic_, flat_, retries_;
     unsigned interval_;
+    int ioRetries_;
+    uint32_t ioRetryMs_;
 };
 
 inline std::vector<int16_t> Idx(std::initializer_list<int16_t> lengths) {
