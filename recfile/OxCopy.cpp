@@ -15,10 +15,6 @@
 
 using namespace ox;
 
-extern "C" {
-int (*OrvexCallBack)(unsigned record) = nullptr;
-}
-
 namespace {
 
 // The first failure of a copy: later engine calls reset OXerr, so it is kept here and put back at the end.
