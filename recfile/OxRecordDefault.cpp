@@ -4,7 +4,7 @@
 #include "recfile/OxrValue.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-#include "script/FuncDate.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ AnsiString COxRecord::FormatDate(const AnsiString& text) {
     TStringList args;
     args.Add(text);
     bool isDate = false;
-    TQvFuncDate::Days_a(isDate, true, &args);
-    return isDate ? TQvFuncDate::FuncDate(&args) : text;
+    TQvStrMacro::Days_a(isDate, true, &args);
+    return isDate ? TQvStrMacro::FuncDate(&args) : text;
 }
 
 bool COxRecord::CheckDefValue(COxrValue& value, int position, bool update) {
