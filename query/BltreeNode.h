@@ -41,7 +41,7 @@ public:
 
     // Index of the item equal to key or of the first greater one, except that a key above all keys gives
     // Count()-1. Requires: the node is not empty.
-    int BinSearch(const Key& key) const {
+    int binsearch(const Key& key) const {
         int n = Count();
         if (Traits::Compare(key, KeyAt(0)) <= 0) return 0;
         if (Traits::Compare(key, KeyAt(n - 1)) >= 0) return n - 1;
@@ -69,7 +69,7 @@ public:
                 index = 0;
                 return false;
             }
-            int i = node->BinSearch(key);
+            int i = node->binsearch(key);
             int c = Traits::Compare(node->KeyAt(i), key);
             if (c == 0) {
                 index = i;
@@ -150,7 +150,7 @@ private:
             Key medianKey = Traits::KeyOf(median);
             int p = 0;
             if (parent->Count() > 0) {
-                p = parent->BinSearch(medianKey);
+                p = parent->binsearch(medianKey);
                 if (Traits::Compare(parent->KeyAt(p), medianKey) < 0) ++p;
             }
             sibling->leftmost_ = static_cast<BltNode*>(Traits::Child(median));

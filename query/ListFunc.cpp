@@ -125,13 +125,7 @@ void ListSort(TList* list) {
                 for (int k = lo + 1; k <= hi; ++k)
                     if (Less(l.Items(k), pivot)) l.Exchange(++last, k);
                 l.Exchange(lo, last);
-                if (last - lo < hi - last) {
-                    Sort(lo, last - 1);
-                    lo = last + 1;
-                } else {
-                    Sort(last + 1, hi);
-                    hi = last - 1;
-                }
+                SortSmallerPart(lo, hi, last - 1, last + 1, [this](int from, int to) { Sort(from, to); });
             }
             for (int k = lo + 1; k <= hi; ++k) {
                 void* held = l.Items(k);
@@ -188,13 +182,7 @@ void QkSortB(TStringList* list) {
                     if (i < j) l.Strings(j) = std::move(l.Strings(i));
                 }
                 l.Strings(i) = std::move(pivot);
-                if (i - lo < hi - i) {
-                    Sort(lo, i - 1);
-                    lo = i + 1;
-                } else {
-                    Sort(i + 1, hi);
-                    hi = i - 1;
-                }
+                SortSmallerPart(lo, hi, i - 1, i + 1, [this](int from, int to) { Sort(from, to); });
             }
         }
     };

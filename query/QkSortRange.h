@@ -9,6 +9,19 @@
 #pragma once
 #include <random>
 
+// Sorts the smaller of the parts [lo, leftHi] and [rightLo, hi] with sortRange(from, to) and narrows [lo, hi]
+// to the larger one, which the caller's loop sorts next: the recursion depth stays logarithmic.
+template <class SortRange>
+void SortSmallerPart(int& lo, int& hi, int leftHi, int rightLo, SortRange&& sortRange) {
+    if (leftHi - lo < hi - rightLo) {
+        sortRange(lo, leftHi);
+        lo = rightLo;
+    } else {
+        sortRange(rightLo, hi);
+        hi = leftHi;
+    }
+}
+
 template <class Access, class Rng>
 void QkSortRange(Access& a, int lo, int hi, Rng& rng) {
     constexpr int InsertionMaxSpan = 8;  // hi - lo of ranges sorted by straight insertion
@@ -38,13 +51,7 @@ void QkSortRange(Access& a, int lo, int hi, Rng& rng) {
             --j;
         }
         // [lo, i-1] and [j+1, hi] remain; both are smaller than [lo, hi].
-        if (i - 1 - lo < hi - (j + 1)) {
-            QkSortRange(a, lo, i - 1, rng);
-            lo = j + 1;
-        } else {
-            QkSortRange(a, j + 1, hi, rng);
-            hi = i - 1;
-        }
+        SortSmallerPart(lo, hi, i - 1, j + 1, [&](int from, int to) { QkSortRange(a, from, to, rng); });
     }
 }
 

@@ -30,8 +30,6 @@ int KindCell(int32_t kind) {
     }
 }
 
-bool FitsInt32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
-
 // A cell's number for arithmetic: a number cell's own number, else the "%lg" reading of its text, else NaN.
 double CalcNumber(const TSmCell& cell) {
     if (cell.HasNumber()) return cell.Number;
@@ -49,12 +47,23 @@ bool CompareNumber(const TSmCell& cell, double& out) {
     return QvReadCompareNumber(cell.Text(), out);
 }
 
-// Pops the top cell, or gives an empty text cell when the stack is empty.
-TSmCell Pop(std::vector<TSmCell>& stack) {
-    if (stack.empty()) return TSmCell();
-    TSmCell c = std::move(stack.back());
-    stack.pop_back();
-    return c;
+// Makes sure the stack holds at least n cells: missing operands count as empty text cells below them.
+void NeedCells(std::vector<TSmCell>& stack, size_t n) {
+    while (stack.size() < n) stack.insert(stack.begin(), TSmCell());
+}
+
+// True for an integer written exactly as the number form writes it: an optional "-", no leading zero, at
+// most 15 digits ("12", "-3", "0"; not "012", "-0", "+1").
+bool IsPlainInteger(const AnsiString& text) {
+    const char* p = text.c_str();
+    const int n = text.Length();
+    int i = p[0] == '-' ? 1 : 0;
+    int digits = n - i;
+    if (digits < 1 || digits > 15) return false;
+    if (p[i] == '0') return n == 1;
+    for (; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
 }
 
 TSmCell& Top(std::vector<TSmCell>& stack) {
@@ -124,17 +133,17 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
             case '+':
             case '-':
             case '/': {
-                TSmCell right = Pop(stack);
-                TSmCell left = Pop(stack);
-                stack.emplace_back();
-                DoCalc(stack.back(), left, right, cmd->Kind);
+                NeedCells(stack, 2);
+                TSmCell& left = stack[stack.size() - 2];
+                DoCalc(left, left, stack.back(), cmd->Kind);  // the result takes the left operand's place
+                stack.pop_back();
                 break;
             }
             case LexCompare: {
-                TSmCell right = Pop(stack);
-                TSmCell left = Pop(stack);
-                stack.emplace_back();
-                stack.back().SetText(DoBoolean(left, right, cmd->Text));
+                NeedCells(stack, 2);
+                TSmCell& left = stack[stack.size() - 2];
+                left.SetText(DoBoolean(left, stack.back(), cmd->Text));
+                stack.pop_back();
                 break;
             }
             case LexString:
@@ -205,44 +214,17 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
 }
 
 void TQvStrMacro::DoCalc(TSmCell& result, const TSmCell& left, const TSmCell& right, int op) {
-    result.SetText(AnsiString());
-    if (ScanOnly) return;
-    double a = CalcNumber(left), b = CalcNumber(right);
-    bool numbers = !std::isnan(a) && !std::isnan(b);
+    // result may be the left operand itself: both operands are read before it is written.
     double r;
-    switch (op) {
-        case '+':
-            if (!numbers) {
-                result.SetText(left.Text() + right.Text());
-                return;
-            }
-            r = a + b;
-            break;
-        case '-':
-            if (!numbers) return;
-            r = a - b;
-            break;
-        case '*':
-            if (!numbers) return;
-            r = a * b;
-            break;
-        case '/':
-            if (!numbers || b == 0) return;
-            r = a / b;
-            break;
-        case '%': {
-            if (!numbers || !FitsInt32(a) || !FitsInt32(b)) return;
-            int ia = static_cast<int>(a), ib = static_cast<int>(b);
-            if (ib == 0) return;
-            result.SetNumber(ia % ib);
-            return;
-        }
-        default:
-            return;
+    TQvCalcOutcome outcome = ScanOnly ? calcEmpty : QvCalc(CalcNumber(left), CalcNumber(right), op, r);
+    if (outcome == calcNumber) {
+        result.SetNumber(r);
+    } else if (outcome == calcJoin) {
+        AnsiString joined = left.Text() + right.Text();
+        result.SetText(joined);
+    } else {
+        result.SetText(AnsiString());
     }
-    // An invalid operation or an overflow of finite operands fails like any other arithmetic failure.
-    if (std::isnan(r) || (std::isinf(r) && std::isfinite(a) && std::isfinite(b))) return;
-    result.SetNumber(r);
 }
 
 AnsiString TQvStrMacro::DoBoolean(const TSmCell& left, const TSmCell& right, const AnsiString& op) {
@@ -250,18 +232,12 @@ AnsiString TQvStrMacro::DoBoolean(const TSmCell& left, const TSmCell& right, con
     QvStatAdd(st_QvStrMacro_ar, 8, 1);
     CQvStatTimer timer(st_QvStrMacro_ar, 9);
     double a, b;
-    int c;
+    int order;
     if (CompareNumber(left, a) && CompareNumber(right, b))
-        c = a < b ? -1 : (a > b ? 1 : 0);
+        order = a < b ? -1 : (a > b ? 1 : 0);
     else
-        c = left.Text().str().compare(right.Text().str());
-    if (op == "<") return c < 0 ? "1" : "0";
-    if (op == "<=") return c <= 0 ? "1" : "0";
-    if (op == "=") return c == 0 ? "1" : "0";
-    if (op == ">=") return c >= 0 ? "1" : "0";
-    if (op == ">") return c > 0 ? "1" : "0";
-    if (op == "<>" || op == "!=") return c != 0 ? "1" : "0";
-    return AnsiString();
+        order = left.Text().str().compare(right.Text().str());
+    return QvCompareResult(order, op);
 }
 
 void TQvStrMacro::GetColmCell(const AnsiString& name, TSmCell& cell) {
@@ -269,7 +245,7 @@ void TQvStrMacro::GetColmCell(const AnsiString& name, TSmCell& cell) {
     // A number cell only when the text is exactly the number form of its value ("12", "-3.5"); "012",
     // "12.0" and "1,000" stay texts, so the cell's text never changes.
     double v;
-    if (QvReadCompareNumber(text, v) && QvNumberText(v) == text) {
+    if (QvReadCompareNumber(text, v) && (IsPlainInteger(text) || QvNumberText(v) == text)) {
         cell.SetLiteral(LexNumber, text, v);
         return;
     }

@@ -53,15 +53,6 @@ int32_t CallKind(const AnsiString& name) {
     return CmdCall;
 }
 
-// Formats an arithmetic result; NaN (an invalid operation) and an overflow of finite operands fail.
-AnsiString NumberResult(double r, double a, double b) {
-    if (std::isnan(r)) return AnsiString();
-    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) return AnsiString();
-    return QvNumberText(r);
-}
-
-bool FitsInt32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
-
 int CompareBytes(const AnsiString& a, const AnsiString& b) { return a.str().compare(b.str()); }
 }  // namespace
 
@@ -240,8 +231,8 @@ bool TQvStrMacro::DoPrim(AnsiString& value) {
         }
         case '$': {
             const char* start = CurPos;
+            if (start[1] != '(') return false;  // only a "(" right after the "$" makes it a call
             LexNext();
-            if (TokenKind != '(') return false;
             return DoCall("$", start, start + 1, value);
         }
         case LexName: {
@@ -345,52 +336,26 @@ bool TQvStrMacro::DoCommaList(TStringList* args, TList* positions, TSmCmdInfoLis
 AnsiString TQvStrMacro::DoBoolean(const AnsiString& left, const AnsiString& right, const AnsiString& op) {
     if (ScanOnly) return AnsiString();
     double a, b;
-    int c;
+    int order;
     if (QvReadCompareNumber(left, a) && QvReadCompareNumber(right, b))
-        c = a < b ? -1 : (a > b ? 1 : 0);
+        order = a < b ? -1 : (a > b ? 1 : 0);
     else
-        c = CompareBytes(left, right);
-    bool r;
-    if (op == "<")
-        r = c < 0;
-    else if (op == "<=")
-        r = c <= 0;
-    else if (op == "=")
-        r = c == 0;
-    else if (op == ">=")
-        r = c >= 0;
-    else if (op == ">")
-        r = c > 0;
-    else if (op == "<>" || op == "!=")
-        r = c != 0;
-    else
-        return AnsiString();  // LIKE and UNLIKE are read but not evaluated here
-    return r ? "1" : "0";
+        order = CompareBytes(left, right);
+    return QvCompareResult(order, op);
 }
 
 AnsiString TQvStrMacro::DoCalc(const AnsiString& left, const AnsiString& right, int op) {
     if (ScanOnly) return AnsiString();
     QvStatAdd(st_QvStrMacro_ar, 6, 1);
     CQvStatTimer timer(st_QvStrMacro_ar, 7);
-    double a = 0, b = 0;
-    bool numbers = QvScanDouble(left, a) && QvScanDouble(right, b);
-    switch (op) {
-        case '+':
-            return numbers ? NumberResult(a + b, a, b) : left + right;
-        case '-':
-            return numbers ? NumberResult(a - b, a, b) : AnsiString();
-        case '*':
-            return numbers ? NumberResult(a * b, a, b) : AnsiString();
-        case '/':
-            return numbers && b != 0 ? NumberResult(a / b, a, b) : AnsiString();
-        case '%': {
-            if (!numbers || !FitsInt32(a) || !FitsInt32(b)) return AnsiString();
-            int ia = static_cast<int>(a), ib = static_cast<int>(b);
-            if (ib == 0) return AnsiString();
-            return IntToStr(ia % ib);
-        }
-        default:
-            return AnsiString();
+    double a, b;
+    if (!QvScanDouble(left, a)) a = std::nan("");
+    if (!QvScanDouble(right, b)) b = std::nan("");
+    double r;
+    switch (QvCalc(a, b, op, r)) {
+        case calcNumber: return QvNumberText(r);
+        case calcJoin: return left + right;
+        default: return AnsiString();
     }
 }
 

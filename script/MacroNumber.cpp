@@ -37,16 +37,18 @@ bool QvScanDouble(const char* s, double& out) {
         }
     }
     if (!digits) return false;
+    bool exponent = false;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
             while (IsDigit(*q)) ++q;
             p = q;
+            exponent = true;
         }
     }
     size_t n = static_cast<size_t>(p - start);
-    if (!std::memchr(start, 'e', n) && !std::memchr(start, 'E', n)) {
+    if (!exponent) {
         // Without an exponent and with at most 15 significant digits the value is an exact integer divided
         // by an exact power of ten: one correctly rounded division gives the same double as strtod.
         long long mantissa = 0;
@@ -122,3 +124,59 @@ bool QvTextIsTrue(const AnsiString& s) {
 }
 
 bool QvTextIsNonZeroInt(const AnsiString& s) { return s.ToIntDef(0) != 0; }
+
+TQvCalcOutcome QvCalc(double a, double b, int op, double& result) {
+    const bool numbers = !std::isnan(a) && !std::isnan(b);
+    switch (op) {
+        case '+':
+            if (!numbers) return calcJoin;
+            result = a + b;
+            break;
+        case '-':
+            if (!numbers) return calcEmpty;
+            result = a - b;
+            break;
+        case '*':
+            if (!numbers) return calcEmpty;
+            result = a * b;
+            break;
+        case '/':
+            if (!numbers || b == 0) return calcEmpty;
+            result = a / b;
+            break;
+        case '%': {
+            auto fits = [](double v) { return v >= -2147483647.0 && v <= 2147483647.0; };
+            if (!numbers || !fits(a) || !fits(b)) return calcEmpty;
+            int ia = static_cast<int>(a), ib = static_cast<int>(b);
+            if (ib == 0) return calcEmpty;
+            result = ia % ib;
+            return calcNumber;
+        }
+        default:
+            return calcEmpty;
+    }
+    // No floating-point trap is enabled: an invalid operation gives NaN and an overflow an infinity, and
+    // both fail here like any other arithmetic failure. An infinite operand (a text such as "1e400") stays
+    // infinite.
+    if (std::isnan(result) || (std::isinf(result) && std::isfinite(a) && std::isfinite(b))) return calcEmpty;
+    return calcNumber;
+}
+
+AnsiString QvCompareResult(int order, const AnsiString& op) {
+    bool r;
+    if (op == "<")
+        r = order < 0;
+    else if (op == "<=")
+        r = order <= 0;
+    else if (op == "=")
+        r = order == 0;
+    else if (op == ">=")
+        r = order >= 0;
+    else if (op == ">")
+        r = order > 0;
+    else if (op == "<>" || op == "!=")
+        r = order != 0;
+    else
+        return AnsiString();
+    return r ? "1" : "0";
+}

@@ -29,3 +29,17 @@ bool QvTextIsTrue(const AnsiString& s);
 
 // The compiled cells' text rule: true only when s reads completely as a non-zero 32-bit integer.
 bool QvTextIsNonZeroInt(const AnsiString& s);
+
+// The outcome of an arithmetic operator on two operands already read as numbers (NaN: not a number).
+enum TQvCalcOutcome {
+    calcNumber,  // result holds the number
+    calcJoin,    // "+" of operands that are not both numbers: the texts are joined
+    calcEmpty,   // the empty text: no numbers, division by zero, overflow or an invalid operation
+};
+// Applies op ("+", "-", "*", "/" or "%"). "%" takes the remainder of the operands truncated to integers,
+// both within +-2147483647 and the divisor not zero. An overflow of finite operands and a NaN result fail.
+TQvCalcOutcome QvCalc(double a, double b, int op, double& result);
+
+// The text of a comparison given the order of its operands (<0, 0, >0): "1" or "0"; the empty text for
+// LIKE, UNLIKE and any other operator.
+AnsiString QvCompareResult(int order, const AnsiString& op);

@@ -14,7 +14,7 @@ TSmCmdInfo* TSmCmdInfo::Clone() const {
 }
 
 bool TSmCmdInfo::IsTrue() const {
-    if (Kind == LexNumber && !std::isnan(Number)) return Number != 0;
+    if (Kind == LexNumber) return !std::isnan(Number) && Number != 0;
     return QvTextIsNonZeroInt(Text);
 }
 
@@ -77,6 +77,6 @@ const AnsiString& TSmCell::Text() const {
 }
 
 bool TSmCell::IsTrue() const {
-    if (HasNumber()) return Number != 0;
+    if (Kind == LexNumber) return !std::isnan(Number) && Number != 0;
     return QvTextIsNonZeroInt(Text());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "query/ListFunc.h"
+#include "query/LocaleOrder.h"
 #include "rtl/Collator.h"
 
 namespace {
@@ -24,6 +25,18 @@ bool OrderedByLocale(const TStringList& list) {
     return true;
 }
 }  // namespace
+
+TEST(StrList, CachedOrderIsTheCollatorsOrder) {
+    for (const char* a : Words) {
+        for (const char* b : Words) {
+            int expected = CompareLocale(a, b);
+            int got = LocaleOrder::Compare(a, b);
+            EXPECT_EQ((got > 0) - (got < 0), (expected > 0) - (expected < 0)) << a << " / " << b;
+            LocaleOrder::Needle needle(b);
+            EXPECT_EQ(needle.CompareItem(a), (got > 0) - (got < 0));
+        }
+    }
+}
 
 TEST(StrList, IndexOfOnEmptyAndUnsorted) {
     TStringList list;

@@ -97,7 +97,8 @@ TEST(MacroEvaluator, SyntaxErrors) {
         const char* value;
     } cases[] = {
         {"1 + )", "1 + <<--ERROR"}, {"(1+2", "(1+2<<--ERROR"}, {"f(1", "f(1<<--ERROR"},
-        {"+x", "+<<--ERROR"},       {"+(5)", "+<<--ERROR"},    {"$ 1", "$ <<--ERROR"},
+        {"+x", "+<<--ERROR"},       {"+(5)", "+<<--ERROR"},    {"$ 1", "<<--ERROR"},
+        {"1 + $ (1)", "1 + <<--ERROR"},
         {"f(a b)", "f(a <<--ERROR"}, {"f(a g(1))", "f(a <<--ERROR"}, {"f(g(1) a)", "f(g(1) <<--ERROR"},
         {"1 + AND", "1 + <<--ERROR"},
     };
