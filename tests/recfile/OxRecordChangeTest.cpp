@@ -152,6 +152,24 @@ TEST_F(OxRecordChange, PairIndexFollowsWordChangesExactly) {
     EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
 }
 
+TEST_F(OxRecordChange, InsertAppliesDefaultRulesAndUpdatesOnlyWhenAsked) {
+    COxrColInfoList& cols = *t_->GetColInfoList();
+    cols.Get(1)->Flags = oxr::kDefIdNumber;                                // i: ID number
+    cols.Get(3)->Flags = oxr::kDefFixed | oxr::kFlagDefIfEmpty;              // s: fixed text when empty
+    cols.Get(3)->DefText = "既定";
+    cols.Get(5)->Flags = oxr::kDefFixed | oxr::kFlagDefOnUpdate | oxr::kFlagDefAppend;  // k: appended
+    cols.Get(5)->DefText = "x";
+    ASSERT_TRUE(t_->WriteColInfoList());
+    uint32_t a = oxrtest::Insert(*t_, {"", "1", "", "1", "w"});
+    uint32_t b = oxrtest::Insert(*t_, {"", "1", "given", "1", ""});
+    EXPECT_EQ(oxrtest::Row(*t_, a), (Texts{"1", "1", "既定", "1", "w,x"}));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "1", "x"}));
+    // The keyword's words are indexed as stored.
+    EXPECT_TRUE(Holds(5, "x", a));
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(b)), 4, AnsiString("9")));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "9", "x,x"}));
+}
+
 TEST_F(OxRecordChange, GivenIdsRaiseTheCounterOnlyUpward) {
     EXPECT_EQ(oxrtest::Insert(*t_, {"1"}), 1u);
     EXPECT_EQ(oxrtest::Insert(*t_, {"1"}, 10), 10u);
