@@ -224,7 +224,8 @@ public:
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer);
     // Completes (continuation records), unscrambles and inflates a body whose first engine record is in
-    // buffer (with its length); false for an incomplete or damaged body.
+    // buffer (with its length); false for an incomplete or damaged body. Leaves the continuation index
+    // current when it had to read continuation records: scans of index 2 go on by key (GetGrtRec).
     bool ReadBodyExt(COxrBuffer& buffer);
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
