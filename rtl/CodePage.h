@@ -25,6 +25,11 @@ int MbcsCutLength(const char* s, int len, int maxBytes);
 // True when byte index i (0-based) of s[0..len) is the trail byte of a double-byte character.
 bool IsTrailByteAt(const char* s, int len, int i);
 
+// Byte offset (0-based) of the first occurrence of sub in s at or after byte offset from that begins at a
+// character boundary of s, -1 when there is none or sub is empty. A trail byte never starts a match, so
+// "A" is not found inside a double-byte character whose second byte is 0x41.
+int MbcsFind(const AnsiString& s, const AnsiString& sub, int from = 0);
+
 // Conversions. Bytes that are not valid in the source encoding become '?' (or U+FFFD toward Unicode).
 UnicodeString Cp932ToUtf16(const AnsiString& s);
 AnsiString Utf16ToCp932(const UnicodeString& s);

@@ -111,13 +111,3 @@ AnsiString TQvStrMacro::FuncExec_a(const AnsiString& name, TStringList* args, TS
     }
     return name + "()";
 }
-
-bool TQvStrMacro::FuncCodeExec(int code, const AnsiString& name, TStringList* args, AnsiString& result) {
-    // The interpreter-bound functions (context names, variables, exit, macro text) are answered here by
-    // their code once FuncCodeTable lists them.
-    (void)code;
-    (void)name;
-    (void)args;
-    (void)result;
-    return false;
-}

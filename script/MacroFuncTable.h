@@ -20,5 +20,20 @@ struct TQvFuncCode {
 };
 extern const TQvFuncCode FuncCodeTable[];
 
+// The codes of FuncCodeTable.
+enum TQvFuncCodeId {
+    FuncCodeFor = 47,
+    FuncCodeMacStr = 48,
+    FuncCodeCsvDec = 51,
+    FuncCodeColName = 56,
+    FuncCodeUserName = 57,
+    FuncCodeFolName = 58,
+    FuncCodeTabName = 59,
+    FuncCodeInFileName = 60,
+    FuncCodeExit = 61,
+    FuncCodeVar = 62,
+    FuncCodeSetValue = 63,
+};
+
 // The handler of a built-in name (exact, case-sensitive), or null.
 TQvFuncHandler QvFindFuncName(const AnsiString& name);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "script/FuncDate.h"
 #include "script/MacroVars.h"
 #include "script/QvStrMacro.h"
 
@@ -26,38 +27,6 @@ int g_nendoDay = 1;
 
 std::mutex g_userMutex;
 AnsiString g_userName;
-
-inline bool IsScanBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Reads an integer at p as "%d" does (blanks, sign, digits); advances p past it. Values beyond 32 bits
-// are clamped rather than overflowing.
-bool ScanInt(const char*& p, int& out) {
-    const char* q = p;
-    while (IsScanBlank(*q)) ++q;
-    bool neg = false;
-    if (*q == '+' || *q == '-') neg = *q++ == '-';
-    if (*q < '0' || *q > '9') return false;
-    long long v = 0;
-    while (*q >= '0' && *q <= '9') {
-        if (v < 0x80000000LL) v = v * 10 + (*q - '0');
-        ++q;
-    }
-    if (neg) v = -v;
-    if (v > 0x7FFFFFFFLL) v = 0x7FFFFFFFLL;
-    if (v < -0x80000000LL) v = -0x80000000LL;
-    out = static_cast<int>(v);
-    p = q;
-    return true;
-}
-
-// Reads "%d<sep>%d" at the start of text, sep being a byte sequence.
-bool ScanPair(const char* text, const char* sep, int& a, int& b) {
-    const char* p = text;
-    if (!ScanInt(p, a)) return false;
-    for (const char* s = sep; *s; ++s, ++p)
-        if (*p != *s) return false;
-    return ScanInt(p, b);
-}
 }  // namespace
 
 void TQvStrMacro::MakeGlobalList() {
@@ -89,21 +58,11 @@ bool TQvStrMacro::GlobalSet(const AnsiString& name, const AnsiString& value) {
 
 void TQvStrMacro::SetNendoMD(const AnsiString& text) {
     if (text.IsEmpty()) return;
-    std::lock_guard<std::mutex> lock(g_nendoMutex);
     int m, d;
-    const char* s = text.c_str();
-    if (ScanPair(s, "/", m, d) || ScanPair(s, "-", m, d) || ScanPair(s, ".", m, d) || ScanPair(s, "月", m, d)) {
-        g_nendoMonth = m;
-        g_nendoDay = d;
-        return;
-    }
-    int v = text.ToIntDef(g_nendoMonth);
-    if (v > 100) {
-        g_nendoMonth = v / 100;
-        g_nendoDay = v % 100;
-    } else {
-        g_nendoMonth = v;
-    }
+    TQvFuncDate::GetStartMMDD(text, m, d);  // an unreadable text gives back the current start
+    std::lock_guard<std::mutex> lock(g_nendoMutex);
+    g_nendoMonth = m;
+    g_nendoDay = d;
 }
 
 void TQvStrMacro::GetNendoMD(int& month, int& day) {

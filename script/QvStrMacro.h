@@ -16,10 +16,12 @@
 #include "rtl/UnicodeString.h"
 #include "script/MacroTypes.h"
 #include "script/MacroVars.h"
+#include "script/QvStrFuncs.h"
 #include "script/SmCmdInfo.h"
 
 
-class TQvStrMacro {
+// The built-in functions are inherited from TQvStrFuncs as static operations.
+class TQvStrMacro : public TQvStrFuncs {
 public:
     TQvStrMacro();
     virtual ~TQvStrMacro();

@@ -122,22 +122,15 @@ TEST(MacroExpand, ScriptText) {
 TEST(MacroExpand, ScriptStopsAtExit) {
     TQvStrMacro m;
     std::vector<std::string> calls;
-    m.OnFuncExec = [&](AnsiString& r, const AnsiString& name, TStringList*) {
-        calls.push_back(name.str());
-        if (name == "exit") {
-            m.ScanOnly = true;
-            m.SetFlagExit(true);
-            r = "done";
-        }
-    };
+    m.OnFuncExec = [&](AnsiString&, const AnsiString& name, TStringList*) { calls.push_back(name.str()); };
     AnsiString v;
     int length;
-    EXPECT_TRUE(m.GetMacroExpr_y("a(); exit(); c()", length, v));
+    EXPECT_TRUE(m.GetMacroExpr_y("a(); exit('done'); c()", length, v));
     EXPECT_EQ(v, "done");
-    EXPECT_EQ(calls, (std::vector<std::string>{"a", "exit"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     // The rest of the expression is read without evaluation: b is not called and "+" yields nothing.
     calls.clear();
     EXPECT_TRUE(m.GetMacroExpr_y("exit() + b(); c()", length, v));
     EXPECT_EQ(v, "");
-    EXPECT_EQ(calls, (std::vector<std::string>{"exit"}));
+    EXPECT_TRUE(calls.empty());
 }

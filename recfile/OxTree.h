@@ -1,0 +1,70 @@
+// The engine's B+tree over one open file: header transfer, path loading and consistent descent, block
+// searches, record and key insertion, deletion with merging, the free lists and the write-back of
+// everything an operation changed. Internal to the engine; the public calls are in OxEngine.h.
+#pragma once
+#include <cstdint>
+
+#include "recfile/OxHandle.h"
+
+namespace ox {
+
+// Slack after each block buffer, so that reading a key at a damaged record's end never leaves the buffer.
+constexpr int kBufSlack = 2 * kMaxKeyLen + 16;
+
+// ---- Header.
+// Reads the stored header image of the handle's kind into the handle's header fields.
+int ReadHeaderImage(OxHandle* h);
+// Reads the first 512 stored header bytes and returns their change counter in count.
+int ReadStoredModCount(OxHandle* h, uint16_t& count);
+// Writes the handle's header fields as the stored image.
+int WriteHeaderImage(OxHandle* h);
+
+// ---- File lock for one operation.
+// Takes the file lock unless a Lock_OX or a batch holds it; took tells whether this call took it.
+int TakeLock(OxHandle* h, bool& took);
+// Releases the lock when took is set.
+int ReleaseLock(OxHandle* h, bool took);
+
+// ---- Path.
+// Loads the header and the path from the current index's root down to the data block that holds (or
+// would hold) key, re-reading only blocks that moved or changed.
+int load_path(OxHandle* h, const uint8_t* key);
+// load_path, repeated while another process changes the file under it (then under the file lock).
+int find_path(OxHandle* h, const uint8_t* key);
+// Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
+int flush_ox(OxHandle* h);
+// After a failed change: forgets the path and free-list buffers so the next operation reads the file.
+void InvalidatePath(OxHandle* h);
+
+// ---- Data-block search.
+// Result of srch_dat_blk over the handle's record offsets (h->recOffsets).
+struct DatSearch {
+    bool found = false;
+    int at = 0;      // index of the equal record, or of the first record above the key (count when none)
+    int count = 0;   // records in the block
+    int endOff = 0;  // offset just past the last record
+};
+// Fills h->recOffsets with the record offsets of data block b; returns the offset past the last record.
+int RecordOffsets(OxHandle* h, const uint8_t* b);
+// Searches the data block b for key (current index's key length and position).
+DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key);
+// The key bytes of record i (at offset off) of data block b: the reserved first record of an index's
+// first block has its key at record offset 0.
+const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i);
+
+// ---- Changes. Require: the file lock held and find_path done for the record's key.
+// Inserts a record of len bytes; mode 1 splits blocks in the middle, mode 2 (ascending input) moves only
+// the last record.
+int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode);
+// Deletes the record with key from the current data block, merging the block into its predecessor when
+// it has become nearly empty.
+int del_rec_blk(OxHandle* h, const uint8_t* key);
+
+// ---- Current key.
+// Stores key as the handle's current key and as the current index's own current key.
+void set_cur_key(OxHandle* h, const uint8_t* key);
+
+// Writes block buf (len bytes) at pos, with the current index number in its offset-2 word.
+int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len);
+
+}  // namespace ox

@@ -1,0 +1,46 @@
+// Process-wide tunables of the record files and the query layer, with their compiled defaults. The main
+// window reads the settings file once at start-up and may replace them (sections DB and FUTURE); they
+// are not written back. Plain unlocked integers: set them before any file is opened.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Record-file engine (the names the engine has always had).
+extern int UpdBufMax_OX;        // 10000: capacity of an update batch's block cache; <= 0: no batching
+extern int UpdSearchMethod_OX;  // 1: batch cache kept sorted and searched binarily; other: linear
+extern int UpdCashRead_OX;      // 1: blocks read during a batch enter the cache
+extern int AskRecMethod_OX;     // 1: binary search in data blocks from LimitVal_01_OX records
+extern int AskKeyAMethod_OX;    // 1: binary search in key blocks from LimitVal_02_OX entries
+extern int LimitVal_01_OX;      // 32
+extern int LimitVal_02_OX;      // 32
+extern int DelRecMagic_OX;      // 5: a data block using less than 1/5 of its record area is merged
+extern int UpdDebugNoWrite;     // 0; 1: flushing a batch cache writes nothing (not a setting)
+extern int BlockFlat_OX;        // 0: seed of the engine's block scramble; 0 = off
+}
+
+// Table layer.
+extern int OxKeySize;          // 1024: key-block size of new table files
+extern int OxDatSize;          // 2048: data-block size of new table files
+extern int OxrNoCompressSize;  // 500: record bodies up to this length are not compressed
+extern int OxrRecUniv;         // 0: body-scramble seed copied into new table files (0: not scrambled)
+extern int OxrRecUnivOpt;      // 0: body-scramble option copied into new table files
+// Query layer's lookup cache.
+extern int MaxCash_CD;      // 100000: entries of one table's lookup cache
+extern int MaxCashList_CD;  // 10: rows kept per lookup-cache entry
+extern int CashMethod_CD;   // 1: which retrieval terms use the lookup cache
+extern int UseBltree_CD;    // 1: lookup cache indexed by a B-tree
+extern int vvv0_CD;         // 1: lookup cache list searched binarily
+
+// One settings key that fills a tunable: the section, the key and the variable.
+struct TunableSetting {
+    const char* section;
+    const char* key;
+    int* value;
+};
+// Every DB and FUTURE key in settings-file order, ended by an entry whose section is null. The main
+// window reads each as an integer whose default is the variable's current value.
+const TunableSetting* TunableSettings();
+
+// The scramble seed that a BlockFlat_OX setting stands for: values 1 to 99 name the built-in seed
+// (the same in every process that shares scrambled files); any other value is the seed itself.
+int32_t BlockFlatSeed(int setting);

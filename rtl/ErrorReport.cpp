@@ -1,0 +1,78 @@
+// PrintErr and PrintLog over the hooks the GUI and the operation log install.
+#include "rtl/ErrorReport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "rtl/CFormat.h"
+#include "rtl/DateTime.h"
+
+bool SilentPrintErr = false;
+
+namespace {
+std::mutex g_mutex;  // guards the hooks and the last error text
+AnsiString g_lastError;
+PrintErrBoxHook g_box = nullptr;
+OperationLogHook g_oplog = nullptr;
+LogWindowHook g_logWindow = nullptr;
+const char kErrorCategory[] = "エラー";
+}  // namespace
+
+void SetPrintErrBoxHook(PrintErrBoxHook hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_box = hook;
+}
+void SetOperationLogHook(OperationLogHook hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_oplog = hook;
+}
+void SetLogWindowHook(LogWindowHook hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_logWindow = hook;
+}
+
+AnsiString PrintErrStr() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_lastError;
+}
+
+int PrintErr(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    AnsiString text = CVFormat(format, ap);
+    va_end(ap);
+    PrintErrBoxHook box;
+    OperationLogHook oplog;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_lastError = text;
+        box = g_box;
+        oplog = g_oplog;
+    }
+    if (oplog) oplog(kErrorCategory, text);
+    if (!SilentPrintErr) {
+        if (box) {
+            box(text);
+        } else {
+            std::fwrite(text.c_str(), 1, static_cast<size_t>(text.Length()), stderr);
+            std::fputc('\n', stderr);
+        }
+    }
+    return text.Length();
+}
+
+int PrintLog(const char* format, ...) {
+    LogWindowHook window;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        window = g_logWindow;
+    }
+    if (!window) return -1;
+    va_list ap;
+    va_start(ap, format);
+    AnsiString text = CVFormat(format, ap);
+    va_end(ap);
+    AnsiString line = "<" + DateTimeToStr(Now()) + ">" + text;
+    return window(line) ? text.Length() : -1;
+}

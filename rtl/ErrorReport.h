@@ -1,0 +1,32 @@
+// The process-wide reporters every layer calls: PrintErr for an error the user should see, PrintLog for a
+// time-stamped debug trace. The windows behind them belong to the GUI, which installs hooks later; until
+// then an error goes to the last-error text, the operation-log hook (when installed) and standard error,
+// and a trace goes nowhere.
+#pragma once
+#include "rtl/AnsiString.h"
+
+// While true, PrintErr raises no message box (nor writes to standard error): batch commands and worker
+// threads set it.
+extern bool SilentPrintErr;
+
+// Shows an error text to the user (the GUI's message box titled "エラー").
+typedef void (*PrintErrBoxHook)(const AnsiString& text);
+// Writes one row to the operation log with a category word ("エラー" for PrintErr) and the text.
+typedef void (*OperationLogHook)(const char* category, const AnsiString& text);
+// Appends one line to the debug log window; false when the window does not exist or is hidden.
+typedef bool (*LogWindowHook)(const AnsiString& line);
+
+// Installs a hook (null removes it). The caller keeps the function valid while it is installed.
+void SetPrintErrBoxHook(PrintErrBoxHook hook);
+void SetOperationLogHook(OperationLogHook hook);
+void SetLogWindowHook(LogWindowHook hook);
+
+// Formats like printf (C locale), keeps the text as the last error, writes it to the operation log and,
+// unless SilentPrintErr is set, shows it (message-box hook, else standard error). Returns the text's
+// length in bytes.
+int PrintErr(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats like printf and appends "<date time>" and the text to the debug log window; the text's length,
+// or -1 when no log window shows it (the text is then lost).
+int PrintLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text of the last PrintErr (a copy: PrintErr may run on several threads).
+AnsiString PrintErrStr();

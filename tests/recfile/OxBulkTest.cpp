@@ -1,0 +1,132 @@
+// Many random keys through the engine, with and without update batches: walks in byte order both ways,
+// counts, byte-identical records after a reopen, deletes of every other key.
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "OxTestUtil.h"
+#include "recfile/OxFormat.h"
+
+using namespace oxtest;
+
+namespace {
+
+// The full 200,000 keys when TALVENOR_BIG_TESTS is set; a tenth of them otherwise, which keeps the
+// sanitizer build to seconds and still makes trees of three levels.
+int KeyCount() {
+    static const int n = std::getenv("TALVENOR_BIG_TESTS") ? 200000 : 20000;
+    return n;
+}
+
+struct BatchMode {
+    const char* name;
+    int bufMax;  // 0: no batch
+    int searchMethod;
+};
+
+// Random unique 8-byte keys with record lengths 8..503, the same for every mode.
+const std::map<std::string, std::string>& Model() {
+    static const std::map<std::string, std::string> model = [] {
+        std::map<std::string, std::string> m;
+        std::mt19937_64 rng(20240611);
+        std::uniform_int_distribution<int> len(8, 503);
+        while (static_cast<int>(m.size()) < KeyCount()) {
+            std::string key = Key8(rng() | 1);  // never the all-zero key
+            if (!m.count(key)) m.emplace(key, Record(key, len(rng), static_cast<uint32_t>(m.size())));
+        }
+        return m;
+    }();
+    return model;
+}
+
+// Inserts the model in its random order (the order of a hash of the key), optionally in batches.
+void Load(OxHandle* h, const BatchMode& mode) {
+    std::vector<const std::pair<const std::string, std::string>*> order;
+    for (const auto& kv : Model()) order.push_back(&kv);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
+    UpdSearchMethod_OX = mode.searchMethod;
+    const size_t batch = 5000;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (mode.bufMax > 0 && i % batch == 0) {
+            ASSERT_EQ(UpdBgn_OX(h), 0);
+        }
+        const std::string& rec = order[i]->second;
+        ASSERT_EQ(AddRec_OX(h, rec.data(), static_cast<int>(rec.size())), 0) << i << " " << OXerr;
+        if (mode.bufMax > 0 && (i % batch == batch - 1 || i + 1 == order.size())) {
+            ASSERT_EQ(UpdEnd_OX(h), 0);
+        }
+    }
+}
+
+// Walks forward and backward and compares with the expected map.
+void CheckWalks(OxHandle* h, const std::map<std::string, std::string>& expect) {
+    static char out[600];
+    auto it = expect.begin();
+    int n = 0;
+    for (int len = GetLstRec_OX(h, out); len >= 0; len = GetNxtRec_OX(h, out), ++it, ++n) {
+        ASSERT_NE(it, expect.end());
+        ASSERT_EQ(std::string(out, len), it->second) << n;
+    }
+    ASSERT_EQ(OXerr, OXE_NO_GREATER);
+    ASSERT_EQ(it, expect.end());
+    auto rit = expect.rbegin();
+    for (int len = GetHstRec_OX(h, out); len >= 0; len = GetPreRec_OX(h, out), ++rit) {
+        ASSERT_NE(rit, expect.rend());
+        ASSERT_EQ(std::string(out, 8), rit->first);
+    }
+    ASSERT_EQ(OXerr, OXE_NO_SMALLER);
+    ASSERT_EQ(rit, expect.rend());
+    ASSERT_EQ(GetTotalRec_OX(h), static_cast<int>(expect.size()));
+}
+
+class OxBulk : public ::testing::TestWithParam<BatchMode> {};
+
+}  // namespace
+
+TEST_P(OxBulk, RandomKeysWalkInByteOrder) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string name = dir.File("bulk.oxr");
+    ASSERT_EQ(Create_OX(name.c_str(), 0, 8, 1024, 2048), 0);
+    OxHandle* h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    Load(h, GetParam());
+    if (HasFatalFailure()) return;
+    CheckWalks(h, Model());
+    ASSERT_EQ(Close_OX(h), 0);
+
+    // After a reopen every record reads back byte-identical.
+    h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    char out[600];
+    for (const auto& kv : Model()) {
+        int len = GetEqlRec_OX(h, kv.first.data(), out);
+        ASSERT_EQ(std::string(out, len < 0 ? 0 : len), kv.second);
+    }
+    // Delete every other key (in a batch when the mode batches) and walk again.
+    std::map<std::string, std::string> left;
+    bool odd = false;
+    if (GetParam().bufMax > 0) {
+        ASSERT_EQ(UpdBgn_OX(h), 0);
+    }
+    for (const auto& kv : Model()) {
+        if ((odd = !odd)) {
+            ASSERT_EQ(DelRec_OX(h, kv.first.data()), 0) << OXerr;
+        } else {
+            left.insert(kv);
+        }
+    }
+    if (GetParam().bufMax > 0) {
+        ASSERT_EQ(UpdEnd_OX(h), 0);
+    }
+    CheckWalks(h, left);
+    ASSERT_EQ(Close_OX(h), 0);
+    std::string f = ReadFileBytes(name);
+    EXPECT_EQ(ox::GetI32(reinterpret_cast<const uint8_t*>(f.data()) + 24), static_cast<int>(left.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OxBulk,
+                         ::testing::Values(BatchMode{"NoBatch", 0, 1}, BatchMode{"Batch", 10000, 1},
+                                           BatchMode{"BatchOfTwo", 2, 1}, BatchMode{"LinearBatch", 500, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
