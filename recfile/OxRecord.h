@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "recfile/CondMod.h"
 #include "recfile/OxrBodyCodec.h"
 #include "recfile/OxrBuffer.h"
 #include "recfile/OxrColInfoList.h"
@@ -258,6 +259,22 @@ public:
     // error set, everything written for the change then taken back.
     bool CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& old, AnsiString& error);
 
+    // ==== Conditions (OxRecordCond.cpp; the condition module is CondMod.h). A table is searched with a
+    // conjunction of comparisons: AddCond for each, AddCondEnd, then the fetches take record ids from the
+    // condition module.
+
+    // Drops the condition: forwards to the further files' tables (multi-file mode) and deletes the module.
+    virtual void ClearCond();
+    // Adds the comparison code (oxr::Op...) of column name (exact match; an unknown name adds nothing) with
+    // the value text. A module that has already served ids is replaced. On __REC__ID__ the id text "%d_%lu"
+    // names a record of a further file: that file's table gets the comparison, every other file REJ.
+    virtual void AddCond(const AnsiString& name, int code, const AnsiString& text);
+    // Forwards to the further files' tables; a module left without any stream is deleted (the table then
+    // yields no record).
+    virtual void AddCondEnd();
+    // The condition module; null when no condition is set. The table owns it.
+    CCondMod* GetCondMod() const { return condMod_.get(); }
+
 protected:
     // Recounts the columns after __REC__ID__ that have pair entries.
     void CountPairColumns();
@@ -327,4 +344,7 @@ protected:
     bool compareMode_ = false;
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;
+
+    // ==== State of the conditions.
+    std::unique_ptr<CCondMod> condMod_;
 };
