@@ -103,10 +103,36 @@ void COxrCondControl::StatSave() { saved_ = scan_; }
 
 void COxrCondControl::StatRestore() { scan_ = saved_; }
 
+namespace {
+// Comparisons on numbers that the index walk can never satisfy, so that a record's acceptance does not
+// depend on whether its column drove the search: an empty (unreadable) number is not ordered against
+// anything and differs from no number, an unreadable bound orders nothing, and numbers never match LIKE.
+bool NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound) {
+    switch (code) {
+    case oxr::OpLes:
+    case oxr::OpLesEql:
+    case oxr::OpGrtEql:
+    case oxr::OpGrt:
+        return !value.IsNaN() && !bound.IsNaN();
+    case oxr::OpNotEql:
+        return !value.IsNaN();
+    case oxr::OpLike:
+    case oxr::OpNotLike:
+        return false;
+    default:
+        return true;
+    }
+}
+}  // namespace
+
 bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
     const COxrValue* v = values.Get(colNo_);
-    for (size_t i = 0; i < codes_.size(); ++i)
-        if (!COxRecord::CompColmSt(v, codes_[i], values_.Get(static_cast<int>(i)), false)) return false;
+    const bool numeric = column_ && IsNumericType(column_->Type);
+    for (size_t i = 0; i < codes_.size(); ++i) {
+        const COxrValue* bound = values_.Get(static_cast<int>(i));
+        if (numeric && v && bound && !NumberCanMatch(codes_[i], *v, *bound)) return false;
+        if (!COxRecord::CompColmSt(v, codes_[i], bound, false)) return false;
+    }
     return true;
 }
 
@@ -204,9 +230,17 @@ void COxrCondControl::PrepareKeyBuffer(int index) {
         // A text that fills the key prefix does not end in it: the key comparison must include it.
         if (s.lowKey.Data()[n - 1] != 0) s.lowMode = ModeLowIncl;
         if (s.highKey.Data()[n - 1] != 0) s.highMode = ModeHighIncl;
-    } else if (r.High.Kind == COxrBorderPt::PlusInf) {
-        // Stop before the error marker (all 0xFF) that empty numbers hold.
-        s.highKey.Data()[n - 1] = 0xFE;
+    } else {
+        if (r.High.Kind == COxrBorderPt::PlusInf) {
+            // Stop before the error marker (all 0xFF) that empty numbers hold.
+            s.highKey.Data()[n - 1] = 0xFE;
+        }
+        if (column_->Type == OxrTypeReal) {
+            // Reals compare by their texts, which may differ beyond the nine digits of the key form: an
+            // exclusive border must not pass over the other values of the same key.
+            s.lowMode = ModeLowIncl;
+            s.highMode = ModeHighIncl;
+        }
     }
     const bool numeric = !IsText();
     if (!s.desc) {

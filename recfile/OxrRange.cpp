@@ -75,6 +75,18 @@ uint32_t BorderNumber(const COxrBorderPt& b) {
     std::memcpy(bytes, b.Val.GetData(), static_cast<size_t>(std::min(4, std::max(0, b.Val.GetSize()))));
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
+// True when every text that starts with the pattern's literal prefix matches the pattern: the prefix is
+// followed by nothing but wildcards (at least one).
+bool PrefixDecidesLike(const char* p) {
+    while (*p && *p != '%') {
+        if (*p == '\\' && !*++p) return false;
+        if (COxrValue::IsLeadByte(static_cast<unsigned char>(*p)) && p[1]) ++p;
+        ++p;
+    }
+    if (*p != '%') return false;
+    while (*p == '%') ++p;
+    return *p == 0;
+}
 }  // namespace
 
 uint32_t COxrRange::GetWidth() const { return BorderNumber(High) - BorderNumber(Low); }
@@ -178,7 +190,9 @@ void COxrRangeList::Merge(int code, const COxrValue& value) {
         if (code == oxr::OpLike) {
             r.SetRange(B::Value, low, true, B::Value, high, false);
             MergeAnd(r);
-        } else {
+        } else if (PrefixDecidesLike(text ? value.GetString().c_str() : "")) {
+            // Only when the prefix alone decides the match may its texts be left out; with anything after
+            // the wildcard ("ab%z") a text such as "abc" starts with the prefix and still does not match.
             COxrRange above;
             r.SetRange(B::MinusInf, none, false, B::Value, low, false);
             above.SetRange(B::Value, high, true, B::PlusInf, none, false);

@@ -158,14 +158,28 @@ TEST_F(OxrCondControlTest, BodyCheckAppliesEveryComparisonByItsOwnCode) {
     };
     const Case cases[] = {
         {1, {OpGrtEql, OpLes}, {"10", "20"}, true},  {1, {OpNotEql}, {"15"}, false},
-        {1, {OpLike}, {"1%"}, false},                {1, {OpNotLike}, {"1%"}, true},
+        {1, {OpLike}, {"1%"}, false},                {1, {OpNotLike}, {"1%"}, false},  // numbers never match LIKE
         {1, {OpAll}, {""}, true},                    {1, {OpRej}, {""}, false},
         {2, {OpLike}, {"ap%e"}, true},               {2, {OpNotLike}, {"ap%"}, false},
         {2, {OpGrt}, {"apple"}, false},              {3, {OpGrt, OpLes}, {"2.49", "2.51"}, true},
         {4, {OpEql}, {"green"}, true},               {4, {OpLike}, {"gr%"}, true},
         {4, {OpEql}, {"blue"}, false},               {0, {OpEql}, {"1"}, true},
-        {1, {OpAnd}, {""}, false},
+        {1, {OpAnd}, {""}, false},               {1, {OpLes}, {""}, false},
+        {1, {OpNotEql}, {""}, true},
     };
+    // An empty number matches only EQL with an empty bound, as in the index walk.
+    COxrValueList empty;
+    empty.Add(new COxrValue(uint32_t(2)));
+    empty.Add(new COxrValue(OxrTypeInt));
+    const Case emptyCases[] = {
+        {1, {OpLes}, {"5"}, false}, {1, {OpGrt}, {"5"}, false}, {1, {OpNotEql}, {"5"}, false},
+        {1, {OpEql}, {""}, true},   {1, {OpNotLike}, {"5%"}, false}, {1, {OpAll}, {""}, true},
+    };
+    for (const Case& c : emptyCases) {
+        COxrCondControl cc;
+        cc.Set(c.col, t_->GetColInfoList()->Get(c.col), c.codes, c.texts);
+        EXPECT_EQ(cc.BodyCheck(empty), c.want) << c.codes[0] << " " << c.texts[0].c_str();
+    }
     for (const Case& c : cases) {
         COxrCondControl cc;
         cc.Set(c.col, t_->GetColInfoList()->Get(c.col), c.codes, c.texts);

@@ -59,6 +59,9 @@ TEST(OxrRange, ComparisonsLeaveTheExpectedRanges) {
         {OxrTypeString, {{OpLike, "%x"}}, "(-inf,+inf)"},  // a leading wildcard scans everything
         {OxrTypeString, {{OpNotLike, "ab%"}}, "(-inf,ab) [ac,+inf)"},
         {OxrTypeString, {{OpNotLike, "%"}}, "(-inf,+inf)"},
+        {OxrTypeString, {{OpNotLike, "ab%%"}}, "(-inf,ab) [ac,+inf)"},
+        {OxrTypeString, {{OpNotLike, "ab%z"}}, "(-inf,+inf)"},  // "abc" does not match: it must stay
+        {OxrTypeString, {{OpNotLike, "ab"}}, "(-inf,+inf)"},
         {OxrTypeString, {{OpLike, "a\\%%"}}, "[a%,a&)"},
         {OxrTypeString, {{OpGrtEql, "b"}, {OpLike, "a%"}}, "[b,b)"},  // touching borders stay
     };
