@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/CondMod.h"
 #include "recfile/OxrBodyCodec.h"
 #include "recfile/OxrBuffer.h"
 #include "recfile/OxrColInfoList.h"
@@ -376,6 +377,21 @@ public:
     bool CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
     // Removes up to 100 index entries of a column (version-110 keys); the number removed.
     int DeleteAllIndex(COxrColInfo& column, int colNo);
+    // ==== Conditions (OxRecordCond.cpp; the condition module is CondMod.h). A table is searched with a
+    // conjunction of comparisons: AddCond for each, AddCondEnd, then the fetches take record ids from the
+    // condition module.
+
+    // Drops the condition: forwards to the further files' tables (multi-file mode) and deletes the module.
+    virtual void ClearCond();
+    // Adds the comparison code (oxr::Op...) of column name (exact match; an unknown name adds nothing) with
+    // the value text. A module that has already served ids is replaced. On __REC__ID__ the id text "%d_%lu"
+    // names a record of a further file: that file's table gets the comparison, every other file REJ.
+    virtual void AddCond(const AnsiString& name, int code, const AnsiString& text);
+    // Forwards to the further files' tables; a module left without any stream is deleted (the table then
+    // yields no record).
+    virtual void AddCondEnd();
+    // The condition module; null when no condition is set. The table owns it.
+    CCondMod* GetCondMod() const { return condMod_.get(); }
 
 protected:
     // Recounts the columns after __REC__ID__ that have pair entries.
@@ -508,4 +524,7 @@ protected:
     std::unique_ptr<COxrValueList> checkValues_;
     bool checkWasOpen_ = false;
     bool checkClean_ = false;  // a removal batch of this check found nothing stale: later ones would not either
+
+    // ==== State of the conditions.
+    std::unique_ptr<CCondMod> condMod_;
 };
