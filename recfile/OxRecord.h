@@ -465,12 +465,11 @@ protected:
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;
     // ==== State of enumeration and fetch, and of the index check.
-    // Reads, completes and rebuilds the body whose first engine record of len bytes is in body_; false
-    // for an unreadable record.
-    bool ReadFetched(uint32_t id, COxrValueList& values);
-    // True when the condition module's body check accepts the values.
-    bool FetchBodyCheck(const COxrValueList& values);
-    // Notes a read failure at file-system level of this file; true when there was one.
+    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
+    // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
+    bool ReadFetched(const unsigned char* id, COxrValueList& values);
+    // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
+    // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();
     // Creates the reader threads of every file (row or enumeration readers) and starts them unless the
     // no-thread flag is set.

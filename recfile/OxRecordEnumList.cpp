@@ -19,8 +19,6 @@
 
 namespace {
 
-void* CutMark(bool cut) { return reinterpret_cast<void*>(static_cast<intptr_t>(cut ? 1 : 0)); }
-
 // The output list with a set of its texts, so that "unless an equal item is present" costs no scan.
 class EnumOutput {
 public:
@@ -29,7 +27,7 @@ public:
     }
     void Add(const char* text, int n, bool cut) {
         std::string s(text, static_cast<size_t>(n));
-        if (seen_.insert(s).second) out_.AddObject(AnsiString(s), CutMark(cut));
+        if (seen_.insert(s).second) out_.AddObject(AnsiString(s), oxr::CutMark(cut));
     }
     int Count() const { return out_.Count(); }
 
@@ -61,9 +59,7 @@ void AddLongOldTexts(COxRecord& table, EnumOutput& output, uint32_t sid, int col
         if (table.ReadBody(occ + 4, body) && table.MakeValueList(values, body, *table.GetColInfoList()) &&
             values.Get(colNo)) {
             const COxrValue& v = *values.Get(colNo);
-            words.ClearObj();
-            v.GetKeywordList(&words);
-            if (words.Count() == 0) words.Add(v.Clone());
+            oxr::EnumWords(v, words);
             for (int i = 0; i < words.Count(); ++i) {
                 AnsiString text = words.Get(i)->ToDisp();
                 bool cut = maxLen > 0 && oxr::EnumCut(text, maxLen, false);

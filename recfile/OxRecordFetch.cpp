@@ -5,8 +5,12 @@
 // the fetch needs no event loop on the consumer's thread.
 #include <cstdio>
 
+#include "recfile/CondMod.h"
+#include "recfile/Orvex.h"
+#include "recfile/OxErrors.h"
 #include "recfile/OxRecord.h"
 #include "recfile/OxRecordTh.h"
+#include "recfile/OxrEnumAbort.h"
 #include "recfile/OxrValue.h"
 #include "rtl/ErrorReport.h"
 
@@ -14,6 +18,8 @@ namespace {
 // Batches waiting beyond which the readers pause, and at or below which they resume.
 constexpr int kPauseAbove = 32;
 constexpr int kResumeAtMost = 1;
+// Records examined by one non-blocking step.
+constexpr int kRecordsPerStep = 100;
 // Longest wait of the consumer for a reader, in milliseconds.
 constexpr uint32_t kConsumerWaitMs = 100;
 }  // namespace
@@ -60,7 +66,67 @@ void COxRecord::ReportFetchFailure() {
     PrintErr("%s", "レコードの読み込みができません。");
 }
 
+bool COxRecord::NoteReadFailure() {
+    bool failed = (file_ && (file_->GetERflg() & OX_FLAG_FILE)) || (condMod_ && condMod_->GetFault().Failed());
+    if (failed) fetchFailed_ = true;
+    return failed;
+}
+
+bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
+    if (ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    if (file_->GetERflg() & OX_FLAG_FILE) fetchFailed_ = true;
+    return false;
+}
+
 bool COxRecord::GetRec(COxrValueList& values) { return GetRecSub(values); }
+
+bool COxRecord::GetRecSub(COxrValueList& values) {
+    if (!condMod_ || !file_ || !columns_) return false;
+    unsigned char id[4];
+    while (condMod_->GetRecId_1(*file_, id)) {
+        // An unreadable record is skipped; a file that cannot be read ends the fetch.
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return false;
+            continue;
+        }
+        if (condMod_->BodyCheck(values)) return true;
+    }
+    NoteReadFailure();
+    return false;
+}
+
+int COxRecord::GetRecSubNB(COxrValueList& values) {
+    if (!condMod_ || !file_ || !columns_) return -1;
+    unsigned char id[4];
+    for (int n = 0; n < kRecordsPerStep; ++n) {
+        int r = condMod_->GetRecIdNB_1(*file_, id);
+        if (r <= 0) {
+            if (r < 0) NoteReadFailure();
+            return r;
+        }
+        ++OxrCntGetRecSubNB;
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return -1;
+            continue;
+        }
+        if (condMod_->BodyCheck(values)) return 1;
+    }
+    return 0;
+}
+
+bool COxRecord::GetColumn(const AnsiString& name, AnsiString& out) {
+    if (!condMod_ || !file_ || !columns_) return false;
+    int pos = columns_->GetIndex(name);
+    if (pos < 0) return false;
+    COxrValueList values;
+    unsigned char id[4];
+    while (condMod_->GetRecId_0(*file_, id)) {
+        if (!ReadFetched(id, values) || !condMod_->BodyCheck(values)) continue;
+        out = values.Get(pos)->ToDisp();
+        return true;
+    }
+    return false;
+}
 
 void COxRecord::SetFurtherId(int fileNo, COxrValueList& values) {
     if (values.Count() == 0) return;

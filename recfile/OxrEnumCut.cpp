@@ -21,4 +21,10 @@ bool EnumCut(AnsiString& text, int max, bool atMax) {
     return true;
 }
 
+void EnumWords(const COxrValue& value, COxrValueList& words) {
+    words.ClearObj();
+    value.GetKeywordList(&words);
+    if (words.Count() == 0) words.Add(value.Clone());
+}
+
 }  // namespace oxr
