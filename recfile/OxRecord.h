@@ -307,8 +307,10 @@ public:
     // Stops every reader thread (terminate, wake, wait), frees them and the batches not taken, and marks the
     // threads for a restart by the next fetch. ClearCond, Close and the destructor call it.
     void ClearThList();
-    // Reader-thread hand-over: a full or last batch of rows, a thread that ended, enumeration results and the
-    // end of an enumeration thread. data is the main table; they run in the reader's thread.
+    // Reader-thread callbacks, run in the reader's thread; data is the main table. OxrThGetRec takes a full or
+    // last batch of rows, OxrThGetEnum an enumeration result; OxrThExit lowers the running count (and notes
+    // a read failure) of an ending enumeration reader, OxrThDone does so for a row reader and wakes the
+    // consumer for both.
     static void OxrThGetRec(void* data, TOxRecordTh* thread);
     static void OxrThDone(void* data, TOxRecordTh* thread);
     static void OxrThGetEnum(void* data, TOxRecordTh* thread);

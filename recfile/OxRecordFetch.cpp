@@ -235,12 +235,12 @@ void COxRecord::StartThread(bool enumeration) {
     auto add = [&](COxRecord* table, int fileNo) {
         auto* th = new TOxRecordTh(table, this, static_cast<int>(threads_.size()), fileNo, enumeration);
         th->CallbackData = this;
+        th->OnTerminate = &COxRecord::OxrThDone;
         if (enumeration) {
             th->OnGetEnum = &COxRecord::OxrThGetEnum;
             th->OnExit = &COxRecord::OxrThExit;
         } else {
             th->OnGetRec = &COxRecord::OxrThGetRec;
-            th->OnExit = &COxRecord::OxrThDone;
         }
         threads_.push_back(th);
     };
@@ -297,11 +297,7 @@ void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
 
 void COxRecord::OxrThDone(void* data, TOxRecordTh* thread) {
     auto* base = static_cast<COxRecord*>(data);
-    {
-        std::lock_guard<TMutex> lock(base->fetchMutex_);
-        --base->threadsRunning_;
-        if (thread->Failed()) base->readerFailed_ = true;
-    }
+    if (!thread->IsEnumeration()) OxrThExit(data, thread);
     base->fetchEvent_.SetEvent();
 }
 
@@ -314,4 +310,9 @@ void COxRecord::OxrThGetEnum(void* data, TOxRecordTh* thread) {
     base->fetchEvent_.SetEvent();
 }
 
-void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) { OxrThDone(data, thread); }
+void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    std::lock_guard<TMutex> lock(base->fetchMutex_);
+    --base->threadsRunning_;
+    if (thread->Failed()) base->readerFailed_ = true;
+}
