@@ -470,6 +470,10 @@ protected:
     // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
     // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
+    // One record of a non-blocking walk (enumeration: the enumeration requests, else the record-id ones): 1
+    // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
+    // read), 2 for an id whose record is unreadable or fails the body check.
+    int NextMatch(bool enumeration, COxrValueList& values);
     // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
     // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();

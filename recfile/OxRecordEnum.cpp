@@ -84,18 +84,10 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 int COxRecord::GetEnumNB(TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !IsText(*columns_->Get(enumColPos_))) return -1;
     COxrValueList values, words;
-    unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
-        int r = condMod_->GetEnumIdNB(*file_, enumColName_, id);
-        if (r <= 0) {
-            if (r < 0) NoteReadFailure();
-            return r;
-        }
-        if (!ReadFetched(id, values)) {
-            if (fetchFailed_) return -1;
-            continue;
-        }
-        if (!condMod_->BodyCheck(values)) continue;
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
         oxr::EnumWords(*values.Get(enumColPos_), words);
         int added = 0;
         for (int i = words.Count() - 1; i >= 0; --i) {
@@ -117,18 +109,10 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
     COxRecord* base = thread ? thread->Base() : this;
     const bool text = IsText(*columns_->Get(enumColPos_));
     COxrValueList words;
-    unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
-        int r = condMod_->GetEnumIdNB(*file_, enumColName_, id);
-        if (r <= 0) {
-            if (r < 0) NoteReadFailure();
-            return r;
-        }
-        if (!ReadFetched(id, values)) {
-            if (fetchFailed_) return -1;
-            continue;
-        }
-        if (!condMod_->BodyCheck(values)) continue;
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
         if (!text) {
             AnsiString disp = value.ToDisp();
