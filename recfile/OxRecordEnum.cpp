@@ -189,6 +189,17 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
             if (readerFailed_) ReportFetchFailure();
             return -1;
         }
+        // A reader holding only texts accepted meanwhile (another file delivered them first) would add
+        // nothing when chosen: it moves on at once, so the files skip shared values side by side.
+        for (size_t i = delivered_.size(); i-- > 0;) {
+            TStringList& texts = delivered_[i]->Texts();
+            bool stale = true;
+            for (int k = 0; k < texts.Count() && stale; ++k) stale = enumAccepted_.count(texts[k].str()) != 0;
+            if (!stale) continue;
+            texts.Clear();
+            delivered_[i]->Event().SetEvent();
+            delivered_.erase(delivered_.begin() + static_cast<long>(i));
+        }
         if (static_cast<int>(delivered_.size()) < threadsRunning_) {
             fetchEvent_.ResetEvent();
             chosen = nullptr;
