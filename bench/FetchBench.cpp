@@ -91,7 +91,7 @@ void WriteSqlite(const std::string& file) {
     sqlite3_close(db);
 }
 
-// The files of the run, written once and removed at exit.
+// The files of the run, written on first use and removed by main once every benchmark has run.
 struct Data {
     std::string single = TempName("single.oxr");
     std::vector<std::string> parts;
@@ -104,7 +104,7 @@ struct Data {
         }
         WriteSqlite(sqlite);
     }
-    ~Data() {
+    void Remove() const {
         COrvex::Unlink(single.c_str());
         for (const auto& p : parts) COrvex::Unlink(p.c_str());
         std::remove(sqlite.c_str());
@@ -116,9 +116,11 @@ struct Data {
     }
 };
 
+std::unique_ptr<Data> g_data;
+
 const Data& TheData() {
-    static Data data;
-    return data;
+    if (!g_data) g_data = std::make_unique<Data>();
+    return *g_data;
 }
 
 std::unique_ptr<COxRecord> OpenTable(const std::string& names, bool multi, bool noThread) {
@@ -284,3 +286,13 @@ BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The files go while the process can still convert their names (not from a static destructor).
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_data) g_data->Remove();
+    benchmark::Shutdown();
+    return 0;
+}
