@@ -201,7 +201,9 @@ int COxRecord::GetRecNB(COxrValueList& values) {
     }
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
-        if (threadsRunning_ == 0 && batches_.empty()) {
+        // A batch handed over since the look above is taken by the next call, without waiting.
+        if (!batches_.empty()) return 0;
+        if (threadsRunning_ == 0) {
             if (readerFailed_) ReportFetchFailure();
             return -1;
         }
