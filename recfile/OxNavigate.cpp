@@ -27,6 +27,10 @@ int TakeRecord(OxHandle* h, int i, void* out) {
 // one means a broken chain, reported as such rather than as the end of the data).
 int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     uint8_t* b = h->path[0].buf.data();
+    if (!PlausibleBlock(h, pos)) {
+        h->hd.path[0] = 0;
+        return Fail(h, OXE_CHAIN_BROKEN);
+    }
     if (blk_io(*h->io, OX_IO_READ, pos, b, h->D()) != 0) {
         h->hd.path[0] = 0;
         return -1;

@@ -26,6 +26,15 @@ void EnsureBuffer(std::vector<uint8_t>& buf, int size) {
     if (static_cast<int>(buf.size()) < BufferSize(size)) buf.assign(BufferSize(size), 0);
 }
 
+// A position a tree, free-list or chain word may name: past the header, before the end.
+}  // namespace
+
+bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
+    return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
+}
+
+namespace {
+
 int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) { return blk_io(*h->io, OX_IO_READ, pos, buf, len); }
 int WriteRaw(OxHandle* h, uint32_t pos, uint8_t* buf, int len) { return blk_io(*h->io, OX_IO_WRITE, pos, buf, len); }
 
@@ -76,6 +85,9 @@ bool FreeListSound(const OxHandle* h, const std::vector<uint8_t>& b, uint16_t ty
 }
 
 int ReadFreeHeads(OxHandle* h) {
+    if (!PlausibleBlock(h, h->hd.datFreePos) || !PlausibleBlock(h, h->hd.keyFreePos) ||
+        h->hd.datFreePos == h->hd.keyFreePos)
+        return Fail(h, OXE_CHAIN_BROKEN);
     EnsureBuffer(h->datFree, h->K());
     EnsureBuffer(h->keyFree, h->K());
     if (ReadBlock(h, h->hd.datFreePos, h->datFree.data(), h->K()) != 0) return -1;
@@ -91,11 +103,6 @@ int ReadFreeHeads(OxHandle* h) {
 int free_blk(OxHandle* h, uint32_t pos, int level);
 
 // Takes a free key block (data = false) or data block position, or one at the end of the file set.
-// A position a free list or a chain word may name: past the header, before the end.
-bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
-    return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
-}
-
 int alloc_blk(OxHandle* h, bool data, uint32_t& pos) {
     for (int round = 0;; ++round) {
         if (round > 64) return Fail(h, OXE_CHAIN_BROKEN);  // a free list chained in a circle
@@ -394,7 +401,9 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
     std::memcpy(curKey, hd.curKey, kMaxKeyLen);
     const bool firstLoad = oldState == 1;
 
+    const int oldK = hd.keyBlk, oldD = hd.datBlk;
     if (ReadHeaderImage(h) != 0) return -1;
+    if (hd.keyBlk != oldK || hd.datBlk != oldD) return Fail(h, OXE_BAD_BLOCK);
     st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
     std::memcpy(hd.curKey, curKey, kMaxKeyLen);
     hd.state = oldState;
@@ -426,6 +435,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
     uint32_t d = root;
     for (int j = hd.height; j >= 0; --j) {
         OxPathBlock& pb = h->path[j];
+        if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
         if (changed || d != oldPos[j]) {
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;

@@ -65,6 +65,9 @@ int del_rec_blk(OxHandle* h, const uint8_t* key);
 // Stores key as the handle's current key and as the current index's own current key.
 void set_cur_key(OxHandle* h, const uint8_t* key);
 
+// True when a position read from a block or the header may name a block: past the header, before the end.
+bool PlausibleBlock(const OxHandle* h, uint32_t pos);
+
 // Writes block buf (len bytes) at pos, with the current index number in its offset-2 word.
 int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len);
 
