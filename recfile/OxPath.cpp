@@ -78,17 +78,8 @@ void InvalidatePath(OxHandle* h) {
 }
 
 namespace {
-int load_path_blocks(OxHandle* h, const uint8_t* key);
-}
 
-int load_path(OxHandle* h, const uint8_t* key) {
-    // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.
-    if (load_path_blocks(h, key) == 0) return 0;
-    InvalidatePath(h);
-    return -1;
-}
-
-namespace {
+// load_path's work; on failure the caller forgets the buffers.
 int load_path_blocks(OxHandle* h, const uint8_t* key) {
     uint32_t t0 = WinGetTickCount();
     OxHeader& hd = h->hd;
@@ -154,7 +145,15 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
     st_OX_read_blk_ar[4] += static_cast<int>(WinGetTickCount() - t0);
     return 0;
 }
+
 }  // namespace
+
+int load_path(OxHandle* h, const uint8_t* key) {
+    // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.
+    if (load_path_blocks(h, key) == 0) return 0;
+    InvalidatePath(h);
+    return -1;
+}
 
 int find_path(OxHandle* h, const uint8_t* key) {
     for (int attempt = 0; attempt < 10; ++attempt) {
