@@ -23,3 +23,15 @@ function(talvenor_tests folder)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
+
+# talvenor_all_libraries(OUT)
+# The subsystem libraries present in this build, bottom layer first (for benchmarks and fuzz targets).
+function(talvenor_all_libraries out)
+  set(libs)
+  foreach(folder IN LISTS TALVENOR_FOLDERS)
+    if(TARGET ${folder})
+      list(APPEND libs ${folder})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()

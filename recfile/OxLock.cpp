@@ -29,6 +29,9 @@ int Ulock_OX(OxHandle* h) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     if (!h->io->lockHeld) return -1;
+    // An update batch keeps the lock until UpdEnd_OX: releasing it here would let another process write
+    // between the batch's cached blocks and their write-back.
+    if (h->io->cacheOn) return 0;
     if (blk_io(*h->io, OX_IO_UNLOCK) != 0) return -1;
     h->io->lockHeld = 0;
     return 0;

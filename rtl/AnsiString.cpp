@@ -81,14 +81,14 @@ AnsiString MapCase(const std::string& s, bool upper) {
     return AnsiString(std::move(r));
 }
 
-// Reads an integer as the class library does: leading blanks, sign, decimal or "$"/"0x" hexadecimal.
+// Reads an integer as the class library does: leading blanks, sign, decimal or "$"/"x"/"0x" hexadecimal.
 bool ParseInt(const std::string& s, int& out) {
     const char* p = s.c_str();
     while (*p == ' ' || *p == '\t') ++p;
     bool neg = false;
     if (*p == '+' || *p == '-') neg = (*p++ == '-');
     int base = 10;
-    if (*p == '$') {
+    if (*p == '$' || *p == 'x' || *p == 'X') {
         base = 16;
         ++p;
     } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {

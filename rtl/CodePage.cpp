@@ -28,6 +28,17 @@ bool IsTrailByteAt(const char* s, int len, int i) {
     return pos > i;
 }
 
+int MbcsFind(const AnsiString& s, const AnsiString& sub, int from) {
+    int len = s.Length(), n = sub.Length();
+    if (n == 0) return -1;
+    const char* p = s.data();
+    const char* end = p + len;
+    for (int pos = 0; pos + n <= len; pos += MbcsCharLen(p + pos, end)) {
+        if (pos >= from && std::memcmp(p + pos, sub.data(), static_cast<size_t>(n)) == 0) return pos;
+    }
+    return -1;
+}
+
 namespace {
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {

@@ -15,11 +15,20 @@ inline int MbcsCharLen(const char* p, const char* end) {
     return (IsLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end) ? 2 : 1;
 }
 
+// Length of the character at p in a NUL-terminated text: 2 for a lead byte followed by a byte other than
+// the NUL, else 1. *p must not be the terminating NUL.
+inline int MbcsCharLenZ(const char* p) { return (IsLeadByte(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1; }
+
 // The longest prefix of s[0..len) of at most maxBytes bytes that does not split a double-byte character.
 int MbcsCutLength(const char* s, int len, int maxBytes);
 
 // True when byte index i (0-based) of s[0..len) is the trail byte of a double-byte character.
 bool IsTrailByteAt(const char* s, int len, int i);
+
+// Byte offset (0-based) of the first occurrence of sub in s at or after byte offset from that begins at a
+// character boundary of s, -1 when there is none or sub is empty. A trail byte never starts a match, so
+// "A" is not found inside a double-byte character whose second byte is 0x41.
+int MbcsFind(const AnsiString& s, const AnsiString& sub, int from = 0);
 
 // Conversions. Bytes that are not valid in the source encoding become '?' (or U+FFFD toward Unicode).
 UnicodeString Cp932ToUtf16(const AnsiString& s);

@@ -48,6 +48,7 @@ TEST(AnsiString, IntegerText) {
         {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
         {"2147483648", false, 0}, {"12a", false, 0},          {"", false, 0},
         {"4 ", false, 0},        {"99999999999999999999", false, 0},
+        {"x1F", true, 31},       {"X10", true, 16},           {"-x10", true, -16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

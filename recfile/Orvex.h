@@ -1,0 +1,142 @@
+// COrvex: one open record file of the engine as an object. Each method wraps one engine call, reports
+// success as a bool and keeps the engine's result; the file operations that need no open file (create,
+// extend, check, compact, rebuild, rename, delete) are here too. The table layer owns one per table file.
+#pragma once
+#include <cstdint>
+#include <exception>
+
+struct OxHandle;
+
+class COrvex {
+public:
+    COrvex() = default;
+    // Releases the file lock when this object holds it, then closes the file.
+    ~COrvex();
+    COrvex(const COrvex&) = delete;
+    COrvex& operator=(const COrvex&) = delete;
+
+    // ---- The open file. Every method does nothing and returns false (0 for the int results) when no
+    // file is open; "stores" means the engine result goes into GetError().
+
+    // Opens name; false when a file is already open (that file stays open) or the engine fails.
+    bool Open(const char* name);
+    // Releases the lock when held, closes the file (stores); the handle is gone whatever the result.
+    bool Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+    // Takes the file lock unless this object already holds it (stores).
+    bool Lock();
+    // Releases the file lock when this object holds it (stores); true at once when not held.
+    bool Ulock();
+    // Makes index n current (stores). A request for the index set last returns true without an engine
+    // call; a failure forgets the remembered index, so the next request always reaches the engine.
+    bool SetIdx(int n);
+    // Key length of index n; -1 when the engine reports 0 or fails.
+    int GetKeyLen(int n);
+
+    // Record changes (store). The record begins with its key.
+    bool AddRec(const void* rec, int len);
+    bool AppendRec(const void* rec, int len);
+    bool UpdRec(const void* rec, int len);
+    bool DelRec(const void* key);
+    bool DelCurRec();
+
+    // Record reads (store). out must hold GetMaxLen() bytes.
+    bool GetEqlRec(const void* key, void* out);
+    bool GetGrtRec(const void* key, void* out);
+    bool GetGteRec(const void* key, void* out);
+    bool GetLssRec(const void* key, void* out);
+    bool GetLteRec(const void* key, void* out);
+    bool GetLstRec(void* out);
+    bool GetHstRec(void* out);
+    bool GetNxtRec(void* out);
+    bool GetPreRec(void* out);
+    // As the Get family, with the record's length stored through len.
+    bool GainEqlRec(int& len, const void* key, void* out);
+    bool GainGrtRec(int& len, const void* key, void* out);
+    bool GainGteRec(int& len, const void* key, void* out);
+    bool GainLssRec(int& len, const void* key, void* out);
+    bool GainLteRec(int& len, const void* key, void* out);
+    bool GainLstRec(int& len, void* out);
+    bool GainHstRec(int& len, void* out);
+    bool GainNxtRec(int& len, void* out);
+    bool GainPreRec(int& len, void* out);
+
+    // Key reads (store): the key of the record found goes into out (the key length of the index).
+    bool GetCurKey(void* out);
+    bool GetLstKey(void* out);
+    bool GetHstKey(void* out);
+    bool GetNxtKey(void* out);
+    bool GetPreKey(void* out);
+    bool GetGrtKey(const void* key, void* out);
+    bool GetGteKey(const void* key, void* out);
+    bool GetLssKey(const void* key, void* out);
+    bool GetLteKey(const void* key, void* out);
+
+    // Length of the record of key, or -1 (stores).
+    int GetRecSize(const void* key);
+    int GetRecPos(const void* key);
+    int GetFileHandle();
+    // The longest record the file accepts.
+    int GetMaxLen();
+    // The change counter; with stored != 0 the counter of the stored header, read afresh.
+    int GetModCount(int stored);
+    // The handle's copies of the engine's error code and flag.
+    int GetOXerr();
+    int GetERflg();
+    // The engine result of the last storing call.
+    int GetError() const { return result_; }
+
+    // Update batch: the engine holds the file lock and defers block writes until UpdEnd.
+    void UpdBgn();
+    void UpdEnd();
+    // Record locks are not supported by the engine; both report success.
+    bool LockRec(const void* key, int wait) { return true; }
+    bool ULockRec(const void* key) { return true; }
+
+    // ---- Files (no open file needed).
+    // Single-index file with one key at keyPos of keyLen bytes (stores).
+    bool Create(const char* name, int keyPos, int keyLen, int keyBlockSize, int dataBlockSize);
+    // Multi-index file with one index per key length; idx holds the count n, then n key lengths (stores).
+    bool CreateMI(const char* name, int keyBlockSize, int dataBlockSize, const int16_t* idx);
+    // Appends the indexes listed in idx (count, then key lengths) to a multi-index file (stores).
+    bool AddIdx(const char* name, const int16_t* idx);
+    // Deletes the file and its extension files (stores).
+    bool Remove(const char* name);
+    // Structural check: 0 or more for a sound file, -1 for a damaged or unreadable one.
+    static int Check(const char* name);
+    // Copies every record into a new file (block sizes 0 keep the source's); the record count or -1.
+    static int Comp(const char* source, const char* target, int keyBlockSize, int dataBlockSize);
+    // Copies the records found in the data blocks of a damaged file into a new one; their count or -1.
+    static int Rebld(const char* damaged, const char* target, int keyBlockSize, int dataBlockSize);
+    // Renames or deletes a file together with its extension files; 0 or -1.
+    static int Rename(const char* oldName, const char* newName);
+    static int Unlink(const char* name);
+
+private:
+    // Runs one storing engine call on the open file: false without a file; the result is kept and its
+    // sign decides. An exception escaping the engine (memory exhausted) counts as a failure.
+    template <class F>
+    bool Run(F call) {
+        if (!handle_) return false;
+        try {
+            result_ = call();
+        } catch (const std::exception&) {
+            result_ = -1;
+        }
+        return result_ >= 0;
+    }
+    // As Run, handing the record length back through len (no exception guard).
+    template <class F>
+    bool Gain(int& len, F call) {
+        if (!handle_) return false;
+        result_ = call();
+        if (result_ < 0) return false;
+        len = result_;
+        return true;
+    }
+
+    OxHandle* handle_ = nullptr;
+    int result_ = 0;
+    bool locked_ = false;
+    int index_ = -1;
+};

@@ -1,0 +1,41 @@
+// Raw block reads for the maintenance functions.
+#include "recfile/OxRawBlock.h"
+
+#include <cerrno>
+
+#include "recfile/OxBlockIo.h"
+#include "recfile/OxCall.h"
+#include "recfile/OxScramble.h"
+
+namespace ox {
+
+int ReadRawBlock(OxHandle* h, uint32_t pos, int len, std::vector<uint8_t>& buf) {
+    buf.assign(static_cast<size_t>(len), 0);
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(*h->io, pos, off);
+    if (!f) return -1;
+    int got = 0;
+    while (got < len) {
+        errno = 0;
+        long long r = f->ReadAt(off + got, buf.data() + got, static_cast<size_t>(len - got));
+        if (r <= 0) {
+            if (r == 0) errno = EIO;  // the file ends inside the block
+            return FailErrno(h);
+        }
+        got += static_cast<int>(r);
+    }
+    if (len > 2 && h->hd.salt != 0 && ScrambleTable() && IsScrambledKind(buf[0], buf[1]))
+        ScrambleBlock(buf.data(), len, pos, h->hd.salt);
+    return 0;
+}
+
+bool BlockInFile(uint32_t pos, int len, int hsize, uint32_t end) {
+    if (pos < static_cast<uint32_t>(hsize) || pos >= end || pos >= kEndLimit) return false;
+    FilePlace place = SplitPosition(pos);
+    if (place.file > kMaxExtFiles) return false;
+    return AdvanceEndPosition(pos, static_cast<uint32_t>(len)) <= end;
+}
+
+int HeaderSize(const OxHandle* h) { return h->IsMulti() ? hdr::MultiSize : hdr::SingleSize; }
+
+}  // namespace ox

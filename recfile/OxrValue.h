@@ -1,0 +1,148 @@
+// COxrValue: one typed column value of a table, kept in its key form (bytes whose unsigned byte order is
+// the order of the values), with the display text it was read from. COxrValueList: one record's values in
+// column order. The same key bytes serve as index keys, as values inside record bodies and as bounds of
+// index ranges.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "rtl/AnsiString.h"
+#include "rtl/List.h"
+
+// Column type code, a plain int: 1 int, 2 unsigned, 3 string, 4 real, 5 keyword; anything else is no type.
+typedef int OxrValueType;
+enum : OxrValueType {
+    OxrTypeNone = 0,
+    OxrTypeInt = 1,
+    OxrTypeUnsigned = 2,
+    OxrTypeString = 3,
+    OxrTypeReal = 4,
+    OxrTypeKeyword = 5,
+};
+
+class COxrValueList;
+
+class COxrValue {
+public:
+    // Length of the real key form, and of the int and unsigned key forms.
+    static constexpr int RealSize = 6;
+    static constexpr int IntSize = 4;
+
+    // An empty string value, null flag set.
+    COxrValue();
+    // An empty value of the type, null flag set: numbers hold the error marker, strings and keywords the
+    // empty string; no type gives the 4-byte error marker.
+    explicit COxrValue(OxrValueType type);
+    // An unsigned value of v (stored as it is, 0xFFFFFFFF included), null flag clear.
+    explicit COxrValue(uint32_t v);
+    // A string value holding a copy of text (null gives the empty string), null flag clear.
+    explicit COxrValue(const char* text);
+    COxrValue(const COxrValue& other);
+    COxrValue& operator=(const COxrValue& other);
+    ~COxrValue() = default;
+
+    // Sets the type, then reads text as below.
+    void FromDisp(OxrValueType type, const char* text);
+    void FromDisp(OxrValueType type, const AnsiString& text) { FromDisp(type, text.c_str()); }
+    // Replaces the contents by the value of text read by the value's type (clears the null flag). Numbers
+    // keep a copy of text as display text, also when unreadable (then they hold the error marker).
+    void FromDisp(const char* text);
+    void FromDisp(const AnsiString& text) { FromDisp(text.c_str()); }
+    // The text to show: empty for a number holding the error marker, else the display text when there is
+    // one, else the value formatted by type ("#ERROR#" for no type).
+    AnsiString ToDisp() const;
+    // Reads the value's body form at p by the value's type (which the caller has set) and returns the number
+    // of bytes used. Requires: p holds a complete body form (strings end in a NUL).
+    int FromMem(const unsigned char* p);
+    int FromMem(const char* p) { return FromMem(reinterpret_cast<const unsigned char*>(p)); }
+
+    // Decoded key forms. GetInt/GetUnsigned need a 4-byte key form (0 otherwise).
+    int32_t GetInt() const;
+    uint32_t GetUnsigned() const;
+    AnsiString GetString() const;
+    // NaN for the error marker.
+    double GetReal() const;
+
+    // True for a number holding the error marker.
+    bool IsNaN() const;
+    // True for an unset value, no type, an empty string or keyword, and a number without a readable text.
+    bool IsNull() const;
+    // Frees the contents: size 0, null flag set, type kept.
+    void Clear();
+    // A new copy; the caller owns it.
+    COxrValue* Clone() const { return new COxrValue(*this); }
+
+    // <0, 0 or >0: this value against other (texts, keyword lists, numbers, then key bytes).
+    int Compare(const COxrValue& other) const;
+    // As Compare, in the SE order (half-width katakana before double-byte characters) and without the
+    // numeric rules; for tables whose compare-mode flag is set.
+    int CompareSE(const COxrValue& other) const;
+    // True when this string, or one keyword of this keyword list, matches pattern's text as a LIKE pattern.
+    bool LikeCompare(const COxrValue& pattern) const;
+    // For a keyword value: appends a new string value for each distinct keyword not already in list (equal by
+    // Compare). The list owns what is appended.
+    void GetKeywordList(COxrValueList* list) const;
+    // Adds delta to the big-endian number in key bytes first..last (carrying toward first, a carry out of
+    // byte first is dropped). Indexes outside the key form change nothing.
+    void Increment(int first, int last, int delta);
+
+    OxrValueType GetType() const { return type_; }
+    // Length of the key form in bytes.
+    int GetSize() const { return size_; }
+    // The key form (GetSize() bytes; a string's ends with its NUL).
+    const unsigned char* GetData() const { return Data(); }
+    bool HasDispText() const { return hasDisp_; }
+
+    // The literal prefix of a LIKE pattern: the text before the first unescaped '%', escapes removed.
+    static AnsiString LikeKeyValue(const char* pattern);
+    static AnsiString LikeKeyValue(const AnsiString& pattern) { return LikeKeyValue(pattern.c_str()); }
+    // True for a Shift_JIS lead byte (0x81-0x9F, 0xE0-0xFC).
+    static bool IsLeadByte(unsigned char c);
+    // Byte n of text: 0 single-byte character, 1 lead byte, 2 trail byte (scanning from byte 0); 0 for n < 0.
+    static int MultiByteType(const char* text, int n);
+    // True for a table file name on the remote record server (beginning "//").
+    static bool IsRemoteFile(const char* name);
+    static bool IsRemoteFile(const AnsiString& name) { return IsRemoteFile(name.c_str()); }
+
+private:
+    static constexpr int InlineSize = 8;
+
+    unsigned char* Data() { return heap_ ? heap_.get() : inline_; }
+    const unsigned char* Data() const { return heap_ ? heap_.get() : inline_; }
+    // Makes room for n key bytes (inline up to 8, an exact allocation beyond).
+    unsigned char* Allocate(int n);
+    void SetBytes(const void* p, int n);
+    void SetText(const char* text);
+    void SetErrorMarker(int n);
+    void ClearDisp();
+    bool IsNumeric() const;
+    bool HoldsErrorMarker() const;
+    int CompareBytes(const COxrValue& other) const;
+    const char* Text() const;
+
+    unsigned char inline_[InlineSize] = {};
+    bool null_ = true;
+    std::unique_ptr<unsigned char[]> heap_;
+    int size_ = 0;
+    bool hasDisp_ = false;
+    AnsiString disp_;
+    OxrValueType type_ = OxrTypeString;
+};
+
+// A record's values in column order; owns them.
+class COxrValueList : public TList {
+public:
+    COxrValueList() = default;
+    ~COxrValueList() override { ClearObj(); }
+
+    // Item i, or null when i is out of range.
+    COxrValue* Get(int i) const;
+    // The highest index whose item compares equal to value (value.Compare(item) == 0), else -1.
+    int IndexOf(const COxrValue& value) const;
+    // A new list of copies; the caller owns it.
+    COxrValueList* Clone() const;
+    // Deletes every value (last first) and empties the list.
+    void ClearObj();
+    // The display texts of all values as the system's comma text (quoted only where needed).
+    AnsiString GetCommaText() const;
+};

@@ -1,0 +1,17 @@
+// The built-in function library of the formula language. The interpreter TQvStrMacro derives from it, so
+// every handler and calendar utility is also a static operation of the interpreter (TQvStrMacro::FuncDate,
+// TQvStrMacro::Days_a, TQvStrMacro::StrCleanse ...). The library holds no state of its own.
+#pragma once
+#include "script/FuncContext.h"
+#include "script/FuncDate.h"
+#include "script/FuncDateTime.h"
+#include "script/FuncHost.h"
+#include "script/FuncNumber.h"
+#include "script/FuncString.h"
+
+class TQvStrFuncs : public TQvFuncDate,
+                    public TQvFuncDateTime,
+                    public TQvFuncString,
+                    public TQvFuncNumber,
+                    public TQvFuncContext,
+                    public TQvFuncHost {};

@@ -1,0 +1,122 @@
+// TQvStrMacro: construction, context names, the "$(...)" text expansion and the entries that evaluate one
+// expression or a script text.
+#include "script/QvStrMacro.h"
+
+#include <cstring>
+
+#include "rtl/CodePage.h"
+#include "script/MacroVars.h"
+
+TQvStrMacro::TQvStrMacro() : localVars_(new CMacroVars) {}
+
+TQvStrMacro::~TQvStrMacro() = default;
+
+void TQvStrMacro::SetInFileName(const AnsiString& name) { InFileName = Cp932ToUtf16(name); }
+
+int TQvStrMacro::GetMacroStr(AnsiString& text) { return GetMacroStrCom(text, true); }
+
+int TQvStrMacro::GetCount(const AnsiString& text) {
+    AnsiString copy = text;
+    return GetMacroStrCom(copy, false);
+}
+
+int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
+    // Scan a copy: the expressions may run code that reaches the caller's text.
+    const AnsiString src = text;
+    const char* s = src.c_str();
+    const int n = src.Length();
+    std::string result;
+    int count = 0;
+    int doneUpTo = 0;  // end of the last replaced part
+    int i = 0;
+    while (i < n) {
+        const char* p = s + i;
+        if (IsLeadByte(static_cast<unsigned char>(*p))) {
+            i += MbcsCharLen(p, s + n);
+            continue;
+        }
+        if (*p == '$' && i + 1 < n && p[1] == '(') {
+            bool scanOnly = ScanOnly;
+            AnsiString value;
+            int length = 0;
+            bool ok = GetMacroExpr_x(p + 2, length, value);
+            ScanOnly = scanOnly;
+            int close = i + 2 + length;
+            if (ok && close < n && s[close] == ')') {
+                if (replace) {
+                    result.append(s + doneUpTo, static_cast<size_t>(i - doneUpTo));
+                    result += value.str();
+                    doneUpTo = close + 1;
+                }
+                ++count;
+                i = close + 1;
+            } else {
+                ++i;  // the "$(" stays as written; go on at the "("
+            }
+            continue;
+        }
+        ++i;
+    }
+    if (replace && count > 0) {
+        result.append(s + doneUpTo, static_cast<size_t>(n - doneUpTo));
+        text = AnsiString(std::move(result));
+    }
+    return count;
+}
+
+bool TQvStrMacro::GetMacroExpr(const char* p, int& length, AnsiString& value) {
+    bool scanOnly = ScanOnly;
+    bool ok = GetMacroExpr_x(p, length, value);
+    ScanOnly = scanOnly;
+    return ok;
+}
+
+bool TQvStrMacro::GetMacroExpr(const AnsiString& text, int& length, AnsiString& value) {
+    return GetMacroExpr(text.c_str(), length, value);
+}
+
+bool TQvStrMacro::GetMacroExpr_x(const char* p, int& length, AnsiString& value) {
+    if (!p) p = "";
+    ExitFlag = false;
+    LexStart(p);
+    if (TokenKind == LexEnd) {
+        length = static_cast<int>(CurPos - p);
+        return true;
+    }
+    AnsiString v;
+    if (DoMacroExpr_a(v)) {
+        value = v;
+        // After an exit the whole rest counts as consumed, so a caller's script loop ends.
+        length = ExitFlag ? static_cast<int>(std::strlen(p)) : static_cast<int>(CurPos - p);
+        return true;
+    }
+    length = static_cast<int>(CurPos - p);
+    value = AnsiString(p, length) + "<<--ERROR";
+    return false;
+}
+
+bool TQvStrMacro::GetMacroExpr_y(const AnsiString& text, int& length, AnsiString& value) {
+    static const char kSeparators[] = " \r\n\t,;:";
+    const char* base = text.c_str();
+    const char* p = base;
+    bool ok = false;
+    while (*p) {
+        bool scanOnly = ScanOnly;
+        int n = 0;
+        ok = GetMacroExpr_x(p, n, value);
+        ScanOnly = scanOnly;
+        if (!ok) break;
+        p += n;
+        while (*p && std::strchr(kSeparators, *p)) ++p;
+    }
+    length = static_cast<int>(p - base);
+    return ok;
+}
+
+bool TQvStrMacro::DoMacroExpr_scan(AnsiString& value) {
+    bool scanOnly = ScanOnly;
+    ScanOnly = true;
+    bool ok = DoMacroExpr_a(value);
+    ScanOnly = scanOnly;
+    return ok;
+}

@@ -1,0 +1,154 @@
+// Record bodies through the table object: values of every type survive a reopen, long bodies go into
+// continuation records, the compression threshold is exact, and scrambled files read back whatever the
+// process setting.
+#include <random>
+
+#include "OxRecordTestUtil.h"
+#include "recfile/Mt19937.h"
+#include "recfile/OxrBodyCodec.h"
+#include "recfile/Tunables.h"
+#include "rtl/ErrorReport.h"
+
+namespace {
+
+using oxrtest::Texts;
+
+// The raw first record of a body as stored in index 2.
+std::vector<unsigned char> RawBody(COxRecord& t, uint32_t id) {
+    std::vector<unsigned char> rec(static_cast<size_t>(t.GetOrvex()->GetMaxLen()));
+    unsigned char key[4];
+    oxrbe::Put32(key, id);
+    int len = 0;
+    EXPECT_TRUE(t.GetOrvex()->SetIdx(2) && t.GetOrvex()->GainEqlRec(len, key, rec.data()));
+    rec.resize(static_cast<size_t>(len));
+    return rec;
+}
+
+class OxRecordBody : public ::testing::Test {
+protected:
+    oxtest::TempDir dir_;
+    oxtest::TunablesGuard guard_;
+    std::string file_ = dir_.File("t.oxr");
+    int compress_ = OxrNoCompressSize, univ_ = OxrRecUniv, opt_ = OxrRecUnivOpt;
+    ~OxRecordBody() override {
+        OxrNoCompressSize = compress_;
+        OxrRecUniv = univ_;
+        OxrRecUnivOpt = opt_;
+    }
+};
+
+TEST_F(OxRecordBody, TenThousandRowsOfEveryTypeReadBackAfterReopen) {
+    std::vector<Texts> rows;
+    std::mt19937 g(1);
+    {
+        auto t = oxrtest::MakeTable(file_);
+        t->UpdBgn();
+        for (int n = 0; n < 10000; ++n) {
+            int v = static_cast<int>(g() % 200001) - 100000;
+            Texts row = {std::to_string(v), std::to_string(g()), "名前" + std::to_string(n % 777),
+                         std::to_string(v) + ".50", "語" + std::to_string(n % 13) + ",b" + std::to_string(n % 5)};
+            rows.push_back(row);
+            ASSERT_EQ(oxrtest::Insert(*t, row), static_cast<uint32_t>(n + 1));
+        }
+        t->UpdEnd();
+    }
+    auto t = oxrtest::OpenTable(file_);
+    for (int n = 0; n < 10000; ++n) ASSERT_EQ(oxrtest::Row(*t, static_cast<uint32_t>(n + 1)), rows[static_cast<size_t>(n)]) << n;
+}
+
+TEST_F(OxRecordBody, IncompressibleLongStringGoesThroughContinuationRecords) {
+    std::mt19937 g(7);
+    std::string text;
+    while (text.size() < 20000) {
+        text.push_back(static_cast<char>(1 + g() % 255));  // any byte but NUL: incompressible
+    }
+    {
+        auto t = oxrtest::MakeTable(file_);
+        ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", text, "3", "k"}), 1u);
+        EXPECT_GT(oxrtest::CountKeys(*t, 8), 1);
+    }
+    auto t = oxrtest::OpenTable(file_);
+    EXPECT_EQ(oxrtest::Row(*t, 1)[2], text);
+    // Deleting the record removes its continuation records too.
+    EXPECT_TRUE(t->DelRecById(AnsiString("1")));
+    EXPECT_EQ(oxrtest::CountKeys(*t, 8), 0);
+}
+
+TEST_F(OxRecordBody, MissingContinuationRecordMakesTheBodyUnreadable) {
+    auto t = oxrtest::MakeTable(file_);
+    ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", std::string(9000, 'x'), "3", "k"}), 1u);
+    OxrNoCompressSize = 1 << 30;  // keep the next body long
+    std::mt19937 g(3);
+    std::string noise;
+    while (noise.size() < 9000) noise.push_back(static_cast<char>(0x21 + g() % 0x5E));
+    ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", noise, "3", "k"}), 2u);
+    unsigned char key[5] = {0, 0, 0, 2, 1};
+    ASSERT_TRUE(t->GetOrvex()->SetIdx(8) && t->GetOrvex()->DelRec(key));
+    Texts row;
+    EXPECT_FALSE(oxrtest::Row(*t, 2, row));
+    EXPECT_EQ(oxrtest::Row(*t, 1)[2], std::string(9000, 'x'));
+}
+
+TEST_F(OxRecordBody, CompressionThresholdIsExact) {
+    OxrNoCompressSize = 100;
+    auto t = oxrtest::MakeTable(file_);
+    // Body: 8 head bytes, int 4, unsigned 4, string n + 1, real 6 + "1" + 1, keyword "k" + 1 = n + 27.
+    const int fixed = 27;
+    uint32_t atLimit = oxrtest::Insert(*t, {"1", "2", std::string(100 - fixed, 'a'), "1", "k"});
+    uint32_t above = oxrtest::Insert(*t, {"1", "2", std::string(101 - fixed, 'a'), "1", "k"});
+    auto plain = RawBody(*t, atLimit);
+    EXPECT_EQ(plain.size(), 100u);
+    EXPECT_FALSE(oxr::BodyIsCompressed(plain.data()));
+    auto packed = RawBody(*t, above);
+    EXPECT_TRUE(oxr::BodyIsCompressed(packed.data()));
+    EXPECT_LT(packed.size(), 101u);
+    EXPECT_EQ(oxrtest::Row(*t, above)[2], std::string(101 - fixed, 'a'));
+}
+
+TEST_F(OxRecordBody, ScrambledFilesReadBackWhateverTheProcessSettingAndLeaveTheGeneratorAlone) {
+    for (int option : {0, 1}) {
+        std::string file = dir_.File("s" + std::to_string(option) + ".oxr");
+        OxrRecUniv = 4711;
+        OxrRecUnivOpt = option;
+        auto t = oxrtest::MakeTable(file);
+        init_genrand(99);
+        uint32_t expected = genrand_int32();
+        init_genrand(99);
+        ASSERT_EQ(oxrtest::Insert(*t, {"5", "6", "scrambled text", "7.25", "a,b"}), 1u);
+        oxrtest::Texts row;
+        ASSERT_TRUE(oxrtest::Row(*t, 1, row));
+        EXPECT_EQ(genrand_int32(), expected) << "the shared generator was disturbed";
+        auto raw = RawBody(*t, 1);
+        EXPECT_EQ(std::search(raw.begin(), raw.end(), std::begin("scrambled"), std::end("scrambled") - 1), raw.end());
+        t.reset();
+        // Another process setting must not change how this file's bodies read.
+        OxrRecUniv = 1;
+        auto again = oxrtest::OpenTable(file);
+        EXPECT_EQ(oxrtest::Row(*again, 1), (Texts{"5", "6", "scrambled text", "7.25", "a,b"}));
+    }
+}
+
+TEST_F(OxRecordBody, BodyNeedingMoreThan256ContinuationsIsRefusedWhole) {
+    SilentPrintErr = true;
+    auto t = oxrtest::MakeTable(file_);
+    const int m = t->GetOrvex()->GetMaxLen();
+    std::mt19937 g(11);
+    std::string text(static_cast<size_t>(m + 256 * (m - 5)), ' ');
+    for (char& c : text) c = static_cast<char>(1 + g() % 255);  // any byte but NUL: incompressible
+    EXPECT_EQ(oxrtest::Insert(*t, {"1", "2", text, "3", "k"}), 0u);
+    EXPECT_EQ(PrintErrStr(), AnsiString("レコードの書き込みができません。"));
+    for (int idx = 2; idx <= 9; ++idx) EXPECT_EQ(oxrtest::CountKeys(*t, idx), 0) << idx;
+    SilentPrintErr = false;
+}
+
+TEST_F(OxRecordBody, ColumnAddedLaterReadsEmptyAndRealKeepsItsText) {
+    auto t = oxrtest::MakeTable(file_);
+    ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", "x", "1.50", "k"}), 1u);
+    ASSERT_TRUE(t->AddColumn(AnsiString("late"), OxrTypeInt, 0));
+    Texts row = oxrtest::Row(*t, 1);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[3], "1.50");
+    EXPECT_EQ(row[5], "");
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// Record changes through the table object: dictionary counts, unique refusals that leave no trace, keyword
+// and pair index maintenance, ids given to inserts, both id text forms, whole-table copies and comparisons.
+#include <cstring>
+#include <random>
+
+#include "OxRecordTestUtil.h"
+#include "recfile/OxrIndexKeys.h"
+#include "recfile/OxrTableInfo.h"
+#include "recfile/OxrLayout.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
+
+namespace {
+
+using oxrtest::Texts;
+
+class OxRecordChange : public ::testing::Test {
+protected:
+    OxRecordChange() { SilentPrintErr = true; }
+    ~OxRecordChange() override { SilentPrintErr = false; }
+
+    void SetFlags(int colNo, unsigned flags) {
+        t_->GetColInfoList()->Get(colNo)->Flags = flags;
+        ASSERT_TRUE(t_->WriteColInfoList());
+    }
+    // Whether record id holds the word in column colNo by the occurrence index.
+    bool Holds(int colNo, const char* text, uint32_t id) {
+        COxrBuffer rec(256);
+        COxrValue v(text);
+        if (!t_->GetStrEqlRec(rec, *t_->GetColInfoList()->Get(colNo), v, colNo)) return false;
+        unsigned char key[oxr::kOccurKeyLen];
+        oxr::OccurKey(key, oxrbe::Get32(rec.Data() + oxr::kDictSidPos), id);
+        return t_->GetOrvex()->SetIdx(oxr::kIdxOccur) && t_->GetOrvex()->GetRecSize(key) >= 0;
+    }
+    // The index keys of every index but the header and bodies, for "no trace" comparisons.
+    std::vector<int> KeyCounts() {
+        std::vector<int> n;
+        for (int idx = 2; idx <= 9; ++idx) n.push_back(oxrtest::CountKeys(*t_, idx));
+        return n;
+    }
+
+    oxtest::TempDir dir_;
+    oxtest::TunablesGuard guard_;
+    std::unique_ptr<COxRecord> t_ = oxrtest::MakeTable(dir_.File("t.oxr"));
+};
+
+TEST_F(OxRecordChange, DictionaryCountsFollowInsertsAndDeletes) {
+    uint32_t a = oxrtest::Insert(*t_, {"1", "1", "same", "1", "k"});
+    uint32_t b = oxrtest::Insert(*t_, {"2", "2", "same", "2", "k"});
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "same"), 2);
+    EXPECT_EQ(oxrtest::CountKeys(*t_, oxr::kIdxOccur), 4);  // "same" twice, "k" twice
+    EXPECT_TRUE(t_->DelRecById(AnsiString(std::to_string(a))));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "same"), 1);
+    EXPECT_TRUE(t_->DelRecById(AnsiString(std::to_string(b))));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "same"), -1);
+    EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
+}
+
+TEST_F(OxRecordChange, UniqueIntRefusesADuplicateAndLeavesNoTrace) {
+    SetFlags(1, oxr::kFlagUnique);
+    ASSERT_EQ(oxrtest::Insert(*t_, {"7", "1", "first", "1", "a,b"}), 1u);
+    auto before = KeyCounts();
+    // The refused row's other values come first in column order only partly: its string and keyword
+    // entries must go too.
+    t_->GetColInfoList()->Get(1)->Flags = 0;
+    t_->GetColInfoList()->Get(5)->Flags = 0;
+    SetFlags(4, oxr::kFlagUnique);  // real unique; written after string, before keyword
+    ASSERT_EQ(oxrtest::Insert(*t_, {"8", "1", "second", "1", "c"}), 0u);
+    EXPECT_EQ(PrintErrStr(), AnsiString("項目 'r' の内容 '1' が重複しています。"));
+    EXPECT_EQ(KeyCounts(), before);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "second"), -1);
+    EXPECT_EQ(oxrtest::BodyIds(*t_), (std::vector<uint32_t>{1}));
+
+    SetFlags(4, 0);
+    SetFlags(1, oxr::kFlagUnique);
+    ASSERT_EQ(oxrtest::Insert(*t_, {"7", "2", "first", "2", "a"}), 0u);
+    EXPECT_EQ(PrintErrStr(), AnsiString("項目 'i' の内容 '7' が重複しています。"));
+    EXPECT_EQ(KeyCounts(), before);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "first"), 1);
+    // The value is free again once its holder is deleted.
+    EXPECT_TRUE(t_->DelRecById(AnsiString("1")));
+    EXPECT_NE(oxrtest::Insert(*t_, {"7", "2", "first", "2", "a"}), 0u);
+}
+
+TEST_F(OxRecordChange, UniqueStringRefusesKeywordAccepts) {
+    SetFlags(3, oxr::kFlagUnique);
+    SetFlags(5, oxr::kFlagUnique);
+    ASSERT_NE(oxrtest::Insert(*t_, {"1", "1", "x", "1", "w"}), 0u);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"2", "2", "x", "2", "w"}), 0u);
+    EXPECT_NE(oxrtest::Insert(*t_, {"2", "2", "y", "2", "w"}), 0u);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 5, "w"), 2);
+}
+
+TEST_F(OxRecordChange, KeywordWordChangesAreFoundByTheNewWordsOnly) {
+    uint32_t id = oxrtest::Insert(*t_, {"1", "1", "s", "1", "A,B"});
+    uint32_t other = oxrtest::Insert(*t_, {"1", "1", "s", "1", "B"});
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(id)), 5, AnsiString("B,C")));
+    EXPECT_TRUE(Holds(5, "B", id));
+    EXPECT_TRUE(Holds(5, "C", id));
+    EXPECT_FALSE(Holds(5, "A", id));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 5, "A"), -1);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 5, "B"), 2);
+    EXPECT_TRUE(Holds(5, "B", other));
+    EXPECT_EQ(oxrtest::Row(*t_, id)[4], "B,C");
+}
+
+TEST_F(OxRecordChange, ChangeToAUniqueValueAnotherRecordHoldsFailsAndKeepsTheOldEntries) {
+    SetFlags(1, oxr::kFlagUnique);
+    oxrtest::Insert(*t_, {"1", "1", "a", "1", "k"});
+    uint32_t id = oxrtest::Insert(*t_, {"2", "1", "b", "1", "k"});
+    auto before = KeyCounts();
+    COxrValueList values;
+    ASSERT_EQ(t_->Conv2Avlist(values, oxrtest::List({std::to_string(id), "1", "9", "new text", "5", "z"})), 6);
+    EXPECT_FALSE(t_->ReplaceData(values));
+    EXPECT_EQ(PrintErrStr(), AnsiString("項目'i'の内容'1'が重複しています。"));
+    EXPECT_EQ(KeyCounts(), before);
+    EXPECT_EQ(oxrtest::Row(*t_, id), (Texts{"2", "1", "b", "1", "k"}));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "new text"), -1);
+    // A change that is allowed replaces the entries.
+    ASSERT_EQ(t_->Conv2Avlist(values, oxrtest::List({std::to_string(id), "3", "9", "new text", "5", "z"})), 6);
+    EXPECT_TRUE(t_->ReplaceData(values));
+    EXPECT_EQ(oxrtest::Row(*t_, id), (Texts{"3", "9", "new text", "5", "z"}));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "b"), -1);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 5, "k"), 1);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 5, "z"), 1);
+}
+
+TEST_F(OxRecordChange, PairIndexFollowsWordChangesExactly) {
+    t_->GetColInfoList()->Get(5)->Pairs = {1};
+    ASSERT_TRUE(t_->WriteColInfoList());
+    ASSERT_EQ(t_->PairColumnCount(), 1);
+    uint32_t id = oxrtest::Insert(*t_, {"4", "1", "s", "1", "A,B"});
+    EXPECT_EQ(oxrtest::CountKeys(*t_, oxr::kIdxPair), 2);
+    // One word more, then one less: the keys are always one per word.
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(id)), 5, AnsiString("A,B,C")));
+    EXPECT_EQ(oxrtest::CountKeys(*t_, oxr::kIdxPair), 3);
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(id)), 5, AnsiString("C")));
+    EXPECT_EQ(oxrtest::CountKeys(*t_, oxr::kIdxPair), 1);
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(id)), 1, AnsiString("5")));
+    EXPECT_EQ(oxrtest::CountKeys(*t_, oxr::kIdxPair), 1);
+    // The remaining key pairs word C with the int 5.
+    COxrBuffer rec(256);
+    COxrValue c("C");
+    ASSERT_TRUE(t_->GetStrEqlRec(rec, *t_->GetColInfoList()->Get(5), c, 5));
+    unsigned char key[oxr::kPairKeyLen];
+    ASSERT_TRUE(t_->GetOrvex()->SetIdx(oxr::kIdxPair) && t_->GetOrvex()->GetLstKey(key));
+    EXPECT_EQ(oxrbe::Get32(key + 2), oxrbe::Get32(rec.Data() + oxr::kDictSidPos));
+    COxrValue five;
+    five.FromDisp(OxrTypeInt, "5");
+    EXPECT_EQ(std::memcmp(key + 10, five.GetData(), 4), 0);
+    EXPECT_TRUE(t_->DelRecById(AnsiString(std::to_string(id))));
+    EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
+}
+
+TEST_F(OxRecordChange, InsertAppliesDefaultRulesAndUpdatesOnlyWhenAsked) {
+    COxrColInfoList& cols = *t_->GetColInfoList();
+    cols.Get(1)->Flags = oxr::kDefIdNumber;                                // i: ID number
+    cols.Get(3)->Flags = oxr::kDefFixed | oxr::kFlagDefIfEmpty;              // s: fixed text when empty
+    cols.Get(3)->DefText = "既定";
+    cols.Get(5)->Flags = oxr::kDefFixed | oxr::kFlagDefOnUpdate | oxr::kFlagDefAppend;  // k: appended
+    cols.Get(5)->DefText = "x";
+    ASSERT_TRUE(t_->WriteColInfoList());
+    uint32_t a = oxrtest::Insert(*t_, {"", "1", "", "1", "w"});
+    uint32_t b = oxrtest::Insert(*t_, {"", "1", "given", "1", ""});
+    EXPECT_EQ(oxrtest::Row(*t_, a), (Texts{"1", "1", "既定", "1", "w,x"}));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "1", "x"}));
+    // The keyword's words are indexed as stored.
+    EXPECT_TRUE(Holds(5, "x", a));
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(b)), 4, AnsiString("9")));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "9", "x,x"}));
+}
+
+TEST_F(OxRecordChange, GivenIdsRaiseTheCounterOnlyUpward) {
+    EXPECT_EQ(oxrtest::Insert(*t_, {"1"}), 1u);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"1"}, 10), 10u);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"1"}), 11u);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"1"}, 5), 5u);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"1"}), 12u);
+    // A given id that is taken is refused without touching the record that has it.
+    EXPECT_EQ(oxrtest::Insert(*t_, {"99", "1", "z"}, 5), 0u);
+    EXPECT_EQ(oxrtest::Row(*t_, 5)[0], "1");
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "z"), -1);
+    EXPECT_EQ(oxrtest::BodyIds(*t_), (std::vector<uint32_t>{1, 5, 10, 11, 12}));
+}
+
+TEST_F(OxRecordChange, DeleteAcceptsBothIdFormsAndRefusesOthers) {
+    std::string subName = dir_.File("sub.oxr");
+    {
+        auto sub = oxrtest::MakeTable(subName);
+        for (uint32_t id : {3u, 17u}) EXPECT_EQ(oxrtest::Insert(*sub, {"1"}, id), id);
+    }
+    oxrtest::Insert(*t_, {"1"});
+    t_->Close();
+    t_->SetFileName(AnsiString(dir_.File("t.oxr") + "\n" + subName));
+    ASSERT_EQ(t_->Open(), 0);
+    t_->SetFlagMultiFile(true);
+    ASSERT_EQ(t_->SubFiles().Count(), 1);
+    EXPECT_FALSE(t_->DelRecById(AnsiString("5_17")));
+    EXPECT_FALSE(t_->DelRecById(AnsiString("17x")));
+    EXPECT_FALSE(t_->DelRecById(AnsiString("")));
+    EXPECT_TRUE(t_->DelRecById(AnsiString("0_17")));
+    EXPECT_EQ(oxrtest::BodyIds(*t_->SubTable(0)), (std::vector<uint32_t>{3}));
+    EXPECT_TRUE(t_->DelRecById(UnicodeString(u"1")));
+    EXPECT_FALSE(t_->DelRecById(AnsiString("1")));
+}
+
+TEST_F(OxRecordChange, RebuildRenumbersAndCopyAllMatchesNameAndType) {
+    std::string rebuilt = dir_.File("r.oxr");
+    EXPECT_LT(t_->Rebuild(AnsiString(rebuilt)), 0);
+    EXPECT_FALSE(FileExists(AnsiString(rebuilt)));
+
+    oxrtest::Insert(*t_, {"1", "1", "one", "1.5", "a"}, 7);
+    oxrtest::Insert(*t_, {"2", "2", "two", "2.5", "b"}, 9);
+    t_->GetColInfoList()->Get(3)->Flags = oxr::kFlagUnique;
+    ASSERT_TRUE(t_->WriteColInfoList());
+    EXPECT_GE(t_->Rebuild(AnsiString(rebuilt)), 0);
+    {
+        auto r = oxrtest::OpenTable(rebuilt);
+        EXPECT_EQ(oxrtest::BodyIds(*r), (std::vector<uint32_t>{1, 2}));
+        EXPECT_EQ(oxrtest::Row(*r, 2), (Texts{"2", "2", "two", "2.5", "b"}));
+        EXPECT_EQ(r->GetColInfoList()->Get(3)->Flags, oxr::kFlagUnique);
+    }
+    // Destination: s as string (matches), i as string (type differs: stays empty), an extra column.
+    std::string destName = dir_.File("d.oxr");
+    {
+        COxRecord d;
+        d.SetFileName(AnsiString(destName));
+        ASSERT_TRUE(d.AddColumn(AnsiString("s"), OxrTypeString, 0));
+        ASSERT_TRUE(d.AddColumn(AnsiString("i"), OxrTypeString, 0));
+        ASSERT_TRUE(d.AddColumn(AnsiString("extra"), OxrTypeInt, 0));
+    }
+    EXPECT_EQ(t_->CopyAll(AnsiString(destName)), 2);
+    auto d = oxrtest::OpenTable(destName);
+    Texts row;
+    ASSERT_TRUE(oxrtest::Row(*d, 2, row));
+    EXPECT_EQ(row, (Texts{"two", "", ""}));
+}
+
+TEST_F(OxRecordChange, LongTextsSharingTheKeyPrefixAreTold) {
+    std::string a = std::string(24, 'p') + "aaaaa", b = std::string(24, 'p') + "bbbbb";
+    uint32_t ia = oxrtest::Insert(*t_, {"1", "1", a, "1", "k"});
+    uint32_t ib = oxrtest::Insert(*t_, {"1", "1", b, "1", "k"});
+    oxrtest::Insert(*t_, {"1", "1", a, "1", "k"});
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, a.c_str()), 2);
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, b.c_str()), 1);
+    EXPECT_TRUE(Holds(3, a.c_str(), ia));
+    EXPECT_TRUE(Holds(3, b.c_str(), ib));
+    EXPECT_FALSE(Holds(3, b.c_str(), ia));
+}
+
+TEST(OxRecordCompare, CodesFollowTheConditionLanguage) {
+    COxrValue one, two, pat("o%");
+    one.FromDisp(OxrTypeInt, "1");
+    two.FromDisp(OxrTypeInt, "2");
+    COxrValue text("one");
+    struct Case {
+        const COxrValue* a;
+        int code;
+        const COxrValue* b;
+        bool expected;
+    } cases[] = {
+        {&one, 4, &two, true},  {&two, 4, &one, false}, {&one, 5, &one, true},  {&one, 6, &one, true},
+        {&one, 7, &two, false}, {&two, 8, &one, true},  {&one, 9, &two, true},  {&text, 10, &pat, true},
+        {&text, 11, &pat, false}, {&one, 12, &two, true}, {&one, 13, &one, false}, {&one, 99, &one, false},
+        {nullptr, 12, &one, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(COxRecord::CompColmSt(c.a, c.code, c.b, false), c.expected) << c.code;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OxRecordOldLayout, InsertChangeAndDeleteKeepTheOlderIndexes) {
+    oxtest::TempDir dir;
+    std::string name = dir.File("old.oxr");
+    {
+        COrvex f;
+        std::vector<int16_t> idx = oxr::EngineIndexList(0);
+        ASSERT_TRUE(f.CreateMI(name.c_str(), 1024, 2048, idx.data()) && f.Open(name.c_str()));
+        COxrTableInfo info;
+        info.ColCount = 1;
+        ASSERT_TRUE(info.Write_a(f));
+        COxrColInfoList cols;
+        COxrColInfo* id = cols.CreateItem();
+        id->Name = oxr::kRecIdColumn;
+        id->KeyLen = 4;
+        id->Type = OxrTypeUnsigned;
+        id->IdxNo = 2;
+        ASSERT_TRUE(cols.Write(f, 0));
+    }
+    COxRecord t;
+    t.SetFileName(AnsiString(name));
+    ASSERT_TRUE(t.AddColumn(AnsiString("i"), OxrTypeInt, 0));
+    ASSERT_TRUE(t.AddColumn(AnsiString("s"), OxrTypeString, 20));  // key length 36, index 8
+    ASSERT_EQ(t.GetVersion(), 0);
+    ASSERT_EQ(t.ContinuationIndex(), 21);
+    TStringList names = oxrtest::List({"i", "s"});
+    uint32_t a = 0, b = 0;
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"5", "text"}), &a, 0));
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"6", "text"}), &b, 0));
+    std::string big(6000, 'q');
+    std::mt19937 g(5);  // incompressible, so the body needs continuation records
+    for (char& ch : big) ch = static_cast<char>(0x21 + g() % 0x5E);
+    uint32_t c = 0;
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"7", big}), &c, 0));
+    EXPECT_GT(oxrtest::CountKeys(t, 21), 0);
+    EXPECT_EQ(oxrtest::Row(t, c), (Texts{"7", big}));
+    // Numeric keys carry a 4-byte column number in this layout.
+    unsigned char key[16];
+    ASSERT_TRUE(t.GetOrvex()->SetIdx(oxr::kIdxInt) && t.GetOrvex()->GetLstKey(key));
+    EXPECT_EQ(oxrbe::Get32(key), 1u);
+    // The dictionary record of "text" counts two records; a change and a delete bring it to nothing.
+    auto refs = [&] {
+        unsigned char k[36];
+        oxr::OldDictKey(k, 36, 2, reinterpret_cast<const unsigned char*>("text"), 5);
+        std::vector<unsigned char> rec(2048);
+        int len = 0;
+        if (!t.GetOrvex()->SetIdx(8) || !t.GetOrvex()->GainEqlRec(len, k, rec.data())) return -1;
+        return static_cast<int>(oxrbe::Get32(rec.data() + 40));
+    };
+    EXPECT_EQ(refs(), 2);
+    EXPECT_TRUE(t.ChgRecById(AnsiString(std::to_string(a)), 2, AnsiString("other")));
+    EXPECT_EQ(refs(), 1);
+    EXPECT_TRUE(t.DelRecById(AnsiString(std::to_string(b))));
+    EXPECT_EQ(refs(), -1);
+    EXPECT_EQ(oxrtest::Row(t, a), (Texts{"5", "other"}));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Record changes against other processes and failing files: two processes inserting into one table get
+// distinct ids and one dictionary record per text; a write failing anywhere inside an insert is reported
+// and leaves every record in its old or its new state.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+
+#include "OxRecordTestUtil.h"
+#include "recfile/OxrLayout.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/FaultFileSystem.h"
+#include "rtl/Files.h"
+
+namespace {
+
+using oxrtest::Texts;
+
+// Number of dictionary records of column colNo whose key prefix is text's (short texts: one per text).
+int DictRecords(COxRecord& t, int colNo, const std::string& text) {
+    COrvex& f = *t.GetOrvex();
+    unsigned char key[64] = {};
+    key[1] = static_cast<unsigned char>(colNo);
+    std::memcpy(key + 2, text.c_str(), text.size() + 1);
+    unsigned char found[64];
+    int n = 0;
+    bool more = f.SetIdx(oxr::kIdxDict) && f.GetGteKey(key, found);
+    while (more && std::memcmp(found, key, 26) == 0) {
+        ++n;
+        more = f.GetNxtKey(found);
+    }
+    return n;
+}
+
+TEST(OxRecordConcurrency, TwoProcessesInsertingGetDistinctIdsAndOneDictionaryRecordPerText) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    std::string file = dir.File("t.oxr");
+    oxrtest::MakeTable(file).reset();
+    LockIntervalMs = 1;
+    LockRetries = 1000000;
+    const int perProcess = 1500;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            SilentPrintErr = true;
+            COxRecord t;
+            t.SetFileName(AnsiString(file));
+            bool ok = t.Open() == 0;
+            for (int n = 0; ok && n < perProcess; ++n)
+                ok = oxrtest::Insert(t, {std::to_string(c), std::to_string(n), "shared", "1", "w" + std::to_string(n % 7)}) != 0;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto t = oxrtest::OpenTable(file);
+    std::vector<uint32_t> ids = oxrtest::BodyIds(*t);
+    ASSERT_EQ(ids.size(), static_cast<size_t>(2 * perProcess));
+    EXPECT_EQ(ids.front(), 1u);
+    EXPECT_EQ(ids.back(), static_cast<uint32_t>(2 * perProcess));
+    std::set<std::pair<std::string, std::string>> seen;
+    for (uint32_t id : ids) {
+        Texts row;
+        ASSERT_TRUE(oxrtest::Row(*t, id, row)) << id;
+        EXPECT_TRUE(seen.insert({row[0], row[1]}).second) << id;
+    }
+    EXPECT_EQ(DictRecords(*t, 3, "shared"), 1);
+    EXPECT_EQ(oxrtest::RefCount(*t, 3, "shared"), 2 * perProcess);
+    for (int w = 0; w < 7; ++w) EXPECT_EQ(DictRecords(*t, 5, "w" + std::to_string(w)), 1);
+}
+
+// Copies a file byte for byte.
+void CopyFile(const std::string& from, const std::string& to) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(AnsiString(from), bytes));
+    ASSERT_TRUE(WriteWholeFile(AnsiString(to), bytes));
+}
+
+TEST(OxRecordFaults, AFailedWriteInsideAnInsertIsReportedAndLeavesOldOrNewStates) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    SilentPrintErr = true;
+    std::string base = dir.File("base.oxr"), file = dir.File("t.oxr");
+    const std::vector<Texts> rows = {{"1", "1", "one", "1.5", "a,b"}, {"2", "2", "two", "2.5", "b"}};
+    {
+        auto t = oxrtest::MakeTable(base);
+        t->GetColInfoList()->Get(5)->Pairs = {1};
+        t->GetColInfoList()->Get(1)->Flags = oxr::kFlagUnique;
+        ASSERT_TRUE(t->WriteColInfoList());
+        for (const Texts& r : rows) ASSERT_NE(oxrtest::Insert(*t, r), 0u);
+    }
+    const Texts added = {"3", "3", std::string(3000, 'x'), "3.5", "b,c"};  // a compressed body
+    FaultFileSystem fs;
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        CopyFile(base, file);
+        bool inserted = false;
+        long writes = 0;
+        {
+            FileSystem::SetDefault(&fs);
+            fs.Reset();
+            auto t = oxrtest::OpenTable(file);
+            long opened = fs.Writes();
+            fs.FailNthWrite(n);
+            AnsiString before = PrintErrStr();
+            inserted = oxrtest::Insert(*t, added) != 0;
+            writes = fs.Writes() - opened;
+            if (!inserted) {
+                ++failures;
+                EXPECT_NE(PrintErrStr(), AnsiString()) << n;
+            }
+            t.reset();  // closing writes the header back
+            FileSystem::SetDefault(nullptr);
+        }
+        auto t = oxrtest::OpenTable(file);
+        ASSERT_TRUE(t->IsOpen()) << n;
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(oxrtest::Row(*t, static_cast<uint32_t>(i + 1)), rows[i]) << n;
+        Texts row;
+        bool present = oxrtest::Row(*t, 3, row);
+        if (present) {
+            EXPECT_EQ(row, added) << n;
+        }
+        if (inserted) {
+            EXPECT_TRUE(present) << n;
+        }
+        if (writes < n) break;  // the insert (and close) wrote less than n times: every point was tried
+    }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace
