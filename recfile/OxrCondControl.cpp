@@ -231,8 +231,9 @@ void COxrCondControl::PrepareKeyBuffer(int index) {
         if (s.lowKey.Data()[n - 1] != 0) s.lowMode = ModeLowIncl;
         if (s.highKey.Data()[n - 1] != 0) s.highMode = ModeHighIncl;
     } else {
-        if (r.High.Kind == COxrBorderPt::PlusInf) {
-            // Stop before the error marker (all 0xFF) that empty numbers hold.
+        if (r.High.Kind == COxrBorderPt::PlusInf && r.Low.Kind != COxrBorderPt::MinusInf) {
+            // An open upper range stops before the error marker (all 0xFF) that empty numbers hold; the
+            // whole range (ALL) takes every record, the empty ones too.
             s.highKey.Data()[n - 1] = 0xFE;
         }
         if (column_->Type == OxrTypeReal) {
