@@ -280,3 +280,47 @@ TEST_F(CondModSmall, AFailingFileEndsTheIterationWithItsErrorKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Matching records of the table's own module (main file or one further file).
+Idv ModuleIds(COxRecord& t) { return condtest::Collect(t).ids; }
+
+TEST(CondModMultiFile, RecordIdsOfFurtherFilesGoToTheirFile) {
+    oxtest::TempDir dir;
+    for (const char* name : {"m.oxr", "f0.oxr", "f1.oxr"}) {
+        auto t = condtest::MakeTable(dir.File(name), {{"a", OxrTypeInt}});
+        condtest::InsertRows(*t, {{"1"}, {"2"}, {"3"}, {"4"}});
+    }
+    COxRecord t;
+    t.SetFileName(AnsiString(dir.File("m.oxr") + "\n" + dir.File("f0.oxr") + "\n" + dir.File("f1.oxr")));
+    ASSERT_EQ(t.Open(), 0);
+    t.SetFlagMultiFile(true);
+    ASSERT_EQ(t.SubFiles().Count(), 2);
+    COxRecord& f0 = *t.SubTable(0);
+    COxRecord& f1 = *t.SubTable(1);
+
+    t.AddCond("__REC__ID__", OpEql, "1_3");
+    t.AddCondEnd();
+    EXPECT_EQ(ModuleIds(t), Idv{});
+    EXPECT_EQ(ModuleIds(f0), Idv{});
+    EXPECT_EQ(ModuleIds(f1), Idv{3});
+
+    t.ClearCond();
+    EXPECT_EQ(f1.GetCondMod(), nullptr);
+    t.AddCond("__REC__ID__", OpLes, "3");
+    t.AddCond("a", OpGrt, "1");
+    t.AddCondEnd();
+    EXPECT_EQ(ModuleIds(t), Idv{2});
+    EXPECT_EQ(ModuleIds(f0), Idv{});
+    EXPECT_EQ(ModuleIds(f1), Idv{});
+
+    t.ClearCond();
+    t.AddCond("a", OpGrtEql, "3");
+    t.AddCondEnd();
+    EXPECT_EQ(ModuleIds(t), (Idv{3, 4}));
+    EXPECT_EQ(ModuleIds(f0), (Idv{3, 4}));
+    EXPECT_EQ(ModuleIds(f1), (Idv{3, 4}));
+}
+
+}  // namespace
