@@ -15,8 +15,6 @@
 
 using namespace ox;
 
-// OrvexCallBack is defined with the engine's file functions (OxFiles.cpp).
-
 namespace {
 
 // The first failure of a copy: later engine calls reset OXerr, so it is kept here and put back at the end.

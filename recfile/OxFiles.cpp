@@ -65,13 +65,13 @@ int MakeIndexBlocks(OxHandle* h, int number, int kl, uint32_t& keyPos, std::vect
     uint32_t end = 0;
     if (!AdvanceEndPositionExact(datPos, D, end)) return Fail(h, OXE_FILE_FULL);
     h->hd.endPos = end;
-    kbuf.assign(K + kBufSlack, 0);
+    kbuf.assign(BufferSize(K), 0);
     PutU16(kbuf.data() + kb::Level, 1);
     PutU16(kbuf.data() + kb::Index, static_cast<uint32_t>(number));
     PutU16(kbuf.data() + kb::Count, 1);
     PutU16(kbuf.data() + kb::Free, static_cast<uint32_t>(K - kl - 20));
     PutU32(kbuf.data() + kb::Entries + kl, datPos);
-    dbuf.assign(D + kBufSlack, 0);
+    dbuf.assign(BufferSize(D), 0);
     PutU16(dbuf.data() + db::Index, static_cast<uint32_t>(number));
     PutU16(dbuf.data() + db::Count, 1);
     PutU16(dbuf.data() + db::Free, static_cast<uint32_t>(D - kl - 18));
@@ -82,7 +82,7 @@ int MakeIndexBlocks(OxHandle* h, int number, int kl, uint32_t& keyPos, std::vect
 }
 
 void InitFreeHead(std::vector<uint8_t>& b, int K, uint16_t type) {
-    b.assign(K + kBufSlack, 0);
+    b.assign(BufferSize(K), 0);
     PutU16(b.data() + fl::Type, type);
 }
 
@@ -170,7 +170,8 @@ bool HeaderSound(const OxHeader& hd) {
     if (hd.extSize != 0 && hd.extSize != hdr::ExtSizeMulti) return false;
     if (hd.keyFreePos == 0 || hd.datFreePos == 0 || hd.keyFreePos == hd.datFreePos) return false;
     if (!hd.IsMulti()) {
-        return hd.keyLen >= 1 && hd.keyLen <= kMaxKeyLen && hd.keyPos >= 0 && hd.height >= 1 &&
+        return hd.keyLen >= 1 && hd.keyLen <= kMaxKeyLen && hd.keyPos >= 0 &&
+               hd.keyPos + hd.keyLen < RecordLimit(hd.datBlk) && hd.height >= 1 &&
                hd.height <= kMaxLevels && hd.keyBlk >= kb::Entries + hd.keyLen + 4;
     }
     if (hd.idxCount < 1 || hd.idxCount > kMaxIndexes) return false;
@@ -318,8 +319,8 @@ OxHandle* Open_OX(const char* name) {
     OxHeader& hd = h->hd;
     if (!HeaderSound(hd)) return fail(OXE_BAD_BLOCK);
     // Free-list heads: data list first, then key list.
-    h->datFree.assign(hd.keyBlk + kBufSlack, 0);
-    h->keyFree.assign(hd.keyBlk + kBufSlack, 0);
+    h->datFree.assign(BufferSize(hd.keyBlk), 0);
+    h->keyFree.assign(BufferSize(hd.keyBlk), 0);
     if (blk_io(rq, OX_IO_READ, hd.datFreePos, h->datFree.data(), hd.keyBlk) != 0 ||
         blk_io(rq, OX_IO_READ, hd.keyFreePos, h->keyFree.data(), hd.keyBlk) != 0)
         return fail(0);

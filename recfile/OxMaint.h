@@ -3,21 +3,21 @@
 // a file together with its extension files, the tunables and statistics text, and the byte-string
 // searches of the first index.
 #pragma once
+#include "recfile/OxEngine.h"
 #include "rtl/AnsiString.h"
 
 struct OxHandle;
 
 extern "C" {
 
-// Called by Comp_OX and Rebld_OX before each record with the running record number (from 0); a negative
-// answer stops the copy, which then fails. Null: no calls.
-extern int (*OrvexCallBack)(unsigned record);
-
 // Checks the structure of a file: header, every index tree (levels, entry counts, free bytes, key order,
 // the key of each entry against its child), the data-block chains in both directions, the record counts
 // and the two free lists; no block may be used twice. 0 for a sound file; -1 for a damaged or unreadable
 // one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it from being read).
 int Check_OX(const char* name);
+// Comp_OX and Rebld_OX call OrvexCallBack (OxEngine.h), when set, before each record with the running
+// record number from 0; a negative answer stops the copy, which then fails.
+
 // Copies every record of every index of source into a new file target with the same indexes, in key order
 // so that the target's blocks come out full. Block sizes 0 keep the source's. The number of records, or
 // -1 (the partly written target is left for the caller to delete). An existing target is deleted

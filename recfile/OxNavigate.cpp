@@ -52,7 +52,12 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     const uint8_t* b = h->path[0].buf.data();
     DatSearch s = srch_dat_blk(h, b, key);
     int i = s.found && !equalAllowed ? s.at + 1 : s.at;
-    if (i < s.count) return TakeRecord(h, i, out);
+    if (i < s.count) {
+        // Records of a block are in key order; a damaged block that is not must not send a walk round.
+        int c = Cmp(h, RecKey(h, b, h->recOffsets[i], i), key);
+        if (c < 0 || (c == 0 && !equalAllowed)) return Fail(h, OXE_CHAIN_BROKEN);
+        return TakeRecord(h, i, out);
+    }
     uint32_t next = GetU32(b + db::Next);
     if (next == kNoNext) return Fail(h, OXE_NO_GREATER);
     if (StepTo(h, next, 2) != 0) return -1;
@@ -69,6 +74,7 @@ int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     DatSearch s = srch_dat_blk(h, b, key);
     if (s.at > 0) {
         if (IsReserved(h, s.at - 1)) return Fail(h, OXE_NO_SMALLER);
+        if (Cmp(h, RecKey(h, b, h->recOffsets[s.at - 1], s.at - 1), key) >= 0) return Fail(h, OXE_CHAIN_BROKEN);
         return TakeRecord(h, s.at - 1, out);
     }
     uint32_t prev = GetU32(b + db::Prev);
@@ -89,6 +95,7 @@ int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
     int i = s.found ? s.at : s.at - 1;
     if (i < 0) return get_l_rec(h, key, out);
     if (IsReserved(h, i) || GetI16(b + h->recOffsets[i]) == 0) return Fail(h, OXE_NO_SMALLER);
+    if (Cmp(h, RecKey(h, b, h->recOffsets[i], i), key) > 0) return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, i, out);
 }
 

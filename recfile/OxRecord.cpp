@@ -2,9 +2,10 @@
 // body-scramble table.
 #include "recfile/OxRecord.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
-#include "recfile/Mt19937.h"
 #include "recfile/Orvex.h"
 #include "recfile/Tunables.h"
 
@@ -12,25 +13,20 @@ namespace {
 
 unsigned char g_bodyScramble[256];
 
-// Draws the body-scramble table once per process from the OxrRecUniv seed: 64 outputs of MT19937,
-// each stored least significant byte first.
+// Draws the process-wide body-scramble table once, from the OxrRecUniv seed, with a generator of its own
+// (the shared MT19937 is left alone). Record bodies use the table of their file's own seed instead
+// (COxrBodyScramble), so that a process with another setting still reads every file right.
 void DrawBodyScramble() {
     static std::once_flag drawn;
     std::call_once(drawn, [] {
-        init_genrand(static_cast<uint32_t>(OxrRecUniv));
-        for (int w = 0; w < 64; ++w) {
-            uint32_t v = genrand_int32();
-            for (int b = 0; b < 4; ++b) g_bodyScramble[w * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
-        }
+        std::array<unsigned char, 256> table = oxr::BodyScrambleTable(static_cast<uint32_t>(OxrRecUniv));
+        std::copy(table.begin(), table.end(), g_bodyScramble);
     });
 }
 
 }  // namespace
 
-COxRecord::COxRecord() : body_(32772) {
-    subFiles_.SetCaseSensitive(true);
-    DrawBodyScramble();
-}
+COxRecord::COxRecord() : body_(32772) { subFiles_.SetCaseSensitive(true); }
 
 COxRecord::~COxRecord() {
     ClearFileNames();

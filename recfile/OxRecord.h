@@ -216,7 +216,8 @@ public:
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer);
     // Completes (continuation records), unscrambles and inflates a body whose first engine record is in
-    // buffer (with its length); false for an incomplete or damaged body.
+    // buffer (with its length); false for an incomplete or damaged body. Leaves the continuation index
+    // current when it had to read continuation records: scans of index 2 go on by key (GetGrtRec).
     bool ReadBodyExt(COxrBuffer& buffer);
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
@@ -237,6 +238,11 @@ public:
     bool DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
     // Finds the dictionary record of a text (version 110); true with the whole record in buffer.
     bool GetStrEqlRec(COxrBuffer& buffer, COxrColInfo& column, const COxrValue& text, int colNo);
+    // The value as a column of type holds it: itself when the types agree, else tmp read from its display
+    // text (the empty value of the type for a missing value).
+    static const COxrValue& AsColumnType(const COxrValue* value, int type, COxrValue& tmp);
+    // Drops pair entries outside the column list from the column's pair list.
+    void ValidPairs(COxrColInfo& column);
     // Lays out a version-110 dictionary record of a value in buffer.
     static void MakeStrRec(COxrBuffer& buffer, int colNo, const COxrValue& text, uint32_t sid, uint32_t refCount);
     // 0 when a and b give the same index entries (their dictionary records agree), else non-zero.
@@ -321,8 +327,6 @@ protected:
     bool ReadRecord(int idx, const void* key, std::vector<unsigned char>& out);
     // True when the table has paired columns and its file the pair index.
     bool HasPairIndex();
-    // Drops pair entries outside the column list from the column's pair list.
-    void ValidPairs(COxrColInfo& column);
     // Deletes the pair keys of a record from the columns' pattern buffers (filled by DeleteIndex).
     void DeletePairIndex(uint32_t recId);
     // Issues the record id of an insert under the held file lock: the next id when given is 0, else given
@@ -334,6 +338,10 @@ protected:
     int ForEachBody(const std::function<bool(COxrValueList&)>& visit);
     // Replaces a record of this file by id, inside an update batch (ReplaceDataSp).
     bool ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old);
+    // Rewrites record id of this file as one change: reads its values into old (or a list of its own),
+    // takes the new values from newValues and runs CmpWriteRec; failures are reported.
+    bool RewriteRecord(uint32_t id, COxrValueList* old,
+                       const std::function<COxrValueList&(COxrValueList& previous)>& newValues);
     // Reads and rebuilds the values of record id; false when absent or unreadable.
     bool ReadValues(uint32_t id, COxrValueList& values);
 

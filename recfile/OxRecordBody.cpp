@@ -14,14 +14,6 @@
 
 namespace {
 
-// The value as the column's type: itself when the types agree, else read again from its display text.
-const COxrValue& AsType(const COxrValue* value, int type, COxrValue& tmp) {
-    if (value && value->GetType() == type) return *value;
-    tmp = COxrValue(type);
-    if (value) tmp.FromDisp(type, value->ToDisp());
-    return tmp;
-}
-
 void AddBodyForm(COxrBuffer& buffer, const COxrValue& v) {
     switch (v.GetType()) {
     case OxrTypeReal: {
@@ -63,7 +55,7 @@ void COxRecord::Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList&
         const COxrValue* v = values.Get(i);
         if (columns_) {
             COxrValue tmp;
-            AddBodyForm(buffer, AsType(v, columns_->Get(i + 1)->Type, tmp));
+            AddBodyForm(buffer, AsColumnType(v, columns_->Get(i + 1)->Type, tmp));
         } else if (v) {
             AddBodyForm(buffer, *v);
         }

@@ -115,7 +115,8 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
     return ok;
 }
 
-bool COxRecord::ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old) {
+bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
+                              const std::function<COxrValueList&(COxrValueList& previous)>& newValues) {
     if (!BeginChange()) {
         PrintErr("%s", "ロックができません。");
         return false;
@@ -123,13 +124,17 @@ bool COxRecord::ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueLis
     COxrValueList temp;
     COxrValueList& previous = old ? *old : temp;
     bool ok = ReadValues(id, previous);
-    AnsiString error;
     if (ok) {
-        ok = CmpWriteRec(id, values, previous, error);
+        AnsiString error;
+        ok = CmpWriteRec(id, newValues(previous), previous, error);
         if (!ok) PrintErr("%s", error.c_str());
     }
     EndChange(ok);
     return ok;
+}
+
+bool COxRecord::ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old) {
+    return RewriteRecord(id, old, [&](COxrValueList&) -> COxrValueList& { return values; });
 }
 
 bool COxRecord::ChgRecById(const AnsiString& id, int column, const AnsiString& value) {
@@ -142,22 +147,12 @@ bool COxRecord::ChgRecByIdSp(const AnsiString& idText, int column, const AnsiStr
     // A file-numbered id is not resolved here.
     if (!file_ || !columns_ || !ParseRecordId(idText, fileNo, id) || fileNo >= 0) return false;
     if (column < 1 || column >= columns_->Count()) return false;
-    if (!BeginChange()) {
-        PrintErr("%s", "ロックができません。");
-        return false;
-    }
-    COxrValueList temp;
-    COxrValueList& previous = old ? *old : temp;
-    bool ok = ReadValues(id, previous);
-    if (ok) {
-        std::unique_ptr<COxrValueList> changed(previous.Clone());
+    std::unique_ptr<COxrValueList> changed;
+    return RewriteRecord(id, old, [&](COxrValueList& previous) -> COxrValueList& {
+        changed.reset(previous.Clone());
         changed->Get(column)->FromDisp(columns_->Get(column)->Type, value);
-        AnsiString error;
-        ok = CmpWriteRec(id, *changed, previous, error);
-        if (!ok) PrintErr("%s", error.c_str());
-    }
-    EndChange(ok);
-    return ok;
+        return *changed;
+    });
 }
 
 bool COxRecord::DelRecByIdSp(uint32_t id, COxrValueList* old) {

@@ -1,11 +1,10 @@
 // COxRecord: the default-value rules of columns and the ten-digit date form.
-#include <cstdio>
-
 #include "recfile/OxRecord.h"
 #include "recfile/OxrLayout.h"
 #include "recfile/OxrValue.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -22,16 +21,13 @@ AnsiString NowText(bool withTime) {
 }  // namespace
 
 AnsiString COxRecord::FormatDate(const AnsiString& text) {
-    // Until the formula language's date reader is linked here, plain year/month/day texts ("2024/1/5",
-    // "2024-01-05") are read; anything else stays as it is.
     if (text.IsEmpty()) return text;
-    int y = 0, m = 0, d = 0;
-    char s1 = 0, s2 = 0, rest = 0;
-    TDateTime serial = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c%d%c", &y, &s1, &m, &s2, &d, &rest) != 5 || s1 != s2 ||
-        (s1 != '/' && s1 != '-' && s1 != '.') || !TryEncodeDate(y, m, d, serial))
-        return text;
-    return AnsiString().sprintf("%04d/%02d/%02d", y, m, d);
+    // The formula language's date reader decides what is a date (with folding of full-width forms).
+    TStringList args;
+    args.Add(text);
+    bool isDate = false;
+    TQvStrMacro::Days_a(isDate, true, &args);
+    return isDate ? TQvStrMacro::FuncDate(&args) : text;
 }
 
 bool COxRecord::CheckDefValue(COxrValue& value, int position, bool update) {

@@ -17,14 +17,6 @@ namespace {
 constexpr int kCacheMax = 64;
 constexpr int kCacheRecent = 10;
 
-// The value as the column's type: itself when the types agree, else read again from its display text.
-const COxrValue& Typed(const COxrValue* value, int type, COxrValue& tmp) {
-    if (value && value->GetType() == type) return *value;
-    tmp = COxrValue(type);
-    if (value) tmp.FromDisp(type, value->ToDisp());
-    return tmp;
-}
-
 // The bytes a text is indexed by: its key form with the NUL (a lone NUL for a value without bytes).
 struct TextBytes {
     explicit TextBytes(const COxrValue& v)
@@ -54,6 +46,13 @@ int NumericIdx(const COxrColInfo& column) {
 }
 
 }  // namespace
+
+const COxrValue& COxRecord::AsColumnType(const COxrValue* value, int type, COxrValue& tmp) {
+    if (value && value->GetType() == type) return *value;
+    tmp = COxrValue(type);
+    if (value) tmp.FromDisp(type, value->ToDisp());
+    return tmp;
+}
 
 void COxRecord::MakeStrRec(COxrBuffer& buffer, int colNo, const COxrValue& text, uint32_t sid, uint32_t refCount) {
     TextBytes t(text);
@@ -205,7 +204,7 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
     column.PairBuf.Clear();
     if (column.Flags & oxr::kFlagNoIndex) return true;
     COxrValue tmp;
-    const COxrValue& v = Typed(value, column.Type, tmp);
+    const COxrValue& v = COxRecord::AsColumnType(value, column.Type, tmp);
     if (column.Type == OxrTypeKeyword) {
         COxrValueList words;
         IndexWords(v, words);
@@ -308,7 +307,7 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
     if (!file_) return false;
     column.PairBuf.Clear();
     COxrValue tmp;
-    const COxrValue& v = Typed(value, column.Type, tmp);
+    const COxrValue& v = COxRecord::AsColumnType(value, column.Type, tmp);
     if (column.Type == OxrTypeKeyword) {
         COxrValueList words;
         IndexWords(v, words);
@@ -329,8 +328,8 @@ int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COx
     if (column.Type != OxrTypeKeyword) return WriteIndex(column, &nw, recId, colNo) ? 1 : -1;
     COxrValue tn, to;
     COxrValueList newWords, oldWords;
-    IndexWords(Typed(&nw, column.Type, tn), newWords);
-    IndexWords(Typed(&old, column.Type, to), oldWords);
+    IndexWords(COxRecord::AsColumnType(&nw, column.Type, tn), newWords);
+    IndexWords(COxRecord::AsColumnType(&old, column.Type, to), oldWords);
     int count = 0;
     for (int i = 0; i < newWords.Count(); ++i) {
         if (HasEqual(oldWords, *newWords.Get(i))) continue;
@@ -346,8 +345,8 @@ bool COxRecord::CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const CO
     // Index-equality, not Compare: a keyword list compares equal to any one of its words.
     if (CompareIndex(a, b) == 0 || (column.Flags & oxr::kFlagNoIndex)) return true;
     COxrValue ta, tb;
-    const COxrValue& va = Typed(&a, column.Type, ta);
-    const COxrValue& vb = Typed(&b, column.Type, tb);
+    const COxrValue& va = COxRecord::AsColumnType(&a, column.Type, ta);
+    const COxrValue& vb = COxRecord::AsColumnType(&b, column.Type, tb);
     if (column.Type == OxrTypeKeyword) {
         COxrValueList aWords, bWords;
         IndexWords(va, aWords);

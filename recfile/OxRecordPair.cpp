@@ -59,10 +59,8 @@ const COxrBuffer& PatternCache::MkPairPat(int colNo) {
     if (slot) return *slot;
     slot = std::make_unique<COxrBuffer>(64);
     COxrColInfo& column = *columns_.Get(colNo);
-    COxrValue tmp(column.Type);
-    const COxrValue* v = values_.Get(colNo);
-    if (v && v->GetType() != column.Type) tmp.FromDisp(column.Type, v->ToDisp());
-    const COxrValue& value = (v && v->GetType() == column.Type) ? *v : tmp;
+    COxrValue tmp;
+    const COxrValue& value = COxRecord::AsColumnType(values_.Get(colNo), column.Type, tmp);
     if (column.Type == OxrTypeKeyword) {
         COxrValueList words;
         value.GetKeywordList(&words);
@@ -114,17 +112,23 @@ int COxRecord::WritePairIndex(uint32_t recId, const COxrValueList& values) {
     return static_cast<int>(keys.size());
 }
 
-int COxRecord::WritePairIndex_b(uint32_t recId, AnsiString& error) {
-    if (!HasPairIndex()) return 0;
+// The pair keys of a record from the pattern buffers its index writes or removals just filled.
+static std::vector<PairKeyBytes> KeysFromPatternBuffers(COxRecord& table, COxrColInfoList& columns, uint32_t recId) {
     std::vector<PairKeyBytes> keys;
-    for (int i = 1; i < columns_->Count(); ++i) {
-        COxrColInfo& column = *columns_->Get(i);
-        ValidPairs(column);
+    for (int i = 1; i < columns.Count(); ++i) {
+        COxrColInfo& column = *columns.Get(i);
+        table.ValidPairs(column);
         for (int p : column.Pairs) {
-            const COxrBuffer& b = columns_->Get(p)->PairBuf;
+            const COxrBuffer& b = columns.Get(p)->PairBuf;
             Combine(column.PairBuf.Data(), column.PairBuf.Length(), b.Data(), b.Length(), recId, keys);
         }
     }
+    return keys;
+}
+
+int COxRecord::WritePairIndex_b(uint32_t recId, AnsiString& error) {
+    if (!HasPairIndex()) return 0;
+    std::vector<PairKeyBytes> keys = KeysFromPatternBuffers(*this, *columns_, recId);
     int added = 0;
     for (const PairKeyBytes& key : keys) {
         if (StoreAdd(oxr::kIdxPair, key.data(), oxr::kPairKeyLen, oxr::kPairKeyLen)) ++added;
@@ -170,14 +174,5 @@ int COxRecord::CmpUpdPairIndex(uint32_t recId, const COxrValueList& nw, const CO
 
 void COxRecord::DeletePairIndex(uint32_t recId) {
     if (!HasPairIndex()) return;
-    std::vector<PairKeyBytes> keys;
-    for (int i = 1; i < columns_->Count(); ++i) {
-        COxrColInfo& column = *columns_->Get(i);
-        ValidPairs(column);
-        for (int p : column.Pairs) {
-            const COxrBuffer& b = columns_->Get(p)->PairBuf;
-            Combine(column.PairBuf.Data(), column.PairBuf.Length(), b.Data(), b.Length(), recId, keys);
-        }
-    }
-    for (const PairKeyBytes& key : keys) StoreDelete(oxr::kIdxPair, key.data(), key.data(), oxr::kPairKeyLen);
+    for (const PairKeyBytes& key : KeysFromPatternBuffers(*this, *columns_, recId)) StoreDelete(oxr::kIdxPair, key.data(), key.data(), oxr::kPairKeyLen);
 }

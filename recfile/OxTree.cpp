@@ -23,7 +23,7 @@ int KeyCapacity(const OxHandle* h) { return (h->K() - kb::Entries) / EntrySize(h
 int Cmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
 
 void EnsureBuffer(std::vector<uint8_t>& buf, int size) {
-    if (static_cast<int>(buf.size()) < size + kBufSlack) buf.assign(size + kBufSlack, 0);
+    if (static_cast<int>(buf.size()) < BufferSize(size)) buf.assign(BufferSize(size), 0);
 }
 
 int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) { return blk_io(*h->io, OX_IO_READ, pos, buf, len); }
@@ -91,13 +91,20 @@ int ReadFreeHeads(OxHandle* h) {
 int free_blk(OxHandle* h, uint32_t pos, int level);
 
 // Takes a free key block (data = false) or data block position, or one at the end of the file set.
+// A position a free list or a chain word may name: past the header, before the end.
+bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
+    return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
+}
+
 int alloc_blk(OxHandle* h, bool data, uint32_t& pos) {
-    for (;;) {
+    for (int round = 0;; ++round) {
+        if (round > 64) return Fail(h, OXE_CHAIN_BROKEN);  // a free list chained in a circle
         std::vector<uint8_t>& head = data ? h->datFree : h->keyFree;
         bool& headChanged = data ? h->datFreeChanged : h->keyFreeChanged;
         int n = GetI16(head.data() + fl::Count);
         if (n > 0) {
             pos = GetU32(head.data() + fl::Entries + 4 * (n - 1));
+            if (!PlausibleBlock(h, pos)) return Fail(h, OXE_CHAIN_BROKEN);
             PutU16(head.data() + fl::Count, static_cast<uint32_t>(n - 1));
             headChanged = true;
             return 0;
@@ -108,6 +115,7 @@ int alloc_blk(OxHandle* h, bool data, uint32_t& pos) {
         // goes onto the key free list.
         uint32_t& headPos = data ? h->hd.datFreePos : h->hd.keyFreePos;
         uint32_t oldHead = headPos;
+        if (!PlausibleBlock(h, next)) return Fail(h, OXE_CHAIN_BROKEN);
         if (ReadBlock(h, next, head.data(), h->K()) != 0) return -1;
         if (!FreeListSound(h, head, data ? kTypeDatFree : kTypeKeyFree)) return Fail(h, OXE_CHAIN_BROKEN);
         headPos = next;
@@ -116,6 +124,7 @@ int alloc_blk(OxHandle* h, bool data, uint32_t& pos) {
         n = GetI16(head.data() + fl::Count);
         if (n > 0) {
             pos = GetU32(head.data() + fl::Entries + 4 * (n - 1));
+            if (!PlausibleBlock(h, pos)) return Fail(h, OXE_CHAIN_BROKEN);
             PutU16(head.data() + fl::Count, static_cast<uint32_t>(n - 1));
             return free_blk(h, oldHead, 1);
         }
@@ -205,7 +214,7 @@ int ins_key(OxHandle* h, int v, const uint8_t* key, uint32_t child, int mode, co
     int n = GetI16(b + kb::Count);
     int keep = mode == 1 ? n / 2 : n - 1;
     keep = std::max(1, std::min(keep, n - 1));
-    std::vector<uint8_t> nb(K + kBufSlack, 0);
+    std::vector<uint8_t> nb(BufferSize(K), 0);
     std::memcpy(nb.data(), b, kb::Entries);
     std::memcpy(Entry(h, nb.data(), 0), Entry(h, b, keep), static_cast<size_t>((n - keep) * es));
     PutU16(nb.data() + kb::Count, static_cast<uint32_t>(n - keep));
@@ -238,7 +247,9 @@ int ins_key(OxHandle* h, int v, const uint8_t* key, uint32_t child, int mode, co
 // (db::Next) word.
 int RelinkDataBlock(OxHandle* h, uint32_t pos, int which, uint32_t value) {
     uint8_t hb[db::HeaderSize];
+    if (!PlausibleBlock(h, pos)) return Fail(h, OXE_CHAIN_BROKEN);
     if (ReadBlock(h, pos, hb, db::HeaderSize) != 0) return -1;
+    if (GetU16(hb) != 0) return Fail(h, OXE_CHAIN_BROKEN);
     PutU32(hb + which, value);
     return WriteRaw(h, pos, hb, db::HeaderSize);
 }
@@ -358,7 +369,19 @@ void InvalidatePath(OxHandle* h) {
     h->keyFreeChanged = h->datFreeChanged = false;
 }
 
+namespace {
+int load_path_blocks(OxHandle* h, const uint8_t* key);
+}
+
 int load_path(OxHandle* h, const uint8_t* key) {
+    // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.
+    if (load_path_blocks(h, key) == 0) return 0;
+    InvalidatePath(h);
+    return -1;
+}
+
+namespace {
+int load_path_blocks(OxHandle* h, const uint8_t* key) {
     uint32_t t0 = WinGetTickCount();
     OxHeader& hd = h->hd;
     uint32_t oldPos[kPathSlots];
@@ -406,7 +429,9 @@ int load_path(OxHandle* h, const uint8_t* key) {
         if (changed || d != oldPos[j]) {
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : GetU16(pb.buf.data()) != 0) {
+            // A data block in the tree holds at least one record (the first one the reserved record).
+            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j)
+                      : GetU16(pb.buf.data()) != 0 || GetI16(pb.buf.data() + db::Count) < 1) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }
@@ -418,6 +443,7 @@ int load_path(OxHandle* h, const uint8_t* key) {
     st_OX_read_blk_ar[4] += static_cast<int>(WinGetTickCount() - t0);
     return 0;
 }
+}  // namespace
 
 int find_path(OxHandle* h, const uint8_t* key) {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -567,7 +593,7 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
         moveFrom = std::max(1, std::min(moveFrom, s.count - 1));
         const int keepEnd = offs[moveFrom];
         const int moved = s.endOff - keepEnd;
-        std::vector<uint8_t> nb(D + kBufSlack, 0);
+        std::vector<uint8_t> nb(BufferSize(D), 0);
         std::memcpy(nb.data(), b, db::HeaderSize);
         std::memcpy(nb.data() + db::Records, b + keepEnd, moved);
         PutU16(nb.data() + db::Count, static_cast<uint32_t>(s.count - moveFrom));
@@ -632,8 +658,10 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
     const long long M = DelRecMagic_OX;
     const uint32_t prev = GetU32(b + db::Prev);
     if (prev == 0 || !(freeBytes * M > (M - 1) * (D - db::Records))) return 0;
-    std::vector<uint8_t> pb(D + kBufSlack, 0);
+    std::vector<uint8_t> pb(BufferSize(D), 0);
+    if (!PlausibleBlock(h, prev)) return Fail(h, OXE_CHAIN_BROKEN);
     if (ReadBlock(h, prev, pb.data(), D) != 0) return -1;
+    if (GetU16(pb.data()) != 0 || GetI16(pb.data() + db::Count) < 1) return Fail(h, OXE_CHAIN_BROKEN);
     const int used = D - db::Records - freeBytes;
     if (GetI16(pb.data() + db::Free) <= used) return 0;
     uint8_t prevFirst[kMaxKeyLen], thisFirst[kMaxKeyLen];

@@ -8,8 +8,9 @@
 
 namespace ox {
 
-// Slack after each block buffer, so that reading a key at a damaged record's end never leaves the buffer.
-constexpr int kBufSlack = 2 * kMaxKeyLen + 16;
+// Bytes of a buffer for a block of blockSize bytes: with slack after the block, so that reading a key
+// past the end of a damaged record (at most a record limit plus a key further) never leaves the buffer.
+inline int BufferSize(int blockSize) { return blockSize + blockSize / 4 + 2 * kMaxKeyLen + 16; }
 
 // ---- Header.
 // Reads the stored header image of the handle's kind into the handle's header fields.

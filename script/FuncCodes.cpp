@@ -12,13 +12,54 @@ AnsiString Joined(const TStringList* args) {
     for (int i = 0; i < ArgCount(args); ++i) s += args->Strings(i);
     return s;
 }
+
+// for(): loops are the special form FOR; a direct call does nothing.
+AnsiString FuncFor() { return AnsiString(); }
+
+// macstr(texts...): the joined texts with every "$(...)" expanded by the same interpreter, so the
+// expressions see its variables, names and hooks.
+AnsiString FuncMacStr(TQvStrMacro& m, TStringList* args) {
+    AnsiString text = Joined(args);
+    m.GetMacroStrCom(text, true);
+    return text;
+}
+
+AnsiString FuncColName(const TQvStrMacro& m) { return m.ColName; }
+AnsiString FuncUserName() { return TQvStrMacro::GetUserName(); }
+AnsiString FuncFolName(const TQvStrMacro& m) { return m.FolName; }
+AnsiString FuncTabName(const TQvStrMacro& m) { return m.TabName; }
+AnsiString FuncInFileName(const TQvStrMacro& m) { return Utf16ToCp932(m.InFileName); }
+
+// exit([result]): every later call and name of the running expression yields the empty text, and the
+// running script or compiled list ends.
+AnsiString FuncExit(TQvStrMacro& m, TStringList* args) {
+    m.ScanOnly = true;
+    m.SetFlagExit(true);
+    return ArgStr(args, 0);
+}
+
+// var(names...): declares each name with the empty value; a declared variable keeps its value.
+AnsiString FuncVar(TQvStrMacro& m, TStringList* args) {
+    for (int i = 0; i < ArgCount(args); ++i) m.LocalVars().Declare(args->Strings(i));
+    return AnsiString();
+}
+
+// set(name, value, ...): assigns declared variables in pairs; for a name that is no variable the function
+// hook receives "setvalue" with the whole list, and its last answer is the result.
+AnsiString FuncSetValue(TQvStrMacro& m, TStringList* args) {
+    AnsiString result;
+    for (int i = 0; i + 1 < ArgCount(args); i += 2) {
+        const AnsiString& var = args->Strings(i);
+        if (m.LocalVars().Exists(var)) m.LocalVars().Set(var, args->Strings(i + 1));
+        else if (m.OnFuncExec) m.OnFuncExec(result, "setvalue", args);
+    }
+    return result;
+}
 }  // namespace
 
 bool TQvStrMacro::FuncCodeExec(int code, const AnsiString& name, TStringList* args, AnsiString& result) {
     switch (code) {
-    case FuncCodeFor:  // loops are the special form FOR; a direct call does nothing
-        result = AnsiString();
-        return true;
+    case FuncCodeFor: result = FuncFor(); return true;
     case FuncCodeMacStr: {
         // The expansion runs the lexer over the joined text; the token being read when the call was made
         // is put back afterwards, so reading resumes after the call.
@@ -26,8 +67,7 @@ bool TQvStrMacro::FuncCodeExec(int code, const AnsiString& name, TStringList* ar
         const char* prev = PrevPos;
         int32_t prevLen = PrevLen, kind = TokenKind, len = TokenLen;
         AnsiString token = TokenText;
-        result = Joined(args);
-        GetMacroStrCom(result, true);
+        result = FuncMacStr(*this, args);
         CurPos = cur;
         PrevPos = prev;
         PrevLen = prevLen;
@@ -36,43 +76,15 @@ bool TQvStrMacro::FuncCodeExec(int code, const AnsiString& name, TStringList* ar
         TokenText = token;
         return true;
     }
-    case FuncCodeCsvDec:
-        result = FuncCsvDec(args, OnFuncExec);
-        return true;
-    case FuncCodeColName:
-        result = ColName;
-        return true;
-    case FuncCodeUserName:
-        result = GetUserName();
-        return true;
-    case FuncCodeFolName:
-        result = FolName;
-        return true;
-    case FuncCodeTabName:
-        result = TabName;
-        return true;
-    case FuncCodeInFileName:
-        result = Utf16ToCp932(InFileName);
-        return true;
-    case FuncCodeExit:
-        // Every later call and name of the running expression yields the empty text, and the running
-        // script or compiled list ends.
-        result = ArgStr(args, 0);
-        ScanOnly = true;
-        SetFlagExit(true);
-        return true;
-    case FuncCodeVar:
-        for (int i = 0; i < ArgCount(args); ++i) LocalVars().Declare(args->Strings(i));
-        result = AnsiString();
-        return true;
-    case FuncCodeSetValue:
-        result = AnsiString();
-        for (int i = 0; i + 1 < ArgCount(args); i += 2) {
-            const AnsiString& var = args->Strings(i);
-            if (LocalVars().Exists(var)) LocalVars().Set(var, args->Strings(i + 1));
-            else if (OnFuncExec) OnFuncExec(result, "setvalue", args);  // the host gets the whole list
-        }
-        return true;
+    case FuncCodeCsvDec: result = FuncCsvDec(args, OnFuncExec); return true;
+    case FuncCodeColName: result = FuncColName(*this); return true;
+    case FuncCodeUserName: result = FuncUserName(); return true;
+    case FuncCodeFolName: result = FuncFolName(*this); return true;
+    case FuncCodeTabName: result = FuncTabName(*this); return true;
+    case FuncCodeInFileName: result = FuncInFileName(*this); return true;
+    case FuncCodeExit: result = FuncExit(*this, args); return true;
+    case FuncCodeVar: result = FuncVar(*this, args); return true;
+    case FuncCodeSetValue: result = FuncSetValue(*this, args); return true;
     }
     return false;
 }

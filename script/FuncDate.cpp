@@ -193,17 +193,16 @@ bool ReadFiscal(TStringList* args, FiscalDate& f) {
 
 int FiscalYear(const FiscalDate& f) { return f.m < f.sm || (f.m == f.sm && f.d < f.sd) ? f.y - 1 : f.y; }
 
-// The month counted from the fiscal start month, 12 added when it lies before it.
-int FiscalMonthIndex(const FiscalDate& f) {
+// The fiscal month 1.. : the month counted from the start month (12 added when it lies before it). Wide,
+// for the start month is any integer a text gives.
+long long FiscalMonth(const FiscalDate& f) {
     int m = f.d < f.sd ? f.m - 1 : f.m;
-    return m < f.sm ? m + 12 : m;
+    return (m < f.sm ? m + 12LL : m) - f.sm + 1;
 }
 
-int FiscalDay(const FiscalDate& f) {
-    return static_cast<int>(f.days - DayCount(FiscalYear(f), f.sm, f.sd) + 1);
-}
+long long FiscalDay(const FiscalDate& f) { return f.days - DayCount(FiscalYear(f), f.sm, f.sd) + 1; }
 
-AnsiString FiscalQuarter(const FiscalDate& f) { return IntToStr((FiscalMonthIndex(f) - f.sm) / 3 + 1); }
+AnsiString FiscalQuarter(const FiscalDate& f) { return IntToStr((FiscalMonth(f) - 1) / 3 + 1); }
 
 // Completed months from the birth date (argument 0) to the reference date (argument 1, else today);
 // false for a non-date or a reference before the birth.
@@ -354,7 +353,7 @@ AnsiString TQvFuncDate::FuncNendo_a(int startMonth, int startDay, TStringList* a
 bool TQvFuncDate::FuncNendoNiti_a(TStringList* args, int& day) {
     FiscalDate f;
     if (!ReadFiscal(args, f)) return false;
-    day = FiscalDay(f);
+    day = static_cast<int>(FiscalDay(f));
     return true;
 }
 
@@ -438,19 +437,19 @@ AnsiString TQvFuncDate::FuncHanki(TStringList* args) {
 
 AnsiString TQvFuncDate::FuncNendoTuki(TStringList* args) {
     FiscalDate f;
-    return ReadFiscal(args, f) ? CFormat("%02d", FiscalMonthIndex(f) - f.sm + 1) : AnsiString();
+    return ReadFiscal(args, f) ? CFormat("%02lld", FiscalMonth(f)) : AnsiString();
 }
 
 AnsiString TQvFuncDate::FuncNendoShuu(TStringList* args) {
     FiscalDate f;
     if (!ReadFiscal(args, f)) return AnsiString();
-    int day = FiscalDay(f);
-    return CFormat("%02d", day < 365 ? (day - 1) / 7 + 1 : 52);
+    long long day = FiscalDay(f);
+    return CFormat("%02lld", day < 365 ? (day - 1) / 7 + 1 : 52);
 }
 
 AnsiString TQvFuncDate::FuncNendoNiti(TStringList* args) {
-    int day;
-    return FuncNendoNiti_a(args, day) ? CFormat("%03d", day) : AnsiString();
+    FiscalDate f;
+    return ReadFiscal(args, f) ? CFormat("%03lld", FiscalDay(f)) : AnsiString();
 }
 
 AnsiString TQvFuncDate::FuncNendoFirstDate(TStringList* args) {

@@ -15,19 +15,19 @@
 #include "script/FuncArgs.h"
 
 namespace {
-std::mutex g_cacheMutex;
+std::mutex HostNameCacheMutex;
 // Names by address, and the addresses in the order they were added (the oldest goes first). An address is
 // added only when it is not cached, so each appears once.
 struct THostNameCache {
     std::unordered_map<uint32_t, AnsiString> names;
     std::deque<uint32_t> order;
 };
-std::unique_ptr<THostNameCache> g_cache;
+std::unique_ptr<THostNameCache> HostNameCache;
 TQvFuncHost::TResolver g_resolver = &TQvFuncHost::SystemResolver;
 
 bool FindCached(uint32_t address, AnsiString& name) {
-    auto it = g_cache->names.find(address);
-    if (it == g_cache->names.end()) return false;
+    auto it = HostNameCache->names.find(address);
+    if (it == HostNameCache->names.end()) return false;
     name = it->second;
     return true;
 }
@@ -49,36 +49,36 @@ bool TQvFuncHost::SystemResolver(uint32_t address, AnsiString& name) {
 void TQvFuncHost::SetResolver(TResolver resolver) { g_resolver = resolver ? resolver : &SystemResolver; }
 
 void TQvFuncHost::MakeHostNameCache() {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    if (!g_cache) g_cache.reset(new THostNameCache);
+    std::lock_guard<std::mutex> lock(HostNameCacheMutex);
+    if (!HostNameCache) HostNameCache.reset(new THostNameCache);
 }
 
 void TQvFuncHost::DeleteHostNameCache() {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_cache.reset();
+    std::lock_guard<std::mutex> lock(HostNameCacheMutex);
+    HostNameCache.reset();
 }
 
 int TQvFuncHost::HostNameCacheCount() {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    return g_cache ? static_cast<int>(g_cache->order.size()) : 0;
+    std::lock_guard<std::mutex> lock(HostNameCacheMutex);
+    return HostNameCache ? static_cast<int>(HostNameCache->order.size()) : 0;
 }
 
 AnsiString TQvFuncHost::FuncHost(TStringList* args) {
     if (ArgCount(args) == 0) return AnsiString();
     uint32_t address = inet_addr(args->Strings(0).c_str());  // INADDR_NONE for a text that is no address
     {
-        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        std::lock_guard<std::mutex> lock(HostNameCacheMutex);
         AnsiString name;
-        if (g_cache && FindCached(address, name)) return name;
+        if (HostNameCache && FindCached(address, name)) return name;
     }
     AnsiString name;
     if (!g_resolver(address, name)) name = ArgStr(args, 1);
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    if (g_cache && g_cache->names.emplace(address, name).second) {
-        g_cache->order.push_back(address);
-        if (static_cast<int>(g_cache->order.size()) > MaxCachedHosts) {
-            g_cache->names.erase(g_cache->order.front());
-            g_cache->order.pop_front();
+    std::lock_guard<std::mutex> lock(HostNameCacheMutex);
+    if (HostNameCache && HostNameCache->names.emplace(address, name).second) {
+        HostNameCache->order.push_back(address);
+        if (static_cast<int>(HostNameCache->order.size()) > MaxCachedHosts) {
+            HostNameCache->names.erase(HostNameCache->order.front());
+            HostNameCache->order.pop_front();
         }
     }
     return name;

@@ -22,7 +22,7 @@ const unsigned short kWidePunct[32] = {
 const char kAsciiPunct[] = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
 // Full-width forms of the half-width katakana 0xA1..0xDF ("。「」、・ヲァ ... ワン゛°").
-const unsigned short kHalfKanaTable[63] = {
+const unsigned short HalfKanaTable[63] = {
     0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
     0x8383, 0x8385, 0x8387, 0x8362, 0x815B, 0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A,
     0x834C, 0x834E, 0x8350, 0x8352, 0x8354, 0x8356, 0x8358, 0x835A, 0x835C, 0x835E, 0x8360,
@@ -57,7 +57,7 @@ void FoldWide(std::string& out, unsigned short code) {
 
 // Folds the half-width katakana c; consumes the voicing mark `next` when it joins c. Returns the bytes used.
 int FoldHalfKana(std::string& out, unsigned char c, int next) {
-    unsigned short code = kHalfKanaTable[c - 0xA1];
+    unsigned short code = HalfKanaTable[c - 0xA1];
     bool voiceable = (c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE);
     bool semiVoiceable = c >= 0xCA && c <= 0xCE;
     if (next == kHalfVoiced && voiceable) {
@@ -257,10 +257,10 @@ AnsiString TQvFuncString::FuncStrSep(TStringList* args) {
     int fields = static_cast<int>(ends.size()) - 1;  // separator characters in the extended text
     if (field < 0) field = fields + 1 + field;
     if (field < 1 || field > static_cast<int>(starts.size())) return AnsiString();
-    int lastField = count > 1 ? field + count - 1 : field;
+    long long lastField = count > 1 ? static_cast<long long>(field) + count - 1 : field;
     int from = starts[static_cast<size_t>(field - 1)];
-    int to = lastField <= static_cast<int>(ends.size()) ? ends[static_cast<size_t>(lastField - 1)] : ext.Length();
-    if (lastField > fields) to = ext.Length();
+    // Fewer fields than asked for: up to the end of the extended text.
+    int to = lastField > fields ? ext.Length() : ends[static_cast<size_t>(lastField - 1)];
     AnsiString r(ext.data() + from, to - from);
     int sepLen = static_cast<int>(seps[0].size());
     if (r.Length() >= sepLen && r.str().compare(static_cast<size_t>(r.Length() - sepLen), seps[0].size(), seps[0]) == 0 &&

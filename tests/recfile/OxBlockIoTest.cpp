@@ -284,3 +284,42 @@ TEST(OxFaults, CrashAtEveryWritePointLeavesAFileThatOpensOrFailsCleanly) {
         Close_OX(h);
     }
 }
+
+TEST(OxFaults, AWalkThatMeetsDamageEndsWithItsCodeNotAsTheEnd) {
+    TunablesGuard guard;
+    FaultFileSystem fs;
+    IoFile f(&fs);
+    for (uint64_t k = 1; k <= 100; ++k) ASSERT_EQ(AppendRec_OX(f.h, Record(Key8(k), 300, 1).data(), 300), 0);
+    char out[600];
+    // A read failing in the middle of the walk.
+    int n = GetLstRec_OX(f.h, out);
+    for (int i = 0; i < 10 && n >= 0; ++i) n = GetNxtRec_OX(f.h, out);
+    ASSERT_GE(n, 0);
+    fs.FailNthRead(1);
+    EXPECT_EQ(GetNxtRec_OX(f.h, out), -1);
+    EXPECT_EQ(OXerr, EIO);
+    EXPECT_EQ(ERflg, OX_FLAG_FILE);
+    fs.Reset();
+    // A data block further on whose record count was wiped.
+    ASSERT_EQ(Close_OX(f.h), 0);
+    f.h = nullptr;
+    std::string bytes = ReadFileBytes(f.name);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint32_t first = 1024 + 2 * 1024 + 1024;
+    const uint32_t second = GetU32(b + first + 12);
+    const uint32_t third = GetU32(b + second + 12);
+    FILE* fp = std::fopen(f.name.c_str(), "r+b");
+    ASSERT_NE(fp, nullptr);
+    std::fseek(fp, third + 4, SEEK_SET);
+    std::fputc(0, fp);
+    std::fputc(0, fp);
+    std::fclose(fp);
+    f.h = Open_OX(f.name.c_str());
+    ASSERT_NE(f.h, nullptr);
+    int count = 0;
+    for (n = GetLstRec_OX(f.h, out); n >= 0; n = GetNxtRec_OX(f.h, out)) ++count;
+    EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN);
+    EXPECT_EQ(ERflg, OX_FLAG_ENGINE);
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, 100);
+}

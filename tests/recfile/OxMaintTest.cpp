@@ -18,9 +18,9 @@ using Contents = std::map<std::string, std::string>;
 
 // A multi-index file with three 8-byte indexes holding 4000, 50 and 0 records (then, when churn is set,
 // nine in ten records of the first half of index 1 deleted again, so that blocks are merged and freed).
-std::vector<Contents> MakeFile(const std::string& name, bool churn = false) {
+std::vector<Contents> MakeFile(const std::string& name, bool churn = false, int K = 1024, int D = 2048) {
     auto idx = Idx({8, 8, 8});
-    EXPECT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    EXPECT_EQ(Create_MI(name.c_str(), K, D, idx.data()), 0);
     OxHandle* h = Open_OX(name.c_str());
     EXPECT_NE(h, nullptr);
     std::vector<Contents> contents(3);
@@ -122,23 +122,26 @@ TEST(OxMaint, CopiesStopWhenTheCallbackSaysSo) {
 }
 
 TEST(OxMaint, RebuildRecoversAllRecordsWhenKeyBlocksAreZeroed) {
-    TempDir dir;
-    std::string src = dir.File("src.oxr"), dst = dir.File("dst.oxr");
-    auto contents = MakeFile(src, true);
-    std::string bytes = ReadFileBytes(src);
-    int zeroed = 0;
-    ScanBlocks(bytes, [&](BlockKind kind, size_t pos) {
-        if (kind != BlockKind::Key) return;
-        std::memset(&bytes[pos], 0, 1024);
-        ++zeroed;
-    });
-    ASSERT_GE(zeroed, 4);  // three roots and the level-1 blocks of the big index
-    WriteFileBytes(src, bytes);
-    EXPECT_EQ(Check_OX(src.c_str()), -1);
-    EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN);
-    EXPECT_EQ(Rebld_OX(src.c_str(), dst.c_str(), 0, 0), static_cast<int>(Total(contents)));
-    EXPECT_EQ(ReadAll(dst), contents);
-    EXPECT_EQ(Check_OX(dst.c_str()), 0);
+    // Data blocks twice and one and a half times the key-block size.
+    for (int D : {2048, 1536}) {
+        TempDir dir;
+        std::string src = dir.File("src.oxr"), dst = dir.File("dst.oxr");
+        auto contents = MakeFile(src, true, 1024, D);
+        std::string bytes = ReadFileBytes(src);
+        int zeroed = 0;
+        ScanBlocks(bytes, [&](BlockKind kind, size_t pos) {
+            if (kind != BlockKind::Key) return;
+            std::memset(&bytes[pos], 0, 1024);
+            ++zeroed;
+        });
+        ASSERT_GE(zeroed, 4) << D;  // three roots and the level-1 blocks of the big index
+        WriteFileBytes(src, bytes);
+        EXPECT_EQ(Check_OX(src.c_str()), -1) << D;
+        EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN) << D;
+        EXPECT_EQ(Rebld_OX(src.c_str(), dst.c_str(), 0, 0), static_cast<int>(Total(contents))) << D;
+        EXPECT_EQ(ReadAll(dst), contents) << D;
+        EXPECT_EQ(Check_OX(dst.c_str()), 0) << D;
+    }
 }
 
 TEST(OxMaint, CheckReportsDamageAndPassesSoundFiles) {
@@ -318,4 +321,35 @@ TEST(OxMaint, ScrambledFilesAreCheckedCompactedAndRebuilt) {
     EXPECT_EQ(OXerr, OXE_SCRAMBLED);
     EXPECT_EQ(Comp_OX(src.c_str(), dir.File("c2.oxr").c_str(), 0, 0), -1);
     EXPECT_EQ(Rebld_OX(src.c_str(), dir.File("r2.oxr").c_str(), 0, 0), -1);
+}
+
+TEST(OxMaint, SingleIndexFilesWithAKeyInsideTheRecord) {
+    TempDir dir;
+    std::string src = dir.File("single.oxr");
+    ASSERT_EQ(Create_OX(src.c_str(), 2, 4, 512, 1024), 0);
+    OxHandle* h = Open_OX(src.c_str());
+    ASSERT_NE(h, nullptr);
+    Contents contents;
+    for (int r = 1; r <= 600; ++r) {
+        std::string key = Key8(static_cast<uint64_t>(r) * 40503 % 65521 + 1).substr(4);
+        std::string rec = "ab" + key + std::string(r % 40, 'v');
+        ASSERT_EQ(AddRec_OX(h, rec.data(), static_cast<int>(rec.size())), 0);
+        contents[rec.substr(2, 4)] = rec;
+    }
+    ASSERT_EQ(Close_OX(h), 0);
+    EXPECT_EQ(Check_OX(src.c_str()), 0);
+    auto readAll = [](const std::string& name) {
+        Contents c;
+        OxHandle* f = Open_OX(name.c_str());
+        std::vector<char> buf(GetMaxLen_OX(f) + 1);
+        for (int len = GetLstRec_OX(f, buf.data()); len >= 0; len = GetNxtRec_OX(f, buf.data()))
+            c[std::string(buf.data() + 2, 4)] = std::string(buf.data(), len);
+        Close_OX(f);
+        return c;
+    };
+    EXPECT_EQ(Comp_OX(src.c_str(), dir.File("c.oxr").c_str(), 0, 0), 600);
+    EXPECT_EQ(readAll(dir.File("c.oxr")), contents);
+    EXPECT_EQ(Check_OX(dir.File("c.oxr").c_str()), 0);
+    EXPECT_EQ(Rebld_OX(src.c_str(), dir.File("r.oxr").c_str(), 0, 0), 600);
+    EXPECT_EQ(readAll(dir.File("r.oxr")), contents);
 }

@@ -7,6 +7,7 @@
 #include "recfile/Mt19937.h"
 #include "recfile/OxrBodyCodec.h"
 #include "recfile/Tunables.h"
+#include "rtl/ErrorReport.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ TEST_F(OxRecordBody, IncompressibleLongStringGoesThroughContinuationRecords) {
     std::mt19937 g(7);
     std::string text;
     while (text.size() < 20000) {
-        char c = static_cast<char>(0x21 + g() % 0x5E);  // printable ASCII: no lead bytes, no NUL
-        text.push_back(c);
+        text.push_back(static_cast<char>(1 + g() % 255));  // any byte but NUL: incompressible
     }
     {
         auto t = oxrtest::MakeTable(file_);
@@ -126,6 +126,19 @@ TEST_F(OxRecordBody, ScrambledFilesReadBackWhateverTheProcessSettingAndLeaveTheG
         auto again = oxrtest::OpenTable(file);
         EXPECT_EQ(oxrtest::Row(*again, 1), (Texts{"5", "6", "scrambled text", "7.25", "a,b"}));
     }
+}
+
+TEST_F(OxRecordBody, BodyNeedingMoreThan256ContinuationsIsRefusedWhole) {
+    SilentPrintErr = true;
+    auto t = oxrtest::MakeTable(file_);
+    const int m = t->GetOrvex()->GetMaxLen();
+    std::mt19937 g(11);
+    std::string text(static_cast<size_t>(m + 256 * (m - 5)), ' ');
+    for (char& c : text) c = static_cast<char>(1 + g() % 255);  // any byte but NUL: incompressible
+    EXPECT_EQ(oxrtest::Insert(*t, {"1", "2", text, "3", "k"}), 0u);
+    EXPECT_EQ(PrintErrStr(), AnsiString("レコードの書き込みができません。"));
+    for (int idx = 2; idx <= 9; ++idx) EXPECT_EQ(oxrtest::CountKeys(*t, idx), 0) << idx;
+    SilentPrintErr = false;
 }
 
 TEST_F(OxRecordBody, ColumnAddedLaterReadsEmptyAndRealKeepsItsText) {

@@ -1,9 +1,11 @@
 // Record changes through the table object: dictionary counts, unique refusals that leave no trace, keyword
 // and pair index maintenance, ids given to inserts, both id text forms, whole-table copies and comparisons.
 #include <cstring>
+#include <random>
 
 #include "OxRecordTestUtil.h"
 #include "recfile/OxrIndexKeys.h"
+#include "recfile/OxrTableInfo.h"
 #include "recfile/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
@@ -150,6 +152,24 @@ TEST_F(OxRecordChange, PairIndexFollowsWordChangesExactly) {
     EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
 }
 
+TEST_F(OxRecordChange, InsertAppliesDefaultRulesAndUpdatesOnlyWhenAsked) {
+    COxrColInfoList& cols = *t_->GetColInfoList();
+    cols.Get(1)->Flags = oxr::kDefIdNumber;                                // i: ID number
+    cols.Get(3)->Flags = oxr::kDefFixed | oxr::kFlagDefIfEmpty;              // s: fixed text when empty
+    cols.Get(3)->DefText = "既定";
+    cols.Get(5)->Flags = oxr::kDefFixed | oxr::kFlagDefOnUpdate | oxr::kFlagDefAppend;  // k: appended
+    cols.Get(5)->DefText = "x";
+    ASSERT_TRUE(t_->WriteColInfoList());
+    uint32_t a = oxrtest::Insert(*t_, {"", "1", "", "1", "w"});
+    uint32_t b = oxrtest::Insert(*t_, {"", "1", "given", "1", ""});
+    EXPECT_EQ(oxrtest::Row(*t_, a), (Texts{"1", "1", "既定", "1", "w,x"}));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "1", "x"}));
+    // The keyword's words are indexed as stored.
+    EXPECT_TRUE(Holds(5, "x", a));
+    ASSERT_TRUE(t_->ChgRecById(AnsiString(std::to_string(b)), 4, AnsiString("9")));
+    EXPECT_EQ(oxrtest::Row(*t_, b), (Texts{"2", "1", "given", "9", "x,x"}));
+}
+
 TEST_F(OxRecordChange, GivenIdsRaiseTheCounterOnlyUpward) {
     EXPECT_EQ(oxrtest::Insert(*t_, {"1"}), 1u);
     EXPECT_EQ(oxrtest::Insert(*t_, {"1"}, 10), 10u);
@@ -245,6 +265,66 @@ TEST(OxRecordCompare, CodesFollowTheConditionLanguage) {
         {nullptr, 12, &one, false},
     };
     for (const Case& c : cases) EXPECT_EQ(COxRecord::CompColmSt(c.a, c.code, c.b, false), c.expected) << c.code;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OxRecordOldLayout, InsertChangeAndDeleteKeepTheOlderIndexes) {
+    oxtest::TempDir dir;
+    std::string name = dir.File("old.oxr");
+    {
+        COrvex f;
+        std::vector<int16_t> idx = oxr::EngineIndexList(0);
+        ASSERT_TRUE(f.CreateMI(name.c_str(), 1024, 2048, idx.data()) && f.Open(name.c_str()));
+        COxrTableInfo info;
+        info.ColCount = 1;
+        ASSERT_TRUE(info.Write_a(f));
+        COxrColInfoList cols;
+        COxrColInfo* id = cols.CreateItem();
+        id->Name = oxr::kRecIdColumn;
+        id->KeyLen = 4;
+        id->Type = OxrTypeUnsigned;
+        id->IdxNo = 2;
+        ASSERT_TRUE(cols.Write(f, 0));
+    }
+    COxRecord t;
+    t.SetFileName(AnsiString(name));
+    ASSERT_TRUE(t.AddColumn(AnsiString("i"), OxrTypeInt, 0));
+    ASSERT_TRUE(t.AddColumn(AnsiString("s"), OxrTypeString, 20));  // key length 36, index 8
+    ASSERT_EQ(t.GetVersion(), 0);
+    ASSERT_EQ(t.ContinuationIndex(), 21);
+    TStringList names = oxrtest::List({"i", "s"});
+    uint32_t a = 0, b = 0;
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"5", "text"}), &a, 0));
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"6", "text"}), &b, 0));
+    std::string big(6000, 'q');
+    std::mt19937 g(5);  // incompressible, so the body needs continuation records
+    for (char& ch : big) ch = static_cast<char>(0x21 + g() % 0x5E);
+    uint32_t c = 0;
+    ASSERT_TRUE(t.InsertSp(names, oxrtest::List({"7", big}), &c, 0));
+    EXPECT_GT(oxrtest::CountKeys(t, 21), 0);
+    EXPECT_EQ(oxrtest::Row(t, c), (Texts{"7", big}));
+    // Numeric keys carry a 4-byte column number in this layout.
+    unsigned char key[16];
+    ASSERT_TRUE(t.GetOrvex()->SetIdx(oxr::kIdxInt) && t.GetOrvex()->GetLstKey(key));
+    EXPECT_EQ(oxrbe::Get32(key), 1u);
+    // The dictionary record of "text" counts two records; a change and a delete bring it to nothing.
+    auto refs = [&] {
+        unsigned char k[36];
+        oxr::OldDictKey(k, 36, 2, reinterpret_cast<const unsigned char*>("text"), 5);
+        std::vector<unsigned char> rec(2048);
+        int len = 0;
+        if (!t.GetOrvex()->SetIdx(8) || !t.GetOrvex()->GainEqlRec(len, k, rec.data())) return -1;
+        return static_cast<int>(oxrbe::Get32(rec.data() + 40));
+    };
+    EXPECT_EQ(refs(), 2);
+    EXPECT_TRUE(t.ChgRecById(AnsiString(std::to_string(a)), 2, AnsiString("other")));
+    EXPECT_EQ(refs(), 1);
+    EXPECT_TRUE(t.DelRecById(AnsiString(std::to_string(b))));
+    EXPECT_EQ(refs(), -1);
+    EXPECT_EQ(oxrtest::Row(t, a), (Texts{"5", "other"}));
 }
 
 }  // namespace

@@ -146,6 +146,9 @@ TEST_F(FiscalStart, FiscalYearQuarterHalf) {
     EXPECT_EQ(Call(D::FuncNendoShuu, {"4/1", "2018/04/08"}), "02");
     EXPECT_EQ(Call(D::FuncHanki, {"4/1", "2018/10/01"}), "後期");
     EXPECT_EQ(Call(D::FuncHanki, {"4/1", "2018/09/30"}), "前期");
+    // Any integers a text gives are taken without overflow.
+    EXPECT_EQ(Call(D::FuncNendoTuki, {"-2147483648/1", "2018/04/01"}), "2147483653");
+    EXPECT_EQ(Call(D::FuncNendoNiti, {"2147483647/2147483647", "2018/04/01"}).IsEmpty(), false);
     for (const char* start : {"4/1", "4-1", "4.1", "4月1", "401"})
         EXPECT_EQ(Call(D::FuncNendo, {start, "2018/03/31"}), "2017") << start;
 

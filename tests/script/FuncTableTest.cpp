@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "FuncTestUtil.h"
@@ -52,6 +53,28 @@ TEST_F(FuncTable, EveryNameReachesItsHandler) {
         EXPECT_TRUE(HookedBy(e->Name, {}).empty());
     }
     EXPECT_EQ(names.size(), 121u + 22u);
+}
+
+TEST_F(FuncTable, HandlersTakeExtremeArguments) {
+    // Nothing overflows, traps or reads out of bounds whatever the arguments hold.
+    std::vector<std::vector<const char*>> lists = {
+        {"2147483647", "2147483647", "2147483647", "2147483647", "2147483647", "2147483647", "2147483647"},
+        {"-2147483648", "-2147483648", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+        {"-2147483648/-2147483648", "2147483647/12/31", "1e308", "-1e308", "$FFFFFFFF"},
+        {"1e999", "-1e999", "DDDDHHHHMMMMSSSS", "\x81", ""},
+        {"9999/99/99 99:99:99", "0x7FFFFFFF", "x80000000", "平成2147483647年1月1日"},
+        {"\x81", "\x81\x81", "%", "ｶﾞ\x81"},
+    };
+    for (const auto& l : lists) {
+        TStringList args;
+        for (const char* a : l) args.Add(a);
+        for (int i = 0; i < FuncNameTableCount; ++i) {
+            SCOPED_TRACE(FuncNameTable[i].Name);
+            TStringList copy(args);
+            FuncNameTable[i].Handler(&copy);
+            EXPECT_EQ(copy.Count(), args.Count());
+        }
+    }
 }
 
 TEST_F(FuncTable, LookupIsExactAndUnknownNamesFallBack) {
