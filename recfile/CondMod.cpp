@@ -9,7 +9,6 @@
 extern "C" {
 int OxrRecidsNoCheck = 0;
 int OxrCntGetRecIdDuplicate = 0;
-int OxrEnumAbort = 0;
 }
 
 namespace {
@@ -76,7 +75,7 @@ int CCondMod::End(const COxrReadFault& fault) {
     return -1;
 }
 
-int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const volatile int* abort) {
+int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::atomic<int>* abort) {
     // Every move of the leading cursor counts against the budget; stopping before one leaves the cursors
     // where a later request can go on (they only ever stand on ids no result lies below).
     int moves = 0;

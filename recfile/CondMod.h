@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/OxrCondControl.h"
+#include "recfile/OxrEnumAbort.h"
 #include "recfile/RecId.h"
 #include "recfile/StringId.h"
 #include "rtl/AnsiString.h"
@@ -23,8 +24,6 @@ extern "C" {
 extern int OxrRecidsNoCheck;
 // Ids the non-blocking requests dropped as repeated.
 extern int OxrCntGetRecIdDuplicate;
-// Non-zero stops the blocking enumerations (raised by the abort button of a folder expansion).
-extern int OxrEnumAbort;
 }
 // The fetches use the requests that close and order the conditions themselves.
 constexpr int GetRecIdStrategy = 1;
@@ -87,7 +86,7 @@ private:
     void Prepare(COrvex& file, const AnsiString& enumName);
     // The odometer and leapfrog: 1 with an id, 0 when budget moves of the leading cursor were made
     // (budget 0: no limit) or abort is raised, -1 at the end or on a failure.
-    int NextId(COrvex& file, unsigned char* id, int budget, const volatile int* abort);
+    int NextId(COrvex& file, unsigned char* id, int budget, const std::atomic<int>* abort);
     int NextIdNB(COrvex& file, unsigned char* id);
     // Ends the iteration, keeping fault when it is one.
     int End(const COxrReadFault& fault);

@@ -1,7 +1,7 @@
-// Storage of the engine's process-wide error code and flag.
+// Storage of the engine's error code and flag (one pair per thread).
 #include "recfile/OxErrors.h"
 
 extern "C" {
-int OXerr = 0;
-int ERflg = 0;
+thread_local int OXerr = 0;
+thread_local int ERflg = 0;
 }

@@ -1,11 +1,14 @@
-// The record-file engine's process-wide error code and error flag and the codes it leaves there.
+// The record-file engine's error code and error flag (per thread) and the codes it leaves there.
 // Every engine call resets both on entry; after a failure OXerr holds the C runtime errno (flag
 // OX_FLAG_FILE) or one of the engine codes below (flag OX_FLAG_ENGINE). Each handle keeps its own copy.
 #pragma once
 
+// One pair per thread: the reader threads of a multi-file table call the engine at the same time on their
+// own files, and every call copies the pair into its handle when it ends, so a shared pair would hand one
+// thread's failure (or its reset) to another thread's handle.
 extern "C" {
-extern int OXerr;  // last error code, 0 = none
-extern int ERflg;  // OX_FLAG_ENGINE or OX_FLAG_FILE
+extern thread_local int OXerr;  // last error code, 0 = none
+extern thread_local int ERflg;  // OX_FLAG_ENGINE or OX_FLAG_FILE
 }
 
 enum : int {

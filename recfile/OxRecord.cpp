@@ -29,6 +29,7 @@ void DrawBodyScramble() {
 COxRecord::COxRecord() : body_(32772) { subFiles_.SetCaseSensitive(true); }
 
 COxRecord::~COxRecord() {
+    ClearThList();
     ClearFileNames();
     columns_.reset();
     file_.reset();

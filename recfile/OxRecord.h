@@ -4,9 +4,13 @@
 // group, access-mode and access-table texts of the header, and applies the columns' default rules.
 // Everything above the record files reaches tables through this class's virtual interface.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "recfile/CondMod.h"
@@ -14,13 +18,18 @@
 #include "recfile/OxrBuffer.h"
 #include "recfile/OxrColInfoList.h"
 #include "recfile/OxrUndoLog.h"
+#include "recfile/OxrValue.h"
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
+#include "rtl/Thread.h"
 #include "rtl/UnicodeString.h"
 
 class COrvex;
 class COxrValue;
 class COxrValueList;
+class TOxRecordTh;
+// A batch of rows handed from a reader thread to the consumer (up to 32).
+using COxrBatch = std::vector<std::unique_ptr<COxrValueList>>;
 
 class COxRecord {
 public:
@@ -265,6 +274,109 @@ public:
     // error set, everything written for the change then taken back.
     bool CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& old, AnsiString& error);
 
+    // ==== Enumeration and fetch (OxRecordFetch.cpp, OxRecordEnum.cpp, OxRecordEnumList.cpp, with the reader
+    // threads of OxRecordTh.h), highest and least values, key counts, the first value under the condition and
+    // the index check (OxRecordHighest.cpp, OxRecordCheckIndex.cpp). Non-blocking results: 1 a row (or
+    // texts), 0 nothing yet (call again), -1 the end or a failure.
+
+    // ---- Fetch of the records that satisfy the conditions.
+    // GetRecSub: the next matching record of this file into values (blocking); false at the end.
+    virtual bool GetRec(COxrValueList& values);
+    virtual bool GetRecSub(COxrValueList& values);
+    // One bounded step on this file alone (at most 100 records examined).
+    virtual int GetRecSubNB(COxrValueList& values);
+    // GetRecSubNB for a reader thread; a row of a further file gets the id text "%d_%lu" as value 0.
+    virtual int GetRecNB_th(TOxRecordTh* thread, COxrValueList& values);
+    // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
+    // one after the other in no-thread mode). Waits at most 100 ms for the readers.
+    virtual int GetRecNB(COxrValueList& values);
+    // Pauses the reader threads; the next GetRecNB resumes them once at most one batch waits.
+    void GetRecPause();
+    // The column names in order, __REC__ID__ first: into names (cleared) or, when null, a new list that
+    // the caller owns.
+    virtual TStringList* ListCol(TStringList* names);
+    // True when the last fetch or enumeration ended because a file could not be read (here or in a reader
+    // thread) rather than at the end of the records; its -1 then marks a truncated result. Reset by
+    // ClearThList (and so by ClearCond).
+    bool FetchFailed() const;
+    // True when the last fetch or enumeration on this file alone ended on a read failure.
+    bool ReadFailed() const { return fetchFailed_; }
+    // Rebuilds a row of a further file in the main table's column order: each main column takes the value
+    // at its mapped position (moved), or the empty value of its type when the position is -1 or taken.
+    static void MapRow(COxrValueList& row, const std::vector<int>& map, const COxrColInfoList& mainColumns);
+    // Stops every reader thread (terminate, wake, wait), frees them and the batches not taken, and marks the
+    // threads for a restart by the next fetch. ClearCond, Close and the destructor call it.
+    void ClearThList();
+    // Reader-thread hand-over: a full or last batch of rows, a thread that ended, enumeration results and the
+    // end of an enumeration thread. data is the main table; they run in the reader's thread.
+    static void OxrThGetRec(void* data, TOxRecordTh* thread);
+    static void OxrThDone(void* data, TOxRecordTh* thread);
+    static void OxrThGetEnum(void* data, TOxRecordTh* thread);
+    static void OxrThExit(void* data, TOxRecordTh* thread);
+    // True when every batch handed over has been taken.
+    bool IsEmptyRec();
+
+    // ---- Enumeration of the distinct values of one column. Output items are Shift_JIS texts; where noted,
+    // each item's object is 1 when the text was cut to the maximum length and 0 otherwise.
+    // Adds the condition (name, 12 ALL, "").
+    virtual void AddEnumCol(const AnsiString& name);
+    // Chooses the enumeration column (here and in the further files' tables); a maximum length below 1
+    // counts as 200. False, and no enumeration column, when no column has the name.
+    virtual bool SetEnumCol(const AnsiString& name, int maxLen);
+    // Every distinct text of a string or keyword column among the matching records, appended to out
+    // (blocking). False without a condition module or for another column type, and when OxrEnumAbort ended
+    // the walk early (out then holds the texts found so far).
+    virtual bool GetEnum(const AnsiString& name, TStringList& out);
+    // The next distinct texts of the enumeration column of this file (string or keyword), cut to the
+    // maximum length and entered into the accepted values.
+    virtual int GetEnumNB(TStringList& out);
+    // The next distinct value of the enumeration column on this file, with the record holding it in values.
+    // The accepted values (only read here) are those of the thread's main table, or this table's.
+    int GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out);
+    // GetEnumNB_th over every file of the table: the files' values merged in ascending order.
+    virtual int GetEnumNB_a(COxrValueList& values, TStringList& out);
+    // Enters texts into the accepted values, so that no later enumeration delivers them.
+    virtual void AcceptEnum_a(const TStringList& texts);
+    // Position of text in the accepted values, -1 when absent.
+    int EnumColsIndexOf(const AnsiString& text);
+    // The distinct texts of a string or keyword column straight from its string dictionary, without
+    // conditions; callback (may be null) gets the number of texts collected after each key and stops the
+    // walk with a negative result. False when OxrEnumAbort is set, the column is missing or of another type,
+    // and also when OxrEnumAbort or the callback ended the walk early (out then holds what was collected).
+    virtual bool EnumList2(TStringList& out, const AnsiString& name, int maxLen, int (*callback)(int count));
+    // The dictionary walk of the older layout without maximum length or callback; false for version 110.
+    bool EnumList(TStringList& out, const AnsiString& name);
+
+    // ---- Highest and least values, key counts, the first value under the condition.
+    // Highest or least text of a string or keyword column, or display text of a numeric column's highest
+    // or least value. False for the older layout, a missing column or a column without entries.
+    virtual bool GetHighest(const AnsiString& name, AnsiString& out);
+    virtual bool GetLeast(const AnsiString& name, AnsiString& out);
+    bool GetLeastStr(int number, const COxrColInfo& column, AnsiString& out);
+    bool GetLeastNum(int number, const COxrColInfo& column, AnsiString& out);
+    // Number of records that hold text in a string or keyword column; false for a missing or numeric
+    // column or a text without a dictionary record.
+    virtual bool GetKeyCount(const AnsiString& name, const AnsiString& text, int& count);
+    // Display text of the column in the first record that satisfies the condition; false without a
+    // condition, for a missing column or when no record satisfies it.
+    virtual bool GetColumn(const AnsiString& name, AnsiString& out);
+
+    // ---- Index check and repair.
+    // Walks every record: writes missing index entries (applying the default rule of new records to the
+    // value first, and rewriting the body when anything was written), removes entries of columns flagged not
+    // indexed and stale pair entries. progress(argument, step) is called before every step; a negative
+    // result stops. The number of steps, or -1 when the table cannot be opened or progress stopped it.
+    virtual int CheckColIndex(int (*progress)(void* argument, int step), void* argument);
+    // Frees the scan state of the check and closes a table the check opened.
+    void CheckColIndex_3();
+    // One batch of the stale-entry removal; the number of entries removed (a batch ends at 100 or more).
+    int ClearIndex();
+    // True when the index entries of value (every word of a keyword) for record id exist.
+    bool CheckIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
+    // True when the text's dictionary record and its occurrence entry for record id exist.
+    bool CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // Removes up to 100 index entries of a column (version-110 keys); the number removed.
+    int DeleteAllIndex(COxrColInfo& column, int colNo);
     // ==== Conditions (OxRecordCond.cpp; the condition module is CondMod.h). A table is searched with a
     // conjunction of comparisons: AddCond for each, AddCondEnd, then the fetches take record ids from the
     // condition module.
@@ -352,6 +464,65 @@ protected:
     bool compareMode_ = false;
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;
+    // ==== State of enumeration and fetch, and of the index check.
+    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
+    // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
+    bool ReadFetched(const unsigned char* id, COxrValueList& values);
+    // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
+    // that ended the condition module's walk. True when there was one.
+    bool NoteReadFailure();
+    // Creates the reader threads of every file (row or enumeration readers) and starts them unless the
+    // no-thread flag is set.
+    void StartThread(bool enumeration);
+    // True when multi-file mode is on and at least one further file's table is open.
+    bool HasFurtherFiles() const;
+    // Sets or resets every reader's event. Require: fetchMutex_ held.
+    void ResumeReaders();
+    void PauseReaders();
+    // Reports a reader's read failure once per fetch, on the consumer's thread.
+    void ReportFetchFailure();
+    // The dictionary walk of EnumList2 and EnumList on an older-layout file; false when OxrEnumAbort or the
+    // callback ended it early.
+    bool EnumListStringV100(TStringList& out, int colNo, COxrColInfo& column, int maxLen, int (*callback)(int count));
+    // Highest (highest true) or least text or numeric display text of column number, and of a column by
+    // name (GetHighest, GetLeast).
+    bool ExtremeStr(int number, const COxrColInfo& column, bool highest, AnsiString& out);
+    bool ExtremeNum(int number, const COxrColInfo& column, bool highest, AnsiString& out);
+    bool Extreme(const AnsiString& name, bool highest, AnsiString& out);
+    // One step of the index check; false when the walk ends.
+    bool CheckColIndexStep();
+    // True when text is among the accepted values (under fetchMutex_).
+    bool IsAccepted(const AnsiString& text);
+    // Value 0 of a record of further file fileNo becomes the string value "%d_%lu" (file number, id).
+    static void SetFurtherId(int fileNo, COxrValueList& values);
+
+    AnsiString enumColName_;
+    int enumColPos_ = -1;
+    int enumMaxLen_ = 200;
+    std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
+    std::vector<TOxRecordTh*> threads_;    // reader threads, owned
+    int threadCur_ = 0;                    // no-thread mode: the reader whose file is being read
+    int threadsRunning_ = 0;               // readers not yet ended (under fetchMutex_)
+    std::vector<TOxRecordTh*> delivered_;  // enumeration readers holding a result (under fetchMutex_)
+    std::deque<std::unique_ptr<COxrBatch>> batches_;  // batches handed over, not yet taken (under fetchMutex_)
+    int batchesIn_ = 0;                    // batches handed over (under fetchMutex_)
+    int batchesTaken_ = 0;                 // batches taken by the consumer
+    std::unique_ptr<COxrBatch> reading_;   // the batch the consumer reads
+    size_t readingPos_ = 0;
+    bool restart_ = true;                  // the next fetch starts the readers
+    bool paused_ = false;                  // under fetchMutex_
+    bool stopping_ = false;                // the readers are being stopped (under fetchMutex_)
+    std::atomic<bool> fetchFailed_{false}; // this file could not be read
+    bool readerFailed_ = false;            // a reader met a read failure (under fetchMutex_)
+    bool failureReported_ = false;
+    TEvent fetchEvent_{true, false};
+    TMutex fetchMutex_;
+    // Index check scan state.
+    bool checkCurrent_ = false;
+    std::unique_ptr<COxrBuffer> checkBuffer_;
+    std::unique_ptr<COxrValueList> checkValues_;
+    bool checkWasOpen_ = false;
+    bool checkClean_ = false;  // a removal batch of this check found nothing stale: later ones would not either
 
     // ==== State of the conditions.
     std::unique_ptr<CCondMod> condMod_;

@@ -5,6 +5,8 @@
 #include "recfile/OxrLayout.h"
 
 void COxRecord::ClearCond() {
+    // The readers work on the module: they stop first.
+    ClearThList();
     if (multiFile_) {
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i)) SubTable(i)->ClearCond();

@@ -42,6 +42,7 @@ int COxRecord::Open_a(bool report) {
 }
 
 int COxRecord::Close() {
+    ClearThList();
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i)) SubTable(i)->Close();

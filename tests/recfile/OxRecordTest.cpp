@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "OxRecordTestUtil.h"
 #include "OxTestUtil.h"
 #include "recfile/Mt19937.h"
 #include "recfile/Orvex.h"
@@ -32,27 +33,6 @@ std::string HeaderRecord(const std::string& file, unsigned key) {
     COxrBuffer rec;
     if (!oxr::ReadHeaderRecord(f, key, rec)) return std::string();
     return std::string(reinterpret_cast<const char*>(rec.Data()), rec.Length());
-}
-
-// An older-layout table file: 21 indexes, the counter record without a version record, and with
-// withColumns the __REC__ID__ column.
-void MakeOldLayoutFile(const std::string& name, bool withColumns) {
-    COrvex f;
-    std::vector<int16_t> idx = oxr::EngineIndexList(0);
-    ASSERT_EQ(idx[0], 21);
-    ASSERT_TRUE(f.CreateMI(name.c_str(), 1024, 2048, idx.data()));
-    ASSERT_TRUE(f.Open(name.c_str()));
-    COxrTableInfo info;
-    info.ColCount = 1;
-    ASSERT_TRUE(info.Write_a(f));
-    if (!withColumns) return;
-    COxrColInfoList cols;
-    COxrColInfo* id = cols.CreateItem();
-    id->Name = "__REC__ID__";
-    id->KeyLen = 4;
-    id->Type = OxrTypeUnsigned;
-    id->IdxNo = 2;
-    ASSERT_TRUE(cols.Write(f, 0));
 }
 
 // Quiet error reports, with the last one readable; restores the tunables the tests change.
@@ -116,7 +96,7 @@ TEST_F(TableTest, NewTableHoldsExactlyItsHeaderRecords) {
 TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     // An older-layout file: counters without a version record.
     std::string old = dir_.File("old.oxr");
-    MakeOldLayoutFile(old, false);
+    oxrtest::MakeOldLayoutFile(old, false);
     COxRecord t;
     t.SetFileName(old.c_str());
     ASSERT_EQ(t.Open(), 0);
@@ -176,7 +156,7 @@ TEST_F(TableTest, AddColumnByType) {
 
 TEST_F(TableTest, AddColumnInTheOlderLayout) {
     std::string name = dir_.File("old.oxr");
-    MakeOldLayoutFile(name, true);
+    oxrtest::MakeOldLayoutFile(name, true);
     COxRecord t;
     t.SetFileName(name.c_str());
     const struct {

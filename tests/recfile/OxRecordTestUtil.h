@@ -12,6 +12,9 @@
 #include "recfile/Orvex.h"
 #include "recfile/OxRecord.h"
 #include "recfile/OxrBigEndian.h"
+#include "recfile/OxrColInfoList.h"
+#include "recfile/OxrLayout.h"
+#include "recfile/OxrTableInfo.h"
 #include "recfile/OxrValue.h"
 #include "rtl/StringList.h"
 
@@ -99,6 +102,27 @@ inline int RefCount(COxRecord& t, int colNo, const char* text) {
     COxrValue v(text);
     if (!t.GetStrEqlRec(rec, *t.GetColInfoList()->Get(colNo), v, colNo)) return -1;
     return static_cast<int>(oxrbe::Get32(rec.Data() + 30));
+}
+
+// An older-layout table file: 21 indexes, the counter record without a version record, and with
+// withColumns the __REC__ID__ column.
+inline void MakeOldLayoutFile(const std::string& name, bool withColumns) {
+    COrvex f;
+    std::vector<int16_t> idx = oxr::EngineIndexList(0);
+    ASSERT_EQ(idx[0], 21);
+    ASSERT_TRUE(f.CreateMI(name.c_str(), 1024, 2048, idx.data()));
+    ASSERT_TRUE(f.Open(name.c_str()));
+    COxrTableInfo info;
+    info.ColCount = 1;
+    ASSERT_TRUE(info.Write_a(f));
+    if (!withColumns) return;
+    COxrColInfoList cols;
+    COxrColInfo* id = cols.CreateItem();
+    id->Name = "__REC__ID__";
+    id->KeyLen = 4;
+    id->Type = OxrTypeUnsigned;
+    id->IdxNo = 2;
+    ASSERT_TRUE(cols.Write(f, 0));
 }
 
 }  // namespace oxrtest
