@@ -298,18 +298,24 @@ int COxrCondControl::get_from_index(COrvex& file) {
     return 1;
 }
 
+int COxrCondControl::get_strid_v100(COrvex& file, COxrBuffer& out) {
+    for (;;) {
+        int r = get_from_index(file);
+        if (r <= 0) return r;
+        // The string id is the data after the key.
+        if (recLen_ < column_->KeyLen + kIdBytes) continue;
+        curStrId_ = oxrbe::Get32(rec_.data() + column_->KeyLen);
+        out.Add(rec_.data() + column_->KeyLen, kIdBytes);
+        return 1;
+    }
+}
+
 int COxrCondControl::get_strid(COrvex& file, COxrBuffer& out) {
+    if (!IsV110()) return get_strid_v100(file, out);
     const Scan& s = scan_;
     for (;;) {
         int r = get_from_index(file);
         if (r <= 0) return r;
-        if (!IsV110()) {
-            // Older layout: the string id is the data after the key.
-            if (recLen_ < column_->KeyLen + kIdBytes) continue;
-            curStrId_ = oxrbe::Get32(rec_.data() + column_->KeyLen);
-            out.Add(rec_.data() + column_->KeyLen, kIdBytes);
-            return 1;
-        }
         if (recLen_ < oxr::kDictTextPos) continue;
         // The stored text, terminated (a text cut at 200 bytes is stored without its NUL).
         int stored = std::min<int>(rec_[oxr::kDictStoredLenPos], recLen_ - oxr::kDictTextPos);

@@ -324,3 +324,37 @@ TEST(CondModMultiFile, RecordIdsOfFurtherFilesGoToTheirFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of the older layout (4-byte column numbers, a dictionary index per text width).
+class OldLayoutTable : public COxRecord {
+public:
+    OldLayoutTable() { version_ = 100; }
+};
+
+TEST(CondModOldLayout, ConditionsWalkTheOlderIndexes) {
+    oxtest::TempDir dir;
+    OldLayoutTable t;
+    t.SetFileName(AnsiString(dir.File("old.oxr")));
+    ASSERT_TRUE(t.AddColumn("a", OxrTypeInt, 0));
+    ASSERT_TRUE(t.AddColumn("s", OxrTypeString, 20));
+    ASSERT_EQ(t.GetVersion(), 100);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back({std::to_string(i - 20), "t" + std::to_string(i % 12)});
+    condtest::InsertRows(t, rows);
+    auto want = [&](auto pred) {
+        Idv ids;
+        for (int i = 0; i < 60; ++i)
+            if (pred(i - 20, "t" + std::to_string(i % 12))) ids.push_back(static_cast<uint32_t>(i + 1));
+        return ids;
+    };
+    EXPECT_EQ(Ids(t, {{"a", OpGrt, "-3"}, {"a", OpLesEql, "10"}}), want([](int a, auto) { return a > -3 && a <= 10; }));
+    EXPECT_EQ(Ids(t, {{"a", OpNotEql, "0"}}), want([](int a, auto) { return a != 0; }));
+    EXPECT_EQ(Ids(t, {{"s", OpEql, "t3"}}), want([](int, const std::string& s) { return s == "t3"; }));
+    EXPECT_EQ(Ids(t, {{"s", OpLike, "t1%"}}), want([](int, const std::string& s) { return s.rfind("t1", 0) == 0; }));
+    EXPECT_EQ(Ids(t, {{"s", OpGrt, "t5"}, {"a", OpLes, "30"}}),
+              want([](int a, const std::string& s) { return s > "t5" && a < 30; }));
+}
+
+}  // namespace
