@@ -358,3 +358,20 @@ TEST(CondModOldLayout, ConditionsWalkTheOlderIndexes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CondModLife, ClosingTheTableDropsItsConditions) {
+    oxtest::TempDir dir;
+    auto t = condtest::MakeTable(dir.File("l.oxr"), {{"a", OxrTypeInt}});
+    condtest::InsertRows(*t, {{"1"}, {"2"}});
+    t->AddCond("a", OpEql, "2");
+    t->AddCondEnd();
+    ASSERT_NE(t->GetCondMod(), nullptr);
+    t->Close();
+    EXPECT_EQ(t->GetCondMod(), nullptr);
+    ASSERT_EQ(t->Open(), 0);
+    EXPECT_EQ(condtest::Query(*t, {{"a", OpEql, "2"}}).ids, Idv{2});
+}
+
+}  // namespace
