@@ -8,8 +8,8 @@
 
 extern "C" {
 int OxrRecidsNoCheck = 0;
-int OxrCntGetRecIdDuplicate = 0;
 }
+std::atomic<int> OxrCntGetRecIdDuplicate{0};
 
 namespace {
 // Moves of the leading cursor per non-blocking request.
