@@ -41,7 +41,9 @@ void CheckDataBlock(uint8_t* b, int len) {
     while (walked < count) {
         if (len - off < 2) break;
         int l = GetI16(b + off);
-        if (l <= 0 || off + 2 + l > len) break;
+        // No record is as long as the record limit: a longer one is damage, and would overrun the
+        // buffers callers size by that limit.
+        if (l <= 0 || off + 2 + l > len || l >= RecordLimit(len)) break;
         off += 2 + l;
         ++walked;
     }

@@ -168,7 +168,11 @@ int create_file(const char* name, int keyPos, int keyLen, int K, int D, const in
 bool HeaderSound(const OxHeader& hd) {
     if (hd.keyBlk < 32 || hd.datBlk < 64) return false;
     if (hd.extSize != 0 && hd.extSize != hdr::ExtSizeMulti) return false;
-    if (hd.keyFreePos == 0 || hd.datFreePos == 0 || hd.keyFreePos == hd.datFreePos) return false;
+    const uint32_t headerEnd = static_cast<uint32_t>(hd.ImageSize());
+    if (hd.endPos < headerEnd + 2u * static_cast<uint32_t>(hd.keyBlk) || hd.endPos >= kEndLimit) return false;
+    if (hd.keyFreePos < headerEnd || hd.datFreePos < headerEnd || hd.keyFreePos >= hd.endPos ||
+        hd.datFreePos >= hd.endPos || hd.keyFreePos == hd.datFreePos)
+        return false;
     if (!hd.IsMulti()) {
         return hd.keyLen >= 1 && hd.keyLen <= kMaxKeyLen && hd.keyPos >= 0 &&
                hd.keyPos + hd.keyLen < RecordLimit(hd.datBlk) && hd.height >= 1 &&

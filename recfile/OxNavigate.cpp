@@ -27,6 +27,10 @@ int TakeRecord(OxHandle* h, int i, void* out) {
 // one means a broken chain, reported as such rather than as the end of the data).
 int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     uint8_t* b = h->path[0].buf.data();
+    if (!PlausibleBlock(h, pos)) {
+        h->hd.path[0] = 0;
+        return Fail(h, OXE_CHAIN_BROKEN);
+    }
     if (blk_io(*h->io, OX_IO_READ, pos, b, h->D()) != 0) {
         h->hd.path[0] = 0;
         return -1;
@@ -42,8 +46,6 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     return 0;
 }
 
-int Cmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
-
 bool IsReserved(const OxHandle* h, int i) { return i == 0 && GetU32(h->path[0].buf.data() + db::Prev) == 0; }
 
 // First record with a key above key (or equal when allowed).
@@ -54,7 +56,7 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     int i = s.found && !equalAllowed ? s.at + 1 : s.at;
     if (i < s.count) {
         // Records of a block are in key order; a damaged block that is not must not send a walk round.
-        int c = Cmp(h, RecKey(h, b, h->recOffsets[i], i), key);
+        int c = KeyCmp(h, RecKey(h, b, h->recOffsets[i], i), key);
         if (c < 0 || (c == 0 && !equalAllowed)) return Fail(h, OXE_CHAIN_BROKEN);
         return TakeRecord(h, i, out);
     }
@@ -63,7 +65,7 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     if (StepTo(h, next, 2) != 0) return -1;
     // The chain must lead upward: a first key not above the one sought means a damaged chain, which
     // must not turn a walk into an endless loop.
-    if (Cmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0), key) <= 0) return Fail(h, OXE_CHAIN_BROKEN);
+    if (KeyCmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0), key) <= 0) return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, 0, out);
 }
 
@@ -74,7 +76,7 @@ int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     DatSearch s = srch_dat_blk(h, b, key);
     if (s.at > 0) {
         if (IsReserved(h, s.at - 1)) return Fail(h, OXE_NO_SMALLER);
-        if (Cmp(h, RecKey(h, b, h->recOffsets[s.at - 1], s.at - 1), key) >= 0) return Fail(h, OXE_CHAIN_BROKEN);
+        if (KeyCmp(h, RecKey(h, b, h->recOffsets[s.at - 1], s.at - 1), key) >= 0) return Fail(h, OXE_CHAIN_BROKEN);
         return TakeRecord(h, s.at - 1, out);
     }
     uint32_t prev = GetU32(b + db::Prev);
@@ -82,7 +84,7 @@ int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     if (StepTo(h, prev, 3) != 0) return -1;
     int n = GetI16(h->path[0].buf.data() + db::Count);
     if (IsReserved(h, n - 1)) return Fail(h, OXE_NO_SMALLER);
-    if (Cmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[n - 1], n - 1), key) >= 0)
+    if (KeyCmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[n - 1], n - 1), key) >= 0)
         return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, n - 1, out);
 }
@@ -95,7 +97,7 @@ int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
     int i = s.found ? s.at : s.at - 1;
     if (i < 0) return get_l_rec(h, key, out);
     if (IsReserved(h, i) || GetI16(b + h->recOffsets[i]) == 0) return Fail(h, OXE_NO_SMALLER);
-    if (Cmp(h, RecKey(h, b, h->recOffsets[i], i), key) > 0) return Fail(h, OXE_CHAIN_BROKEN);
+    if (KeyCmp(h, RecKey(h, b, h->recOffsets[i], i), key) > 0) return Fail(h, OXE_CHAIN_BROKEN);
     return TakeRecord(h, i, out);
 }
 

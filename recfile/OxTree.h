@@ -1,9 +1,12 @@
-// The engine's B+tree over one open file: header transfer, path loading and consistent descent, block
-// searches, record and key insertion, deletion with merging, the free lists and the write-back of
-// everything an operation changed. Internal to the engine; the public calls are in OxEngine.h.
+// The engine's B+tree over one open file, internal to the engine (the public calls are in OxEngine.h):
+// header transfer, path loading and write-back (OxPath.cpp), searches inside blocks (OxBlockSearch.cpp),
+// the free lists (OxFreeList.cpp), and record and key inserts and deletes (OxTree.cpp).
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "recfile/OxBlockIo.h"
 #include "recfile/OxHandle.h"
 
 namespace ox {
@@ -11,6 +14,45 @@ namespace ox {
 // Bytes of a buffer for a block of blockSize bytes: with slack after the block, so that reading a key
 // past the end of a damaged record (at most a record limit plus a key further) never leaves the buffer.
 inline int BufferSize(int blockSize) { return blockSize + blockSize / 4 + 2 * kMaxKeyLen + 16; }
+
+// ---- Block access.
+// Bytes of one key-block entry (key, then the child position) of the current index.
+inline int KeyEntrySize(const OxHandle* h) { return h->hd.keyLen + 4; }
+inline uint8_t* KeyEntry(const OxHandle* h, uint8_t* b, int i) { return b + kb::Entries + i * KeyEntrySize(h); }
+inline const uint8_t* KeyEntry(const OxHandle* h, const uint8_t* b, int i) {
+    return b + kb::Entries + i * KeyEntrySize(h);
+}
+// Entries a key block holds.
+inline int KeyCapacity(const OxHandle* h) { return (h->K() - kb::Entries) / KeyEntrySize(h); }
+// Keys of the current index compared as unsigned byte strings.
+inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
+inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
+    return blk_io(*h->io, OX_IO_READ, pos, buf, len);
+}
+inline int WriteBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
+    return blk_io(*h->io, OX_IO_WRITE, pos, buf, len);
+}
+// Makes buf at least BufferSize(size) bytes (zeroed when it grows).
+void EnsureBlockBuffer(std::vector<uint8_t>& buf, int size);
+// True when a position read from a block or the header may name a block: past the header, before the end.
+bool PlausibleBlock(const OxHandle* h, uint32_t pos);
+
+// ---- Key-block search.
+// Position of the first entry of key block b whose key is not below key; found when it is equal.
+int srch_key_blk(const OxHandle* h, const uint8_t* b, const uint8_t* key, bool& found);
+// The child of key block b that covers key: the equal entry's, else the last entry below the key's.
+uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key);
+// Checks a key block just read for level v: its level word and a count the block can hold; sets its
+// free bytes from the count.
+bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v);
+
+// ---- Free lists.
+// Reads both free-list head blocks from the positions in the header.
+int ReadFreeHeads(OxHandle* h);
+// Takes a free key block (data = false) or data block position, or one at the end of the file set.
+int alloc_blk(OxHandle* h, bool data, uint32_t& pos);
+// Puts a freed block on the data (level 0) or key free list, starting a new head block when it is full.
+int free_blk(OxHandle* h, uint32_t pos, int level);
 
 // ---- Header.
 // Reads the stored header image of the handle's kind into the handle's header fields.

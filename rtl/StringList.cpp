@@ -11,6 +11,16 @@ int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const 
     return caseSensitive_ ? CompareLocale(a, b) : CompareLocaleNoCase(a, b);
 }
 
+void TStringList::FreeItems() {
+    for (Item* it : items_) delete it;
+    items_.clear();
+}
+
+void TStringList::Delete(int index) {
+    delete items_[static_cast<size_t>(index)];
+    items_.erase(items_.begin() + index);
+}
+
 int TStringList::AddObject(const AnsiString& s, void* object) {
     int index = Count();
     if (sorted_) {
@@ -19,7 +29,7 @@ int TStringList::AddObject(const AnsiString& s, void* object) {
             if (duplicates_ == dupError) throw Exception("String list does not allow duplicates");
         }
     }
-    items_.insert(items_.begin() + index, Item{s, object});
+    items_.insert(items_.begin() + index, new Item{s, object});
     return index;
 }
 
@@ -29,12 +39,12 @@ void TStringList::AddStrings(const TStringList& other) {
 
 void TStringList::InsertObject(int index, const AnsiString& s, void* object) {
     if (sorted_) throw Exception("Operation not allowed on sorted list");
-    items_.insert(items_.begin() + index, Item{s, object});
+    items_.insert(items_.begin() + index, new Item{s, object});
 }
 
 void TStringList::Move(int from, int to) {
     if (from == to) return;
-    Item it = items_[static_cast<size_t>(from)];
+    Item* it = items_[static_cast<size_t>(from)];
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + to, it);
 }
@@ -91,10 +101,10 @@ void TStringList::Sort() {
     std::vector<std::pair<std::string, size_t>> keys;
     keys.reserve(items_.size());
     for (size_t i = 0; i < items_.size(); ++i)
-        keys.emplace_back(caseSensitive_ ? CollationKey(items_[i].text) : CollationKeyNoCase(items_[i].text), i);
+        keys.emplace_back(caseSensitive_ ? CollationKey(items_[i]->text) : CollationKeyNoCase(items_[i]->text), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Item> sorted;
+    std::vector<Item*> sorted;
     sorted.reserve(items_.size());
     for (const auto& k : keys) sorted.push_back(items_[k.second]);
     items_.swap(sorted);
@@ -105,7 +115,7 @@ void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
     std::vector<int> order(items_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
-    std::vector<Item> sorted;
+    std::vector<Item*> sorted;
     sorted.reserve(items_.size());
     for (int i : order) sorted.push_back(items_[static_cast<size_t>(i)]);
     items_.swap(sorted);
@@ -113,8 +123,8 @@ void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
 
 AnsiString TStringList::Text() const {
     std::string r;
-    for (const Item& it : items_) {
-        r += it.text.str();
+    for (const Item* it : items_) {
+        r += it->text.str();
         r += "\r\n";
     }
     return AnsiString(std::move(r));
@@ -247,7 +257,9 @@ void TStringList::SetValue(const AnsiString& name, const AnsiString& value) {
 
 void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
-    items_ = other.items_;
+    FreeItems();
+    items_.reserve(other.items_.size());
+    for (const Item* it : other.items_) items_.push_back(new Item(*it));
     sorted_ = other.sorted_;
     caseSensitive_ = other.caseSensitive_;
     duplicates_ = other.duplicates_;

@@ -11,7 +11,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 class TStringList {
 public:
     TStringList() = default;
-    virtual ~TStringList() = default;
+    virtual ~TStringList() { FreeItems(); }
     TStringList(const TStringList& o) { Assign(o); }
     TStringList& operator=(const TStringList& o) {
         if (this != &o) Assign(o);
@@ -19,14 +19,14 @@ public:
     }
 
     int Count() const { return static_cast<int>(items_.size()); }
-    AnsiString& Strings(int i) { return items_[static_cast<size_t>(i)].text; }
-    const AnsiString& Strings(int i) const { return items_[static_cast<size_t>(i)].text; }
+    AnsiString& Strings(int i) { return items_[static_cast<size_t>(i)]->text; }
+    const AnsiString& Strings(int i) const { return items_[static_cast<size_t>(i)]->text; }
     AnsiString& operator[](int i) { return Strings(i); }
     const AnsiString& operator[](int i) const { return Strings(i); }
     // Replaces item i's text; a sorted list keeps its place only if the caller keeps the order.
-    void Put(int i, const AnsiString& s) { items_[static_cast<size_t>(i)].text = s; }
-    void* Objects(int i) const { return items_[static_cast<size_t>(i)].object; }
-    void SetObject(int i, void* p) { items_[static_cast<size_t>(i)].object = p; }
+    void Put(int i, const AnsiString& s) { items_[static_cast<size_t>(i)]->text = s; }
+    void* Objects(int i) const { return items_[static_cast<size_t>(i)]->object; }
+    void SetObject(int i, void* p) { items_[static_cast<size_t>(i)]->object = p; }
     // Integer tags kept in the object slot.
     intptr_t Tag(int i) const { return reinterpret_cast<intptr_t>(Objects(i)); }
     void SetTag(int i, intptr_t v) { SetObject(i, reinterpret_cast<void*>(v)); }
@@ -39,10 +39,10 @@ public:
     // Inserts at index; not allowed on a sorted list (throws Exception).
     void Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const AnsiString& s, void* object);
-    void Delete(int index) { items_.erase(items_.begin() + index); }
+    void Delete(int index);
     void Exchange(int a, int b) { std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]); }
     void Move(int from, int to);
-    virtual void Clear() { items_.clear(); }
+    virtual void Clear() { FreeItems(); }
 
     // Index of the first item equal to s (by the list's comparison), -1 when absent.
     int IndexOf(const AnsiString& s) const;
@@ -85,7 +85,11 @@ private:
         AnsiString text;
         void* object = nullptr;
     };
-    std::vector<Item> items_;
+    void FreeItems();
+
+    // Items live on the heap and the array holds plain pointers, so inserting into a large sorted list
+    // shifts pointers with one memmove rather than moving every string after the insertion point.
+    std::vector<Item*> items_;
     bool sorted_ = false;
     bool caseSensitive_ = false;
     TDuplicates duplicates_ = dupIgnore;

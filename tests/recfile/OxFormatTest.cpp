@@ -29,6 +29,8 @@ TEST(OxFormat, PositionArithmetic) {
     EXPECT_TRUE(AdvanceEndPositionExact(0x1000, 1000, next));
     EXPECT_EQ(next, 0x1000u + 1000);
     EXPECT_FALSE(AdvanceEndPositionExact(0xFEFFFF00u, 0x10000, next));  // past extension file 127
+    EXPECT_EQ(FreeListCapacity(1024), 252);
+    EXPECT_EQ(RecordLimit(2048) - 1, 503);
 }
 
 TEST(OxFormat, ExtensionFileNames) {
