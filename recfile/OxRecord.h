@@ -307,8 +307,10 @@ public:
     // Stops every reader thread (terminate, wake, wait), frees them and the batches not taken, and marks the
     // threads for a restart by the next fetch. ClearCond, Close and the destructor call it.
     void ClearThList();
-    // Reader-thread hand-over: a full or last batch of rows, a thread that ended, enumeration results and the
-    // end of an enumeration thread. data is the main table; they run in the reader's thread.
+    // Reader-thread callbacks, run in the reader's thread; data is the main table. OxrThGetRec takes a full or
+    // last batch of rows, OxrThGetEnum an enumeration result; OxrThExit lowers the running count (and notes
+    // a read failure) of an ending enumeration reader, OxrThDone does so for a row reader and wakes the
+    // consumer for both.
     static void OxrThGetRec(void* data, TOxRecordTh* thread);
     static void OxrThDone(void* data, TOxRecordTh* thread);
     static void OxrThGetEnum(void* data, TOxRecordTh* thread);
@@ -468,6 +470,10 @@ protected:
     // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
     // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
+    // One record of a non-blocking walk (enumeration: the enumeration requests, else the record-id ones): 1
+    // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
+    // read), 2 for an id whose record is unreadable or fails the body check.
+    int NextMatch(bool enumeration, COxrValueList& values);
     // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
     // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();

@@ -84,18 +84,10 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 int COxRecord::GetEnumNB(TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !IsText(*columns_->Get(enumColPos_))) return -1;
     COxrValueList values, words;
-    unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
-        int r = condMod_->GetEnumIdNB(*file_, enumColName_, id);
-        if (r <= 0) {
-            if (r < 0) NoteReadFailure();
-            return r;
-        }
-        if (!ReadFetched(id, values)) {
-            if (fetchFailed_) return -1;
-            continue;
-        }
-        if (!condMod_->BodyCheck(values)) continue;
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
         oxr::EnumWords(*values.Get(enumColPos_), words);
         int added = 0;
         for (int i = words.Count() - 1; i >= 0; --i) {
@@ -117,18 +109,10 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
     COxRecord* base = thread ? thread->Base() : this;
     const bool text = IsText(*columns_->Get(enumColPos_));
     COxrValueList words;
-    unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
-        int r = condMod_->GetEnumIdNB(*file_, enumColName_, id);
-        if (r <= 0) {
-            if (r < 0) NoteReadFailure();
-            return r;
-        }
-        if (!ReadFetched(id, values)) {
-            if (fetchFailed_) return -1;
-            continue;
-        }
-        if (!condMod_->BodyCheck(values)) continue;
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
         if (!text) {
             AnsiString disp = value.ToDisp();
@@ -204,6 +188,17 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
         if (threadsRunning_ == 0) {
             if (readerFailed_) ReportFetchFailure();
             return -1;
+        }
+        // A reader holding only texts accepted meanwhile (another file delivered them first) would add
+        // nothing when chosen: it moves on at once, so the files skip shared values side by side.
+        for (size_t i = delivered_.size(); i-- > 0;) {
+            TStringList& texts = delivered_[i]->Texts();
+            bool stale = true;
+            for (int k = 0; k < texts.Count() && stale; ++k) stale = enumAccepted_.count(texts[k].str()) != 0;
+            if (!stale) continue;
+            texts.Clear();
+            delivered_[i]->Event().SetEvent();
+            delivered_.erase(delivered_.begin() + static_cast<long>(i));
         }
         if (static_cast<int>(delivered_.size()) < threadsRunning_) {
             fetchEvent_.ResetEvent();

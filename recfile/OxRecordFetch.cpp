@@ -95,21 +95,24 @@ bool COxRecord::GetRecSub(COxrValueList& values) {
     return false;
 }
 
+int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
+    unsigned char id[4];
+    int r = enumeration ? condMod_->GetEnumIdNB(*file_, enumColName_, id) : condMod_->GetRecIdNB_1(*file_, id);
+    if (r <= 0) {
+        if (r < 0) NoteReadFailure();
+        return r;
+    }
+    if (!enumeration) ++OxrCntGetRecSubNB;
+    // An unreadable record is skipped; a file that cannot be read ends the walk.
+    if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
+    return condMod_->BodyCheck(values) ? 1 : 2;
+}
+
 int COxRecord::GetRecSubNB(COxrValueList& values) {
     if (!condMod_ || !file_ || !columns_) return -1;
-    unsigned char id[4];
     for (int n = 0; n < kRecordsPerStep; ++n) {
-        int r = condMod_->GetRecIdNB_1(*file_, id);
-        if (r <= 0) {
-            if (r < 0) NoteReadFailure();
-            return r;
-        }
-        ++OxrCntGetRecSubNB;
-        if (!ReadFetched(id, values)) {
-            if (fetchFailed_) return -1;
-            continue;
-        }
-        if (condMod_->BodyCheck(values)) return 1;
+        int r = NextMatch(false, values);
+        if (r <= 1) return r;
     }
     return 0;
 }
@@ -235,12 +238,12 @@ void COxRecord::StartThread(bool enumeration) {
     auto add = [&](COxRecord* table, int fileNo) {
         auto* th = new TOxRecordTh(table, this, static_cast<int>(threads_.size()), fileNo, enumeration);
         th->CallbackData = this;
+        th->OnTerminate = &COxRecord::OxrThDone;
         if (enumeration) {
             th->OnGetEnum = &COxRecord::OxrThGetEnum;
             th->OnExit = &COxRecord::OxrThExit;
         } else {
             th->OnGetRec = &COxRecord::OxrThGetRec;
-            th->OnExit = &COxRecord::OxrThDone;
         }
         threads_.push_back(th);
     };
@@ -297,11 +300,7 @@ void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
 
 void COxRecord::OxrThDone(void* data, TOxRecordTh* thread) {
     auto* base = static_cast<COxRecord*>(data);
-    {
-        std::lock_guard<TMutex> lock(base->fetchMutex_);
-        --base->threadsRunning_;
-        if (thread->Failed()) base->readerFailed_ = true;
-    }
+    if (!thread->IsEnumeration()) OxrThExit(data, thread);
     base->fetchEvent_.SetEvent();
 }
 
@@ -314,4 +313,9 @@ void COxRecord::OxrThGetEnum(void* data, TOxRecordTh* thread) {
     base->fetchEvent_.SetEvent();
 }
 
-void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) { OxrThDone(data, thread); }
+void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    std::lock_guard<TMutex> lock(base->fetchMutex_);
+    --base->threadsRunning_;
+    if (thread->Failed()) base->readerFailed_ = true;
+}

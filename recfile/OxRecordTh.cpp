@@ -29,8 +29,8 @@ void TOxRecordTh::Execute() {
         EnumExecute();
     else
         RowExecute();
-    // The reader lowers the running count itself, so the consumer sees the end without any event loop.
     if (OnExit) OnExit(CallbackData, this);
+    if (OnTerminate) OnTerminate(CallbackData, this);
 }
 
 void TOxRecordTh::RowExecute() {

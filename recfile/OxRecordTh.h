@@ -50,9 +50,12 @@ public:
     // True when the reader ended because its file could not be read.
     bool Failed() const { return failed_; }
 
-    Callback OnGetRec = nullptr;  // a batch is ready (row readers)
-    Callback OnGetEnum = nullptr; // a result is ready (enumeration readers)
-    Callback OnExit = nullptr;    // the reader has ended; lowers the main table's running count
+    Callback OnGetRec = nullptr;     // a batch is ready (row readers)
+    Callback OnGetEnum = nullptr;    // a result is ready (enumeration readers)
+    Callback OnExit = nullptr;       // enumeration readers: the reader has ended
+    // Run when the reader ends, on the reader's own thread (after OnExit): it lowers the running count of
+    // row readers and wakes the consumer, so the end needs no event loop on the consumer's thread.
+    Callback OnTerminate = nullptr;
     void* CallbackData = nullptr;
 
 protected:

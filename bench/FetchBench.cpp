@@ -1,0 +1,286 @@
+// Reading a whole table and enumerating a column's distinct values, beside SQLite on the same rows: the
+// non-blocking fetch of every row of one file, of the same rows spread over four files read by reader
+// threads (and one after the other without threads), and the distinct values of a string column with
+// 10,000 values (non-blocking enumeration, blocking enumeration, the dictionary listing) against SQLite's
+// full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recfile/Orvex.h"
+#include "recfile/OxRecord.h"
+#include "recfile/OxrCondCodes.h"
+#include "recfile/OxrLayout.h"
+#include "recfile/OxrValue.h"
+#include "rtl/StringList.h"
+
+namespace {
+
+constexpr int kDistinct = 10000;
+constexpr int kFiles = 4;
+
+int Rows() {
+    const char* n = std::getenv("TALVENOR_BENCH_ROWS");
+    return n ? std::atoi(n) : 1000000;
+}
+
+std::string TempName(const std::string& stem) {
+    return "/tmp/talvenor-fetch-" + std::to_string(getpid()) + "-" + stem;
+}
+
+// Row k: code k (int, indexed), name "name%05d" of k * 7919 mod 10,000 (string, indexed), note (string,
+// not indexed).
+void RowTexts(int k, TStringList& texts) {
+    char name[16];
+    std::snprintf(name, sizeof name, "name%05d", static_cast<int>((static_cast<long long>(k) * 7919) % kDistinct));
+    texts[0] = AnsiString(std::to_string(k));
+    texts[1] = AnsiString(name);
+    texts[2] = AnsiString("note " + std::to_string(k % 977));
+}
+
+// Writes rows [from, to) into a new table file.
+void WriteTable(const std::string& file, int from, int to) {
+    COrvex::Unlink(file.c_str());
+    COxRecord t;
+    t.SetFileName(AnsiString(file));
+    t.AddColumn("code", OxrTypeInt, 0);
+    t.AddColumn("name", OxrTypeString, 0);
+    t.AddColumn("note", OxrTypeString, 0);
+    t.GetColInfoList()->Get(3)->Flags |= oxr::kFlagNoIndex;
+    t.WriteColInfoList();
+    std::vector<int> positions = {-1, 0, 1, 2};
+    TStringList texts;
+    for (int i = 0; i < 3; ++i) texts.Add(AnsiString());
+    t.UpdBgn();
+    for (int k = from; k < to; ++k) {
+        RowTexts(k, texts);
+        t.InsertSp_a(positions, texts, nullptr, 0);
+    }
+    t.UpdEnd();
+    t.Close();
+}
+
+void WriteSqlite(const std::string& file) {
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE t(code INTEGER, name TEXT, note TEXT);"
+                 "CREATE INDEX t_code ON t(code); CREATE INDEX t_name ON t(name); BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?)", -1, &st, nullptr);
+    TStringList texts;
+    for (int i = 0; i < 3; ++i) texts.Add(AnsiString());
+    for (int k = 0; k < Rows(); ++k) {
+        RowTexts(k, texts);
+        sqlite3_bind_int(st, 1, k);
+        sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, texts[2].c_str(), texts[2].Length(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The files of the run, written once and removed at exit.
+struct Data {
+    std::string single = TempName("single.oxr");
+    std::vector<std::string> parts;
+    std::string sqlite = TempName("sqlite.db");
+    Data() {
+        WriteTable(single, 0, Rows());
+        for (int f = 0; f < kFiles; ++f) {
+            parts.push_back(TempName("part" + std::to_string(f) + ".oxr"));
+            WriteTable(parts.back(), Rows() / kFiles * f, f == kFiles - 1 ? Rows() : Rows() / kFiles * (f + 1));
+        }
+        WriteSqlite(sqlite);
+    }
+    ~Data() {
+        COrvex::Unlink(single.c_str());
+        for (const auto& p : parts) COrvex::Unlink(p.c_str());
+        std::remove(sqlite.c_str());
+    }
+    std::string PartNames() const {
+        std::string names;
+        for (const auto& p : parts) names += p + "\n";
+        return names;
+    }
+};
+
+const Data& TheData() {
+    static Data data;
+    return data;
+}
+
+std::unique_ptr<COxRecord> OpenTable(const std::string& names, bool multi, bool noThread) {
+    auto t = std::make_unique<COxRecord>();
+    t->SetFileName(AnsiString(names));
+    t->Open();
+    if (multi) {
+        t->SetFlagMultiFile(true);
+        t->SetFlagNoThread(noThread);
+    }
+    return t;
+}
+
+// Every row through GetRecNB; the rows read.
+long long FetchAll(COxRecord& t) {
+    t.ClearCond();
+    t.AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
+    t.AddCondEnd();
+    COxrValueList values;
+    long long rows = 0;
+    for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
+    return rows;
+}
+
+void Report(benchmark::State& state, long long items, const char* what) {
+    state.counters[what] = static_cast<double>(items);
+    state.counters[std::string(what) + "/s"] =
+        benchmark::Counter(static_cast<double>(items) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_FetchOneFile(benchmark::State& state) {
+    auto t = OpenTable(TheData().single, false, false);
+    long long rows = 0;
+    for (auto _ : state) rows = FetchAll(*t);
+    Report(state, rows, "rows");
+}
+
+void BM_FetchFourFilesReaderThreads(benchmark::State& state) {
+    auto t = OpenTable(TheData().PartNames(), true, false);
+    long long rows = 0;
+    for (auto _ : state) rows = FetchAll(*t);
+    Report(state, rows, "rows");
+}
+
+void BM_FetchFourFilesNoThread(benchmark::State& state) {
+    auto t = OpenTable(TheData().PartNames(), true, true);
+    long long rows = 0;
+    for (auto _ : state) rows = FetchAll(*t);
+    Report(state, rows, "rows");
+}
+
+void BM_SqliteSelectAll(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(TheData().sqlite.c_str(), &db);
+    long long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid, code, name, note FROM t", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0) + sqlite3_column_int(st, 1));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    Report(state, rows, "rows");
+}
+
+// The distinct names through GetEnumNB (a new table object each time: accepted values are never forgotten).
+void BM_EnumNB(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) {
+        auto t = OpenTable(TheData().single, false, false);
+        t->AddEnumCol("name");
+        t->AddCondEnd();
+        t->SetEnumCol("name", 0);
+        TStringList out;
+        for (int r; (r = t->GetEnumNB(out)) >= 0;) {
+        }
+        values = out.Count();
+    }
+    Report(state, values, "values");
+}
+
+// The same over the four files through enumeration readers, accepting every result as the query layer does.
+void BM_EnumFourFilesReaderThreads(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) {
+        auto t = OpenTable(TheData().PartNames(), true, false);
+        t->AddEnumCol("name");
+        t->AddCondEnd();
+        t->SetEnumCol("name", 0);
+        TStringList out, all;
+        COxrValueList row;
+        for (int r; (r = t->GetEnumNB_a(row, out)) >= 0;) {
+            if (r == 1) {
+                t->AcceptEnum_a(out);
+                all.AddStrings(out);
+            }
+            out.Clear();
+        }
+        values = all.Count();
+    }
+    Report(state, values, "values");
+}
+
+void BM_EnumBlocking(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) {
+        auto t = OpenTable(TheData().single, false, false);
+        t->AddEnumCol("name");
+        t->AddCondEnd();
+        TStringList out;
+        t->GetEnum("name", out);
+        values = out.Count();
+    }
+    Report(state, values, "values");
+}
+
+void BM_EnumList2(benchmark::State& state) {
+    auto t = OpenTable(TheData().single, false, false);
+    long long values = 0;
+    for (auto _ : state) {
+        TStringList out;
+        t->EnumList2(out, "name", 0, nullptr);
+        values = out.Count();
+    }
+    Report(state, values, "values");
+}
+
+void BM_SqliteSelectDistinct(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(TheData().sqlite.c_str(), &db);
+    long long values = 0;
+    for (auto _ : state) {
+        values = 0;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM t", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            ++values;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    Report(state, values, "values");
+}
+
+}  // namespace
+
+BENCHMARK(BM_FetchOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FetchFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_FetchFourFilesNoThread)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -1,0 +1,230 @@
+// Enumeration of the distinct values of a column among the matching records: every value once over many
+// rows, cut marks at a short maximum length (also on double-byte text), keyword words, accepted values
+// across enumerations, the abort flag, an unknown column, and the merge over the files of a multi-file
+// table through enumeration readers (and without threads).
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+
+#include "OxRecordTestUtil.h"
+#include "recfile/OxrCondCodes.h"
+#include "recfile/OxrEnumAbort.h"
+#include "rtl/ErrorReport.h"
+
+namespace {
+
+using oxrtest::Texts;
+
+// Rows of the 1,000-distinct-values test; fewer when the sanitizers slow every insert.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kManyRows = 20000;
+#else
+constexpr int kManyRows = 100000;
+#endif
+
+// The items of an enumeration in delivery order: text and cut mark.
+using Items = std::vector<std::pair<std::string, int>>;
+using Marks = std::map<std::string, int>;
+Marks AsMarks(const Items& items) { return Marks(items.begin(), items.end()); }
+
+void Append(Items& items, const TStringList& out) {
+    for (int i = 0; i < out.Count(); ++i) items.emplace_back(out[i].str(), static_cast<int>(out.Tag(i)));
+}
+
+// GetEnumNB until -1.
+Items EnumNB(COxRecord& t) {
+    Items items;
+    TStringList out;
+    auto start = std::chrono::steady_clock::now();
+    for (int r; (r = t.GetEnumNB(out)) >= 0;) {
+        EXPECT_TRUE(r == 0 || out.Count() > 0);
+        Append(items, out);
+        out.Clear();
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
+            ADD_FAILURE() << "the enumeration did not end";
+            break;
+        }
+    }
+    return items;
+}
+
+// GetEnumNB_a until -1, accepting every result as the query layer does; the record ids of the rows.
+Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr) {
+    Items items;
+    TStringList out;
+    COxrValueList values;
+    auto start = std::chrono::steady_clock::now();
+    for (int r; (r = t.GetEnumNB_a(values, out)) >= 0;) {
+        if (r == 1) {
+            Append(items, out);
+            if (ids) ids->push_back(values.Get(0)->ToDisp().str());
+            t.AcceptEnum_a(out);
+        }
+        out.Clear();
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
+            ADD_FAILURE() << "the enumeration did not end";
+            break;
+        }
+    }
+    return items;
+}
+
+class OxRecordEnum : public ::testing::Test {
+protected:
+    OxRecordEnum() { SilentPrintErr = true; }
+    ~OxRecordEnum() override {
+        SilentPrintErr = false;
+        OxrEnumAbort = 0;
+    }
+    // A table of the standard columns with the string texts and keyword texts given, row by row.
+    std::string MakeFile(const std::string& name, const Texts& strings, const Texts& keywords = {}) {
+        std::string file = dir_.File(name);
+        auto t = oxrtest::MakeTable(file);
+        t->UpdBgn();
+        for (size_t k = 0; k < std::max(strings.size(), keywords.size()); ++k)
+            oxrtest::Insert(*t, {std::to_string(k), "1", k < strings.size() ? strings[k] : "", "1",
+                                 k < keywords.size() ? keywords[k] : ""});
+        t->UpdEnd();
+        return file;
+    }
+    std::unique_ptr<COxRecord> Open(const std::string& names, bool multi = false) {
+        auto t = std::make_unique<COxRecord>();
+        t->SetFileName(AnsiString(names));
+        EXPECT_EQ(t->Open(), 0);
+        if (multi) t->SetFlagMultiFile(true);
+        return t;
+    }
+    // Conditions of an enumeration of column with maximum length: the column and, when given, one more.
+    void Prepare(COxRecord& t, const char* column, int maxLen, const char* condColumn = nullptr, int code = 0,
+                 const char* text = "") {
+        t.ClearCond();
+        t.AddEnumCol(column);
+        if (condColumn) t.AddCond(condColumn, code, text);
+        t.AddCondEnd();
+        EXPECT_TRUE(t.SetEnumCol(column, maxLen));
+    }
+    oxtest::TempDir dir_;
+};
+
+TEST_F(OxRecordEnum, AThousandDistinctValuesOverManyRowsComeOnceEach) {
+    Texts strings;
+    for (int k = 0; k < kManyRows; ++k) strings.push_back("値" + std::to_string((k * 7919) % 1000));
+    auto t = Open(MakeFile("many.oxr", strings));
+    Prepare(*t, "s", 0);
+    Items items = EnumNB(*t);
+    std::set<std::string> seen;
+    for (const auto& item : items) {
+        EXPECT_TRUE(seen.insert(item.first).second) << "twice: " << item.first;
+        EXPECT_EQ(item.second, 0);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+    // The blocking form over a condition on another column.
+    t->ClearCond();
+    t->AddCond("i", oxr::OpLes, "500");
+    t->AddCondEnd();
+    TStringList out;
+    ASSERT_TRUE(t->GetEnum("s", out));
+    EXPECT_EQ(out.Count(), 500);
+    // The records' texts are all taken: a second enumeration with the same table delivers none.
+    Prepare(*t, "s", 0);
+    EXPECT_TRUE(EnumNB(*t).empty());
+}
+
+TEST_F(OxRecordEnum, CutMarksAtAShortMaximumLength) {
+    const Texts strings = {"abcd", "abcdef", "アイ", "アイウエ", "アイウオ", "xyz"};
+    std::string file = MakeFile("cut.oxr", strings);
+    // GetEnumNB: a text longer than the maximum is cut (object 1); one of exactly the maximum is not.
+    auto t = Open(file);
+    Prepare(*t, "s", 4);
+    Items nb = EnumNB(*t);
+    EXPECT_EQ(AsMarks(nb), (Marks{{"abcd", 0}, {"アイ", 0}, {"xyz", 0}}));
+    EXPECT_EQ(nb.size(), 3u);
+    // GetEnumNB_th counts a text of exactly the maximum length as cut.
+    t = Open(file);
+    Prepare(*t, "s", 4);
+    Items th = EnumAll(*t);
+    EXPECT_EQ(AsMarks(th), (Marks{{"abcd", 1}, {"アイ", 1}, {"xyz", 0}}));
+    EXPECT_EQ(th.size(), 3u);
+    // A cut never splits a double-byte character: byte 3 is the lead byte of イ.
+    t = Open(file);
+    Prepare(*t, "s", 3);
+    Items three = EnumNB(*t);
+    EXPECT_EQ(AsMarks(three), (Marks{{"abc", 1}, {"アイ", 1}, {"xyz", 0}}));
+}
+
+TEST_F(OxRecordEnum, KeywordWordsConditionsAndUnknownColumns) {
+    auto t = Open(MakeFile("kw.oxr", {"a", "b", "c"}, {"赤,青", "青", "緑,赤"}));
+    Prepare(*t, "k", 0);
+    Items words = EnumNB(*t);
+    EXPECT_EQ(AsMarks(words), (Marks{{"赤", 0}, {"青", 0}, {"緑", 0}}));
+    EXPECT_EQ(words.size(), 3u);
+    // Under a condition on another column.
+    auto u = Open(MakeFile("kw2.oxr", {"a", "b", "c"}, {"赤,青", "青", "緑,赤"}));
+    Prepare(*u, "k", 0, "s", oxr::OpEql, "c");
+    words = EnumNB(*u);
+    EXPECT_EQ(AsMarks(words), (Marks{{"緑", 0}, {"赤", 0}}));
+    // No such column: no enumeration column, and the enumerations end at once.
+    EXPECT_FALSE(u->SetEnumCol("none", 0));
+    TStringList out;
+    COxrValueList values;
+    EXPECT_EQ(u->GetEnumNB(out), -1);
+    EXPECT_EQ(u->GetEnumNB_a(values, out), -1);
+    EXPECT_FALSE(u->GetEnum("i", out));  // not a string column
+    // A numeric enumeration column through GetEnumNB_th: display texts.
+    auto n = Open(MakeFile("num.oxr", {"a", "b", "c", "d"}));
+    Prepare(*n, "u", 0);
+    Items numbers = EnumAll(*n);
+    EXPECT_EQ(numbers, (Items{{"1", 0}}));
+}
+
+TEST_F(OxRecordEnum, TheAbortFlagStopsTheBlockingEnumeration) {
+    Texts strings;
+    for (int k = 0; k < 50; ++k) strings.push_back("t" + std::to_string(k));
+    auto t = Open(MakeFile("abort.oxr", strings));
+    t->AddEnumCol("s");
+    t->AddCondEnd();
+    OxrEnumAbort = 1;
+    TStringList out;
+    EXPECT_FALSE(t->GetEnum("s", out));
+    EXPECT_EQ(out.Count(), 0);
+    OxrEnumAbort = 0;
+    t->ClearCond();
+    t->AddEnumCol("s");
+    t->AddCondEnd();
+    EXPECT_TRUE(t->GetEnum("s", out));
+    EXPECT_EQ(out.Count(), 50);
+}
+
+TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
+    auto texts = [](int from, int to) {
+        Texts t;
+        for (int k = from; k <= to; ++k) t.push_back("v" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+        return t;
+    };
+    std::string names = MakeFile("a.oxr", texts(0, 9)) + "\n" + MakeFile("b.oxr", texts(5, 14)) + "\n" +
+                        MakeFile("c.oxr", texts(10, 19));
+    for (bool noThread : {false, true}) {
+        auto t = Open(names, true);
+        t->SetFlagNoThread(noThread);
+        Prepare(*t, "s", 0);
+        std::vector<std::string> ids;
+        Items items = EnumAll(*t, &ids);
+        ASSERT_EQ(items.size(), 20u) << noThread;
+        std::set<std::string> seen;
+        for (const auto& item : items) EXPECT_TRUE(seen.insert(item.first).second) << item.first;
+        EXPECT_EQ(seen, [&] {
+            Texts all = texts(0, 19);
+            return std::set<std::string>(all.begin(), all.end());
+        }());
+        // With readers each file moves on only after its value was taken: the values come in order.
+        if (!noThread) {
+            EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+        }
+        // Each value comes with a record that holds it, named by its file.
+        EXPECT_EQ(ids.front(), "1");          // v00 of the main file
+        EXPECT_EQ(ids.back().substr(0, 2), "1_");  // v19 of the second further file
+    }
+}
+
+}  // namespace
