@@ -1,8 +1,8 @@
 // Index-driven conditions beside SQLite on the same rows with the same indexes: equality on a string
 // column, an int range of 1% and of 10% of the rows, a LIKE prefix, and an AND of two selective columns.
-// Each run reads every matching record whole (ids from the condition module, body, body check; SQLite: all
-// columns of every row). Rows: TALVENOR_BENCH_ROWS (default 1,000,000): a = i, s = "v%03d" of i % 1000,
-// t = "w%03d" of i % 101, n = a note; a, s and t indexed.
+// Each run reads every matching record whole (the table's non-blocking fetch: ids from the condition module,
+// body, body check; SQLite: all columns of every row). Rows: TALVENOR_BENCH_ROWS (default 1,000,000):
+// a = i, s = "v%03d" of i % 1000, t = "w%03d" of i % 101, n = a note; a, s and t indexed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "recfile/Orvex.h"
 #include "recfile/OxRecord.h"
 #include "recfile/OxrCondCodes.h"
+#include "recfile/OxrEnumAbort.h"
 #include "recfile/OxrLayout.h"
 #include "rtl/StringList.h"
 
@@ -113,26 +114,19 @@ struct Cond {
     const char* text;
 };
 
-// The matching records of a conjunction, read whole as a fetch reads them.
+// The matching records of a conjunction, read whole through the table's non-blocking fetch.
 void RunOx(benchmark::State& state, std::vector<Cond> conds) {
     COxRecord& t = *TheData().table;
     long rows = 0, bodies = 0;
-    COxrBuffer body(512);
     COxrValueList values;
-    unsigned char id[4];
     for (auto _ : state) {
         t.ClearCond();
         for (const Cond& c : conds) t.AddCond(c.column, c.code, c.text);
         t.AddCondEnd();
-        CCondMod& m = *t.GetCondMod();
-        rows = bodies = 0;
-        for (int r; (r = m.GetRecIdNB_1(*t.GetOrvex(), id)) >= 0;) {
-            if (r == 0) continue;
-            ++bodies;
-            values.ClearObj();
-            if (t.ReadBody(id, body) && t.MakeValueList(values, body, *t.GetColInfoList()) && m.BodyCheck(values))
-                ++rows;
-        }
+        const int examined = OxrCntGetRecSubNB;
+        rows = 0;
+        for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
+        bodies = OxrCntGetRecSubNB - examined;
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["bodies"] = static_cast<double>(bodies);

@@ -9,6 +9,7 @@
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
 #include "recfile/OxrCondCodes.h"
+#include "recfile/OxrEnumAbort.h"
 #include "rtl/FaultFileSystem.h"
 
 namespace {
@@ -86,6 +87,19 @@ TEST_F(CondModBig, Acceptance) {
     EXPECT_EQ(r.ids.size(), 14u);  // i % 100 == 7 and i % 7 == 3
     for (uint32_t id : r.ids) EXPECT_EQ((id - 1) % 7, 3u);
     EXPECT_EQ(r.bodies, 14);
+    // The same through the table's own non-blocking fetch: the count of record ids it examined shows as
+    // many bodies read as rows delivered.
+    t.ClearCond();
+    t.AddCond("s", OpEql, "v07");
+    t.AddCond("t", OpEql, "w3");
+    t.AddCondEnd();
+    int examined = OxrCntGetRecSubNB;
+    int fetched = 0;
+    COxrValueList row;
+    for (int got; (got = t.GetRecNB(row)) >= 0;) fetched += got;
+    EXPECT_EQ(fetched, 14);
+    EXPECT_EQ(OxrCntGetRecSubNB - examined, 14);
+    EXPECT_FALSE(t.FetchFailed());
     // A range beside a text: the text drives, the range is checked in the body.
     r = condtest::Query(t, {{"a", OpGrtEql, "5000"}, {"a", OpLes, "5100"}, {"s", OpEql, "v07"}});
     EXPECT_EQ(r.ids, Idv{5008});
