@@ -8,8 +8,8 @@
 
 extern "C" {
 int OxrRecidsNoCheck = 0;
-int OxrCntGetRecIdDuplicate = 0;
 }
+std::atomic<int> OxrCntGetRecIdDuplicate{0};
 
 namespace {
 // Moves of the leading cursor per non-blocking request.
@@ -76,7 +76,14 @@ int CCondMod::End(const COxrReadFault& fault) {
 }
 
 int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::atomic<int>* abort) {
+    // Every move of the leading cursor counts against the budget; stopping before one leaves the cursors
+    // where a later request can go on (they only ever stand on ids no result lies below).
     int moves = 0;
+    auto spent = [&] {
+        if ((budget > 0 && moves >= budget) || (abort && *abort)) return true;
+        ++moves;
+        return false;
+    };
     for (;;) {
         if (ended_) return -1;
         if (!current_) {
@@ -87,8 +94,7 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
                 if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
             current_ = true;
         }
-        if ((budget > 0 && moves >= budget) || (abort && *abort)) return 0;
-        ++moves;
+        if (spent()) return 0;
         // The leading cursor moves past the last id; the others catch up with the candidate, and any that
         // lands beyond it makes a new candidate until all stand on one id.
         CRecId* lead = active_.front();
@@ -105,6 +111,7 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
                 ++i;
                 continue;
             }
+            if (i == 0 && spent()) return 0;
             c->SetRecId(candidate);
             if (!c->GetGte(file)) {
                 if (c->GetFault().Failed()) return End(c->GetFault());

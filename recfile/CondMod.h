@@ -5,6 +5,7 @@
 // record ids filed under them. Records read by those ids must still pass BodyCheck, which applies every
 // comparison exactly. Ids travel as 4 big-endian bytes, the form of the keys.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -19,12 +20,12 @@ class COrvex;
 class COxrColInfoList;
 class COxrValueList;
 
-extern "C" {
-// 1 switches off the dropping of repeated ids by the non-blocking requests (settings DEBUG/OxrRecidsNoCheck).
-extern int OxrRecidsNoCheck;
-// Ids the non-blocking requests dropped as repeated.
-extern int OxrCntGetRecIdDuplicate;
-}
+// 1 switches off the dropping of repeated ids by the non-blocking requests (settings DEBUG/OxrRecidsNoCheck;
+// set at start-up only).
+extern "C" int OxrRecidsNoCheck;
+// Ids the non-blocking requests dropped as repeated (statistics; the reader threads of a table over several
+// files count into it at once).
+extern std::atomic<int> OxrCntGetRecIdDuplicate;
 // The fetches use the requests that close and order the conditions themselves.
 constexpr int GetRecIdStrategy = 1;
 

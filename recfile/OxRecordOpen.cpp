@@ -47,6 +47,7 @@ int COxRecord::Close() {
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i)) SubTable(i)->Close();
     if (!file_) return 1;
+    condMod_.reset();  // the conditions refer to the column definitions freed here
     columns_.reset();
     file_->Close();
     file_.reset();

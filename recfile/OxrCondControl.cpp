@@ -231,8 +231,9 @@ void COxrCondControl::PrepareKeyBuffer(int index) {
         if (s.lowKey.Data()[n - 1] != 0) s.lowMode = ModeLowIncl;
         if (s.highKey.Data()[n - 1] != 0) s.highMode = ModeHighIncl;
     } else {
-        if (r.High.Kind == COxrBorderPt::PlusInf) {
-            // Stop before the error marker (all 0xFF) that empty numbers hold.
+        if (r.High.Kind == COxrBorderPt::PlusInf && r.Low.Kind != COxrBorderPt::MinusInf) {
+            // An open upper range stops before the error marker (all 0xFF) that empty numbers hold; the
+            // whole range (ALL) takes every record, the empty ones too.
             s.highKey.Data()[n - 1] = 0xFE;
         }
         if (column_->Type == OxrTypeReal) {
@@ -297,18 +298,24 @@ int COxrCondControl::get_from_index(COrvex& file) {
     return 1;
 }
 
+int COxrCondControl::get_strid_v100(COrvex& file, COxrBuffer& out) {
+    for (;;) {
+        int r = get_from_index(file);
+        if (r <= 0) return r;
+        // The string id is the data after the key.
+        if (recLen_ < column_->KeyLen + kIdBytes) continue;
+        curStrId_ = oxrbe::Get32(rec_.data() + column_->KeyLen);
+        out.Add(rec_.data() + column_->KeyLen, kIdBytes);
+        return 1;
+    }
+}
+
 int COxrCondControl::get_strid(COrvex& file, COxrBuffer& out) {
+    if (!IsV110()) return get_strid_v100(file, out);
     const Scan& s = scan_;
     for (;;) {
         int r = get_from_index(file);
         if (r <= 0) return r;
-        if (!IsV110()) {
-            // Older layout: the string id is the data after the key.
-            if (recLen_ < column_->KeyLen + kIdBytes) continue;
-            curStrId_ = oxrbe::Get32(rec_.data() + column_->KeyLen);
-            out.Add(rec_.data() + column_->KeyLen, kIdBytes);
-            return 1;
-        }
         if (recLen_ < oxr::kDictTextPos) continue;
         // The stored text, terminated (a text cut at 200 bytes is stored without its NUL).
         int stored = std::min<int>(rec_[oxr::kDictStoredLenPos], recLen_ - oxr::kDictTextPos);

@@ -109,8 +109,10 @@ private:
     // Reads the next index record of the current range into the scan key; 1 read, 0 range exhausted,
     // -1 file failure.
     int get_from_index(COrvex& file);
-    // Next string id of the dictionary for the current range; 1, 0 or -1 as get_from_index.
+    // Next string id of the dictionary for the current range (full-text bounds applied); 1, 0 or -1 as
+    // get_from_index. The older layout's dictionary holds whole texts in its keys: get_strid_v100.
     int get_strid(COrvex& file, COxrBuffer& out);
+    int get_strid_v100(COrvex& file, COxrBuffer& out);
     // Next identifier of the current range; 1, 0 or -1.
     int GetIdSub(COrvex& file, COxrBuffer& out);
     // One border as a key: the column number, the value's key bytes, filled to n bytes.

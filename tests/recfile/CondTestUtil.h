@@ -74,13 +74,10 @@ struct Result {
     bool failed = false;        // the iteration ended on a failure of the file
 };
 
-// Sets the conditions and collects the matching records through the non-blocking requests (or the
-// blocking ones), reading and checking each body as the fetches do.
-inline Result Query(COxRecord& t, const std::vector<Cond>& conds, bool blocking = false) {
+// Collects the matching records of the table's present conditions through the non-blocking requests (or
+// the blocking ones), reading and checking each body as the fetches do.
+inline Result Collect(COxRecord& t, bool blocking = false) {
     Result r;
-    t.ClearCond();
-    for (const Cond& c : conds) t.AddCond(AnsiString(c.column), c.code, AnsiString(c.text));
-    t.AddCondEnd();
     CCondMod* mod = t.GetCondMod();
     if (!mod) return r;
     COrvex& file = *t.GetOrvex();
@@ -103,6 +100,14 @@ inline Result Query(COxRecord& t, const std::vector<Cond>& conds, bool blocking 
     r.failed = mod->GetFault().Failed();
     std::sort(r.ids.begin(), r.ids.end());
     return r;
+}
+
+// Sets the conditions and collects the matching records.
+inline Result Query(COxRecord& t, const std::vector<Cond>& conds, bool blocking = false) {
+    t.ClearCond();
+    for (const Cond& c : conds) t.AddCond(AnsiString(c.column), c.code, AnsiString(c.text));
+    t.AddCondEnd();
+    return Collect(t, blocking);
 }
 
 inline std::vector<uint32_t> Ids(COxRecord& t, const std::vector<Cond>& conds, bool blocking = false) {

@@ -65,7 +65,8 @@ TEST_F(OxrCondControlTest, NumericRangesWalkDistinctValuesInOrder) {
     EXPECT_EQ(Walk(1, {OpNotEql}, {"5"}), (V{"-3", "7", "100", "2147483646"}));
     EXPECT_EQ(Walk(1, {OpLesEql}, {"100"}), (V{"100", "7", "5", "-3"}));           // descending from 100
     EXPECT_EQ(Walk(1, {OpGrt}, {"5"}), (V{"7", "100", "2147483646"}));             // never the empty value
-    EXPECT_EQ(Walk(1, {OpAll}, {""}), (V{"-3", "5", "7", "100", "2147483646"}));
+    // ALL takes the empty value (the error marker) too.
+    EXPECT_EQ(Walk(1, {OpAll}, {""}), (V{"-3", "5", "7", "100", "2147483646", "2147483647"}));
     EXPECT_EQ(Walk(1, {OpEql}, {""}).size(), 1u);  // the empty value itself can be asked for
     EXPECT_EQ(Walk(1, {OpGrt}, {""}), V{});        // an unreadable bound walks nothing
     EXPECT_EQ(Walk(1, {OpLike}, {"5%"}), V{});     // LIKE on a number walks nothing
