@@ -84,14 +84,31 @@ private:
     iconv_t cd_;
 };
 
-Converter& Get(int which) {
-    static const char* const names[][2] = {
-        {"UTF-16LE", "CP932"}, {"CP932", "UTF-16LE"}, {"UTF-8", "CP932"},
-        {"CP932", "UTF-8"},    {"UTF-8", "UTF-16LE"}, {"UTF-16LE", "UTF-8"},
-    };
-    thread_local std::unique_ptr<Converter> cache[6];
-    if (!cache[which]) cache[which] = std::make_unique<Converter>(names[which][0], names[which][1]);
-    return *cache[which];
+const char* const kNames[][2] = {
+    {"UTF-16LE", "CP932"}, {"CP932", "UTF-16LE"}, {"UTF-8", "CP932"},
+    {"CP932", "UTF-8"},    {"UTF-8", "UTF-16LE"}, {"UTF-16LE", "UTF-8"},
+};
+
+// Set when this thread's converter cache has been destroyed (thread exit, or the end of the main thread
+// before static destructors run). Trivially destructible, so it stays readable afterwards.
+thread_local bool t_cacheGone = false;
+
+struct ConverterCache {
+    std::unique_ptr<Converter> slots[6];
+    ~ConverterCache() { t_cacheGone = true; }
+};
+
+// Converts through this thread's cached descriptor; code that runs after the cache is gone (a static
+// destructor converting a file name) gets a descriptor of its own for the one call.
+std::string Convert(int which, const char* in, size_t inLen, size_t unit, const std::string& replacement) {
+    if (t_cacheGone) {
+        Converter once(kNames[which][0], kNames[which][1]);
+        return once.Run(in, inLen, unit, replacement);
+    }
+    thread_local ConverterCache cache;
+    std::unique_ptr<Converter>& slot = cache.slots[which];
+    if (!slot) slot = std::make_unique<Converter>(kNames[which][0], kNames[which][1]);
+    return slot->Run(in, inLen, unit, replacement);
 }
 
 UnicodeString FromUtf16Bytes(const std::string& b) {
@@ -115,23 +132,23 @@ const std::string kUtf8Replacement("\xEF\xBF\xBD");
 }  // namespace
 
 UnicodeString Cp932ToUtf16(const AnsiString& s) {
-    return FromUtf16Bytes(Get(0).Run(s.data(), static_cast<size_t>(s.Length()), 1, kUtf16Replacement));
+    return FromUtf16Bytes(Convert(0, s.data(), static_cast<size_t>(s.Length()), 1, kUtf16Replacement));
 }
 
 AnsiString Utf16ToCp932(const UnicodeString& s) {
     std::string b = ToUtf16Bytes(s);
-    return AnsiString(Get(1).Run(b.data(), b.size(), 2, "?"));
+    return AnsiString(Convert(1, b.data(), b.size(), 2, "?"));
 }
 
 std::string Cp932ToUtf8(const AnsiString& s) {
-    return Get(2).Run(s.data(), static_cast<size_t>(s.Length()), 1, kUtf8Replacement);
+    return Convert(2, s.data(), static_cast<size_t>(s.Length()), 1, kUtf8Replacement);
 }
 
-AnsiString Utf8ToCp932(const std::string& s) { return AnsiString(Get(3).Run(s.data(), s.size(), 1, "?")); }
+AnsiString Utf8ToCp932(const std::string& s) { return AnsiString(Convert(3, s.data(), s.size(), 1, "?")); }
 
 std::string Utf16ToUtf8(const UnicodeString& s) {
     std::string b = ToUtf16Bytes(s);
-    return Get(4).Run(b.data(), b.size(), 2, kUtf8Replacement);
+    return Convert(4, b.data(), b.size(), 2, kUtf8Replacement);
 }
 
-UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Get(5).Run(s.data(), s.size(), 1, kUtf16Replacement)); }
+UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Convert(5, s.data(), s.size(), 1, kUtf16Replacement)); }

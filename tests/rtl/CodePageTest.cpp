@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 TEST(CodePage, EveryDoubleByteCodeRoundTripsThroughUtf16) {
     int converted = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -48,4 +51,21 @@ TEST(CodePage, CuttingNeverSplitsACharacter) {
     const char* p = s.c_str();
     EXPECT_EQ(MbcsCharLen(p + 1, p + s.Length()), 2);
     EXPECT_EQ(MbcsCharLen(p + 1, p + 2), 1);  // a lead byte with nothing after it
+}
+
+namespace {
+// A static object whose destructor converts text, as code that removes work files at exit does.
+struct ConvertsAtExit {
+    ~ConvertsAtExit() {
+        if (Cp932ToUtf8("表") != std::string(u8"表")) std::abort();
+    }
+} g_convertsAtExit;
+}  // namespace
+
+TEST(CodePage, ConversionWorksOnEveryThreadAndAfterThreadExit) {
+    std::string fromThread;
+    std::thread t([&] { fromThread = Cp932ToUtf8("漢字"); });
+    t.join();
+    EXPECT_EQ(fromThread, std::string(u8"漢字"));
+    (void)g_convertsAtExit;
 }
