@@ -193,6 +193,10 @@ public:
     // Deletes the record of id text "%lu" here, or "%d_%lu" in further file %d.
     virtual bool DelRecById(const AnsiString& id);
     virtual bool DelRecById(const UnicodeString& id);
+    // Deletes every record of this file that the current condition yields (AddCond ... AddCondEnd); true
+    // when at least one was deleted. The matching ids are gathered first, so the deletions never disturb
+    // the index walk; when the walk fails, nothing is deleted.
+    virtual bool DelRec();
     // Copies the table record by record into a new table file (new record ids from 1, in id order);
     // negative on failure, when the table has no record or the progress callback stops it (the new file is
     // then deleted).

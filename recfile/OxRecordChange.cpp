@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "recfile/Orvex.h"
 #include "recfile/OxRecord.h"
@@ -195,3 +196,17 @@ bool COxRecord::DelRecById(const AnsiString& idText) {
 }
 
 bool COxRecord::DelRecById(const UnicodeString& idText) { return DelRecById(Utf16ToCp932(idText)); }
+
+bool COxRecord::DelRec() {
+    std::vector<uint32_t> ids;
+    COxrValueList values;
+    while (GetRec(values)) {
+        if (values.Count() > 0 && values.Get(0)) ids.push_back(values.Get(0)->GetUnsigned());
+    }
+    // A walk that ended in a read failure is no list of what to delete.
+    if (FetchFailed()) return false;
+    bool any = false;
+    for (uint32_t id : ids)
+        if (DelRecByIdSp(id, nullptr)) any = true;
+    return any;
+}

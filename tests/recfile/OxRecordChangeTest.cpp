@@ -4,6 +4,7 @@
 #include <random>
 
 #include "OxRecordTestUtil.h"
+#include "recfile/OxrCondCodes.h"
 #include "recfile/OxrIndexKeys.h"
 #include "recfile/OxrTableInfo.h"
 #include "recfile/OxrLayout.h"
@@ -328,3 +329,28 @@ TEST(OxRecordOldLayout, InsertChangeAndDeleteKeepTheOlderIndexes) {
 }
 
 }  // namespace
+
+TEST_F(OxRecordChange, DelRecDeletesWhatTheConditionYields) {
+    for (int i = 1; i <= 40; ++i) oxrtest::Insert(*t_, {std::to_string(i), "1", "s" + std::to_string(i % 4), "1.5", "a"});
+    // No condition yields nothing, so nothing is deleted.
+    EXPECT_FALSE(t_->DelRec());
+    t_->AddCond("i", oxr::OpGrt, "30");
+    t_->AddCondEnd();
+    EXPECT_TRUE(t_->DelRec());
+    t_->ClearCond();
+    std::vector<uint32_t> left = oxrtest::BodyIds(*t_);
+    ASSERT_EQ(left.size(), 30u);
+    EXPECT_EQ(left.back(), 30u);
+    // The deleted rows are gone from the indexes too: the same condition now finds nothing.
+    t_->AddCond("i", oxr::OpGrt, "30");
+    t_->AddCondEnd();
+    COxrValueList values;
+    EXPECT_FALSE(t_->GetRec(values));
+    EXPECT_FALSE(t_->DelRec());
+    t_->ClearCond();
+    t_->AddCond("s", oxr::OpEql, "s1");
+    t_->AddCondEnd();
+    EXPECT_TRUE(t_->DelRec());
+    t_->ClearCond();
+    EXPECT_EQ(oxrtest::BodyIds(*t_).size(), 22u);  // 1, 5, ..., 29 went
+}
