@@ -130,7 +130,7 @@ public:
     AnsiString CompareWith;  // comparison base: "-1" previous column, "1" first column
     int SumNameIndex = 0;    // which of the origin's name variants names this derived column
     AnsiString Formula;      // formula of a computed or summary extension column
-    uint32_t ColDefFlags = 0;  // table column definition: value specification flags
+    uint32_t ColDefFlags = 0;  // table column definition: flags of the value rule
     AnsiString ColDefText1;
     AnsiString ColDefText2;
     std::unique_ptr<TStringList> SumNames;  // name variants: "1" + heading, or "0"
