@@ -17,27 +17,29 @@ uint32_t JoinPosition(int file, uint32_t offset) {
     return 0x80000000u + (static_cast<uint32_t>(file - 1) << 24) + ((offset >> 7) & 0xFFFFFFu);
 }
 
-uint32_t AdvanceEndPosition(uint32_t end, uint32_t size) {
+namespace {
+// The end position split into file and offset, advanced by size: a block that crosses the mark still lies
+// in the old file, and the next one starts in the next file at the amount by which the mark was passed.
+FilePlace Advance(uint32_t end, uint32_t size) {
     FilePlace p = SplitPosition(end);
-    uint32_t o = p.offset + size;
-    int f = p.file;
-    if (o > kMainLimit) {
-        o -= kCrossing;
-        ++f;
+    p.offset += size;
+    if (p.offset > kMainLimit) {
+        p.offset -= kCrossing;
+        ++p.file;
     }
-    return JoinPosition(f, o);
+    return p;
+}
+}  // namespace
+
+uint32_t AdvanceEndPosition(uint32_t end, uint32_t size) {
+    FilePlace p = Advance(end, size);
+    return JoinPosition(p.file, p.offset);
 }
 
 bool AdvanceEndPositionExact(uint32_t end, uint32_t size, uint32_t& next) {
-    FilePlace p = SplitPosition(end);
-    uint32_t o = p.offset + size;
-    int f = p.file;
-    if (o > kMainLimit) {
-        o -= kCrossing;
-        ++f;
-    }
-    if (f > kMaxExtFiles || (f > 0 && (o & 0x7F) != 0)) return false;
-    next = JoinPosition(f, o);
+    FilePlace p = Advance(end, size);
+    if (p.file > kMaxExtFiles || (p.file > 0 && (p.offset & 0x7F) != 0)) return false;
+    next = JoinPosition(p.file, p.offset);
     return next < kEndLimit;
 }
 
