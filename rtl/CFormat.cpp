@@ -3,10 +3,10 @@
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <locale.h>
 #include <vector>
+
+#include "rtl/CScan.h"
 
 namespace {
 // Switches the calling thread to the "C" locale for the lifetime of the object.
@@ -62,28 +62,11 @@ bool CStrToDouble(const char* s, double& out) {
     // "inf", "nan" and hexadecimal floats.
     const char* p = s;
     while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-') ++p;
-    bool digits = false;
-    while (*p >= '0' && *p <= '9') { ++p; digits = true; }
-    if (*p == '.') {
-        ++p;
-        while (*p >= '0' && *p <= '9') { ++p; digits = true; }
-    }
-    if (!digits) return false;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        if (*q >= '0' && *q <= '9') {
-            while (*q >= '0' && *q <= '9') ++q;
-            p = q;
-        }
-    }
-    const char* end = p;
+    double v;
+    p = CScanDecimal(p, v);
+    if (!p) return false;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) return false;
-    CLocaleScope scope;
-    std::string text(start, end);
-    out = std::strtod(text.c_str(), nullptr);
+    out = v;
     return true;
 }

@@ -1,13 +1,60 @@
 // Number reading at the start of a text without undefined behaviour or locale dependence.
 #include "rtl/CScan.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
 #include <string>
-
-#include "rtl/CFormat.h"
 
 namespace {
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+locale_t CLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+// The value of the decimal number in [start, end) whose syntax was checked; exponent tells whether it
+// has one.
+double DecimalValue(const char* start, const char* end, bool exponent) {
+    if (!exponent) {
+        // Without an exponent and with at most 15 significant digits the value is an exact integer divided
+        // by an exact power of ten: one correctly rounded division gives the same double as strtod.
+        long long mantissa = 0;
+        int digitCount = 0, fraction = 0;
+        bool afterPoint = false;
+        for (const char* q = start; q < end && digitCount <= 15; ++q) {
+            if (*q == '.') {
+                afterPoint = true;
+            } else if (IsDigit(*q)) {
+                mantissa = mantissa * 10 + (*q - '0');
+                if (mantissa != 0) ++digitCount;
+                if (afterPoint) ++fraction;
+            }
+        }
+        if (digitCount <= 15 && fraction <= 22) {
+            static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double v = static_cast<double>(mantissa) / kPow10[fraction];
+            return *start == '-' ? -v : v;
+        }
+    }
+    // Convert a copy of exactly the decimal span: strtod on the original text would also take "0x..." forms.
+    const size_t n = static_cast<size_t>(end - start);
+    char small[64];
+    std::string big;
+    const char* text;
+    if (n < sizeof small) {
+        std::memcpy(small, start, n);
+        small[n] = '\0';
+        text = small;
+    } else {
+        big.assign(start, n);
+        text = big.c_str();
+    }
+    return strtod_l(text, nullptr, CLocale());
+}
 }  // namespace
 
 bool CScanInt32(const char* s, uint32_t& bits) {
@@ -22,9 +69,7 @@ bool CScanInt32(const char* s, uint32_t& bits) {
     return true;
 }
 
-bool CScanDouble(const char* s, double& out) {
-    if (!s) return false;
-    while (IsCSpace(*s)) ++s;
+const char* CScanDecimal(const char* s, double& out) {
     const char* start = s;
     if (*s == '+' || *s == '-') ++s;
     bool digits = false;
@@ -33,14 +78,23 @@ bool CScanDouble(const char* s, double& out) {
         ++s;
         while (IsDigit(*s)) { ++s; digits = true; }
     }
-    if (!digits) return false;
+    if (!digits) return nullptr;
+    bool exponent = false;
     if (*s == 'e' || *s == 'E') {
         const char* q = s + 1;
         if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
             while (IsDigit(*q)) ++q;
             s = q;
+            exponent = true;
         }
     }
-    return CStrToDouble(std::string(start, s).c_str(), out);
+    out = DecimalValue(start, s, exponent);
+    return s;
+}
+
+bool CScanDouble(const char* s, double& out) {
+    if (!s) return false;
+    while (IsCSpace(*s)) ++s;
+    return CScanDecimal(s, out) != nullptr;
 }

@@ -13,4 +13,9 @@ bool CScanInt32(const char* s, uint32_t& bits);
 // an exponent when 'e' or 'E' is followed by an optional sign and a digit. Returns false when there is
 // no digit before the exponent; otherwise true with the number. Text after the number is ignored.
 // Only plain decimal forms are read ("inf", "nan" and hexadecimal floats are not numbers here).
+// Out-of-range values read as an infinity or zero, as the C library gives them.
 bool CScanDouble(const char* s, double& out);
+
+// The number CScanDouble reads, but starting exactly at s (no white space skipped). Returns the end of
+// the number with the value in out, or null (out untouched) when no number starts at s.
+const char* CScanDecimal(const char* s, double& out);

@@ -3,89 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <locale.h>
-#include <string>
 
 namespace {
 // The C library's white-space set, as "%lg" and the comparison test skip it.
 inline bool IsScanBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-locale_t CLocale() {
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return loc;
-}
 }  // namespace
-
-bool QvScanDouble(const char* s, double& out) {
-    const char* p = s;
-    while (IsScanBlank(*p)) ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-') ++p;
-    bool digits = false;
-    while (IsDigit(*p)) {
-        ++p;
-        digits = true;
-    }
-    if (*p == '.') {
-        ++p;
-        while (IsDigit(*p)) {
-            ++p;
-            digits = true;
-        }
-    }
-    if (!digits) return false;
-    bool exponent = false;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        if (IsDigit(*q)) {
-            while (IsDigit(*q)) ++q;
-            p = q;
-            exponent = true;
-        }
-    }
-    size_t n = static_cast<size_t>(p - start);
-    if (!exponent) {
-        // Without an exponent and with at most 15 significant digits the value is an exact integer divided
-        // by an exact power of ten: one correctly rounded division gives the same double as strtod.
-        long long mantissa = 0;
-        int digitCount = 0, fraction = 0;
-        bool afterPoint = false;
-        for (const char* q = start; q < p && digitCount <= 15; ++q) {
-            if (*q == '.') {
-                afterPoint = true;
-            } else if (IsDigit(*q)) {
-                mantissa = mantissa * 10 + (*q - '0');
-                if (mantissa != 0) ++digitCount;
-                if (afterPoint) ++fraction;
-            }
-        }
-        if (digitCount <= 15 && fraction <= 22) {
-            static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            double v = static_cast<double>(mantissa) / kPow10[fraction];
-            out = *start == '-' ? -v : v;
-            return true;
-        }
-    }
-    // Convert a copy of exactly the decimal span: strtod on the original text would also take "0x..." forms.
-    char small[64];
-    std::string big;
-    const char* text;
-    if (n < sizeof small) {
-        std::memcpy(small, start, n);
-        small[n] = '\0';
-        text = small;
-    } else {
-        big.assign(start, n);
-        text = big.c_str();
-    }
-    out = strtod_l(text, nullptr, CLocale());
-    return true;
-}
 
 bool QvIsNumberSyntax(const char* s, int len) {
     if (len <= 0) return false;

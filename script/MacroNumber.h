@@ -2,13 +2,15 @@
 // Every value of the language is text; these helpers decide per operation how that text is read.
 #pragma once
 #include "rtl/AnsiString.h"
+#include "rtl/CScan.h"
 
 // The arithmetic number test: reads the leading number of s as the C library's "%lg" reads it in the "C"
 // locale (blanks, sign, digits, one point, an optional exponent; the rest of the text is ignored), but
 // only in decimal form: "inf", "nan" and hexadecimal floats are no numbers. Out-of-range values read as
 // an infinity or zero, as the C library gives them. False, out untouched, when no number starts s.
-bool QvScanDouble(const char* s, double& out);
-inline bool QvScanDouble(const AnsiString& s, double& out) { return QvScanDouble(s.c_str(), out); }
+// This is CScanDouble; the name says where the language reads a text as a number.
+inline bool QvScanDouble(const char* s, double& out) { return CScanDouble(s, out); }
+inline bool QvScanDouble(const AnsiString& s, double& out) { return CScanDouble(s.c_str(), out); }
 
 // The comparison number test's syntax: optional leading blanks, an optional sign, digits, and optionally a
 // point with more digits followed by optional blanks; nothing else. Blanks or a sign alone pass here but
