@@ -10,9 +10,6 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 inline bool IsIdeographicSpace(const char* p) {
     return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40;
 }
-// Length of the character at p in a NUL-terminated text: a lead byte takes its trail byte unless the
-// trail is the terminating NUL.
-inline int CharLen(const char* p) { return IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0' ? 2 : 1; }
 
 bool WordIs(const char* p, int n, const char* upper) {
     int i = 0;
@@ -58,7 +55,7 @@ void TQvStrMacro::LexScan() {
             p += 2;
         } else if (p[0] == '/' && p[1] == '/') {
             p += 2;
-            while (*p && *p != '\r' && *p != '\n') p += CharLen(p);
+            while (*p && *p != '\r' && *p != '\n') p += MbcsCharLenZ(p);
             if ((p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r'))
                 p += 2;
             else if (*p)
@@ -87,7 +84,7 @@ void TQvStrMacro::LexScan() {
                 ++s;
                 break;
             }
-            int n = CharLen(s);
+            int n = MbcsCharLenZ(s);
             text.append(s, static_cast<size_t>(n));
             s += n;
         }
@@ -107,8 +104,8 @@ void TQvStrMacro::LexScan() {
         end = p + 1;
         TokenText = AnsiString(c);
     } else {
-        const char* s = p + CharLen(p);
-        while (*s && !IsBlank(*s) && !IsDelimChar(*s)) s += CharLen(s);
+        const char* s = p + MbcsCharLenZ(p);
+        while (*s && !IsBlank(*s) && !IsDelimChar(*s)) s += MbcsCharLenZ(s);
         end = s;
         int n = static_cast<int>(s - p);
         TokenText = AnsiString(p, n);

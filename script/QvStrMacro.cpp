@@ -31,10 +31,6 @@ int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
     int i = 0;
     while (i < n) {
         const char* p = s + i;
-        if (IsLeadByte(static_cast<unsigned char>(*p))) {
-            i += MbcsCharLen(p, s + n);
-            continue;
-        }
         if (*p == '$' && i + 1 < n && p[1] == '(') {
             bool scanOnly = ScanOnly;
             AnsiString value;
@@ -55,7 +51,7 @@ int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
             }
             continue;
         }
-        ++i;
+        i += MbcsCharLen(p, s + n);  // a double-byte character is passed whole
     }
     if (replace && count > 0) {
         result.append(s + doneUpTo, static_cast<size_t>(n - doneUpTo));
