@@ -14,6 +14,12 @@ AnsiString ArgStr(const TStringList* args, int i) {
     return i >= 0 && i < ArgCount(args) ? args->Strings(i) : AnsiString();
 }
 
+AnsiString ArgsJoined(const TStringList* args) {
+    AnsiString s;
+    for (int i = 0; i < ArgCount(args); ++i) s += args->Strings(i);
+    return s;
+}
+
 int ArgInt(const TStringList* args, int i, int def) {
     return i >= 0 && i < ArgCount(args) ? args->Strings(i).ToIntDef(def) : def;
 }

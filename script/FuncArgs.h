@@ -9,6 +9,8 @@
 int ArgCount(const TStringList* args);
 // Argument i (0-based), the empty text when there is none.
 AnsiString ArgStr(const TStringList* args, int i);
+// The arguments joined into one text, in order.
+AnsiString ArgsJoined(const TStringList* args);
 // Argument i read as a whole-text integer (blanks before it, a sign, decimal or "$"/"x"/"0x" hexadecimal);
 // def when it is missing or no integer.
 int ArgInt(const TStringList* args, int i, int def);

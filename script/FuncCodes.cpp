@@ -7,19 +7,13 @@
 #include "script/QvStrMacro.h"
 
 namespace {
-AnsiString Joined(const TStringList* args) {
-    AnsiString s;
-    for (int i = 0; i < ArgCount(args); ++i) s += args->Strings(i);
-    return s;
-}
-
 // for(): loops are the special form FOR; a direct call does nothing.
 AnsiString FuncFor() { return AnsiString(); }
 
 // macstr(texts...): the joined texts with every "$(...)" expanded by the same interpreter, so the
 // expressions see its variables, names and hooks.
 AnsiString FuncMacStr(TQvStrMacro& m, TStringList* args) {
-    AnsiString text = Joined(args);
+    AnsiString text = ArgsJoined(args);
     m.GetMacroStrCom(text, true);
     return text;
 }

@@ -78,12 +78,6 @@ int FoldHalfKana(std::string& out, unsigned char c, int next) {
 
 bool IsFoldSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-AnsiString JoinArgs(const TStringList* args) {
-    AnsiString s;
-    for (int i = 0; i < ArgCount(args); ++i) s += args->Strings(i);
-    return s;
-}
-
 // Byte ranges of the characters of text (start of each character), with the end as the last entry.
 std::vector<int> CharStarts(const AnsiString& text) {
     std::vector<int> starts;
@@ -296,7 +290,7 @@ AnsiString TQvFuncString::FuncStrSepRev(TStringList* args) {
     return AnsiString(std::move(out));
 }
 
-AnsiString TQvFuncString::FuncStrCat(TStringList* args) { return JoinArgs(args); }
+AnsiString TQvFuncString::FuncStrCat(TStringList* args) { return ArgsJoined(args); }
 
 AnsiString TQvFuncString::FuncStrCmp(TStringList* args) {
     int n = ArgCount(args);
@@ -323,8 +317,8 @@ AnsiString TQvFuncString::FuncStrOr(TStringList* args) { return CombineBits(args
 AnsiString TQvFuncString::FuncStrAnd(TStringList* args) { return CombineBits(args, BitOp::And); }
 AnsiString TQvFuncString::FuncStrXor(TStringList* args) { return CombineBits(args, BitOp::Xor); }
 
-AnsiString TQvFuncString::FuncCondStr(TStringList* args) { return TQvStrMacro::CondStr(JoinArgs(args)); }
-AnsiString TQvFuncString::FuncLikeStr(TStringList* args) { return TQvStrMacro::LikeStr(JoinArgs(args)); }
+AnsiString TQvFuncString::FuncCondStr(TStringList* args) { return TQvStrMacro::CondStr(ArgsJoined(args)); }
+AnsiString TQvFuncString::FuncLikeStr(TStringList* args) { return TQvStrMacro::LikeStr(ArgsJoined(args)); }
 
 AnsiString TQvFuncString::FuncPathStr(TStringList* args) {
     std::string out;
