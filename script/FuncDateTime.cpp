@@ -23,11 +23,7 @@ AnsiString NowText() { return DateTimeToStr(Now()); }
 
 AnsiString TimeText(int h, int m, int s) { return CFormat("%02d:%02d:%02d", h, m, s); }
 
-AnsiString CurrentTime() {
-    int h, m, s, ms;
-    DecodeTime(Now(), h, m, s, ms);
-    return TimeText(h, m, s);
-}
+AnsiString CurrentTime() { return TQvFuncDate::FuncTime(nullptr); }
 
 AnsiString DateText(int days) {
     int y, m, d;
