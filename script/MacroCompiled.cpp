@@ -9,8 +9,6 @@
 #include "script/QvStrMacro.h"
 
 namespace {
-const int kForPassLimit = 99999;
-
 // Cells of st_RunCmdsHir_ar by command kind.
 int KindCell(int32_t kind) {
     switch (kind) {
@@ -308,7 +306,7 @@ void TQvStrMacro::DoCmdFor(TSmCell& cell, TSmCmdInfo* cmd) {
     TSmCmdInfoListList& lists = *cmd->ArgLists;
     AnsiString v;
     if (RunCmdsHir(lists.List(0), v)) {
-        for (int pass = 0; pass < kForPassLimit; ++pass) {
+        for (int pass = 0; pass < MaxForPasses; ++pass) {
             if (!RunCmdsHir(lists.List(1), v) || !QvTextIsTrue(v)) break;
             if (!RunCmdsHir(lists.List(2), v)) break;
         }

@@ -4,10 +4,6 @@
 #include "script/MacroNumber.h"
 #include "script/QvStrMacro.h"
 
-namespace {
-const int kForPassLimit = 99999;
-}
-
 bool TQvStrMacro::DoFuncIf(const AnsiString&, AnsiString& value) {
     AnsiString result;
     AnsiString cond = "1";  // an empty condition slot counts as true
@@ -95,7 +91,7 @@ bool TQvStrMacro::DoFuncFor(const AnsiString&, AnsiString& value) {
     int length;
     if (!GetMacroExpr_y(slots[0], length, out)) return finish(false);
     if (ExitFlag) return finish(true);
-    for (int pass = 0; pass < kForPassLimit; ++pass) {
+    for (int pass = 0; pass < MaxForPasses; ++pass) {
         if (!GetMacroExpr_y(slots[1], length, out)) return finish(false);
         if (ExitFlag || !QvTextIsTrue(out)) return finish(true);
         if (!GetMacroExpr_y(slots[2], length, out)) return finish(false);

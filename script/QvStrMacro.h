@@ -171,6 +171,8 @@ public:
     // How deeply expressions may nest (parentheses, arguments, chains of OR, AND, NOT, comparisons and
     // signs, nested scripts): a text beyond it fails like a syntax error instead of exhausting the stack.
     static const int MaxNesting = 2000;
+    // How many passes a FOR loop runs at most, directly evaluated or compiled.
+    static const int MaxForPasses = 99999;
 
 protected:
     // Token state of the lexer; readable by subclasses that override LexScan or DoMacroExpr_a.
