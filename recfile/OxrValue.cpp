@@ -8,6 +8,7 @@
 #include "recfile/CommaText.h"
 #include "recfile/KeywordCmp.h"
 #include "recfile/LikeCmp.h"
+#include "recfile/OxrBigEndian.h"
 #include "recfile/OxrRealForm.h"
 #include "rtl/CFormat.h"
 #include "rtl/CScan.h"
@@ -17,17 +18,6 @@
 namespace {
 const char ErrorText[] = "#ERROR#";
 constexpr uint32_t ErrorMarker32 = 0xFFFFFFFFu;
-
-void PutBigEndian32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-uint32_t GetBigEndian32(const unsigned char* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 
 // The int key form flips the sign bit so that negative numbers sort before positive ones.
 constexpr uint32_t IntSignFlip = 0x80000000u;
@@ -47,7 +37,7 @@ COxrValue::COxrValue(OxrValueType type) : type_(type) {
     null_ = true;
 }
 
-COxrValue::COxrValue(uint32_t v) : null_(false), type_(OxrTypeUnsigned) { PutBigEndian32(Allocate(IntSize), v); }
+COxrValue::COxrValue(uint32_t v) : null_(false), type_(OxrTypeUnsigned) { oxrbe::Put32(Allocate(IntSize), v); }
 
 COxrValue::COxrValue(const char* text) : null_(false), type_(OxrTypeString) { SetText(text); }
 
@@ -125,7 +115,7 @@ void COxrValue::FromDisp(const char* text) {
             // The greatest number would read as the error marker; the next smaller one is stored instead.
             uint32_t key = type_ == OxrTypeInt ? bits ^ IntSignFlip : bits;
             if (key == ErrorMarker32) --key;
-            PutBigEndian32(Allocate(IntSize), key);
+            oxrbe::Put32(Allocate(IntSize), key);
         }
         hasDisp_ = true;
         disp_ = AnsiString(text);
@@ -188,10 +178,10 @@ int COxrValue::FromMem(const unsigned char* p) {
 
 int32_t COxrValue::GetInt() const {
     if (size_ != IntSize) return 0;
-    return static_cast<int32_t>(GetBigEndian32(Data()) ^ IntSignFlip);
+    return static_cast<int32_t>(oxrbe::Get32(Data()) ^ IntSignFlip);
 }
 
-uint32_t COxrValue::GetUnsigned() const { return size_ == IntSize ? GetBigEndian32(Data()) : 0; }
+uint32_t COxrValue::GetUnsigned() const { return size_ == IntSize ? oxrbe::Get32(Data()) : 0; }
 
 AnsiString COxrValue::GetString() const { return AnsiString(Text()); }
 
