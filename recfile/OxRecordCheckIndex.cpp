@@ -18,8 +18,6 @@ namespace {
 // Removals of one batch.
 constexpr int kBatch = 100;
 
-bool IsText(int type) { return type == OxrTypeString || type == OxrTypeKeyword; }
-
 }  // namespace
 
 int COxRecord::CheckColIndex(int (*progress)(void* argument, int step), void* argument) {
@@ -157,7 +155,7 @@ int COxRecord::ClearIndex() {
 int COxRecord::DeleteAllIndex(COxrColInfo& column, int colNo) {
     if (!file_) return 0;
     int removed = 0;
-    if (IsText(column.Type)) {
+    if (OxrIsTextType(column.Type)) {
         unsigned char key[oxr::kDictKeyLen] = {};
         oxrbe::Put16(key, static_cast<unsigned>(colNo));
         std::vector<unsigned char> rec(static_cast<size_t>(std::max(file_->GetMaxLen(), oxr::kDictRecMax)) + 1);

@@ -26,8 +26,6 @@ bool HasText(const TStringList& list, const AnsiString& text) {
         if (list[i] == text) return true;
     return false;
 }
-
-bool IsText(const COxrColInfo& column) { return column.Type == OxrTypeString || column.Type == OxrTypeKeyword; }
 }  // namespace
 
 void COxRecord::AddEnumCol(const AnsiString& name) { AddCond(name, oxr::OpAll, AnsiString()); }
@@ -53,7 +51,7 @@ bool COxRecord::SetEnumCol(const AnsiString& name, int maxLen) {
 bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
     if (!condMod_ || !file_ || !columns_) return false;
     int pos = columns_->GetIndex(name);
-    if (pos < 0 || !IsText(*columns_->Get(pos))) return false;
+    if (pos < 0 || !OxrIsTextType(columns_->Get(pos)->Type)) return false;
     std::unordered_set<std::string> present;
     for (int i = 0; i < out.Count(); ++i) present.insert(out[i].str());
     COxrValueList values, words;
@@ -82,7 +80,7 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 }
 
 int COxRecord::GetEnumNB(TStringList& out) {
-    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !IsText(*columns_->Get(enumColPos_))) return -1;
+    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
     COxrValueList values, words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -107,7 +105,7 @@ int COxRecord::GetEnumNB(TStringList& out) {
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
     COxRecord* base = thread ? thread->Base() : this;
-    const bool text = IsText(*columns_->Get(enumColPos_));
+    const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
     COxrValueList words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);

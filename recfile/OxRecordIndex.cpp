@@ -25,8 +25,6 @@ struct TextBytes {
     int n;
 };
 
-bool IsNumericType(int type) { return type == OxrTypeInt || type == OxrTypeUnsigned || type == OxrTypeReal; }
-
 // The words a keyword value is indexed by; a value without words is indexed as one text.
 void IndexWords(const COxrValue& v, COxrValueList& words) {
     words.ClearObj();
@@ -212,7 +210,7 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
             if (!WriteStringIndex(column, *words.Get(i), recId, colNo)) return false;
         return true;
     }
-    if (!IsNumericType(column.Type)) return WriteStringIndex(column, v, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return WriteStringIndex(column, v, recId, colNo);
 
     const int idx = NumericIdx(column);
     const bool v110 = oxr::IsV110(version_);
@@ -315,7 +313,7 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
         for (int i = 0; i < words.Count(); ++i) ok = DeleteStringIndex(column, *words.Get(i), recId, colNo) && ok;
         return ok;
     }
-    if (!IsNumericType(column.Type)) return DeleteStringIndex(column, v, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return DeleteStringIndex(column, v, recId, colNo);
     unsigned char key[oxr::kNumKeyMax], pat[oxr::kPatternLen];
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, v.GetData(), v.GetSize(), recId);
     oxr::NumericPattern(pat, colNo, v.GetData(), v.GetSize());
@@ -357,7 +355,7 @@ bool COxRecord::CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const CO
         return ok;
     }
     if (CompareIndex(va, vb) == 0) return true;
-    if (!IsNumericType(column.Type)) return DeleteStringIndex(column, va, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return DeleteStringIndex(column, va, recId, colNo);
     unsigned char key[oxr::kNumKeyMax];
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, va.GetData(), va.GetSize(), recId);
     StoreDelete(NumericIdx(column), key, key, keyLen);

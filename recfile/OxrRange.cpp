@@ -180,7 +180,7 @@ void COxrRangeList::Merge(int code, const COxrValue& value) {
     case oxr::OpNotLike: {
         // The texts that start with the pattern's literal prefix lie in [prefix, prefix with its last byte
         // raised by one); an empty prefix leaves everything.
-        const bool text = value.GetType() == OxrTypeString || value.GetType() == OxrTypeKeyword;
+        const bool text = OxrIsTextType(value.GetType());
         AnsiString prefix = COxrValue::LikeKeyValue(text ? value.GetString() : value.ToDisp());
         if (prefix.IsEmpty()) return;
         COxrValue low;

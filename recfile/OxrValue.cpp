@@ -82,9 +82,7 @@ void COxrValue::ClearDisp() {
     disp_ = AnsiString();
 }
 
-bool COxrValue::IsNumeric() const {
-    return type_ == OxrTypeInt || type_ == OxrTypeUnsigned || type_ == OxrTypeReal;
-}
+bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
 
 bool COxrValue::HoldsErrorMarker() const {
     // Compared over the value's own size, so a cleared value (size 0) counts as the marker too.
@@ -227,19 +225,18 @@ int COxrValue::CompareBytes(const COxrValue& other) const {
 }
 
 namespace {
-bool IsText(OxrValueType t) { return t == OxrTypeString || t == OxrTypeKeyword; }
 int CompareNumbers(double a, double b) { return a > b ? 1 : a < b ? -1 : 0; }
 }  // namespace
 
 int COxrValue::Compare(const COxrValue& other) const {
-    if (type_ == OxrTypeString && IsText(other.type_)) {
+    if (type_ == OxrTypeString && OxrIsTextType(other.type_)) {
         const unsigned char* a = reinterpret_cast<const unsigned char*>(Text());
         const unsigned char* b = reinterpret_cast<const unsigned char*>(other.Text());
         for (; *a && *a == *b; ++a, ++b) {
         }
         return static_cast<int>(*a) - static_cast<int>(*b);
     }
-    if (type_ == OxrTypeKeyword && IsText(other.type_)) return keyword_cmp(Text(), other.Text(), ',');
+    if (type_ == OxrTypeKeyword && OxrIsTextType(other.type_)) return keyword_cmp(Text(), other.Text(), ',');
     if (IsNaN()) return other.IsNaN() ? 0 : -1;
     if (type_ == OxrTypeReal && hasDisp_ && other.hasDisp_) {
         double a, b;
@@ -249,14 +246,14 @@ int COxrValue::Compare(const COxrValue& other) const {
 }
 
 int COxrValue::CompareSE(const COxrValue& other) const {
-    if (type_ == OxrTypeString && IsText(other.type_)) return strcmp_se(Text(), other.Text());
-    if (type_ == OxrTypeKeyword && IsText(other.type_)) return keyword_cmp_se(Text(), other.Text(), ',');
+    if (type_ == OxrTypeString && OxrIsTextType(other.type_)) return strcmp_se(Text(), other.Text());
+    if (type_ == OxrTypeKeyword && OxrIsTextType(other.type_)) return keyword_cmp_se(Text(), other.Text(), ',');
     return CompareBytes(other);
 }
 
 bool COxrValue::LikeCompare(const COxrValue& pattern) const {
     if (type_ == OxrTypeString && pattern.type_ == OxrTypeString) return LikeCmp(Text(), pattern.Text());
-    if (type_ != OxrTypeKeyword || !IsText(pattern.type_)) return false;
+    if (type_ != OxrTypeKeyword || !OxrIsTextType(pattern.type_)) return false;
     const char* p = Text();
     while (IsKeywordBlank(*p)) ++p;
     for (;;) {
