@@ -436,6 +436,20 @@ protected:
     // The file lock of one record change: taken by the outermost change, released when it ends.
     bool ChangeLock();
     void ChangeUnlock();
+    // The change lock held for one scope: ChangeLock on entry, ChangeUnlock on every way out (also when
+    // the lock could not be taken: ChangeLock counts each call).
+    class ChangeLockScope {
+    public:
+        explicit ChangeLockScope(COxRecord& table) : table_(table), locked_(table.ChangeLock()) {}
+        ~ChangeLockScope() { table_.ChangeUnlock(); }
+        ChangeLockScope(const ChangeLockScope&) = delete;
+        ChangeLockScope& operator=(const ChangeLockScope&) = delete;
+        bool Locked() const { return locked_; }
+
+    private:
+        COxRecord& table_;
+        bool locked_;
+    };
     // Begins and ends one record change: lock, undo log; End(false) rolls the change back.
     bool BeginChange();
     void EndChange(bool ok);

@@ -118,10 +118,8 @@ bool COxRecord::CheckColIndexStep() {
 
 int COxRecord::ClearIndex() {
     if (!file_ || !columns_) return 0;
-    if (!ChangeLock()) {
-        ChangeUnlock();
-        return 0;
-    }
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return 0;
     const int count = columns_->Count();
     const bool pairIndex = oxr::IsV110(version_) && file_->GetKeyLen(oxr::kIdxPair) == oxr::kPairKeyLen;
     int removed = 0;
@@ -148,7 +146,6 @@ int COxRecord::ClearIndex() {
             more = file_->SetIdx(oxr::kIdxPair) && file_->GetGrtKey(key, found);
         }
     }
-    ChangeUnlock();
     return removed;
 }
 
