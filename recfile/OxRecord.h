@@ -519,6 +519,9 @@ protected:
     bool IsAccepted(const AnsiString& text);
     // Value 0 of a record of further file fileNo becomes the string value "%d_%lu" (file number, id).
     static void SetFurtherId(int fileNo, COxrValueList& values);
+    // Makes a row that reader's file gave one of this table: for a further file the id text above and
+    // the main table's column order; a row of the main file stays as it is.
+    void AsMainRow(const TOxRecordTh& reader, COxrValueList& values) const;
 
     AnsiString enumColName_;
     int enumColPos_ = -1;

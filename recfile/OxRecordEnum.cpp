@@ -135,6 +135,13 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
     return 0;
 }
 
+void COxRecord::AsMainRow(const TOxRecordTh& reader, COxrValueList& values) const {
+    if (reader.Index() == 0) return;
+    SetFurtherId(reader.FileNo(), values);
+    const std::vector<int>& map = reader.Table()->ColumnMap();
+    if (!map.empty()) MapRow(values, map, *columns_);
+}
+
 bool COxRecord::IsAccepted(const AnsiString& text) {
     std::lock_guard<TMutex> lock(fetchMutex_);
     return enumAccepted_.count(text.str()) != 0;
@@ -165,10 +172,7 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
             TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
             COxRecord& file = *th->Table();
             int r = file.GetEnumNB_th(th, values, out);
-            if (r == 1 && th->Index() > 0) {
-                SetFurtherId(th->FileNo(), values);
-                if (!file.ColumnMap().empty()) MapRow(values, file.ColumnMap(), *columns_);
-            }
+            if (r == 1) AsMainRow(*th, values);
             if (r >= 0) return r;
             if (file.ReadFailed()) {
                 std::lock_guard<TMutex> lock(fetchMutex_);
@@ -230,14 +234,8 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
         ++added;
     }
     if (added > 0 && chosen->Row()) {
-        COxrValueList& row = *chosen->Row();
-        values.ClearObj();
-        for (int i = 0; i < row.Count(); ++i) values.Add(row.Items(i));
-        row.Clear();
-        if (chosen->Index() > 0) {
-            SetFurtherId(chosen->FileNo(), values);
-            if (!chosen->Table()->ColumnMap().empty()) MapRow(values, chosen->Table()->ColumnMap(), *columns_);
-        }
+        values.TakeFrom(*chosen->Row());
+        AsMainRow(*chosen, values);
     }
     texts.Clear();
     chosen->Event().SetEvent();

@@ -355,6 +355,12 @@ void COxrValueList::ClearObj() {
     TList::Clear();
 }
 
+void COxrValueList::TakeFrom(COxrValueList& other) {
+    if (&other == this) return;
+    ClearObj();
+    RawItems().swap(other.RawItems());
+}
+
 AnsiString COxrValueList::GetCommaText() const {
     TStringList texts;
     for (int i = 0; i < Count(); ++i) texts.Add(Get(i)->ToDisp());

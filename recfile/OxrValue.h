@@ -148,6 +148,8 @@ public:
     COxrValueList* Clone() const;
     // Deletes every value (last first) and empties the list.
     void ClearObj();
+    // Deletes this list's values and takes over other's (other is left empty).
+    void TakeFrom(COxrValueList& other);
     // The display texts of all values as the system's comma text (quoted only where needed).
     AnsiString GetCommaText() const;
 };
