@@ -436,6 +436,20 @@ protected:
     // The file lock of one record change: taken by the outermost change, released when it ends.
     bool ChangeLock();
     void ChangeUnlock();
+    // The change lock held for one scope: ChangeLock on entry, ChangeUnlock on every way out (also when
+    // the lock could not be taken: ChangeLock counts each call).
+    class ChangeLockScope {
+    public:
+        explicit ChangeLockScope(COxRecord& table) : table_(table), locked_(table.ChangeLock()) {}
+        ~ChangeLockScope() { table_.ChangeUnlock(); }
+        ChangeLockScope(const ChangeLockScope&) = delete;
+        ChangeLockScope& operator=(const ChangeLockScope&) = delete;
+        bool Locked() const { return locked_; }
+
+    private:
+        COxRecord& table_;
+        bool locked_;
+    };
     // Begins and ends one record change: lock, undo log; End(false) rolls the change back.
     bool BeginChange();
     void EndChange(bool ok);
@@ -505,6 +519,9 @@ protected:
     bool IsAccepted(const AnsiString& text);
     // Value 0 of a record of further file fileNo becomes the string value "%d_%lu" (file number, id).
     static void SetFurtherId(int fileNo, COxrValueList& values);
+    // Makes a row that reader's file gave one of this table: for a further file the id text above and
+    // the main table's column order; a row of the main file stays as it is.
+    void AsMainRow(const TOxRecordTh& reader, COxrValueList& values) const;
 
     AnsiString enumColName_;
     int enumColPos_ = -1;

@@ -18,8 +18,6 @@ namespace {
 // Removals of one batch.
 constexpr int kBatch = 100;
 
-bool IsText(int type) { return type == OxrTypeString || type == OxrTypeKeyword; }
-
 }  // namespace
 
 int COxRecord::CheckColIndex(int (*progress)(void* argument, int step), void* argument) {
@@ -120,10 +118,8 @@ bool COxRecord::CheckColIndexStep() {
 
 int COxRecord::ClearIndex() {
     if (!file_ || !columns_) return 0;
-    if (!ChangeLock()) {
-        ChangeUnlock();
-        return 0;
-    }
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return 0;
     const int count = columns_->Count();
     const bool pairIndex = oxr::IsV110(version_) && file_->GetKeyLen(oxr::kIdxPair) == oxr::kPairKeyLen;
     int removed = 0;
@@ -150,14 +146,13 @@ int COxRecord::ClearIndex() {
             more = file_->SetIdx(oxr::kIdxPair) && file_->GetGrtKey(key, found);
         }
     }
-    ChangeUnlock();
     return removed;
 }
 
 int COxRecord::DeleteAllIndex(COxrColInfo& column, int colNo) {
     if (!file_) return 0;
     int removed = 0;
-    if (IsText(column.Type)) {
+    if (OxrIsTextType(column.Type)) {
         unsigned char key[oxr::kDictKeyLen] = {};
         oxrbe::Put16(key, static_cast<unsigned>(colNo));
         std::vector<unsigned char> rec(static_cast<size_t>(std::max(file_->GetMaxLen(), oxr::kDictRecMax)) + 1);

@@ -26,8 +26,6 @@ bool HasText(const TStringList& list, const AnsiString& text) {
         if (list[i] == text) return true;
     return false;
 }
-
-bool IsText(const COxrColInfo& column) { return column.Type == OxrTypeString || column.Type == OxrTypeKeyword; }
 }  // namespace
 
 void COxRecord::AddEnumCol(const AnsiString& name) { AddCond(name, oxr::OpAll, AnsiString()); }
@@ -53,7 +51,7 @@ bool COxRecord::SetEnumCol(const AnsiString& name, int maxLen) {
 bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
     if (!condMod_ || !file_ || !columns_) return false;
     int pos = columns_->GetIndex(name);
-    if (pos < 0 || !IsText(*columns_->Get(pos))) return false;
+    if (pos < 0 || !OxrIsTextType(columns_->Get(pos)->Type)) return false;
     std::unordered_set<std::string> present;
     for (int i = 0; i < out.Count(); ++i) present.insert(out[i].str());
     COxrValueList values, words;
@@ -82,7 +80,7 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 }
 
 int COxRecord::GetEnumNB(TStringList& out) {
-    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !IsText(*columns_->Get(enumColPos_))) return -1;
+    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
     COxrValueList values, words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -107,7 +105,7 @@ int COxRecord::GetEnumNB(TStringList& out) {
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
     COxRecord* base = thread ? thread->Base() : this;
-    const bool text = IsText(*columns_->Get(enumColPos_));
+    const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
     COxrValueList words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -135,6 +133,13 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         if (added > 0) return 1;
     }
     return 0;
+}
+
+void COxRecord::AsMainRow(const TOxRecordTh& reader, COxrValueList& values) const {
+    if (reader.Index() == 0) return;
+    SetFurtherId(reader.FileNo(), values);
+    const std::vector<int>& map = reader.Table()->ColumnMap();
+    if (!map.empty()) MapRow(values, map, *columns_);
 }
 
 bool COxRecord::IsAccepted(const AnsiString& text) {
@@ -167,10 +172,7 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
             TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
             COxRecord& file = *th->Table();
             int r = file.GetEnumNB_th(th, values, out);
-            if (r == 1 && th->Index() > 0) {
-                SetFurtherId(th->FileNo(), values);
-                if (!file.ColumnMap().empty()) MapRow(values, file.ColumnMap(), *columns_);
-            }
+            if (r == 1) AsMainRow(*th, values);
             if (r >= 0) return r;
             if (file.ReadFailed()) {
                 std::lock_guard<TMutex> lock(fetchMutex_);
@@ -232,14 +234,8 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
         ++added;
     }
     if (added > 0 && chosen->Row()) {
-        COxrValueList& row = *chosen->Row();
-        values.ClearObj();
-        for (int i = 0; i < row.Count(); ++i) values.Add(row.Items(i));
-        row.Clear();
-        if (chosen->Index() > 0) {
-            SetFurtherId(chosen->FileNo(), values);
-            if (!chosen->Table()->ColumnMap().empty()) MapRow(values, chosen->Table()->ColumnMap(), *columns_);
-        }
+        values.TakeFrom(*chosen->Row());
+        AsMainRow(*chosen, values);
     }
     texts.Clear();
     chosen->Event().SetEvent();

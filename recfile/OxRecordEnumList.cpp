@@ -78,7 +78,7 @@ bool COxRecord::EnumList2(TStringList& out, const AnsiString& name, int maxLen, 
     if (OxrEnumAbort || !columns_ || !file_) return false;
     int colNo = columns_->GetIndex(name);
     COxrColInfo* column = columns_->Get(colNo);
-    if (colNo < 0 || (column->Type != OxrTypeString && column->Type != OxrTypeKeyword)) return false;
+    if (colNo < 0 || !OxrIsTextType(column->Type)) return false;
     if (!oxr::IsV110(version_)) return EnumListStringV100(out, colNo, *column, maxLen, callback);
 
     const int e = maxLen >= 1 && maxLen <= oxr::kEnumMaxDefault ? maxLen : oxr::kEnumMaxDefault;
@@ -111,7 +111,7 @@ bool COxRecord::EnumList(TStringList& out, const AnsiString& name) {
     if (!columns_ || !file_ || oxr::IsV110(version_)) return false;
     int colNo = columns_->GetIndex(name);
     COxrColInfo* column = columns_->Get(colNo);
-    if (colNo < 0 || (column->Type != OxrTypeString && column->Type != OxrTypeKeyword)) return false;
+    if (colNo < 0 || !OxrIsTextType(column->Type)) return false;
     return EnumListStringV100(out, colNo, *column, 0, nullptr);
 }
 

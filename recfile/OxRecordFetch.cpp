@@ -194,9 +194,7 @@ int COxRecord::GetRecNB(COxrValueList& values) {
             return 0;
         }
         std::unique_ptr<COxrValueList> row = std::move((*reading_)[readingPos_++]);
-        values.ClearObj();
-        for (int i = 0; i < row->Count(); ++i) values.Add(row->Items(i));
-        row->Clear();
+        values.TakeFrom(*row);
         return 1;
     }
     {

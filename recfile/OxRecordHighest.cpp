@@ -95,7 +95,7 @@ bool COxRecord::Extreme(const AnsiString& name, bool highest, AnsiString& out) {
     int number = columns_->GetIndex(name);
     if (number < 0) return false;
     const COxrColInfo& column = *columns_->Get(number);
-    if (column.Type == OxrTypeString || column.Type == OxrTypeKeyword) return ExtremeStr(number, column, highest, out);
+    if (OxrIsTextType(column.Type)) return ExtremeStr(number, column, highest, out);
     return ExtremeNum(number, column, highest, out);
 }
 
@@ -107,7 +107,7 @@ bool COxRecord::GetKeyCount(const AnsiString& name, const AnsiString& text, int&
     int number = columns_->GetIndex(name);
     if (number < 0) return false;
     COxrColInfo& column = *columns_->Get(number);
-    if (column.Type != OxrTypeString && column.Type != OxrTypeKeyword) return false;
+    if (!OxrIsTextType(column.Type)) return false;
     COxrValue value(text.c_str());
     if (oxr::IsV110(version_)) {
         COxrBuffer rec(oxr::kDictRecMax);

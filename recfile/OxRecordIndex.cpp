@@ -25,8 +25,6 @@ struct TextBytes {
     int n;
 };
 
-bool IsNumericType(int type) { return type == OxrTypeInt || type == OxrTypeUnsigned || type == OxrTypeReal; }
-
 // The words a keyword value is indexed by; a value without words is indexed as one text.
 void IndexWords(const COxrValue& v, COxrValueList& words) {
     words.ClearObj();
@@ -137,10 +135,8 @@ bool COxRecord::LookUpStringId(COxrColInfo& column, const COxrValue& text, int c
 
 bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
     if (!file_) return false;
-    if (!ChangeLock()) {
-        ChangeUnlock();
-        return false;
-    }
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return false;
     TextBytes t(text);
     uint32_t sid = 0;
     bool ok = true;
@@ -194,7 +190,6 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
         ok = StoreAdd(oxr::kIdxOccur, occ, oxr::kOccurKeyLen, oxr::kOccurKeyLen) ||
              file_->GetRecSize(occ) >= 0;
     }
-    ChangeUnlock();
     return ok;
 }
 
@@ -212,17 +207,15 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
             if (!WriteStringIndex(column, *words.Get(i), recId, colNo)) return false;
         return true;
     }
-    if (!IsNumericType(column.Type)) return WriteStringIndex(column, v, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return WriteStringIndex(column, v, recId, colNo);
 
     const int idx = NumericIdx(column);
     const bool v110 = oxr::IsV110(version_);
     unsigned char key[oxr::kNumKeyMax], found[oxr::kNumKeyMax];
     const int keyLen = oxr::NumericIndexKey(key, v110, colNo, v.GetData(), v.GetSize(), recId);
     const int prefix = keyLen - 4;
-    if (!ChangeLock()) {
-        ChangeUnlock();
-        return false;
-    }
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return false;
     bool ok = file_->SetIdx(idx);
     if (ok && (column.Flags & oxr::kFlagUnique)) {
         // Another record holding the same value refuses the write.
@@ -241,26 +234,20 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
         column.PairBuf.Add(pat, oxr::kPatternLen);
         ok = StoreAdd(idx, key, keyLen, keyLen) || file_->GetRecSize(key) >= 0;
     }
-    ChangeUnlock();
     return ok;
 }
 
 bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
     if (!file_) return false;
     TextBytes t(text);
-    if (!ChangeLock()) {
-        ChangeUnlock();
-        return false;
-    }
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return false;
     bool ok = true;
     uint32_t sid = 0;
     unsigned char occ[oxr::kOccurKeyLen];
     if (oxr::IsV110(version_)) {
         COxrBuffer rec(oxr::kDictRecMax);
-        if (!GetStrEqlRec(rec, column, text, colNo)) {
-            ChangeUnlock();
-            return true;
-        }
+        if (!GetStrEqlRec(rec, column, text, colNo)) return true;
         sid = oxrbe::Get32(rec.Data() + oxr::kDictSidPos);
         unsigned char pat[oxr::kPatternLen];
         oxr::StringPattern(pat, colNo, sid);
@@ -283,10 +270,7 @@ bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, ui
         const int keyLen = column.KeyLen;
         std::vector<unsigned char> key(static_cast<size_t>(keyLen)), old;
         oxr::OldDictKey(key.data(), keyLen, colNo, t.p, t.n);
-        if (!ReadRecord(column.IdxNo, key.data(), old) || static_cast<int>(old.size()) < keyLen + 8) {
-            ChangeUnlock();
-            return true;
-        }
+        if (!ReadRecord(column.IdxNo, key.data(), old) || static_cast<int>(old.size()) < keyLen + 8) return true;
         sid = oxrbe::Get32(old.data() + keyLen);
         uint32_t refs = oxrbe::Get32(old.data() + keyLen + 4);
         if (refs > 1) {
@@ -299,7 +283,6 @@ bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, ui
         oxr::OccurKey(occ, sid, recId);
         StoreDelete(oxr::kIdxOccur, occ, occ, oxr::kOccurKeyLen);
     }
-    ChangeUnlock();
     return ok;
 }
 
@@ -315,7 +298,7 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
         for (int i = 0; i < words.Count(); ++i) ok = DeleteStringIndex(column, *words.Get(i), recId, colNo) && ok;
         return ok;
     }
-    if (!IsNumericType(column.Type)) return DeleteStringIndex(column, v, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return DeleteStringIndex(column, v, recId, colNo);
     unsigned char key[oxr::kNumKeyMax], pat[oxr::kPatternLen];
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, v.GetData(), v.GetSize(), recId);
     oxr::NumericPattern(pat, colNo, v.GetData(), v.GetSize());
@@ -357,7 +340,7 @@ bool COxRecord::CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const CO
         return ok;
     }
     if (CompareIndex(va, vb) == 0) return true;
-    if (!IsNumericType(column.Type)) return DeleteStringIndex(column, va, recId, colNo);
+    if (!OxrIsNumericType(column.Type)) return DeleteStringIndex(column, va, recId, colNo);
     unsigned char key[oxr::kNumKeyMax];
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, va.GetData(), va.GetSize(), recId);
     StoreDelete(NumericIdx(column), key, key, keyLen);

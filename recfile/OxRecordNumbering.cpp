@@ -49,7 +49,7 @@ void COxRecord::NumIncrement(AnsiString& text) {
 AnsiString COxRecord::NextIdNumber(int position) {
     COxrColInfo* column = columns_->Get(position);
     AnsiString text;
-    if (column->Type == OxrTypeString || column->Type == OxrTypeKeyword) {
+    if (OxrIsTextType(column->Type)) {
         if (!GetHighestStr(position, *column, text)) text = AnsiString();
         StrIncrement(text);
     } else if (GetHighestNum(position, *column, text)) {

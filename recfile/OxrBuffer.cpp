@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recfile/OxrBigEndian.h"
+
 COxrBuffer::COxrBuffer(int capacity) : bytes_(static_cast<size_t>(std::max(capacity, 0))) {}
 
 void COxrBuffer::Clear() {
@@ -24,13 +26,14 @@ void COxrBuffer::Add(const void* bytes, int n) {
 }
 
 void COxrBuffer::Add(unsigned short v) {
-    unsigned char b[2] = {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    unsigned char b[2];
+    oxrbe::Put16(b, v);
     Add(b, 2);
 }
 
 void COxrBuffer::Add(unsigned int v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                          static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    unsigned char b[4];
+    oxrbe::Put32(b, v);
     Add(b, 4);
 }
 
@@ -69,13 +72,10 @@ bool COxrBuffer::Get(char** out) {
 
 int COxrBuffer::GetInt(int position) const {
     if (position < 0 || position + 4 > length_) return 0;
-    const unsigned char* p = bytes_.data() + position;
-    return static_cast<int>((static_cast<unsigned>(p[0]) << 24) | (static_cast<unsigned>(p[1]) << 16) |
-                            (static_cast<unsigned>(p[2]) << 8) | p[3]);
+    return static_cast<int>(oxrbe::Get32(bytes_.data() + position));
 }
 
 unsigned short COxrBuffer::GetUShort(int position) const {
     if (position < 0 || position + 2 > length_) return 0;
-    const unsigned char* p = bytes_.data() + position;
-    return static_cast<unsigned short>((p[0] << 8) | p[1]);
+    return static_cast<unsigned short>(oxrbe::Get16(bytes_.data() + position));
 }

@@ -24,8 +24,6 @@ constexpr int kColBytesOld = 4;
 constexpr int kFullTextMax = oxr::kDictStoredMax;
 // NextEnumPat works on prefixes of up to this many text bytes.
 constexpr int kEnumPatMax = 13;
-
-bool IsNumericType(int type) { return type == OxrTypeInt || type == OxrTypeUnsigned || type == OxrTypeReal; }
 }  // namespace
 
 bool COxrReadFault::Note(COrvex& file) {
@@ -43,7 +41,7 @@ bool COxrReadFault::Note(COrvex& file) {
 COxrCondControl::COxrCondControl() { ranges_.Init(); }
 
 bool COxrCondControl::IsText() const {
-    return column_ && (column_->Type == OxrTypeString || column_->Type == OxrTypeKeyword);
+    return column_ && OxrIsTextType(column_->Type);
 }
 
 bool COxrCondControl::IsRecIdColumn() const { return column_ && column_->IdxNo == oxr::kIdxBody; }
@@ -71,7 +69,7 @@ void COxrCondControl::Set(int colNo, COxrColInfo* column, const std::vector<int>
     colNo_ = colNo;
     column_ = column;
     if (column) {
-        const bool numeric = IsNumericType(column->Type);
+        const bool numeric = OxrIsNumericType(column->Type);
         for (size_t i = 0; i < codes.size(); ++i) {
             auto* v = new COxrValue(column->Type);
             v->FromDisp(column->Type, i < texts.size() ? texts[i] : AnsiString());
@@ -127,7 +125,7 @@ bool NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound) {
 
 bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
     const COxrValue* v = values.Get(colNo_);
-    const bool numeric = column_ && IsNumericType(column_->Type);
+    const bool numeric = column_ && OxrIsNumericType(column_->Type);
     for (size_t i = 0; i < codes_.size(); ++i) {
         const COxrValue* bound = values_.Get(static_cast<int>(i));
         if (numeric && v && bound && !NumberCanMatch(codes_[i], *v, *bound)) return false;

@@ -5,18 +5,10 @@
 #include <vector>
 
 #include "recfile/Orvex.h"
+#include "recfile/OxrBigEndian.h"
 #include "recfile/OxrLayout.h"
 
 namespace oxr {
-
-namespace {
-void PutKey(unsigned char* p, unsigned key) {
-    p[0] = static_cast<unsigned char>(key >> 24);
-    p[1] = static_cast<unsigned char>(key >> 16);
-    p[2] = static_cast<unsigned char>(key >> 8);
-    p[3] = static_cast<unsigned char>(key);
-}
-}  // namespace
 
 void BeginHeaderRecord(COxrBuffer& rec, unsigned key) {
     rec.Clear();
@@ -40,7 +32,7 @@ bool WriteHeaderRecord(COrvex& file, const COxrBuffer& rec) {
 bool ReadHeaderRecord(COrvex& file, unsigned key, COxrBuffer& rec) {
     if (!file.SetIdx(kIdxHeader)) return false;
     unsigned char k[kRecIdLen];
-    PutKey(k, key);
+    oxrbe::Put32(k, key);
     std::vector<unsigned char> buf(static_cast<size_t>(std::max(file.GetMaxLen(), kHeaderRecMax)) + 1);
     int len = 0;
     if (!file.GainEqlRec(len, k, buf.data()) || len < kRecIdLen) return false;
@@ -53,7 +45,7 @@ bool ReadHeaderRecord(COrvex& file, unsigned key, COxrBuffer& rec) {
 bool DeleteHeaderRecord(COrvex& file, unsigned key) {
     if (!file.SetIdx(kIdxHeader)) return false;
     unsigned char k[kRecIdLen];
-    PutKey(k, key);
+    oxrbe::Put32(k, key);
     return file.DelRec(k);
 }
 

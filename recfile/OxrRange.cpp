@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "recfile/OxrBigEndian.h"
 #include "recfile/OxrCondCodes.h"
 
 int COxrBorderPt::Compare(const COxrBorderPt& other) const {
@@ -73,7 +74,7 @@ uint32_t BorderNumber(const COxrBorderPt& b) {
     if (b.Kind == COxrBorderPt::PlusInf) return 0xFFFFFFFFu;
     unsigned char bytes[4] = {0, 0, 0, 0};
     std::memcpy(bytes, b.Val.GetData(), static_cast<size_t>(std::min(4, std::max(0, b.Val.GetSize()))));
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+    return oxrbe::Get32(bytes);
 }
 // True when every text that starts with the pattern's literal prefix matches the pattern: the prefix is
 // followed by nothing but wildcards (at least one).
@@ -179,7 +180,7 @@ void COxrRangeList::Merge(int code, const COxrValue& value) {
     case oxr::OpNotLike: {
         // The texts that start with the pattern's literal prefix lie in [prefix, prefix with its last byte
         // raised by one); an empty prefix leaves everything.
-        const bool text = value.GetType() == OxrTypeString || value.GetType() == OxrTypeKeyword;
+        const bool text = OxrIsTextType(value.GetType());
         AnsiString prefix = COxrValue::LikeKeyValue(text ? value.GetString() : value.ToDisp());
         if (prefix.IsEmpty()) return;
         COxrValue low;

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "recfile/OxrBigEndian.h"
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void PutBigEndian32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
 
 // Exponent arithmetic saturates far outside the stored range, so huge exponents cannot overflow.
 constexpr long long ExponentLimit = 1000000000LL;
@@ -82,13 +77,13 @@ void StrToReal(const char* text, unsigned char* key) {
     if (x > ExponentMax) x = ExponentMax;
     uint32_t digits = negative ? 0u - m : m;
     key[0] = static_cast<unsigned char>(negative ? ExponentMax - x : (0x80 | x));
-    PutBigEndian32(key + 1, digits ^ 0x80000000u);
+    oxrbe::Put32(key + 1, digits ^ 0x80000000u);
     key[5] = 0;
 }
 
 double RealFromKey(const unsigned char* key) {
     using namespace OxrRealForm;
-    uint32_t w = (uint32_t{key[1]} << 24) | (uint32_t{key[2]} << 16) | (uint32_t{key[3]} << 8) | key[4];
+    uint32_t w = oxrbe::Get32(key + 1);
     int x = (w & 0x80000000u) ? (key[0] & 0x7F) : ExponentMax - (key[0] & 0x7F);
     int32_t digits = static_cast<int32_t>(w ^ 0x80000000u);
     int e = x - ExponentBias;

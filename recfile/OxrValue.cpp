@@ -8,6 +8,7 @@
 #include "recfile/CommaText.h"
 #include "recfile/KeywordCmp.h"
 #include "recfile/LikeCmp.h"
+#include "recfile/OxrBigEndian.h"
 #include "recfile/OxrRealForm.h"
 #include "rtl/CFormat.h"
 #include "rtl/CScan.h"
@@ -17,17 +18,6 @@
 namespace {
 const char ErrorText[] = "#ERROR#";
 constexpr uint32_t ErrorMarker32 = 0xFFFFFFFFu;
-
-void PutBigEndian32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-uint32_t GetBigEndian32(const unsigned char* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 
 // The int key form flips the sign bit so that negative numbers sort before positive ones.
 constexpr uint32_t IntSignFlip = 0x80000000u;
@@ -47,7 +37,7 @@ COxrValue::COxrValue(OxrValueType type) : type_(type) {
     null_ = true;
 }
 
-COxrValue::COxrValue(uint32_t v) : null_(false), type_(OxrTypeUnsigned) { PutBigEndian32(Allocate(IntSize), v); }
+COxrValue::COxrValue(uint32_t v) : null_(false), type_(OxrTypeUnsigned) { oxrbe::Put32(Allocate(IntSize), v); }
 
 COxrValue::COxrValue(const char* text) : null_(false), type_(OxrTypeString) { SetText(text); }
 
@@ -92,9 +82,7 @@ void COxrValue::ClearDisp() {
     disp_ = AnsiString();
 }
 
-bool COxrValue::IsNumeric() const {
-    return type_ == OxrTypeInt || type_ == OxrTypeUnsigned || type_ == OxrTypeReal;
-}
+bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
 
 bool COxrValue::HoldsErrorMarker() const {
     // Compared over the value's own size, so a cleared value (size 0) counts as the marker too.
@@ -125,7 +113,7 @@ void COxrValue::FromDisp(const char* text) {
             // The greatest number would read as the error marker; the next smaller one is stored instead.
             uint32_t key = type_ == OxrTypeInt ? bits ^ IntSignFlip : bits;
             if (key == ErrorMarker32) --key;
-            PutBigEndian32(Allocate(IntSize), key);
+            oxrbe::Put32(Allocate(IntSize), key);
         }
         hasDisp_ = true;
         disp_ = AnsiString(text);
@@ -188,10 +176,10 @@ int COxrValue::FromMem(const unsigned char* p) {
 
 int32_t COxrValue::GetInt() const {
     if (size_ != IntSize) return 0;
-    return static_cast<int32_t>(GetBigEndian32(Data()) ^ IntSignFlip);
+    return static_cast<int32_t>(oxrbe::Get32(Data()) ^ IntSignFlip);
 }
 
-uint32_t COxrValue::GetUnsigned() const { return size_ == IntSize ? GetBigEndian32(Data()) : 0; }
+uint32_t COxrValue::GetUnsigned() const { return size_ == IntSize ? oxrbe::Get32(Data()) : 0; }
 
 AnsiString COxrValue::GetString() const { return AnsiString(Text()); }
 
@@ -237,19 +225,18 @@ int COxrValue::CompareBytes(const COxrValue& other) const {
 }
 
 namespace {
-bool IsText(OxrValueType t) { return t == OxrTypeString || t == OxrTypeKeyword; }
 int CompareNumbers(double a, double b) { return a > b ? 1 : a < b ? -1 : 0; }
 }  // namespace
 
 int COxrValue::Compare(const COxrValue& other) const {
-    if (type_ == OxrTypeString && IsText(other.type_)) {
+    if (type_ == OxrTypeString && OxrIsTextType(other.type_)) {
         const unsigned char* a = reinterpret_cast<const unsigned char*>(Text());
         const unsigned char* b = reinterpret_cast<const unsigned char*>(other.Text());
         for (; *a && *a == *b; ++a, ++b) {
         }
         return static_cast<int>(*a) - static_cast<int>(*b);
     }
-    if (type_ == OxrTypeKeyword && IsText(other.type_)) return keyword_cmp(Text(), other.Text(), ',');
+    if (type_ == OxrTypeKeyword && OxrIsTextType(other.type_)) return keyword_cmp(Text(), other.Text(), ',');
     if (IsNaN()) return other.IsNaN() ? 0 : -1;
     if (type_ == OxrTypeReal && hasDisp_ && other.hasDisp_) {
         double a, b;
@@ -259,14 +246,14 @@ int COxrValue::Compare(const COxrValue& other) const {
 }
 
 int COxrValue::CompareSE(const COxrValue& other) const {
-    if (type_ == OxrTypeString && IsText(other.type_)) return strcmp_se(Text(), other.Text());
-    if (type_ == OxrTypeKeyword && IsText(other.type_)) return keyword_cmp_se(Text(), other.Text(), ',');
+    if (type_ == OxrTypeString && OxrIsTextType(other.type_)) return strcmp_se(Text(), other.Text());
+    if (type_ == OxrTypeKeyword && OxrIsTextType(other.type_)) return keyword_cmp_se(Text(), other.Text(), ',');
     return CompareBytes(other);
 }
 
 bool COxrValue::LikeCompare(const COxrValue& pattern) const {
     if (type_ == OxrTypeString && pattern.type_ == OxrTypeString) return LikeCmp(Text(), pattern.Text());
-    if (type_ != OxrTypeKeyword || !IsText(pattern.type_)) return false;
+    if (type_ != OxrTypeKeyword || !OxrIsTextType(pattern.type_)) return false;
     const char* p = Text();
     while (IsKeywordBlank(*p)) ++p;
     for (;;) {
@@ -366,6 +353,12 @@ COxrValueList* COxrValueList::Clone() const {
 void COxrValueList::ClearObj() {
     for (int i = Count() - 1; i >= 0; --i) delete Get(i);
     TList::Clear();
+}
+
+void COxrValueList::TakeFrom(COxrValueList& other) {
+    if (&other == this) return;
+    ClearObj();
+    RawItems().swap(other.RawItems());
 }
 
 AnsiString COxrValueList::GetCommaText() const {

@@ -20,6 +20,11 @@ enum : OxrValueType {
     OxrTypeKeyword = 5,
 };
 
+// Strings and keyword lists: values held as NUL-terminated texts and indexed through the dictionary.
+inline bool OxrIsTextType(OxrValueType t) { return t == OxrTypeString || t == OxrTypeKeyword; }
+// Int, unsigned and real: values held in a fixed-width key form and indexed by value.
+inline bool OxrIsNumericType(OxrValueType t) { return t == OxrTypeInt || t == OxrTypeUnsigned || t == OxrTypeReal; }
+
 class COxrValueList;
 
 class COxrValue {
@@ -143,6 +148,8 @@ public:
     COxrValueList* Clone() const;
     // Deletes every value (last first) and empties the list.
     void ClearObj();
+    // Deletes this list's values and takes over other's (other is left empty).
+    void TakeFrom(COxrValueList& other);
     // The display texts of all values as the system's comma text (quoted only where needed).
     AnsiString GetCommaText() const;
 };

@@ -33,7 +33,7 @@ CStringId::CStringId(int colPos, COxrColInfo* column, int version) : column_(col
 
 bool CStringId::IsIndexed() const { return (column_->Flags & oxr::kFlagNoIndex) == 0; }
 
-bool CStringId::IsText() const { return column_->Type == OxrTypeString || column_->Type == OxrTypeKeyword; }
+bool CStringId::IsText() const { return OxrIsTextType(column_->Type); }
 
 int CStringId::SeekIndex() const { return IsText() ? oxr::kIdxOccur : column_->IdxNo; }
 
