@@ -37,7 +37,7 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     }
     h->hd.path[0] = pos;
     h->path[0].changed = false;
-    if (GetU16(b) != 0 || GetI16(b + db::Count) <= 0) {
+    if (!DataBlockSound(b)) {
         ++st_OX_err_check_ar[statElement];
         h->hd.path[0] = 0;
         return Fail(h, OXE_CHAIN_BROKEN);

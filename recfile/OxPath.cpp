@@ -145,9 +145,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
         if (changed || d != oldPos[j]) {
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            // A data block in the tree holds at least one record (the first one the reserved record).
-            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j)
-                      : GetU16(pb.buf.data()) != 0 || GetI16(pb.buf.data() + db::Count) < 1) {
+            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }

@@ -45,6 +45,9 @@ uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key);
 // Checks a key block just read for level v: its level word and a count the block can hold; sets its
 // free bytes from the count.
 bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v);
+// Checks a data block just read for a place in the tree: a data block there holds at least one record
+// (an index's first block its reserved record).
+inline bool DataBlockSound(const uint8_t* b) { return GetU16(b) == 0 && GetI16(b + db::Count) >= 1; }
 
 // ---- Free lists.
 // Reads both free-list head blocks from the positions in the header.
