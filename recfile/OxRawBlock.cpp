@@ -36,6 +36,4 @@ bool BlockInFile(uint32_t pos, int len, int hsize, uint32_t end) {
     return AdvanceEndPosition(pos, static_cast<uint32_t>(len)) <= end;
 }
 
-int HeaderSize(const OxHandle* h) { return h->IsMulti() ? hdr::MultiSize : hdr::SingleSize; }
-
 }  // namespace ox
