@@ -26,6 +26,10 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos = 0, uint8_t* buf = nullptr, in
 // errno or code 8448 left) on failure.
 RandomAccessFile* get_blk_fd(OxIoRequest& rq, uint32_t pos, long long& offset);
 
+// True when the len bytes at pos (as stored, or as to be stored) are a block that the owner's file keeps
+// scrambled: a key or data block of a salted file, in a process that has the scramble table.
+bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
+
 // The name of extension file n of the request's main file.
 AnsiString ext_file_name(const OxIoRequest& rq, int n);
 

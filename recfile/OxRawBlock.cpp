@@ -24,8 +24,7 @@ int ReadRawBlock(OxHandle* h, uint32_t pos, int len, std::vector<uint8_t>& buf) 
         }
         got += static_cast<int>(r);
     }
-    if (len > 2 && h->hd.salt != 0 && ScrambleTable() && IsScrambledKind(buf[0], buf[1]))
-        ScrambleBlock(buf.data(), len, pos, h->hd.salt);
+    if (Scrambled(*h->io, pos, buf.data(), len)) ScrambleBlock(buf.data(), len, pos, h->hd.salt);
     return 0;
 }
 
