@@ -27,11 +27,6 @@ int IoFail(OxIoRequest& rq, int flag, int code) {
 }
 int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? errno : EIO); }
 
-bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
-    return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&
-           IsScrambledKind(buf[0], buf[1]);
-}
-
 // After reading a whole data block: walks its records and cuts the record count (and the free bytes)
 // back to what the block really holds, so a damaged block never leads a search past its end.
 void CheckDataBlock(uint8_t* b, int len) {
@@ -194,6 +189,11 @@ int DoUnlock(OxIoRequest& rq) {
 }
 
 }  // namespace
+
+bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
+    return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&
+           IsScrambledKind(buf[0], buf[1]);
+}
 
 AnsiString ext_file_name(const OxIoRequest& rq, int n) { return ExtFileName(rq.path, n); }
 

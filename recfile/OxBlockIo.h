@@ -26,6 +26,10 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos = 0, uint8_t* buf = nullptr, in
 // errno or code 8448 left) on failure.
 RandomAccessFile* get_blk_fd(OxIoRequest& rq, uint32_t pos, long long& offset);
 
+// True when the len bytes at pos (as stored, or as to be stored) are a block that the owner's file keeps
+// scrambled: a key or data block of a salted file, in a process that has the scramble table.
+bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
+
 // The name of extension file n of the request's main file.
 AnsiString ext_file_name(const OxIoRequest& rq, int n);
 
@@ -34,6 +38,9 @@ AnsiString ext_file_name(const OxIoRequest& rq, int n);
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
 // Writes every changed cache entry in position order and empties the cache; the number of failed writes.
 int flush_cache(OxIoRequest& rq);
+// Ends an update batch: writes the cache back, drops it and releases the file lock (also after a failed
+// write); 0, or -1 when a write or the unlock failed.
+int end_batch(OxIoRequest& rq);
 
 // Deletes the main file name and its extension files 1, 2, ... while they exist; 0 or -1 (errno).
 int remove_files(FileSystem& fs, const AnsiString& name);

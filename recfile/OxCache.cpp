@@ -71,4 +71,13 @@ int flush_cache(OxIoRequest& rq) {
     return failed;
 }
 
+int end_batch(OxIoRequest& rq) {
+    int failed = flush_cache(rq);
+    rq.cacheOn = false;
+    rq.cache.clear();
+    rq.lockHeld = 0;
+    if (blk_io(rq, OX_IO_UNLOCK) != 0) return -1;
+    return failed != 0 ? -1 : 0;
+}
+
 }  // namespace ox

@@ -30,7 +30,7 @@ public:
         const OxHeader& hd = h_->hd;
         K_ = hd.keyBlk;
         D_ = hd.datBlk;
-        hsize_ = HeaderSize(h_);
+        hsize_ = h_->hd.ImageSize();
         end_ = hd.endPos;
         uint32_t minEnd = static_cast<uint32_t>(hsize_ + 2 * K_);
         if (end_ < minEnd || end_ >= kEndLimit) return Damage("header: end position %u out of range", end_);

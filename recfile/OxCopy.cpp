@@ -197,7 +197,7 @@ extern "C" int Rebld_OX(const char* damaged, const char* target, int keyBlk, int
     OxHandle *s = nullptr, *t = nullptr;
     if (!OpenBoth(damaged, target, keyBlk, datBlk, err, s, t)) return err.Result(-1);
     if (UpdBufMax_OX > 0) UpdBgn_OX(t);
-    const int K = s->K(), D = s->D(), H = HeaderSize(s);
+    const int K = s->K(), D = s->D(), H = s->hd.ImageSize();
     const uint32_t end = s->hd.endPos;
     const uint32_t firstData = static_cast<uint32_t>(H + 3 * K);
     // Blocks of either size start at multiples of this step after the free-list heads, so a scan that

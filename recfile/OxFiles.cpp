@@ -354,13 +354,7 @@ int Close_OX(OxHandle* h) {
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     OxIoRequest& rq = *h->io;
     int r = 0;
-    if (rq.cacheOn) {
-        int failed = flush_cache(rq);
-        rq.cacheOn = false;
-        rq.cache.clear();
-        rq.lockHeld = 0;
-        if (blk_io(rq, OX_IO_UNLOCK) != 0 || failed != 0) r = -1;
-    }
+    if (rq.cacheOn && end_batch(rq) != 0) r = -1;
     if (h->hd.state == 3) {
         bool took = false;
         if (TakeLock(h, took) != 0) {

@@ -25,7 +25,7 @@ int WalkFirstIndex(OxHandle* h, const void* bytes, int n, bool keysOnly, Found f
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     uint8_t zero[kMaxKeyLen] = {};
     if (find_path(h, zero) != 0) return -1;
-    const int D = h->D(), H = HeaderSize(h);
+    const int D = h->D(), H = h->hd.ImageSize();
     const int keyLen = h->IsMulti() ? h->hd.idx[0].keyLen : h->hd.keyLen;
     const int keyPos = h->IsMulti() ? 0 : h->hd.keyPos;
     const uint8_t* pattern = static_cast<const uint8_t*>(bytes);

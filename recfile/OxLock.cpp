@@ -60,14 +60,10 @@ int UpdEnd_OX(OxHandle* h) {
     OxIoRequest& rq = *h->io;
     if (!rq.cacheOn) return 0;
     ++st_OX_upd_xxx_ar[1];
-    int failed = flush_cache(rq);
-    rq.cacheOn = false;
-    rq.cache.clear();
-    rq.lockHeld = 0;
-    int r = failed != 0 ? -1 : 0;
-    if (failed != 0) InvalidatePath(h);
-    if (blk_io(rq, OX_IO_UNLOCK) != 0) r = -1;
-    return r;
+    // A failed end leaves the handle to read the file anew.
+    if (end_batch(rq) == 0) return 0;
+    InvalidatePath(h);
+    return -1;
 }
 
 int LockRec_OX(OxHandle* h, const void* key, int retries) {

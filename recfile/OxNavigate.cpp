@@ -37,7 +37,7 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     }
     h->hd.path[0] = pos;
     h->path[0].changed = false;
-    if (GetU16(b) != 0 || GetI16(b + db::Count) <= 0) {
+    if (!DataBlockSound(b)) {
         ++st_OX_err_check_ar[statElement];
         h->hd.path[0] = 0;
         return Fail(h, OXE_CHAIN_BROKEN);
@@ -47,6 +47,15 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
 }
 
 bool IsReserved(const OxHandle* h, int i) { return i == 0 && GetU32(h->path[0].buf.data() + db::Prev) == 0; }
+
+// Loads the path for key; the index of the record with that key in the current data block, else -1
+// (OXE_NOT_FOUND when there is none).
+int FindEqual(OxHandle* h, const uint8_t* key) {
+    if (find_path(h, key) != 0) return -1;
+    DatSearch s = srch_dat_blk(h, h->path[0].buf.data(), key);
+    if (!s.found || IsReserved(h, s.at)) return Fail(h, OXE_NOT_FOUND);
+    return s.at;
+}
 
 // First record with a key above key (or equal when allowed).
 int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
@@ -139,11 +148,9 @@ bool CurrentKey(OxHandle* h, uint8_t* key) {
 extern "C" {
 
 int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
-    return RecordCall(h, [&]() -> int {
-        if (find_path(h, K(key)) != 0) return -1;
-        DatSearch s = srch_dat_blk(h, h->path[0].buf.data(), K(key));
-        if (!s.found || IsReserved(h, s.at)) return Fail(h, OXE_NOT_FOUND);
-        return TakeRecord(h, s.at, out);
+    return RecordCall(h, [&] {
+        const int i = FindEqual(h, K(key));
+        return i < 0 ? -1 : TakeRecord(h, i, out);
     });
 }
 
@@ -181,11 +188,8 @@ int GetPreRec_OX(OxHandle* h, void* out) {
 int GetRecSize_OX(OxHandle* h, const void* key) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
-    if (find_path(h, K(key)) != 0) return -1;
-    const uint8_t* b = h->path[0].buf.data();
-    DatSearch s = srch_dat_blk(h, b, K(key));
-    if (!s.found || IsReserved(h, s.at)) return Fail(h, OXE_NOT_FOUND);
-    return GetI16(b + h->recOffsets[s.at]);
+    const int i = FindEqual(h, K(key));
+    return i < 0 ? -1 : GetI16(h->path[0].buf.data() + h->recOffsets[i]);
 }
 
 uint32_t GetRecPos_OX(OxHandle* h, const void* key) {
@@ -194,13 +198,8 @@ uint32_t GetRecPos_OX(OxHandle* h, const void* key) {
         Fail(nullptr, OXE_NULL_HANDLE);
         return 0;
     }
-    if (find_path(h, K(key)) != 0) return 0;
-    DatSearch s = srch_dat_blk(h, h->path[0].buf.data(), K(key));
-    if (!s.found || IsReserved(h, s.at)) {
-        Fail(h, OXE_NOT_FOUND);
-        return 0;
-    }
-    return h->hd.path[0] + static_cast<uint32_t>(h->recOffsets[s.at] + 2);
+    const int i = FindEqual(h, K(key));
+    return i < 0 ? 0 : h->hd.path[0] + static_cast<uint32_t>(h->recOffsets[i] + 2);
 }
 
 int GetCurKey_OX(OxHandle* h, void* out) {

@@ -79,26 +79,22 @@ void InvalidatePath(OxHandle* h) {
 
 namespace {
 
-// load_path's work; on failure the caller forgets the buffers.
-int load_path_blocks(OxHandle* h, const uint8_t* key) {
-    uint32_t t0 = WinGetTickCount();
+// Takes a stored header image into the handle, keeping what is the handle's own: the current index and
+// key, the record mark, the state and the path positions below the root. The root comes from the image.
+// Fails when the image describes another kind of file or has no usable current index.
+int AdoptHeader(OxHandle* h, const uint8_t* img) {
     OxHeader& hd = h->hd;
+    const bool multi = h->IsMulti();
+    const int cur = hd.curIdx, curRecMark = hd.curRecMark, state = hd.state, oldK = hd.keyBlk, oldD = hd.datBlk;
     uint32_t oldPos[kPathSlots];
     std::memcpy(oldPos, hd.path, sizeof oldPos);
-    const uint16_t oldMod = hd.modCnt;
-    const int oldState = hd.state;
-    const int cur = hd.curIdx;
-    const int curRecMark = hd.curRecMark;
     uint8_t curKey[kMaxKeyLen];
     std::memcpy(curKey, hd.curKey, kMaxKeyLen);
-    const bool firstLoad = oldState == 1;
 
-    const int oldK = hd.keyBlk, oldD = hd.datBlk;
-    if (ReadHeaderImage(h) != 0) return -1;
-    if (hd.keyBlk != oldK || hd.datBlk != oldD) return Fail(h, OXE_BAD_BLOCK);
-    st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
+    DecodeHeader(img, hd.ImageSize(), hd);
+    if (h->IsMulti() != multi || hd.keyBlk != oldK || hd.datBlk != oldD) return Fail(h, OXE_BAD_BLOCK);
     std::memcpy(hd.curKey, curKey, kMaxKeyLen);
-    hd.state = oldState;
+    hd.state = state;
     hd.curRecMark = curRecMark;
     uint32_t root = 0;
     if (h->IsMulti()) {
@@ -117,9 +113,27 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
         return Fail(h, OXE_BAD_BLOCK);
     for (int j = 0; j < kPathSlots; ++j) hd.path[j] = j < hd.height ? oldPos[j] : 0;
     hd.path[hd.height] = root;
+    return 0;
+}
+
+// load_path's work; on failure the caller forgets the buffers. With readHeader the stored header is
+// taken first; without, the handle's own copy guides the walk (the caller checks the counter after).
+int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
+    uint32_t t0 = WinGetTickCount();
+    OxHeader& hd = h->hd;
+    uint32_t oldPos[kPathSlots];
+    std::memcpy(oldPos, hd.path, sizeof oldPos);
+    bool changed = hd.state == 1;
+    if (readHeader) {
+        const uint16_t oldMod = hd.modCnt;
+        uint8_t img[hdr::MultiSize];
+        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0 || AdoptHeader(h, img) != 0) return -1;
+        st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
+        changed = changed || hd.modCnt != oldMod;
+    }
+    const uint32_t root = hd.path[hd.height];
     for (int j = 0; j <= hd.height; ++j) EnsureBlockBuffer(h->path[j].buf, j == 0 ? h->D() : h->K());
 
-    const bool changed = firstLoad || hd.modCnt != oldMod;
     if (changed && ReadFreeHeads(h) != 0) return -1;
     h->keyFreeChanged = h->datFreeChanged = false;
     st_OX_read_blk_ar[3] += static_cast<int>(WinGetTickCount() - t0);
@@ -131,9 +145,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
         if (changed || d != oldPos[j]) {
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            // A data block in the tree holds at least one record (the first one the reserved record).
-            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j)
-                      : GetU16(pb.buf.data()) != 0 || GetI16(pb.buf.data() + db::Count) < 1) {
+            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }
@@ -146,16 +158,47 @@ int load_path_blocks(OxHandle* h, const uint8_t* key) {
     return 0;
 }
 
+// The walk of a loaded handle: down with its own copy of the header, then one read of the stored header.
+// An unchanged counter shows that no writer came between this handle's last look at the file and the
+// blocks just read; the header read then serves as this call's. Returns 1 when the file changed (the
+// buffers are forgotten and the error code is as on entry), else the result of the walk.
+int walk_loaded_path(OxHandle* h, const uint8_t* key) {
+    const int flag = ERflg, code = OXerr;
+    const uint16_t mod = h->hd.modCnt;
+    const int walked = load_path_blocks(h, key, false);
+    uint32_t walkedPos[kPathSlots];
+    std::memcpy(walkedPos, h->hd.path, sizeof walkedPos);
+    uint8_t img[hdr::MultiSize];
+    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    if (StoredModCount(img) == mod) {
+        if (walked != 0 || AdoptHeader(h, img) != 0) return -1;
+        // A root that moved without a count (not written by this engine) is read anew.
+        if (std::memcmp(walkedPos, h->hd.path, sizeof walkedPos) == 0) return 0;
+    }
+    InvalidatePath(h);
+    SetError(h, flag, code);
+    return 1;
+}
+
 }  // namespace
 
 int load_path(OxHandle* h, const uint8_t* key) {
     // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.
-    if (load_path_blocks(h, key) == 0) return 0;
+    if (load_path_blocks(h, key, true) == 0) return 0;
     InvalidatePath(h);
     return -1;
 }
 
 int find_path(OxHandle* h, const uint8_t* key) {
+    // A loaded path (not one forgotten by a failure or a change of index) walks on the handle's header.
+    const OxHeader& hd = h->hd;
+    if (hd.state == 2 && hd.height >= 1 && hd.height <= kMaxLevels && hd.path[hd.height] != 0) {
+        const int r = walk_loaded_path(h, key);
+        if (r <= 0) {
+            if (r < 0) InvalidatePath(h);
+            return r;
+        }
+    }
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (load_path(h, key) != 0) return -1;
         uint16_t stored = 0;

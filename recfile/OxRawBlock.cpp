@@ -24,8 +24,7 @@ int ReadRawBlock(OxHandle* h, uint32_t pos, int len, std::vector<uint8_t>& buf) 
         }
         got += static_cast<int>(r);
     }
-    if (len > 2 && h->hd.salt != 0 && ScrambleTable() && IsScrambledKind(buf[0], buf[1]))
-        ScrambleBlock(buf.data(), len, pos, h->hd.salt);
+    if (Scrambled(*h->io, pos, buf.data(), len)) ScrambleBlock(buf.data(), len, pos, h->hd.salt);
     return 0;
 }
 
@@ -35,7 +34,5 @@ bool BlockInFile(uint32_t pos, int len, int hsize, uint32_t end) {
     if (place.file > kMaxExtFiles) return false;
     return AdvanceEndPosition(pos, static_cast<uint32_t>(len)) <= end;
 }
-
-int HeaderSize(const OxHandle* h) { return h->IsMulti() ? hdr::MultiSize : hdr::SingleSize; }
 
 }  // namespace ox

@@ -15,7 +15,5 @@ int ReadRawBlock(OxHandle* h, uint32_t pos, int len, std::vector<uint8_t>& buf);
 // True when a block of len bytes at pos lies in the file set: after the header of hsize bytes and
 // ending at or before the end position end.
 bool BlockInFile(uint32_t pos, int len, int hsize, uint32_t end);
-// Size of the header of the handle's kind (512 or 1024).
-int HeaderSize(const OxHandle* h);
 
 }  // namespace ox

@@ -275,7 +275,7 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
     std::vector<uint8_t> pb(BufferSize(D), 0);
     if (!PlausibleBlock(h, prev)) return Fail(h, OXE_CHAIN_BROKEN);
     if (ReadBlock(h, prev, pb.data(), D) != 0) return -1;
-    if (GetU16(pb.data()) != 0 || GetI16(pb.data() + db::Count) < 1) return Fail(h, OXE_CHAIN_BROKEN);
+    if (!DataBlockSound(pb.data())) return Fail(h, OXE_CHAIN_BROKEN);
     const int used = D - db::Records - freeBytes;
     if (GetI16(pb.data() + db::Free) <= used) return 0;
     uint8_t prevFirst[kMaxKeyLen], thisFirst[kMaxKeyLen];

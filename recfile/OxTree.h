@@ -45,6 +45,9 @@ uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key);
 // Checks a key block just read for level v: its level word and a count the block can hold; sets its
 // free bytes from the count.
 bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v);
+// Checks a data block just read for a place in the tree: a data block there holds at least one record
+// (an index's first block its reserved record).
+inline bool DataBlockSound(const uint8_t* b) { return GetU16(b) == 0 && GetI16(b + db::Count) >= 1; }
 
 // ---- Free lists.
 // Reads both free-list head blocks from the positions in the header.
@@ -72,7 +75,10 @@ int ReleaseLock(OxHandle* h, bool took);
 // Loads the header and the path from the current index's root down to the data block that holds (or
 // would hold) key, re-reading only blocks that moved or changed.
 int load_path(OxHandle* h, const uint8_t* key);
-// load_path, repeated while another process changes the file under it (then under the file lock).
+// Loads the path for key and makes sure no other process changed the file meanwhile. A handle whose path
+// is loaded walks on its own header copy and reads the stored header once, after the blocks; an unchanged
+// change counter confirms the walk. Otherwise load_path, repeated while another process changes the file
+// under it (then under the file lock).
 int find_path(OxHandle* h, const uint8_t* key);
 // Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
 int flush_ox(OxHandle* h);

@@ -186,6 +186,48 @@ TEST(OxOperations, FindAndNeighbours) {
     EXPECT_EQ(GetRecPos_OX(f.h, Key8(500).data()), 0u);
 }
 
+// A second handle stands for another process: its changes reach a reader whose path buffers hold the
+// blocks concerned, on the reader's very next call.
+TEST(OxOperations, AnotherHandlesChangesAreSeenOnTheNextCall) {
+    TunablesGuard guard;
+    EngineFile f(512, 1024);
+    for (uint64_t k = 1; k <= 300; ++k) ASSERT_EQ(f.Add(k * 2, 60), 0);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    char out[1024];
+    auto get = [&](uint64_t k) {
+        int n = GetEqlRec_OX(r, Key8(k).data(), out);
+        return n < 0 ? std::string() : std::string(out, n);
+    };
+    ASSERT_EQ(get(100), Record(Key8(100), 60, 1));
+    std::string same = Record(Key8(100), 60, 2);
+    ASSERT_EQ(UpdRec_OX(f.h, same.data(), 60), 0);
+    EXPECT_EQ(get(100), same);
+    ASSERT_EQ(f.Add(101, 60), 0);
+    EXPECT_EQ(get(101), Record(Key8(101), 60, 1));
+    ASSERT_EQ(DelRec_OX(f.h, Key8(101).data()), 0);
+    EXPECT_EQ(get(101), "");
+    EXPECT_EQ(GetOXerr_OX(r), OXE_NOT_FOUND);
+    // A walk step after a change next to the current record.
+    ASSERT_EQ(GetEqlRec_OX(r, Key8(200).data(), out), 60);
+    ASSERT_EQ(DelRec_OX(f.h, Key8(202).data()), 0);
+    ASSERT_EQ(GetNxtRec_OX(r, out), 60);
+    EXPECT_EQ(std::string(out, 8), Key8(204));
+    ASSERT_EQ(f.Add(205, 60), 0);
+    ASSERT_EQ(GetNxtRec_OX(r, out), 60);
+    EXPECT_EQ(std::string(out, 8), Key8(205));
+    // Many inserts split blocks and grow the tree under the reader's path.
+    for (uint64_t k = 1; k <= 600; k += 2) {
+        if (k == 205) continue;
+        ASSERT_EQ(f.Add(k, 120, 3), 0);
+    }
+    for (uint64_t k : {1, 99, 203, 599}) EXPECT_EQ(get(k), Record(Key8(k), 120, 3)) << k;
+    int walked = 0;
+    for (int n = GetLstRec_OX(r, out); n >= 0; n = GetNxtRec_OX(r, out)) ++walked;
+    EXPECT_EQ(walked, 599);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 TEST(OxOperations, UpdateInPlaceAndResized) {
     TunablesGuard guard;
     EngineFile f;
