@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "recfile/CondMod.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxRecord.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrEnumAbort.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/conditions/CondMod.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrEnumAbort.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/StringList.h"
 
 namespace {

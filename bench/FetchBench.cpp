@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "recfile/Orvex.h"
-#include "recfile/OxRecord.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrLayout.h"
-#include "recfile/OxrValue.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/StringList.h"
 
 namespace {

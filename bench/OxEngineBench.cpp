@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "recfile/OxEngine.h"
-#include "recfile/Tunables.h"
+#include "recfile/engine/OxEngine.h"
+#include "recfile/engine/Tunables.h"
 
 namespace {
 

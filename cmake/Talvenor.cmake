@@ -1,13 +1,19 @@
 # Helpers that keep each folder's CMakeLists.txt to one or two lines.
 
-# talvenor_library(NAME [DEPENDS lib...])
-# A static library of every .cpp in the calling folder; headers are included as "folder/Name.h".
+# talvenor_library(NAME [SUBDIRS dir...] [DEPENDS lib...])
+# A static library of every .cpp in the calling folder and in the named sub-folders; headers are included
+# as "folder/Name.h" or "folder/sub/Name.h".
 function(talvenor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY TALVENOR_LIBRARIES ${name})
 endfunction()
 
 # talvenor_tests(FOLDER [DEPENDS lib...])
@@ -25,13 +31,8 @@ function(talvenor_tests folder)
 endfunction()
 
 # talvenor_all_libraries(OUT)
-# The subsystem libraries present in this build, bottom layer first (for benchmarks and fuzz targets).
+# Every library of this build (for benchmarks and fuzz targets); link order follows their own dependencies.
 function(talvenor_all_libraries out)
-  set(libs)
-  foreach(folder IN LISTS TALVENOR_FOLDERS)
-    if(TARGET ${folder})
-      list(APPEND libs ${folder})
-    endif()
-  endforeach()
+  get_property(libs GLOBAL PROPERTY TALVENOR_LIBRARIES)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()

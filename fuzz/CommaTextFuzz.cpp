@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "recfile/CommaText.h"
-#include "recfile/EscapeStr.h"
+#include "recfile/values/CommaText.h"
+#include "recfile/values/EscapeStr.h"
 #include "rtl/CodePage.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "recfile/LikeCmp.h"
-#include "recfile/OxrValue.h"
+#include "recfile/values/LikeCmp.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/CodePage.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "recfile/OxBlockIo.h"
-#include "recfile/OxEngine.h"
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxEngine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Context functions of the formula language that need no interpreter object.
 #include "script/FuncContext.h"
 
-#include "recfile/EscapeStr.h"
+#include "recfile/values/EscapeStr.h"
 #include "script/FuncArgs.h"
 #include "script/QvStrMacro.h"
 

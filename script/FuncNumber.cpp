@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "recfile/Mt19937.h"
+#include "recfile/values/Mt19937.h"
 #include "rtl/FormatFloat.h"
 #include "script/FuncArgs.h"
 #include "script/MacroNumber.h"

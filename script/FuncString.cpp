@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "recfile/CommaText.h"
-#include "recfile/LikeCmp.h"
+#include "recfile/values/CommaText.h"
+#include "recfile/values/LikeCmp.h"
 #include "rtl/CodePage.h"
 #include "script/FuncArgs.h"
 #include "script/QvStrMacro.h"

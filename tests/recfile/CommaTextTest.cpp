@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "recfile/CommaText.h"
-#include "recfile/EscapeStr.h"
+#include "recfile/values/CommaText.h"
+#include "recfile/values/EscapeStr.h"
 
 namespace {
 TStringList Make(const std::vector<std::string>& items) {

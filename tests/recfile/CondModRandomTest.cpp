@@ -9,7 +9,7 @@
 
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
-#include "recfile/OxrCondCodes.h"
+#include "recfile/conditions/OxrCondCodes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrEnumAbort.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrEnumAbort.h"
 #include "rtl/FaultFileSystem.h"
 
 namespace {

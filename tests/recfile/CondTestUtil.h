@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "recfile/CondMod.h"
-#include "recfile/OxRecord.h"
-#include "recfile/OxrBigEndian.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/conditions/CondMod.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/StringList.h"
 
 namespace condtest {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "recfile/LikeCmp.h"
+#include "recfile/values/LikeCmp.h"
 
 TEST(LikeCmp, Table) {
     struct Case {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "OxTestUtil.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxrLayout.h"
 
 using namespace oxtest;
 

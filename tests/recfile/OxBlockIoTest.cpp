@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "OxTestUtil.h"
-#include "recfile/OxBlockIo.h"
-#include "recfile/OxScramble.h"
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxScramble.h"
 #include "rtl/FaultFileSystem.h"
 
 using namespace ox;

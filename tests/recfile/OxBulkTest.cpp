@@ -5,7 +5,7 @@
 #include <random>
 
 #include "OxTestUtil.h"
-#include "recfile/OxFormat.h"
+#include "recfile/engine/OxFormat.h"
 
 using namespace oxtest;
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "OxTestUtil.h"
-#include "recfile/Mt19937.h"
-#include "recfile/OxFormat.h"
+#include "recfile/values/Mt19937.h"
+#include "recfile/engine/OxFormat.h"
 
 using namespace ox;
 using namespace oxtest;

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "OxTestUtil.h"
-#include "recfile/OxBlockIo.h"
-#include "recfile/OxEngine.h"
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxEngine.h"
 
 using namespace oxtest;
 

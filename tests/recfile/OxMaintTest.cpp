@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "OxBlockScan.h"
-#include "recfile/OxMaint.h"
-#include "recfile/OxScramble.h"
-#include "recfile/OxStatistics.h"
+#include "recfile/engine/OxMaint.h"
+#include "recfile/engine/OxScramble.h"
+#include "recfile/engine/OxStatistics.h"
 
 using namespace oxtest;
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "OxTestUtil.h"
-#include "recfile/OxFormat.h"
+#include "recfile/engine/OxFormat.h"
 
 using namespace oxtest;
 

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/Mt19937.h"
-#include "recfile/OxrBodyCodec.h"
-#include "recfile/Tunables.h"
+#include "recfile/values/Mt19937.h"
+#include "recfile/table/OxrBodyCodec.h"
+#include "recfile/engine/Tunables.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrIndexKeys.h"
-#include "recfile/OxrTableInfo.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrIndexKeys.h"
+#include "recfile/table/OxrTableInfo.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrIndexKeys.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/table/OxrIndexKeys.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

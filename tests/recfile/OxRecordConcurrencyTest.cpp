@@ -8,7 +8,7 @@
 #include <set>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"

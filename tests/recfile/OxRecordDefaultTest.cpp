@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "OxTestUtil.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxRecord.h"
-#include "recfile/OxrLayout.h"
-#include "recfile/OxrValue.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/DateTime.h"
 #include "rtl/ErrorReport.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrEnumAbort.h"
-#include "recfile/OxrEnumCut.h"
+#include "recfile/table/OxrEnumAbort.h"
+#include "recfile/table/OxrEnumCut.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrEnumAbort.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrEnumAbort.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxBlockIo.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
 

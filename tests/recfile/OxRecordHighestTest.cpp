@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OxRecordTestUtil.h"
-#include "recfile/OxrLayout.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

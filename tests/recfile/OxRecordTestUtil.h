@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "OxTestUtil.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxRecord.h"
-#include "recfile/OxrBigEndian.h"
-#include "recfile/OxrColInfoList.h"
-#include "recfile/OxrLayout.h"
-#include "recfile/OxrTableInfo.h"
-#include "recfile/OxrValue.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrColInfoList.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrTableInfo.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/StringList.h"
 
 namespace oxrtest {

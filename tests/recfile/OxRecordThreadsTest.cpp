@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "recfile/OxRecord.h"
-#include "recfile/OxRecordTh.h"
-#include "recfile/OxrValue.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxRecordTh.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 
 namespace {

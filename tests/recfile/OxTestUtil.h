@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "recfile/OxBlockIo.h"
-#include "recfile/OxEngine.h"
-#include "recfile/Tunables.h"
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxEngine.h"
+#include "recfile/engine/Tunables.h"
 #include "rtl/FileSystem.h"
 
 namespace oxtest {

@@ -1,5 +1,5 @@
 // Record body codec: scramble modes, compression at the threshold and the continuation cut.
-#include "recfile/OxrBodyCodec.h"
+#include "recfile/table/OxrBodyCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "recfile/OxrBuffer.h"
+#include "recfile/table/OxrBuffer.h"
 
 TEST(OxrBuffer, AppendsBigEndianAndGrows) {
     COxrBuffer b(4);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "OxTestUtil.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxrColInfoList.h"
-#include "recfile/OxrHeaderRecord.h"
-#include "recfile/OxrLayout.h"
-#include "recfile/OxrTableInfo.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxrColInfoList.h"
+#include "recfile/table/OxrHeaderRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrTableInfo.h"
 
 using namespace oxtest;
 

@@ -8,10 +8,10 @@
 
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
-#include "recfile/Orvex.h"
-#include "recfile/OxrColInfo.h"
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrCondControl.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxrColInfo.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/conditions/OxrCondControl.h"
 #include "rtl/FaultFileSystem.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Byte layouts of index keys, dictionary records and pair patterns.
-#include "recfile/OxrIndexKeys.h"
+#include "recfile/table/OxrIndexKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recfile/OxrBigEndian.h"
+#include "recfile/values/OxrBigEndian.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "recfile/OxrCondCodes.h"
-#include "recfile/OxrRange.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/conditions/OxrRange.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "recfile/OxrValue.h"
+#include "recfile/values/OxrValue.h"
 
 namespace {
 std::string Hex(const COxrValue& v) {

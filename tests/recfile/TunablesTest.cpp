@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "recfile/Tunables.h"
+#include "recfile/engine/Tunables.h"
 
 TEST(Tunables, SettingsKeysReachTheirVariables) {
     int entries = 0;

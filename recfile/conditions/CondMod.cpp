@@ -1,0 +1,187 @@
+// CCondMod: closing a table's conditions into streams, and the record-id iteration over the driving
+// streams' indexes (odometer over prefixes, leapfrog intersection of record ids).
+#include "recfile/conditions/CondMod.h"
+
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrColInfoList.h"
+#include "recfile/conditions/OxrCondCodes.h"
+
+extern "C" {
+int OxrRecidsNoCheck = 0;
+}
+std::atomic<int> OxrCntGetRecIdDuplicate{0};
+
+namespace {
+// Moves of the leading cursor per non-blocking request.
+constexpr int kMovesPerRequest = 100;
+}  // namespace
+
+CCondMod::CCondMod(COxrColInfoList* columns, int version) : streams_(version), columns_(columns) {}
+
+void CCondMod::Reset() {
+    current_ = false;
+    orderingNeeded_ = true;
+    requests_ = 0;
+    ended_ = false;
+    returned_.clear();
+    fault_.Clear();
+}
+
+void CCondMod::AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text) {
+    Reset();
+    streams_.AddCond(colPos, column, code, text);
+}
+
+void CCondMod::SetEnumCol(int position, COxrColInfo* column) { streams_.SetEnumCol(position, column); }
+
+void CCondMod::AddCondEnd_b() {
+    bool indexed = false;
+    for (int i = 0; i < streams_.Count(); ++i) indexed = indexed || streams_.Get(i)->IsIndexed();
+    if (!indexed && columns_ && columns_->Get(0)) streams_.AddCond(0, columns_->Get(0), oxr::OpAll, AnsiString());
+    started_ = true;
+    streams_.AddCondEnd();
+}
+
+void CCondMod::Optimize(COrvex& file, const AnsiString& name) {
+    streams_.Optimize_1(file);
+    for (int i = 0; i < streams_.Count(); ++i) {
+        CStringId* s = streams_.Get(i);
+        if (s->Column()->Name != name || !s->Enabled) continue;
+        // In front nothing precedes it: it walks its own index rather than the pair index.
+        s->PairPartner = nullptr;
+        streams_.Move(i, 0);
+        break;
+    }
+}
+
+void CCondMod::Prepare(COrvex& file, const AnsiString& enumName) {
+    // A module is closed once, by its first request; a module used without closing would yield nothing.
+    if (!started_) AddCondEnd_b();
+    ++requests_;
+    if (orderingNeeded_) {
+        orderingNeeded_ = false;
+        if (enumName.IsEmpty())
+            streams_.Optimize_1(file);
+        else
+            Optimize(file, enumName);
+        if (streams_.GetFault().Failed()) End(streams_.GetFault());
+    }
+}
+
+int CCondMod::End(const COxrReadFault& fault) {
+    ended_ = true;
+    current_ = false;
+    if (fault.Failed()) fault_ = fault;
+    return -1;
+}
+
+int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::atomic<int>* abort) {
+    // Every move of the leading cursor counts against the budget; stopping before one leaves the cursors
+    // where a later request can go on (they only ever stand on ids no result lies below).
+    int moves = 0;
+    auto spent = [&] {
+        if ((budget > 0 && moves >= budget) || (abort && *abort)) return true;
+        ++moves;
+        return false;
+    };
+    for (;;) {
+        if (ended_) return -1;
+        if (!current_) {
+            if (!streams_.GetIds(file)) return End(streams_.GetFault());
+            cursors_.SetStrIds(streams_);
+            active_.clear();
+            for (int i = 0; i < streams_.Count(); ++i)
+                if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
+            current_ = true;
+        }
+        if (spent()) return 0;
+        // The leading cursor moves past the last id; the others catch up with the candidate, and any that
+        // lands beyond it makes a new candidate until all stand on one id.
+        CRecId* lead = active_.front();
+        if (!lead->GetGrt(file)) {
+            if (lead->GetFault().Failed()) return End(lead->GetFault());
+            current_ = false;
+            continue;
+        }
+        uint32_t candidate = lead->GetRecId();
+        bool finished = false;
+        for (size_t i = 1; i < active_.size();) {
+            CRecId* c = active_[i];
+            if (c->GetRecId() == candidate) {
+                ++i;
+                continue;
+            }
+            if (i == 0 && spent()) return 0;
+            c->SetRecId(candidate);
+            if (!c->GetGte(file)) {
+                if (c->GetFault().Failed()) return End(c->GetFault());
+                finished = true;
+                break;
+            }
+            if (c->GetRecId() > candidate) {
+                candidate = c->GetRecId();
+                i = 0;  // from the leading cursor again
+                continue;
+            }
+            ++i;
+        }
+        if (finished) {
+            current_ = false;
+            continue;
+        }
+        oxrbe::Put32(id, candidate);
+        return 1;
+    }
+}
+
+bool CCondMod::GetRecId_1(COrvex& file, unsigned char* id) {
+    Prepare(file, AnsiString());
+    return NextId(file, id, 0, nullptr) > 0;
+}
+
+bool CCondMod::GetRecId_0(COrvex& file, unsigned char* id) { return GetRecId_1(file, id); }
+
+int CCondMod::NextIdNB(COrvex& file, unsigned char* id) {
+    int r = NextId(file, id, kMovesPerRequest, nullptr);
+    if (r <= 0 || OxrRecidsNoCheck == 1) return r;
+    if (!returned_.insert(oxrbe::Get32(id)).second) {
+        ++OxrCntGetRecIdDuplicate;
+        return 0;
+    }
+    return 1;
+}
+
+int CCondMod::GetRecIdNB_1(COrvex& file, unsigned char* id) {
+    Prepare(file, AnsiString());
+    return NextIdNB(file, id);
+}
+
+int CCondMod::GetRecIdNB_0(COrvex& file, unsigned char* id) { return GetRecIdNB_1(file, id); }
+
+bool CCondMod::GetEnumId(COrvex& file, const AnsiString& name, unsigned char* id) {
+    Prepare(file, name);
+    return NextId(file, id, 0, &OxrEnumAbort) > 0;
+}
+
+int CCondMod::GetEnumIdNB(COrvex& file, const AnsiString& name, unsigned char* id) {
+    Prepare(file, name);
+    return NextId(file, id, kMovesPerRequest, nullptr);
+}
+
+void CCondMod::RestartAt(CStringId* stream) {
+    current_ = false;
+    if (stream) streams_.SetCursor(stream);
+}
+
+void CCondMod::SkipEnumId(int maxLen) {
+    CStringId* s = streams_.GetEnumStream();
+    if (!s) return;
+    s->SkipEnumId(maxLen);
+    RestartAt(s);
+}
+
+bool CCondMod::BodyCheck(const COxrValueList& values) const {
+    for (int i = 0; i < streams_.Count(); ++i)
+        if (!streams_.Get(i)->BodyCheck(values)) return false;
+    return true;
+}

@@ -1,0 +1,106 @@
+// CCondMod: the condition module of one table. It collects a conjunction of column comparisons, closes
+// them into one stream per column (per comparison on keyword columns), orders the streams by sampling their
+// indexes, and yields the record ids that the driving streams' indexes give: an odometer over the key
+// prefixes of the driving streams and, under each combination of prefixes, a leapfrog intersection of the
+// record ids filed under them. Records read by those ids must still pass BodyCheck, which applies every
+// comparison exactly. Ids travel as 4 big-endian bytes, the form of the keys.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "recfile/conditions/OxrCondControl.h"
+#include "recfile/table/OxrEnumAbort.h"
+#include "recfile/conditions/RecId.h"
+#include "recfile/conditions/StringId.h"
+#include "rtl/AnsiString.h"
+
+class COrvex;
+class COxrColInfoList;
+class COxrValueList;
+
+// 1 switches off the dropping of repeated ids by the non-blocking requests (settings DEBUG/OxrRecidsNoCheck;
+// set at start-up only).
+extern "C" int OxrRecidsNoCheck;
+// Ids the non-blocking requests dropped as repeated (statistics; the reader threads of a table over several
+// files count into it at once).
+extern std::atomic<int> OxrCntGetRecIdDuplicate;
+// The fetches use the requests that close and order the conditions themselves.
+constexpr int GetRecIdStrategy = 1;
+
+class CCondMod {
+public:
+    // A module over the table's columns (the table keeps them) of a table of the format version.
+    CCondMod(COxrColInfoList* columns, int version);
+    CCondMod(const CCondMod&) = delete;
+    CCondMod& operator=(const CCondMod&) = delete;
+
+    // Starts over with the present conditions: no current combination, ordering needed, no request yet.
+    void Reset();
+    // Adds the comparison code with value text on the column at position colPos (the table keeps it), and
+    // resets the module. Requires: the module has not started.
+    void AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text);
+    // Closes the conditions: a walk over __REC__ID__ when no stream lies on an indexed column, ALL
+    // comparisons dropped beside real ones, every stream's controller set. Run by the first request.
+    void AddCondEnd_b();
+    // Marks the column's stream as the enumeration stream (an ALL comparison is added when the column has
+    // none). Requires: the module has not started.
+    void SetEnumCol(int position, COxrColInfo* column);
+
+    // The next record id into id (4 bytes), blocking: true with an id, false at the end or when the file
+    // failed (GetFault). The first request closes the conditions and orders the streams. Ids come in
+    // ascending order within one combination of prefixes; across combinations they may repeat.
+    bool GetRecId_1(COrvex& file, unsigned char* id);
+    // The same for a module already in use; a module not yet started is closed and ordered first.
+    bool GetRecId_0(COrvex& file, unsigned char* id);
+    // Non-blocking: at most 100 moves of the leading cursor. 1 with an id, 0 none found yet (call again), -1
+    // at the end or when the file failed (GetFault). Unless OxrRecidsNoCheck is 1, an id returned before is
+    // dropped (0) and counted in OxrCntGetRecIdDuplicate; callers need not filter repeats themselves.
+    int GetRecIdNB_1(COrvex& file, unsigned char* id);
+    int GetRecIdNB_0(COrvex& file, unsigned char* id);
+    // Enumeration requests: on first use they close the conditions, order the streams and bring the enabled
+    // stream of the column to the front. GetEnumId is blocking and stops (false) when OxrEnumAbort is set;
+    // GetEnumIdNB makes at most 100 moves and answers 1, 0 or -1 like GetRecIdNB_1 (repeats are not dropped).
+    bool GetEnumId(COrvex& file, const AnsiString& name, unsigned char* id);
+    int GetEnumIdNB(COrvex& file, const AnsiString& name, unsigned char* id);
+    // Orders the streams and moves the enabled stream of the column to the front.
+    void Optimize(COrvex& file, const AnsiString& name);
+    // After an enumeration value: lets the enumeration stream jump past the rest of its value (maxLen: the
+    // enumeration's maximum text length) and makes the next request continue with that stream's next prefix.
+    void SkipEnumId(int maxLen);
+    // Makes the next request continue with the next prefix of stream.
+    void RestartAt(CStringId* stream);
+
+    // True when every stream's controller accepts the record's values (by column position).
+    bool BodyCheck(const COxrValueList& values) const;
+    // The failure of the file that ended the iteration; none when it ran to its end.
+    const COxrReadFault& GetFault() const { return fault_; }
+    bool IsStarted() const { return started_; }
+    int StreamCount() const { return streams_.Count(); }
+    CStringIdList& Streams() { return streams_; }
+    CStringId* GetEnumStream() const { return streams_.GetEnumStream(); }
+
+private:
+    // Closes the conditions when not yet closed and orders the streams once (with the enumeration column's
+    // stream in front when enumName names one).
+    void Prepare(COrvex& file, const AnsiString& enumName);
+    // The odometer and leapfrog: 1 with an id, 0 when budget moves of the leading cursor were made
+    // (budget 0: no limit) or abort is raised, -1 at the end or on a failure.
+    int NextId(COrvex& file, unsigned char* id, int budget, const std::atomic<int>* abort);
+    int NextIdNB(COrvex& file, unsigned char* id);
+    // Ends the iteration, keeping fault when it is one.
+    int End(const COxrReadFault& fault);
+
+    bool current_ = false;        // the cursors of a combination are valid
+    bool orderingNeeded_ = true;
+    bool started_ = false;
+    bool ended_ = false;          // the iteration has ended; later requests answer the end again
+    CStringIdList streams_;
+    CRecIdList cursors_;
+    std::vector<CRecId*> active_;  // cursors of the enabled streams, the leading one first
+    COxrColInfoList* columns_;
+    int requests_ = 0;
+    std::unordered_set<uint32_t> returned_;
+    COxrReadFault fault_;
+};

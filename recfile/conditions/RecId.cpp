@@ -1,0 +1,75 @@
+// CRecId and CRecIdList: cursors over the record ids under the streams' key prefixes.
+#include "recfile/conditions/RecId.h"
+
+#include <cstring>
+#include <vector>
+
+#include "recfile/engine/Orvex.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrColInfo.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/conditions/StringId.h"
+
+namespace {
+constexpr int kIdBytes = 4;
+}
+
+void CRecId::SetStream(CStringId* stream) {
+    stream_ = stream;
+    column_ = stream->Column();
+    seekIdx_ = stream->SeekIndex();
+    const COxrBuffer& prefix = stream->CurrentPrefix();
+    width_ = prefix.Length();
+    key_.Clear();
+    key_.Add(prefix.Data(), width_);
+    idAt_ = width_;
+    key_.Fill(0, kIdBytes);
+    fault_.Clear();
+}
+
+void CRecId::SetRecId(uint32_t id) { oxrbe::Put32(key_.Data() + idAt_, id); }
+
+uint32_t CRecId::GetRecId() const { return oxrbe::Get32(key_.Data() + idAt_); }
+
+int CRecId::Compare(const CRecId& other) const {
+    uint32_t a = GetRecId(), b = other.GetRecId();
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool CRecId::GetGrt(COrvex& file) { return Move(file, false); }
+
+bool CRecId::GetGte(COrvex& file) { return Move(file, true); }
+
+bool CRecId::Move(COrvex& file, bool orEqual) {
+    fault_.Clear();
+    if (seekIdx_ == oxr::kIdxBody) {
+        // The record-id column: the prefix is the one record id there is.
+        uint32_t only = oxrbe::Get32(key_.Data());
+        uint32_t cur = GetRecId();
+        if (orEqual ? only < cur : only <= cur) return false;
+        SetRecId(only);
+        return true;
+    }
+    const int keyLen = idAt_ + kIdBytes;
+    unsigned char out[32];
+    if (keyLen > static_cast<int>(sizeof out)) return false;
+    if (!file.SetIdx(seekIdx_) ||
+        !(orEqual ? file.GetGteKey(key_.Data(), out) : file.GetGrtKey(key_.Data(), out))) {
+        fault_.Note(file);
+        return false;
+    }
+    if (std::memcmp(out, key_.Data(), static_cast<size_t>(width_)) != 0) return false;
+    std::memcpy(key_.Data(), out, static_cast<size_t>(keyLen));
+    return true;
+}
+
+void CRecIdList::ClearItems() {
+    for (int i = Count() - 1; i >= 0; --i) delete Get(i);
+    TList::Clear();
+}
+
+void CRecIdList::SetStrIds(const CStringIdList& streams) {
+    while (Count() < streams.Count()) Add(new CRecId);
+    for (int i = 0; i < streams.Count(); ++i)
+        if (streams.Get(i)->Enabled) Get(i)->SetStream(streams.Get(i));
+}

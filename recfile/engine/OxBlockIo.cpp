@@ -1,0 +1,298 @@
+// Block transfer dispatcher: positions to files, retries of short transfers, scramble, batch cache,
+// file lock on byte 0.
+#include "recfile/engine/OxBlockIo.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "recfile/engine/OxCacheFind.h"
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxScramble.h"
+#include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/Tunables.h"
+#include "recfile/engine/WinTick.h"
+
+namespace ox {
+
+int IoRetries = 60;
+uint32_t IoRetryMs = 100;
+
+namespace {
+
+
+int IoFail(OxIoRequest& rq, int flag, int code) {
+    SetError(rq.owner, flag, code);
+    rq.result = -1;
+    return -1;
+}
+int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? errno : EIO); }
+
+// After reading a whole data block: walks its records and cuts the record count (and the free bytes)
+// back to what the block really holds, so a damaged block never leads a search past its end.
+void CheckDataBlock(uint8_t* b, int len) {
+    int count = GetI16(b + db::Count);
+    int off = db::Records;
+    int walked = 0;
+    while (walked < count) {
+        if (len - off < 2) break;
+        int l = GetI16(b + off);
+        // No record is as long as the record limit: a longer one is damage, and would overrun the
+        // buffers callers size by that limit.
+        if (l <= 0 || off + 2 + l > len || l >= RecordLimit(len)) break;
+        off += 2 + l;
+        ++walked;
+    }
+    if (walked < count) {
+        PutU16(b + db::Count, static_cast<uint32_t>(walked));
+        ++st_OX_err_check_ar[0];
+    }
+    if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
+}
+
+// Reads len bytes at off, retrying short reads; 0 or -1 (errno set).
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
+    int got = 0;
+    int attempts = 1;
+    while (got < len) {
+        errno = 0;
+        long long r = f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
+        if (r < 0) return -1;
+        if (r == 0) {
+            // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
+            // the file, so wait for the rest.
+            if (got == 0 || ++attempts > IoRetries) {
+                errno = EIO;
+                return -1;
+            }
+            WinSleep(IoRetryMs);
+            continue;
+        }
+        got += static_cast<int>(r);
+    }
+    return 0;
+}
+
+int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) {
+    int put = 0;
+    int attempts = 1;
+    while (put < len) {
+        errno = 0;
+        long long r = f->WriteAt(off + put, buf + put, static_cast<size_t>(len - put));
+        if (r < 0) return -1;
+        if (r == 0) {
+            if (++attempts > IoRetries) {
+                errno = EIO;
+                return -1;
+            }
+            WinSleep(IoRetryMs);
+            continue;
+        }
+        put += static_cast<int>(r);
+    }
+    return 0;
+}
+
+int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
+    ++st_OX_f_io_ar[0];
+    bool shortEntry = false;
+    if (rq.cacheOn) {
+        if (OxCacheEntry* e = FindCacheEntry(rq, pos)) {
+            if (static_cast<int>(e->data.size()) >= len) {
+                std::memcpy(buf, e->data.data(), len);
+                ++e->hits;
+                return 0;
+            }
+            shortEntry = true;
+        }
+    }
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(rq, pos, off);
+    if (!f) return -1;
+    if (pos == 0) {
+        // Byte 0 of the main file is the file-lock byte: never read it; the type word is known.
+        if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
+        PutU16(buf, kTypeHeader);
+    } else {
+        if (ReadFully(f, off, buf, len) != 0) return IoFailErrno(rq);
+        if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
+        if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
+        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
+    }
+    if (rq.cacheOn) {
+        if (shortEntry) {
+            // The batch wrote only the start of this block: its bytes are newer than the file's.
+            OxCacheEntry& e = rq.cache[pos];
+            std::memcpy(buf, e.data.data(), e.data.size());
+            e.data.assign(buf, buf + len);
+        } else if (UpdCashRead_OX == 1) {
+            if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX && flush_cache(rq) != 0) {
+                rq.result = -1;
+                return -1;
+            }
+            AddCacheEntry(rq, pos, buf, len, 0);
+        }
+    }
+    return 0;
+}
+
+int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
+    ++st_OX_f_io_ar[5];
+    if (rq.cacheOn) {
+        OxCacheEntry* e = FindCacheEntry(rq, pos);
+        if (e) {
+            RefreshEntry(*e, buf, len);
+            ++e->writes;
+            return 0;
+        }
+        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) {
+            // Full: the sorted method writes the whole table back and starts over; the linear method
+            // sends this block straight to the file.
+            if (UpdSearchMethod_OX == 1) {
+                if (flush_cache(rq) != 0) {
+                    rq.result = -1;
+                    return -1;
+                }
+            }
+        }
+        if (put_cache(rq, pos, buf, len) == 0) return 0;
+    }
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(rq, pos, off);
+    if (!f) return -1;
+    const uint8_t* out = buf;
+    if (Scrambled(rq, pos, buf, len)) {
+        if (static_cast<int>(rq.scratch.size()) < len) rq.scratch.resize(len);
+        std::memcpy(rq.scratch.data(), buf, len);
+        ScrambleBlock(rq.scratch.data(), len, pos, rq.owner->hd.salt);
+        out = rq.scratch.data();
+    }
+    if (WriteFully(f, off, out, len) != 0) return IoFailErrno(rq);
+    return 0;
+}
+
+int DoLock(OxIoRequest& rq) {
+    if (rq.readOnly || rq.cacheOn) return 0;
+    for (int attempt = 1;; ++attempt) {
+        errno = 0;
+        if (rq.main->LockRange(0, 1, true)) return 0;
+        if (errno != EDEADLK) return IoFailErrno(rq);
+        if (attempt >= IoRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
+        WinSleep(IoRetryMs);
+    }
+}
+
+int DoUnlock(OxIoRequest& rq) {
+    if (rq.readOnly || rq.cacheOn) return 0;
+    errno = 0;
+    if (!rq.main->UnlockRange(0, 1)) return IoFailErrno(rq);
+    return 0;
+}
+
+}  // namespace
+
+bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
+    return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&
+           IsScrambledKind(buf[0], buf[1]);
+}
+
+AnsiString ext_file_name(const OxIoRequest& rq, int n) { return ExtFileName(rq.path, n); }
+
+RandomAccessFile* get_blk_fd(OxIoRequest& rq, uint32_t pos, long long& offset) {
+    if ((pos & 0x80000000u) == 0) {
+        offset = pos;
+        if (!rq.main) {
+            errno = EBADF;
+            IoFailErrno(rq);
+            return nullptr;
+        }
+        return rq.main.get();
+    }
+    FilePlace place = SplitPosition(pos);
+    if (place.file > kMaxExtFiles) {
+        IoFail(rq, OX_FLAG_FILE, OXE_BAD_EXTENSION);
+        return nullptr;
+    }
+    offset = place.offset;
+    for (int i = 0; i < kExtSlots; ++i)
+        if (rq.extNo[i] == place.file) return rq.ext[i].get();
+    // Not open: the new file enters slot 0; when every slot is taken the oldest (slot 19) is closed.
+    int last = kExtSlots - 1;
+    for (int i = 0; i < kExtSlots; ++i) {
+        if (rq.extNo[i] == 0) {
+            last = i;
+            break;
+        }
+    }
+    rq.ext[last].reset();
+    for (int i = last; i > 0; --i) {
+        rq.ext[i] = std::move(rq.ext[i - 1]);
+        rq.extNo[i] = rq.extNo[i - 1];
+    }
+    rq.extNo[0] = 0;
+    errno = 0;
+    // A file that could only be opened for reading gets its extension files read-only too.
+    auto f = rq.fs->Open(ext_file_name(rq, place.file),
+                         rq.readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWriteCreate);
+    if (!f) {
+        IoFailErrno(rq);
+        return nullptr;
+    }
+    rq.ext[0] = std::move(f);
+    rq.extNo[0] = place.file;
+    return rq.ext[0].get();
+}
+
+int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpenMode mode) {
+    rq.result = 0;
+    int r = 0;
+    switch (op) {
+    case OX_IO_OPEN:
+        errno = 0;
+        rq.main = rq.fs->Open(rq.path, mode);
+        if (!rq.main) r = IoFailErrno(rq);
+        break;
+    case OX_IO_CLOSE:
+        rq.main.reset();
+        for (int i = 0; i < kExtSlots; ++i) {
+            rq.ext[i].reset();
+            rq.extNo[i] = 0;
+        }
+        break;
+    case OX_IO_READ:
+        r = DoRead(rq, pos, buf, len);
+        break;
+    case OX_IO_WRITE:
+        r = DoWrite(rq, pos, buf, len);
+        break;
+    case OX_IO_LOCK:
+        r = DoLock(rq);
+        break;
+    case OX_IO_UNLOCK:
+        r = DoUnlock(rq);
+        break;
+    default:
+        r = IoFail(rq, OX_FLAG_ENGINE, OXE_BAD_BLOCK);
+        break;
+    }
+    rq.result = r;
+    return r;
+}
+
+int remove_files(FileSystem& fs, const AnsiString& name) {
+    errno = 0;
+    int r = 0;
+    if (!fs.Remove(name)) r = -1;
+    int saved = errno;
+    for (int n = 1; n <= kMaxExtFiles; ++n) {
+        AnsiString ext = ExtFileName(name, n);
+        if (!fs.Exists(ext)) break;
+        if (!fs.Remove(ext)) {
+            if (r == 0) saved = errno;
+            r = -1;
+        }
+    }
+    errno = saved;
+    return r;
+}
+
+}  // namespace ox

@@ -1,0 +1,48 @@
+// The one road between the engine's memory and its files: block reads and writes at block positions
+// (main file or extension files), the scramble, the update-batch cache, the file lock on byte 0, and
+// whole-file open, close and remove. Blocks stay in stored byte order in memory; the tree code reads
+// their fields through the big-endian helpers of OxFormat.h.
+#pragma once
+#include <cstdint>
+
+#include "recfile/engine/OxHandle.h"
+
+namespace ox {
+
+// Attempts of a short transfer or of a file lock held elsewhere (each lock request itself waits as the
+// rtl lock does), and the pause between them: 60 and 100 ms. Tests shorten them.
+extern int IoRetries;
+extern uint32_t IoRetryMs;
+
+enum OxIoOp { OX_IO_OPEN = 0, OX_IO_CLOSE = 2, OX_IO_READ = 4, OX_IO_WRITE = 6, OX_IO_LOCK = 9, OX_IO_UNLOCK = 10 };
+
+// Carries out one operation on the request's files; 0, or -1 with OXerr/ERflg set (and copied into the
+// owner). Read and write move len bytes at pos to/from buf. Open opens rq.path in mode; lock and unlock
+// act on byte 0 of the main file.
+int blk_io(OxIoRequest& rq, int op, uint32_t pos = 0, uint8_t* buf = nullptr, int len = 0,
+           FileOpenMode mode = FileOpenMode::ReadWrite);
+
+// The open file and byte offset of position pos, opening an extension file when needed; null (with
+// errno or code 8448 left) on failure.
+RandomAccessFile* get_blk_fd(OxIoRequest& rq, uint32_t pos, long long& offset);
+
+// True when the len bytes at pos (as stored, or as to be stored) are a block that the owner's file keeps
+// scrambled: a key or data block of a salted file, in a process that has the scramble table.
+bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
+
+// The name of extension file n of the request's main file.
+AnsiString ext_file_name(const OxIoRequest& rq, int n);
+
+// Inserts or refreshes the block in the sorted cache and raises its write count; the entry's index, or
+// -1 when the cache is full.
+int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
+// Writes every changed cache entry in position order and empties the cache; the number of failed writes.
+int flush_cache(OxIoRequest& rq);
+// Ends an update batch: writes the cache back, drops it and releases the file lock (also after a failed
+// write); 0, or -1 when a write or the unlock failed.
+int end_batch(OxIoRequest& rq);
+
+// Deletes the main file name and its extension files 1, 2, ... while they exist; 0 or -1 (errno).
+int remove_files(FileSystem& fs, const AnsiString& name);
+
+}  // namespace ox

@@ -1,0 +1,103 @@
+// Searches inside one block: the entries of a key block and the variable-length records of a data
+// block, linearly or binarily as the tunables say (both give the same answers).
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/OxTree.h"
+#include "recfile/engine/Tunables.h"
+#include "recfile/engine/WinTick.h"
+
+namespace ox {
+
+int srch_key_blk(const OxHandle* h, const uint8_t* b, const uint8_t* key, bool& found) {
+    int n = GetI16(b + kb::Count);
+    found = false;
+    if (AskKeyAMethod_OX == 1 && n >= LimitVal_02_OX) {
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (KeyCmp(h, KeyEntry(h, b, mid), key) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        found = lo < n && KeyCmp(h, KeyEntry(h, b, lo), key) == 0;
+        return lo;
+    }
+    for (int i = 0; i < n; ++i) {
+        int c = KeyCmp(h, key, KeyEntry(h, b, i));
+        if (c <= 0) {
+            found = c == 0;
+            return i;
+        }
+    }
+    return n;
+}
+
+// The child of key block b that covers key: the equal entry's, else the last entry below the key's.
+uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key) {
+    bool found = false;
+    int at = srch_key_blk(h, b, key, found);
+    int i = found ? at : std::max(at - 1, 0);
+    return GetU32(KeyEntry(h, b, i) + h->hd.keyLen);
+}
+
+// Checks a key block just read for level v: its level word and a count the block can hold. Sets the
+// free bytes from the count.
+bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v) {
+    int n = GetI16(b + kb::Count);
+    if (GetI16(b + kb::Level) != v || n < 1 || n > KeyCapacity(h)) return false;
+    PutU16(b + kb::Free, static_cast<uint32_t>(h->K() - kb::Entries - n * KeyEntrySize(h)));
+    return true;
+}
+
+int RecordOffsets(OxHandle* h, const uint8_t* b) {
+    int n = GetI16(b + db::Count);
+    h->recOffsets.clear();
+    int off = db::Records;
+    for (int i = 0; i < n; ++i) {
+        h->recOffsets.push_back(off);
+        off += 2 + GetI16(b + off);
+    }
+    return off;
+}
+
+const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i) {
+    bool reserved = i == 0 && GetU32(b + db::Prev) == 0;
+    return b + off + 2 + (reserved ? 0 : h->hd.keyPos);
+}
+
+DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key) {
+    DatSearch s;
+    s.endOff = RecordOffsets(h, b);
+    s.count = static_cast<int>(h->recOffsets.size());
+    const std::vector<int>& offs = h->recOffsets;
+    if (AskRecMethod_OX == 1 && s.count >= LimitVal_01_OX) {
+        if (s.count == 0) {
+            ++st_OX_err_check_ar[1];
+            return s;
+        }
+        int lo = 0, hi = s.count;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (KeyCmp(h, RecKey(h, b, offs[mid], mid), key) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        s.at = lo;
+        s.found = lo < s.count && KeyCmp(h, RecKey(h, b, offs[lo], lo), key) == 0;
+        return s;
+    }
+    s.at = s.count;
+    for (int i = 0; i < s.count; ++i) {
+        int c = KeyCmp(h, key, RecKey(h, b, offs[i], i));
+        if (c <= 0) {
+            s.at = i;
+            s.found = c == 0;
+            break;
+        }
+    }
+    return s;
+}
+
+}  // namespace ox

@@ -1,0 +1,79 @@
+// The engine's per-file state: the handle that Open_OX returns (header fields, path blocks, free-list
+// heads, error copies) and the I/O request it owns (open files, lock mark, update-batch cache).
+// Internal to the engine; callers see OxHandle only as an opaque pointer.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "recfile/engine/OxFormat.h"
+#include "recfile/engine/OxHeader.h"
+#include "rtl/AnsiString.h"
+#include "rtl/FileSystem.h"
+
+struct OxHandle;
+
+namespace ox {
+
+// One block of the update-batch cache, in memory order. writes == 0: clean (read, never written).
+struct OxCacheEntry {
+    int origin = 0;
+    uint32_t pos = 0;
+    std::vector<uint8_t> data;
+    int hits = 0;
+    int writes = 0;
+};
+
+// The files of one open record file and the state of its lock and batch cache.
+struct OxIoRequest {
+    OxIoRequest() = default;
+    OxIoRequest(const OxIoRequest&) = delete;
+    OxIoRequest& operator=(const OxIoRequest&) = delete;
+
+    FileSystem* fs = nullptr;  // the file system the file was opened through (not owned)
+    AnsiString path;           // absolute name of the main file
+    std::unique_ptr<RandomAccessFile> main;
+    std::unique_ptr<RandomAccessFile> ext[kExtSlots];  // open extension files, most recent first
+    int extNo[kExtSlots] = {};                         // extension number in each slot; 0 = empty
+    int lockHeld = 0;      // 9 while Lock_OX or an update batch holds the file lock
+    bool cacheOn = false;  // during an update batch
+    std::map<uint32_t, OxCacheEntry> cache;  // by position: searched in log time, flushed in order
+    bool readOnly = false;      // the main file could only be opened for reading
+    OxHandle* owner = nullptr;  // receives error codes
+    int result = 0;             // 0 or -1 after each transfer
+    std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
+};
+
+// A block of the current path with its changed mark.
+struct OxPathBlock {
+    std::vector<uint8_t> buf;
+    bool changed = false;
+};
+
+}  // namespace ox
+
+struct OxHandle {
+    OxHandle() = default;
+    OxHandle(const OxHandle&) = delete;
+    OxHandle& operator=(const OxHandle&) = delete;
+
+    ox::OxHeader hd;
+    ox::OxPathBlock path[ox::kPathSlots];  // [0] current data block, [1..height] key blocks above it
+    std::vector<uint8_t> keyFree, datFree;  // free-list head blocks
+    bool keyFreeChanged = false, datFreeChanged = false;
+    std::unique_ptr<ox::OxIoRequest> io;
+    int oxerr = 0;  // the handle's copy of OXerr
+    int erflg = 0;  // the handle's copy of ERflg
+    // A scrambled file opened without the scramble table: reading works on raw bytes, writing is
+    // refused, since plain blocks would corrupt the file.
+    bool writeRefused = false;
+    uint8_t idxKey[ox::kMaxIndexes][ox::kMaxKeyLen] = {};  // current key of each index (multi-index)
+    std::vector<uint8_t> work;       // record buffer of the key functions and merges
+    std::vector<int> recOffsets;     // record offsets of the data block being searched
+    int fileNumber = 0;              // number returned by GetFileHandle_OX
+
+    int K() const { return hd.keyBlk; }
+    int D() const { return hd.datBlk; }
+    bool IsMulti() const { return hd.IsMulti(); }
+};

@@ -1,0 +1,242 @@
+// Finding records by key and walking them in key order, and the key-only variants. Readers take no
+// lock: find_path checks the change counter and falls back to the lock only when disturbed repeatedly.
+#include <cstring>
+
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/OxTree.h"
+
+using namespace ox;
+
+namespace {
+
+// Copies record i of the current data block to out, makes its key current; returns its length.
+int TakeRecord(OxHandle* h, int i, void* out) {
+    const uint8_t* b = h->path[0].buf.data();
+    const int off = h->recOffsets[i];
+    const int len = GetI16(b + off);
+    if (out) std::memcpy(out, b + off + 2, len);
+    set_cur_key(h, RecKey(h, b, off, i));
+    h->hd.curRecMark = 1;
+    return len;
+}
+
+// Replaces the current data block by its neighbour at pos; the neighbour must hold records (an empty
+// one means a broken chain, reported as such rather than as the end of the data).
+int StepTo(OxHandle* h, uint32_t pos, int statElement) {
+    uint8_t* b = h->path[0].buf.data();
+    if (!PlausibleBlock(h, pos)) {
+        h->hd.path[0] = 0;
+        return Fail(h, OXE_CHAIN_BROKEN);
+    }
+    if (blk_io(*h->io, OX_IO_READ, pos, b, h->D()) != 0) {
+        h->hd.path[0] = 0;
+        return -1;
+    }
+    h->hd.path[0] = pos;
+    h->path[0].changed = false;
+    if (!DataBlockSound(b)) {
+        ++st_OX_err_check_ar[statElement];
+        h->hd.path[0] = 0;
+        return Fail(h, OXE_CHAIN_BROKEN);
+    }
+    RecordOffsets(h, b);
+    return 0;
+}
+
+bool IsReserved(const OxHandle* h, int i) { return i == 0 && GetU32(h->path[0].buf.data() + db::Prev) == 0; }
+
+// Loads the path for key; the index of the record with that key in the current data block, else -1
+// (OXE_NOT_FOUND when there is none).
+int FindEqual(OxHandle* h, const uint8_t* key) {
+    if (find_path(h, key) != 0) return -1;
+    DatSearch s = srch_dat_blk(h, h->path[0].buf.data(), key);
+    if (!s.found || IsReserved(h, s.at)) return Fail(h, OXE_NOT_FOUND);
+    return s.at;
+}
+
+// First record with a key above key (or equal when allowed).
+int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
+    if (find_path(h, key) != 0) return -1;
+    const uint8_t* b = h->path[0].buf.data();
+    DatSearch s = srch_dat_blk(h, b, key);
+    int i = s.found && !equalAllowed ? s.at + 1 : s.at;
+    if (i < s.count) {
+        // Records of a block are in key order; a damaged block that is not must not send a walk round.
+        int c = KeyCmp(h, RecKey(h, b, h->recOffsets[i], i), key);
+        if (c < 0 || (c == 0 && !equalAllowed)) return Fail(h, OXE_CHAIN_BROKEN);
+        return TakeRecord(h, i, out);
+    }
+    uint32_t next = GetU32(b + db::Next);
+    if (next == kNoNext) return Fail(h, OXE_NO_GREATER);
+    if (StepTo(h, next, 2) != 0) return -1;
+    // The chain must lead upward: a first key not above the one sought means a damaged chain, which
+    // must not turn a walk into an endless loop.
+    if (KeyCmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0), key) <= 0) return Fail(h, OXE_CHAIN_BROKEN);
+    return TakeRecord(h, 0, out);
+}
+
+// Last record with a key below key.
+int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
+    if (find_path(h, key) != 0) return -1;
+    const uint8_t* b = h->path[0].buf.data();
+    DatSearch s = srch_dat_blk(h, b, key);
+    if (s.at > 0) {
+        if (IsReserved(h, s.at - 1)) return Fail(h, OXE_NO_SMALLER);
+        if (KeyCmp(h, RecKey(h, b, h->recOffsets[s.at - 1], s.at - 1), key) >= 0) return Fail(h, OXE_CHAIN_BROKEN);
+        return TakeRecord(h, s.at - 1, out);
+    }
+    uint32_t prev = GetU32(b + db::Prev);
+    if (prev == 0) return Fail(h, OXE_NO_SMALLER);
+    if (StepTo(h, prev, 3) != 0) return -1;
+    int n = GetI16(h->path[0].buf.data() + db::Count);
+    if (IsReserved(h, n - 1)) return Fail(h, OXE_NO_SMALLER);
+    if (KeyCmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[n - 1], n - 1), key) >= 0)
+        return Fail(h, OXE_CHAIN_BROKEN);
+    return TakeRecord(h, n - 1, out);
+}
+
+// The equal record, else the last record below key.
+int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
+    if (find_path(h, key) != 0) return -1;
+    const uint8_t* b = h->path[0].buf.data();
+    DatSearch s = srch_dat_blk(h, b, key);
+    int i = s.found ? s.at : s.at - 1;
+    if (i < 0) return get_l_rec(h, key, out);
+    if (IsReserved(h, i) || GetI16(b + h->recOffsets[i]) == 0) return Fail(h, OXE_NO_SMALLER);
+    if (KeyCmp(h, RecKey(h, b, h->recOffsets[i], i), key) > 0) return Fail(h, OXE_CHAIN_BROKEN);
+    return TakeRecord(h, i, out);
+}
+
+template <class Find>
+int RecordCall(OxHandle* h, Find find) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    h->hd.curRecMark = 0;
+    return find();
+}
+
+// The record call find reads into the handle's work buffer; its key goes to out.
+template <class Find>
+int KeyCall(OxHandle* h, void* out, Find find) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    if (static_cast<int>(h->work.size()) < h->D() / 2) h->work.assign(h->D() / 2, 0);
+    h->hd.curRecMark = 0;
+    int r = find(h->work.data());
+    if (r < 0) return -1;
+    std::memcpy(out, h->hd.curKey, h->hd.keyLen);
+    return h->hd.keyLen;
+}
+
+const uint8_t* K(const void* key) { return static_cast<const uint8_t*>(key); }
+
+std::vector<uint8_t> HighKey(const OxHandle* h) { return std::vector<uint8_t>(h->hd.keyLen, 0xFF); }
+std::vector<uint8_t> LowKey(const OxHandle* h) { return std::vector<uint8_t>(h->hd.keyLen, 0x00); }
+
+// Remembers the current key before the mark is cleared: the walking calls start from it.
+bool CurrentKey(OxHandle* h, uint8_t* key) {
+    if (!h->hd.curRecMark) return false;
+    std::memcpy(key, h->hd.curKey, kMaxKeyLen);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
+    return RecordCall(h, [&] {
+        const int i = FindEqual(h, K(key));
+        return i < 0 ? -1 : TakeRecord(h, i, out);
+    });
+}
+
+int GetGrtRec_OX(OxHandle* h, const void* key, void* out) {
+    return RecordCall(h, [&] { return get_g_rec(h, K(key), out, false); });
+}
+int GetGteRec_OX(OxHandle* h, const void* key, void* out) {
+    return RecordCall(h, [&] { return get_g_rec(h, K(key), out, true); });
+}
+int GetLssRec_OX(OxHandle* h, const void* key, void* out) {
+    return RecordCall(h, [&] { return get_l_rec(h, K(key), out); });
+}
+int GetLteRec_OX(OxHandle* h, const void* key, void* out) {
+    return RecordCall(h, [&] { return get_le_rec(h, K(key), out); });
+}
+int GetLstRec_OX(OxHandle* h, void* out) {
+    return RecordCall(h, [&] { return get_g_rec(h, LowKey(h).data(), out, false); });
+}
+int GetHstRec_OX(OxHandle* h, void* out) {
+    return RecordCall(h, [&] { return get_le_rec(h, HighKey(h).data(), out); });
+}
+
+int GetNxtRec_OX(OxHandle* h, void* out) {
+    uint8_t key[kMaxKeyLen];
+    bool current = h && CurrentKey(h, key);
+    return RecordCall(h, [&] { return current ? get_g_rec(h, key, out, false) : Fail(h, OXE_NO_CURRENT); });
+}
+
+int GetPreRec_OX(OxHandle* h, void* out) {
+    uint8_t key[kMaxKeyLen];
+    bool current = h && CurrentKey(h, key);
+    return RecordCall(h, [&] { return current ? get_l_rec(h, key, out) : Fail(h, OXE_NO_CURRENT); });
+}
+
+int GetRecSize_OX(OxHandle* h, const void* key) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    const int i = FindEqual(h, K(key));
+    return i < 0 ? -1 : GetI16(h->path[0].buf.data() + h->recOffsets[i]);
+}
+
+uint32_t GetRecPos_OX(OxHandle* h, const void* key) {
+    OxCall call(h);
+    if (!h) {
+        Fail(nullptr, OXE_NULL_HANDLE);
+        return 0;
+    }
+    const int i = FindEqual(h, K(key));
+    return i < 0 ? 0 : h->hd.path[0] + static_cast<uint32_t>(h->recOffsets[i] + 2);
+}
+
+int GetCurKey_OX(OxHandle* h, void* out) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    if (!h->hd.curRecMark) return Fail(h, OXE_NO_CURRENT);
+    std::memcpy(out, h->hd.curKey, h->hd.keyLen);
+    return h->hd.keyLen;
+}
+
+int GetLstKey_OX(OxHandle* h, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_g_rec(h, LowKey(h).data(), w, false); });
+}
+int GetHstKey_OX(OxHandle* h, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_le_rec(h, HighKey(h).data(), w); });
+}
+int GetNxtKey_OX(OxHandle* h, void* out) {
+    uint8_t key[kMaxKeyLen];
+    bool current = h && CurrentKey(h, key);
+    return KeyCall(h, out, [&](uint8_t* w) { return current ? get_g_rec(h, key, w, false) : Fail(h, OXE_NO_CURRENT); });
+}
+int GetPreKey_OX(OxHandle* h, void* out) {
+    uint8_t key[kMaxKeyLen];
+    bool current = h && CurrentKey(h, key);
+    return KeyCall(h, out, [&](uint8_t* w) { return current ? get_l_rec(h, key, w) : Fail(h, OXE_NO_CURRENT); });
+}
+int GetGrtKey_OX(OxHandle* h, const void* key, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_g_rec(h, K(key), w, false); });
+}
+int GetGteKey_OX(OxHandle* h, const void* key, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_g_rec(h, K(key), w, true); });
+}
+int GetLssKey_OX(OxHandle* h, const void* key, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_l_rec(h, K(key), w); });
+}
+int GetLteKey_OX(OxHandle* h, const void* key, void* out) {
+    return KeyCall(h, out, [&](uint8_t* w) { return get_le_rec(h, K(key), w); });
+}
+
+}  // extern "C"

@@ -1,0 +1,251 @@
+// The handle's view of the file: header transfer, the file lock of one operation, loading the path
+// from the root to a data block with change-counter checks, and writing back what an operation changed.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/OxTree.h"
+#include "recfile/engine/Tunables.h"
+#include "recfile/engine/WinTick.h"
+
+namespace ox {
+
+bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
+    return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
+}
+
+void EnsureBlockBuffer(std::vector<uint8_t>& buf, int size) {
+    if (static_cast<int>(buf.size()) < BufferSize(size)) buf.assign(BufferSize(size), 0);
+}
+
+// ---- Header.
+
+int ReadHeaderImage(OxHandle* h) {
+    uint8_t img[hdr::MultiSize];
+    int size = h->hd.ImageSize();
+    if (ReadBlock(h, 0, img, size) != 0) return -1;
+    bool multi = h->IsMulti();
+    DecodeHeader(img, size, h->hd);
+    if (h->IsMulti() != multi) return Fail(h, OXE_BAD_BLOCK);
+    return 0;
+}
+
+int ReadStoredModCount(OxHandle* h, uint16_t& count) {
+    uint8_t img[hdr::SingleSize];
+    if (ReadBlock(h, 0, img, hdr::SingleSize) != 0) return -1;
+    count = StoredModCount(img);
+    return 0;
+}
+
+int WriteHeaderImage(OxHandle* h) {
+    uint8_t img[hdr::MultiSize];
+    int size = h->hd.ImageSize();
+    h->hd.erFlag = static_cast<uint32_t>(h->erflg);
+    h->hd.erCode = static_cast<uint32_t>(h->oxerr);
+    EncodeHeader(h->hd, img, size);
+    return WriteBlock(h, 0, img, size);
+}
+
+int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
+    PutU16(buf + 2, static_cast<uint32_t>(h->hd.curIdx));
+    return WriteBlock(h, pos, buf, len);
+}
+
+// ---- Locks.
+
+int TakeLock(OxHandle* h, bool& took) {
+    took = false;
+    if (h->io->lockHeld) return 0;
+    if (blk_io(*h->io, OX_IO_LOCK) != 0) return -1;
+    took = true;
+    return 0;
+}
+
+int ReleaseLock(OxHandle* h, bool took) {
+    if (!took) return 0;
+    return blk_io(*h->io, OX_IO_UNLOCK);
+}
+
+// ---- Path.
+
+void InvalidatePath(OxHandle* h) {
+    h->hd.state = 1;
+    h->hd.changed = false;
+    for (auto& p : h->path) p.changed = false;
+    h->keyFreeChanged = h->datFreeChanged = false;
+}
+
+namespace {
+
+// Takes a stored header image into the handle, keeping what is the handle's own: the current index and
+// key, the record mark, the state and the path positions below the root. The root comes from the image.
+// Fails when the image describes another kind of file or has no usable current index.
+int AdoptHeader(OxHandle* h, const uint8_t* img) {
+    OxHeader& hd = h->hd;
+    const bool multi = h->IsMulti();
+    const int cur = hd.curIdx, curRecMark = hd.curRecMark, state = hd.state, oldK = hd.keyBlk, oldD = hd.datBlk;
+    uint32_t oldPos[kPathSlots];
+    std::memcpy(oldPos, hd.path, sizeof oldPos);
+    uint8_t curKey[kMaxKeyLen];
+    std::memcpy(curKey, hd.curKey, kMaxKeyLen);
+
+    DecodeHeader(img, hd.ImageSize(), hd);
+    if (h->IsMulti() != multi || hd.keyBlk != oldK || hd.datBlk != oldD) return Fail(h, OXE_BAD_BLOCK);
+    std::memcpy(hd.curKey, curKey, kMaxKeyLen);
+    hd.state = state;
+    hd.curRecMark = curRecMark;
+    uint32_t root = 0;
+    if (h->IsMulti()) {
+        if (cur < 1 || cur > hd.idxCount || hd.idxCount > kMaxIndexes) return Fail(h, OXE_BAD_BLOCK);
+        const OxIndexEntry& e = hd.idx[cur - 1];
+        hd.curIdx = hd.idxCurCopy = cur;
+        hd.keyPos = 0;
+        hd.keyLen = hd.curKeyLen = e.keyLen;
+        hd.height = e.height;
+        root = e.root;
+    } else {
+        if (hd.height >= 1 && hd.height <= kMaxLevels) root = hd.path[hd.height];
+    }
+    if (hd.height < 1 || hd.height > kMaxLevels || hd.keyLen < 1 || hd.keyLen > kMaxKeyLen || root == 0 ||
+        hd.keyBlk < kb::Entries + hd.keyLen + 4)
+        return Fail(h, OXE_BAD_BLOCK);
+    for (int j = 0; j < kPathSlots; ++j) hd.path[j] = j < hd.height ? oldPos[j] : 0;
+    hd.path[hd.height] = root;
+    return 0;
+}
+
+// load_path's work; on failure the caller forgets the buffers. With readHeader the stored header is
+// taken first; without, the handle's own copy guides the walk (the caller checks the counter after).
+int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
+    uint32_t t0 = WinGetTickCount();
+    OxHeader& hd = h->hd;
+    uint32_t oldPos[kPathSlots];
+    std::memcpy(oldPos, hd.path, sizeof oldPos);
+    bool changed = hd.state == 1;
+    if (readHeader) {
+        const uint16_t oldMod = hd.modCnt;
+        uint8_t img[hdr::MultiSize];
+        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0 || AdoptHeader(h, img) != 0) return -1;
+        st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
+        changed = changed || hd.modCnt != oldMod;
+    }
+    const uint32_t root = hd.path[hd.height];
+    for (int j = 0; j <= hd.height; ++j) EnsureBlockBuffer(h->path[j].buf, j == 0 ? h->D() : h->K());
+
+    if (changed && ReadFreeHeads(h) != 0) return -1;
+    h->keyFreeChanged = h->datFreeChanged = false;
+    st_OX_read_blk_ar[3] += static_cast<int>(WinGetTickCount() - t0);
+
+    uint32_t d = root;
+    for (int j = hd.height; j >= 0; --j) {
+        OxPathBlock& pb = h->path[j];
+        if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
+        if (changed || d != oldPos[j]) {
+            if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
+            hd.path[j] = d;
+            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) {
+                hd.path[j] = 0;
+                return Fail(h, OXE_CHAIN_BROKEN);
+            }
+        }
+        pb.changed = false;
+        if (j > 0) d = ChildFor(h, pb.buf.data(), key);
+    }
+    if (hd.state == 1) hd.state = 2;
+    st_OX_read_blk_ar[4] += static_cast<int>(WinGetTickCount() - t0);
+    return 0;
+}
+
+// The walk of a loaded handle: down with its own copy of the header, then one read of the stored header.
+// An unchanged counter shows that no writer came between this handle's last look at the file and the
+// blocks just read; the header read then serves as this call's. Returns 1 when the file changed (the
+// buffers are forgotten and the error code is as on entry), else the result of the walk.
+int walk_loaded_path(OxHandle* h, const uint8_t* key) {
+    const int flag = ERflg, code = OXerr;
+    const uint16_t mod = h->hd.modCnt;
+    const int walked = load_path_blocks(h, key, false);
+    uint32_t walkedPos[kPathSlots];
+    std::memcpy(walkedPos, h->hd.path, sizeof walkedPos);
+    uint8_t img[hdr::MultiSize];
+    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    if (StoredModCount(img) == mod) {
+        if (walked != 0 || AdoptHeader(h, img) != 0) return -1;
+        // A root that moved without a count (not written by this engine) is read anew.
+        if (std::memcmp(walkedPos, h->hd.path, sizeof walkedPos) == 0) return 0;
+    }
+    InvalidatePath(h);
+    SetError(h, flag, code);
+    return 1;
+}
+
+}  // namespace
+
+int load_path(OxHandle* h, const uint8_t* key) {
+    // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.
+    if (load_path_blocks(h, key, true) == 0) return 0;
+    InvalidatePath(h);
+    return -1;
+}
+
+int find_path(OxHandle* h, const uint8_t* key) {
+    // A loaded path (not one forgotten by a failure or a change of index) walks on the handle's header.
+    const OxHeader& hd = h->hd;
+    if (hd.state == 2 && hd.height >= 1 && hd.height <= kMaxLevels && hd.path[hd.height] != 0) {
+        const int r = walk_loaded_path(h, key);
+        if (r <= 0) {
+            if (r < 0) InvalidatePath(h);
+            return r;
+        }
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (load_path(h, key) != 0) return -1;
+        uint16_t stored = 0;
+        if (ReadStoredModCount(h, stored) != 0) return -1;
+        if (stored == h->hd.modCnt) return 0;
+        // Another process wrote while the path was read: good enough when the key is in the block.
+        if (srch_dat_blk(h, h->path[0].buf.data(), key).found) return 0;
+    }
+    bool took = false;
+    if (TakeLock(h, took) != 0) return -1;
+    int r = load_path(h, key);
+    if (ReleaseLock(h, took) != 0) r = -1;
+    return r;
+}
+
+int flush_ox(OxHandle* h) {
+    OxHeader& hd = h->hd;
+    if (hd.changed) {
+        if (h->IsMulti()) {
+            hd.idx[hd.curIdx - 1].height = hd.height;
+            hd.idx[hd.curIdx - 1].root = hd.path[hd.height];
+        }
+        hd.changed = false;
+        if (WriteHeaderImage(h) != 0) return -1;
+    }
+    if (h->datFreeChanged) {
+        if (WriteBlock(h, hd.datFreePos, h->datFree.data(), h->K()) != 0) return -1;
+        h->datFreeChanged = false;
+    }
+    if (h->keyFreeChanged) {
+        if (WriteBlock(h, hd.keyFreePos, h->keyFree.data(), h->K()) != 0) return -1;
+        h->keyFreeChanged = false;
+    }
+    for (int j = 0; j < kPathSlots && !h->path[j].buf.empty(); ++j) {
+        if (hd.path[j] != 0 && h->path[j].changed) {
+            if (WriteTreeBlock(h, hd.path[j], h->path[j].buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
+            h->path[j].changed = false;
+        }
+    }
+    return 0;
+}
+
+void set_cur_key(OxHandle* h, const uint8_t* key) {
+    std::memset(h->hd.curKey, 0, kMaxKeyLen);
+    std::memcpy(h->hd.curKey, key, h->hd.keyLen);
+    if (h->IsMulti() && h->hd.curIdx >= 1 && h->hd.curIdx <= kMaxIndexes)
+        std::memcpy(h->idxKey[h->hd.curIdx - 1], h->hd.curKey, kMaxKeyLen);
+}
+
+}  // namespace ox

@@ -1,0 +1,143 @@
+// Record changes: add, append, update and delete, each one operation under the file lock (unless a
+// Lock_OX or a batch already holds it), written back before the lock is released.
+#include <cstring>
+
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/OxTree.h"
+#include "recfile/engine/WinTick.h"
+
+using namespace ox;
+
+namespace {
+
+// Common checks of a writing call: a handle, and a file this process may change.
+int CheckWriter(OxHandle* h) {
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    if (h->writeRefused) return Fail(h, OXE_SCRAMBLED);
+    return 0;
+}
+
+// Runs change(h) between taking and releasing the file lock, with find_path for key first and the
+// write-back after. A failure leaves the handle to re-read the file on its next call.
+template <class Change>
+int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr) {
+    uint32_t t0 = WinGetTickCount();
+    bool took = false;
+    if (TakeLock(h, took) != 0) return -1;
+    uint32_t t1 = WinGetTickCount();
+    int r = find_path(h, key);
+    uint32_t t2 = WinGetTickCount();
+    if (r == 0) r = change();
+    uint32_t t3 = WinGetTickCount();
+    if (r == 0) r = flush_ox(h);
+    uint32_t t4 = WinGetTickCount();
+    if (r != 0) InvalidatePath(h);
+    if (ReleaseLock(h, took) != 0) r = -1;
+    if (phases) {
+        uint32_t t5 = WinGetTickCount();
+        phases[0] += static_cast<int>(t5 - t0);
+        phases[1] += static_cast<int>(t1 - t0);
+        phases[2] += static_cast<int>(t2 - t1);
+        phases[3] += static_cast<int>(t3 - t2);
+        phases[4] += static_cast<int>(t4 - t3);
+        phases[5] += static_cast<int>(t5 - t4);
+    }
+    return r;
+}
+
+int Insert(OxHandle* h, const void* rec, int len, int mode) {
+    OxCall call(h);
+    if (CheckWriter(h) != 0) return -1;
+    h->hd.curRecMark = 0;
+    const uint8_t* r = static_cast<const uint8_t*>(rec);
+    if (!rec || len < h->hd.keyPos + h->hd.keyLen) return Fail(h, OXE_BAD_LENGTH);
+    const uint8_t* key = r + h->hd.keyPos;
+    if (LockedChange(h, key, [&] { return ins_rec(h, r, len, mode); }, mode == 1 ? st_AddRec_OX_ar : nullptr) != 0)
+        return -1;
+    set_cur_key(h, key);
+    h->hd.curRecMark = 1;
+    return 0;
+}
+
+int Delete(OxHandle* h, const uint8_t* key) {
+    if (LockedChange(h, key, [&] { return del_rec_blk(h, key); }) != 0) return -1;
+    uint8_t k[kMaxKeyLen];
+    std::memcpy(k, key, h->hd.keyLen);
+    set_cur_key(h, k);
+    h->hd.curRecMark = 1;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int AddRec_OX(OxHandle* h, const void* rec, int len) { return Insert(h, rec, len, 1); }
+
+int AppendRec_OX(OxHandle* h, const void* rec, int len) { return Insert(h, rec, len, 2); }
+
+int UpdRec_OX(OxHandle* h, const void* rec, int len) {
+    OxCall call(h);
+    if (CheckWriter(h) != 0) return -1;
+    h->hd.curRecMark = 0;
+    const uint8_t* r = static_cast<const uint8_t*>(rec);
+    const int kl = h->hd.keyLen;
+    if (!rec || len < h->hd.keyPos + kl) return Fail(h, OXE_BAD_LENGTH);
+    const uint8_t* key = r + h->hd.keyPos;
+    // A length the insert would refuse is refused before the old record is deleted.
+    if (len >= RecordLimit(h->D())) return Fail(h, OXE_BAD_LENGTH);
+    bool absent = false;
+    int result = LockedChange(h, key, [&]() -> int {
+        uint8_t* b = h->path[0].buf.data();
+        DatSearch s = srch_dat_blk(h, b, key);
+        if (!s.found) {
+            absent = true;
+            return -1;
+        }
+        int off = h->recOffsets[s.at];
+        if (GetI16(b + off) == len) {
+            std::memcpy(b + off + 2, r, len);
+            h->path[0].changed = true;
+            ++h->hd.modCnt;
+            h->hd.changed = true;
+            return 0;
+        }
+        if (del_rec_blk(h, key) != 0 || flush_ox(h) != 0 || find_path(h, key) != 0) return -1;
+        return ins_rec(h, r, len, 1);
+    });
+    if (result != 0) {
+        if (absent) SetError(h, OX_FLAG_ENGINE, 0);
+        return -1;
+    }
+    set_cur_key(h, key);
+    h->hd.curRecMark = 1;
+    return 0;
+}
+
+int DelRec_OX(OxHandle* h, const void* key) {
+    OxCall call(h);
+    if (CheckWriter(h) != 0) return -1;
+    h->hd.curRecMark = 0;
+    if (!key) return Fail(h, OXE_NOT_FOUND);
+    return Delete(h, static_cast<const uint8_t*>(key));
+}
+
+int DelCurRec_OX(OxHandle* h) {
+    OxCall call(h);
+    if (CheckWriter(h) != 0) return -1;
+    if (!h->hd.curRecMark) return Fail(h, OXE_NO_CURRENT);
+    h->hd.curRecMark = 0;
+    uint8_t key[kMaxKeyLen];
+    std::memcpy(key, h->hd.curKey, kMaxKeyLen);
+    return Delete(h, key);
+}
+
+int ReadBlk(OxHandle* h, const void* key) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    return find_path(h, static_cast<const uint8_t*>(key));
+}
+
+}  // extern "C"

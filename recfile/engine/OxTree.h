@@ -1,0 +1,119 @@
+// The engine's B+tree over one open file, internal to the engine (the public calls are in OxEngine.h):
+// header transfer, path loading and write-back (OxPath.cpp), searches inside blocks (OxBlockSearch.cpp),
+// the free lists (OxFreeList.cpp), and record and key inserts and deletes (OxTree.cpp).
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxHandle.h"
+
+namespace ox {
+
+// Bytes of a buffer for a block of blockSize bytes: with slack after the block, so that reading a key
+// past the end of a damaged record (at most a record limit plus a key further) never leaves the buffer.
+inline int BufferSize(int blockSize) { return blockSize + blockSize / 4 + 2 * kMaxKeyLen + 16; }
+
+// ---- Block access.
+// Bytes of one key-block entry (key, then the child position) of the current index.
+inline int KeyEntrySize(const OxHandle* h) { return h->hd.keyLen + 4; }
+inline uint8_t* KeyEntry(const OxHandle* h, uint8_t* b, int i) { return b + kb::Entries + i * KeyEntrySize(h); }
+inline const uint8_t* KeyEntry(const OxHandle* h, const uint8_t* b, int i) {
+    return b + kb::Entries + i * KeyEntrySize(h);
+}
+// Entries a key block holds.
+inline int KeyCapacity(const OxHandle* h) { return (h->K() - kb::Entries) / KeyEntrySize(h); }
+// Keys of the current index compared as unsigned byte strings.
+inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
+inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
+    return blk_io(*h->io, OX_IO_READ, pos, buf, len);
+}
+inline int WriteBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
+    return blk_io(*h->io, OX_IO_WRITE, pos, buf, len);
+}
+// Makes buf at least BufferSize(size) bytes (zeroed when it grows).
+void EnsureBlockBuffer(std::vector<uint8_t>& buf, int size);
+// True when a position read from a block or the header may name a block: past the header, before the end.
+bool PlausibleBlock(const OxHandle* h, uint32_t pos);
+
+// ---- Key-block search.
+// Position of the first entry of key block b whose key is not below key; found when it is equal.
+int srch_key_blk(const OxHandle* h, const uint8_t* b, const uint8_t* key, bool& found);
+// The child of key block b that covers key: the equal entry's, else the last entry below the key's.
+uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key);
+// Checks a key block just read for level v: its level word and a count the block can hold; sets its
+// free bytes from the count.
+bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v);
+// Checks a data block just read for a place in the tree: a data block there holds at least one record
+// (an index's first block its reserved record).
+inline bool DataBlockSound(const uint8_t* b) { return GetU16(b) == 0 && GetI16(b + db::Count) >= 1; }
+
+// ---- Free lists.
+// Reads both free-list head blocks from the positions in the header.
+int ReadFreeHeads(OxHandle* h);
+// Takes a free key block (data = false) or data block position, or one at the end of the file set.
+int alloc_blk(OxHandle* h, bool data, uint32_t& pos);
+// Puts a freed block on the data (level 0) or key free list, starting a new head block when it is full.
+int free_blk(OxHandle* h, uint32_t pos, int level);
+
+// ---- Header.
+// Reads the stored header image of the handle's kind into the handle's header fields.
+int ReadHeaderImage(OxHandle* h);
+// Reads the first 512 stored header bytes and returns their change counter in count.
+int ReadStoredModCount(OxHandle* h, uint16_t& count);
+// Writes the handle's header fields as the stored image.
+int WriteHeaderImage(OxHandle* h);
+
+// ---- File lock for one operation.
+// Takes the file lock unless a Lock_OX or a batch holds it; took tells whether this call took it.
+int TakeLock(OxHandle* h, bool& took);
+// Releases the lock when took is set.
+int ReleaseLock(OxHandle* h, bool took);
+
+// ---- Path.
+// Loads the header and the path from the current index's root down to the data block that holds (or
+// would hold) key, re-reading only blocks that moved or changed.
+int load_path(OxHandle* h, const uint8_t* key);
+// Loads the path for key and makes sure no other process changed the file meanwhile. A handle whose path
+// is loaded walks on its own header copy and reads the stored header once, after the blocks; an unchanged
+// change counter confirms the walk. Otherwise load_path, repeated while another process changes the file
+// under it (then under the file lock).
+int find_path(OxHandle* h, const uint8_t* key);
+// Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
+int flush_ox(OxHandle* h);
+// After a failed change: forgets the path and free-list buffers so the next operation reads the file.
+void InvalidatePath(OxHandle* h);
+
+// ---- Data-block search.
+// Result of srch_dat_blk over the handle's record offsets (h->recOffsets).
+struct DatSearch {
+    bool found = false;
+    int at = 0;      // index of the equal record, or of the first record above the key (count when none)
+    int count = 0;   // records in the block
+    int endOff = 0;  // offset just past the last record
+};
+// Fills h->recOffsets with the record offsets of data block b; returns the offset past the last record.
+int RecordOffsets(OxHandle* h, const uint8_t* b);
+// Searches the data block b for key (current index's key length and position).
+DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key);
+// The key bytes of record i (at offset off) of data block b: the reserved first record of an index's
+// first block has its key at record offset 0.
+const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i);
+
+// ---- Changes. Require: the file lock held and find_path done for the record's key.
+// Inserts a record of len bytes; mode 1 splits blocks in the middle, mode 2 (ascending input) moves only
+// the last record.
+int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode);
+// Deletes the record with key from the current data block, merging the block into its predecessor when
+// it has become nearly empty.
+int del_rec_blk(OxHandle* h, const uint8_t* key);
+
+// ---- Current key.
+// Stores key as the handle's current key and as the current index's own current key.
+void set_cur_key(OxHandle* h, const uint8_t* key);
+
+// Writes block buf (len bytes) at pos, with the current index number in its offset-2 word.
+int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len);
+
+}  // namespace ox

@@ -1,0 +1,128 @@
+// COxRecord: construction, file names, multi-file mode, column maps, update batches and the
+// body-scramble table.
+#include "recfile/table/OxRecord.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "recfile/engine/Orvex.h"
+#include "recfile/engine/Tunables.h"
+
+namespace {
+
+unsigned char g_bodyScramble[256];
+
+// Draws the process-wide body-scramble table once, from the OxrRecUniv seed, with a generator of its own
+// (the shared MT19937 is left alone). Record bodies use the table of their file's own seed instead
+// (COxrBodyScramble), so that a process with another setting still reads every file right.
+void DrawBodyScramble() {
+    static std::once_flag drawn;
+    std::call_once(drawn, [] {
+        std::array<unsigned char, 256> table = oxr::BodyScrambleTable(static_cast<uint32_t>(OxrRecUniv));
+        std::copy(table.begin(), table.end(), g_bodyScramble);
+    });
+}
+
+}  // namespace
+
+COxRecord::COxRecord() : body_(32772) { subFiles_.SetCaseSensitive(true); }
+
+COxRecord::~COxRecord() {
+    ClearThList();
+    ClearFileNames();
+    columns_.reset();
+    file_.reset();
+}
+
+const unsigned char* COxRecord::BodyScrambleTable() {
+    DrawBodyScramble();
+    return g_bodyScramble;
+}
+
+void COxRecord::SetRootDir(const AnsiString& directory) {
+    rootDir_ = directory;
+    if (!rootDir_.IsEmpty() && rootDir_[rootDir_.Length()] != '/') rootDir_ += '/';
+}
+
+void COxRecord::ClearFileNames() {
+    for (int i = 0; i < subFiles_.Count(); ++i) delete SubTable(i);
+    subFiles_.Clear();
+}
+
+void COxRecord::SetFileName(const AnsiString& names) {
+    ClearFileNames();
+    TStringList lines;
+    lines.SetText(names);
+    if (lines.Count() == 0) {
+        fileName_ = AnsiString();
+        return;
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        AnsiString name = rootDir_.IsEmpty() ? lines[i] : rootDir_ + lines[i];
+        if (i == 0)
+            fileName_ = name;
+        else
+            subFiles_.Add(name);
+    }
+}
+
+void COxRecord::SetFlagMultiFile(bool on) {
+    multiFile_ = on;
+    if (!on) {
+        for (int i = 0; i < subFiles_.Count(); ++i) {
+            delete SubTable(i);
+            subFiles_.SetObject(i, nullptr);
+        }
+        return;
+    }
+    // The column maps are built against this table's columns, so nothing opens while it is closed.
+    if (!columns_) return;
+    for (int i = subFiles_.Count() - 1; i >= 0; --i) {
+        if (SubTable(i)) continue;
+        auto sub = std::make_unique<COxRecord>();
+        sub->SetFileName(subFiles_[i]);
+        sub->SetFlagNoThread(noThread_);
+        if (sub->Open_a(false) < 0) {
+            subFiles_.Delete(i);
+            continue;
+        }
+        sub->CompareCols(columns_.get());
+        subFiles_.SetObject(i, sub.release());
+    }
+}
+
+void COxRecord::SetFlagNoThread(bool on) {
+    noThread_ = on;
+    for (int i = 0; i < subFiles_.Count(); ++i)
+        if (SubTable(i)) SubTable(i)->SetFlagNoThread(on);
+}
+
+void COxRecord::CompareCols(const COxrColInfoList* mainColumns) {
+    colMap_.clear();
+    if (!mainColumns || mainColumns == columns_.get()) return;
+    bool identity = true;
+    std::vector<int> map(static_cast<size_t>(mainColumns->Count()));
+    for (int i = 0; i < mainColumns->Count(); ++i) {
+        int here = columns_ ? columns_->GetIndex(mainColumns->Get(i)->Name) : -1;
+        map[static_cast<size_t>(i)] = here;
+        if (here != i) identity = false;
+    }
+    if (!identity) colMap_ = std::move(map);
+}
+
+void COxRecord::UpdBgn() {
+    if (multiFile_)
+        for (int i = 0; i < subFiles_.Count(); ++i)
+            if (SubTable(i)) SubTable(i)->UpdBgn();
+    if (file_) file_->UpdBgn();
+}
+
+void COxRecord::UpdEnd() {
+    if (multiFile_)
+        for (int i = 0; i < subFiles_.Count(); ++i)
+            if (SubTable(i)) SubTable(i)->UpdEnd();
+    if (file_) file_->UpdEnd();
+}
+
+int COxRecord::GetModCount(int stored) { return file_ ? file_->GetModCount(stored) : 0; }

@@ -1,0 +1,222 @@
+// COxRecord: record bodies. A body is built from the values, compressed above OxrNoCompressSize bytes,
+// scrambled by the seed and option of the file's own header, and stored as one record of index 2 plus
+// continuation records when it is longer than one record may be. Reading reverses each step and refuses a
+// body that is incomplete or damaged, so scans skip it.
+#include <algorithm>
+#include <cstring>
+
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
+#include "recfile/engine/Tunables.h"
+
+namespace {
+
+void AddBodyForm(COxrBuffer& buffer, const COxrValue& v) {
+    switch (v.GetType()) {
+    case OxrTypeReal: {
+        buffer.Add(v.GetData(), v.GetSize());
+        AnsiString text = v.HasDispText() ? v.ToDisp() : AnsiString();
+        buffer.Add(text.c_str(), text.Length() + 1);
+        break;
+    }
+    case OxrTypeString:
+    case OxrTypeKeyword:
+        if (v.GetSize() > 0) buffer.Add(v.GetData(), v.GetSize());
+        else buffer.Fill(0, 1);
+        break;
+    default: buffer.Add(v.GetData(), v.GetSize()); break;
+    }
+}
+
+}  // namespace
+
+const oxr::COxrBodyScramble& COxRecord::BodyScramble() {
+    if (bodyScramble_.Seed() != recUniv_ || bodyScramble_.Option() != recUnivOpt_) bodyScramble_.Set(recUniv_, recUnivOpt_);
+    return bodyScramble_;
+}
+
+bool COxRecord::ReadRecord(int idx, const void* key, std::vector<unsigned char>& out) {
+    out.resize(static_cast<size_t>(std::max(file_->GetMaxLen(), 1)));
+    int len = 0;
+    if (!file_->SetIdx(idx) || !file_->GainEqlRec(len, key, out.data())) return false;
+    out.resize(static_cast<size_t>(std::max(len, 0)));
+    return true;
+}
+
+void COxRecord::Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const {
+    buffer.Clear();
+    buffer.Add(static_cast<unsigned int>(id));
+    buffer.Add(static_cast<unsigned int>(0));
+    int count = columns_ ? columns_->Count() - 1 : values.Count();
+    for (int i = 0; i < count; ++i) {
+        const COxrValue* v = values.Get(i);
+        if (columns_) {
+            COxrValue tmp;
+            AddBodyForm(buffer, AsColumnType(v, columns_->Get(i + 1)->Type, tmp));
+        } else if (v) {
+            AddBodyForm(buffer, *v);
+        }
+    }
+    oxrbe::Put32(buffer.Data() + oxr::kBodyLenPos, static_cast<uint32_t>(buffer.Length()));
+}
+
+void COxRecord::Compression(COxrBuffer& buffer) const {
+    std::vector<unsigned char> packed;
+    if (!oxr::CompressBody(buffer.Data(), buffer.Length(), packed)) return;
+    buffer.Clear();
+    buffer.Add(packed.data(), static_cast<int>(packed.size()));
+}
+
+bool COxRecord::Decompression(COxrBuffer& buffer) const {
+    std::vector<unsigned char> plain;
+    if (!oxr::DecompressBody(buffer.Data(), buffer.Length(), plain)) return false;
+    buffer.Clear();
+    buffer.Add(plain.data(), static_cast<int>(plain.size()));
+    return true;
+}
+
+bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append) {
+    if (!file_) return false;
+    Values2Buf(work_, id, values);
+    if (work_.Length() > OxrNoCompressSize) Compression(work_);
+    BodyScramble().Apply(work_.Data(), work_.Length());
+
+    const int maxLen = file_->GetMaxLen();
+    const int len = work_.Length();
+    const int pieces = oxr::ContinuationCount(len, maxLen);
+    // A body that cannot be stored whole is not stored at all.
+    if (pieces > oxr::kMaxContinuations) return false;
+    const int first = std::min(len, maxLen);
+    bool ok = append ? StoreAppend(oxr::kIdxBody, work_.Data(), first, oxr::kRecIdLen)
+                     : StoreAdd(oxr::kIdxBody, work_.Data(), first, oxr::kRecIdLen);
+    if (!ok || pieces == 0) return ok;
+
+    if (file_->GetKeyLen(contIdx_) != oxr::kContKeyLen) {
+        // A file without the continuation index gets one: the engine adds indexes to a closed file.
+        int16_t idx[2] = {1, oxr::kContKeyLen};
+        bool relock = changeLocked_;
+        StoreDelete(oxr::kIdxBody, work_.Data(), work_.Data(), first);
+        file_->Close();
+        bool added = file_->AddIdx(fileName_.c_str(), idx);
+        bool reopened = file_->Open(fileName_.c_str()) && (!relock || file_->Lock());
+        if (!added || !reopened || file_->GetKeyLen(contIdx_) != oxr::kContKeyLen) return false;
+        if (!StoreAdd(oxr::kIdxBody, work_.Data(), first, oxr::kRecIdLen)) return false;
+    }
+    const int piece = maxLen - oxr::kContHeadLen;
+    scratch_.resize(static_cast<size_t>(maxLen));
+    for (int seq = 0, at = first; at < len; ++seq, at += piece) {
+        int n = std::min(piece, len - at);
+        oxr::ContinuationKey(work_.Data(), seq, scratch_.data());
+        std::memcpy(scratch_.data() + oxr::kContHeadLen, work_.Data() + at, static_cast<size_t>(n));
+        if (!StoreAdd(contIdx_, scratch_.data(), oxr::kContHeadLen + n, oxr::kContKeyLen)) return false;
+    }
+    return true;
+}
+
+bool COxRecord::ReadBody(const unsigned char* id, COxrBuffer& buffer) {
+    if (!file_) return false;
+    buffer.SetLength(file_->GetMaxLen());
+    int len = 0;
+    if (!file_->SetIdx(oxr::kIdxBody) || !file_->GainEqlRec(len, id, buffer.Data())) return false;
+    buffer.SetLength(len);
+    return ReadBodyExt(buffer);
+}
+
+bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
+    if (!file_ || buffer.Length() < oxr::kBodyHeadLen) return false;
+    const int maxLen = file_->GetMaxLen();
+    const uint32_t stored = oxr::BodyStoredLength(buffer.Data());
+    const bool compressed = oxr::BodyIsCompressed(buffer.Data());
+    if (stored < static_cast<uint32_t>(oxr::kBodyHeadLen) ||
+        oxr::ContinuationCount(static_cast<int>(std::min<uint32_t>(stored, 0x7FFFFFFF)), maxLen) > oxr::kMaxContinuations)
+        return false;
+    const int total = static_cast<int>(stored);
+    if (total <= maxLen) {
+        if (buffer.Length() < total) return false;
+        buffer.SetLength(total);
+    } else {
+        if (buffer.Length() < maxLen) return false;
+        buffer.SetLength(maxLen);
+        const int piece = maxLen - oxr::kContHeadLen;
+        std::vector<unsigned char> rec(static_cast<size_t>(maxLen));
+        unsigned char key[oxr::kContKeyLen];
+        unsigned char id[4];
+        std::memcpy(id, buffer.Data(), 4);
+        for (int seq = 0; seq < oxr::kMaxContinuations && buffer.Length() < total; ++seq) {
+            oxr::ContinuationKey(id, seq, key);
+            int len = 0;
+            if (!file_->SetIdx(contIdx_) || !file_->GainEqlRec(len, key, rec.data())) break;
+            int n = std::min(piece, total - buffer.Length());
+            if (len - oxr::kContHeadLen < n) return false;
+            buffer.Add(rec.data() + oxr::kContHeadLen, n);
+        }
+        if (buffer.Length() != total) return false;
+    }
+    BodyScramble().Apply(buffer.Data(), buffer.Length());
+    if (compressed && !Decompression(buffer)) return false;
+    buffer.SetPtr(0);
+    return true;
+}
+
+bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
+    values.ClearObj();
+    if (buffer.Length() < oxr::kBodyHeadLen) return false;
+    const unsigned char* p = buffer.Data();
+    values.Add(new COxrValue(oxrbe::Get32(p)));
+    int end = std::min<int>(buffer.Length(), static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
+    int pos = oxr::kBodyHeadLen;
+    bool sound = true;
+    for (int i = 1; i < columns.Count(); ++i) {
+        int type = columns.Get(i)->Type;
+        COxrValue* v = new COxrValue(type);
+        values.Add(v);
+        if (pos >= end || !sound) continue;
+        // Each form must lie wholly inside the body: fixed widths, and a NUL before the end for texts.
+        int need = 0;
+        const unsigned char* at = p + pos;
+        switch (type) {
+        case OxrTypeInt:
+        case OxrTypeUnsigned: need = COxrValue::IntSize; break;
+        case OxrTypeReal:
+            need = COxrValue::RealSize;
+            if (end - pos > need) {
+                const void* nul = std::memchr(at + need, 0, static_cast<size_t>(end - pos - need));
+                need = nul ? static_cast<int>(static_cast<const unsigned char*>(nul) - at) + 1 : end - pos + 1;
+            } else {
+                need += 1;
+            }
+            break;
+        case OxrTypeString:
+        case OxrTypeKeyword: {
+            const void* nul = std::memchr(at, 0, static_cast<size_t>(end - pos));
+            need = nul ? static_cast<int>(static_cast<const unsigned char*>(nul) - at) + 1 : end - pos + 1;
+            break;
+        }
+        default: need = end - pos + 1; break;
+        }
+        if (need > end - pos) {
+            sound = false;
+            continue;
+        }
+        pos += v->FromMem(at);
+    }
+    return sound;
+}
+
+bool COxRecord::DeleteBody(const unsigned char* id) {
+    if (!file_) return false;
+    const bool keep = undo_.Active();
+    std::vector<unsigned char> rec;
+    if (keep && !ReadRecord(oxr::kIdxBody, id, rec)) return false;
+    bool removed = StoreDelete(oxr::kIdxBody, id, keep ? rec.data() : nullptr, static_cast<int>(rec.size()));
+    unsigned char key[oxr::kContKeyLen];
+    for (int seq = 0; seq < oxr::kMaxContinuations; ++seq) {
+        oxr::ContinuationKey(id, seq, key);
+        if (keep && !ReadRecord(contIdx_, key, rec)) break;
+        if (!StoreDelete(contIdx_, key, keep ? rec.data() : nullptr, static_cast<int>(rec.size()))) break;
+    }
+    return removed;
+}

@@ -1,0 +1,65 @@
+// COxRecord: index maintenance of a changed record. New index entries are written first, then the body is
+// rewritten and the pair keys brought up to date; only when all of that succeeded are the entries of the
+// old values removed. A failure takes back everything the change wrote, the old body included.
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
+#include "rtl/CFormat.h"
+
+bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& old, AnsiString& error) {
+    error = AnsiString();
+    if (!file_ || !columns_) {
+        error = "ロックができません。";
+        return false;
+    }
+    if (!BeginChange()) {
+        error = "ロックができません。";
+        return false;
+    }
+    const int count = columns_->Count();
+    // Lists shorter than the column list count as holding empty values for the rest.
+    while (nw.Count() < count) nw.Add(new COxrValue(columns_->Get(nw.Count())->Type));
+    while (old.Count() < count) old.Add(new COxrValue(columns_->Get(old.Count())->Type));
+
+    std::vector<bool> marked(static_cast<size_t>(count), false);
+    bool changed = false, ok = true;
+    for (int i = 1; i < count && ok; ++i) {
+        COxrColInfo& column = *columns_->Get(i);
+        COxrValue& value = *nw.Get(i);
+        CheckDefValue(value, i, true);
+        int r = CmpWriteIndex(column, value, *old.Get(i), recId, i);
+        if (r < 0) {
+            if (column.Flags & oxr::kFlagUnique)
+                error = CFormat("項目'%s'の内容'%s'が重複しています。", column.Name.c_str(), value.ToDisp().c_str());
+            else
+                error = "インデックスの書き込みができません。";
+            ok = false;
+            break;
+        }
+        if (value.Compare(*old.Get(i)) != 0) changed = true;
+        if (r > 0) {
+            changed = true;
+            marked[static_cast<size_t>(i)] = true;
+        }
+    }
+    if (ok && changed) {
+        unsigned char id[4];
+        oxrbe::Put32(id, recId);
+        DeleteBody(id);
+        COxrValue* first = static_cast<COxrValue*>(nw.Extract(0));
+        ok = WriteBody2(nw, recId, false);
+        nw.Insert(0, first);
+        if (!ok) error = "レコードの書き込みができません。";
+    }
+    if (ok && CmpUpdPairIndex(recId, nw, old) < 0) {
+        error = "連結インデックスの書き込みができません。";
+        ok = false;
+    }
+    if (ok)
+        for (int i = count - 1; i >= 1; --i)
+            if (marked[static_cast<size_t>(i)]) CmpDeleteIndex(*columns_->Get(i), *old.Get(i), *nw.Get(i), recId, i);
+    EndChange(ok);
+    return ok;
+}

@@ -1,0 +1,243 @@
+// COxRecord: enumeration of the distinct values of one column among the matching records. One file is
+// enumerated directly; the files of a multi-file table each have an enumeration reader, and the table
+// merges their values in ascending order, each file moving on only after its value was taken. Texts once
+// delivered are kept as accepted values and never delivered again by the same table object.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <unordered_set>
+
+#include "recfile/conditions/CondMod.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxRecordTh.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrEnumAbort.h"
+#include "recfile/table/OxrEnumCut.h"
+#include "recfile/values/OxrValue.h"
+#include "rtl/CodePage.h"
+
+namespace {
+constexpr uint32_t kConsumerWaitMs = 100;
+// Record ids examined by one non-blocking step.
+constexpr int kIdsPerStep = 100;
+
+bool HasText(const TStringList& list, const AnsiString& text) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i] == text) return true;
+    return false;
+}
+}  // namespace
+
+void COxRecord::AddEnumCol(const AnsiString& name) { AddCond(name, oxr::OpAll, AnsiString()); }
+
+bool COxRecord::SetEnumCol(const AnsiString& name, int maxLen) {
+    if (multiFile_)
+        for (int i = 0; i < subFiles_.Count(); ++i)
+            if (SubTable(i)) SubTable(i)->SetEnumCol(name, maxLen);
+    int pos = columns_ ? columns_->GetIndex(name) : -1;
+    if (pos < 0) {
+        enumColName_ = AnsiString();
+        enumColPos_ = -1;
+        return false;
+    }
+    enumColName_ = name;
+    enumColPos_ = pos;
+    enumMaxLen_ = maxLen >= 1 ? maxLen : oxr::kEnumMaxDefault;
+    if (!condMod_) condMod_ = std::make_unique<CCondMod>(columns_.get(), version_);
+    if (!condMod_->IsStarted()) condMod_->SetEnumCol(pos, columns_->Get(pos));
+    return true;
+}
+
+bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
+    if (!condMod_ || !file_ || !columns_) return false;
+    int pos = columns_->GetIndex(name);
+    if (pos < 0 || !OxrIsTextType(columns_->Get(pos)->Type)) return false;
+    std::unordered_set<std::string> present;
+    for (int i = 0; i < out.Count(); ++i) present.insert(out[i].str());
+    COxrValueList values, words;
+    unsigned char id[4];
+    while (condMod_->GetEnumId(*file_, name, id)) {
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return false;
+            continue;
+        }
+        if (!condMod_->BodyCheck(values)) continue;
+        oxr::EnumWords(*values.Get(pos), words);
+        for (int i = words.Count() - 1; i >= 0; --i) {
+            AnsiString text = words.Get(i)->ToDisp();
+            if (present.insert(text.str()).second) out.Add(text);
+        }
+        // The next id comes from the column's next value: texts are prefixes of their own.
+        for (int i = 0; i < condMod_->Streams().Count(); ++i) {
+            CStringId* s = condMod_->Streams().Get(i);
+            if (s->ColPos() != pos || !s->Enabled) continue;
+            condMod_->RestartAt(s);
+            break;
+        }
+    }
+    // Ended early by the abort flag or a failure: what was found is no complete listing.
+    return !NoteReadFailure() && !OxrEnumAbort;
+}
+
+int COxRecord::GetEnumNB(TStringList& out) {
+    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
+    COxrValueList values, words;
+    for (int n = 0; n < kIdsPerStep; ++n) {
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
+        oxr::EnumWords(*values.Get(enumColPos_), words);
+        int added = 0;
+        for (int i = words.Count() - 1; i >= 0; --i) {
+            AnsiString text = words.Get(i)->ToDisp();
+            bool cut = oxr::EnumCut(text, enumMaxLen_, false);
+            std::lock_guard<TMutex> lock(fetchMutex_);
+            if (!enumAccepted_.insert(text.str()).second) continue;
+            out.AddObject(text, oxr::CutMark(cut));
+            ++added;
+        }
+        condMod_->SkipEnumId(enumMaxLen_);
+        if (added > 0) return 1;
+    }
+    return 0;
+}
+
+int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
+    if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
+    COxRecord* base = thread ? thread->Base() : this;
+    const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
+    COxrValueList words;
+    for (int n = 0; n < kIdsPerStep; ++n) {
+        int r = NextMatch(true, values);
+        if (r <= 0) return r;
+        if (r != 1) continue;
+        const COxrValue& value = *values.Get(enumColPos_);
+        if (!text) {
+            AnsiString disp = value.ToDisp();
+            if (base->IsAccepted(disp)) continue;
+            out.AddObject(disp, oxr::CutMark(false));
+            return 1;
+        }
+        oxr::EnumWords(value, words);
+        int added = 0;
+        for (int i = words.Count() - 1; i >= 0; --i) {
+            AnsiString word = words.Get(i)->ToDisp();
+            bool cut = oxr::EnumCut(word, enumMaxLen_, true);
+            if (base->IsAccepted(word)) {
+                condMod_->SkipEnumId(enumMaxLen_);
+            } else if (!HasText(out, word)) {
+                out.AddObject(word, oxr::CutMark(cut));
+                ++added;
+            }
+        }
+        if (added > 0) return 1;
+    }
+    return 0;
+}
+
+void COxRecord::AsMainRow(const TOxRecordTh& reader, COxrValueList& values) const {
+    if (reader.Index() == 0) return;
+    SetFurtherId(reader.FileNo(), values);
+    const std::vector<int>& map = reader.Table()->ColumnMap();
+    if (!map.empty()) MapRow(values, map, *columns_);
+}
+
+bool COxRecord::IsAccepted(const AnsiString& text) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    return enumAccepted_.count(text.str()) != 0;
+}
+
+void COxRecord::AcceptEnum_a(const TStringList& texts) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    for (int i = texts.Count() - 1; i >= 0; --i) enumAccepted_.insert(texts[i].str());
+}
+
+int COxRecord::EnumColsIndexOf(const AnsiString& text) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    auto it = enumAccepted_.find(text.str());
+    return it == enumAccepted_.end() ? -1 : static_cast<int>(std::distance(enumAccepted_.begin(), it));
+}
+
+int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
+    if (!HasFurtherFiles()) return GetEnumNB_th(nullptr, values, out);
+    if (restart_) {
+        StartThread(true);
+        restart_ = false;
+        threadCur_ = 0;
+    }
+    if (noThread_) {
+        // The files one after the other; every file checks against this table's accepted values, so that a
+        // value taken from one file is not delivered again.
+        while (threadCur_ < static_cast<int>(threads_.size())) {
+            TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
+            COxRecord& file = *th->Table();
+            int r = file.GetEnumNB_th(th, values, out);
+            if (r == 1) AsMainRow(*th, values);
+            if (r >= 0) return r;
+            if (file.ReadFailed()) {
+                std::lock_guard<TMutex> lock(fetchMutex_);
+                readerFailed_ = true;
+            }
+            ++threadCur_;
+        }
+        if (FetchFailed()) ReportFetchFailure();
+        return -1;
+    }
+
+    TOxRecordTh* chosen = nullptr;
+    {
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        if (threadsRunning_ == 0) {
+            if (readerFailed_) ReportFetchFailure();
+            return -1;
+        }
+        // A reader holding only texts accepted meanwhile (another file delivered them first) would add
+        // nothing when chosen: it moves on at once, so the files skip shared values side by side.
+        for (size_t i = delivered_.size(); i-- > 0;) {
+            TStringList& texts = delivered_[i]->Texts();
+            bool stale = true;
+            for (int k = 0; k < texts.Count() && stale; ++k) stale = enumAccepted_.count(texts[k].str()) != 0;
+            if (!stale) continue;
+            texts.Clear();
+            delivered_[i]->Event().SetEvent();
+            delivered_.erase(delivered_.begin() + static_cast<long>(i));
+        }
+        if (static_cast<int>(delivered_.size()) < threadsRunning_) {
+            fetchEvent_.ResetEvent();
+            chosen = nullptr;
+        } else {
+            // The reader whose first text is the least in UTF-16 order; the earlier one on equal texts.
+            size_t best = 0;
+            UnicodeString bestText;
+            for (size_t i = 0; i < delivered_.size(); ++i) {
+                TStringList& texts = delivered_[i]->Texts();
+                UnicodeString first = texts.Count() > 0 ? Cp932ToUtf16(texts[0]) : UnicodeString();
+                if (i == 0 || first < bestText) {
+                    best = i;
+                    bestText = first;
+                }
+            }
+            chosen = delivered_[best];
+            delivered_.erase(delivered_.begin() + static_cast<long>(best));
+        }
+    }
+    if (!chosen) {
+        fetchEvent_.WaitFor(kConsumerWaitMs);
+        return 0;
+    }
+    // The reader waits on its event until it is resumed below, so its texts and row are the consumer's now.
+    int added = 0;
+    TStringList& texts = chosen->Texts();
+    for (int i = 0; i < texts.Count(); ++i) {
+        if (IsAccepted(texts[i]) || HasText(out, texts[i])) continue;
+        out.AddObject(texts[i], texts.Objects(i));
+        ++added;
+    }
+    if (added > 0 && chosen->Row()) {
+        values.TakeFrom(*chosen->Row());
+        AsMainRow(*chosen, values);
+    }
+    texts.Clear();
+    chosen->Event().SetEvent();
+    return added > 0 ? 1 : 0;
+}

@@ -1,0 +1,321 @@
+// COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
+// spread over several files is read by one reader thread per file (TOxRecordTh), which hand rows over in
+// batches under the table's mutex. The consumer pauses the readers while more than 32 batches wait and
+// resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
+// the fetch needs no event loop on the consumer's thread.
+#include <cstdio>
+
+#include "recfile/conditions/CondMod.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxErrors.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxRecordTh.h"
+#include "recfile/table/OxrEnumAbort.h"
+#include "recfile/values/OxrValue.h"
+#include "rtl/ErrorReport.h"
+
+namespace {
+// Batches waiting beyond which the readers pause, and at or below which they resume.
+constexpr int kPauseAbove = 32;
+constexpr int kResumeAtMost = 1;
+// Records examined by one non-blocking step.
+constexpr int kRecordsPerStep = 100;
+// Longest wait of the consumer for a reader, in milliseconds.
+constexpr uint32_t kConsumerWaitMs = 100;
+}  // namespace
+
+bool COxRecord::HasFurtherFiles() const {
+    if (!multiFile_) return false;
+    for (int i = 0; i < subFiles_.Count(); ++i)
+        if (SubTable(i)) return true;
+    return false;
+}
+
+TStringList* COxRecord::ListCol(TStringList* names) {
+    if (names)
+        names->Clear();
+    else
+        names = new TStringList;
+    if (columns_)
+        for (int i = 0; i < columns_->Count(); ++i) names->Add(columns_->Get(i)->Name);
+    return names;
+}
+
+void COxRecord::MapRow(COxrValueList& row, const std::vector<int>& map, const COxrColInfoList& mainColumns) {
+    std::vector<COxrValue*> taken(static_cast<size_t>(row.Count()));
+    for (int i = 0; i < row.Count(); ++i) taken[static_cast<size_t>(i)] = row.Get(i);
+    row.Clear();
+    for (int i = 0; i < mainColumns.Count(); ++i) {
+        int at = i < static_cast<int>(map.size()) ? map[static_cast<size_t>(i)] : -1;
+        COxrValue* v = nullptr;
+        if (at >= 0 && at < static_cast<int>(taken.size())) std::swap(v, taken[static_cast<size_t>(at)]);
+        row.Add(v ? v : new COxrValue(mainColumns.Get(i)->Type));
+    }
+    for (COxrValue* v : taken) delete v;
+}
+
+bool COxRecord::FetchFailed() const {
+    if (fetchFailed_) return true;
+    std::lock_guard<TMutex> lock(const_cast<TMutex&>(fetchMutex_));
+    return readerFailed_;
+}
+
+void COxRecord::ReportFetchFailure() {
+    if (failureReported_) return;
+    failureReported_ = true;
+    PrintErr("%s", "レコードの読み込みができません。");
+}
+
+bool COxRecord::NoteReadFailure() {
+    bool failed = (file_ && (file_->GetERflg() & OX_FLAG_FILE)) || (condMod_ && condMod_->GetFault().Failed());
+    if (failed) fetchFailed_ = true;
+    return failed;
+}
+
+bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
+    if (ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    if (file_->GetERflg() & OX_FLAG_FILE) fetchFailed_ = true;
+    return false;
+}
+
+bool COxRecord::GetRec(COxrValueList& values) { return GetRecSub(values); }
+
+bool COxRecord::GetRecSub(COxrValueList& values) {
+    if (!condMod_ || !file_ || !columns_) return false;
+    unsigned char id[4];
+    while (condMod_->GetRecId_1(*file_, id)) {
+        // An unreadable record is skipped; a file that cannot be read ends the fetch.
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return false;
+            continue;
+        }
+        if (condMod_->BodyCheck(values)) return true;
+    }
+    NoteReadFailure();
+    return false;
+}
+
+int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
+    unsigned char id[4];
+    int r = enumeration ? condMod_->GetEnumIdNB(*file_, enumColName_, id) : condMod_->GetRecIdNB_1(*file_, id);
+    if (r <= 0) {
+        if (r < 0) NoteReadFailure();
+        return r;
+    }
+    if (!enumeration) ++OxrCntGetRecSubNB;
+    // An unreadable record is skipped; a file that cannot be read ends the walk.
+    if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
+    return condMod_->BodyCheck(values) ? 1 : 2;
+}
+
+int COxRecord::GetRecSubNB(COxrValueList& values) {
+    if (!condMod_ || !file_ || !columns_) return -1;
+    for (int n = 0; n < kRecordsPerStep; ++n) {
+        int r = NextMatch(false, values);
+        if (r <= 1) return r;
+    }
+    return 0;
+}
+
+bool COxRecord::GetColumn(const AnsiString& name, AnsiString& out) {
+    if (!condMod_ || !file_ || !columns_) return false;
+    int pos = columns_->GetIndex(name);
+    if (pos < 0) return false;
+    COxrValueList values;
+    unsigned char id[4];
+    while (condMod_->GetRecId_0(*file_, id)) {
+        if (!ReadFetched(id, values) || !condMod_->BodyCheck(values)) continue;
+        out = values.Get(pos)->ToDisp();
+        return true;
+    }
+    return false;
+}
+
+void COxRecord::SetFurtherId(int fileNo, COxrValueList& values) {
+    if (values.Count() == 0) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%i_%s", fileNo, values.Get(0)->ToDisp().c_str());
+    delete values.Get(0);
+    values.SetItem(0, new COxrValue(text));
+}
+
+int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
+    int r = GetRecSubNB(values);
+    // A record of a further file is named by the file's position and its id.
+    if (r == 1 && thread && thread->Index() > 0) SetFurtherId(thread->FileNo(), values);
+    return r;
+}
+
+int COxRecord::GetRecNB(COxrValueList& values) {
+    if (!HasFurtherFiles()) {
+        int r = GetRecNB_th(nullptr, values);
+        if (r < 0 && fetchFailed_) ReportFetchFailure();
+        return r;
+    }
+    if (restart_) {
+        StartThread(false);
+        restart_ = false;
+        threadCur_ = 0;
+    }
+    if (noThread_) {
+        while (threadCur_ < static_cast<int>(threads_.size())) {
+            TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
+            int r = th->Table()->GetRecNB_th(th, values);
+            if (r == 1 && !th->Table()->ColumnMap().empty()) MapRow(values, th->Table()->ColumnMap(), *columns_);
+            if (r >= 0) return r;
+            if (th->Table()->ReadFailed()) {
+                std::lock_guard<TMutex> lock(fetchMutex_);
+                readerFailed_ = true;
+            }
+            ++threadCur_;
+        }
+        if (FetchFailed()) ReportFetchFailure();
+        return -1;
+    }
+
+    if (!reading_) {
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        int waiting = batchesIn_ - batchesTaken_;
+        if (paused_ && waiting <= kResumeAtMost) {
+            ResumeReaders();
+        } else if (!paused_ && waiting > kPauseAbove) {
+            PauseReaders();
+        }
+        if (!batches_.empty()) {
+            reading_ = std::move(batches_.front());
+            batches_.pop_front();
+            ++batchesTaken_;
+            readingPos_ = 0;
+        }
+    }
+    if (reading_) {
+        if (readingPos_ >= reading_->size()) {
+            reading_.reset();
+            return 0;
+        }
+        std::unique_ptr<COxrValueList> row = std::move((*reading_)[readingPos_++]);
+        values.TakeFrom(*row);
+        return 1;
+    }
+    {
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        // A batch handed over since the look above is taken by the next call, without waiting.
+        if (!batches_.empty()) return 0;
+        if (threadsRunning_ == 0) {
+            if (readerFailed_) ReportFetchFailure();
+            return -1;
+        }
+        // Reset under the mutex: a reader that hands over after this wakes the wait below.
+        fetchEvent_.ResetEvent();
+    }
+    fetchEvent_.WaitFor(kConsumerWaitMs);
+    return 0;
+}
+
+void COxRecord::GetRecPause() {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    if (!paused_) PauseReaders();
+}
+
+void COxRecord::PauseReaders() {
+    if (stopping_) return;
+    for (TOxRecordTh* th : threads_) th->Event().ResetEvent();
+    paused_ = true;
+}
+
+void COxRecord::ResumeReaders() {
+    for (TOxRecordTh* th : threads_) th->Event().SetEvent();
+    paused_ = false;
+}
+
+bool COxRecord::IsEmptyRec() {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    return batchesIn_ == batchesTaken_;
+}
+
+void COxRecord::StartThread(bool enumeration) {
+    ClearThList();
+    auto add = [&](COxRecord* table, int fileNo) {
+        auto* th = new TOxRecordTh(table, this, static_cast<int>(threads_.size()), fileNo, enumeration);
+        th->CallbackData = this;
+        th->OnTerminate = &COxRecord::OxrThDone;
+        if (enumeration) {
+            th->OnGetEnum = &COxRecord::OxrThGetEnum;
+            th->OnExit = &COxRecord::OxrThExit;
+        } else {
+            th->OnGetRec = &COxRecord::OxrThGetRec;
+        }
+        threads_.push_back(th);
+    };
+    add(this, -1);
+    for (int i = 0; i < subFiles_.Count(); ++i)
+        if (SubTable(i)) add(SubTable(i), i);
+    {
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        threadsRunning_ = static_cast<int>(threads_.size());
+    }
+    if (!noThread_)
+        for (TOxRecordTh* th : threads_) th->Start();
+}
+
+void COxRecord::ClearThList() {
+    {
+        // Under the mutex nobody pauses a reader after it was woken to stop.
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        stopping_ = true;
+        for (TOxRecordTh* th : threads_) th->Stop();
+    }
+    for (TOxRecordTh* th : threads_) {
+        th->WaitFor();
+        delete th;
+    }
+    threads_.clear();
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    stopping_ = false;
+    delivered_.clear();
+    batches_.clear();
+    reading_.reset();
+    readingPos_ = 0;
+    batchesIn_ = batchesTaken_ = 0;
+    threadsRunning_ = 0;
+    threadCur_ = 0;
+    paused_ = false;
+    restart_ = true;
+    fetchFailed_ = false;
+    readerFailed_ = false;
+    failureReported_ = false;
+}
+
+void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    {
+        std::lock_guard<TMutex> lock(base->fetchMutex_);
+        base->batches_.push_back(thread->TakeBatch());
+        ++base->batchesIn_;
+        // The readers also pause themselves, so the queue stays bounded while the consumer is busy elsewhere.
+        if (!base->paused_ && base->batchesIn_ - base->batchesTaken_ > kPauseAbove) base->PauseReaders();
+    }
+    base->fetchEvent_.SetEvent();
+}
+
+void COxRecord::OxrThDone(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    if (!thread->IsEnumeration()) OxrThExit(data, thread);
+    base->fetchEvent_.SetEvent();
+}
+
+void COxRecord::OxrThGetEnum(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    {
+        std::lock_guard<TMutex> lock(base->fetchMutex_);
+        base->delivered_.push_back(thread);
+    }
+    base->fetchEvent_.SetEvent();
+}
+
+void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) {
+    auto* base = static_cast<COxRecord*>(data);
+    std::lock_guard<TMutex> lock(base->fetchMutex_);
+    --base->threadsRunning_;
+    if (thread->Failed()) base->readerFailed_ = true;
+}

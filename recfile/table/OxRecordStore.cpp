@@ -1,0 +1,60 @@
+// COxRecord: the record stores of record changes and the frame every change runs in. A change takes the
+// file lock for its whole length (so read-check-write steps such as issuing ids, unique checks and the
+// dictionary's look-up-then-add cannot interleave with another process) and records what it stores in the
+// undo log, so that a change failing half-way is taken back and leaves no partial entries.
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+
+bool COxRecord::StoreAdd(int idx, const void* rec, int len, int keyLen) {
+    if (!file_->SetIdx(idx) || !file_->AddRec(rec, len)) return false;
+    undo_.Added(idx, rec, keyLen);
+    return true;
+}
+
+bool COxRecord::StoreAppend(int idx, const void* rec, int len, int keyLen) {
+    if (!file_->SetIdx(idx) || !file_->AppendRec(rec, len)) return false;
+    undo_.Added(idx, rec, keyLen);
+    return true;
+}
+
+bool COxRecord::StoreUpdate(int idx, const void* rec, int len, const void* oldRec, int oldLen) {
+    if (!file_->SetIdx(idx) || !file_->UpdRec(rec, len)) return false;
+    if (oldRec) undo_.Updated(idx, oldRec, oldLen);
+    return true;
+}
+
+bool COxRecord::StoreDelete(int idx, const void* key, const void* oldRec, int oldLen) {
+    if (!file_->SetIdx(idx) || !file_->DelRec(key)) return false;
+    if (oldRec) undo_.Deleted(idx, oldRec, oldLen);
+    return true;
+}
+
+bool COxRecord::ChangeLock() {
+    if (!file_) return false;
+    if (changeDepth_++ > 0) return changeLocked_;
+    changeLocked_ = file_->Lock();
+    return changeLocked_;
+}
+
+void COxRecord::ChangeUnlock() {
+    if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+    if (changeLocked_ && file_) file_->Ulock();
+    changeLocked_ = false;
+}
+
+bool COxRecord::BeginChange() {
+    if (!ChangeLock()) {
+        ChangeUnlock();
+        return false;
+    }
+    if (changeDepth_ == 1) undo_.Begin();
+    return true;
+}
+
+void COxRecord::EndChange(bool ok) {
+    if (changeDepth_ == 1) {
+        if (ok) undo_.End();
+        else if (file_) undo_.Rollback(*file_);
+    }
+    ChangeUnlock();
+}

@@ -1,0 +1,87 @@
+// TOxRecordTh: the reader thread of one file of a table spread over several files. A row reader fetches the
+// file's matching records and hands them to the main table in batches of up to 32 rows; an enumeration
+// reader finds the file's next distinct value of the enumeration column and waits until the main table has
+// taken it. Each reader runs only while its own event is set (the main table pauses and resumes it by
+// resetting and setting the event) and touches the main table only through the hand-over callbacks, which
+// work under the main table's mutex.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "recfile/table/OxRecord.h"
+#include "rtl/StringList.h"
+#include "rtl/Thread.h"
+
+class TOxRecordTh : public TThread {
+public:
+    // Hand-over callbacks: data is the main table.
+    typedef void (*Callback)(void* data, TOxRecordTh* thread);
+    // Rows handed over at once.
+    static constexpr int BatchCapacity = 32;
+
+    // A reader of table (the main table or a further file's table) for the main table base. index is its
+    // place in the main table's thread list, fileNo -1 for the main file, else the further file's position.
+    // Not started: Start() runs it.
+    TOxRecordTh(COxRecord* table, COxRecord* base, int index, int fileNo, bool enumeration);
+    // Stops the reader (terminate, wake, wait) and frees what it holds.
+    ~TOxRecordTh() override;
+
+    // Sets the base and takes the column map of the table it reads.
+    void SetOxrBase(COxRecord* base);
+    // Asks the reader to end and wakes it when paused; WaitFor() then waits for the end.
+    void Stop();
+
+    int Index() const { return index_; }
+    int FileNo() const { return fileNo_; }
+    COxRecord* Table() const { return table_; }
+    COxRecord* Base() const { return base_; }
+    bool IsEnumeration() const { return enumeration_; }
+    // The reader's event: set = run, reset = pause.
+    TEvent& Event() { return event_; }
+
+    // Row readers: takes the batch filled so far (the main table's hand-over callback owns it then).
+    std::unique_ptr<COxrBatch> TakeBatch() { return std::move(batch_); }
+    // Enumeration readers: the last result of the enumeration call, the texts it found (each with its cut
+    // mark as object) and the record that holds them. The main table reads them under its mutex after
+    // the reader delivered and before it resumes the reader.
+    int LastResult() const { return lastResult_; }
+    TStringList& Texts() { return texts_; }
+    COxrValueList* Row() { return row_.get(); }
+    // True when the reader ended because its file could not be read.
+    bool Failed() const { return failed_; }
+
+    Callback OnGetRec = nullptr;     // a batch is ready (row readers)
+    Callback OnGetEnum = nullptr;    // a result is ready (enumeration readers)
+    Callback OnExit = nullptr;       // enumeration readers: the reader has ended
+    // Run when the reader ends, on the reader's own thread (after OnExit): it lowers the running count of
+    // row readers and wakes the consumer, so the end needs no event loop on the consumer's thread.
+    Callback OnTerminate = nullptr;
+    void* CallbackData = nullptr;
+
+protected:
+    void Execute() override;
+
+private:
+    // The row loop and the enumeration loop.
+    void RowExecute();
+    void EnumExecute();
+    // Moves the current row into the batch (in the main table's column order) and hands the batch over
+    // when full or when the consumer has taken everything handed over before.
+    void DoGetRecord();
+    // Hands the batch over (when it holds rows).
+    void HandOver();
+
+    const std::vector<int>* colMap_ = nullptr;
+    int index_;
+    int fileNo_;
+    TEvent event_{true, true};
+    COxRecord* table_;
+    COxRecord* base_;
+    bool noConversion_ = true;
+    std::unique_ptr<COxrValueList> row_;
+    std::unique_ptr<COxrBatch> batch_;
+    bool enumeration_;
+    int lastResult_ = 0;
+    TStringList texts_;
+    bool failed_ = false;
+};
