@@ -1,6 +1,6 @@
 // CCapInfoList: ownership (an owning list frees, a borrowing one never does), Assign reusing descriptors,
 // look-ups, Remake and SetSumCaps.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 #include <gtest/gtest.h>
 

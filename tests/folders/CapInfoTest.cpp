@@ -1,5 +1,5 @@
 // CCapInfo: defaults, deep copies that share nothing, card data and the name helpers.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 #include <gtest/gtest.h>
 

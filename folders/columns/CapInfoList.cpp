@@ -1,10 +1,10 @@
 // List of column descriptors: ownership, copying, look-ups and rebuilding from a table's columns.
-#include "folders/CapInfoList.h"
+#include "folders/columns/CapInfoList.h"
 
 #include <memory>
 #include <vector>
 
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 #include "query/ListFunc.h"
 #include "rtl/ListError.h"
 

@@ -1,5 +1,5 @@
 // Column descriptor: defaults, deep copies and card data.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 namespace {
 
