@@ -36,25 +36,14 @@ char FoldChar(const char* p, int len) {
     return 0;
 }
 
-// sscanf's "%d": blanks skipped, an optional sign, decimal digits kept to 32 bits. The position after the
-// number, or null when there is none.
-const char* ScanDecimalInt(const char* p, int& out) {
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!IsDigit(*p)) return nullptr;
-    uint32_t v = 0;
-    for (; IsDigit(*p); ++p) v = v * 10u + static_cast<uint32_t>(*p - '0');
-    out = static_cast<int>(negative ? 0u - v : v);
-    return p;
-}
-
 // Reads "%d.%d.%d.%d%c" and answers how many fields it took: exactly 4 is an address.
 int ScanAddress(const char* p, int parts[4]) {
     for (int k = 0; k < 4; ++k) {
         if (k > 0 && *p++ != '.') return k;
-        p = ScanDecimalInt(p, parts[k]);
+        uint32_t bits = 0;
+        p = CScanInt32At(p, bits);
         if (!p) return k;
+        parts[k] = static_cast<int>(bits);
     }
     return *p ? 5 : 4;
 }

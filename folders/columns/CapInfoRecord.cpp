@@ -3,7 +3,6 @@
 // sub-columns, as many as value 16 says. Readers accept shorter lists: a missing value is read as the empty
 // text, and an empty or malformed number takes its read default, so records written before later values
 // existed read back whole.
-#include <cctype>
 #include <cstdint>
 #include <memory>
 
@@ -96,46 +95,23 @@ int ReadInt(const AnsiString& text, int def) {
     return static_cast<int>(bits);
 }
 
-// sscanf's "%x": blanks skipped, an optional sign and "0x", hexadecimal digits (at least one), kept to 32
-// bits. Returns the position after the number, or null when there is none.
-const char* ScanHex(const char* p, uint32_t& out) {
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && std::isxdigit(static_cast<unsigned char>(p[2]))) p += 2;
-    if (!std::isxdigit(static_cast<unsigned char>(*p))) return nullptr;
-    uint32_t v = 0;
-    for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p) {
-        const char c = *p;
-        const uint32_t d = c <= '9' ? static_cast<uint32_t>(c - '0') : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
-        v = v * 16 + d;
-    }
-    out = negative ? 0u - v : v;
-    return p;
-}
-
-// sscanf's "%lg": blanks skipped, then a decimal number.
-const char* ScanReal(const char* p, double& out) {
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    return CScanDecimal(p, out);
-}
-
 // One band at p, in the form "flag|background|start|" or "flag|background;font|start|" (hexadecimal
 // flag and colours). False when neither form reads.
 bool ScanBand(const char* p, CBorderInfo& band) {
+    // Read as sscanf reads "%x|%x|%lg|", then "%x|%x;%x|%lg|".
     uint32_t flag = 0, background = 0, font = 0;
     double start = 0;
-    const char* q = ScanHex(p, flag);
+    const char* q = CScanHex32At(p, flag);
     if (!q || *q++ != '|') return false;
-    q = ScanHex(q, background);
+    q = CScanHex32At(q, background);
     if (!q) return false;
     if (*q == '|') {
-        if (!ScanReal(q + 1, start)) return false;
+        if (!CScanDoubleAt(q + 1, start)) return false;
         font = static_cast<uint32_t>(clNone);
     } else {
         if (*q++ != ';') return false;
-        q = ScanHex(q, font);
-        if (!q || *q++ != '|' || !ScanReal(q, start)) return false;
+        q = CScanHex32At(q, font);
+        if (!q || *q++ != '|' || !CScanDoubleAt(q, start)) return false;
     }
     band.HasBgColor = flag != 0;
     band.BgColor = static_cast<TColor>(background);
