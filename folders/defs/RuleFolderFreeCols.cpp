@@ -1,9 +1,9 @@
 // Rule folder: computed ("__拡張項目__") columns: finding a descriptor by stored name, spreading a formula
 // over the namesakes in a table's subtree, and collecting the columns an expression uses.
 #include "folders/columns/CapInfo.h"
+#include "folders/defs/QvStrMacro_a.h"
 #include "folders/defs/RuleFolder.h"
 #include "query/ListFunc.h"
-#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -79,14 +79,7 @@ AnsiString CRuleFolder::FoundColm(const AnsiString& name, CCapInfoList* columns)
     if (StrListIndexOf(foundScan_.get(), name, false) >= 0) return name;
     foundScan_->Add(name);
 
-    // A scanning interpreter: nothing is evaluated, every bare name it reads comes back here.
-    TQvStrMacro scanner;
-    scanner.OnColmValue = [this, columns](AnsiString& result, const AnsiString& column) {
-        result = FoundColm(column, columns);
-    };
-    scanner.ScanOnly = true;
-    int length = 0;
-    AnsiString value;
-    scanner.GetMacroExpr(computed->Formula, length, value);
+    TQvStrMacro_a scanner;
+    scanner.ScanExpr(computed->Formula, this, columns);
     return name;
 }
