@@ -3,6 +3,7 @@
 // sub-columns, as many as value 16 says. Readers accept shorter lists: a missing value is read as the empty
 // text, and an empty or malformed number takes its read default, so records written before later values
 // existed read back whole.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -122,6 +123,7 @@ bool ScanBand(const char* p, CBorderInfo& band) {
 
 // The shortest decimal text that reads back as exactly v.
 AnsiString ExactReal(double v) {
+    if (std::isinf(v)) return v > 0 ? "1e999" : "-1e999";  // reads back as the same infinity
     for (int digits = 15; digits <= 17; ++digits) {
         AnsiString text = CFormat("%.*g", digits, v);
         double back = 0;
@@ -312,15 +314,17 @@ bool CCapInfo::ReadStream(TStream* stream) {
     }
     ReadBands(text(RvBands), Bands);
 
-    // Sub-columns: as the record says, replacing any earlier ones.
+    // Sub-columns: as the record says, replacing any earlier ones. A damaged count cannot make the
+    // reader spin: once a record cannot be read, none of the rest can.
     SubCaps.reset();
     if (subCount > 0) {
         SubCaps = std::make_unique<CCapInfoList>();
         for (int i = 0; i < subCount; ++i) {
-            CCapInfo* sub = new CCapInfo;
-            sub->ReadStream(stream);
-            SubCaps->Add(sub);
+            auto sub = std::make_unique<CCapInfo>();
+            if (!sub->ReadStream(stream)) break;
+            SubCaps->Add(sub.release());
         }
+        if (SubCaps->Count() == 0) SubCaps.reset();
     }
     return true;
 }

@@ -161,6 +161,8 @@ public:
     virtual void SetDbFolName(const AnsiString& name);
     AnsiString GetDbFolName() const { return DbFolName; }
     void SetCommandMode(bool on) { CommandMode = on; }
+    // A reserved switch that stored definitions may call: it does nothing and answers false.
+    bool AddPairIndex(bool) { return false; }
 
     // The first folder from here up whose ActionFlags has a bit of mask answers its flags & mask; when it
     // is this folder, its EditMask is stored through editMask (when given). Without any: mask &

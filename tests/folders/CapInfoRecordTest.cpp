@@ -191,6 +191,20 @@ TEST(CapInfoRecord, PositionalValueRules) {
     EXPECT_FALSE(c.CardNewLine);  // the same rule
     EXPECT_TRUE(c.CardWordWrap);
 
+    // A damaged sub-column count ends at the end of the stream, keeping what was read.
+    TMemoryStream damaged;
+    WriteValues(damaged, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "2000000000"});
+    damaged.SetPosition(damaged.Size());
+    TStringList sub;
+    sub.Add("子");
+    CStreamUtil(&damaged).Write(&sub);
+    damaged.SetPosition(0);
+    CCapInfo many;
+    ASSERT_TRUE(many.ReadStream(&damaged));
+    ASSERT_NE(many.SubCaps, nullptr);
+    ASSERT_EQ(many.SubCaps->Count(), 1);
+    EXPECT_EQ(many.SubCaps->Get(0)->Name, "子");
+
     TMemoryStream empty;
     CCapInfo untouched;
     untouched.Name = "keep";

@@ -1,0 +1,26 @@
+// Fuzzes the reader of column descriptor records. Any bytes must give descriptors or a clean failure: no
+// crash, no runaway allocation from a damaged sub-column count, and a descriptor that was read must write
+// the same record again after one more round trip.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "folders/columns/CapInfo.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMemoryStream in;
+    in.Bytes().assign(reinterpret_cast<const char*>(data), size);
+    for (;;) {
+        CCapInfo cap;
+        if (!cap.ReadStream(&in)) break;
+        TMemoryStream first;
+        if (!cap.WriteStream(&first)) std::abort();
+        first.SetPosition(0);
+        CCapInfo back;
+        if (!back.ReadStream(&first)) std::abort();
+        TMemoryStream second;
+        back.WriteStream(&second);
+        if (second.Bytes() != first.Bytes()) std::abort();
+    }
+    return 0;
+}
