@@ -174,8 +174,9 @@ void CCondMod::RestartAt(CStringId* stream) {
 }
 
 void CCondMod::SkipEnumId(int maxLen) {
+    // A disabled stream drives nothing: restarting there would end the search after the first value.
     CStringId* s = streams_.GetEnumStream();
-    if (!s) return;
+    if (!s || !s->Enabled) return;
     s->SkipEnumId(maxLen);
     RestartAt(s);
 }

@@ -68,6 +68,7 @@ public:
     void Optimize(COrvex& file, const AnsiString& name);
     // After an enumeration value: lets the enumeration stream jump past the rest of its value (maxLen: the
     // enumeration's maximum text length) and makes the next request continue with that stream's next prefix.
+    // Does nothing when the enumeration stream is disabled (another stream drives the search), as GetEnum.
     void SkipEnumId(int maxLen);
     // Makes the next request continue with the next prefix of stream.
     void RestartAt(CStringId* stream);
