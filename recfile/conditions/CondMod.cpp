@@ -5,10 +5,8 @@
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrColInfoList.h"
 #include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/engine/Tunables.h"
 
-extern "C" {
-int OxrRecidsNoCheck = 0;
-}
 std::atomic<int> OxrCntGetRecIdDuplicate{0};
 
 namespace {
