@@ -141,6 +141,27 @@ TEST_F(OxRecordBody, BodyNeedingMoreThan256ContinuationsIsRefusedWhole) {
     SilentPrintErr = false;
 }
 
+// A file without header record 1 has no body scramble, whatever file the table object opened before.
+TEST_F(OxRecordBody, AFileWithoutHeaderRecordOneKeepsNoEarlierScramble) {
+    OxrRecUniv = 4711;
+    OxrRecUnivOpt = 1;
+    oxrtest::MakeTable(file_).reset();
+    const std::string bare = dir_.File("bare.oxr");
+    std::vector<int16_t> idx = oxr::EngineIndexList(oxr::kVersion);
+    COrvex engine;
+    ASSERT_TRUE(engine.CreateMI(bare.c_str(), 1024, 2048, idx.data()));
+    COxRecord t;
+    t.SetFileName(AnsiString(file_));
+    ASSERT_EQ(t.Open(), 0);
+    EXPECT_EQ(t.RecUniv(), 4711u);
+    EXPECT_EQ(t.RecUnivOpt(), 1u);
+    t.Close();
+    t.SetFileName(AnsiString(bare));
+    ASSERT_EQ(t.Open(), 0);
+    EXPECT_EQ(t.RecUniv(), 0u);
+    EXPECT_EQ(t.RecUnivOpt(), 0u);
+}
+
 // Reads inflate no further than the longest body the file can hold, so a longer body is not stored even
 // when it compresses to fit; one at the limit is stored and reads back.
 TEST_F(OxRecordBody, BodyLongerThanTheFileCanHoldIsRefusedEvenWhenItCompresses) {
