@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
-#include "query/ListFunc.h"
+#include "query/containers/ListFunc.h"
 #include "rtl/ListError.h"
 
 CCapInfoList::~CCapInfoList() {
