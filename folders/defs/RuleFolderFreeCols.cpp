@@ -3,7 +3,7 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/QvStrMacro_a.h"
 #include "folders/defs/RuleFolder.h"
-#include "query/ListFunc.h"
+#include "query/containers/ListFunc.h"
 
 namespace {
 
