@@ -2,6 +2,9 @@
 // defaults, the band text in both forms, name variants trimmed on writing, and the font string.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "folders/base/StreamUtil.h"
 #include "folders/columns/CapInfo.h"
 
@@ -13,6 +16,18 @@ void WriteValues(TMemoryStream& stream, std::initializer_list<const char*> items
     for (const char* v : items) values.Add(v);
     CStreamUtil(&stream).Write(&values);
     stream.SetPosition(0);
+}
+
+// Reads into c a record of count values, all empty but the given positions.
+void ReadSparse(CCapInfo& c, int count, std::initializer_list<std::pair<int, AnsiString>> set) {
+    std::vector<AnsiString> items(static_cast<size_t>(count));
+    for (const auto& [position, value] : set) items[static_cast<size_t>(position)] = value;
+    TStringList values;
+    for (const AnsiString& v : items) values.Add(v);
+    TMemoryStream stream;
+    CStreamUtil(&stream).Write(&values);
+    stream.SetPosition(0);
+    ASSERT_TRUE(c.ReadStream(&stream));
 }
 
 // The values of the first record written by cap.
@@ -162,16 +177,8 @@ TEST(CapInfoRecord, PositionalValueRules) {
         {"0.00", "", 2, true}, {"0", "", 0, true}, {"", "", 0, false}, {"0.000", "321", 3, true}, {"0.0", "1", 1, false},
     };
     for (const Case& k : cases) {
-        std::vector<AnsiString> items(39);
-        items[23] = k.format;
-        items[38] = k.decimals;
-        TStringList values;
-        for (const AnsiString& v : items) values.Add(v);
-        TMemoryStream stream;
-        CStreamUtil(&stream).Write(&values);
-        stream.SetPosition(0);
         CCapInfo c;
-        ASSERT_TRUE(c.ReadStream(&stream));
+        ReadSparse(c, 39, {{23, k.format}, {38, k.decimals}});
         EXPECT_EQ(c.Decimals, k.wantDecimals) << k.format << "/" << k.decimals;
         EXPECT_EQ((c.Flags & CCapInfo::FlagNumberFormat) != 0, k.wantNumberFormat) << k.format;
     }
@@ -227,15 +234,8 @@ TEST(CapInfoRecord, BandTextForms) {
         {"1|f", 0, 0, 0},  // shorter than 4 bytes
     };
     for (const Case& k : cases) {
-        std::vector<AnsiString> items(37);
-        items[36] = k.text;
-        TStringList values;
-        for (const AnsiString& v : items) values.Add(v);
-        TMemoryStream stream;
-        CStreamUtil(&stream).Write(&values);
-        stream.SetPosition(0);
         CCapInfo c;
-        ASSERT_TRUE(c.ReadStream(&stream));
+        ReadSparse(c, 37, {{36, k.text}});
         if (k.count == 0) {
             EXPECT_EQ(c.Bands, nullptr) << k.text;
             continue;
