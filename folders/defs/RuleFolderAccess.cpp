@@ -1,7 +1,7 @@
 // Rule folder: access ids and access mode, merged with the folder's table, passed to the table's header,
 // and the settings of the CSV dialogs.
-#include "folders/defs/AccModeText.h"
 #include "folders/defs/RuleFolder.h"
+#include "query/AccModeText.h"
 
 namespace {
 

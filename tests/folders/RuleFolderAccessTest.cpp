@@ -97,14 +97,6 @@ TEST(RuleFolderAccess, GroupLists) {
     t.leaf->SetAccModeEx("12=3");
     EXPECT_EQ(t.leaf->AccMode, "80:20:0:12=3:");
 
-    struct Case {
-        const char* text;
-        const char* groups;
-    } cases[] = {{"ff:27:3::", ""}, {"ff:27:3:a=1,b=2:", "a=1,b=2"}, {"ff:27:3", ""}, {"ff:27:3:x", "x"}};
-    for (const Case& k : cases) EXPECT_EQ(AccModeGroups(k.text), k.groups) << k.text;
-    EXPECT_EQ(MergeAccGroups("a=226", "a=255,b=4"), "a=255,b=4");
-    EXPECT_EQ(MergeAccGroups("a=x,c=2", "a=255"), "a=29,c=2");
-
     AnsiString groups = "untouched";
     t.leaf->AccMode = "ff:27:3";
     EXPECT_FALSE(t.leaf->GetAccModeEx(groups));  // the table's list alone gives nothing

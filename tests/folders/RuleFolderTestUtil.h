@@ -4,8 +4,8 @@
 #include <map>
 
 #include "folders/columns/CapInfo.h"
-#include "folders/defs/AccModeText.h"
 #include "folders/defs/RuleFolder.h"
+#include "query/AccModeText.h"
 
 class FakeTableFolder : public CRuleFolder {
 public:

@@ -1,5 +1,5 @@
 // Access mode texts: masks, group lists and their merge.
-#include "folders/defs/AccModeText.h"
+#include "query/AccModeText.h"
 
 #include <cstdint>
 

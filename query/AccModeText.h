@@ -1,4 +1,4 @@
-// Access mode texts of folders and tables: "%x:%x:%x", the owner, group and others masks in lower-case
+// Access mode texts of tables and folders: "%x:%x:%x", the owner, group and others masks in lower-case
 // hexadecimal, optionally followed by a group list and a closing ":" ("%x:%x:%x:%s:"). The group list is
 // comma text of "groupId=bits" entries, bits in decimal. The folder bits of a mask (add, see, change and
 // delete a folder) are decided on the folder, all other bits on its table.
