@@ -596,24 +596,20 @@ TEST_F(RemoteTest, OddRepliesGiveDefinedResults) {
     EXPECT_TRUE(t.IsConnected());
 }
 
-TEST_F(RemoteTest, RequestWithANulIsNeverSent) {
+TEST_F(RemoteTest, NothingGoesOutForLocalOnlyOperationsOrARequestWithANul) {
     TLoopbackServer server(Script(OpenScript()));
     COxRecRemote t;
     t.SetFileName(server.Name("t"));
     ASSERT_EQ(t.Open(), 0);
     server.ClearRequests();
+    // A NUL would end the request early and let the rest pass for a request of its own.
     TStringList texts;
     texts.Add(AnsiString("x\0Close", 7));
     EXPECT_FALSE(t.Insert(List({"name"}), texts));
     EXPECT_TRUE(server.Requests().empty());
-}
-
-TEST_F(RemoteTest, LocalOnlyOperationsSendNothing) {
-    TLoopbackServer server(Script(OpenScript()));
-    COxRecRemote t;
-    t.SetFileName(server.Name("t"));
-    ASSERT_EQ(t.Open(), 0);
+    ASSERT_EQ(t.Open(), 0);  // the refusal dropped the connection, as every failed exchange does
     server.ClearRequests();
+
     int count = 42;
     EXPECT_FALSE(t.DeleteFile());
     EXPECT_FALSE(t.GetKeyCount("name", "x", count));
