@@ -152,3 +152,159 @@ std::string Utf16ToUtf8(const UnicodeString& s) {
 }
 
 UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Convert(5, s.data(), s.size(), 1, kUtf16Replacement)); }
+
+namespace {
+const char* IconvName(TTextEncoding e) {
+    switch (e) {
+        case teUtf8: return "UTF-8";
+        case teUtf16LE: return "UTF-16LE";
+        case teUtf16BE: return "UTF-16BE";
+        case teUtf32LE: return "UTF-32LE";
+        case teUtf32BE: return "UTF-32BE";
+        case teEucJp: return "EUC-JP-MS";         // EUC-JP with the NEC and IBM rows CP932 has
+        case teIso2022Jp: return "ISO-2022-JP-2";  // also knows JIS X 0201 katakana (ESC ( I)
+        case teUtf7: return "UTF-7";
+    }
+    return "UTF-8";
+}
+
+iconv_t OpenIconv(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
+bool InRange(unsigned char c, int lo, int hi) { return c >= lo && c <= hi; }
+}  // namespace
+
+Cp932Decoder::Cp932Decoder(TTextEncoding from)
+    : from_(from),
+      toUtf16_(from == teUtf16LE ? nullptr : OpenIconv("UTF-16LE", IconvName(from))),
+      toCp932_(OpenIconv("CP932", "UTF-16LE")) {}
+
+Cp932Decoder::~Cp932Decoder() {
+    if (toUtf16_) iconv_close(static_cast<iconv_t>(toUtf16_));
+    if (toCp932_) iconv_close(static_cast<iconv_t>(toCp932_));
+}
+
+void Cp932Decoder::Reset() {
+    if (toUtf16_) iconv(static_cast<iconv_t>(toUtf16_), nullptr, nullptr, nullptr, nullptr);
+    if (toCp932_) iconv(static_cast<iconv_t>(toCp932_), nullptr, nullptr, nullptr, nullptr);
+    carry_.clear();
+    wideCarry_.clear();
+    jisTwoByte_ = false;
+    replaced_ = 0;
+}
+
+// ISO-2022-JP: whether a two-byte set is designated at p, following the whole escapes between start and p
+// ("ESC $" designates a two-byte set, "ESC (" a one-byte set) from the state at start.
+bool Cp932Decoder::JisTwoByteAt(const char* start, const char* p) const {
+    bool twoByte = jisTwoByte_;
+    for (const char* q = start; q + 1 < p; ++q) {
+        if (*q != '\x1b') continue;
+        if (q[1] == '$') twoByte = true;
+        if (q[1] == '(') twoByte = false;
+    }
+    return twoByte;
+}
+
+// How many bytes at p (left of them remaining) the source step skips for one invalid or unknown
+// character, so that the bytes after it are read in step.
+size_t Cp932Decoder::BadLength(const char* p, size_t left, const char* start) const {
+    auto u = [p](size_t i) { return static_cast<unsigned char>(p[i]); };
+    size_t n = 1;
+    switch (from_) {
+        case teUtf16LE:
+        case teUtf16BE: n = 2; break;
+        case teUtf32LE:
+        case teUtf32BE: n = 4; break;
+        case teEucJp:
+            if (u(0) == 0x8F) {
+                n = (left >= 3 && InRange(u(1), 0xA1, 0xFE) && InRange(u(2), 0xA1, 0xFE)) ? 3 : 1;
+            } else if (u(0) == 0x8E || InRange(u(0), 0xA1, 0xFE)) {
+                n = (left >= 2 && InRange(u(1), 0xA1, 0xFE)) ? 2 : 1;
+            }
+            break;
+        case teIso2022Jp:
+            // A character of a two-byte set (a Windows extension iconv does not know) is two bytes.
+            if (left >= 2 && InRange(u(0), 0x21, 0x7E) && InRange(u(1), 0x21, 0x7E) && JisTwoByteAt(start, p)) n = 2;
+            break;
+        case teUtf8:
+        case teUtf7: n = 1; break;
+    }
+    return n < left ? n : left;
+}
+
+// Converts in[0..len) through cd, appending to out; an invalid or unmappable character becomes '?'.
+// Returns how many bytes at the end were left because they begin an unfinished character.
+size_t Cp932Decoder::Run(void* cdp, const char* in, size_t len, bool toUtf16, std::string& out) {
+    iconv_t cd = static_cast<iconv_t>(cdp);
+    char* src = const_cast<char*>(in);
+    size_t left = len;
+    char buf[16384];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        if (errno == EINVAL) return left;
+        // EILSEQ: one character replaced and stepped over.
+        size_t n;
+        if (toUtf16) {
+            out.append("?\0", 2);
+            n = BadLength(src, left, in);
+        } else {
+            out += '?';
+            auto unit = [src](size_t i) {
+                return static_cast<unsigned>(static_cast<unsigned char>(src[i]) | (static_cast<unsigned char>(src[i + 1]) << 8));
+            };
+            n = 2;
+            if (left >= 4 && unit(0) >= 0xD800 && unit(0) < 0xDC00 && unit(2) >= 0xDC00 && unit(2) < 0xE000) n = 4;
+            if (n > left) n = left;
+        }
+        ++replaced_;
+        src += n;
+        left -= n;
+    }
+    return 0;
+}
+
+void Cp932Decoder::Convert(const char* in, size_t len, bool last, std::string& out) {
+    if (!toCp932_ || (from_ != teUtf16LE && !toUtf16_)) return;
+    const char* text = in;
+    size_t size = len;
+    std::string joined;
+    if (from_ == teUtf16LE) {
+        if (!wideCarry_.empty()) {
+            joined = wideCarry_;
+            joined.append(in, len);
+            text = joined.data();
+            size = joined.size();
+        }
+    } else {
+        if (!carry_.empty()) {
+            joined = carry_;
+            joined.append(in, len);
+            text = joined.data();
+            size = joined.size();
+        }
+        wide_ = wideCarry_;
+        size_t kept = Run(toUtf16_, text, size, true, wide_);
+        if (from_ == teIso2022Jp) jisTwoByte_ = JisTwoByteAt(text, text + size - kept);
+        carry_.assign(text + size - kept, kept);
+        if (last) {
+            carry_.clear();
+            char buf[64];
+            char* dst = buf;
+            size_t room = sizeof buf;
+            iconv(static_cast<iconv_t>(toUtf16_), nullptr, nullptr, &dst, &room);
+            wide_.append(buf, static_cast<size_t>(dst - buf));
+        }
+        text = wide_.data();
+        size = wide_.size();
+    }
+    size_t kept = Run(toCp932_, text, size, false, out);
+    wideCarry_.assign(text + size - kept, kept);
+    if (last) wideCarry_.clear();
+}
