@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "io/Encodedetect.h"
 #include "rtl/Files.h"
 
@@ -193,21 +195,97 @@ inline void CCsvFile::unget_char(int c) {
     if (pushCount_ < 8) push_[pushCount_++] = c;
 }
 
+// Copies the characters in hand that need no decision into the field: outside quotes everything but
+// separators, line ends and opening quotes; inside quotes everything but the closing character and CR.
+// Stops where the character-by-character path of CsvReadColumn must go on: at such a byte, at a lead byte
+// whose trail is not in hand yet, or before the field would reach size.
+void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks) {
+    const unsigned char* p = cur_;
+    const unsigned char* e = end_;
+    int room = size - 1 - count;  // bytes that may still be stored
+    for (;;) {
+        // A run of ordinary characters, copied at once. A full-width blank outside quotes ends it, since
+        // trailing ones are cut.
+        const unsigned char* run = p;
+        const unsigned char* lim = e - p > room ? p + room : e;
+        if (closing < 0) {
+            while (p < lim) {
+                unsigned char b = *p;
+                int cls = byteClass_[b];
+                if (cls == ByteOther) {
+                    ++p;
+                } else if (cls == ByteLead && p + 1 < lim && !(b == 0x81 && p[1] == 0x40)) {
+                    p += 2;
+                } else {
+                    break;
+                }
+            }
+        } else {
+            while (p < lim) {
+                unsigned char b = *p;
+                if (b == closing || b == '\r') break;
+                if (byteClass_[b] != ByteLead) {
+                    ++p;
+                } else if (p + 1 < lim) {
+                    p += 2;
+                } else {
+                    break;
+                }
+            }
+        }
+        if (p > run) {
+            std::memcpy(buffer + stored, run, static_cast<size_t>(p - run));
+            stored += static_cast<int>(p - run);
+            room -= static_cast<int>(p - run);
+            blanks = 0;
+        }
+        if (p == e || room == 0) break;
+        unsigned char b = *p;
+        if (byteClass_[b] == ByteLead) {
+            if (p + 1 == e || room < 2) break;
+            buffer[stored++] = static_cast<char>(b);
+            buffer[stored++] = static_cast<char>(p[1]);
+            room -= 2;
+            blanks = (b == 0x81 && p[1] == 0x40 && closing < 0) ? blanks + 2 : 0;
+            p += 2;
+        } else if (closing < 0 && byteClass_[b] == ByteBlank) {
+            buffer[stored++] = static_cast<char>(b);
+            --room;
+            ++blanks;
+            ++p;
+        } else {
+            break;
+        }
+    }
+    count = size - 1 - room;
+    cur_ = p;
+}
+
 int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
     const int sep = static_cast<unsigned char>(sep_);
+    if (classSep_ != sep) {
+        for (int b = 0; b < 256; ++b) byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
+        byteClass_[static_cast<unsigned char>(' ')] = sep == ' ' ? ByteStop : ByteBlank;
+        byteClass_[static_cast<unsigned char>('\n')] = byteClass_[static_cast<unsigned char>('\r')] = ByteStop;
+        byteClass_[sep] = ByteStop;
+        for (size_t i = 0; i < quotes_.size(); i += 2) byteClass_[static_cast<unsigned char>(quotes_[i])] = ByteStop;
+        classSep_ = sep;
+    }
+
     int c = get_char();
     if (sep != ' ') {
         while (c == ' ') c = get_char();
     }
-    int count = 0;         // bytes considered for storing
-    int stored = 0;        // bytes in buffer
-    int blanks = 0;        // unquoted blanks at the end of the stored text, to be cut
-    int closing = -1;      // the closing character of the open quote, -1 outside quotes
-    bool full = false;     // a byte was dropped: nothing after it is stored, so the field is a prefix
+    if (c >= 0) unget_char(c);
+    int count = 0;      // bytes considered for storing
+    int stored = 0;     // bytes in buffer
+    int blanks = 0;     // unquoted blanks at the end of the stored text, to be cut
+    int closing = -1;   // the closing character of the open quote, -1 outside quotes
+    bool full = false;  // a byte was dropped: nothing after it is stored, so the field is a prefix
     int ended = -1;
     fieldCut_ = false;
 
-    // Stores a one-byte character; beyond the buffer it is dropped and only a dropped blank outside
+    // Stores a one-byte character; beyond the buffer it is dropped, and only a dropped blank outside
     // quotes leaves the blanks before it trailing.
     auto store = [&](int ch) {
         bool blank = ch == ' ' && closing < 0;
@@ -221,7 +299,9 @@ int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
         }
     };
 
-    for (;; c = get_char()) {
+    for (;;) {
+        if (pushCount_ == 0 && !full) CopyPlain(buffer, size, closing, count, stored, blanks);
+        c = get_char();
         if (c < 0) break;
         if (::IsLeadByte(static_cast<unsigned char>(c))) {
             // The byte after a lead byte is its trail, whatever it is.

@@ -114,6 +114,7 @@ private:
     int get_char();
     void unget_char(int c);
     bool ReadSheetRow(TStringList& list);
+    void CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks);
 
     // Source.
     std::FILE* file_ = nullptr;
@@ -141,6 +142,11 @@ private:
     std::string quotes_;        // pairs of opening and closing quote characters
     std::vector<char> field_;
     bool fieldCut_ = false;  // the last field read was cut
+    // Byte classes outside quotes for the separator classSep_ and the quote pairs: what the splitter may
+    // copy in bulk. Whoever changes the quote pairs sets classSep_ to -1.
+    enum ByteClass : unsigned char { ByteOther, ByteLead, ByteBlank, ByteStop };
+    unsigned char byteClass_[256];
+    int classSep_ = -1;
 
     // Records.
     bool skipBlank_ = true;

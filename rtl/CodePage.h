@@ -64,16 +64,18 @@ public:
     int Replaced() const { return replaced_; }
 
 private:
-    size_t Run(void* cd, const char* in, size_t len, bool toUtf16, std::string& out);
+    size_t Run(void* cd, const char* in, size_t len, bool toUtf16, bool fromUtf16, std::string& out);
+    size_t FromUtf8(const char* in, size_t len, std::string& out);
+    size_t FromUtf16(const char* in, size_t len, std::string& out);
     size_t BadLength(const char* p, size_t left, const char* start) const;
     bool JisTwoByteAt(const char* start, const char* p) const;
 
     TTextEncoding from_;
-    void* toUtf16_;   // source to UTF-16LE; null when the source is UTF-16LE already
+    void* toUtf16_;   // source to UTF-16LE (UTF-8 straight to CP932); null when the source is UTF-16LE
     void* toCp932_;   // UTF-16LE to CP932
     std::string carry_;      // unfinished source bytes from the last call
     std::string wide_;       // UTF-16LE text between the two steps
-    std::string wideCarry_;  // an unfinished UTF-16 unit or surrogate pair
+    std::string wideCarry_;  // an unfinished UTF-16 unit or surrogate pair (the source's, for UTF-16LE)
     bool jisTwoByte_ = false;  // ISO-2022-JP: a two-byte set is designated at the start of the next input
     int replaced_ = 0;
 };
