@@ -40,6 +40,23 @@ int MbcsFind(const AnsiString& s, const AnsiString& sub, int from) {
 }
 
 namespace {
+// Runs cd over src[0..left) until the input is used up or a character stops it, appending the output to
+// out and moving src and left past what was converted. Returns 0 when all was converted, else the error
+// that stopped it (EILSEQ for a character that is invalid or has no mapping, EINVAL for one cut off by the
+// end of the input).
+int ConvertSome(iconv_t cd, char*& src, size_t& left, std::string& out) {
+    char buf[16384];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (r != static_cast<size_t>(-1)) return 0;
+        if (errno != E2BIG) return errno;
+    }
+    return 0;
+}
+
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
 public:
@@ -57,22 +74,16 @@ public:
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         size_t left = inLen;
-        char buf[4096];
         while (left > 0) {
-            char* dst = buf;
-            size_t room = sizeof buf;
-            size_t r = iconv(cd_, &src, &left, &dst, &room);
-            out.append(buf, static_cast<size_t>(dst - buf));
-            if (r == static_cast<size_t>(-1)) {
-                if (errno == E2BIG) continue;
-                // EILSEQ or EINVAL: replace one unit and go on.
-                out += replacement;
-                size_t skip = left < unit ? left : unit;
-                src += skip;
-                left -= skip;
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            }
+            if (ConvertSome(cd_, src, left, out) == 0) break;
+            // EILSEQ or EINVAL: replace one unit and go on.
+            out += replacement;
+            size_t skip = left < unit ? left : unit;
+            src += skip;
+            left -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
+        char buf[64];
         char* dst = buf;
         size_t room = sizeof buf;
         iconv(cd_, nullptr, nullptr, &dst, &room);
@@ -257,15 +268,10 @@ size_t Cp932Decoder::Run(void* cdp, const char* in, size_t len, bool toUtf16, bo
     iconv_t cd = static_cast<iconv_t>(cdp);
     char* src = const_cast<char*>(in);
     size_t left = len;
-    char buf[16384];
     while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buf, static_cast<size_t>(dst - buf));
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        if (errno == EINVAL) return left;
+        int error = ConvertSome(cd, src, left, out);
+        if (error == 0) break;
+        if (error == EINVAL) return left;
         // EILSEQ: one character replaced and stepped over.
         size_t n;
         if (toUtf16) {
