@@ -138,13 +138,18 @@ UnicodeString CCsvFile::GetEncodeTypeString() { return u"自動判定\r\nシフ�
 void CCsvFile::StartText(const char*& p, size_t& len) {
     atStart_ = false;
     if (encode_ == encAuto) encode_ = JudgeEncoding(p, len);
+    CheckByteOrderMark(p, len);
+    decoder_ = DecoderFor(encode_);
+}
+
+// Passes over the byte order mark of the encoding when the text starts with it.
+void CCsvFile::CheckByteOrderMark(const char*& p, size_t& len) const {
     size_t markLength;
     const char* mark = MarkOf(encode_, markLength);
     if (markLength > 0 && len >= markLength && std::equal(mark, mark + markLength, p)) {
         p += markLength;
         len -= markLength;
     }
-    decoder_ = DecoderFor(encode_);
 }
 
 // Reads the next block of the file and makes its bytes the ones to read; false at the end of the text.
@@ -175,7 +180,8 @@ bool CCsvFile::Fill() {
     return false;
 }
 
-inline int CCsvFile::NextByte() {
+// The next byte of the text in Shift_JIS, -1 at its end.
+inline int CCsvFile::getc_a() {
     if (cur_ == end_ && !Fill()) return -1;
     return *cur_++;
 }
@@ -183,9 +189,9 @@ inline int CCsvFile::NextByte() {
 // The next character: pushed-back characters first; CR LF arrives as one LF.
 inline int CCsvFile::get_char() {
     if (pushCount_ > 0) return push_[--pushCount_];
-    int c = NextByte();
+    int c = getc_a();
     if (c != '\r') return c;
-    int d = NextByte();
+    int d = getc_a();
     if (d == '\n') return '\n';
     if (d >= 0) unget_char(d);
     return '\r';
@@ -264,7 +270,9 @@ void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& s
 int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
     const int sep = static_cast<unsigned char>(sep_);
     if (classSep_ != sep) {
-        for (int b = 0; b < 256; ++b) byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
+        for (int b = 0; b < 256; ++b) {
+            byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
+        }
         byteClass_[static_cast<unsigned char>(' ')] = sep == ' ' ? ByteStop : ByteBlank;
         byteClass_[static_cast<unsigned char>('\n')] = byteClass_[static_cast<unsigned char>('\r')] = ByteStop;
         byteClass_[sep] = ByteStop;
@@ -528,7 +536,9 @@ AnsiString CCsvFile::XsvText(const TStringList& strings, char sep) {
     return AnsiString(std::move(line));
 }
 
-void CCsvFile::GetFiles(const AnsiString& pattern, TStringList& list) { GetFiles_a(AnsiString(), ExpandFileName(pattern), list); }
+void CCsvFile::GetFiles(const AnsiString& pattern, TStringList& list) {
+    GetFiles_a(AnsiString(), ExpandFileName(pattern), list);
+}
 
 void CCsvFile::GetFiles_a(const AnsiString& dir, const AnsiString& pattern, TStringList& list) {
     const std::string& p = pattern.str();
@@ -546,7 +556,9 @@ void CCsvFile::GetFiles_a(const AnsiString& dir, const AnsiString& pattern, TStr
                 AnsiString parent = dir + AnsiString(p.substr(0, stepStart));
                 AnsiString mask(p.substr(stepStart, at - stepStart));
                 AnsiString rest(p.substr(at + 1));
-                for (const AnsiString& name : FindEntries(parent, mask, true)) GetFiles_a(parent + name + "/", rest, list);
+                for (const AnsiString& name : FindEntries(parent, mask, true)) {
+                    GetFiles_a(parent + name + "/", rest, list);
+                }
                 return;
             }
             stepStart = at + 1;

@@ -110,7 +110,8 @@ private:
     void RestartRecords();
     bool Fill();
     void StartText(const char*& p, size_t& len);
-    int NextByte();
+    void CheckByteOrderMark(const char*& p, size_t& len) const;
+    int getc_a();
     int get_char();
     void unget_char(int c);
     bool ReadSheetRow(TStringList& list);

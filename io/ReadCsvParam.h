@@ -1,9 +1,9 @@
 // CReadCsvParam: the record of one import: where the data comes from (file, file kind, encoding, rows,
 // worksheets), where it goes (target folder, table, column mapping), what is done with it (operation,
 // condition, command, import definitions) and, for continuous import, which files are watched and how
-// often. Fourteen of its fields make up the import parameter text (ToStr, FromStr) that every folder
-// definition keeps, so that the import dialog reopens with the last settings and batch imports run without
-// it.
+// often. Fourteen of its fields make up the import parameter text CsvImportParamText (ToStr, FromStr) that
+// every folder definition keeps, so that the import dialog reopens with the last settings and batch imports
+// run without it.
 #pragma once
 #include <cstdint>
 #include <memory>

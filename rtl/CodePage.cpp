@@ -281,7 +281,8 @@ size_t Cp932Decoder::Run(void* cdp, const char* in, size_t len, bool toUtf16, bo
         }
         if (fromUtf16) {
             auto unit = [src](size_t i) {
-                return static_cast<unsigned>(static_cast<unsigned char>(src[i]) | (static_cast<unsigned char>(src[i + 1]) << 8));
+                return static_cast<unsigned>(static_cast<unsigned char>(src[i])) |
+                       static_cast<unsigned>(static_cast<unsigned char>(src[i + 1])) << 8;
             };
             n = 2;
             if (left >= 4 && unit(0) >= 0xD800 && unit(0) < 0xDC00 && unit(2) >= 0xDC00 && unit(2) < 0xE000) n = 4;
@@ -374,7 +375,10 @@ void Cp932Decoder::Convert(const char* in, size_t len, bool last, std::string& o
     if (from_ == teUtf8 || from_ == teUtf16LE) {
         size_t kept = from_ == teUtf8 ? FromUtf8(text, size, out) : FromUtf16(text, size, out);
         carry.assign(text + size - kept, last ? 0 : kept);
-        if (last) iconv(static_cast<iconv_t>(from_ == teUtf8 ? toUtf16_ : toCp932_), nullptr, nullptr, nullptr, nullptr);
+        if (last) {
+            iconv_t cd = static_cast<iconv_t>(from_ == teUtf8 ? toUtf16_ : toCp932_);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
         return;
     }
     wide_ = wideCarry_;

@@ -27,7 +27,9 @@ public:
     }
     int GetSheetCount() override { return 2; }
     UnicodeString GetSheetName(int index) override { return index == 0 ? u"一" : u"二"; }
-    bool SetActiveSheet(const UnicodeString& name) override { return SetActiveSheet(name == u"二" ? 1 : name == u"一" ? 0 : -1); }
+    bool SetActiveSheet(const UnicodeString& name) override {
+        return SetActiveSheet(name == u"二" ? 1 : name == u"一" ? 0 : -1);
+    }
     bool SetActiveSheet(int index) override {
         if (index < 0 || index > 1) return false;
         sheet_ = index;
