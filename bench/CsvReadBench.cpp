@@ -1,6 +1,7 @@
 // Reading a large CSV file (TALVENOR_BENCH_ROWS rows, default 1,000,000, about 100 bytes each) into field
 // lists with CCsvFile, in Shift_JIS and in UTF-8, beside a plain split of the same file into lines (the
-// floor: the same bytes read and cut at each line end, no fields). The files are made once under /tmp.
+// floor: the same bytes read and cut at each line end, no fields) and a naive cut at every comma into the
+// same lists (what the lists alone cost). The files are made once under /tmp.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -107,9 +108,40 @@ void BM_LineSplit(benchmark::State& state, const std::string& encoding) {
     state.SetItemsProcessed(state.iterations() * Rows());
 }
 
+// The cost of the field lists alone: each line cut at every comma (no quotes, no decoding) into a list.
+void BM_CommaSplit(benchmark::State& state, const std::string& encoding) {
+    std::string text;
+    ReadWholeFile(File(encoding), text);
+    for (auto _ : state) {
+        TStringList list;
+        long long fields = 0;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!nl) nl = end;
+            const char* lineEnd = nl > p && nl[-1] == '\r' ? nl - 1 : nl;
+            for (const char* f = p;;) {
+                const char* c = static_cast<const char*>(std::memchr(f, ',', static_cast<size_t>(lineEnd - f)));
+                list.Add(AnsiString(f, static_cast<int>((c ? c : lineEnd) - f)));
+                if (!c) break;
+                f = c + 1;
+            }
+            fields += list.Count();
+            list.Clear();
+            p = nl + 1;
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
+    state.SetItemsProcessed(state.iterations() * Rows());
+}
+
 BENCHMARK_CAPTURE(BM_CsvReadLine, sjis, std::string("sjis"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_CsvReadLine, utf8, std::string("utf8"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LineSplit, sjis, std::string("sjis"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LineSplit, utf8, std::string("utf8"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CommaSplit, sjis, std::string("sjis"))->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
