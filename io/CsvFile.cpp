@@ -157,9 +157,9 @@ bool CCsvFile::Fill() {
     if (raw_.empty()) raw_.resize(kBlockSize);
     while (!atEnd_ && file_) {
         size_t n = std::fread(raw_.data(), 1, raw_.size(), file_);
-        if (n < raw_.size()) {
+        if (n < raw_.size() && (std::feof(file_) || std::ferror(file_))) {
             atEnd_ = true;
-            if (std::ferror(file_)) readError_ = true;
+            readError_ = std::ferror(file_) != 0;
         }
         const char* p = raw_.data();
         if (atStart_) StartText(p, n);

@@ -81,6 +81,18 @@ TEST_F(CsvEncoding, OtherJapaneseEncodingsAreConverted) {
     }
 }
 
+TEST_F(CsvEncoding, OnlyTheFirstBytesAreJudged) {
+    // 1200 bytes of ASCII, then Shift_JIS: judged undecided, so read as Shift_JIS bytes.
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "x\r\n";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Write("late.csv", text + "表,ｱ\r\n"), "rb"));
+    Records records = ReadAll(csv);
+    EXPECT_EQ(csv.GetEncodeCode(), 0);
+    ASSERT_EQ(records.size(), 401u);
+    EXPECT_EQ(records.back(), (std::vector<std::string>{"表", "ｱ"}));
+}
+
 TEST_F(CsvEncoding, ChosenEncodingsCutAndUnmappableCharacters) {
     struct Case {
         const char* name;

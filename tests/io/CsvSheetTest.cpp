@@ -38,6 +38,7 @@ public:
 
     static std::vector<std::string> opened;
     static bool excelInstalled, calcInstalled;
+    static int asked;  // how often a product was asked whether it is installed
 
 private:
     std::vector<std::vector<const char*>> Rows() const {
@@ -49,10 +50,11 @@ private:
 };
 std::vector<std::string> FakeSheets::opened;
 bool FakeSheets::excelInstalled, FakeSheets::calcInstalled;
+int FakeSheets::asked;
 
-const CSheetReader::Factory kExcel = {[] { return FakeSheets::excelInstalled; },
+const CSheetReader::Factory kExcel = {[] { return ++FakeSheets::asked, FakeSheets::excelInstalled; },
                                       []() -> CSheetReader* { return new FakeSheets("excel"); }};
-const CSheetReader::Factory kCalc = {[] { return FakeSheets::calcInstalled; },
+const CSheetReader::Factory kCalc = {[] { return ++FakeSheets::asked, FakeSheets::calcInstalled; },
                                      []() -> CSheetReader* { return new FakeSheets("calc"); }};
 
 class CsvSheet : public CsvDirTest {
@@ -63,6 +65,7 @@ protected:
         CSheetReader::SetFactory(CSheetReader::ProductExcel, &kExcel);
         CSheetReader::SetFactory(CSheetReader::ProductCalc, &kCalc);
         FakeSheets::opened.clear();
+        FakeSheets::asked = 0;
     }
     void TearDown() override {
         CSheetReader::SetFactory(CSheetReader::ProductExcel, nullptr);
@@ -91,6 +94,13 @@ TEST_F(CsvSheet, ExtensionsChooseTheProduct) {
             EXPECT_EQ(FakeSheets::opened[0], std::string(c.product) + ":" + path.str());
         }
     }
+    // Each product is asked once whether it is installed, however many workbooks open.
+    Install(false, true);
+    for (int i = 0; i < 3; ++i) {
+        CCsvFile csv;
+        EXPECT_TRUE(csv.Open(AnsiString(dir_ + "/c.xls"), "rb"));
+    }
+    EXPECT_EQ(FakeSheets::asked, 2);
     // Any other extension is a text file, whatever is installed.
     Install(true, true);
     CCsvFile text;
