@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncDate.h"
-#include "script/FuncDateTime.h"
+#include "script/functions/FuncDate.h"
+#include "script/functions/FuncDateTime.h"
 
 namespace {
 using T = TQvFuncDateTime;
