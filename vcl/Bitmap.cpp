@@ -5,6 +5,7 @@
 
 #include "vcl/QtText.h"
 
+TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() { EndPaint(); }
 
 void TBitmap::EndPaint() {

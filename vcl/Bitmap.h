@@ -11,7 +11,7 @@ class QPainter;
 
 class TBitmap : public TObject {
 public:
-    TBitmap() = default;
+    TBitmap();
     ~TBitmap() override;
 
     int Width() const { return image_.width(); }

@@ -163,15 +163,21 @@ void TCanvas::Ellipse(const TRect& r) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    if (painter_ && pen_.Style != psClear) {
+    if (painter_ && pen_.Style != psClear && (x != penPos_.X || y != penPos_.Y)) {
         painter_->save();
         ApplyPen(*painter_);
-        // Pixel centres, so a one-pixel line covers exactly the pixels the platform would.
-        QPointF a(penPos_.X + 0.5, penPos_.Y + 0.5), b(x + 0.5, y + 0.5);
-        QPointF d = b - a;
-        double len = std::max(std::abs(d.x()), std::abs(d.y()));
-        if (len > 0) b -= d / len;  // the end point is not part of the line
-        if (len > 0) painter_->drawLine(a, b);
+        const int w = pen_.Width < 1 ? 1 : pen_.Width;
+        if ((x == penPos_.X || y == penPos_.Y) && pen_.Style == psSolid) {
+            // Straight lines cover exactly the pixels from the start up to, not including, the end.
+            QRect r = x == penPos_.X
+                          ? QRect(x - (w - 1) / 2, std::min(y + 1, penPos_.Y), w, std::abs(y - penPos_.Y))
+                          : QRect(std::min(x + 1, penPos_.X), y - (w - 1) / 2, std::abs(x - penPos_.X), w);
+            painter_->fillRect(r, ToQColor(pen_.Color));
+        } else {
+            QPointF d(x - penPos_.X, y - penPos_.Y);
+            double len = std::max(std::abs(d.x()), std::abs(d.y()));
+            painter_->drawLine(QPointF(penPos_.X, penPos_.Y), QPointF(x, y) - d / len);
+        }
         painter_->restore();
     }
     penPos_ = TPoint{x, y};
@@ -258,7 +264,15 @@ int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags) 
         const int big = 1 << 20;
         int width = (qflags & Qt::TextWordWrap) ? std::max(r.Width(), 1) : big;
         QRect br = fm.boundingRect(QRect(r.Left, r.Top, width, big), qflags, t);
-        r.Right = r.Left + br.width();
+        int w = br.width();
+        if (!(qflags & Qt::TextWordWrap)) {
+            // Unwrapped lines measure by their advance, as TextWidth does.
+            w = 0;
+            const QStringList lines = (qflags & Qt::TextSingleLine) ? QStringList{QString(t).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                                                     : t.split(QLatin1Char('\n'));
+            for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+        }
+        r.Right = r.Left + w;
         r.Bottom = r.Top + br.height();
         return br.height();
     }
