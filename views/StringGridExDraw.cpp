@@ -339,7 +339,8 @@ void TStringGridEx::AdjustRowHeight(int ARow) {
         }
         breaks = std::max(breaks, n);
     }
-    const bool hasParent = parentWidget() != nullptr;
+    // A grid not yet placed in a window measures by its font's height alone.
+    const bool hasParent = parentWidget() != nullptr || isVisible();
     if (breaks + 1 > maxSpan) {
         int h = hasParent ? Canvas().TextHeight("A") : std::abs(Font().Height());
         SetRowHeights(ARow, breaks * (h + 1) + DefaultRowHeight());
