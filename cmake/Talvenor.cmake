@@ -19,7 +19,7 @@ endfunction()
 # talvenor_tests(FOLDER [QT] [DEPENDS lib...])
 # One test program per folder of tests/, from every .cpp in it, each test registered with CTest.
 # QT: the program runs real widgets on Qt's offscreen platform with QTest's input helpers; its main creates
-# the application object, and LeakSanitizer skips the known one-time allocations of Qt and fontconfig.
+# the application object.
 function(talvenor_tests folder)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -29,8 +29,7 @@ function(talvenor_tests folder)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/QtTestMain.cpp)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest Threads::Threads)
-    list(APPEND environment "QT_QPA_PLATFORM=offscreen"
-         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan-qt.supp:print_suppressions=0")
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
   else()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
