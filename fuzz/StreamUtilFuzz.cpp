@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "folders/StreamUtil.h"
+#include "folders/base/StreamUtil.h"
 #include "rtl/CodePage.h"
 
 namespace {

@@ -1,7 +1,11 @@
 // List of column descriptors: ownership, copying, look-ups and rebuilding from a table's columns.
-#include "folders/CapInfoList.h"
+#include "folders/columns/CapInfoList.h"
 
-#include "folders/CapInfo.h"
+#include <memory>
+#include <vector>
+
+#include "folders/columns/CapInfo.h"
+#include "query/containers/ListFunc.h"
 #include "rtl/ListError.h"
 
 CCapInfoList::~CCapInfoList() {
@@ -35,28 +39,32 @@ void CCapInfoList::Delete(int index) {
 void CCapInfoList::Assign(const CCapInfoList* src) {
     if (src == this) return;
     const int count = src ? src->Count() : 0;
-    // Copy first, shrink afterwards: src may borrow descriptors of this list.
+    // Copies of the source come first: a borrowing source may hold this list's own descriptors, in another
+    // order, and assigning in place would overwrite one before it is copied to its new position.
+    std::vector<std::unique_ptr<CCapInfo>> copies(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const CCapInfo* from = static_cast<const CCapInfo*>(src->Items(i));
+        if (from) copies[static_cast<size_t>(i)].reset(from->Clone());
+    }
+    while (Count() > count) Delete(Count() - 1);
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<CCapInfo>& copy = copies[static_cast<size_t>(i)];
         CCapInfo* to = i < Count() ? static_cast<CCapInfo*>(Items(i)) : nullptr;
-        if (!from) {
+        if (!copy) {
             // A gap in the source stays a gap.
             if (to && OwnsItems) FreeItem(i);
             if (i < Count())
                 SetItem(i, nullptr);
             else
                 TList::Add(nullptr);
-            continue;
-        }
-        if (to) {
-            *to = *from;
+        } else if (to) {
+            *to = *copy;
         } else if (i < Count()) {
-            SetItem(i, from->Clone());
+            SetItem(i, copy.release());
         } else {
-            TList::Add(from->Clone());
+            TList::Add(copy.release());
         }
     }
-    while (Count() > count) Delete(Count() - 1);
     if (src) {
         ListKind = src->ListKind;
         Node = src->Node;
@@ -94,7 +102,8 @@ void CCapInfoList::Remake(const TStringList* names) {
         const AnsiString table = CCapInfo::TableName(names->Strings(0));
         for (int i = Count() - 1; i >= 0; --i) {
             const CCapInfo* cap = static_cast<const CCapInfo*>(Items(i));
-            if (cap && names->IndexOf(cap->DbName) < 0 && CCapInfo::TableName(cap->DbName) == table) Delete(i);
+            if (cap && StrListIndexOf(names, cap->DbName, false) < 0 && CCapInfo::TableName(cap->DbName) == table)
+                Delete(i);
         }
     }
     for (int i = 0; i < names->Count(); ++i) {

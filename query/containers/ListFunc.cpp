@@ -1,14 +1,14 @@
 // Sorted string and pointer lists, and the quicksorts.
-#include "query/ListFunc.h"
+#include "query/containers/ListFunc.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "query/Bisect.h"
-#include "query/LocaleOrder.h"
-#include "query/QkSortRange.h"
+#include "query/containers/Bisect.h"
+#include "query/containers/LocaleOrder.h"
+#include "query/containers/QkSortRange.h"
 
 std::minstd_rand QkSortSeededRng() {
     static thread_local unsigned calls = 0;

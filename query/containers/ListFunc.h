@@ -3,7 +3,7 @@
 // the quicksorts QkSort (a string list by its bytes) and QkSort2 (a pointer list by the caller's
 // comparison). The functions add no storage of their own; the lists stay the caller's.
 #pragma once
-#include "query/NameLists.h"
+#include "query/containers/NameLists.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "query/BltreeNode.h"
+#include "query/containers/BltreeNode.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"

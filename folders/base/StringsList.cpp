@@ -1,5 +1,5 @@
 // Rows of cell texts owned by one list.
-#include "folders/StringsList.h"
+#include "folders/base/StringsList.h"
 
 #include "rtl/ListError.h"
 

@@ -1,5 +1,5 @@
 // Collation keys through a bounded per-thread cache.
-#include "query/LocaleOrder.h"
+#include "query/containers/LocaleOrder.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "folders/BorderInfo.h"
-#include "folders/CapInfoList.h"
-#include "folders/ObjList.h"
+#include "folders/base/ObjList.h"
+#include "folders/columns/BorderInfo.h"
+#include "folders/columns/CapInfoList.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 #include "rtl/StringList.h"

@@ -3,8 +3,8 @@
 // target pointer and a number: the select's cache from a column name to the table and column answering it).
 // Usage: Find; when absent InsertItem at the index Find gave; then GetItem and fill in the item.
 #pragma once
-#include "query/Bisect.h"
-#include "query/LocaleOrder.h"
+#include "query/containers/Bisect.h"
+#include "query/containers/LocaleOrder.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 

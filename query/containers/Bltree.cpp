@@ -1,5 +1,5 @@
 // The two in-memory B-trees.
-#include "query/Bltree.h"
+#include "query/containers/Bltree.h"
 
 #include <cstring>
 

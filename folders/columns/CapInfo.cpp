@@ -1,5 +1,5 @@
 // Column descriptor: defaults, deep copies and card data.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 namespace {
 
@@ -20,7 +20,10 @@ void CopyStrings(std::unique_ptr<TStringList>& dst, const std::unique_ptr<TStrin
 
 CCapInfo::CCapInfo() = default;
 
-CCapInfo::~CCapInfo() = default;
+CCapInfo::~CCapInfo() {
+    // The mixed-view list only lends its members, whatever its own flag says: free the list object alone.
+    if (MixCaps) MixCaps->OwnsItems = false;
+}
 
 CCapInfo& CCapInfo::operator=(const CCapInfo& src) {
     if (this == &src) return *this;
