@@ -291,31 +291,22 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
     return c;
 }
 
-int TCustomGrid::MaxTopRow() const {
+int TCustomGrid::FirstCellShowing(bool horz, int last) const {
     TGridAxisDrawInfo a;
-    CalcAxis(a, false);
-    int result = rowCount_ - 1;
+    CalcAxis(a, horz);
+    const std::vector<int>& ext = horz ? colWidths_ : rowHeights_;
+    int result = last;
     int line = a.GridExtent + a.EffectiveLineWidth;
-    for (int i = rowCount_ - 1; i >= fixedRows_; --i) {
-        line -= std::max(0, rowHeights_[static_cast<size_t>(i)] + a.EffectiveLineWidth);
+    for (int i = last; i >= a.FixedCellCount; --i) {
+        line -= std::max(0, ext[static_cast<size_t>(i)] + a.EffectiveLineWidth);
         if (line < a.FixedBoundary) break;
         result = i;
     }
-    return std::max(result, fixedRows_);
+    return std::max(result, a.FixedCellCount);
 }
 
-int TCustomGrid::MaxLeftCol() const {
-    TGridAxisDrawInfo a;
-    CalcAxis(a, true);
-    int result = colCount_ - 1;
-    int line = a.GridExtent + a.EffectiveLineWidth;
-    for (int i = colCount_ - 1; i >= fixedCols_; --i) {
-        line -= std::max(0, colWidths_[static_cast<size_t>(i)] + a.EffectiveLineWidth);
-        if (line < a.FixedBoundary) break;
-        result = i;
-    }
-    return std::max(result, fixedCols_);
-}
+int TCustomGrid::MaxTopRow() const { return FirstCellShowing(false, rowCount_ - 1); }
+int TCustomGrid::MaxLeftCol() const { return FirstCellShowing(true, colCount_ - 1); }
 
 // ---- scrolling ----------------------------------------------------------------------------------------
 
@@ -362,41 +353,20 @@ void TCustomGrid::TopLeftChanged() {
 void TCustomGrid::ClampInView(int ACol, int ARow) {
     int left = leftCol_, top = topRow_;
     if (ACol >= fixedCols_) {
-        if (ACol < left) {
+        TGridAxisDrawInfo a;
+        CalcAxis(a, true);
+        if (ACol < left)
             left = ACol;
-        } else {
-            TGridAxisDrawInfo a;
-            CalcAxis(a, true);
-            if (ACol > a.LastFullVisibleCell) {
-                // The first column from which ACol is shown whole.
-                int line = a.GridExtent - a.FixedBoundary;
-                int i = ACol;
-                while (i > fixedCols_) {
-                    line -= std::max(0, colWidths_[static_cast<size_t>(i)] + a.EffectiveLineWidth);
-                    if (line - std::max(0, colWidths_[static_cast<size_t>(i - 1)] + a.EffectiveLineWidth) < 0) break;
-                    --i;
-                }
-                left = std::max(i, left);
-            }
-        }
+        else if (ACol > a.LastFullVisibleCell)
+            left = std::max(FirstCellShowing(true, ACol), left);
     }
     if (ARow >= fixedRows_) {
-        if (ARow < top) {
+        TGridAxisDrawInfo a;
+        CalcAxis(a, false);
+        if (ARow < top)
             top = ARow;
-        } else {
-            TGridAxisDrawInfo a;
-            CalcAxis(a, false);
-            if (ARow > a.LastFullVisibleCell) {
-                int line = a.GridExtent - a.FixedBoundary;
-                int i = ARow;
-                while (i > fixedRows_) {
-                    line -= std::max(0, rowHeights_[static_cast<size_t>(i)] + a.EffectiveLineWidth);
-                    if (line - std::max(0, rowHeights_[static_cast<size_t>(i - 1)] + a.EffectiveLineWidth) < 0) break;
-                    --i;
-                }
-                top = std::max(i, top);
-            }
-        }
+        else if (ARow > a.LastFullVisibleCell)
+            top = std::max(FirstCellShowing(false, ARow), top);
     }
     SetTopLeft(left, top);
 }

@@ -145,6 +145,8 @@ protected:
     // The largest TopRow (LeftCol) that still fills the client area.
     int MaxTopRow() const;
     int MaxLeftCol() const;
+    // The smallest first scrolling column (row) from which cell last still shows whole.
+    int FirstCellShowing(bool horz, int last) const;
     // Ends a mouse operation in progress (the grid back to its normal state).
     void SetGridState(TGridState s) { gridState_ = s; }
     // The text an editor shows for a cell changed under it.
