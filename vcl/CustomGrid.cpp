@@ -84,12 +84,9 @@ void TCustomGrid::SetRowCount(int v) {
     ResizeAxes(colCount_, oldRows);
 }
 
-void TCustomGrid::SetFixedCols(int v) {
-    v = std::clamp(v, 0, colCount_ - 1);
-    if (v == fixedCols_) return;
-    fixedCols_ = v;
-    // As the class library does: the scroll position and the current cell go back to the first
-    // scrolling cell.
+// As the class library does after a change of the fixed counts: the scroll position and the current cell
+// go back to the first scrolling cell.
+void TCustomGrid::ResetToFirstCells() {
     leftCol_ = fixedCols_;
     topRow_ = fixedRows_;
     current_ = anchor_ = TGridCoord{leftCol_, topRow_};
@@ -98,16 +95,18 @@ void TCustomGrid::SetFixedCols(int v) {
     Invalidate();
 }
 
+void TCustomGrid::SetFixedCols(int v) {
+    v = std::clamp(v, 0, colCount_ - 1);
+    if (v == fixedCols_) return;
+    fixedCols_ = v;
+    ResetToFirstCells();
+}
+
 void TCustomGrid::SetFixedRows(int v) {
     v = std::clamp(v, 0, rowCount_ - 1);
     if (v == fixedRows_) return;
     fixedRows_ = v;
-    leftCol_ = fixedCols_;
-    topRow_ = fixedRows_;
-    current_ = anchor_ = TGridCoord{leftCol_, topRow_};
-    if (options_.Contains(goRowSelect)) anchor_.X = colCount_ - 1;
-    UpdateScrollRanges();
-    Invalidate();
+    ResetToFirstCells();
 }
 
 void TCustomGrid::SetDefaultColWidth(int v) {

@@ -156,6 +156,7 @@ protected:
 
 private:
     void SetTopLeft(int left, int top);
+    void ResetToFirstCells();
     void UpdateScrollRanges();
     void ResizeAxes(int oldCols, int oldRows);
     void PaintRegion(int col0, int row0, int colEnd, int rowEnd, int x0, int y0, const TRect& clip,
