@@ -2,14 +2,17 @@
 #include "vcl/Font.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "vcl/QtText.h"
 
 AnsiString DefaultJapaneseFontName() {
+    static const char* const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
+                                             "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"};
+    // The font database needs the GUI application; before it exists the first choice stands in.
+    if (!QGuiApplication::instance()) return AnsiString(candidates[0]);
     static const AnsiString name = [] {
-        static const char* const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
-                                                 "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"};
         QStringList families = QFontDatabase::families();
         for (const char* c : candidates)
             if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
