@@ -44,32 +44,22 @@ bool CLgParser::Exec(const AnsiString& text) {
     return ok;
 }
 
-CLgNode* CLgParser::ParseCondition() {
-    CNesting nesting(nesting_);
-    if (nesting.TooDeep()) return nullptr;
-    CLgNode* left = ParseAndTerm();
-    if (!left || lexer_->Kind() != LexOr) return left;
-    lexer_->Next();
-    CLgNode* right = ParseCondition();
-    if (!right) {
-        delete left;
-        return nullptr;
-    }
-    return Join(CLgNode::Or, left, right);
-}
+CLgNode* CLgParser::ParseCondition() { return ParseChain(LexOr, CLgNode::Or, &CLgParser::ParseAndTerm); }
 
-CLgNode* CLgParser::ParseAndTerm() {
+CLgNode* CLgParser::ParseAndTerm() { return ParseChain(LexAnd, CLgNode::And, &CLgParser::ParseComparison); }
+
+CLgNode* CLgParser::ParseChain(int token, int kind, CLgNode* (CLgParser::*operand)()) {
     CNesting nesting(nesting_);
     if (nesting.TooDeep()) return nullptr;
-    CLgNode* left = ParseComparison();
-    if (!left || lexer_->Kind() != LexAnd) return left;
+    CLgNode* left = (this->*operand)();
+    if (!left || lexer_->Kind() != token) return left;
     lexer_->Next();
-    CLgNode* right = ParseAndTerm();
+    CLgNode* right = ParseChain(token, kind, operand);
     if (!right) {
         delete left;
         return nullptr;
     }
-    return Join(CLgNode::And, left, right);
+    return Join(kind, left, right);
 }
 
 CLgNode* CLgParser::ParseComparison() {

@@ -70,6 +70,8 @@ public:
 private:
     CLgNode* ParseCondition();
     CLgNode* ParseAndTerm();
+    // operand [ token chain ]: two sides make a node of the kind, nesting to the right.
+    CLgNode* ParseChain(int token, int kind, CLgNode* (CLgParser::*operand)());
     CLgNode* ParseComparison();
     CLgNode* ParseRun();
     void ParsePrimary();
