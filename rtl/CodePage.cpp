@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -152,3 +153,46 @@ std::string Utf16ToUtf8(const UnicodeString& s) {
 }
 
 UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Convert(5, s.data(), s.size(), 1, kUtf16Replacement)); }
+
+namespace {
+// Which characters come back unchanged from UTF-16: single bytes by value, double-byte characters by
+// lead * 256 + trail. Built once, by converting every character.
+struct RoundTripTable {
+    std::bitset<256> single;
+    std::bitset<65536> pair;
+    RoundTripTable() {
+        for (int c = 0; c < 256; ++c) {
+            if (IsLeadByte(static_cast<unsigned char>(c))) continue;
+            const AnsiString one(static_cast<char>(c));
+            single[static_cast<size_t>(c)] = Utf16ToCp932(Cp932ToUtf16(one)) == one;
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const AnsiString two(bytes, 2);
+                pair[static_cast<size_t>(lead * 256 + trail)] = Utf16ToCp932(Cp932ToUtf16(two)) == two;
+            }
+        }
+    }
+};
+}  // namespace
+
+AnsiString Cp932RoundTrip(const AnsiString& s) {
+    static const RoundTripTable table;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    const int n = s.Length();
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (IsLeadByte(c)) {
+            if (i + 1 >= n || !table.pair[static_cast<size_t>(c * 256 + p[i + 1])]) break;
+            i += 2;
+        } else {
+            if (!table.single[c]) break;
+            ++i;
+        }
+    }
+    if (i == n) return s;
+    return Utf16ToCp932(Cp932ToUtf16(s));
+}
