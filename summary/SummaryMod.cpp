@@ -30,15 +30,14 @@ bool HeadingTaken(const CCapInfoList* caps, int before, const AnsiString& headin
 CSummaryMod::CSummaryMod() = default;
 
 CSummaryMod::~CSummaryMod() {
-    groups_.clear();
     ResetMix();
-    delete TotalSum;
-    delete DstVis;
-    delete PreDstVis;
+    ResetVisible();
     delete PluralCaps;
     ClearSubTotRows();
     ResetDrill();
-    // OwnDst, CompoCopies and the kept source records free their rows themselves.
+    // The lists that only borrow their rows let go of them; OwnDst, CompoCopies and the kept source
+    // records free theirs.
+    CompoDst.Clear();
 }
 
 void CSummaryMod::SetRuleFolder(CRuleFolder* folder, const UnicodeString& fiscalStart) {
@@ -150,10 +149,12 @@ void CSummaryMod::RemakeCaps() {
 
 int CSummaryMod::ResetVisible() {
     const int n = DstVis ? DstVis->Count() : 0;
-    delete PreDstVis;
-    PreDstVis = nullptr;
-    delete DstVis;
-    DstVis = nullptr;
+    // The filtered lists borrow their rows.
+    for (CStringsList** list : {&PreDstVis, &DstVis}) {
+        if (*list) (*list)->Clear();
+        delete *list;
+        *list = nullptr;
+    }
     FilterList.Clear();
     return n;
 }

@@ -138,8 +138,9 @@ void CSumVal::Sum_g(CSumVal* other) {
         return;
     }
     if (!Saved) {
-        Saved = std::make_unique<CSumVal>();
-        Saved->Assign2(this);
+        auto saved = std::make_unique<CSumVal>();
+        saved->Assign2(this);
+        Saved = std::move(saved);
     }
     if (!other->MergedInto) Add(other);
     other->MergedInto = this;
