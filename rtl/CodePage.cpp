@@ -178,21 +178,24 @@ struct RoundTripTable {
 };
 }  // namespace
 
-AnsiString Cp932RoundTrip(const AnsiString& s) {
+bool Cp932KeepsRoundTrip(const char* text, int len) {
     static const RoundTripTable table;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    const int n = s.Length();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     int i = 0;
-    while (i < n) {
+    while (i < len) {
         const unsigned char c = p[i];
         if (IsLeadByte(c)) {
-            if (i + 1 >= n || !table.pair[static_cast<size_t>(c * 256 + p[i + 1])]) break;
+            if (i + 1 >= len || !table.pair[static_cast<size_t>(c * 256 + p[i + 1])]) return false;
             i += 2;
         } else {
-            if (!table.single[c]) break;
+            if (!table.single[c]) return false;
             ++i;
         }
     }
-    if (i == n) return s;
+    return true;
+}
+
+AnsiString Cp932RoundTrip(const AnsiString& s) {
+    if (Cp932KeepsRoundTrip(s.data(), s.Length())) return s;
     return Utf16ToCp932(Cp932ToUtf16(s));
 }

@@ -44,3 +44,5 @@ UnicodeString Utf8ToUtf16(const std::string& s);
 // real '?' meet), so the round trip serves as a byte key for UTF-16 equality. Texts that come back as
 // they are (every plain character) are recognised by table, without a conversion.
 AnsiString Cp932RoundTrip(const AnsiString& s);
+// True when the round trip gives the text back unchanged (p[0..len)).
+bool Cp932KeepsRoundTrip(const char* p, int len);

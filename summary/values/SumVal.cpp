@@ -33,7 +33,7 @@ CSumVal::CSumVal(CCapInfo* cap) : Cap(cap) {
         Numbers->reserve(kNumbersInitial);
     }
     if (method == kDistinct) {
-        Distinct = std::make_unique<std::unordered_set<std::string>>();
+        Distinct = std::make_unique<CSumDistinct>();
         return;
     }
     if (cap->Flags & CCapInfo::FlagSumExtension) {
@@ -59,7 +59,12 @@ int CSumVal::Add(const AnsiString& value) {
 
 int CSumVal::Add_g(const AnsiString& value) {
     ++Count;
-    if (Distinct) Distinct->insert(Cp932RoundTrip(value).str());
+    if (Distinct) {
+        if (Cp932KeepsRoundTrip(value.data(), value.Length()))
+            Distinct->Insert(value.str());
+        else
+            Distinct->Insert(Cp932RoundTrip(value).str());
+    }
     double x = 0;
     if (Num && CCapInfo::Str2Double(&x, value)) {
         const bool first = Num->Count == 0;
@@ -118,7 +123,7 @@ int CSumVal::Add(const CSumVal* other) {
         }
         Count += other->Count;
     }
-    if (Distinct && other->Distinct) Distinct->insert(other->Distinct->begin(), other->Distinct->end());
+    if (Distinct && other->Distinct) Distinct->Merge(*other->Distinct);
     if (!other->Num && !other->Text) Count += other->Count;
     return Count;
 }
@@ -241,7 +246,7 @@ bool CSumVal::GetString(CCapInfo* cap, AnsiString& text) {
             if (hasNumbers) number = h->Num->Sum / h->Num->Count;
             break;
         case kDistinct: {
-            const int n = h->Distinct ? static_cast<int>(h->Distinct->size()) : 0;
+            const int n = h->Distinct ? h->Distinct->Count() : 0;
             number = n;
             text = CFormat("%i", n);
             break;
@@ -284,7 +289,7 @@ bool CSumVal::GetDouble(const CCapInfo* cap, double& value) const {
             if (!(Flags & FlagValueSet)) return false;
             v = Value;
             break;
-        case kDistinct: value = h->Distinct ? static_cast<double>(h->Distinct->size()) : 0; return true;
+        case kDistinct: value = h->Distinct ? h->Distinct->Count() : 0; return true;
         case kVariance: v = Variance(); break;
         case kStdDev: v = std::sqrt(Variance()); break;
         default: return false;
@@ -321,7 +326,7 @@ void CSumVal::Assign2(const CSumVal* other) {
     };
     match(Num, other->Num, [] { return std::make_unique<NumPart>(); });
     match(Text, other->Text, [] { return std::make_unique<TextPart>(); });
-    match(Distinct, other->Distinct, [] { return std::make_unique<std::unordered_set<std::string>>(); });
+    match(Distinct, other->Distinct, [] { return std::make_unique<CSumDistinct>(); });
     match(Saved, other->Saved, [] { return std::make_unique<CSumVal>(); });
     match(Numbers, other->Numbers, [] {
         auto numbers = std::make_unique<std::vector<double>>();

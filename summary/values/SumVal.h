@@ -9,11 +9,11 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "rtl/AnsiString.h"
 #include "rtl/UnicodeString.h"
+#include "summary/values/SumDistinct.h"
 
 class CCapInfo;
 
@@ -92,7 +92,7 @@ public:
     std::unique_ptr<NumPart> Num;          // numeric part, when the column has one
     std::unique_ptr<TextPart> Text;        // text part, when the column has one
     // The distinct texts (distinct count only), each as the byte key of its UTF-16 form.
-    std::unique_ptr<std::unordered_set<std::string>> Distinct;
+    std::unique_ptr<CSumDistinct> Distinct;
     std::unique_ptr<CSumVal> Saved;        // own state saved before other rows were merged in
     CCapInfo* Cap = nullptr;               // the caption it was made for; not owned; null for copies
     std::unique_ptr<std::vector<double>> Numbers;  // every number in arrival order (variance, deviation)
