@@ -87,6 +87,12 @@ public:
     void Modify(const CCapInfo* cap, double oldValue, double newValue, int mode);
     // What-if editing: sets the shown value of cap's method to value (mode: the editing mode).
     void Modify(const CCapInfo* cap, double value, int mode);
+    // The one-line text form: "0|count|" without parts, "1|count|min|max|sum|" with the numeric part,
+    // "2|count|smallest|largest|" with the text part (texts escaped; numbers as "%lg").
+    UnicodeString GetDump() const;
+    // Rebuilds the count and the parts from a dump (the distinct set, number array and flags stay); a
+    // field that is no number leaves its number as it was.
+    void SetDump(const UnicodeString& text);
 
     int Count = 0;                         // values added, numbers or not
     std::unique_ptr<NumPart> Num;          // numeric part, when the column has one

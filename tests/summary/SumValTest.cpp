@@ -291,3 +291,39 @@ TEST(SumVal, WhatIfChanges) {
     EXPECT_EQ(head.Num->Sum, 9);
     EXPECT_EQ(head.Count, 1);
 }
+
+TEST(SumVal, DumpsKeepCountsExtremesAndTexts) {
+    auto sum = Cap(kSum);
+    CSumVal numbers(sum.get());
+    for (const char* v : {"1", "5", "3"}) numbers.Add(v);
+    const UnicodeString dump = numbers.GetDump();
+    EXPECT_EQ(dump, u"1|3|1|5|9|");
+    CSumVal back;
+    back.SetDump(dump);
+    ASSERT_TRUE(back.Num);
+    EXPECT_FALSE(back.Text);
+    EXPECT_EQ(back.Count, 3);
+    EXPECT_EQ(back.Num->Count, 3);  // restored equal to the count
+    EXPECT_EQ(back.Num->Min, 1);
+    EXPECT_EQ(back.Num->Max, 5);
+    EXPECT_EQ(back.Num->Sum, 9);
+
+    auto text = Cap(kMin, CCapInfo::TypeText, 0);
+    CSumVal texts(text.get());
+    texts.Add("a|b");
+    texts.Add("ポ\r\n");
+    back.SetDump(texts.GetDump());
+    EXPECT_FALSE(back.Num);
+    ASSERT_TRUE(back.Text);
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Text->Min.str(), "a|b");
+    EXPECT_EQ(back.Text->Max.str(), "ポ\r\n");
+
+    CSumVal none;
+    none.Count = 4;
+    EXPECT_EQ(none.GetDump(), u"0|4|");
+    back.SetDump(u"1|x|2|");  // an unreadable count stays; missing fields leave zeros
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Num->Min, 2);
+    EXPECT_EQ(back.Num->Sum, 0);
+}

@@ -1,9 +1,15 @@
 // CSumVal what-if editing: setting or scaling the shown value of an accumulator so that its aggregate
-// shows the number the user typed, keeping what the editing mode asks to keep (the average, the count).
+// shows the number the user typed, keeping what the editing mode asks to keep (the average, the count);
+// and the one-line dump in which edited accumulators are kept as text.
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "folders/columns/CapInfo.h"
+#include "recfile/values/CardEscape.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
 #include "rtl/FloatOverflow.h"
 #include "summary/values/SumVal.h"
 
@@ -98,5 +104,56 @@ void CSumVal::ApplyModify(const CCapInfo* cap, double value, int mode) {
             Num->Sum = CheckedMul(Num->Count, value);
             break;
         default: break;
+    }
+}
+
+UnicodeString CSumVal::GetDump() const {
+    AnsiString dump;
+    if (Num) {
+        dump = CFormat("1|%lg|%lg|%lg|%lg|", static_cast<double>(Count), Num->Min, Num->Max, Num->Sum);
+    } else if (Text) {
+        // The texts are escaped so that '|' and line breaks survive.
+        dump = CFormat("2|%lg|", static_cast<double>(Count)) + CardEscapeStr(Text->Min) + "|" +
+               CardEscapeStr(Text->Max) + "|";
+    } else {
+        dump = CFormat("0|%lg|", static_cast<double>(Count));
+    }
+    return Cp932ToUtf16(dump);
+}
+
+void CSumVal::SetDump(const UnicodeString& text) {
+    Num.reset();
+    Text.reset();
+    // The fields, each ended by '|'; what follows the last '|' is no field.
+    const AnsiString dump = Utf16ToCp932(text);
+    std::vector<AnsiString> fields;
+    int start = 1;
+    for (int i = 1; i <= dump.Length(); ++i) {
+        if (dump[i] != '|') {
+            if (IsLeadByte(static_cast<unsigned char>(dump[i]))) ++i;
+            continue;
+        }
+        fields.push_back(dump.SubString(start, i - start));
+        start = i + 1;
+    }
+    auto readNumber = [&](size_t index, double& number) {
+        if (index < fields.size()) std::sscanf(fields[index].c_str(), "%lg", &number);
+    };
+    if (!fields.empty()) {
+        if (fields[0] == "1") Num = std::make_unique<NumPart>();
+        if (fields[0] == "2") Text = std::make_unique<TextPart>();
+    }
+    double count = Count;
+    readNumber(1, count);
+    Count = TruncCount(count);
+    if (Num) {
+        Num->Count = Count;
+        readNumber(2, Num->Min);
+        readNumber(3, Num->Max);
+        readNumber(4, Num->Sum);
+    }
+    if (Text) {
+        if (fields.size() > 2) Text->Min = CardUnescapeStr(fields[2]);
+        if (fields.size() > 3) Text->Max = CardUnescapeStr(fields[3]);
     }
 }
