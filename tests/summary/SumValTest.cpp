@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
-#include "rtl/ErrorReport.h"
 #include "summary/values/SumValList.h"
+#include "SummaryTestUtil.h"
+
+using sumtest::BoxCapture;
+using sumtest::Boxes;
 
 namespace {
-enum { kCount, kMin, kMax, kRange, kSum, kAverage, kFormula, kDistinct, kVariance, kStdDev };
+using namespace sumtest;
 
 std::unique_ptr<CCapInfo> Cap(int method, int type = CCapInfo::TypeReal, int declared = 2) {
     auto cap = std::make_unique<CCapInfo>();
@@ -32,12 +35,6 @@ std::string Text(int method, const std::vector<const char*>& values, int type = 
     AnsiString text("(none)");
     val.GetString(cap.get(), text);
     return text.str();
-}
-
-std::vector<std::string> g_boxes;
-int CaptureBox(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + "|" + text.str());
-    return IDOK;
 }
 }  // namespace
 
@@ -184,8 +181,7 @@ TEST(SumVal, GroupHeadsMergeAndRestore) {
 }
 
 TEST(SumVal, OverflowIsReportedAndIntakeGoesOn) {
-    g_boxes.clear();
-    SetMessageBoxHook(CaptureBox);
+    BoxCapture capture;
     auto sum = Cap(kSum);
     const AnsiString big(("1" + std::string(308, '0')).c_str());  // 1E308
     CSumVal val(sum.get());
@@ -195,16 +191,15 @@ TEST(SumVal, OverflowIsReportedAndIntakeGoesOn) {
     EXPECT_EQ(val.Count, 3);
     EXPECT_EQ(val.Num->Count, 3);
     EXPECT_EQ(val.Num->Sum, 1e308 + 1);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], std::string("EOverflow|CSumVal::Add():オーバーフロー例外が発生しました"));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], std::string("EOverflow|CSumVal::Add():オーバーフロー例外が発生しました"));
 
     CSumVal other(sum.get());
     other.Add(big);
     val.Sum(&other);  // the merge overflows: other stays unmerged
     EXPECT_EQ(other.MergedInto, nullptr);
-    ASSERT_EQ(g_boxes.size(), 2u);
-    EXPECT_EQ(g_boxes[1], std::string("EOverflow|CSumVal::Sum():オーバーフロー例外が発生しました"));
-    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], std::string("EOverflow|CSumVal::Sum():オーバーフロー例外が発生しました"));
 }
 
 TEST(SumVal, AssignCopiesStateAndStructure) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "rtl/ErrorReport.h"
 #include "SummaryTestUtil.h"
 
 using namespace sumtest;
@@ -29,12 +28,6 @@ struct TwoLevels : Fixture {
         Add({"2024", "b", "1"});
     }
 };
-
-std::vector<std::string> g_boxes;
-int CaptureBox(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + "|" + text.str());
-    return IDOK;
-}
 }  // namespace
 
 TEST(SummarySort, ColumnsBetweenViewpointsShowTheOuterGroupsTotal) {
@@ -191,8 +184,7 @@ TEST(SummarySort, AdoptedSummariesJoinWithRenamedKeys) {
 }
 
 TEST(SummarySort, OverflowEndsTheSortWithAReport) {
-    g_boxes.clear();
-    SetMessageBoxHook(CaptureBox);
+    BoxCapture capture;
     Fixture f;
     f.Source("shop");
     f.Source("x", 2);
@@ -202,8 +194,7 @@ TEST(SummarySort, OverflowEndsTheSortWithAReport) {
     f.Add({"a", "1" + std::string(200, '0')});
     f.Add({"a", "-1" + std::string(200, '0')});
     f.sum.Sort();
-    SetMessageBoxHook(nullptr);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], std::string("EOverflow|Sort():オーバーフロー例外が発生しました"));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], std::string("EOverflow|Sort():オーバーフロー例外が発生しました"));
     EXPECT_FALSE(f.sum.Sorted);  // the sort ended where it failed
 }

@@ -7,12 +7,30 @@
 
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "summary/SummaryMod.h"
 
 namespace sumtest {
 
 enum { kCount, kMin, kMax, kRange, kSum, kAverage, kFormula, kDistinct, kVariance, kStdDev };
+
+// Message boxes shown while a test runs, as "caption|text".
+inline std::vector<std::string>& Boxes() {
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+// Collects the message boxes shown while it lives.
+struct BoxCapture {
+    BoxCapture() {
+        Boxes().clear();
+        SetMessageBoxHook([](const AnsiString& text, const AnsiString& caption, int) {
+            Boxes().push_back(caption.str() + "|" + text.str());
+            return IDOK;
+        });
+    }
+    ~BoxCapture() { SetMessageBoxHook(nullptr); }
+};
 
 struct Fixture {
     CCapInfoList src;   // source columns
