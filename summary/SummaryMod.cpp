@@ -214,3 +214,16 @@ CSumVal* CSummaryMod::GetDstSumVal(int column, int row) const {
     const CSumValList* values = RowValues(CurDst->Get(row));
     return values ? values->Get(column) : nullptr;
 }
+
+int CSummaryMod::CompareCols(const TStringList* record, const TStringList* row) const {
+    if (!record || !row || !Caps) return 0;
+    int same = 0;
+    for (int index : ViewIdx) {
+        const CCapInfo* cap = Caps->Get(index);
+        const bool hasSource = cap->SrcIndex >= 0 && cap->SrcIndex < record->Count();
+        const bool hasCell = cap->DstIndex >= 0 && cap->DstIndex < row->Count();
+        if (!hasSource || !hasCell || record->Strings(cap->SrcIndex) != row->Strings(cap->DstIndex)) break;
+        ++same;
+    }
+    return same;
+}

@@ -28,6 +28,12 @@
 class CCapInfo;
 class CRuleFolder;
 
+// Summary settings without a settings key: compiled values that nothing changes.
+constexpr int SmCrossAlertCount = 3000;  // cross-table columns from which the user is asked to confirm
+constexpr int SmInsertTotalRow = 1;      // subtotal and grand-total rows even without marked viewpoints
+constexpr int SmViewStringNoJoin = 1;    // read by the chart data and the filters
+constexpr int SmViewStringType = 1;      // read by the chart data and the filters
+
 class CSummaryMod {
 public:
     // Empty: no captions, no rows, SrcListValid on.
@@ -100,8 +106,9 @@ public:
     void MkCompoDst();
     // Recomputes the columns from column on over rows firstRow .. firstRow + rowCount - 1.
     void RecalcSumHir(int column, int firstRow, int rowCount);
-    // Recomputes one aggregate column over one group of rows.
+    // Recomputes one aggregate column over one group of rows; StrDstSum is the same.
     void NumDstSum(int column, int firstRow, int lastRow, CCapInfo* cap);
+    void StrDstSum(int column, int firstRow, int lastRow, CCapInfo* cap) { NumDstSum(column, firstRow, lastRow, cap); }
     // Recomputes a subtotal column over one group of rows.
     void CalcSubTotal(int column, int firstRow, int lastRow, CCapInfo* cap);
     // Gives every group of the outer viewpoint a row for each key of an aligned viewpoint.
@@ -118,6 +125,9 @@ public:
     void PostSort_g();
     // The accumulator at a column position of a row of CurDst; null when there is none.
     CSumVal* GetDstSumVal(int column, int row) const;
+    // How many leading viewpoints (in ViewIdx order) have the record's source cell equal to the row's
+    // cell, as text.
+    int CompareCols(const TStringList* record, const TStringList* row) const;
 
     // ---- Accessors
     CCapInfoList* GetAllCaps() const { return AllCaps; }
@@ -141,9 +151,18 @@ public:
     CSumValListList CrossValueLists;   // value lists of the cross table's rows
     bool FlagRatio = false;        // ratio display on
     bool FlagRatioOther = false;   // ratio against another summary
+    bool ExchRowCol = false;       // chart rows and columns exchanged
+    bool Hukusuu = false;          // plural flag of the chart editor
+    bool FlagDrillDown = false;    // chart drill-down mode
     bool FlagTotal = false;        // collapsible total view on
     int FlagCross = 0;             // cross-table mode: 0 none, 1 or 2
     bool FlagMix = false;          // mixed-method view on
+    int MixOption = 0;             // option of the mixed-method view
+    int CrossNum = 1;              // how many of the last viewpoint levels become cross-table columns
+    int EditCol = -1;              // working column open in the column dialog
+    int GraphNo[3] = {-1, -1, -1};   // the chart's selection: category viewpoint, left and right axis
+    int GraphIdx[3] = {-1, -1, -1};  // the same as column indexes of the chart's captions
+    TStringList RatioWork;         // working list of the ratio view
     CCapInfoList* AllCaps = nullptr;   // the definition given to Reset, shown or hidden; not owned
     CCapInfoList DispCaps{false};  // the shown captions of AllCaps in definition order; items not owned
     CCapInfoList* PluralCaps = nullptr;  // captions of a plural summary; owned

@@ -139,6 +139,8 @@ TEST(SummaryMod, RowsHandOutTheirSourceRecords) {
     EXPECT_EQ(records->Items(0), f.records[0].get());
     EXPECT_EQ(records->Items(1), f.records[2].get());
     EXPECT_EQ(f.sum.GetSrcList(nullptr), nullptr);
+    EXPECT_EQ(f.sum.CompareCols(f.records[2].get(), row), 1);  // the record's shop is the row's
+    EXPECT_EQ(f.sum.CompareCols(f.records[1].get(), row), 0);
     TStringList bare;
     EXPECT_EQ(f.sum.GetSrcList(&bare), nullptr);
     f.sum.SetSrcListValid(false);
