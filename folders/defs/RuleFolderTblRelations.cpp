@@ -125,7 +125,7 @@ AnsiString CRuleFolderTbl::GetRelation_a(const AnsiString& text1, const AnsiStri
 }
 
 bool CRuleFolderTbl::GetOneRec(const AnsiString& cond, const AnsiString& fields, TStringList* row) {
-    CDbHandle* handle = GetDbHandle();
+    CDbHandle* handle = DbHandle.get();
     if (!handle) return false;
     const AnsiString relations = GetRelation_c(cond, fields);
     TStringList conds;
