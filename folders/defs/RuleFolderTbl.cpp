@@ -143,12 +143,4 @@ int CRuleFolderTbl::GetSumFreeCapInfoList(CCapInfoList* list) { return GetSumFre
 
 int CRuleFolderTbl::GetAllRuleList(CRuleFolderList* list) { return GetAllRuleListHir(list); }
 
-CCapInfo* CRuleFolderTbl::SearchCapInfo(const AnsiString& name) {
-    if (CapInfoList) {
-        const int index = CapInfoList->GetByDbName(name);
-        if (index >= 0) return CapInfoList->Get(index);
-    }
-    for (int i = Children.Count() - 1; i >= 0; --i)
-        if (CCapInfo* cap = Children.Get(i)->SearchCapInfo_a(name)) return cap;
-    return nullptr;
-}
+CCapInfo* CRuleFolderTbl::SearchCapInfo(const AnsiString& name) { return SearchCapInfo_a(name); }
