@@ -10,8 +10,6 @@
 #include "rtl/Stream.h"
 #include "rtl/StringList.h"
 
-class CCapInfo;
-
 class CDbHandle {
 public:
     virtual ~CDbHandle() = default;
@@ -50,9 +48,10 @@ public:
     // Next row without blocking: 1 a row, 0 none ready yet, -1 the end or an error.
     virtual int ListNextNB(TStringList* row) = 0;
     virtual void ListEnd() = 0;
-    // Declares a computed column (its column name, value type and formula) on the current query and
-    // enumeration, so that conditions and fields may name it.
-    virtual void SetFreeCol(CCapInfo* column) = 0;
+    // Declares a folder's computed column on the current query and enumeration, so that conditions and
+    // fields may name it: the column part of its reference, the value type of its descriptor's source
+    // type (1 int, 2 real, 3 keyword, else string) and its formula.
+    virtual void SetFreeCol(const AnsiString& reference, int descriptorType, const AnsiString& formula) = 0;
 
     // The handle's part of a folder entry in the definition stream: two string lists, written empty.
     // ReadStream resets the handle to no registered table and reads the two lists; false when either

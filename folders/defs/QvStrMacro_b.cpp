@@ -14,6 +14,6 @@ AnsiString TQvStrMacro_b::GetColmValue(const AnsiString& name) {
     CCapInfo* column = Folder->SearchCapInfo(name);
     auto* handle = static_cast<CDbHandle*>(List);
     if (!column || !handle) return AnsiString();
-    handle->SetFreeCol(column);
+    handle->SetFreeCol(column->DbName, column->SrcType, column->Formula);
     return column->Formula;
 }

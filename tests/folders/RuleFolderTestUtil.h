@@ -103,7 +103,7 @@ public:
         return 1;
     }
     void ListEnd() override { ++Ended; }
-    void SetFreeCol(CCapInfo* column) override { FreeCols.push_back(column->DbName); }
+    void SetFreeCol(const AnsiString& reference, int, const AnsiString&) override { FreeCols.push_back(reference); }
     bool WriteStream(TStream* stream) override {
         CStreamUtil util(stream);
         return util.Write(static_cast<const TStringList*>(nullptr)) && util.Write(static_cast<const TStringList*>(nullptr));
