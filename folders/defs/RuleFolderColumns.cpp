@@ -70,7 +70,10 @@ void RenameColumns(CCapInfoList* list, const AnsiString& oldTable, TStringList* 
 }  // namespace
 
 void CRuleFolder::UpdateCaps(CDbHandle* handle, TStringList* names, TStringList* types, TStringList* infos) {
-    if (!CapInfoList) return;
+    if (!CapInfoList || !names) return;
+    TStringList none;
+    if (!types) types = &none;
+    if (!infos) infos = &none;
     CCapInfoList* list = CapInfoList.get();
 
     // Every table the list shows has its record-id column in the list, hidden.
@@ -190,7 +193,7 @@ void CRuleFolder::UpdateSumCapsHir(TStringList* tables, CDbHandle* handle, TStri
 }
 
 void CRuleFolder::UpdateSumCaps(TStringList* tables, CDbHandle*, TStringList* names, TStringList* types) {
-    if (!SumCapInfoList) return;
+    if (!SumCapInfoList || !tables || !names || !types) return;
     for (int i = SumCapInfoList->Count() - 1; i >= 0; --i) {
         CCapInfo* cap = SumCapInfoList->Get(i);
         if (!cap || (cap->Flags & (CCapInfo::FlagExtension | CCapInfo::FlagSumExtension)) ||
@@ -236,6 +239,8 @@ AnsiString CRuleFolder::GetFullName(bool escaped) const {
 }
 
 AnsiString CRuleFolder::GetRelation_b(const AnsiString& text, CCapInfoList* columns) {
+    CCapInfoList scanned;
+    if (!columns) columns = &scanned;
     const int given = columns->Count();
     for (int i = given - 1; i >= 0; --i) {
         const CCapInfo* cap = columns->Get(i);
