@@ -6,10 +6,9 @@
 // The tree file holds the root's entry of the definition stream, with no class tag before it. A save never
 // puts the tree file at risk: the new content is written to a temporary file and flushed to the disk, the
 // backups rotate (any failure there stops the save), and only then is the temporary file renamed over the
-// tree file. A tree that was loaded only in part (a damaged file) is not written over its file unless the
-// owner confirms it through OnSaveIncomplete.
+// tree file. A tree that was loaded only in part (a damaged file) is written over its file only when the
+// user says so in a message box; without one (batch and headless runs) such a save is refused.
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "folders/defs/RuleFolder.h"
@@ -22,9 +21,6 @@ public:
     static constexpr uint32_t RootEditMask = EditCrossSubtotalOff;
     // Backups kept of the tree file.
     static constexpr int BackupCount = 4;
-
-    // Asked before a tree that was loaded only in part is written over its file; true lets the save go on.
-    typedef std::function<bool(CTopRuleFolder* root)> TSaveQuestion;
 
     // A root with its defaults and no children; both file names are the program's own path with the
     // extension ".fld".
@@ -61,8 +57,8 @@ public:
     // ---- The tree file (TopRuleFolderFile.cpp)
 
     // Saves the tree to WriteFileName safely (see above). False, with the tree file as it was, when the
-    // tree cannot be written, a backup step fails, the rename fails, or a partly loaded tree's save is not
-    // confirmed; each failure is reported.
+    // tree cannot be written, a backup step fails, the rename fails, or the user does not confirm the
+    // save of a partly loaded tree (asked in a message box); each failure is reported.
     bool WriteToFile();
     // Loads the tree from ReadFileName; false (the tree unchanged) when the file cannot be opened or holds
     // no root record. A file read only in part (damage, a cut end, bytes after the tree) loads what could
@@ -79,8 +75,6 @@ public:
     AnsiString BackupFileName(int k) const;
     // "<base>__.fld" of the tree file.
     AnsiString CurrentFileName() const;
-
-    TSaveQuestion OnSaveIncomplete;  // null: such a save is refused
 
     std::unique_ptr<TStringList> ShareList;  // not stored
     int ModCount = 0;                        // changes anywhere in the tree since the last save; not stored

@@ -42,9 +42,12 @@ bool CTopRuleFolder::FileBackup(int n) {
 
 bool CTopRuleFolder::WriteToFile() {
     if (WriteFileName.IsEmpty()) return false;
-    if (loadIncomplete_ && !(OnSaveIncomplete && OnSaveIncomplete(this))) {
-        PrintErr("フォルダ情報ファイル %s は一部しか読み込めなかったため、上書き保存しません。", WriteFileName.c_str());
-        return false;
+    if (loadIncomplete_) {
+        const AnsiString question = CFormat(
+            "フォルダ情報ファイル %s は一部しか読み込めていません。\n"
+            "保存すると、読み込めなかった部分は失われます（元のファイルは %s に残ります）。\n保存しますか？",
+            WriteFileName.c_str(), BackupFileName(1).c_str());
+        if (QvMessageBox(question, "保存の確認", MB_YESNO) != IDYES) return false;
     }
     TMemoryStream tree;
     if (!WriteStream(&tree)) {

@@ -39,6 +39,16 @@ public:
     AnsiString RefuseFrom;
 };
 
+int asked = 0;
+int SayNo(const AnsiString&, const AnsiString& caption, int buttons) {
+    ++asked;
+    return caption == "保存の確認" && buttons == MB_YESNO ? IDNO : 0;
+}
+int SayYes(const AnsiString&, const AnsiString& caption, int buttons) {
+    ++asked;
+    return caption == "保存の確認" && buttons == MB_YESNO ? IDYES : 0;
+}
+
 std::string Contents(const AnsiString& name) {
     std::string s;
     return ReadFileContents(FileSystem::Os(), name, s) ? s : std::string("<missing>");
@@ -175,14 +185,17 @@ TEST(TopRuleFolder, PartlyLoadedTreesAreNotSavedUnasked) {
     EXPECT_TRUE(again.root.IsLoadIncomplete());
     EXPECT_EQ(again.root.Children.Count(), 3);
     SilentPrintErr = true;
-    EXPECT_FALSE(again.root.WriteToFile());
+    EXPECT_FALSE(again.root.WriteToFile());  // no one to ask: refused
     SilentPrintErr = false;
     EXPECT_EQ(Contents(tree), damaged);
 
-    int asked = 0;
-    again.root.OnSaveIncomplete = [&](CTopRuleFolder*) { return ++asked > 0; };
+    SetMessageBoxHook(SayNo);
+    EXPECT_FALSE(again.root.WriteToFile());
+    EXPECT_EQ(Contents(tree), damaged);
+    SetMessageBoxHook(SayYes);
     ASSERT_TRUE(again.root.WriteToFile());
-    EXPECT_EQ(asked, 1);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(Contents(again.root.BackupFileName(1)), damaged);  // the damaged file is kept
     EXPECT_FALSE(again.root.IsLoadIncomplete());
 
