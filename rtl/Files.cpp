@@ -45,6 +45,13 @@ AnsiString GetCurrentDir() {
     return Utf8ToCp932(buf.data());
 }
 
+AnsiString ExeFileName() {
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return AnsiString();
+    return Utf8ToCp932(std::string(buf.data(), static_cast<size_t>(n)));
+}
+
 AnsiString ExpandFileName(const AnsiString& name) {
     std::string path = name.str();
     if (path.empty() || path[0] != '/') path = GetCurrentDir().str() + "/" + path;
