@@ -1,0 +1,24 @@
+// CondEval: resolution and evaluation of parsed conditions on rows held in memory, shared by the run-time
+// node (result and summary rows) and the folder definition (records of a bound CSV import). Resolution turns
+// every comparison leaf into a CCondTreeNodeComp_a that knows its columns; evaluation then reads each row's
+// cells by position. Both walk long AND and OR chains without deep recursion, so conditions of many
+// thousands of comparisons (the OR of a group of enumerated values) are safe on any thread.
+#pragma once
+#include "query/conditions/CondTreeNode.h"
+#include "rtl/AnsiString.h"
+#include "rtl/StringList.h"
+
+class CCapInfoList;
+
+// Which twin's rules apply: the node's compares with value lists and keywords and answers false for a
+// missing tree; the definition's compares numbers or bytes only and answers true for a missing tree.
+enum class CondRules { Node, Definition };
+
+// Replaces every comparison leaf of tree by its resolved form and returns the tree (a new root when the root
+// was a leaf). An operand naming a column is looked up among sumCaps by heading when its table part is
+// "__集計表__", else among caps by stored name (table "." name for a bare name).
+CCondTreeNode* ResolveCondTree(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
+                               CCapInfoList* sumCaps);
+// The value of a resolved tree on row (and sumRow for summary columns; without it such a comparison is true).
+bool EvalCondTree(const CCondTreeNode* tree, const CCapInfoList* caps, const TStringList* row,
+                  const CCapInfoList* sumCaps, const TStringList* sumRow, CondRules rules);
