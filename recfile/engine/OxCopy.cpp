@@ -118,7 +118,7 @@ extern "C" int Comp_OX(const char* source, const char* target, int keyBlk, int d
     if (!OpenBoth(source, target, keyBlk, datBlk, err, s, t)) return err.Result(-1);
     // The source stays locked against writers while it is copied; the new target is nobody else's, so
     // its blocks are written once at the end.
-    bool batch = UpdBufMax_OX > 0 && !s->io->cacheOn && UpdBgn_OX(s) == 0;
+    bool batch = UpdBufMax_OX > 0 && !s->io->batchOn && UpdBgn_OX(s) == 0;
     if (UpdBufMax_OX > 0) UpdBgn_OX(t);
     std::vector<uint8_t> rec(static_cast<size_t>(GetMaxLen_OX(s)) + 1);
     uint8_t key[kMaxKeyLen];

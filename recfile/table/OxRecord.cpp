@@ -118,11 +118,13 @@ void COxRecord::UpdBgn() {
     if (file_) file_->UpdBgn();
 }
 
-void COxRecord::UpdEnd() {
+bool COxRecord::UpdEnd() {
+    bool ok = true;
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
-            if (SubTable(i)) SubTable(i)->UpdEnd();
-    if (file_) file_->UpdEnd();
+            if (SubTable(i) && !SubTable(i)->UpdEnd()) ok = false;
+    if (file_ && !file_->UpdEnd()) ok = false;
+    return ok;
 }
 
 int COxRecord::GetModCount(int stored) { return file_ ? file_->GetModCount(stored) : 0; }

@@ -102,9 +102,10 @@ public:
     const std::vector<int>& ColumnMap() const { return colMap_; }
     // Deletes every subordinate table and empties the list of subordinate names.
     void ClearFileNames();
-    // Begin and end an engine update batch on every subordinate table and on the main file.
+    // Begin and end an engine update batch on every subordinate table and on the main file. UpdEnd answers
+    // whether every batch was written; a batch that could not be is taken back whole.
     void UpdBgn();
-    void UpdEnd();
+    bool UpdEnd();
 
     // Applies the default rule of column position to value in place (update: the record is being
     // changed, not created); true when the value was changed.
@@ -433,9 +434,10 @@ protected:
     bool StoreAppend(int idx, const void* rec, int len, int keyLen);
     bool StoreUpdate(int idx, const void* rec, int len, const void* oldRec, int oldLen);
     bool StoreDelete(int idx, const void* key, const void* oldRec, int oldLen);
-    // The file lock of one record change: taken by the outermost change, released when it ends.
+    // The file lock of one record change: taken by the outermost change, released when it ends. Releasing
+    // it ends the engine's change: false when that failed and the file took the change back.
     bool ChangeLock();
-    void ChangeUnlock();
+    bool ChangeUnlock();
     // The change lock held for one scope: ChangeLock on entry, ChangeUnlock on every way out (also when
     // the lock could not be taken: ChangeLock counts each call).
     class ChangeLockScope {
@@ -450,9 +452,10 @@ protected:
         COxRecord& table_;
         bool locked_;
     };
-    // Begins and ends one record change: lock, undo log; End(false) rolls the change back.
+    // Begins and ends one record change: lock, undo log; End(false) rolls the change back. EndChange
+    // answers whether the change stands: ok, and written to the file when it was the outermost one.
     bool BeginChange();
-    void EndChange(bool ok);
+    bool EndChange(bool ok);
     // The body-scramble parameters of this file: the seed and option of its own header.
     const oxr::COxrBodyScramble& BodyScramble();
     // Reads the whole record of key from index idx into out; false when absent.

@@ -60,6 +60,9 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
     if (ok)
         for (int i = count - 1; i >= 1; --i)
             if (marked[static_cast<size_t>(i)]) CmpDeleteIndex(*columns_->Get(i), *old.Get(i), *nw.Get(i), recId, i);
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     return ok;
 }

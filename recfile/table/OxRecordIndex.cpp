@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxErrors.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrIndexKeys.h"
@@ -303,7 +304,8 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, v.GetData(), v.GetSize(), recId);
     oxr::NumericPattern(pat, colNo, v.GetData(), v.GetSize());
     column.PairBuf.Add(pat, oxr::kPatternLen);
-    return StoreDelete(NumericIdx(column), key, key, keyLen);
+    // An entry that is already missing (left so by damage) counts as removed.
+    return StoreDelete(NumericIdx(column), key, key, keyLen) || file_->GetOXerr() == OXE_NOT_FOUND;
 }
 
 int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COxrValue& old, uint32_t recId, int colNo) {

@@ -100,7 +100,10 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         ok = false;
     }
     Lap(6, mark);
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     st_InsertSp_ar[0] += static_cast<int>(TickCount32Coarse() - start);
     if (!ok) {
         ++st_InsertSp_ar[8];
@@ -150,7 +153,10 @@ bool COxRecord::InsertX(COxrValueList& values) {
         if (first) values.Insert(0, first);
         if (!ok) error = "レコードの書き込みができません。";
     }
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     if (!ok) PrintErr("%s", error.c_str());
     return ok;
 }

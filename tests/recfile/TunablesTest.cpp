@@ -5,6 +5,11 @@
 
 #include "recfile/engine/Tunables.h"
 
+namespace {
+// The compiled default, read before the test environment turns flushes off for the suite.
+const int kCompiledSyncMode = SyncMode_OX;
+}  // namespace
+
 TEST(Tunables, SettingsKeysReachTheirVariables) {
     int entries = 0;
     for (const TunableSetting* s = TunableSettings(); s->section; ++s) {
@@ -12,7 +17,7 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         EXPECT_TRUE(std::string(s->section) == "DB" || std::string(s->section) == "FUTURE") << s->key;
         ASSERT_NE(s->value, nullptr);
     }
-    EXPECT_EQ(entries, 19);
+    EXPECT_EQ(entries, 20);
     const struct {
         const char* key;
         int* var;
@@ -29,6 +34,11 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         {"OxrRecUniv", &OxrRecUniv, 0},            {"OxrRecUnivOpt", &OxrRecUnivOpt, 0},
         {"BlockFlat_OX", &BlockFlat_OX, 0},
     };
+    EXPECT_EQ(kCompiledSyncMode, 1);
+    bool syncKey = false;
+    for (const TunableSetting* s = TunableSettings(); s->section; ++s)
+        syncKey |= std::string(s->key) == "SyncMode_OX" && s->value == &SyncMode_OX;
+    EXPECT_TRUE(syncKey);
     for (const auto& d : defaults) {
         EXPECT_EQ(*d.var, d.def) << d.key;
         bool found = false;
