@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Tunables.h"
 
 namespace {
@@ -26,7 +27,12 @@ void DrawBodyScramble() {
 
 }  // namespace
 
-COxRecord::COxRecord() : body_(32772) { subFiles_.SetCaseSensitive(true); }
+COxRecord::COxRecord() : body_(32772) {
+    subFiles_.SetCaseSensitive(true);
+    // The engine's file check cross-checks the column indexes of table files from now on.
+    static std::once_flag installed;
+    std::call_once(installed, [] { OxContentCheck = &COxRecord::VerifyTableFile; });
+}
 
 COxRecord::~COxRecord() {
     ClearThList();

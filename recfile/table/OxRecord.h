@@ -47,10 +47,14 @@ public:
     virtual void SetFileName(const AnsiString& names);
     // Open_a(true).
     virtual int Open();
-    // Opens the main file: 1 when already open, 0 when opened, -1 on failure (reported as
-    // "ファイルがオープンできません。" when report is set). Reads the counters and version, the owner,
-    // group, access-mode and access-table texts, and the column list.
+    // Opens the main file: 1 when already open, 0 when opened, -1 on failure (reported when report is set).
+    // Reads the counters and version, the owner, group, access-mode and access-table texts, and the
+    // column list. A file whose indexes, counters or column list are not a table's, or that cannot be
+    // read whole, is refused (OpenRefused says why).
     virtual int Open_a(bool report);
+    // Why the last Open_a failed.
+    enum class OpenRefusal { None, Unopened, NotTable, Unreadable };
+    OpenRefusal OpenRefused() const { return openRefusal_; }
     // Closes the subordinate tables (they stay constructed) and the main file; 1 when the table was not
     // open, else 0.
     virtual int Close();
@@ -382,6 +386,17 @@ public:
     bool CheckIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
     // True when the text's dictionary record and its occurrence entry for record id exist.
     bool CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // The string id of a text in column colNo's dictionary, in either layout; false when the text has none.
+    bool FindStringId(COxrColInfo& column, const COxrValue& text, int colNo, uint32_t& sid);
+    // Cross-checks the column indexes against the record bodies under the file lock: every indexed value of
+    // every body has its entries, and every entry of the value indexes and the occurrence index (and every
+    // dictionary record of a version-110 file) belongs to a body holding that value. 0 when they agree; -1
+    // with the first disagreement (or an unreadable body or index) in problem; -2 when the lock cannot be
+    // had. Requires: the table is open.
+    int VerifyColIndex(AnsiString& problem);
+    // VerifyColIndex of the table file name, as the engine's file check calls it (OxContentCheck): 0 also
+    // for a file that is not a table.
+    static int VerifyTableFile(const char* name, AnsiString& problem);
     // Removes up to 100 index entries of a column (version-110 keys); the number removed.
     int DeleteAllIndex(COxrColInfo& column, int colNo);
     // ==== Conditions (OxRecordCond.cpp; the condition module is CondMod.h). A table is searched with a
@@ -427,6 +442,7 @@ protected:
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
     std::vector<int> colMap_;
+    OpenRefusal openRefusal_ = OpenRefusal::None;
 
     // ==== State of record bodies, indexes and record changes.
     // Record stores and deletes that the undo log of the current change records.

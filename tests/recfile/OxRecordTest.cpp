@@ -96,15 +96,25 @@ TEST_F(TableTest, NewTableHoldsExactlyItsHeaderRecords) {
 TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     // An older-layout file: counters without a version record.
     std::string old = dir_.File("old.oxr");
-    oxrtest::MakeOldLayoutFile(old, false);
+    oxrtest::MakeOldLayoutFile(old, true);
     COxRecord t;
     t.SetFileName(old.c_str());
     ASSERT_EQ(t.Open(), 0);
     EXPECT_EQ(t.GetVersion(), 0);
     EXPECT_EQ(t.ContinuationIndex(), 21);
-    EXPECT_EQ(t.GetColInfoList()->Count(), 0);
+    EXPECT_EQ(t.GetColInfoList()->Count(), 1);
     t.Close();
+    // Without a column list it is no table.
+    std::string bare = dir_.File("bare.oxr");
+    oxrtest::MakeOldLayoutFile(bare, false);
+    COxRecord b;
+    b.SetFileName(bare.c_str());
+    EXPECT_EQ(b.Open(), -1);
+    EXPECT_EQ(b.OpenRefused(), COxRecord::OpenRefusal::NotTable);
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    EXPECT_FALSE(b.IsOpen());
 
+    PrintErr("none");
     COxRecord missing;
     missing.SetFileName(dir_.File("missing.oxr").c_str());
     EXPECT_EQ(missing.Open_a(false), -1);
