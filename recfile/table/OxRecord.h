@@ -500,6 +500,7 @@ protected:
     COxrUndoLog undo_;
     int changeDepth_ = 0;
     bool changeLocked_ = false;
+    bool uniqueRefused_ = false;  // the last index write failed on a unique column's value held elsewhere
     bool compareMode_ = false;
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;

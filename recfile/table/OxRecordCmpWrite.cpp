@@ -29,9 +29,10 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         COxrColInfo& column = *columns_->Get(i);
         COxrValue& value = *nw.Get(i);
         CheckDefValue(value, i, true);
+        uniqueRefused_ = false;
         int r = CmpWriteIndex(column, value, *old.Get(i), recId, i);
         if (r < 0) {
-            if (column.Flags & oxr::kFlagUnique)
+            if ((column.Flags & oxr::kFlagUnique) && uniqueRefused_)
                 error = CFormat("項目'%s'の内容'%s'が重複しています。", column.Name.c_str(), value.ToDisp().c_str());
             else
                 error = "インデックスの書き込みができません。";

@@ -135,4 +135,79 @@ TEST(OxRecordFaults, AFailedWriteInsideAnInsertIsReportedAndLeavesOldOrNewStates
     EXPECT_GT(failures, 0);
 }
 
+TEST(OxRecordFaults, AFailedReadIsNoDuplicateValue) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    SilentPrintErr = true;
+    std::string file = dir.File("t.oxr");
+    {
+        auto t = oxrtest::MakeTable(file);
+        t->GetColInfoList()->Get(1)->Flags = oxr::kFlagUnique;
+        t->GetColInfoList()->Get(3)->Flags = oxr::kFlagUnique;
+        ASSERT_TRUE(t->WriteColInfoList());
+        for (int k = 1; k <= 50; ++k) ASSERT_NE(oxrtest::Insert(*t, {std::to_string(k), "1", "s" + std::to_string(k), "1", "a"}), 0u);
+        // A value another record holds is a duplicate.
+        EXPECT_EQ(oxrtest::Insert(*t, {"7", "1", "new", "1", "a"}), 0u);
+        EXPECT_NE(std::string(PrintErrStr().c_str()).find("重複"), std::string::npos);
+    }
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    int failures = 0;
+    for (long n = 1; n < 200; ++n) {
+        auto t = oxrtest::OpenTable(file);
+        fs.Reset();
+        fs.FailNthRead(n);
+        PrintErr("none");
+        uint32_t id = oxrtest::Insert(*t, {std::to_string(1000 + n), "1", "fresh" + std::to_string(n), "1", "a"});
+        long reads = fs.Reads();
+        fs.Reset();
+        if (id == 0) {
+            ++failures;
+            EXPECT_EQ(std::string(PrintErrStr().c_str()).find("重複"), std::string::npos) << n << " " << PrintErrStr().c_str();
+        }
+        if (reads < n) break;
+    }
+    FileSystem::SetDefault(nullptr);
+    EXPECT_GT(failures, 0);
+    SilentPrintErr = false;
+}
+
+TEST(OxRecordFaults, AFailedWriteAtABatchEndIsAnsweredAndTakesTheWholeBatchBack) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    SilentPrintErr = true;
+    std::string base = dir.File("base.oxr"), file = dir.File("t.oxr");
+    ASSERT_NE(oxrtest::Insert(*oxrtest::MakeTable(base), {"1", "1", "one", "1.5", "a"}), 0u);
+    FaultFileSystem fs;
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        CopyFile(base, file);
+        bool ended = false, inserted = true;
+        long writes = 0;
+        {
+            FileSystem::SetDefault(&fs);
+            fs.Reset();
+            auto t = oxrtest::OpenTable(file);
+            long opened = fs.Writes();
+            fs.FailNthWrite(n);
+            t->UpdBgn();
+            for (int k = 0; k < 30; ++k)
+                inserted = oxrtest::Insert(*t, {std::to_string(10 + k), "2", "row" + std::to_string(k), "2.5", "b"}) && inserted;
+            ended = t->UpdEnd();
+            writes = fs.Writes() - opened;
+            t.reset();
+            FileSystem::SetDefault(nullptr);
+        }
+        EXPECT_TRUE(inserted) << n;  // the batch's writes wait for its end
+        if (!ended) ++failures;
+        auto t = oxrtest::OpenTable(file);
+        EXPECT_EQ(oxrtest::BodyIds(*t).size(), ended ? 31u : 1u) << n;
+        AnsiString problem;
+        EXPECT_EQ(t->VerifyColIndex(problem), 0) << n << ": " << problem.c_str();
+        if (writes < n) break;
+    }
+    EXPECT_GT(failures, 5);
+    SilentPrintErr = false;
+}
+
 }  // namespace
