@@ -309,7 +309,7 @@ public:
     // ClearThList (and so by ClearCond).
     bool FetchFailed() const;
     // True when the last fetch or enumeration on this file alone ended on a read failure.
-    bool ReadFailed() const { return fetchFailed_; }
+    bool ReadFailed() const { return fetchFailed_ || bodyUnreadable_; }
     // Rebuilds a row of a further file in the main table's column order: each main column takes the value
     // at its mapped position (moved), or the empty value of its type when the position is -1 or taken.
     static void MapRow(COxrValueList& row, const std::vector<int>& map, const COxrColInfoList& mainColumns);
@@ -505,8 +505,9 @@ protected:
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;
     // ==== State of enumeration and fetch, and of the index check.
-    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
-    // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
+    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for a record
+    // without a body (deleted meanwhile) or an unreadable one. A read failure at file-system level is noted
+    // to end the walk; a body that is there but cannot be read, to be reported when the fetch ends.
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
     // One record of a non-blocking walk (enumeration: the enumeration requests, else the record-id ones): 1
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
@@ -559,7 +560,8 @@ protected:
     bool restart_ = true;                  // the next fetch starts the readers
     bool paused_ = false;                  // under fetchMutex_
     bool stopping_ = false;                // the readers are being stopped (under fetchMutex_)
-    std::atomic<bool> fetchFailed_{false}; // this file could not be read
+    std::atomic<bool> fetchFailed_{false}; // this file could not be read (the walk ends)
+    std::atomic<bool> bodyUnreadable_{false}; // a record's body is there but cannot be read (it was skipped)
     bool readerFailed_ = false;            // a reader met a read failure (under fetchMutex_)
     bool failureReported_ = false;
     TEvent fetchEvent_{true, false};
