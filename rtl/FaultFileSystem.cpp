@@ -15,7 +15,7 @@ public:
 
     long long ReadAt(long long off, void* buf, size_t n) override {
         long k = ++fs_.reads_;
-        if (fs_.failRead_ != 0 && k == fs_.failRead_) {
+        if ((fs_.failRead_ != 0 && k == fs_.failRead_) || (fs_.failReadsFrom_ != 0 && k >= fs_.failReadsFrom_)) {
             errno = EIO;
             return -1;
         }
@@ -207,6 +207,7 @@ void FaultFileSystem::Reset() {
     reads_ = 0;
     failWrite_ = 0;
     failRead_ = 0;
+    failReadsFrom_ = 0;
     crashAfter_ = 0;
     crashArmed_ = false;
     shortReads_ = false;

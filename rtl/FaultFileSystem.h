@@ -28,6 +28,8 @@ public:
     // The n-th write (or read) from now (1-based) fails with EIO; 0 turns it off.
     void FailNthWrite(long n) { failWrite_ = writes_ + n; }
     void FailNthRead(long n) { failRead_ = reads_ + n; }
+    // The n-th read from now and every one after it fail with EIO (a file that has become unreadable).
+    void FailReadsFrom(long n) { failReadsFrom_ = reads_ + n; }
     // When on, every read returns at most half of what was asked (at least one byte).
     void ShortReads(bool on) { shortReads_ = on; }
     // The crash comes with the (n+1)-th write from now: it and every later write, truncation, flush,
@@ -68,7 +70,7 @@ private:
     bool Holding() const { return holding_ && !crashed_; }
 
     std::atomic<long> writes_{0}, reads_{0};
-    std::atomic<long> failWrite_{0}, failRead_{0}, crashAfter_{0};
+    std::atomic<long> failWrite_{0}, failRead_{0}, failReadsFrom_{0}, crashAfter_{0};
     std::atomic<bool> shortReads_{false};
     std::atomic<bool> crashArmed_{false};
     std::atomic<bool> crashed_{false};

@@ -50,23 +50,18 @@ void CheckDataBlock(uint8_t* b, int len) {
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
 }
 
-// Reads len bytes at off, retrying short reads; 0 or -1 (errno set).
+// Reads len bytes at off, going on after short reads; 0 or -1 (errno set). The end of the file inside the
+// block fails at once: waiting cannot help a truncated file, and a reader that met a writer extending
+// the file reads again under the file lock (the navigation calls do).
 int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
     int got = 0;
-    int attempts = 1;
     while (got < len) {
         errno = 0;
         long long r = f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
-            // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
-            // the file, so wait for the rest.
-            if (got == 0 || ++attempts > IoRetries) {
-                errno = EIO;
-                return -1;
-            }
-            WinSleep(IoRetryMs);
-            continue;
+            errno = EIO;
+            return -1;
         }
         got += static_cast<int>(r);
     }

@@ -75,6 +75,12 @@ bool COxRecord::NoteReadFailure() {
 
 bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
     if (ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    // The parts of a long body read without the lock may come from either side of another process's
+    // change: once more under the lock, where the body is whole.
+    if (!changeLocked_) {
+        ChangeLockScope lock(*this);
+        if (lock.Locked() && ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    }
     if (file_->GetERflg() & OX_FLAG_FILE) fetchFailed_ = true;
     else if (file_->SetIdx(oxr::kIdxBody) && file_->GetRecSize(id) >= 0) bodyUnreadable_ = true;
     return false;

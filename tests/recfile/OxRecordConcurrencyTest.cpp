@@ -1,6 +1,7 @@
 // Record changes against other processes and failing files: two processes inserting into one table get
 // distinct ids and one dictionary record per text; a write failing anywhere inside an insert is reported
 // and leaves every record in its old or its new state.
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "OxRecordTestUtil.h"
+#include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
@@ -74,6 +76,85 @@ TEST(OxRecordConcurrency, TwoProcessesInsertingGetDistinctIdsAndOneDictionaryRec
     EXPECT_EQ(DictRecords(*t, 3, "shared"), 1);
     EXPECT_EQ(oxrtest::RefCount(*t, 3, "shared"), 2 * perProcess);
     for (int w = 0; w < 7; ++w) EXPECT_EQ(DictRecords(*t, 5, "w" + std::to_string(w)), 1);
+}
+
+TEST(OxRecordConcurrency, TwoWritersAndAReaderInThreeProcessesLoseNoRowAndFailNoFetch) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    std::string file = dir.File("t.oxr");
+    oxrtest::MakeTable(file).reset();
+    LockIntervalMs = 1;
+    LockRetries = 1000000;
+    const int perWriter = 400;
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // Fetches every row again and again until told to stop; the exit code counts failed fetches and
+        // rows that were not whole (a long text cut or mixed with another row's).
+        SilentPrintErr = true;
+        close(stop[1]);
+        COxRecord t;
+        t.SetFileName(AnsiString(file));
+        int bad = t.Open() == 0 ? 0 : 1;
+        for (bool more = true; more && bad < 100;) {
+            char c;
+            struct timeval none = {0, 0};
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(stop[0], &fds);
+            more = select(stop[0] + 1, &fds, nullptr, nullptr, &none) == 0 || read(stop[0], &c, 1) != 1;
+            t.ClearCond();
+            t.AddCond("u", oxr::OpGrtEql, "0");
+            t.AddCondEnd();
+            COxrValueList values;
+            while (t.GetRec(values)) {
+                std::string s = values.Get(3)->ToDisp().str();
+                if (s != std::string(600, static_cast<char>('a' + values.Get(2)->GetUnsigned() % 26))) ++bad;
+            }
+            if (t.FetchFailed()) ++bad;
+        }
+        _exit(bad > 99 ? 99 : bad);
+    }
+    close(stop[0]);
+    pid_t writers[2];
+    for (int c = 0; c < 2; ++c) {
+        writers[c] = fork();
+        ASSERT_GE(writers[c], 0);
+        if (writers[c] == 0) {
+            SilentPrintErr = true;
+            COxRecord t;
+            t.SetFileName(AnsiString(file));
+            bool ok = t.Open() == 0;
+            for (int n = 0; ok && n < perWriter; ++n) {
+                const unsigned u = static_cast<unsigned>(c * perWriter + n);
+                uint32_t id = oxrtest::Insert(t, {std::to_string(c), std::to_string(u), std::string(600, static_cast<char>('a' + u % 26)), "1", "w"});
+                ok = id != 0;
+                // Every third row is changed again (a long body rewritten), every seventh deleted.
+                if (ok && n % 3 == 0) ok = t.ChgRecById(AnsiString(std::to_string(id)), 5, "changed");
+                if (ok && n % 7 == 0) ok = t.DelRecById(AnsiString(std::to_string(id)));
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t w : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(w, &status, 0), w);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed fetches and broken rows";
+    close(stop[1]);
+    auto t = oxrtest::OpenTable(file);
+    int expected = 0;
+    for (int n = 0; n < perWriter; ++n) expected += n % 7 != 0;
+    EXPECT_EQ(oxrtest::BodyIds(*t).size(), static_cast<size_t>(2 * expected));
+    AnsiString problem;
+    EXPECT_EQ(t->VerifyColIndex(problem), 0) << problem.c_str();
 }
 
 // Copies a file byte for byte.

@@ -268,7 +268,7 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
     auto t = OpenMulti(names);
     t->AddCond("i", oxr::OpGrt, "0");
     t->AddCondEnd();
-    fs.FailNthRead(40);
+    fs.FailReadsFrom(40);
     PrintErr("none");
     Rows rows = Drain(*t);
     EXPECT_LT(rows.size(), 1200u);
