@@ -1,9 +1,16 @@
 // Record changes across crashes: the machine or the process stops at every write point of inserts,
 // changes, deletes and update batches (through FaultFileSystem, unflushed writes lost or reaching the disk
-// in any order). After the next open every acknowledged change is there, the change under way is there
-// whole or not at all, the indexes agree with the bodies and the file is sound.
+// in any order), and a writer process is killed at random moments. After the next open every acknowledged
+// change is there, the change under way is there whole or not at all, the indexes agree with the bodies
+// and the file is sound.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 
 #include "OxRecordTestUtil.h"
 #include "rtl/ErrorReport.h"
@@ -167,6 +174,81 @@ TEST_F(OxRecordCrash, Batches) {
     // A batch whose cache fills up writes part of its blocks early: still all or nothing.
     UpdBufMax_OX = 6;
     CrashEverywhere({BatchStep(7, 25)});
+}
+
+// A writer process killed at random moments, again and again on the same table: single inserts and
+// batches of five, each acknowledged (through a pipe) once its call returned.
+TEST(OxRecordKill, AKilledWriterLosesNoAcknowledgedRowAndLeavesNoHalfBatch) {
+    oxtest::TempDir dir;
+    oxtest::TunablesGuard guard;
+    const std::string file = dir.File("t.oxr");
+    oxrtest::MakeTable(file).reset();
+    std::set<int> acknowledged, present;
+    std::mt19937 random(7);
+    int next = 1;
+    for (int round = 0; round < 25; ++round) {
+        int pipeFd[2];
+        ASSERT_EQ(pipe(pipeFd), 0);
+        const int start = next;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFd[0]);
+            SilentPrintErr = true;
+            COxRecord t;
+            t.SetFileName(AnsiString(file));
+            if (t.Open() != 0) _exit(1);
+            for (int k = start;; k += 5) {
+                auto row = [](int n) { return Texts{std::to_string(n), "1", std::string(n % 3 == 0 ? 900 : 20, 'x'), "1", "w"}; };
+                bool ok = true;
+                if ((k / 5) % 2 == 0) {
+                    t.UpdBgn();
+                    for (int n = k; n < k + 5; ++n) ok = oxrtest::Insert(t, row(n)) != 0 && ok;
+                    ok = t.UpdEnd() && ok;
+                } else {
+                    for (int n = k; n < k + 5 && ok; ++n) ok = oxrtest::Insert(t, row(n)) != 0;
+                }
+                if (!ok) _exit(2);
+                if (write(pipeFd[1], &k, sizeof k) != static_cast<ssize_t>(sizeof k)) _exit(3);
+            }
+        }
+        close(pipeFd[1]);
+        usleep(static_cast<useconds_t>(2000 + random() % 15000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+        int k = 0;
+        next = start;
+        while (read(pipeFd[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k)) {
+            for (int n = k; n < k + 5; ++n) acknowledged.insert(n);
+            next = k + 5;
+        }
+        close(pipeFd[0]);
+        // The next writer starts after whatever the killed one may have written.
+        next += 5;
+        auto t = oxrtest::OpenTable(file);
+        ASSERT_TRUE(t->IsOpen()) << round;
+        present.clear();
+        for (uint32_t id : oxrtest::BodyIds(*t)) {
+            Texts row;
+            ASSERT_TRUE(oxrtest::Row(*t, id, row)) << id;
+            EXPECT_TRUE(present.insert(std::stoi(row[0])).second) << row[0];
+        }
+        for (int n : acknowledged) EXPECT_EQ(present.count(n), 1u) << "round " << round << " lost " << n;
+        // A batch under way is there whole or not at all.
+        for (int b = 1; b < next; b += 5) {
+            if ((b / 5) % 2 != 0) continue;
+            int in = 0;
+            for (int n = b; n < b + 5; ++n) in += static_cast<int>(present.count(n));
+            EXPECT_TRUE(in == 0 || in == 5) << "round " << round << " batch " << b << ": " << in;
+        }
+        AnsiString problem;
+        EXPECT_EQ(t->VerifyColIndex(problem), 0) << round << ": " << problem.c_str();
+        t.reset();
+        EXPECT_EQ(COrvex::Check(file.c_str()), 0) << round;
+    }
+    EXPECT_GT(acknowledged.size(), 100u);
 }
 
 }  // namespace
