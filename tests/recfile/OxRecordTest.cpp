@@ -124,6 +124,54 @@ TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     EXPECT_FALSE(missing.IsOpen());
 }
 
+TEST_F(TableTest, DamagedHeadersAndFilesThatAreNoTablesAreRefusedWithAMessage) {
+    std::string good = dir_.File("good.oxr");
+    auto made = oxrtest::MakeTable(good);
+    ASSERT_NE(oxrtest::Insert(*made, {"1", "2", "three", "4.5", "a,b"}), 0u);
+    made.reset();
+    std::string bytes = ReadFileBytes(good);
+    auto put16 = [](std::string b, size_t at, unsigned v) {
+        b[at] = static_cast<char>(v >> 8);
+        b[at + 1] = static_cast<char>(v);
+        return b;
+    };
+    const size_t entry6 = 528 + 5 * 20;  // the index table's entry of the occurrence index
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"an index key length the layout does not have", put16(bytes, entry6, 134)},
+        {"fewer indexes", put16(bytes, 514, 5)},
+        {"more indexes than a file holds", put16(bytes, 514, 30)},
+        {"a key block smaller than its keys", put16(bytes, 2, 16)},
+        {"no data block size", put16(bytes, 4, 0)},
+        {"cut after the header", bytes.substr(0, 4096)},
+        {"cut inside the header", bytes.substr(0, 700)},
+        {"empty", std::string()},
+        {"text", std::string("name,value\r\n1,2\r\n")},
+    };
+    for (const auto& c : cases) {
+        std::string file = dir_.File("bad.oxr");
+        ASSERT_TRUE(WriteWholeFile(AnsiString(file), c.bytes)) << c.what;
+        PrintErr("none");
+        COxRecord t;
+        t.SetFileName(AnsiString(file));
+        EXPECT_EQ(t.Open(), -1) << c.what;
+        EXPECT_FALSE(t.IsOpen()) << c.what;
+        EXPECT_NE(LastError(), "none") << c.what;
+    }
+    // A record file of another layout is no table.
+    std::string other = dir_.File("other.oxr");
+    auto idx = Idx({8, 8});
+    ASSERT_EQ(Create_MI(other.c_str(), 1024, 2048, idx.data()), 0);
+    COxRecord t;
+    t.SetFileName(AnsiString(other));
+    EXPECT_EQ(t.Open(), -1);
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    // The sound file still opens.
+    EXPECT_EQ(oxrtest::OpenTable(good)->GetColInfoList()->Count(), 6);
+}
+
 TEST_F(TableTest, AddColumnByType) {
     std::string name = dir_.File("t.oxr");
     COxRecord t;
