@@ -189,6 +189,7 @@ void OxJournal::Reset() {
     created_ = false;
     unflushed_ = false;
     covered_.clear();
+    sizeAtStart_.clear();
     written_.clear();
 }
 
@@ -210,6 +211,20 @@ int OxJournal::Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges)
         long long off = 0;
         RandomAccessFile* f = get_blk_fd(rq, r.pos, off);
         if (!f) return -1;
+        // Bytes past a file's end before the change are new, also once an earlier write-back of the
+        // change (a batch's full cache) has put them there: nothing to take back.
+        const int fileNo = SplitPosition(r.pos).file;
+        auto size = sizeAtStart_.find(fileNo);
+        if (size == sizeAtStart_.end()) {
+            errno = 0;
+            long long now = fileNo == 0 ? mainSize_ : f->Size();
+            if (now < 0) return FailFile(rq);
+            size = sizeAtStart_.emplace(fileNo, now).first;
+        }
+        if (off >= size->second) {
+            covered_[r.pos] = r.len;
+            continue;
+        }
         Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
         long long got = ReadUpTo(*f, off, im.bytes.data(), r.len);
         if (got < 0) return FailFile(rq);

@@ -84,6 +84,7 @@ private:
     bool created_ = false;  // the journal's folder entry is not yet flushed
     bool unflushed_ = false;
     std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled, with the length
+    std::map<int, long long> sizeAtStart_;  // size of each file (0 the main file) before the change wrote to it
     std::set<int> written_;            // numbers of the files written (0 the main file)
 };
 
