@@ -47,7 +47,11 @@ int COxRecord::Open_a(bool report) {
         recUnivOpt_ = info.RecUnivOpt;
     } else {
         if (!readable(false)) return refuse(OpenRefusal::Unreadable);
-        version_ = 0;  // no counter record: the older layout
+        // No counter record: the older layout, and no body-scramble seed. The seed of a file this object
+        // opened before must not stay, or it would garble this file's bodies.
+        version_ = 0;
+        recUniv_ = 0;
+        recUnivOpt_ = 0;
     }
     if (oxr::IsV110(version_) != oxr::IsV110(layout)) return refuse(OpenRefusal::NotTable);
     contIdx_ = oxr::ContinuationIndex(version_);
