@@ -13,6 +13,7 @@
 #include "recfile/table/OxrTableInfo.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
 
 using namespace oxtest;
@@ -170,6 +171,27 @@ TEST_F(TableTest, DamagedHeadersAndFilesThatAreNoTablesAreRefusedWithAMessage) {
     EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
     // The sound file still opens.
     EXPECT_EQ(oxrtest::OpenTable(good)->GetColInfoList()->Count(), 6);
+}
+
+TEST_F(TableTest, AnOpenThatCannotReadEveryDefinitionFailsAndNeverHasFewerColumns) {
+    std::string file = dir_.File("t.oxr");
+    oxrtest::MakeTable(file).reset();
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        fs.Reset();
+        fs.FailReadsFrom(n);
+        COxRecord t;
+        t.SetFileName(AnsiString(file));
+        const int opened = t.Open_a(false);
+        const long reads = fs.Reads();
+        if (opened == 0) EXPECT_EQ(t.GetColInfoList()->Count(), 6) << n;
+        else ++failures;
+        if (reads < n) break;
+    }
+    FileSystem::SetDefault(nullptr);
+    EXPECT_GT(failures, 5);
 }
 
 TEST_F(TableTest, AddColumnByType) {
