@@ -106,6 +106,17 @@ bool ReadJournal(RandomAccessFile& f, long long& mainSize, std::vector<Image>& i
     return true;
 }
 
+// Flushes the files of the numbers given (0 the main file); 0, or -1 with the error set.
+int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
+    for (int n : files) {
+        RandomAccessFile* f = FileNumber(rq, n);
+        if (!f) return -1;
+        errno = 0;
+        if (!f->Sync()) return FailFile(rq);
+    }
+    return 0;
+}
+
 // Puts the journal's images back (last first), cuts the main file to its size before the change, moves
 // the stored change counter past every value written meanwhile (so that no reader keeps blocks of the
 // undone change) and flushes. 0, or -1 with the error set; applied tells whether anything was written.
@@ -134,13 +145,7 @@ int ApplyJournal(OxIoRequest& rq, RandomAccessFile& journal, bool& applied) {
         if (!WriteAll(*rq.main, hdr::ModCnt, count, 2)) return FailFile(rq);
     }
     files.insert(0);
-    for (int n : files) {
-        RandomAccessFile* f = FileNumber(rq, n);
-        if (!f) return -1;
-        errno = 0;
-        if (!f->Sync()) return FailFile(rq);
-    }
-    return 0;
+    return SyncFiles(rq, files);
 }
 
 // Empties the journal on the disk (from then on it holds nothing to take back, even should its deletion
@@ -276,16 +281,7 @@ int OxJournal::Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges)
 
 void OxJournal::Written(uint32_t pos) { written_.insert(SplitPosition(pos).file); }
 
-int OxJournal::SyncWritten(OxIoRequest& rq) {
-    if (SyncMode_OX == 0) return 0;
-    for (int n : written_) {
-        RandomAccessFile* f = FileNumber(rq, n);
-        if (!f) return -1;
-        errno = 0;
-        if (!f->Sync()) return FailFile(rq);
-    }
-    return 0;
-}
+int OxJournal::SyncWritten(OxIoRequest& rq) { return SyncMode_OX == 0 ? 0 : SyncFiles(rq, written_); }
 
 int OxJournal::Rollback(OxIoRequest& rq) {
     int r = 0;

@@ -148,18 +148,7 @@ TEST_F(OxRecordBody, AFileWithoutHeaderRecordOneKeepsNoEarlierScramble) {
     oxrtest::MakeTable(file_).reset();
     // An older-layout table with its column list but no record 1.
     const std::string bare = dir_.File("bare.oxr");
-    std::vector<int16_t> idx = oxr::EngineIndexList(0);
-    COrvex engine;
-    ASSERT_TRUE(engine.CreateMI(bare.c_str(), 1024, 2048, idx.data()));
-    ASSERT_TRUE(engine.Open(bare.c_str()));
-    COxrColInfoList columns;
-    COxrColInfo* id = columns.CreateItem();
-    id->Name = oxr::kRecIdColumn;
-    id->KeyLen = oxr::kRecIdLen;
-    id->Type = OxrTypeUnsigned;
-    id->IdxNo = oxr::kIdxBody;
-    ASSERT_TRUE(columns.Write(engine, 0));
-    engine.Close();
+    oxrtest::MakeOldLayoutFile(bare, true, false);
     COxRecord t;
     t.SetFileName(AnsiString(file_));
     ASSERT_EQ(t.Open(), 0);
