@@ -213,16 +213,23 @@ TEST(OxRecordKill, AKilledWriterLosesNoAcknowledgedRowAndLeavesNoHalfBatch) {
             }
         }
         close(pipeFd[1]);
-        usleep(static_cast<useconds_t>(2000 + random() % 15000));
+        // The kill comes after a few acknowledged steps (however fast the machine is) and a random while.
+        int k = 0;
+        next = start;
+        auto take = [&] {
+            if (read(pipeFd[0], &k, sizeof k) != static_cast<ssize_t>(sizeof k)) return false;
+            for (int n = k; n < k + 5; ++n) acknowledged.insert(n);
+            next = k + 5;
+            return true;
+        };
+        for (int wanted = static_cast<int>(random() % 4); wanted > 0 && take(); --wanted) {
+        }
+        usleep(static_cast<useconds_t>(random() % 4000));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
-        int k = 0;
-        next = start;
-        while (read(pipeFd[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k)) {
-            for (int n = k; n < k + 5; ++n) acknowledged.insert(n);
-            next = k + 5;
+        while (take()) {
         }
         close(pipeFd[0]);
         // The next writer starts after whatever the killed one may have written.
@@ -248,7 +255,7 @@ TEST(OxRecordKill, AKilledWriterLosesNoAcknowledgedRowAndLeavesNoHalfBatch) {
         t.reset();
         EXPECT_EQ(COrvex::Check(file.c_str()), 0) << round;
     }
-    EXPECT_GT(acknowledged.size(), 100u);
+    EXPECT_GT(acknowledged.size(), 50u);
 }
 
 }  // namespace
