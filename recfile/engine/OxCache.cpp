@@ -72,8 +72,9 @@ int flush_cache(OxIoRequest& rq) {
     }
     rq.cacheOn = false;
     int failed = 0;
-    // The journal takes the bytes every changed block will overwrite first, with one flush for all.
-    bool write = UpdDebugNoWrite != 1;
+    // The journal takes the bytes every changed block will overwrite first, with one flush for all. The
+    // debugging switch that writes nothing concerns batches only.
+    bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
     if (write && rq.journal.InChange()) {
         std::vector<JournalRange> ranges;
         for (auto& kv : rq.cache)
