@@ -52,6 +52,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     FolHistoryPos = -1;
     TQvStrMacro::MakeGlobalList();
     RefGrid->SetFixedCenter(true);
+    OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
     FormCreate();
 }
 

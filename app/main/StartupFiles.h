@@ -1,5 +1,5 @@
 // The file names the program works with, from its command line: the base path is the first argument
-// (unless it is an option, beginning with '/' or '-') or else the program's own path, made absolute. The
+// (unless it is an option: '-' and a word, or '/' and an option word such as "/f" or "/debug") or else the program's own path, made absolute. The
 // settings are read from "<base>.ini" when it exists, else from "<program>.ini" when that exists, and
 // always written to "<base>.ini"; the folder tree file is "<base name>.fld" in the base path's directory,
 // which becomes the working directory.
