@@ -23,15 +23,30 @@ void ShowErrorBox(const AnsiString& text) {
     QvMessageBox(text, AnsiString("エラー"), QvMbOk, nullptr);
 }
 
+// The lower layers' questions and notices: the same box, with the buttons they ask for.
+int ShowMessageBox(const AnsiString& text, const AnsiString& caption, int buttons) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return 0;
+    if (QThread::currentThread() != app->thread()) {
+        int answer = 0;
+        QMetaObject::invokeMethod(app, [&] { answer = QvMessageBox(text, caption, buttons, nullptr); },
+                                  Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    return QvMessageBox(text, caption, buttons, nullptr);
+}
+
 bool AppendToLogWindow(const AnsiString& line) { return FormLog && FormLog->AppendLine(line); }
 }  // namespace
 
 void InstallErrorReporting() {
     SetPrintErrBoxHook(ShowErrorBox);
+    SetMessageBoxHook(ShowMessageBox);
     SetLogWindowHook(AppendToLogWindow);
 }
 
 void RemoveErrorReporting() {
     SetPrintErrBoxHook(nullptr);
+    SetMessageBoxHook(nullptr);
     SetLogWindowHook(nullptr);
 }

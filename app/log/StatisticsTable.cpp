@@ -1,6 +1,8 @@
 // The statistics table over the counter arrays of the script interpreter and the record files.
 #include "app/log/StatisticsTable.h"
 
+#include "query/terms/CashData.h"
+#include "query/terms/CompSimple.h"
 #include "recfile/engine/OxStatistics.h"
 #include "recfile/table/OxrStatistics.h"
 #include "rtl/CFormat.h"
@@ -30,6 +32,8 @@ const std::vector<TStatEntry>& StatisticsTable() {
     static const std::vector<TStatEntry> table = {
         {"st_QvStrMacro_ar", st_QvStrMacro_ar, st_QvStrMacro_ar_n},
         {"st_RunCmdsHir_ar", st_RunCmdsHir_ar, st_RunCmdsHir_ar_n},
+        {"st_cash_data_ar", st_cash_data_ar, st_cash_data_ar_n},
+        {"st_CompSimple_ar", st_CompSimple_ar, st_CompSimple_ar_n},
         {"st_AddRec_OX_ar", st_AddRec_OX_ar, st_AddRec_OX_ar_n},
         {"st_OX_add_i_rec_ar", st_OX_add_i_rec_ar, st_OX_add_i_rec_ar_n},
         {"st_OX_read_blk_ar", st_OX_read_blk_ar, st_OX_read_blk_ar_n},

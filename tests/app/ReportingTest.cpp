@@ -75,6 +75,19 @@ TEST_F(Reporting, PrintErrShowsTheErrorBox) {
     EXPECT_EQ(g_rows.size(), 1u);
 }
 
+TEST_F(Reporting, TheLowerLayersQuestionsUseTheSameBox) {
+    AnsiString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible()) {
+                caption = d->Caption();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+    });
+    EXPECT_EQ(QvMessageBox(AnsiString("削除しますか？"), AnsiString("削除の確認"), MB_YESNO), IDNO);
+    EXPECT_EQ(caption, AnsiString("削除の確認"));
+}
+
 TEST_F(Reporting, PrintLogWritesOnlyWhileTheLogWindowShows) {
     EXPECT_EQ(PrintLog("%s", "nothing"), -1);
     FormLog = new TFormLog(nullptr);
