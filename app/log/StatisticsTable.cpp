@@ -6,7 +6,7 @@
 #include "recfile/engine/OxStatistics.h"
 #include "recfile/table/OxrStatistics.h"
 #include "rtl/CFormat.h"
-#include "script/MacroGlobals.h"
+#include "script/core/MacroGlobals.h"
 
 void TStatEntry::Clear() const {
     for (int i = 0; i < count_; ++i) {

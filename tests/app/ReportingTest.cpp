@@ -11,7 +11,7 @@
 #include "app/log/LogForm.h"
 #include "app/log/StatisticsTable.h"
 #include "rtl/ErrorReport.h"
-#include "script/MacroGlobals.h"
+#include "script/core/MacroGlobals.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
