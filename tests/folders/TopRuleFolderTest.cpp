@@ -35,6 +35,7 @@ public:
         return Os().Rename(from, to);
     }
     bool Exists(const AnsiString& name) override { return Os().Exists(name); }
+    bool SyncDirectory(const AnsiString& name) override { return Os().SyncDirectory(name); }
     bool ReadOnly = false;
     AnsiString RefuseFrom;
 };
