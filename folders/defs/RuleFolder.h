@@ -410,6 +410,53 @@ public:
     // The fiscal start a past-year folder uses when its own is empty and no folder above has one.
     static constexpr const char* DefaultFiscalStart = "4/1";
 
+    // ---- Definition files, parts of a definition and folder drop (RuleFolderFile.cpp, RuleFolderParts.cpp,
+    // RuleFolderDrop.cpp)
+
+    // The table name a definition file holds in place of the exported folder's table.
+    static constexpr const char* DefinitionTablePlaceholder = "__RFWF__T_A_B_NAME__";
+    static constexpr const char* DefinitionFileFilter = "フォルダ定義ファイル (*.flx)|*.flx";
+    static constexpr const char* DefinitionFileExt = "flx";
+    // Exports this folder and its subtree to path (a dialog asks for it when empty): the entry of a copy
+    // whose table name is the placeholder. False when the folder has no table (said in a box), the dialog is
+    // cancelled or the file cannot be written (reported).
+    bool WriteFile(AnsiString path);
+    // Imports a definition file (a dialog asks for it when empty) as a new folder whose parent is this
+    // folder, with the placeholder bound to this folder's table and its columns brought in line with it.
+    // The caller enters it with AddChild. Null when nothing was imported (a damaged file is refused whole).
+    CRuleFolder* ReadFile(AnsiString path);
+
+    // Parts of a definition, handled in this order.
+    static constexpr int PartDisplay = 1;          // display columns
+    static constexpr int PartSummary = 2;          // summary columns
+    static constexpr int PartCard = 4;             // card data of the display columns, card layout, print settings
+    static constexpr int PartSummaryCard = 8;      // the same for the summary
+    static constexpr int PartChartCard = 16;       // chart card layout and its print settings
+    static constexpr int PartChartStyle = 32;
+    static constexpr int PartHtml = 64;            // HTML output settings
+    static constexpr int PartCondition = 128;      // Cond, EnumCol, CharLen, MaxEnum, MaxSearch
+    static constexpr int PartSearchScript = 256;   // search-time script and the stages it runs at
+    static constexpr int PartSummaryScript = 512;  // summary-time script
+    static constexpr int PartBoard = 1024;         // board settings
+    // Clears the parts of mask (bits above PartBoard are ignored); each part cleared counts a change.
+    void Clear(int mask);
+    // Copies the parts of mask from source (nothing when source is this folder).
+    void PasteFrom(CRuleFolder* source, int mask);
+
+    // Where DropFolder puts the source.
+    static constexpr int DropBefore = 0;
+    static constexpr int DropAfter = 1;
+    static constexpr int DropInto = 2;  // as the first child
+    // Rights DropFolder needs: to delete the source, to add to the target.
+    static constexpr int RightAddFolder = 0x02;
+    static constexpr int RightDeleteFolder = 0x80;
+    // Called on the target: moves or copies source before, after or into this folder. With perform false
+    // only answers whether the drop is allowed. A missing right is said in a box when performing. refresh
+    // (may be null) receives the folder from which the caller redraws its tree. False, nothing changed,
+    // when refused: the root, the folder itself, a copy of a table folder or of a folder without table, a
+    // shortcut as the new parent, a move below itself, or a table that does not fit.
+    bool DropFolder(CRuleFolder* source, int position, bool copy, bool perform, CRuleFolder** refresh);
+
     // ---- Conditions evaluated on records in memory (the records of a bound CSV import); the run-time node
     // has the twins for result rows (folders/runtime/DbFolderEval.cpp). The caller frees a tree it receives
     // with DeleteCondTree.
