@@ -1,7 +1,7 @@
 // Resolution and evaluation of parsed conditions on rows in memory.
 #include "folders/runtime/CondEval.h"
 
-#include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
@@ -13,9 +13,10 @@
 
 namespace {
 
-bool IsLogi(const CCondTreeNode* node) { return std::strcmp(node->GetType(), "Logi") == 0; }
-bool IsComp(const CCondTreeNode* node) { return std::strcmp(node->GetType(), "Comp") == 0; }
-bool IsResolved(const CCondTreeNode* node) { return std::strcmp(node->GetType(), "Comp_a") == 0; }
+// The node kinds by their exact class (what GetType names), without comparing texts on every row.
+bool IsLogi(const CCondTreeNode* node) { return typeid(*node) == typeid(CCondTreeNodeLogi); }
+bool IsComp(const CCondTreeNode* node) { return typeid(*node) == typeid(CCondTreeNodeComp); }
+bool IsResolved(const CCondTreeNode* node) { return typeid(*node) == typeid(CCondTreeNodeComp_a); }
 
 void ResolveOperand(const CCondTreeNodeVar& var, const AnsiString& table, CCapInfoList* caps,
                     CCapInfoList* sumCaps, CCapInfoList*& list, CCapInfo*& cap) {
@@ -49,9 +50,15 @@ CCondTreeNode* ResolveLeaf(CCondTreeNodeComp* leaf, const AnsiString& table, CCa
     if (resolved->Right) resolved->Right->Parent = resolved;
     ResolveOperand(resolved->LeftVar, table, caps, sumCaps, resolved->LeftList, resolved->LeftCap);
     ResolveOperand(resolved->RightVar, table, caps, sumCaps, resolved->RightList, resolved->RightCap);
+    if (!resolved->RightCap) resolved->RightIsNumber = CondReadNumber(resolved->RightVar.Text, resolved->RightNumber);
     leaf->Left = leaf->Right = nullptr;
     delete leaf;
     return resolved;
+}
+
+bool IsNumericColumn(const CCapInfo* cap) {
+    return cap->Type == CCapInfo::TypeInteger || cap->Type == CCapInfo::TypeReal ||
+           cap->SrcType == CCapInfo::TypeInteger || cap->SrcType == CCapInfo::TypeReal;
 }
 
 const AnsiString& Cell(const TStringList* row, const CCapInfo* cap) {
@@ -87,6 +94,12 @@ bool EvalLeaf(const CCondTreeNodeComp_a* leaf, const EvalContext& c) {
     if (!OperandValue(leaf->RightList, leaf->RightCap, c, right)) return true;
     const CCapInfo* cap = leaf->LeftCap ? leaf->LeftCap : leaf->RightCap;
     if (c.rules == CondRules::Definition) return CRuleFolder::Compare(cap, leaf->Code, *left, *right);
+    if (cap && !leaf->Values && !leaf->RightCap && right == &leaf->RightVar.Text && IsNumericColumn(cap)) {
+        // The constant was read once; only the cell is read here.
+        double l = 0;
+        const bool leftIsNumber = CondReadNumber(*left, l);
+        return CondCompareNumbers(leaf->Code, leftIsNumber, l, leaf->RightIsNumber, leaf->RightNumber);
+    }
     return CDbFolder::Compare(cap, leaf->Code, *left, *right, cap ? leaf->Values.get() : nullptr);
 }
 
@@ -153,6 +166,35 @@ bool Eval(const CCondTreeNode* node, const EvalContext& c) {
 }
 
 }  // namespace
+
+bool CondReadNumber(const AnsiString& text, double& out) {
+    const char* p = text.c_str();
+    const int n = text.Length();
+    int i = p[0] == '-' ? 1 : 0;
+    long long value = 0;
+    const int first = i;
+    while (i < n && i - first < 15 && p[i] >= '0' && p[i] <= '9') value = value * 10 + (p[i++] - '0');
+    if (i > first && i == n) {
+        out = p[0] == '-' ? -static_cast<double>(value) : static_cast<double>(value);
+        return true;
+    }
+    return CCapInfo::Str2Double(&out, text);
+}
+
+bool CondCompareNumbers(int op, bool leftIsNumber, double left, bool rightIsNumber, double right) {
+    if (!rightIsNumber) return leftIsNumber ? op == oxr::OpNotEql : op == oxr::OpEql;
+    if (!leftIsNumber) return false;
+    switch (op) {
+    case oxr::OpLes: return left < right;
+    case oxr::OpLesEql: return left <= right;
+    case oxr::OpEql: return left == right;
+    case oxr::OpGrtEql: return left >= right;
+    case oxr::OpGrt: return left > right;
+    case oxr::OpNotEql: return left != right;
+    case oxr::OpAll: return true;
+    default: return false;  // LIKE, UNLIKE and unknown operators compare no numbers
+    }
+}
 
 CCondTreeNode* ResolveCondTree(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
                                CCapInfoList* sumCaps) {

@@ -19,6 +19,14 @@ enum class CondRules { Node, Definition };
 // "__集計表__", else among caps by stored name (table "." name for a bare name).
 CCondTreeNode* ResolveCondTree(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
                                CCapInfoList* sumCaps);
+// Reads the number a cell holds as the in-memory comparisons do (CCapInfo::Str2Double: the first number of
+// the text), with a quick path for plain decimal integers.
+bool CondReadNumber(const AnsiString& text, double& out);
+// A comparison of an integer or real column under the node's rules: both numbers compare as numbers; a right
+// side that is no number is "equal" to a left side that is none and "not equal" to one that is; a number
+// never equals a text.
+bool CondCompareNumbers(int op, bool leftIsNumber, double left, bool rightIsNumber, double right);
+
 // The value of a resolved tree on row (and sumRow for summary columns; without it such a comparison is true).
 bool EvalCondTree(const CCondTreeNode* tree, const CCapInfoList* caps, const TStringList* row,
                   const CCapInfoList* sumCaps, const TStringList* sumRow, CondRules rules);

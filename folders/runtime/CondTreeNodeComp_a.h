@@ -27,4 +27,7 @@ public:
     CCapInfoList* RightList = nullptr;
     CCapInfo* RightCap = nullptr;
     std::unique_ptr<TStringList> Values;  // the items of a list right operand, sorted by bytes; else null
+    // A right operand that names no column, read once as a number for the comparisons of numeric columns.
+    bool RightIsNumber = false;
+    double RightNumber = 0;
 };

@@ -34,18 +34,6 @@ bool CompareText(int op, const AnsiString& left, const AnsiString& right) {
     }
 }
 
-bool CompareNumbers(int op, double left, double right) {
-    switch (op) {
-    case oxr::OpLes: return left < right;
-    case oxr::OpLesEql: return left <= right;
-    case oxr::OpEql: return left == right;
-    case oxr::OpGrtEql: return left >= right;
-    case oxr::OpGrt: return left > right;
-    case oxr::OpNotEql: return left != right;
-    case oxr::OpAll: return true;
-    default: return false;  // LIKE, UNLIKE and unknown operators compare no numbers
-    }
-}
 
 }  // namespace
 
@@ -66,9 +54,9 @@ bool CDbFolder::Compare(const CCapInfo* cap, int op, const AnsiString& left, con
     }
     if (cap && (IsNumericType(cap->Type) || IsNumericType(cap->SrcType))) {
         double l = 0, r = 0;
-        const bool leftNumber = CCapInfo::Str2Double(&l, left);
-        if (!CCapInfo::Str2Double(&r, right)) return leftNumber ? op == oxr::OpNotEql : op == oxr::OpEql;
-        return leftNumber && CompareNumbers(op, l, r);
+        const bool leftIsNumber = CondReadNumber(left, l);
+        const bool rightIsNumber = CondReadNumber(right, r);
+        return CondCompareNumbers(op, leftIsNumber, l, rightIsNumber, r);
     }
     if (cap && (cap->Type == KeywordType || cap->SrcType == KeywordType)) {
         TStringList keywords;
@@ -82,8 +70,8 @@ bool CDbFolder::Compare(const CCapInfo* cap, int op, const AnsiString& left, con
 
 bool CRuleFolder::Compare(const CCapInfo* cap, int op, const AnsiString& left, const AnsiString& right) {
     double l = 0, r = 0;
-    if (cap && IsNumericType(cap->Type) && CCapInfo::Str2Double(&l, left) && CCapInfo::Str2Double(&r, right))
-        return CompareNumbers(op, l, r);
+    if (cap && IsNumericType(cap->Type) && CondReadNumber(left, l) && CondReadNumber(right, r))
+        return CondCompareNumbers(op, true, l, true, r);
     return CompareText(op, left, right);
 }
 
