@@ -20,6 +20,7 @@
 
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/workers/ListPorts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"
@@ -39,12 +40,12 @@ constexpr int SmInsertTotalRow = 1;      // subtotal and grand-total rows even w
 constexpr int SmViewStringNoJoin = 1;    // read by the chart data and the filters
 constexpr int SmViewStringType = 1;      // read by the chart data and the filters
 
-class CSummaryMod {
+class CSummaryMod : public CListRowSink {
 public:
     // Empty: no captions, no rows, SrcListValid on.
     CSummaryMod();
     // Frees the owned lists; the rows of Dst only when they are the summary's own (OwnDst).
-    ~CSummaryMod();
+    ~CSummaryMod() override;
     CSummaryMod(const CSummaryMod&) = delete;
     CSummaryMod& operator=(const CSummaryMod&) = delete;
 
@@ -64,7 +65,7 @@ public:
     void RemakeCaps();
     // Adds one source record (cells in SrcCaps order); ignored once sorted. The record stays the caller's
     // and must stay valid while SrcListValid is on (see KeepSource).
-    void AddSource(TStringList* record);
+    void AddSource(TStringList* record) override;
     // Adds a record whose group path (one UTF-16 key per viewpoint) is given.
     void AddSource_a(TStringList* record, const std::vector<UnicodeString>& keys);
     // Appends a new empty row to Dst and returns it.
@@ -78,7 +79,7 @@ public:
     // Takes over a source record that its owner drops while the summary may still point to it (the
     // listing overwrites its oldest row at the row limit): the record stays valid for GetSrcList until
     // the next Reset or the summary's end. The caller must not use or free it afterwards.
-    void KeepSource(TStringList* record);
+    void KeepSource(TStringList* record) override;
 
     // ---- Resets of the views
     // Drops the filter: frees DstVis and PreDstVis (not their rows), clears FilterList; answers how many
