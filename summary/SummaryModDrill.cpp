@@ -2,7 +2,7 @@
 // the innermost level's numbers totalled at that level), the chart's chosen captions and the date test of
 // a viewpoint's source column.
 #include "folders/columns/CapInfo.h"
-#include "script/FuncDate.h"
+#include "script/functions/FuncDate.h"
 #include "summary/SummaryMod.h"
 
 namespace {
