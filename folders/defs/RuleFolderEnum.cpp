@@ -14,7 +14,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Parser.h"
 #include "query/containers/ListFunc.h"
-#include "recfile/table/OxrEnumAbort.h"
+#include "folders/workers/WorkerFlags.h"
 #include "recfile/values/CommaText.h"
 #include "rtl/CodePage.h"
 #include "script/QvStrMacro.h"
@@ -99,7 +99,7 @@ void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
     // Values arrive in the handle's order; one delivered again (same text, same mark) is not counted twice.
     std::unordered_set<std::string> seen;
     int count = 0;
-    while (OxrEnumAbort.load() == 0 && count < MaxEnumValues) {
+    while (AbortExpand.load() == 0 && count < MaxEnumValues) {
         const int got = handle->EnumNextNB(values);
         if (got < 0) break;
         if (got != 1) {
@@ -116,7 +116,7 @@ void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
             values->Delete(last);
     }
     handle->EnumEnd();
-    if (count >= MaxEnumValues && OxrEnumAbort.load() == 0) OxrEnumAbortMsg = EnumLimitMessage;
+    if (count >= MaxEnumValues && AbortExpand.load() == 0) ExpandNotice = EnumLimitMessage;
 }
 
 void CRuleFolder::ExpandByStrings(CDbFolder* node, CDbFolderList* out, TStringList* values, bool isString) {

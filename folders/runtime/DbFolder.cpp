@@ -7,10 +7,9 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/TopRuleFolder.h"
-#include "recfile/table/OxrEnumAbort.h"
+#include "folders/workers/FolExpandUnit.h"
 #include "rtl/CodePage.h"
 
-CDbFolder::TExpandRunner CDbFolder::ExpandRunner;
 CDbFolder::TDerivedSearch CDbFolder::DerivedSearch;
 bool CDbFolder::GridShowNum = false;
 
@@ -72,12 +71,7 @@ int CDbFolder::UpdateChildren_a(CDbFolder* source, CStringsList* rows) {
 
 void CDbFolder::UpdateChildren_b() {
     if (UpdateChildren_a(nullptr, nullptr) > 0) return;
-    OxrEnumAbort = 0;
-    OxrEnumAbortMsg = nullptr;
-    if (ExpandRunner)
-        ExpandRunner(this);
-    else
-        ExpandProc(this);
+    TFolExpandDlg::Expand(ExpandProc, this);
 }
 
 void CDbFolder::ExpandProc(CDbFolder* node) {
@@ -151,9 +145,9 @@ CDbFolder* CDbFolder::GetTopFolder(void*) {
     return n;
 }
 
-CDbFolder* CDbFolder::FindChild(const AnsiString& name, bool throughRunner) {
+CDbFolder* CDbFolder::FindChild(const AnsiString& name, bool throughWorker) {
     if (Children.Count() == 0) {
-        if (throughRunner)
+        if (throughWorker)
             UpdateChildren_b();
         else
             UpdateChildren();

@@ -28,8 +28,6 @@ public:
     // The condition the condition diagram holds for the folder of an identity text (GetIdStr); empty when
     // it holds none. The diagram itself lives with the editors.
     typedef std::function<AnsiString(const AnsiString& idStr)> TFolderCondFunc;
-    // Runs ExpandProc(node) where it may take long (the tree panel's expansion worker behind its dialog).
-    typedef std::function<void(CDbFolder* node)> TExpandRunner;
     // The derived search through the summaries of the folders above (the layer that builds summaries
     // installs it): UpSearch's answers and arguments.
     typedef std::function<int(CDbFolder* target, CDbFolder* source, CCapInfoList* sourceCaps,
@@ -70,11 +68,10 @@ public:
     // rows (both may be null), the definition expands the node from those rows and the answer is UpSearch's
     // positive answer. Otherwise 0, and the node is left without children for the ordinary expansion.
     int UpdateChildren_a(CDbFolder* source, CStringsList* rows);
-    // Expands the node: from memory when UpdateChildren_a can, else through ExpandRunner (directly on this
-    // thread when none is installed, as batch runs do), with the enumeration's abort flag and message
-    // cleared first.
+    // Expands the node: from memory when UpdateChildren_a can, else on the folder expansion worker behind
+    // its dialog, which shows only when the work outlasts 400 ms (TFolExpandDlg::Expand).
     void UpdateChildren_b();
-    // The node's UpdateChildren; a null node is ignored. The work that ExpandRunner runs.
+    // The node's UpdateChildren; a null node is ignored. The work of the expansion worker.
     static void ExpandProc(CDbFolder* node);
     // True when node is this node or lies in its subtree; node is only compared, never read.
     bool IsValid(const CDbFolder* node) const;
@@ -86,8 +83,7 @@ public:
     int UpSearch(CDbFolder* source, CCapInfoList* sourceCaps, CStringsList* sourceRows, CCapInfoList* destCaps,
                  CStringsList* destRows, const TFolderCondFunc* diagram = nullptr);
 
-    // Installed by the windows and the summary layer; empty in headless runs.
-    static TExpandRunner ExpandRunner;
+    // Installed by the layer that builds summaries; empty until then.
     static TDerivedSearch DerivedSearch;
 
     // ---- Conditions of the path (DbFolderCond.cpp)
@@ -222,8 +218,8 @@ private:
     // The column list text of caps: stored names, a name without table part given the table's.
     AnsiString ColumnListText(CCapInfoList* caps);
     // The child named name, searched from the last child to the first; the node is expanded first when it
-    // has no children (throughRunner: with UpdateChildren_b, else UpdateChildren).
-    CDbFolder* FindChild(const AnsiString& name, bool throughRunner);
+    // has no children (throughWorker: with UpdateChildren_b, else UpdateChildren).
+    CDbFolder* FindChild(const AnsiString& name, bool throughWorker);
 
     bool condReplaced_ = false;  // Cond holds the diagram's condition; SavedCond the own one
 };

@@ -9,7 +9,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
-#include "recfile/table/OxrEnumAbort.h"
+#include "folders/workers/WorkerFlags.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST(DbFolder, ValidityAndCopies) {
     EXPECT_EQ(rootCopy->Name, "Top");
 }
 
-TEST(DbFolder, ExpansionFromMemoryAndThroughTheRunner) {
+TEST(DbFolder, ExpansionFromMemoryAndOnTheWorker) {
     Tree t;
     CDbFolder* root = t.Root();
     CDbFolder* table = root->Path2Folder("/受付");
@@ -195,19 +195,12 @@ TEST(DbFolder, ExpansionFromMemoryAndThroughTheRunner) {
     EXPECT_EQ(sapporo->UpdateChildren_a(nullptr, nullptr), 0);
     EXPECT_EQ(sapporo->Children.Count(), 0);
 
-    // The ordinary expansion runs through the installed runner, with the abort flag and message cleared.
-    OxrEnumAbort = 1;
-    OxrEnumAbortMsg = "old";
-    std::vector<CDbFolder*> ran;
-    CDbFolder::ExpandRunner = [&](CDbFolder* node) {
-        EXPECT_EQ(OxrEnumAbort.load(), 0);
-        EXPECT_EQ(OxrEnumAbortMsg.load(), nullptr);
-        ran.push_back(node);
-        CDbFolder::ExpandProc(node);
-    };
+    // The ordinary expansion runs on the expansion worker, which starts with the abort flag and the notice
+    // cleared.
+    AbortExpand = 1;
+    ExpandNotice = "old";
     table->UpdateChildren_b();
-    CDbFolder::ExpandRunner = nullptr;
-    EXPECT_EQ(ran, std::vector<CDbFolder*>{table});
+    EXPECT_EQ(ExpandNotice.load(), nullptr);
     EXPECT_EQ(Names(table), (std::vector<std::string>{"a/b", "大阪", "東京", "近道"}));
     CDbFolder::ExpandProc(nullptr);
 }

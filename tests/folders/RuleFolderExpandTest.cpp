@@ -8,7 +8,7 @@
 #include "RuleFolderTestUtil.h"
 #include "folders/base/StringsList.h"
 #include "folders/runtime/DbFolder.h"
-#include "recfile/table/OxrEnumAbort.h"
+#include "folders/workers/WorkerFlags.h"
 #include "rtl/ErrorReport.h"
 
 namespace {
@@ -25,8 +25,8 @@ struct EnumTree {
         folder->EnumCol = "受付者";
         root.Name = "受付";
         root.RuleFolder = &table;
-        OxrEnumAbort = 0;
-        OxrEnumAbortMsg = nullptr;
+        AbortExpand = 0;
+        ExpandNotice = nullptr;
     }
     // The handle delivers these values, in this order, to every enumeration.
     void Deliver(std::vector<std::pair<AnsiString, bool>> values) {
@@ -71,7 +71,7 @@ TEST(RuleFolderExpand, EnumerationFromTheHandle) {
     EXPECT_EQ(t.handle->EnumStarts[0].cond, "n > 0");
     EXPECT_EQ(t.handle->EnumStarts[0].column, "受付.受付者");
     EXPECT_EQ(t.handle->EnumEnds, 1);
-    EXPECT_EQ(OxrEnumAbortMsg.load(), nullptr);
+    EXPECT_EQ(ExpandNotice.load(), nullptr);
 }
 
 TEST(RuleFolderExpand, ValueKindsAndPrefixes) {
@@ -113,19 +113,19 @@ TEST(RuleFolderExpand, ValueLimitAndAbort) {
         t.Deliver(numbered(n));
         t.root.UpdateChildren();
         EXPECT_EQ(t.root.Children.Count(), 10000) << n;
-        ASSERT_NE(OxrEnumAbortMsg.load(), nullptr) << n;
-        EXPECT_STREQ(OxrEnumAbortMsg.load(), CRuleFolder::EnumLimitMessage);
+        ASSERT_NE(ExpandNotice.load(), nullptr) << n;
+        EXPECT_STREQ(ExpandNotice.load(), CRuleFolder::EnumLimitMessage);
     }
     EnumTree a;
     a.Deliver(numbered(5000));
     a.handle->OnEnumValue = [](int delivered) {
-        if (delivered == 1200) OxrEnumAbort = 1;
+        if (delivered == 1200) AbortExpand = 1;
     };
     a.root.UpdateChildren();
     EXPECT_EQ(a.root.Children.Count(), 1200);
-    EXPECT_EQ(OxrEnumAbortMsg.load(), nullptr);
+    EXPECT_EQ(ExpandNotice.load(), nullptr);
     EXPECT_EQ(a.handle->EnumEnds, 1);
-    OxrEnumAbort = 0;
+    AbortExpand = 0;
 }
 
 TEST(RuleFolderExpand, LongListsAreRegrouped) {
