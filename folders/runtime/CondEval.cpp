@@ -183,17 +183,8 @@ bool CondReadNumber(const AnsiString& text, double& out) {
 
 bool CondCompareNumbers(int op, bool leftIsNumber, double left, bool rightIsNumber, double right) {
     if (!rightIsNumber) return leftIsNumber ? op == oxr::OpNotEql : op == oxr::OpEql;
-    if (!leftIsNumber) return false;
-    switch (op) {
-    case oxr::OpLes: return left < right;
-    case oxr::OpLesEql: return left <= right;
-    case oxr::OpEql: return left == right;
-    case oxr::OpGrtEql: return left >= right;
-    case oxr::OpGrt: return left > right;
-    case oxr::OpNotEql: return left != right;
-    case oxr::OpAll: return true;
-    default: return false;  // LIKE, UNLIKE and unknown operators compare no numbers
-    }
+    // LIKE, UNLIKE and unknown operators compare no numbers.
+    return leftIsNumber && CondCompareOrder(op, left, right);
 }
 
 CCondTreeNode* ResolveCondTree(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,

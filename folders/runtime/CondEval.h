@@ -5,6 +5,7 @@
 // thousands of comparisons (the OR of a group of enumerated values) are safe on any thread.
 #pragma once
 #include "query/conditions/CondTreeNode.h"
+#include "recfile/conditions/OxrCondCodes.h"
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
 
@@ -19,6 +20,10 @@ enum class CondRules { Node, Definition };
 // "__集計表__", else among caps by stored name (table "." name for a bare name).
 CCondTreeNode* ResolveCondTree(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
                                CCapInfoList* sumCaps);
+// left and right under an order operation (<, <=, =, >=, >, <>) or ALL; every other operation is false.
+template <typename T>
+bool CondCompareOrder(int op, const T& left, const T& right);
+
 // Reads the number a cell holds as the in-memory comparisons do (CCapInfo::Str2Double: the first number of
 // the text), with a quick path for plain decimal integers.
 bool CondReadNumber(const AnsiString& text, double& out);
@@ -30,3 +35,17 @@ bool CondCompareNumbers(int op, bool leftIsNumber, double left, bool rightIsNumb
 // The value of a resolved tree on row (and sumRow for summary columns; without it such a comparison is true).
 bool EvalCondTree(const CCondTreeNode* tree, const CCapInfoList* caps, const TStringList* row,
                   const CCapInfoList* sumCaps, const TStringList* sumRow, CondRules rules);
+
+template <typename T>
+bool CondCompareOrder(int op, const T& left, const T& right) {
+    switch (op) {
+    case oxr::OpLes: return left < right;
+    case oxr::OpLesEql: return left <= right;
+    case oxr::OpEql: return left == right;
+    case oxr::OpGrtEql: return left >= right;
+    case oxr::OpGrt: return left > right;
+    case oxr::OpNotEql: return left != right;
+    case oxr::OpAll: return true;
+    default: return false;
+    }
+}

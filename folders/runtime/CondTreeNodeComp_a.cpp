@@ -1,10 +1,6 @@
 // The resolved comparison leaf.
 #include "folders/runtime/CondTreeNodeComp_a.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
 #include "query/conditions/Lexer.h"
 #include "query/containers/ListFunc.h"
 #include "recfile/values/CommaText.h"
@@ -26,14 +22,14 @@ CCondTreeNodeComp_a::CCondTreeNodeComp_a(const CCondTreeNodeComp& leaf) {
     }
 }
 
-bool CCondTreeNodeComp_a::InValues(const AnsiString& value) const {
-    int lo = 0, hi = Values->Count();
+bool CCondTreeNodeComp_a::InValues(const TStringList& values, const AnsiString& value) {
+    int lo = 0, hi = values.Count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (Values->Strings(mid) < value)
+        if (values.Strings(mid) < value)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo < Values->Count() && Values->Strings(lo) == value;
+    return lo < values.Count() && values.Strings(lo) == value;
 }

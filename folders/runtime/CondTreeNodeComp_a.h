@@ -19,8 +19,8 @@ public:
     explicit CCondTreeNodeComp_a(const CCondTreeNodeComp& leaf);
     const char* GetType() const override { return "Comp_a"; }
 
-    // True when value is one of Values (byte for byte). Requires: Values.
-    bool InValues(const AnsiString& value) const;
+    // True when value is one of values, a list sorted by bytes (byte for byte).
+    static bool InValues(const TStringList& values, const AnsiString& value);
 
     CCapInfoList* LeftList = nullptr;  // where the left operand was found; not owned; null: not a column
     CCapInfo* LeftCap = nullptr;       // its descriptor; not owned

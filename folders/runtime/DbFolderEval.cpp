@@ -5,6 +5,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/runtime/CondEval.h"
+#include "folders/runtime/CondTreeNodeComp_a.h"
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Lexer.h"
 #include "query/conditions/Parser.h"
@@ -20,18 +21,9 @@ constexpr int KeywordType = 3;  // value type of keyword columns
 
 // The text rules: bytes for the order operators, the LIKE pattern for LIKE and UNLIKE.
 bool CompareText(int op, const AnsiString& left, const AnsiString& right) {
-    switch (op) {
-    case oxr::OpLes: return left < right;
-    case oxr::OpLesEql: return left <= right;
-    case oxr::OpEql: return left == right;
-    case oxr::OpGrtEql: return left >= right;
-    case oxr::OpGrt: return left > right;
-    case oxr::OpNotEql: return left != right;
-    case oxr::OpLike: return LikeCmp(left.c_str(), right.c_str());
-    case oxr::OpNotLike: return !LikeCmp(left.c_str(), right.c_str());
-    case oxr::OpAll: return true;
-    default: return false;
-    }
+    if (op == oxr::OpLike) return LikeCmp(left.c_str(), right.c_str());
+    if (op == oxr::OpNotLike) return !LikeCmp(left.c_str(), right.c_str());
+    return CondCompareOrder(op, left, right);
 }
 
 
@@ -41,15 +33,7 @@ bool CDbFolder::Compare(const CCapInfo* cap, int op, const AnsiString& left, con
                         const TStringList* values) {
     if (values) {
         // A value list means membership, whatever the operator; "not equal" asks for the contrary.
-        int lo = 0, hi = values->Count();
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (values->Strings(mid) < left)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        const bool found = lo < values->Count() && values->Strings(lo) == left;
+        const bool found = CCondTreeNodeComp_a::InValues(*values, left);
         return op == oxr::OpNotEql ? !found : found;
     }
     if (cap && (IsNumericType(cap->Type) || IsNumericType(cap->SrcType))) {
