@@ -97,6 +97,9 @@ bool CTopRuleFolder::WriteStream(TStream* stream) {
 
 bool CTopRuleFolder::ReadStream(TStream* stream) {
     if (!CRuleFolder::ReadStream(stream)) return false;
+    // The run-time nodes were made from the definitions just replaced; the tree on screen is built again.
+    RootNode->Children.ClearItems();
+    RootNode->Name = Name;
     TList folders;
     GetTableFolderList(&folders);
     for (int i = 0; i < folders.Count(); ++i)

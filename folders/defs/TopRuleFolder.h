@@ -54,7 +54,8 @@ public:
     // Writes the root's entry without its data handle. A root without an access table id first takes the
     // first child's own one.
     bool WriteStream(TStream* stream) override;
-    // Reads the root's entry, gives the root a fresh data handle and registers every table folder's table.
+    // Reads the root's entry, gives the root a fresh data handle and registers every table folder's table;
+    // the run-time root node loses its children, which stood for the definitions replaced.
     bool ReadStream(TStream* stream) override;
     // "table" makes a table folder, "link" and the empty tag a plain folder, any other tag nothing.
     CRuleFolder* CreateFromStream(CRuleFolder* parent, TStream* stream) override;

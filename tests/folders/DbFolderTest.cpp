@@ -70,6 +70,20 @@ TEST(DbFolder, NewNodeAndExpansion) {
     EXPECT_TRUE(table->Children.Get(3)->Leaf);
 }
 
+TEST(DbFolder, RereadingTheTreeDropsTheNodesOfTheOldDefinitions) {
+    Tree t;
+    CDbFolder* root = t.Root();
+    ASSERT_NE(root->Path2Folder("/受付/東京"), nullptr);
+    TMemoryStream stream;
+    ASSERT_TRUE(t.top.WriteStream(&stream));
+    t.top.Name = "Old";
+    stream.SetPosition(0);
+    ASSERT_TRUE(t.top.ReadStream(&stream));
+    EXPECT_EQ(root->Children.Count(), 0);
+    EXPECT_EQ(root->Name, "Top");
+    EXPECT_EQ(t.top.GetDbFolder(), root);
+}
+
 TEST(DbFolder, PathsNamesAndIdentity) {
     Tree t;
     CDbFolder* root = t.Root();
