@@ -278,6 +278,10 @@ public:
     // descriptors appended, through columns or, for a list that does not own its items, itself.
     void ScanExpr(const AnsiString& text, CCapInfoList* columns);
 
+    // Registers a computed column with the folder's data handle (its stored name, source type and formula),
+    // so that the handle's current listing and enumeration may name it; nothing without a handle.
+    void SetFreeCol(const CCapInfo* column);
+
     // Registers on the data handle the tables that texts and text name; a plain folder has nothing to do.
     virtual void CheckTable(TStringList* texts, const AnsiString& text);
 

@@ -85,8 +85,7 @@ void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
     if (CCapInfoList* caps = SearchCapInfoList())
         for (int i = 0; i < caps->Count(); ++i) {
             const CCapInfo* cap = caps->Get(i);
-            if (CCapInfo::TableName(cap->DbName) == CCapInfo::ExtTable)
-                handle->SetFreeCol(cap->DbName, cap->SrcType, cap->Formula);
+            if (CCapInfo::TableName(cap->DbName) == CCapInfo::ExtTable) SetFreeCol(cap);
         }
     if (!cond.IsEmpty()) {
         TQvStrMacro_b scanner(this, handle);
@@ -267,6 +266,10 @@ void CRuleFolder::Expand_a(CDbFolder* node, CDbFolderList* out, CCapInfoList* ca
     }
     DeleteCondTree(tree);
     ExpandByStrings(node, out, &values, isString);
+}
+
+void CRuleFolder::SetFreeCol(const CCapInfo* column) {
+    if (CDbHandle* handle = GetDbHandle()) handle->SetFreeCol(column->DbName, column->SrcType, column->Formula);
 }
 
 AnsiString CRuleFolder::GetCond(CDbFolder* node) {

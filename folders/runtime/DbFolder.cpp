@@ -122,6 +122,14 @@ void CDbFolder::SetSumCapInfoList(CCapInfoList* list) {
     RuleFolder->SumCapInfoList = std::move(copy);
 }
 
+void CDbFolder::SetFreeCol(CCapInfoList* list) {
+    if (!RuleFolder || !list) return;
+    for (int i = 0; i < list->Count(); ++i) {
+        const CCapInfo* cap = list->Get(i);
+        if (cap && CCapInfo::TableName(cap->DbName) == CCapInfo::ExtTable) RuleFolder->SetFreeCol(cap);
+    }
+}
+
 // ---- Names, paths and identity
 
 AnsiString CDbFolder::GetFullName() { return GetFullName(false); }

@@ -124,6 +124,9 @@ public:
     // new owning list of copies of list's columns.
     virtual void SetSumCapInfoList(CCapInfoList* list);
 
+    // Registers every computed column of list ("__拡張項目__" table part) with the definition, in list order.
+    void SetFreeCol(CCapInfoList* list);
+
     // ---- Names, paths and identity (DbFolder.cpp)
 
     // "/" and the name of every node from the root down to this one, names as they are.

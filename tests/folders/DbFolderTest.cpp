@@ -247,6 +247,11 @@ TEST(DbFolder, CaptionListsAndForwarders) {
     EXPECT_EQ(changed, 1);
     t.area->OpenImage = 7;
     EXPECT_EQ(tokyo->GetImageIndex(true), 7);
+    CCapInfoList mixed;
+    mixed.Add(Column("受付.地域"));
+    mixed.Add(Column("__拡張項目__.f", true, "1+1"));
+    tokyo->SetFreeCol(&mixed);
+    EXPECT_EQ(t.handle->FreeCols, std::vector<AnsiString>{"__拡張項目__.f"});
     CDbFolder::SetGridShowNum(true);
     EXPECT_TRUE(CDbFolder::GridShowNum);
     CDbFolder::SetGridShowNum(false);
