@@ -8,13 +8,11 @@ public:
     FaultFile(FaultFileSystem& fs, std::unique_ptr<RandomAccessFile> base) : fs_(fs), base_(std::move(base)) {}
 
     long long ReadAt(long long off, void* buf, size_t n) override {
-        long k = ++fs_.reads_;
-        if (fs_.failRead_ != 0 && k == fs_.failRead_) {
-            errno = EIO;
-            return -1;
-        }
-        if (fs_.shortReads_ && n > 1) n /= 2;
-        return base_->ReadAt(off, buf, n);
+        return CountRead(n) ? base_->ReadAt(off, buf, n) : -1;
+    }
+    // Counted and failed as reads are, so faults reach the header checks too.
+    long long PeekAt(long long off, void* buf, size_t n) override {
+        return CountRead(n) ? base_->PeekAt(off, buf, n) : -1;
     }
     long long WriteAt(long long off, const void* buf, size_t n) override {
         long k = ++fs_.writes_;
@@ -27,6 +25,7 @@ public:
     }
     bool LockRange(long long off, long long len, bool wait) override { return base_->LockRange(off, len, wait); }
     bool UnlockRange(long long off, long long len) override { return base_->UnlockRange(off, len); }
+    int LockedElsewhere(long long off, long long len) override { return base_->LockedElsewhere(off, len); }
     long long Size() override { return base_->Size(); }
     bool Truncate(long long n) override {
         if (fs_.crashAfter_ != 0 && fs_.writes_ >= fs_.crashAfter_) return true;
@@ -35,6 +34,17 @@ public:
     bool Sync() override { return base_->Sync(); }
 
 private:
+    // Counts one read; false (errno EIO) when it is the one to fail, else n cut as short reads want.
+    bool CountRead(size_t& n) {
+        long k = ++fs_.reads_;
+        if (fs_.failRead_ != 0 && k == fs_.failRead_) {
+            errno = EIO;
+            return false;
+        }
+        if (fs_.shortReads_ && n > 1) n /= 2;
+        return true;
+    }
+
     FaultFileSystem& fs_;
     std::unique_ptr<RandomAccessFile> base_;
 };

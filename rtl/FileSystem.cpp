@@ -1,7 +1,9 @@
-// The OS file system: pread/pwrite and open-file-description range locks.
+// The OS file system: pread/pwrite, open-file-description range locks, and a shared mapping of a file's
+// first page for the reads that are repeated on every call.
 #include "rtl/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +12,23 @@
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/MappedCopy.h"
 #include "rtl/Tick.h"
 
 int LockRetries = 10;
 unsigned LockIntervalMs = 1000;
 
 namespace {
+// Bytes of the start of a file that PeekAt serves from a mapping: one page.
+constexpr size_t kPeekBytes = 4096;
+
 class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
-    ~OsFile() override { ::close(fd_); }
+    ~OsFile() override {
+        Unmap();
+        ::close(fd_);
+    }
 
     long long ReadAt(long long off, void* buf, size_t n) override {
         size_t done = 0;
@@ -33,6 +42,15 @@ public:
             done += static_cast<size_t>(r);
         }
         return static_cast<long long>(done);
+    }
+
+    long long PeekAt(long long off, void* buf, size_t n) override {
+        if (off < 0 || static_cast<unsigned long long>(off) + n > kPeekBytes) return ReadAt(off, buf, n);
+        if (!map_ && !mapTried_) Map();
+        if (map_ && MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
+        // No mapping, or the file was cut below it since: read, and map no more.
+        Unmap();
+        return ReadAt(off, buf, n);
     }
 
     long long WriteAt(long long off, const void* buf, size_t n) override {
@@ -66,6 +84,17 @@ public:
 
     bool UnlockRange(long long off, long long len) override { return SetLock(F_UNLCK, off, len); }
 
+    int LockedElsewhere(long long off, long long len) override {
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(off);
+        fl.l_len = static_cast<off_t>(len);
+        fl.l_pid = 0;
+        if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return -1;
+        return fl.l_type == F_UNLCK ? 0 : 1;
+    }
+
     long long Size() override {
         struct stat st;
         if (::fstat(fd_, &st) != 0) return -1;
@@ -76,6 +105,20 @@ public:
     bool Sync() override { return ::fdatasync(fd_) == 0; }
 
 private:
+    // Maps the first page when the file holds all of it (a mapping past the end would read zeros where a
+    // read comes back short). Tried once per open file.
+    void Map() {
+        mapTried_ = true;
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || static_cast<unsigned long long>(st.st_size) < kPeekBytes) return;
+        void* m = ::mmap(nullptr, kPeekBytes, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m != MAP_FAILED) map_ = m;
+    }
+    void Unmap() {
+        if (map_) ::munmap(map_, kPeekBytes);
+        map_ = nullptr;
+    }
+
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
     bool SetLock(short type, long long off, long long len) {
@@ -89,6 +132,8 @@ private:
     }
 
     int fd_;
+    void* map_ = nullptr;    // the first kPeekBytes of the file, shared and read-only
+    bool mapTried_ = false;  // Map ran (whether or not it made a mapping)
 };
 
 class OsFileSystem : public FileSystem {

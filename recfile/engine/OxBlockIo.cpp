@@ -49,13 +49,14 @@ void CheckDataBlock(uint8_t* b, int len) {
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
 }
 
-// Reads len bytes at off, retrying short reads; 0 or -1 (errno set).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
+// Reads len bytes at off (peek: through PeekAt), retrying short reads; 0 or -1 (errno set).
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool peek) {
     int got = 0;
     int attempts = 1;
     while (got < len) {
         errno = 0;
-        long long r = f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
+        long long r = peek ? f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got))
+                           : f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
             // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
@@ -105,18 +106,25 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             shortEntry = true;
         }
     }
+    const uint8_t* cached = pos != 0 && !shortEntry ? rq.blocks.Find(pos, len) : nullptr;
     long long off = 0;
-    RandomAccessFile* f = get_blk_fd(rq, pos, off);
-    if (!f) return -1;
-    if (pos == 0) {
-        // Byte 0 of the main file is the file-lock byte: never read it; the type word is known.
-        if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
+    RandomAccessFile* f = cached ? nullptr : get_blk_fd(rq, pos, off);
+    if (cached) {
+        std::memcpy(buf, cached, len);
+    } else if (!f) {
+        return -1;
+    } else if (pos == 0) {
+        // Byte 0 of the main file is the file-lock byte: never read it; the type word is known. The
+        // header is read on every call: through the file's mapping of its first page where it has one.
+        if (ReadFully(f, off + 2, buf + 2, len - 2, true) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
-        if (ReadFully(f, off, buf, len) != 0) return IoFailErrno(rq);
+        if (ReadFully(f, off, buf, len, false) != 0) return IoFailErrno(rq);
+        ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
         if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
+        rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
         if (shortEntry) {
@@ -137,6 +145,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     ++st_OX_f_io_ar[5];
+    ++rq.writes;
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
         if (e) {
@@ -166,7 +175,12 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         ScrambleBlock(rq.scratch.data(), len, pos, rq.owner->hd.salt);
         out = rq.scratch.data();
     }
-    if (WriteFully(f, off, out, len) != 0) return IoFailErrno(rq);
+    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    const bool ok = WriteFully(f, off, out, len) == 0;
+    const int savedErrno = errno;
+    rq.blocks.Written(pos, buf, len, ok);
+    errno = savedErrno;
+    if (!ok) return IoFailErrno(rq);
     return 0;
 }
 

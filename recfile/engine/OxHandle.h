@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "recfile/engine/OxBlockCache.h"
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
 #include "rtl/AnsiString.h"
@@ -43,12 +44,25 @@ struct OxIoRequest {
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
+    OxBlockCache blocks;           // blocks read and written lately, valid for one header image
+    uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
+    uint64_t writes = 0;           // blocks written, to the file or the batch cache
 };
 
 // A block of the current path with its changed mark.
 struct OxPathBlock {
     std::vector<uint8_t> buf;
     bool changed = false;
+};
+
+// The path of an index that was current before another: kept so that coming back to the index needs no
+// new descent. Valid while the handle wrote nothing and its view of the file did not change since.
+struct OxSavedPath {
+    uint32_t pos[kPathSlots] = {};
+    OxPathBlock blocks[kPathSlots];
+    uint64_t writes = 0;  // the request's write count when saved
+    uint64_t view = 0;    // the block cache's view number when saved
+    bool valid = false;
 };
 
 }  // namespace ox
@@ -71,6 +85,11 @@ struct OxHandle {
     uint8_t idxKey[ox::kMaxIndexes][ox::kMaxKeyLen] = {};  // current key of each index (multi-index)
     std::vector<uint8_t> work;       // record buffer of the key functions and merges
     std::vector<int> recOffsets;     // record offsets of the data block being searched
+    // recOffsets are those of the current data block (path[0]) as it stands, ending at offsetsEnd; cleared
+    // whenever that block is read, swapped or may be changed.
+    bool offsetsOfPath = false;
+    int offsetsEnd = 0;
+    std::vector<ox::OxSavedPath> savedPaths;  // per index (multi-index files), made on the first switch
     int fileNumber = 0;              // number returned by GetFileHandle_OX
 
     int K() const { return hd.keyBlk; }
