@@ -1,6 +1,8 @@
 // COrvex: the engine's flat functions as methods of one open file.
 #include "recfile/engine/Orvex.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "recfile/engine/OxEngine.h"
@@ -28,6 +30,7 @@ COrvex::~COrvex() {
 
 bool COrvex::Open(const char* name) {
     if (handle_) return false;
+    ++changes_;
     OxHandle* h = nullptr;
     Guarded([&] {
         h = Open_OX(name);
@@ -45,6 +48,7 @@ bool COrvex::Close() {
     }
     result_ = Guarded([&] { return Close_OX(handle_); });
     handle_ = nullptr;
+    ++changes_;
     index_ = -1;  // a reopened file starts without a current index
     return result_ >= 0;
 }
@@ -80,11 +84,26 @@ int COrvex::GetKeyLen(int n) {
 }
 
 
-bool COrvex::AddRec(const void* rec, int len) { return Run([&] { return AddRec_OX(handle_, rec, len); }); }
-bool COrvex::AppendRec(const void* rec, int len) { return Run([&] { return AppendRec_OX(handle_, rec, len); }); }
-bool COrvex::UpdRec(const void* rec, int len) { return Run([&] { return UpdRec_OX(handle_, rec, len); }); }
-bool COrvex::DelRec(const void* key) { return Run([&] { return DelRec_OX(handle_, key); }); }
-bool COrvex::DelCurRec() { return Run([&] { return DelCurRec_OX(handle_); }); }
+bool COrvex::AddRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return AddRec_OX(handle_, rec, len); });
+}
+bool COrvex::AppendRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return AppendRec_OX(handle_, rec, len); });
+}
+bool COrvex::UpdRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return UpdRec_OX(handle_, rec, len); });
+}
+bool COrvex::DelRec(const void* key) {
+    ++changes_;
+    return Run([&] { return DelRec_OX(handle_, key); });
+}
+bool COrvex::DelCurRec() {
+    ++changes_;
+    return Run([&] { return DelCurRec_OX(handle_); });
+}
 
 bool COrvex::GetEqlRec(const void* key, void* out) { return Run([&] { return GetEqlRec_OX(handle_, key, out); }); }
 bool COrvex::GetGrtRec(const void* key, void* out) { return Run([&] { return GetGrtRec_OX(handle_, key, out); }); }
@@ -118,6 +137,50 @@ bool COrvex::GainNxtRec(int& len, void* out) { return Gain(len, [&] { return Get
 bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return GetPreRec_OX(handle_, out); }); }
 
 
+uint64_t COrvex::RunStamp() {
+    return (changes_ << 16) | static_cast<uint16_t>(GetModCnt_OX(handle_, 0));
+}
+
+int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
+    if (!handle_ || idx < 1) return -1;
+    if (runs_.size() <= static_cast<size_t>(idx)) runs_.resize(static_cast<size_t>(idx) + 1);
+    if (!runs_[static_cast<size_t>(idx)]) runs_[static_cast<size_t>(idx)] = std::make_unique<COrvexRun>();
+    run = runs_[static_cast<size_t>(idx)].get();
+    if (run->Holds(RunStamp())) {
+        const int at = run->Find(key, orEqual);
+        if (at >= 0) return at;
+    }
+    run->Clear();
+    if (!SetIdx(idx)) return -1;
+    const int keyLen = GetKeyLen(idx);
+    runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));
+    int first = 0;
+    result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first); });
+    if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
+    // The stamp is taken after the call: it saw the file as it now stands.
+    if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
+    return first;
+}
+
+int COrvex::RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len) {
+    COrvexRun* run = nullptr;
+    const int at = RunFind(idx, key, orEqual, run);
+    if (at < 0) return at == -2 ? 0 : -1;
+    rec = run->Record(at);
+    len = run->Length(at);
+    return 1;
+}
+
+int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len) {
+    COrvexRun* run = nullptr;
+    const int at = RunFind(idx, key, true, run);
+    if (at < 0) return at == -2 ? 0 : -1;
+    if (std::memcmp(run->Record(at), key, static_cast<size_t>(run->KeyLen())) != 0) return 0;
+    rec = run->Record(at);
+    len = run->Length(at);
+    return 1;
+}
+
 int COrvex::GetRecSize(const void* key) {
     if (!handle_) return 0;
     result_ = Guarded([&] { return GetRecSize_OX(handle_, key); });
@@ -132,10 +195,12 @@ int COrvex::GetOXerr() { return handle_ ? GetOXerr_OX(handle_) : 0; }
 int COrvex::GetERflg() { return handle_ ? GetERflg_OX(handle_) : 0; }
 
 void COrvex::UpdBgn() {
+    ++changes_;
     if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
 }
 
 void COrvex::UpdEnd() {
+    ++changes_;
     if (handle_) Guarded([&] { return UpdEnd_OX(handle_); });
 }
 

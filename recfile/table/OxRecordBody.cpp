@@ -118,10 +118,12 @@ bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append
 
 bool COxRecord::ReadBody(const unsigned char* id, COxrBuffer& buffer) {
     if (!file_) return false;
-    buffer.SetLength(file_->GetMaxLen());
+    // Bodies are read a data block at a time: neighbouring ids cost no further engine call.
+    const unsigned char* rec = nullptr;
     int len = 0;
-    if (!file_->SetIdx(oxr::kIdxBody) || !file_->GainEqlRec(len, id, buffer.Data())) return false;
+    if (file_->RunEql(oxr::kIdxBody, id, rec, len) <= 0) return false;
     buffer.SetLength(len);
+    std::memcpy(buffer.Data(), rec, static_cast<size_t>(len));
     return ReadBodyExt(buffer);
 }
 
