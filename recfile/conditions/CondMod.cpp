@@ -23,7 +23,7 @@ void CCondMod::Reset() {
     orderingNeeded_ = true;
     requests_ = 0;
     ended_ = false;
-    returned_.clear();
+    returned_.Clear();
     fault_.Clear();
 }
 
@@ -144,7 +144,7 @@ bool CCondMod::GetRecId_0(COrvex& file, unsigned char* id) { return GetRecId_1(f
 int CCondMod::NextIdNB(COrvex& file, unsigned char* id) {
     int r = NextId(file, id, kMovesPerRequest, nullptr);
     if (r <= 0 || OxrRecidsNoCheck == 1) return r;
-    if (!returned_.insert(oxrbe::Get32(id)).second) {
+    if (!returned_.Insert(oxrbe::Get32(id))) {
         ++OxrCntGetRecIdDuplicate;
         return 0;
     }

@@ -143,14 +143,29 @@ uint64_t COrvex::RunStamp() {
 
 int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     if (!handle_ || idx < 1) return -1;
-    if (runs_.size() <= static_cast<size_t>(idx)) runs_.resize(static_cast<size_t>(idx) + 1);
-    if (!runs_[static_cast<size_t>(idx)]) runs_[static_cast<size_t>(idx)] = std::make_unique<COrvexRun>();
-    run = runs_[static_cast<size_t>(idx)].get();
-    if (run->Holds(RunStamp())) {
-        const int at = run->Find(key, orEqual);
-        if (at >= 0) return at;
+    // Runs kept per file: enough for the cursors of a condition on a few columns.
+    constexpr size_t kRuns = 8;
+    const uint64_t stamp = RunStamp();
+    COrvexRun* spare = nullptr;
+    for (auto& r : runs_) {
+        if (r->Holds(idx, stamp)) {
+            const int at = r->Find(key, orEqual);
+            if (at >= 0) {
+                r->Used = ++runTick_;
+                run = r.get();
+                return at;
+            }
+        }
+        if (!spare || !r->Holds(r->Index(), stamp) || (spare->Holds(spare->Index(), stamp) && r->Used < spare->Used))
+            spare = r.get();
     }
+    if (runs_.size() < kRuns) {
+        runs_.push_back(std::make_unique<COrvexRun>());
+        spare = runs_.back().get();
+    }
+    run = spare;
     run->Clear();
+    run->Used = ++runTick_;
     if (!SetIdx(idx)) return -1;
     const int keyLen = GetKeyLen(idx);
     runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));
@@ -158,6 +173,7 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first); });
     if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
     // The stamp is taken after the call: it saw the file as it now stands.
+    run->SetIndex(idx);
     if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
     return first;
 }

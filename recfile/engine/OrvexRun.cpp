@@ -43,11 +43,25 @@ int COrvexRun::Length(int i) const {
 }
 
 int COrvexRun::Cmp(const void* key, int i) const {
-    return std::memcmp(key, Record(i), static_cast<size_t>(keyLen_));
+    // Keys are short: a plain loop beats a call.
+    const unsigned char* a = static_cast<const unsigned char*>(key);
+    const unsigned char* b = Record(i);
+    for (int j = 0; j < keyLen_; ++j)
+        if (a[j] != b[j]) return a[j] < b[j] ? -1 : 1;
+    return 0;
 }
 
 int COrvexRun::Find(const void* key, bool orEqual) {
     if (count_ == 0) return -1;
+    // A walk asks for the record at or after the one answered last: two comparisons decide.
+    {
+        const int c = Cmp(key, last_);
+        if (orEqual && c == 0) return last_;
+        if (c >= 0 && last_ + 1 < count_) {
+            const int d = Cmp(key, last_ + 1);
+            if (orEqual ? d <= 0 : d < 0) return ++last_;
+        }
+    }
     // Beyond the last record the answer lies in a later block.
     const int toLast = Cmp(key, count_ - 1);
     if (orEqual ? toLast > 0 : toLast >= 0) return -1;
@@ -58,16 +72,10 @@ int COrvexRun::Find(const void* key, bool orEqual) {
         last_ = 0;
         return 0;
     }
-    // A walk asks for the record after the one answered last.
     auto fits = [&](int i) {
         const int c = Cmp(key, i);
         return orEqual ? c <= 0 : c < 0;
     };
-    const int next = last_ + 1;
-    if (next < count_ && fits(next) && !fits(last_)) {
-        last_ = next;
-        return next;
-    }
     int lo = 0, hi = count_ - 1;  // fits(hi) holds
     while (lo < hi) {
         const int mid = (lo + hi) / 2;

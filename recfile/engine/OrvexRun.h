@@ -1,7 +1,8 @@
 // COrvexRun: the records of one data block of one index, read by one engine call (GetRun_OX), and the
 // look-ups in key order that they answer without another call. A run knows every record between its
 // first and its last key, and also that none lies between the key it was read for and the record found
-// then; any other question goes to the engine. The one-file wrapper COrvex keeps one run per index.
+// then; any other question goes to the engine. The one-file wrapper COrvex keeps a few runs, so that
+// cursors walking different parts of one index (a leapfrog over two lists of one index) keep theirs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,12 @@ public:
               uint64_t stamp);
     // Forgets the records.
     void Clear();
-    // True when the run holds records of the file state stamp.
-    bool Holds(uint64_t stamp) const { return count_ > 0 && stamp_ == stamp; }
+    // True when the run holds records of index idx of the file state stamp.
+    bool Holds(int idx, uint64_t stamp) const { return count_ > 0 && idx_ == idx && stamp_ == stamp; }
+    // The index the run reads; set before Take.
+    void SetIndex(int idx) { idx_ = idx; }
+    // When the run last answered (a tick of its owner), to give up the least used run first.
+    uint64_t Used = 0;
 
     // The position of the first record above key (orEqual: at or above), or -1 when the run cannot tell
     // (the answer may lie before or after its records).
@@ -30,6 +35,7 @@ public:
     const unsigned char* Record(int i) const { return data_.data() + offs_[static_cast<size_t>(i)] + 2; }
     int Length(int i) const;
     int KeyLen() const { return keyLen_; }
+    int Index() const { return idx_; }
 
 private:
     int Cmp(const void* key, int i) const;
@@ -37,6 +43,7 @@ private:
     std::vector<unsigned char> data_;  // (2-byte length, bytes) of every record, in key order
     std::vector<int> offs_;            // where each record's length word lies in data_
     int count_ = 0;
+    int idx_ = 0;
     int keyLen_ = 0;
     std::vector<unsigned char> from_;  // the key the run was read for
     bool fromIncl_ = false;            // it was read for records at or above from_ (else above)

@@ -164,18 +164,31 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 }
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
-    values.ClearObj();
-    if (buffer.Length() < oxr::kBodyHeadLen) return false;
+    // A list that holds the values of an earlier record of these columns is filled again in place.
+    bool reuse = values.Count() == columns.Count() && values.Count() > 0 && values.Get(0)->GetType() == OxrTypeUnsigned;
+    for (int i = 1; reuse && i < columns.Count(); ++i) reuse = values.Get(i)->GetType() == columns.Get(i)->Type;
+    if (!reuse) values.ClearObj();
+    if (buffer.Length() < oxr::kBodyHeadLen) {
+        values.ClearObj();
+        return false;
+    }
     const unsigned char* p = buffer.Data();
-    values.Add(new COxrValue(oxrbe::Get32(p)));
+    // The id's key form is its 4 big-endian bytes, as the body holds them.
+    if (reuse)
+        values.Get(0)->FromMem(p);
+    else
+        values.Add(new COxrValue(oxrbe::Get32(p)));
     int end = std::min<int>(buffer.Length(), static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
     int pos = oxr::kBodyHeadLen;
     bool sound = true;
     for (int i = 1; i < columns.Count(); ++i) {
         int type = columns.Get(i)->Type;
-        COxrValue* v = new COxrValue(type);
-        values.Add(v);
-        if (pos >= end || !sound) continue;
+        COxrValue* v = reuse ? values.Get(i) : new COxrValue(type);
+        if (!reuse) values.Add(v);
+        if (pos >= end || !sound) {
+            if (reuse) *v = COxrValue(type);
+            continue;
+        }
         // Each form must lie wholly inside the body: fixed widths, and a NUL before the end for texts.
         int need = 0;
         const unsigned char* at = p + pos;

@@ -55,7 +55,11 @@ COxrValue& COxrValue::operator=(const COxrValue& other) {
 
 unsigned char* COxrValue::Allocate(int n) {
     if (n > InlineSize) {
-        heap_.reset(new unsigned char[static_cast<size_t>(n)]);
+        // A value read again and again (a fetch reusing its values) keeps a store that is large enough.
+        if (!heap_ || heapSize_ < n) {
+            heap_.reset(new unsigned char[static_cast<size_t>(n)]);
+            heapSize_ = n;
+        }
     } else {
         heap_.reset();
         std::memset(inline_, 0, sizeof inline_);

@@ -128,6 +128,7 @@ private:
     unsigned char inline_[InlineSize] = {};
     bool null_ = true;
     std::unique_ptr<unsigned char[]> heap_;
+    int heapSize_ = 0;  // bytes of heap_
     int size_ = 0;
     bool hasDisp_ = false;
     AnsiString disp_;
