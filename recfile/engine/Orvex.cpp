@@ -143,29 +143,24 @@ uint64_t COrvex::RunStamp() {
 
 int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     if (!handle_ || idx < 1) return -1;
-    // Runs kept per file: enough for the cursors of a condition on a few columns.
+    // Runs kept per file, the most recently used first: enough for the cursors of a condition on a few
+    // columns, each walking its own part of an index.
     constexpr size_t kRuns = 8;
     const uint64_t stamp = RunStamp();
-    COrvexRun* spare = nullptr;
-    for (auto& r : runs_) {
-        if (r->Holds(idx, stamp)) {
-            const int at = r->Find(key, orEqual);
-            if (at >= 0) {
-                r->Used = ++runTick_;
-                run = r.get();
-                return at;
-            }
-        }
-        if (!spare || !r->Holds(r->Index(), stamp) || (spare->Holds(spare->Index(), stamp) && r->Used < spare->Used))
-            spare = r.get();
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        COrvexRun* r = runs_[i].get();
+        if (!r->Holds(idx, stamp)) continue;
+        const int at = r->Find(key, orEqual);
+        if (at < 0) continue;
+        if (i > 0) std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(i), runs_.begin() + static_cast<long>(i) + 1);
+        run = r;
+        return at;
     }
-    if (runs_.size() < kRuns) {
-        runs_.push_back(std::make_unique<COrvexRun>());
-        spare = runs_.back().get();
-    }
-    run = spare;
+    // A new run takes the place of the least recently used one and goes first.
+    if (runs_.size() < kRuns) runs_.push_back(std::make_unique<COrvexRun>());
+    std::rotate(runs_.begin(), runs_.end() - 1, runs_.end());
+    run = runs_.front().get();
     run->Clear();
-    run->Used = ++runTick_;
     if (!SetIdx(idx)) return -1;
     const int keyLen = GetKeyLen(idx);
     runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));

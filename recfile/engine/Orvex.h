@@ -160,7 +160,6 @@ private:
     bool locked_ = false;
     int index_ = -1;
     uint64_t changes_ = 0;  // changes, batches, opens and closes through this object
-    std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes
-    uint64_t runTick_ = 0;
+    std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first
     std::vector<unsigned char> runBuf_;             // a data block's records as the engine hands them over
 };

@@ -53,14 +53,15 @@ int COrvexRun::Cmp(const void* key, int i) const {
 
 int COrvexRun::Find(const void* key, bool orEqual) {
     if (count_ == 0) return -1;
-    // A walk asks for the record at or after the one answered last: two comparisons decide.
-    {
-        const int c = Cmp(key, last_);
-        if (orEqual && c == 0) return last_;
-        if (c >= 0 && last_ + 1 < count_) {
-            const int d = Cmp(key, last_ + 1);
-            if (orEqual ? d <= 0 : d < 0) return ++last_;
-        }
+    auto fits = [&](int i) {
+        const int c = Cmp(key, i);
+        return orEqual ? c <= 0 : c < 0;
+    };
+    // Walks ask about the record answered last or the one after it: two comparisons decide.
+    if (fits(last_)) {
+        if (last_ > 0 && !fits(last_ - 1)) return last_;
+    } else if (last_ + 1 < count_ && fits(last_ + 1)) {
+        return ++last_;
     }
     // Beyond the last record the answer lies in a later block.
     const int toLast = Cmp(key, count_ - 1);
@@ -72,10 +73,6 @@ int COrvexRun::Find(const void* key, bool orEqual) {
         last_ = 0;
         return 0;
     }
-    auto fits = [&](int i) {
-        const int c = Cmp(key, i);
-        return orEqual ? c <= 0 : c < 0;
-    };
     int lo = 0, hi = count_ - 1;  // fits(hi) holds
     while (lo < hi) {
         const int mid = (lo + hi) / 2;

@@ -25,8 +25,7 @@ public:
     bool Holds(int idx, uint64_t stamp) const { return count_ > 0 && idx_ == idx && stamp_ == stamp; }
     // The index the run reads; set before Take.
     void SetIndex(int idx) { idx_ = idx; }
-    // When the run last answered (a tick of its owner), to give up the least used run first.
-    uint64_t Used = 0;
+
 
     // The position of the first record above key (orEqual: at or above), or -1 when the run cannot tell
     // (the answer may lie before or after its records).
