@@ -165,7 +165,7 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
     // A list that holds the values of an earlier record of these columns is filled again in place.
-    bool reuse = values.Count() == columns.Count() && values.Count() > 0 && values.Get(0)->GetType() == OxrTypeUnsigned;
+    bool reuse = values.Count() == columns.Count() && values.Count() > 0;
     for (int i = 1; reuse && i < columns.Count(); ++i) reuse = values.Get(i)->GetType() == columns.Get(i)->Type;
     if (!reuse) values.ClearObj();
     if (buffer.Length() < oxr::kBodyHeadLen) {
@@ -174,8 +174,10 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
     }
     const unsigned char* p = buffer.Data();
     // The id's key form is its 4 big-endian bytes, as the body holds them.
-    if (reuse)
+    if (reuse && values.Get(0)->GetType() == OxrTypeUnsigned)
         values.Get(0)->FromMem(p);
+    else if (reuse)
+        *values.Get(0) = COxrValue(oxrbe::Get32(p));
     else
         values.Add(new COxrValue(oxrbe::Get32(p)));
     int end = std::min<int>(buffer.Length(), static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));

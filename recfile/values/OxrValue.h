@@ -151,6 +151,8 @@ public:
     void ClearObj();
     // Deletes this list's values and takes over other's (other is left empty).
     void TakeFrom(COxrValueList& other);
+    // Exchanges the values of the two lists.
+    void Swap(COxrValueList& other) { RawItems().swap(other.RawItems()); }
     // The display texts of all values as the system's comma text (quoted only where needed).
     AnsiString GetCommaText() const;
 };
