@@ -20,6 +20,7 @@ CCondMod::CCondMod(COxrColInfoList* columns, int version) : streams_(version), c
 
 void CCondMod::Reset() {
     current_ = false;
+    active_.clear();
     orderingNeeded_ = true;
     requests_ = 0;
     ended_ = false;
@@ -43,6 +44,7 @@ void CCondMod::AddCondEnd_b() {
 }
 
 void CCondMod::Optimize(COrvex& file, const AnsiString& name) {
+    active_.clear();
     streams_.Optimize_1(file);
     for (int i = 0; i < streams_.Count(); ++i) {
         CStringId* s = streams_.Get(i);
@@ -60,6 +62,7 @@ void CCondMod::Prepare(COrvex& file, const AnsiString& enumName) {
     ++requests_;
     if (orderingNeeded_) {
         orderingNeeded_ = false;
+        active_.clear();
         if (enumName.IsEmpty())
             streams_.Optimize_1(file);
         else
@@ -89,9 +92,11 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
         if (!current_) {
             if (!streams_.GetIds(file)) return End(streams_.GetFault());
             cursors_.SetStrIds(streams_);
-            active_.clear();
-            for (int i = 0; i < streams_.Count(); ++i)
-                if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
+            // Which streams drive is fixed once they are ordered: the cursor list is made once.
+            if (active_.empty()) {
+                for (int i = 0; i < streams_.Count(); ++i)
+                    if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
+            }
             current_ = true;
         }
         if (spent()) return 0;

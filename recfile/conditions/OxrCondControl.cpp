@@ -289,10 +289,10 @@ int COxrCondControl::get_from_index(COrvex& file) {
 
     const int cmpLen = CompareLength();
     if (!s.desc) {
-        int c = std::memcmp(rec_.data(), s.highKey.Data(), static_cast<size_t>(cmpLen));
+        int c = oxrbe::KeyCmp(rec_.data(), s.highKey.Data(), cmpLen);
         if (s.highMode == ModeHighIncl ? c > 0 : c >= 0) return 0;
     } else {
-        int c = std::memcmp(rec_.data(), s.lowKey.Data(), static_cast<size_t>(cmpLen));
+        int c = oxrbe::KeyCmp(rec_.data(), s.lowKey.Data(), cmpLen);
         if (s.lowMode == ModeLowIncl ? c < 0 : c <= 0) return 0;
     }
     // The record read becomes the key of the next read.

@@ -56,7 +56,7 @@ bool CRecId::Move(COrvex& file, bool orEqual) {
     const int r = file.RunGrt(seekIdx_, key_.Data(), orEqual, rec, len);
     if (r < 0) fault_.Note(file);
     if (r <= 0 || len < keyLen) return false;
-    if (std::memcmp(rec, key_.Data(), static_cast<size_t>(width_)) != 0) return false;
+    if (oxrbe::KeyCmp(rec, key_.Data(), width_) != 0) return false;
     std::memcpy(key_.Data(), rec, static_cast<size_t>(keyLen));
     return true;
 }

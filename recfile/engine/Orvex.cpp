@@ -7,6 +7,7 @@
 
 #include "recfile/engine/OxEngine.h"
 #include "recfile/engine/OxMaint.h"
+#include "recfile/values/OxrBigEndian.h"
 
 namespace {
 
@@ -183,6 +184,19 @@ int COrvex::RunGrt(int idx, const void* key, bool orEqual, const unsigned char*&
 }
 
 int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len) {
+    // A walk over an index reads a record's key and then the record itself: the run that answered last
+    // is asked first.
+    if (!runs_.empty()) {
+        COrvexRun* last = runs_.front().get();
+        const int at = last->LastAnswer();
+        if (at >= 0 && last->Index() == idx &&
+            oxrbe::KeyCmp(last->Record(at), static_cast<const unsigned char*>(key), last->KeyLen()) == 0 &&
+            last->Holds(idx, RunStamp())) {
+            rec = last->Record(at);
+            len = last->Length(at);
+            return 1;
+        }
+    }
     COrvexRun* run = nullptr;
     const int at = RunFind(idx, key, true, run);
     if (at < 0) return at == -2 ? 0 : -1;

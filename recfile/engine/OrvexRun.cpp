@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "recfile/values/OxrBigEndian.h"
+
 void COrvexRun::Clear() {
     count_ = 0;
     offs_.clear();
@@ -43,12 +45,7 @@ int COrvexRun::Length(int i) const {
 }
 
 int COrvexRun::Cmp(const void* key, int i) const {
-    // Keys are short: a plain loop beats a call.
-    const unsigned char* a = static_cast<const unsigned char*>(key);
-    const unsigned char* b = Record(i);
-    for (int j = 0; j < keyLen_; ++j)
-        if (a[j] != b[j]) return a[j] < b[j] ? -1 : 1;
-    return 0;
+    return oxrbe::KeyCmp(static_cast<const unsigned char*>(key), Record(i), keyLen_);
 }
 
 int COrvexRun::Find(const void* key, bool orEqual) {

@@ -34,6 +34,8 @@ public:
     const unsigned char* Record(int i) const { return data_.data() + offs_[static_cast<size_t>(i)] + 2; }
     int Length(int i) const;
     int KeyLen() const { return keyLen_; }
+    // The position Find answered last, -1 when the run is empty.
+    int LastAnswer() const { return count_ > 0 ? last_ : -1; }
     int Index() const { return idx_; }
 
 private:

@@ -89,6 +89,8 @@ int ReleaseLock(OxHandle* h, bool took) {
 
 void InvalidatePath(OxHandle* h) {
     h->offsetsOfPath = false;
+    // What the handle holds may not be the file's any more (a failed change, a rollback): its cache goes too.
+    h->io->blocks.Clear();
     h->hd.state = 1;
     h->hd.changed = false;
     for (auto& p : h->path) p.changed = false;

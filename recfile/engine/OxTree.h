@@ -82,7 +82,8 @@ int load_path(OxHandle* h, const uint8_t* key);
 int find_path(OxHandle* h, const uint8_t* key);
 // Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
 int flush_ox(OxHandle* h);
-// After a failed change: forgets the path and free-list buffers so the next operation reads the file.
+// After a failed change or a change of the file under the handle: forgets the path and free-list
+// buffers and empties the block cache, so the next operation reads the file.
 void InvalidatePath(OxHandle* h);
 // Notes a stored header image read from the file with the block cache; true when it is the image the
 // handle saw last (or, during a batch, the batch's own), false when the file changed: the cache is then

@@ -556,10 +556,13 @@ protected:
     std::vector<std::vector<std::unique_ptr<COxrValueList>>> takenRows_;
     std::vector<std::vector<std::unique_ptr<COxrValueList>>> spareRows_;
     int heldFrom_ = -1;  // the reader whose values the caller holds; -1: none
-    // The consumer waits for rows: the next reader to have one hands its batch over at once.
-    std::atomic<bool> consumerIdle_{false};
-    // Counts hand-overs and readers ending, for a consumer looking out for them.
-    std::atomic<int> handOvers_{0};
+    // The consumer waits for rows: the next reader to have one hands its batch over at once. Read by
+    // every reader for every row: on a cache line of its own, away from what the readers write.
+    alignas(64) std::atomic<bool> consumerIdle_{false};
+    // Counts hand-overs and readers ending, for a consumer looking out for them (written by the readers:
+    // on a line of its own, away from what the consumer reads for every row).
+    alignas(64) std::atomic<int> handOvers_{0};
+    char handOversPad_[64 - sizeof(std::atomic<int>)] = {};
     // Records examined by this file's non-blocking fetch and not yet added to OxrCntGetRecSubNB.
     int examined_ = 0;
     std::deque<std::unique_ptr<COxrBatch>> batches_;  // batches handed over, not yet taken (under fetchMutex_)

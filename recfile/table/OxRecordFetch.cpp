@@ -169,7 +169,8 @@ int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
 }
 
 int COxRecord::GetRecNB(COxrValueList& values) {
-    if (!HasFurtherFiles()) {
+    // Once the readers run, the further files are known to be there.
+    if ((restart_ || threads_.empty()) && !HasFurtherFiles()) {
         int r = GetRecNB_th(nullptr, values);
         if (r < 0 && fetchFailed_) ReportFetchFailure();
         return r;
@@ -214,6 +215,9 @@ int COxRecord::GetRecNB(COxrValueList& values) {
             batches_.pop_front();
             ++batchesTaken_;
             readingPos_ = 0;
+            // The rows were made on the readers' processors: ask for them all at once rather than one
+            // by one as each is taken.
+            for (const auto& row : reading_->Rows) __builtin_prefetch(row.get(), 1);
         }
     }
     if (reading_) {
