@@ -1,5 +1,5 @@
-// The OS file system: pread/pwrite, open-file-description range locks, and a shared mapping of a file's
-// first page for the reads that are repeated on every call.
+// The OS file system: pread/pwrite, open-file-description range locks, and a shared read-only mapping of
+// each file for the reads of the record-file engine.
 #include "rtl/FileSystem.h"
 
 #include <fcntl.h>
@@ -19,9 +19,6 @@ int LockRetries = 10;
 unsigned LockIntervalMs = 1000;
 
 namespace {
-// Bytes of the start of a file that PeekAt serves from a mapping: one page.
-constexpr size_t kPeekBytes = 4096;
-
 class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
@@ -45,11 +42,12 @@ public:
     }
 
     long long PeekAt(long long off, void* buf, size_t n) override {
-        if (off < 0 || static_cast<unsigned long long>(off) + n > kPeekBytes) return ReadAt(off, buf, n);
-        if (!map_ && !mapTried_) Map();
-        if (map_ && MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
-        // No mapping, or the file was cut below it since: read, and map no more.
+        const unsigned long long end = static_cast<unsigned long long>(off) + n;
+        if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
+        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
+        // The file was cut below the mapping since: read, and map no more.
         Unmap();
+        mapRefused_ = true;
         return ReadAt(off, buf, n);
     }
 
@@ -105,18 +103,28 @@ public:
     bool Sync() override { return ::fdatasync(fd_) == 0; }
 
 private:
-    // Maps the first page when the file holds all of it (a mapping past the end would read zeros where a
-    // read comes back short). Tried once per open file.
-    void Map() {
-        mapTried_ = true;
+    // Maps the whole file when it holds the bytes up to end (a mapping past the end would read zeros where
+    // a read comes back short); a file that grew is mapped again. False when the bytes are not there or the
+    // file cannot be mapped.
+    bool Map(unsigned long long end) {
+        if (mapRefused_) return false;
         struct stat st;
-        if (::fstat(fd_, &st) != 0 || static_cast<unsigned long long>(st.st_size) < kPeekBytes) return;
-        void* m = ::mmap(nullptr, kPeekBytes, PROT_READ, MAP_SHARED, fd_, 0);
-        if (m != MAP_FAILED) map_ = m;
+        if (::fstat(fd_, &st) != 0 || static_cast<unsigned long long>(st.st_size) < end) return false;
+        const size_t len = static_cast<size_t>(st.st_size);
+        void* m = map_ ? ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE) : ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m == MAP_FAILED) {
+            Unmap();
+            mapRefused_ = true;
+            return false;
+        }
+        map_ = m;
+        mapLen_ = len;
+        return true;
     }
     void Unmap() {
-        if (map_) ::munmap(map_, kPeekBytes);
+        if (map_) ::munmap(map_, mapLen_);
         map_ = nullptr;
+        mapLen_ = 0;
     }
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
@@ -132,8 +140,9 @@ private:
     }
 
     int fd_;
-    void* map_ = nullptr;    // the first kPeekBytes of the file, shared and read-only
-    bool mapTried_ = false;  // Map ran (whether or not it made a mapping)
+    void* map_ = nullptr;       // the file's first mapLen_ bytes, shared and read-only
+    size_t mapLen_ = 0;
+    bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
 };
 
 class OsFileSystem : public FileSystem {

@@ -21,9 +21,9 @@ public:
     // Reads up to n bytes at off; returns the count read (less than n only at the end of the file or
     // for a short read) or -1.
     virtual long long ReadAt(long long off, void* buf, size_t n) = 0;
-    // As ReadAt, for small reads near the start of the file that are repeated often (a header checked on
-    // every call): a file that can map its first page copies from a shared mapping, so no system call is
-    // made, and sees what other writers of the file wrote as a read would. The default reads.
+    // As ReadAt, for the many small reads of the record-file engine (a header checked on every call, its
+    // blocks): a file that can be mapped copies from a shared mapping, so no system call is made, and sees
+    // what other writers of the file wrote as a read would. The default reads.
     virtual long long PeekAt(long long off, void* buf, size_t n) { return ReadAt(off, buf, n); }
     // Writes n bytes at off, extending the file as needed; returns n or -1.
     virtual long long WriteAt(long long off, const void* buf, size_t n) = 0;

@@ -1,4 +1,5 @@
-// The per-file block cache: a hash of positions over a list in order of use.
+// The per-file block cache: a slab of entries linked in order of use, found through an open-addressing
+// table of positions (linear probing, entries moved back on removal so no probe meets a hole).
 #include "recfile/engine/OxBlockCache.h"
 
 #include <cstring>
@@ -6,6 +7,11 @@
 namespace ox {
 
 size_t BlockCacheBytes = 4u << 20;
+
+namespace {
+// Fibonacci hashing of a position onto a table of 2^bits slots.
+inline size_t Hash(uint32_t pos, size_t mask) { return static_cast<size_t>((pos * 2654435769u) >> 7) & mask; }
+}  // namespace
 
 bool OxBlockCache::SameView(const uint8_t* img, int len) const {
     return !view_.empty() && static_cast<int>(view_.size()) == len && std::memcmp(view_.data(), img, len) == 0;
@@ -26,21 +32,38 @@ void OxBlockCache::Clear() {
     ++viewNumber_;
     view_.clear();
     settled_ = false;
-    map_.clear();
-    head_ = tail_ = nullptr;
+    if (count_ == 0) return;
+    // The entries stay, with their buffers, for the blocks to come.
+    for (int& slot : table_) slot = kNone;
+    free_ = kNone;
+    for (int e = static_cast<int>(entries_.size()) - 1; e >= 0; --e) {
+        entries_[static_cast<size_t>(e)].next = free_;
+        free_ = e;
+    }
+    count_ = 0;
+    head_ = tail_ = kNone;
     bytes_ = 0;
 }
 
+size_t OxBlockCache::Slot(uint32_t pos) const {
+    const size_t mask = table_.size() - 1;
+    size_t i = Hash(pos, mask);
+    while (table_[i] != kNone && entries_[static_cast<size_t>(table_[i])].pos != pos) i = (i + 1) & mask;
+    return i;
+}
+
+int OxBlockCache::Lookup(uint32_t pos) const { return table_.empty() ? kNone : table_[Slot(pos)]; }
+
 const uint8_t* OxBlockCache::Find(uint32_t pos, int len) {
-    auto it = map_.find(pos);
-    if (it == map_.end()) return nullptr;
-    Entry* e = it->second.get();
-    if (static_cast<int>(e->data.size()) != len) return nullptr;
+    const int e = Lookup(pos);
+    if (e == kNone) return nullptr;
+    Entry& entry = entries_[static_cast<size_t>(e)];
+    if (static_cast<int>(entry.data.size()) != len) return nullptr;
     if (e != head_) {
         Unlink(e);
         PushFront(e);
     }
-    return e->data.data();
+    return entry.data.data();
 }
 
 void OxBlockCache::Read(uint32_t pos, const uint8_t* buf, int len) {
@@ -53,73 +76,98 @@ void OxBlockCache::Written(uint32_t pos, const uint8_t* buf, int len, bool ok) {
         else Clear();
         return;
     }
-    auto it = map_.find(pos);
-    if (ok && it != map_.end() && static_cast<int>(it->second->data.size()) == len) {
-        std::memcpy(it->second->data.data(), buf, len);
+    const int e = Lookup(pos);
+    if (ok && e != kNone && static_cast<int>(entries_[static_cast<size_t>(e)].data.size()) == len) {
+        std::memcpy(entries_[static_cast<size_t>(e)].data.data(), buf, len);
         return;
     }
-    if (it != map_.end()) Drop(pos);
+    if (e != kNone) Remove(e);
     // A whole block this handle wrote is the file's: it may enter like a block read.
     if (ok) Read(pos, buf, len);
 }
 
 void OxBlockCache::Drop(uint32_t pos) {
-    auto it = map_.find(pos);
-    if (it == map_.end()) return;
-    Unlink(it->second.get());
-    bytes_ -= it->second->data.size();
-    map_.erase(it);
+    const int e = Lookup(pos);
+    if (e != kNone) Remove(e);
 }
 
 void OxBlockCache::Store(uint32_t pos, const uint8_t* buf, int len) {
     if (len <= 0 || static_cast<size_t>(len) > BlockCacheBytes) return;
-    auto it = map_.find(pos);
-    if (it != map_.end()) {
-        Entry* e = it->second.get();
-        bytes_ -= e->data.size();
-        e->data.assign(buf, buf + len);
-        bytes_ += e->data.size();
+    int e = Lookup(pos);
+    if (e != kNone) {
+        Entry& entry = entries_[static_cast<size_t>(e)];
+        bytes_ -= entry.data.size();
+        entry.data.assign(buf, buf + len);
+        bytes_ += entry.data.size();
         Unlink(e);
         PushFront(e);
     } else {
-        // A full cache gives its least recently used entry (and that entry's buffer) to the new block.
-        std::unique_ptr<Entry> e;
-        if (tail_ && bytes_ + static_cast<size_t>(len) > BlockCacheBytes) {
-            auto last = map_.find(tail_->pos);
-            e = std::move(last->second);
-            map_.erase(last);
-            Unlink(e.get());
-            bytes_ -= e->data.size();
+        // A full cache gives up its least recently used blocks first; their entries (and buffers) serve again.
+        while (tail_ != kNone && bytes_ + static_cast<size_t>(len) > BlockCacheBytes) Remove(tail_);
+        Reserve();
+        if (free_ != kNone) {
+            e = free_;
+            free_ = entries_[static_cast<size_t>(e)].next;
         } else {
-            e = std::make_unique<Entry>();
+            e = static_cast<int>(entries_.size());
+            entries_.emplace_back();
         }
-        e->pos = pos;
-        e->data.assign(buf, buf + len);
-        bytes_ += e->data.size();
-        PushFront(e.get());
-        map_.emplace(pos, std::move(e));
+        Entry& entry = entries_[static_cast<size_t>(e)];
+        entry.pos = pos;
+        entry.data.assign(buf, buf + len);
+        bytes_ += entry.data.size();
+        table_[Slot(pos)] = e;
+        ++count_;
+        PushFront(e);
     }
-    Evict();
 }
 
-void OxBlockCache::Unlink(Entry* e) {
-    if (e->prev) e->prev->next = e->next;
-    else head_ = e->next;
-    if (e->next) e->next->prev = e->prev;
-    else tail_ = e->prev;
-    e->prev = e->next = nullptr;
+void OxBlockCache::Reserve() {
+    if ((count_ + 1) * 2 <= table_.size()) return;
+    const size_t size = table_.empty() ? 256 : table_.size() * 2;
+    table_.assign(size, kNone);
+    for (int e = head_; e != kNone; e = entries_[static_cast<size_t>(e)].next)
+        table_[Slot(entries_[static_cast<size_t>(e)].pos)] = e;
 }
 
-void OxBlockCache::PushFront(Entry* e) {
-    e->prev = nullptr;
-    e->next = head_;
-    if (head_) head_->prev = e;
+void OxBlockCache::Remove(int e) {
+    Entry& entry = entries_[static_cast<size_t>(e)];
+    // Backward-shift removal: entries after the hole that probed past it move into it.
+    const size_t mask = table_.size() - 1;
+    size_t hole = Slot(entry.pos);
+    for (size_t i = (hole + 1) & mask; table_[i] != kNone; i = (i + 1) & mask) {
+        const size_t home = Hash(entries_[static_cast<size_t>(table_[i])].pos, mask);
+        // The entry at i may fill the hole when its home slot does not lie cyclically in (hole, i].
+        const bool between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (!between) {
+            table_[hole] = table_[i];
+            hole = i;
+        }
+    }
+    table_[hole] = kNone;
+    Unlink(e);
+    bytes_ -= entry.data.size();
+    --count_;
+    entry.next = free_;
+    free_ = e;
+}
+
+void OxBlockCache::Unlink(int e) {
+    Entry& entry = entries_[static_cast<size_t>(e)];
+    if (entry.prev != kNone) entries_[static_cast<size_t>(entry.prev)].next = entry.next;
+    else head_ = entry.next;
+    if (entry.next != kNone) entries_[static_cast<size_t>(entry.next)].prev = entry.prev;
+    else tail_ = entry.prev;
+    entry.prev = entry.next = kNone;
+}
+
+void OxBlockCache::PushFront(int e) {
+    Entry& entry = entries_[static_cast<size_t>(e)];
+    entry.prev = kNone;
+    entry.next = head_;
+    if (head_ != kNone) entries_[static_cast<size_t>(head_)].prev = e;
     head_ = e;
-    if (!tail_) tail_ = e;
-}
-
-void OxBlockCache::Evict() {
-    while (bytes_ > BlockCacheBytes && tail_ && tail_ != head_) Drop(tail_->pos);
+    if (tail_ == kNone) tail_ = e;
 }
 
 }  // namespace ox

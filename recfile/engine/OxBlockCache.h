@@ -11,8 +11,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace ox {
@@ -53,27 +51,39 @@ public:
     // Forgets the block at pos.
     void Drop(uint32_t pos);
 
-    size_t Count() const { return map_.size(); }
+    size_t Count() const { return count_; }
     size_t Bytes() const { return bytes_; }
 
 private:
+    static constexpr int kNone = -1;
+    // An entry of the slab; prev and next link the entries in order of use, free ones through next.
     struct Entry {
         uint32_t pos = 0;
         std::vector<uint8_t> data;
-        Entry* prev = nullptr;  // towards the most recently used
-        Entry* next = nullptr;  // towards the least recently used
+        int prev = kNone;  // towards the most recently used
+        int next = kNone;  // towards the least recently used
     };
+    // The slot of the table that holds pos, or the empty slot where it would go.
+    size_t Slot(uint32_t pos) const;
+    // The entry of pos, or kNone.
+    int Lookup(uint32_t pos) const;
     void Store(uint32_t pos, const uint8_t* buf, int len);
-    void Unlink(Entry* e);
-    void PushFront(Entry* e);
-    void Evict();
+    // Removes entry e from the table, the list of use and the byte count, and frees it.
+    void Remove(int e);
+    void Unlink(int e);
+    void PushFront(int e);
+    // Makes the table large enough for one more entry.
+    void Reserve();
 
     std::vector<uint8_t> view_;  // the stored header image the blocks belong to; empty: none
     bool settled_ = false;
     uint64_t viewNumber_ = 0;
-    std::unordered_map<uint32_t, std::unique_ptr<Entry>> map_;
-    Entry* head_ = nullptr;  // most recently used
-    Entry* tail_ = nullptr;  // least recently used
+    std::vector<Entry> entries_;  // the slab
+    int free_ = kNone;            // first free entry of the slab
+    std::vector<int> table_;      // open addressing, linear probing: entry index or kNone; a power of 2
+    size_t count_ = 0;
+    int head_ = kNone;  // most recently used
+    int tail_ = kNone;  // least recently used
     size_t bytes_ = 0;
 };
 

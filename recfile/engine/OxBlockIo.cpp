@@ -49,14 +49,13 @@ void CheckDataBlock(uint8_t* b, int len) {
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
 }
 
-// Reads len bytes at off (peek: through PeekAt), retrying short reads; 0 or -1 (errno set).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool peek) {
+// Reads len bytes at off through the file's mapping (PeekAt), retrying short reads; 0 or -1 (errno set).
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
     int got = 0;
     int attempts = 1;
     while (got < len) {
         errno = 0;
-        long long r = peek ? f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got))
-                           : f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
+        long long r = f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
             // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
@@ -115,11 +114,11 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         return -1;
     } else if (pos == 0) {
         // Byte 0 of the main file is the file-lock byte: never read it; the type word is known. The
-        // header is read on every call: through the file's mapping of its first page where it has one.
-        if (ReadFully(f, off + 2, buf + 2, len - 2, true) != 0) return IoFailErrno(rq);
+        // header is read on every call, like the blocks through the file's mapping where it has one.
+        if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
-        if (ReadFully(f, off, buf, len, false) != 0) return IoFailErrno(rq);
+        if (ReadFully(f, off, buf, len) != 0) return IoFailErrno(rq);
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);

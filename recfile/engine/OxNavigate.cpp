@@ -86,16 +86,14 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     return i < 0 ? -1 : TakeRecord(h, i, out);
 }
 
-// The records of the current data block from its first (the reserved record left out) into out as stored
-// (length word, bytes); the number of records, and in first the position of record i among them.
-int CopyRun(OxHandle* h, int i, uint8_t* out, int* first) {
+// The records of the current data block from record i to its last into out as stored (length word,
+// bytes); their number. A walk goes on upward, so what lies below record i is not handed over.
+int CopyRun(OxHandle* h, int i, uint8_t* out) {
     const uint8_t* b = h->path[0].buf.data();
-    const int from = IsReserved(h, 0) ? 1 : 0;
     const int count = static_cast<int>(h->recOffsets.size());
-    const int begin = from < count ? h->recOffsets[from] : h->offsetsEnd;
+    const int begin = h->recOffsets[i];
     std::memcpy(out, b + begin, static_cast<size_t>(h->offsetsEnd - begin));
-    if (first) *first = i - from;
-    return count - from;
+    return count - i;
 }
 
 // Last record with a key below key.
@@ -186,7 +184,8 @@ int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first) 
         if (i < 0) return -1;
         // h->recOffsets are the block's: SearchPathBlock or StepTo worked them out.
         TakeRecord(h, i, nullptr);
-        return CopyRun(h, i, static_cast<uint8_t*>(out), first);
+        if (first) *first = 0;
+        return CopyRun(h, i, static_cast<uint8_t*>(out));
     });
 }
 
