@@ -357,6 +357,9 @@ public:
     virtual int GetEnumNB_a(COxrValueList& values, TStringList& out);
     // Enters texts into the accepted values, so that no later enumeration delivers them.
     virtual void AcceptEnum_a(const TStringList& texts);
+    // Enumeration readers run ahead of the consumer: texts one of them has found wait to be taken, and the
+    // other readers pass over them as over accepted ones. A reader enters what it finds here.
+    void OfferEnum(const TStringList& texts);
     // Position of text in the accepted values, -1 when absent.
     int EnumColsIndexOf(const AnsiString& text);
     // The distinct texts of a string or keyword column straight from its string dictionary, without
@@ -533,6 +536,8 @@ protected:
     bool CheckColIndexStep();
     // True when text is among the accepted values (under fetchMutex_).
     bool IsAccepted(const AnsiString& text);
+    // True when text is accepted or waits in a reader's queue (OfferEnum) (under fetchMutex_).
+    bool IsKnown(const AnsiString& text);
     // Value 0 of a record of further file fileNo becomes the string value "%d_%lu" (file number, id).
     static void SetFurtherId(int fileNo, COxrValueList& values);
     // Makes a row that reader's file gave one of this table: for a further file the id text above and
@@ -543,6 +548,7 @@ protected:
     int enumColPos_ = -1;
     int enumMaxLen_ = 200;
     std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
+    std::set<std::string> enumOffered_;    // texts the enumeration readers found in this run (under fetchMutex_)
     std::vector<TOxRecordTh*> threads_;    // reader threads, owned
     int threadCur_ = 0;                    // no-thread mode: the reader whose file is being read
     int threadsRunning_ = 0;               // readers not yet ended (under fetchMutex_)
@@ -550,6 +556,7 @@ protected:
     // order, and whether the reader has ended (under fetchMutex_).
     std::vector<std::deque<std::unique_ptr<COxrEnumResult>>> enumQueues_;
     std::vector<bool> enumEnded_;
+    std::vector<bool> enumPaused_;  // the reader waits until its queue drains
     // Row lists the consumer has emptied, per reader, for that reader to fill again: the consumer's own
     // (no lock) and those passed on to the readers (under fetchMutex_). An emptied row holds the values
     // the caller had before, which go back to the reader that made them, so a reader keeps reusing its own.

@@ -112,8 +112,8 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         if (r <= 0) return r;
         if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
-        // A reader passes over what it handed over already as over what was accepted.
-        auto known = [&](const AnsiString& t) { return base->IsAccepted(t) || (thread && thread->HasSent(t)); };
+        // A reader passes over what a reader found already as over what was accepted.
+        auto known = [&](const AnsiString& t) { return thread ? base->IsKnown(t) : base->IsAccepted(t); };
         if (!text) {
             AnsiString disp = value.ToDisp();
             if (known(disp)) continue;
@@ -147,6 +147,16 @@ void COxRecord::AsMainRow(const TOxRecordTh& reader, COxrValueList& values) cons
 bool COxRecord::IsAccepted(const AnsiString& text) {
     std::lock_guard<TMutex> lock(fetchMutex_);
     return enumAccepted_.count(text.str()) != 0;
+}
+
+void COxRecord::OfferEnum(const TStringList& texts) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    for (int i = 0; i < texts.Count(); ++i) enumOffered_.insert(texts[i].str());
+}
+
+bool COxRecord::IsKnown(const AnsiString& text) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    return enumAccepted_.count(text.str()) != 0 || enumOffered_.count(text.str()) != 0;
 }
 
 void COxRecord::AcceptEnum_a(const TStringList& texts) {
@@ -205,7 +215,10 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
                 if (!stale) break;
                 queue.pop_front();
             }
-            if (queue.size() <= static_cast<size_t>(TOxRecordTh::BatchCapacity)) threads_[i]->Event().SetEvent();
+            if (enumPaused_[i] && queue.size() <= static_cast<size_t>(TOxRecordTh::BatchCapacity)) {
+                enumPaused_[i] = false;
+                threads_[i]->Event().SetEvent();
+            }
             if (queue.empty()) {
                 if (!enumEnded_[i]) {
                     starving = true;

@@ -302,6 +302,8 @@ void COxRecord::StartThread(bool enumeration) {
         threadsRunning_ = static_cast<int>(threads_.size());
         enumQueues_.clear();
         enumQueues_.resize(threads_.size());
+        enumPaused_.assign(threads_.size(), false);
+        enumOffered_.clear();
         takenRows_.resize(threads_.size());
         spareRows_.resize(threads_.size());
         enumEnded_.assign(threads_.size(), false);
@@ -326,6 +328,8 @@ void COxRecord::ClearThList() {
     stopping_ = false;
     enumQueues_.clear();
     enumEnded_.clear();
+    enumPaused_.clear();
+    enumOffered_.clear();
     takenRows_.clear();
     spareRows_.clear();
     heldFrom_ = -1;
@@ -373,7 +377,10 @@ void COxRecord::OxrThGetEnum(void* data, TOxRecordTh* thread) {
         for (auto& result : *batch) queue.push_back(std::move(result));
         ++base->handOvers_;
         // A reader far ahead of the consumer waits until its values are taken.
-        if (!base->stopping_ && queue.size() > static_cast<size_t>(TOxRecordTh::EnumAhead)) thread->Event().ResetEvent();
+        if (!base->stopping_ && queue.size() > static_cast<size_t>(TOxRecordTh::EnumAhead)) {
+            base->enumPaused_[static_cast<size_t>(thread->Index())] = true;
+            thread->Event().ResetEvent();
+        }
     }
     base->fetchEvent_.SetEvent();
 }

@@ -75,7 +75,7 @@ void TOxRecordTh::EnumExecute() {
 
 void TOxRecordTh::DoGetEnum() {
     auto result = std::make_unique<COxrEnumResult>();
-    for (int i = 0; i < texts_.Count(); ++i) sent_.insert(texts_[i].str());
+    base_->OfferEnum(texts_);
     result->Texts = texts_;
     texts_.Clear();
     result->First = result->Texts.Count() > 0 ? Cp932ToUtf16(result->Texts[0]) : UnicodeString();

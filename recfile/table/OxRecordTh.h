@@ -8,8 +8,6 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "recfile/table/OxRecord.h"
@@ -54,9 +52,7 @@ public:
     // Enumeration readers: the main table waits for this reader's next value, so the next one found goes
     // over at once.
     void Want() { wanted_ = true; }
-    // Enumeration readers: true when the reader has handed text over already in this enumeration. A reader
-    // runs ahead of the consumer, so it passes over what it sent as it passes over accepted values.
-    bool HasSent(const AnsiString& text) const { return sent_.count(text.str()) != 0; }
+
     // True when the reader ended because its file could not be read.
     bool Failed() const { return failed_; }
 
@@ -99,6 +95,5 @@ private:
     TStringList texts_;
     std::unique_ptr<COxrEnumBatch> enumBatch_;
     std::atomic<bool> wanted_{false};
-    std::set<std::string> sent_;
     bool failed_ = false;
 };
