@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "query/Bltree.h"
-#include "query/ListFunc.h"
+#include "query/containers/Bltree.h"
+#include "query/containers/ListFunc.h"
 #include "rtl/Collator.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "query/Bltree.h"
+#include "query/containers/Bltree.h"
 
 namespace {
 std::vector<uintptr_t> Vals(const TBltreePtr& tree) {

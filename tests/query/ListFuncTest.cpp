@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "query/ListFunc.h"
-#include "query/LocaleOrder.h"
+#include "query/containers/ListFunc.h"
+#include "query/containers/LocaleOrder.h"
 #include "rtl/Collator.h"
 
 namespace {
