@@ -146,21 +146,25 @@ void RunOx(benchmark::State& state, std::vector<Cond> conds) {
     state.counters["bodies"] = static_cast<double>(bodies);
 }
 
+// Steps a statement through its rows, reading every column as the fetch reads every value; the rows.
+long StepRows(sqlite3_stmt* st, long& sum) {
+    long rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_bytes(st, 2) +
+               sqlite3_column_bytes(st, 3) + sqlite3_column_bytes(st, 4);
+        ++rows;
+    }
+    sqlite3_reset(st);
+    return rows;
+}
+
 void RunSql(benchmark::State& state, const char* where) {
     sqlite3* db = TheData().sql;
     std::string q = std::string("SELECT a, b, s, t, n FROM t WHERE ") + where;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr);
     long rows = 0, sum = 0;
-    for (auto _ : state) {
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_bytes(st, 2) +
-                   sqlite3_column_bytes(st, 3) + sqlite3_column_bytes(st, 4);
-            ++rows;
-        }
-        sqlite3_reset(st);
-    }
+    for (auto _ : state) rows = StepRows(st, sum);
     benchmark::DoNotOptimize(sum);
     sqlite3_finalize(st);
     state.counters["rows"] = static_cast<double>(rows);
@@ -220,12 +224,7 @@ void BM_Sql_PointLookups(benchmark::State& state) {
         rows = 0;
         for (int k = 0; k < kLookups; ++k) {
             sqlite3_bind_int(st, 1, LookupKey(k));
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_bytes(st, 2) +
-                       sqlite3_column_bytes(st, 3) + sqlite3_column_bytes(st, 4);
-                ++rows;
-            }
-            sqlite3_reset(st);
+            rows += StepRows(st, sum);
         }
     }
     benchmark::DoNotOptimize(sum);

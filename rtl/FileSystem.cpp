@@ -83,12 +83,7 @@ public:
     bool UnlockRange(long long off, long long len) override { return SetLock(F_UNLCK, off, len); }
 
     int LockedElsewhere(long long off, long long len) override {
-        struct flock fl = {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(off);
-        fl.l_len = static_cast<off_t>(len);
-        fl.l_pid = 0;
+        struct flock fl = Range(F_WRLCK, off, len);
         if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return -1;
         return fl.l_type == F_UNLCK ? 0 : 1;
     }
@@ -130,13 +125,18 @@ private:
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
     bool SetLock(short type, long long off, long long len) {
+        struct flock fl = Range(type, off, len);
+        return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+    }
+    // The lock request of type over [off, off+len).
+    static struct flock Range(short type, long long off, long long len) {
         struct flock fl = {};
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = static_cast<off_t>(off);
         fl.l_len = static_cast<off_t>(len);
         fl.l_pid = 0;
-        return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+        return fl;
     }
 
     int fd_;

@@ -81,9 +81,8 @@ void OxBlockCache::Written(uint32_t pos, const uint8_t* buf, int len, bool ok) {
         std::memcpy(entries_[static_cast<size_t>(e)].data.data(), buf, len);
         return;
     }
+    // Blocks written are not added: a writer's batches would only push the readers' blocks out.
     if (e != kNone) Remove(e);
-    // A whole block this handle wrote is the file's: it may enter like a block read.
-    if (ok) Read(pos, buf, len);
 }
 
 void OxBlockCache::Drop(uint32_t pos) {

@@ -7,7 +7,8 @@
 // block. Blocks read from the file enter only while the view is settled, that is when no other open file
 // held the file lock as the view was taken, so a block read while a writer was half way through a change
 // is never kept. Every block written through the handle replaces its entry (write-through), and the
-// handle's own header writes become the view, so a writer keeps its cache.
+// handle's own header writes become the view, so a writer keeps its cache. During an update batch the
+// batch's own cache serves, and blocks read do not enter this one.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,8 @@ public:
     // A whole block just read from the file: kept while the view is settled.
     void Read(uint32_t pos, const uint8_t* buf, int len);
     // A block written to the file (ok) or not (a failed write): replaces the entry of the same length,
-    // else drops the entry at pos. A header (pos 0) written becomes the view.
+    // else drops the entry at pos (a block not held is not added). A header (pos 0) written becomes the
+    // view.
     void Written(uint32_t pos, const uint8_t* buf, int len, bool ok);
     // Forgets the block at pos.
     void Drop(uint32_t pos);

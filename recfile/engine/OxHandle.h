@@ -55,11 +55,11 @@ struct OxPathBlock {
     bool changed = false;
 };
 
-// The path of an index that was current before another: kept so that coming back to the index needs no
-// new descent. Valid while the handle wrote nothing and its view of the file did not change since.
+// The path positions of an index that was current before another (its buffers stay in its own set):
+// kept so that coming back to the index needs no new descent. Valid while the handle wrote nothing and
+// its view of the file did not change since.
 struct OxSavedPath {
     uint32_t pos[kPathSlots] = {};
-    OxPathBlock blocks[kPathSlots];
     uint64_t writes = 0;  // the request's write count when saved
     uint64_t view = 0;    // the block cache's view number when saved
     bool valid = false;
@@ -73,7 +73,10 @@ struct OxHandle {
     OxHandle& operator=(const OxHandle&) = delete;
 
     ox::OxHeader hd;
-    ox::OxPathBlock path[ox::kPathSlots];  // [0] current data block, [1..height] key blocks above it
+    // Path block buffers, one set per index; path is the current index's set: [0] the current data block,
+    // [1..height] the key blocks above it.
+    ox::OxPathBlock pathSets[ox::kMaxIndexes][ox::kPathSlots];
+    ox::OxPathBlock* path = pathSets[0];
     std::vector<uint8_t> keyFree, datFree;  // free-list head blocks
     bool keyFreeChanged = false, datFreeChanged = false;
     std::unique_ptr<ox::OxIoRequest> io;
@@ -89,7 +92,7 @@ struct OxHandle {
     // whenever that block is read, swapped or may be changed.
     bool offsetsOfPath = false;
     int offsetsEnd = 0;
-    std::vector<ox::OxSavedPath> savedPaths;  // per index (multi-index files), made on the first switch
+    ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
     int fileNumber = 0;              // number returned by GetFileHandle_OX
 
     int K() const { return hd.keyBlk; }

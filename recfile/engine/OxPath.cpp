@@ -41,15 +41,13 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
 
 bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
     OxIoRequest& rq = *h->io;
+    // A batch holds the file lock and its header lives in the batch cache: the image is this handle's own,
+    // and the batch's header write at its end becomes the view.
+    if (rq.cacheOn) return true;
     OxBlockCache& blocks = rq.blocks;
     const int len = h->hd.ImageSize();
     if (blocks.SameView(img, len)) {
         if (!blocks.Settled() && rq.main && rq.main->LockedElsewhere(0, 1) == 0) blocks.Settle();
-        return true;
-    }
-    // A batch holds the file lock and its header lives in the batch cache: the image is this handle's own.
-    if (rq.cacheOn) {
-        blocks.OwnView(img, len);
         return true;
     }
     blocks.NewView(img, len, rq.main && rq.main->LockedElsewhere(0, 1) == 0);
@@ -93,7 +91,7 @@ void InvalidatePath(OxHandle* h) {
     h->io->blocks.Clear();
     h->hd.state = 1;
     h->hd.changed = false;
-    for (auto& p : h->path) p.changed = false;
+    for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     h->keyFreeChanged = h->datFreeChanged = false;
 }
 
@@ -101,23 +99,19 @@ void SwitchPath(OxHandle* h, int from, int to) {
     OxHeader& hd = h->hd;
     const OxIoRequest& rq = *h->io;
     h->offsetsOfPath = false;
-    if (h->savedPaths.size() < static_cast<size_t>(kMaxIndexes)) h->savedPaths.resize(kMaxIndexes);
     if (from >= 1 && from <= kMaxIndexes) {
         OxSavedPath& out = h->savedPaths[from - 1];
         std::memcpy(out.pos, hd.path, sizeof out.pos);
-        for (int j = 0; j < kPathSlots; ++j) std::swap(out.blocks[j], h->path[j]);
         out.writes = rq.writes;
         out.view = rq.blocks.ViewNumber();
         out.valid = hd.state == 2;
     }
     std::memset(hd.path, 0, sizeof hd.path);
     if (to < 1 || to > kMaxIndexes) return;
+    // The index's own buffers; its positions only when they are still valid.
+    h->path = h->pathSets[to - 1];
+    for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     OxSavedPath& in = h->savedPaths[to - 1];
-    // The buffers come back either way (they are only buffers); the positions only when still valid.
-    for (int j = 0; j < kPathSlots; ++j) {
-        std::swap(in.blocks[j], h->path[j]);
-        h->path[j].changed = false;
-    }
     if (in.valid && in.writes == rq.writes && in.view == rq.blocks.ViewNumber())
         std::memcpy(hd.path, in.pos, sizeof hd.path);
     in.valid = false;
@@ -221,7 +215,7 @@ int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     if (NoteHeaderImage(h, img)) {
         const uint64_t reads = h->io->fileReads;
         if (load_path_blocks(h, key, false) != 0) return -1;
-        if (h->io->fileReads == reads && h->io->blocks.Settled()) return 0;
+        if (h->io->fileReads == reads && (h->io->cacheOn || h->io->blocks.Settled())) return 0;
         if (ReadBlock(h, 0, img, size) != 0) return -1;
         if (NoteHeaderImage(h, img)) return 0;
     }

@@ -169,8 +169,9 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
     // A list that holds the values of an earlier record of these columns is filled again in place.
-    bool reuse = values.Count() == columns.Count() && values.Count() > 0;
-    for (int i = 1; reuse && i < columns.Count(); ++i) reuse = values.Get(i)->GetType() == columns.Get(i)->Type;
+    bool reuse = values.Count() == columns.Count() && values.Count() > 0 && values.Get(0);
+    for (int i = 1; reuse && i < columns.Count(); ++i)
+        reuse = values.Get(i) && values.Get(i)->GetType() == columns.Get(i)->Type;
     if (!reuse) values.ClearObj();
     if (buffer.Length() < oxr::kBodyHeadLen) {
         values.ClearObj();
@@ -220,6 +221,7 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
         }
         if (need > end - pos) {
             sound = false;
+            if (reuse) *v = COxrValue(type);
             continue;
         }
         pos += v->FromMem(at);
