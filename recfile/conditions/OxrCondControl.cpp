@@ -128,6 +128,11 @@ bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
     const bool numeric = column_ && OxrIsNumericType(column_->Type);
     for (size_t i = 0; i < codes_.size(); ++i) {
         const COxrValue* bound = values_.Get(static_cast<int>(i));
+        // ALL holds for any value there is.
+        if (codes_[i] == oxr::OpAll) {
+            if (!v || !bound) return false;
+            continue;
+        }
         if (numeric && v && bound && !NumberCanMatch(codes_[i], *v, *bound)) return false;
         if (!COxRecord::CompColmSt(v, codes_[i], bound, false)) return false;
     }

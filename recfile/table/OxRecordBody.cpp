@@ -197,7 +197,7 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
             continue;
         }
         // Each form must lie wholly inside the body: fixed widths, and a NUL before the end for texts.
-        int need = 0;
+        int need = 0, textLen = -1;
         const unsigned char* at = p + pos;
         switch (type) {
         case OxrTypeInt:
@@ -214,7 +214,8 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
         case OxrTypeString:
         case OxrTypeKeyword: {
             const void* nul = std::memchr(at, 0, static_cast<size_t>(end - pos));
-            need = nul ? static_cast<int>(static_cast<const unsigned char*>(nul) - at) + 1 : end - pos + 1;
+            if (nul) textLen = static_cast<int>(static_cast<const unsigned char*>(nul) - at);
+            need = nul ? textLen + 1 : end - pos + 1;
             break;
         }
         default: need = end - pos + 1; break;
@@ -224,7 +225,7 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
             if (reuse) *v = COxrValue(type);
             continue;
         }
-        pos += v->FromMem(at);
+        pos += v->FromMem(at, textLen);
     }
     return sound;
 }

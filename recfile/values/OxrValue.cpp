@@ -83,7 +83,7 @@ void COxrValue::SetErrorMarker(int n) { std::memset(Allocate(n), 0xFF, static_ca
 
 void COxrValue::ClearDisp() {
     hasDisp_ = false;
-    disp_ = AnsiString();
+    if (!disp_.IsEmpty()) disp_ = AnsiString();
 }
 
 bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
@@ -151,13 +151,15 @@ AnsiString COxrValue::ToDisp() const {
     }
 }
 
-int COxrValue::FromMem(const unsigned char* p) {
+int COxrValue::FromMem(const unsigned char* p) { return FromMem(p, -1); }
+
+int COxrValue::FromMem(const unsigned char* p, int textLen) {
     null_ = false;
     switch (type_) {
     case OxrTypeString:
     case OxrTypeKeyword: {
         ClearDisp();
-        int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(p))) + 1;
+        int n = (textLen >= 0 ? textLen : static_cast<int>(std::strlen(reinterpret_cast<const char*>(p)))) + 1;
         SetBytes(p, n);
         return n;
     }
@@ -337,10 +339,6 @@ int COxrValue::MultiByteType(const char* text, int n) {
 }
 
 bool COxrValue::IsRemoteFile(const char* name) { return name && name[0] == '/' && name[1] == '/'; }
-
-COxrValue* COxrValueList::Get(int i) const {
-    return i >= 0 && i < Count() ? static_cast<COxrValue*>(Items(i)) : nullptr;
-}
 
 int COxrValueList::IndexOf(const COxrValue& value) const {
     for (int i = Count() - 1; i >= 0; --i)

@@ -60,6 +60,9 @@ public:
     // of bytes used. Requires: p holds a complete body form (strings end in a NUL).
     int FromMem(const unsigned char* p);
     int FromMem(const char* p) { return FromMem(reinterpret_cast<const unsigned char*>(p)); }
+    // As FromMem, for a caller that knows the length of a string's or keyword list's text (without its
+    // NUL, which must follow); textLen -1 when it does not.
+    int FromMem(const unsigned char* p, int textLen);
 
     // Decoded key forms. GetInt/GetUnsigned need a 4-byte key form (0 otherwise).
     int32_t GetInt() const;
@@ -142,7 +145,7 @@ public:
     ~COxrValueList() override { ClearObj(); }
 
     // Item i, or null when i is out of range.
-    COxrValue* Get(int i) const;
+    COxrValue* Get(int i) const { return i >= 0 && i < Count() ? static_cast<COxrValue*>(Items(i)) : nullptr; }
     // The highest index whose item compares equal to value (value.Compare(item) == 0), else -1.
     int IndexOf(const COxrValue& value) const;
     // A new list of copies; the caller owns it.
