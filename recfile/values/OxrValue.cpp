@@ -60,6 +60,9 @@ unsigned char* COxrValue::Allocate(int n) {
             heap_.reset(new unsigned char[static_cast<size_t>(n)]);
             heapSize_ = n;
         }
+    } else if (heap_ && heapSize_ >= InlineSize) {
+        // The store stays for the next long value; a short one reads as it would inline.
+        std::memset(heap_.get(), 0, InlineSize);
     } else {
         heap_.reset();
         std::memset(inline_, 0, sizeof inline_);
