@@ -145,21 +145,34 @@ uint64_t COrvex::RunStamp() {
 int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     if (!handle_ || idx < 1) return -1;
     // Runs kept per file, the most recently used first: enough for the cursors of a condition on a few
-    // columns, each walking its own part of an index.
+    // columns, each walking its own part of an index. Look-ups that jump about an index (bodies by
+    // scattered ids) would fill every place: an index keeps at most a few runs, and only those are asked.
     constexpr size_t kRuns = 8;
+    constexpr int kRunsPerIndex = 3;
     const uint64_t stamp = RunStamp();
-    for (size_t i = 0; i < runs_.size(); ++i) {
+    int ofIndex = 0;
+    size_t oldestOfIndex = runs_.size();
+    for (size_t i = 0; i < runs_.size() && ofIndex < kRunsPerIndex; ++i) {
         COrvexRun* r = runs_[i].get();
         if (!r->Holds(idx, stamp)) continue;
+        ++ofIndex;
+        oldestOfIndex = i;
         const int at = r->Find(key, orEqual);
         if (at < 0) continue;
         if (i > 0) std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(i), runs_.begin() + static_cast<long>(i) + 1);
         run = r;
         return at;
     }
-    // A new run takes the place of the least recently used one and goes first.
-    if (runs_.size() < kRuns) runs_.push_back(std::make_unique<COrvexRun>());
-    std::rotate(runs_.begin(), runs_.end() - 1, runs_.end());
+    // A new run takes the place of the index's oldest when it has its share, else of the least recently
+    // used one, and goes first.
+    size_t place = runs_.size() - 1;
+    if (ofIndex >= kRunsPerIndex) {
+        place = oldestOfIndex;
+    } else if (runs_.size() < kRuns) {
+        runs_.push_back(std::make_unique<COrvexRun>());
+        place = runs_.size() - 1;
+    }
+    std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(place), runs_.begin() + static_cast<long>(place) + 1);
     run = runs_.front().get();
     run->Clear();
     if (!SetIdx(idx)) return -1;
