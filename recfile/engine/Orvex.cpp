@@ -237,9 +237,11 @@ void COrvex::UpdBgn() {
     if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
 }
 
-void COrvex::UpdEnd() {
+bool COrvex::UpdEnd() {
     ++changes_;
-    if (handle_) Guarded([&] { return UpdEnd_OX(handle_); });
+    if (!handle_) return false;
+    result_ = Guarded([&] { return UpdEnd_OX(handle_); });
+    return result_ >= 0;
 }
 
 bool COrvex::Create(const char* name, int keyPos, int keyLen, int keyBlockSize, int dataBlockSize) {

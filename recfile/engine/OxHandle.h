@@ -10,6 +10,7 @@
 #include "recfile/engine/OxBlockCache.h"
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
+#include "recfile/engine/OxJournal.h"
 #include "rtl/AnsiString.h"
 #include "rtl/FileSystem.h"
 
@@ -26,7 +27,7 @@ struct OxCacheEntry {
     int writes = 0;
 };
 
-// The files of one open record file and the state of its lock and batch cache.
+// The files of one open record file and the state of its lock, its change and its cache.
 struct OxIoRequest {
     OxIoRequest() = default;
     OxIoRequest(const OxIoRequest&) = delete;
@@ -38,7 +39,8 @@ struct OxIoRequest {
     std::unique_ptr<RandomAccessFile> ext[kExtSlots];  // open extension files, most recent first
     int extNo[kExtSlots] = {};                         // extension number in each slot; 0 = empty
     int lockHeld = 0;      // 9 while Lock_OX or an update batch holds the file lock
-    bool cacheOn = false;  // during an update batch
+    bool cacheOn = false;  // while this handle holds the file lock: writes wait in the cache until it ends
+    bool batchOn = false;  // during an update batch
     std::map<uint32_t, OxCacheEntry> cache;  // by position: searched in log time, flushed in order
     bool readOnly = false;      // the main file could only be opened for reading
     OxHandle* owner = nullptr;  // receives error codes
@@ -47,6 +49,7 @@ struct OxIoRequest {
     OxBlockCache blocks;           // blocks read and written lately, valid for one header image
     uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
+    OxJournal journal;             // the rollback journal of the change under way
 };
 
 // A block of the current path with its changed mark.

@@ -41,11 +41,23 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
 
 bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
     OxIoRequest& rq = *h->io;
-    // A batch holds the file lock and its header lives in the batch cache: the image is this handle's own,
-    // and the batch's header write at its end becomes the view.
-    if (rq.cacheOn) return true;
     OxBlockCache& blocks = rq.blocks;
     const int len = h->hd.ImageSize();
+    if (rq.cacheOn) {
+        // This handle holds the file lock: a header it wrote in the change under way waits in its cache and
+        // is its own (the header write at the change's end becomes the view). Until it wrote one, the file's
+        // image is compared with the view, as another writer may have changed the file before the lock.
+        // (A read-only file's batch turns the cache on without the lock.)
+        const auto own = rq.cache.find(0);
+        if (own != rq.cache.end() && own->second.writes > 0) return true;
+        const bool settled = !rq.readOnly || (rq.main && rq.main->LockedElsewhere(0, 1) == 0);
+        if (blocks.SameView(img, len)) {
+            if (settled) blocks.Settle();
+            return true;
+        }
+        blocks.NewView(img, len, settled);
+        return false;
+    }
     if (blocks.SameView(img, len)) {
         if (!blocks.Settled() && rq.main && rq.main->LockedElsewhere(0, 1) == 0) blocks.Settle();
         return true;
@@ -72,7 +84,8 @@ int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
 
 int TakeLock(OxHandle* h, bool& took) {
     took = false;
-    if (h->io->lockHeld) return 0;
+    // Held by Lock_OX, a batch, or the call this one runs inside.
+    if (h->io->lockHeld || h->io->cacheOn) return 0;
     if (blk_io(*h->io, OX_IO_LOCK) != 0) return -1;
     took = true;
     return 0;

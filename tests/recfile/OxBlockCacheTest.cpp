@@ -190,7 +190,7 @@ TEST(OxReadPath, ACounterThatWentRoundIsNoUnchangedFile) {
 }
 
 // While another handle holds the file lock (a writer may be half way through a change) a reader keeps no
-// block it reads; once the lock is free its cache fills again.
+// block it reads; once the lock is free it sees the change and its cache fills again.
 TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
     TunablesGuard guard;
     TwoIndexFile f(200);
@@ -200,7 +200,8 @@ TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
     SetIdx_OX(f.h, 1);
     std::string rec = Record(Key8(20), 40, 5);
     ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 40), 0);
-    EXPECT_EQ(f.Get(r, 1, 20), rec);
+    // The change reaches the file when the lock span ends.
+    EXPECT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
     EXPECT_EQ(f.Get(r, 1, 150), Record(Key8(150), 40, 1));
     EXPECT_EQ(r->io->blocks.Count(), 0u);
     ASSERT_EQ(Ulock_OX(f.h), 0);
@@ -209,8 +210,27 @@ TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
-// The header is checked on every call, also when every block comes from the cache: a fault injected on
-// that read reaches the caller.
+// A handle that takes the file lock for a change compares the header with the image its path and cache
+// belong to: another handle's change made meanwhile is not written over with the stale blocks.
+TEST(OxReadPath, AChangeUnderTheLockSeesAnotherHandlesChange) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
+    SetIdx_OX(f.h, 1);
+    const std::string other = Record(Key8(21), 40, 5);
+    ASSERT_EQ(UpdRec_OX(f.h, other.data(), 40), 0);
+    const std::string mine = Record(Key8(20), 40, 7);
+    ASSERT_EQ(UpdRec_OX(r, mine.data(), 40), 0);
+    EXPECT_EQ(f.Get(f.h, 1, 21), other);
+    EXPECT_EQ(f.Get(f.h, 1, 20), mine);
+    EXPECT_EQ(f.Get(r, 1, 21), other);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// The header is checked on every call, also when every block comes from the cache: a file that has
+// become unreadable fails the call (also its second try under the file lock).
 TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {
     TunablesGuard guard;
     FaultFileSystem fs;
@@ -220,12 +240,13 @@ TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(f.Get(r, 1, 10), Record(Key8(10), 40, 1));
     const uint64_t reads = r->io->fileReads;
-    fs.FailNthRead(1);
+    fs.FailReadsFrom(1);
     SetIdx_OX(r, 1);
     EXPECT_EQ(GetEqlRec_OX(r, Key8(10).data(), f.out), -1);
     EXPECT_EQ(GetERflg_OX(r), OX_FLAG_FILE);
     EXPECT_EQ(GetOXerr_OX(r), EIO);
     EXPECT_EQ(r->io->fileReads, reads);
+    fs.Reset();
     EXPECT_EQ(f.Get(r, 1, 10), Record(Key8(10), 40, 1));
     EXPECT_EQ(Close_OX(r), 0);
 }
