@@ -9,6 +9,7 @@
 
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
+#include "rtl/DecimalDigits.h"
 #include "rtl/Exceptions.h"
 
 AnsiString::AnsiString(int v) : s_(std::to_string(v)) {}
@@ -176,21 +177,15 @@ AnsiString FloatToStr(double v) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     if (v == 0) return "0";
-    // 15 significant digits, then the shortest form: fixed point for decimal exponents -4..14,
-    // otherwise mantissa and exponent ("1E20", "1.5E-7").
-    char buf[64];
-    CFormatBuf(buf, sizeof buf, "%.14e", v);
-    std::string text(buf);
-    size_t epos = text.find('e');
-    int exp10 = std::atoi(text.c_str() + epos + 1);
-    std::string mant = text.substr(0, epos);
-    bool neg = mant[0] == '-';
-    if (neg) mant.erase(0, 1);
-    std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
+    // 15 significant digits, rounded half up from the 18 the class library reads (as FormatFloat rounds),
+    // then the shortest form: fixed point for decimal exponents -4..14, otherwise mantissa and exponent
+    // ("1E20", "1.5E-7").
+    DecimalDigits d = ToDecimalDigits(std::fabs(v));
+    RoundDigits(d, 15);
+    const int exp10 = d.pointPos - 1;
+    std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = neg ? "-" : "";
+    std::string out = v < 0 ? "-" : "";
     if (exp10 >= 15 || exp10 < -4) {
         out += digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);

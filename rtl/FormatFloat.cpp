@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
+#include "rtl/DecimalDigits.h"
 
 namespace {
 
@@ -95,52 +95,7 @@ PictureLayout ScanLayout(const std::string& sec) {
     return lay;
 }
 
-// Decimal digits of a non-negative value: digits[0] is the most significant, and pointPos digits stand
-// before the decimal point (pointPos may be negative or exceed the digits, meaning zeros).
-struct Digits {
-    std::string digits;
-    int pointPos = 0;
-};
-
-Digits ToDigits(double av) {
-    // 18 significant digits, the precision the class library reads reals with.
-    char buf[64];
-    CFormatBuf(buf, sizeof buf, "%.17e", av);
-    Digits d;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits += *p;
-    d.pointPos = std::atoi(p + 1) + 1;
-    if (av == 0) d.pointPos = 1;
-    return d;
-}
-
-// Keeps the first `keep` digits, rounding half away from zero on the next one.
-void RoundTo(Digits& d, int keep) {
-    if (keep >= static_cast<int>(d.digits.size())) return;
-    if (keep < 0) {
-        d.digits.clear();
-        return;
-    }
-    bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
-    if (!up) return;
-    int i = keep - 1;
-    for (; i >= 0; --i) {
-        if (d.digits[static_cast<size_t>(i)] == '9') {
-            d.digits[static_cast<size_t>(i)] = '0';
-        } else {
-            ++d.digits[static_cast<size_t>(i)];
-            break;
-        }
-    }
-    if (i < 0) {
-        d.digits.insert(d.digits.begin(), '1');
-        ++d.pointPos;
-    }
-}
-
-char DigitAt(const Digits& d, int index) {
+char DigitAt(const DecimalDigits& d, int index) {
     return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0';
 }
 
@@ -154,18 +109,18 @@ struct Number {
 };
 
 Number Compose(double av, const PictureLayout& lay) {
-    Digits d = ToDigits(av);
+    DecimalDigits d = ToDecimalDigits(av);
     Number n;
     int intCount;
     if (lay.scientific) {
         int significant = lay.intPlaces + lay.fracPlaces;
         if (significant < 1) significant = 1;
-        RoundTo(d, significant);
+        RoundDigits(d, significant);
         n.exponent = av == 0 ? 0 : d.pointPos - lay.intPlaces;
         d.pointPos = lay.intPlaces;
         intCount = lay.intPlaces;
     } else {
-        RoundTo(d, d.pointPos + lay.fracPlaces);
+        RoundDigits(d, d.pointPos + lay.fracPlaces);
         intCount = d.pointPos;
     }
     for (int i = 0; i < intCount; ++i) n.intPart += DigitAt(d, i);

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds every library and test and runs them: the thread tests under ThreadSanitizer first, then every
-# test with AddressSanitizer and UndefinedBehaviorSanitizer through CTest.
+# test with AddressSanitizer and UndefinedBehaviorSanitizer through CTest. Each stage says what it does.
+# TALVENOR_JOBS caps the parallel build and test jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="${TALVENOR_JOBS:-$(nproc)}"
+echo "== checking the build dependencies"
 scripts/install-deps.sh
-scripts/test-tsan.sh
+echo "== ThreadSanitizer pass: building the record-file and query tests under build/tsan and running the thread tests"
+TALVENOR_JOBS="$jobs" scripts/test-tsan.sh
 build=build/test
+echo "== sanitizer build: every library and test with AddressSanitizer and UBSan under $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
+echo "== tests: every test through CTest"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+ctest --output-on-failure -j "$jobs" --timeout 900
+echo "== all tests passed"

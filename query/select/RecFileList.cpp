@@ -1,7 +1,7 @@
 // CRecFileList: the registry of table names and record files, the resolver, and opening tables by name.
 #include "query/select/RecFileList.h"
 
-#include "query/select/OxRecordNew.h"
+#include "query/remote/OxRecordNew.h"
 #include "query/select/RecSelect.h"
 #include "recfile/table/OxRecord.h"
 #include "rtl/CodePage.h"

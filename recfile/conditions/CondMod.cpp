@@ -5,10 +5,8 @@
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrColInfoList.h"
 #include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/engine/Tunables.h"
 
-extern "C" {
-int OxrRecidsNoCheck = 0;
-}
 std::atomic<int> OxrCntGetRecIdDuplicate{0};
 
 namespace {
@@ -174,8 +172,9 @@ void CCondMod::RestartAt(CStringId* stream) {
 }
 
 void CCondMod::SkipEnumId(int maxLen) {
+    // A disabled stream drives nothing: restarting there would end the search after the first value.
     CStringId* s = streams_.GetEnumStream();
-    if (!s) return;
+    if (!s || !s->Enabled) return;
     s->SkipEnumId(maxLen);
     RestartAt(s);
 }

@@ -20,9 +20,6 @@ class COrvex;
 class COxrColInfoList;
 class COxrValueList;
 
-// 1 switches off the dropping of repeated ids by the non-blocking requests (settings DEBUG/OxrRecidsNoCheck;
-// set at start-up only).
-extern "C" int OxrRecidsNoCheck;
 // Ids the non-blocking requests dropped as repeated (statistics; the reader threads of a table over several
 // files count into it at once).
 extern std::atomic<int> OxrCntGetRecIdDuplicate;
@@ -55,8 +52,8 @@ public:
     // The same for a module already in use; a module not yet started is closed and ordered first.
     bool GetRecId_0(COrvex& file, unsigned char* id);
     // Non-blocking: at most 100 moves of the leading cursor. 1 with an id, 0 none found yet (call again), -1
-    // at the end or when the file failed (GetFault). Unless OxrRecidsNoCheck is 1, an id returned before is
-    // dropped (0) and counted in OxrCntGetRecIdDuplicate; callers need not filter repeats themselves.
+    // at the end or when the file failed (GetFault). Unless OxrRecidsNoCheck (Tunables.h) is 1, an id
+    // returned before is dropped (0) and counted in OxrCntGetRecIdDuplicate; callers need not filter repeats.
     int GetRecIdNB_1(COrvex& file, unsigned char* id);
     int GetRecIdNB_0(COrvex& file, unsigned char* id);
     // Enumeration requests: on first use they close the conditions, order the streams and bring the enabled
@@ -68,6 +65,7 @@ public:
     void Optimize(COrvex& file, const AnsiString& name);
     // After an enumeration value: lets the enumeration stream jump past the rest of its value (maxLen: the
     // enumeration's maximum text length) and makes the next request continue with that stream's next prefix.
+    // Does nothing when the enumeration stream is disabled (another stream drives the search), as GetEnum.
     void SkipEnumId(int maxLen);
     // Makes the next request continue with the next prefix of stream.
     void RestartAt(CStringId* stream);

@@ -102,7 +102,8 @@ public:
     bool AddIdx(const char* name, const int16_t* idx);
     // Deletes the file and its extension files (stores).
     bool Remove(const char* name);
-    // Structural check: 0 or more for a sound file, -1 for a damaged or unreadable one.
+    // Structural check: 0 for a sound file, OX_CHECK_BUSY for one whose lock another writer holds (not
+    // checked, not damaged), -1 for a damaged or unreadable one.
     static int Check(const char* name);
     // Copies every record into a new file (block sizes 0 keep the source's); the record count or -1.
     static int Comp(const char* source, const char* target, int keyBlockSize, int dataBlockSize);

@@ -229,7 +229,7 @@ int CheckFile(const char* name, AnsiString& problem) {
         Close_OX(h);
         problem = "the file lock cannot be had";
         SetError(nullptr, flag, code);
-        return -1;
+        return OX_CHECK_BUSY;
     }
     FileChecker checker(h, problem);
     bool sound = false;

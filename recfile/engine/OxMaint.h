@@ -8,12 +8,18 @@
 
 struct OxHandle;
 
+// Check_OX's answer for a file it could not lock. A busy file is no damaged one: rebuilding it and
+// swapping the copy in would lose what the writer holding the lock is doing.
+enum { OX_CHECK_BUSY = 1 };
+
 extern "C" {
 
 // Checks the structure of a file: header, every index tree (levels, entry counts, free bytes, key order,
 // the key of each entry against its child), the data-block chains in both directions, the record counts
-// and the two free lists; no block may be used twice. 0 for a sound file; -1 for a damaged or unreadable
-// one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it from being read).
+// and the two free lists; no block may be used twice. 0 for a sound file; OX_CHECK_BUSY when the file lock
+// cannot be had (a writer holds it: the file is not checked, and OXerr holds the lock's failure); -1 for a
+// damaged or unreadable one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it
+// from being read).
 int Check_OX(const char* name);
 // Comp_OX and Rebld_OX call OrvexCallBack (OxEngine.h), when set, before each record with the running
 // record number from 0; a negative answer stops the copy, which then fails.

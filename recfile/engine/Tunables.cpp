@@ -19,6 +19,9 @@ int OxDatSize = 2048;
 int OxrNoCompressSize = 500;
 int OxrRecUniv = 0;
 int OxrRecUnivOpt = 0;
+extern "C" {
+int OxrRecidsNoCheck = 0;
+}
 int MaxCash_CD = 100000;
 int MaxCashList_CD = 10;
 int CashMethod_CD = 1;
@@ -46,6 +49,7 @@ const TunableSetting kSettings[] = {
     {"DB", "CashMethod_CD", &CashMethod_CD},
     {"DB", "UseBltree_CD", &UseBltree_CD},
     {"DB", "vvv0_CD", &vvv0_CD},
+    {"DEBUG", "OxrRecidsNoCheck", &OxrRecidsNoCheck},
     {"FUTURE", "OxrRecUniv", &OxrRecUniv},
     {"FUTURE", "OxrRecUnivOpt", &OxrRecUnivOpt},
     {"FUTURE", "BlockFlat_OX", &BlockFlat_OX},

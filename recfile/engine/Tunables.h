@@ -1,5 +1,5 @@
 // Process-wide tunables of the record files and the query layer, with their compiled defaults. The main
-// window reads the settings file once at start-up and may replace them (sections DB and FUTURE); they
+// window reads the settings file once at start-up and may replace them (sections DB, DEBUG and FUTURE); they
 // are not written back. Plain unlocked integers: set them before any file is opened.
 #pragma once
 #include <cstdint>
@@ -24,6 +24,8 @@ extern int OxDatSize;          // 2048: data-block size of new table files
 extern int OxrNoCompressSize;  // 500: record bodies up to this length are not compressed
 extern int OxrRecUniv;         // 0: body-scramble seed copied into new table files (0: not scrambled)
 extern int OxrRecUnivOpt;      // 0: body-scramble option copied into new table files
+// 0; 1 switches off the dropping of repeated record ids by the non-blocking condition requests (DEBUG).
+extern "C" int OxrRecidsNoCheck;
 // Query layer's lookup cache.
 extern int MaxCash_CD;      // 100000: entries of one table's lookup cache
 extern int MaxCashList_CD;  // 10: rows kept per lookup-cache entry
@@ -37,7 +39,7 @@ struct TunableSetting {
     const char* key;
     int* value;
 };
-// Every DB and FUTURE key in settings-file order, ended by an entry whose section is null. The main
+// Every DB, DEBUG and FUTURE key in settings-file order, ended by an entry whose section is null. The main
 // window reads each as an integer whose default is the variable's current value.
 const TunableSetting* TunableSettings();
 

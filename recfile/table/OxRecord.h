@@ -220,11 +220,13 @@ public:
     void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const;
     // Deflates the body in buffer in place when that makes it shorter.
     void Compression(COxrBuffer& buffer) const;
-    // Inflates the compressed body in buffer in place; false for a damaged stream.
+    // Inflates the compressed body in buffer in place; false for a damaged stream or one that would inflate
+    // beyond the longest body the open file can hold (none open: false).
     bool Decompression(COxrBuffer& buffer) const;
     // Builds the body of id from values (columns 1..n-1), compresses it above OxrNoCompressSize bytes,
     // scrambles it by this file's seed and option and stores it, with continuation records when it is
-    // longer than one record. append: the engine's ascending-key store (id is the highest). Requires: open.
+    // longer than one record. append: the engine's ascending-key store (id is the highest). A body longer
+    // than the file can hold (oxr::MaxBodyLength), compressed or not, is not stored. Requires: open.
     bool WriteBody2(const COxrValueList& values, uint32_t id, bool append);
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer);

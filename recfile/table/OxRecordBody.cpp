@@ -72,7 +72,8 @@ void COxRecord::Compression(COxrBuffer& buffer) const {
 
 bool COxRecord::Decompression(COxrBuffer& buffer) const {
     std::vector<unsigned char> plain;
-    if (!oxr::DecompressBody(buffer.Data(), buffer.Length(), plain)) return false;
+    const int64_t maxBody = file_ ? oxr::MaxBodyLength(file_->GetMaxLen()) : 0;
+    if (!oxr::DecompressBody(buffer.Data(), buffer.Length(), maxBody, plain)) return false;
     buffer.Clear();
     buffer.Add(plain.data(), static_cast<int>(plain.size()));
     return true;
@@ -80,11 +81,14 @@ bool COxRecord::Decompression(COxrBuffer& buffer) const {
 
 bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append) {
     if (!file_) return false;
+    const int maxLen = file_->GetMaxLen();
     Values2Buf(work_, id, values);
+    // A body longer than the file can hold is refused even when it would compress to fit: reads inflate
+    // no further than that, so it could never be read back.
+    if (work_.Length() > oxr::MaxBodyLength(maxLen)) return false;
     if (work_.Length() > OxrNoCompressSize) Compression(work_);
     BodyScramble().Apply(work_.Data(), work_.Length());
 
-    const int maxLen = file_->GetMaxLen();
     const int len = work_.Length();
     const int pieces = oxr::ContinuationCount(len, maxLen);
     // A body that cannot be stored whole is not stored at all.

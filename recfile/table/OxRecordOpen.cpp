@@ -27,7 +27,11 @@ int COxRecord::Open_a(bool report) {
         recUniv_ = info.RecUniv;
         recUnivOpt_ = info.RecUnivOpt;
     } else {
-        version_ = 0;  // no counter record: the older layout
+        // No counter record: the older layout, and no body-scramble seed. The seed of a file this object
+        // opened before must not stay, or it would garble this file's bodies.
+        version_ = 0;
+        recUniv_ = 0;
+        recUnivOpt_ = 0;
     }
     contIdx_ = oxr::ContinuationIndex(version_);
     info.ReadUserId(*file, userId_);

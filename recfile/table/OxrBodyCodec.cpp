@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -56,18 +57,25 @@ bool CompressBody(const unsigned char* body, int len, std::vector<unsigned char>
     return true;
 }
 
-bool DecompressBody(const unsigned char* body, int len, std::vector<unsigned char>& out) {
+bool DecompressBody(const unsigned char* body, int len, int64_t maxBody, std::vector<unsigned char>& out) {
     out.clear();
-    if (len <= kBodyHeadLen) return false;
+    if (len <= kBodyHeadLen || maxBody <= kBodyHeadLen) return false;
+    const size_t limit = static_cast<size_t>(std::min<int64_t>(maxBody, 0x7FFFFFFF));
+    // One byte of room beyond the limit, so that a body of exactly the limit reaches its stream's end.
+    const size_t room = limit + 1;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
-    out.resize(kBodyHeadLen + static_cast<size_t>(len) * 4 + 256);
+    out.resize(std::min(room, kBodyHeadLen + static_cast<size_t>(len) * 4 + 256));
     zs.next_in = const_cast<Bytef*>(body + kBodyHeadLen);
     zs.avail_in = static_cast<uInt>(len - kBodyHeadLen);
     size_t have = kBodyHeadLen;
     int rc = Z_OK;
     while (rc == Z_OK) {
-        if (have == out.size()) out.resize(out.size() * 2);
+        if (have == out.size()) {
+            // More output than the file can hold: damage, however much input is left.
+            if (out.size() >= room) break;
+            out.resize(std::min(room, out.size() * 2));
+        }
         zs.next_out = out.data() + have;
         zs.avail_out = static_cast<uInt>(out.size() - have);
         rc = inflate(&zs, Z_NO_FLUSH);
@@ -76,7 +84,7 @@ bool DecompressBody(const unsigned char* body, int len, std::vector<unsigned cha
         if (rc == Z_BUF_ERROR && zs.avail_out != 0) break;
         if (rc == Z_BUF_ERROR) rc = Z_OK;
     }
-    bool ok = rc == Z_STREAM_END && zs.avail_in == 0 && have <= 0x7FFFFFFFu;
+    bool ok = rc == Z_STREAM_END && zs.avail_in == 0 && have <= limit;
     inflateEnd(&zs);
     if (!ok) {
         out.clear();
@@ -86,6 +94,11 @@ bool DecompressBody(const unsigned char* body, int len, std::vector<unsigned cha
     std::memcpy(out.data(), body, 4);
     oxrbe::Put32(out.data() + kBodyLenPos, static_cast<uint32_t>(have));
     return true;
+}
+
+int64_t MaxBodyLength(int maxLen) {
+    if (maxLen <= kContHeadLen) return maxLen < 0 ? 0 : maxLen;
+    return maxLen + static_cast<int64_t>(kMaxContinuations) * (maxLen - kContHeadLen);
 }
 
 int ContinuationCount(int len, int maxLen) {

@@ -62,9 +62,14 @@ private:
 // and the result is true; otherwise out is left empty and the result false (store the body as it is).
 bool CompressBody(const unsigned char* body, int len, std::vector<unsigned char>& out);
 // Inflates a compressed body (head + zlib stream, len bytes) into out: same id, length word = inflated
-// length + 8 with bit 31 clear. False for a damaged stream or a length word out of range.
-bool DecompressBody(const unsigned char* body, int len, std::vector<unsigned char>& out);
+// length + 8 with bit 31 clear. False for a damaged stream, and for one that inflates beyond maxBody bytes
+// (the longest body the file can hold): a damaged stream must not claim memory without bound.
+bool DecompressBody(const unsigned char* body, int len, int64_t maxBody, std::vector<unsigned char>& out);
 
+// The longest body a file whose records hold at most maxLen bytes can hold: one record and
+// kMaxContinuations continuation records of maxLen - 5 bytes each. Plain bodies are held to it as well, so
+// that every body stored reads back within it.
+int64_t MaxBodyLength(int maxLen);
 // Number of continuation records a stored body of len bytes needs in a file whose records hold at most
 // maxLen bytes: 0 when it fits one record, more than kMaxContinuations when it cannot be stored.
 int ContinuationCount(int len, int maxLen);

@@ -1,6 +1,6 @@
 // CCapInfoList: ownership (an owning list frees, a borrowing one never does), Assign reusing descriptors,
 // look-ups, Remake and SetSumCaps.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,22 @@ TEST_F(CapInfoList, AssignShorterOntoLongerKeepsTheFirstObjects) {
     EXPECT_EQ(dst.ListKind, CCapInfoList::KindSummary);
     EXPECT_EQ(dst.Node, src.Node);
 
+    // A borrowing source holding this list's own descriptors in another order: each ends with the content
+    // its source position had before the copy began.
+    CCapInfoList swapped;
+    swapped.Add(Cap("A", "t.a"));
+    swapped.Add(Cap("B", "t.b"));
+    swapped.Get(0)->AddSubCap()->Name = "A-sub";
+    CCapInfoList reversed(false);
+    reversed.Add(swapped.Get(1));
+    reversed.Add(swapped.Get(0));
+    swapped.Assign(&reversed);
+    EXPECT_EQ(swapped.Get(0)->Name, "B");
+    EXPECT_EQ(swapped.Get(0)->SubCaps, nullptr);
+    EXPECT_EQ(swapped.Get(1)->Name, "A");
+    ASSERT_NE(swapped.Get(1)->SubCaps, nullptr);
+    EXPECT_EQ(swapped.Get(1)->SubCaps->Get(0)->Name, "A-sub");
+
     // Longer onto shorter creates new descriptors; a null source empties the list.
     CCapInfoList small;
     small.Assign(&src);
@@ -141,6 +157,18 @@ TEST_F(CapInfoList, RemakeFollowsTheTablesColumns) {
     EXPECT_EQ(list.Get(3)->Name, "b");
     EXPECT_EQ(list.Get(3)->Width, 64);
     EXPECT_EQ(list.Get(4)->Name, "表");
+
+    // Names are matched byte for byte: a column whose name differs only in letter case or in the width of
+    // its kana is another column.
+    CCapInfoList cased;
+    cased.Add(Cap("Amount", "T.Amount"));
+    cased.Add(Cap("ｱ", "T.ｱ"));
+    TStringList renamed;
+    for (const char* n : {"T.amount", "T.ア"}) renamed.Add(n);
+    cased.Remake(&renamed);
+    ASSERT_EQ(cased.Count(), 2);
+    EXPECT_EQ(cased.Get(0)->DbName, "T.amount");
+    EXPECT_EQ(cased.Get(1)->DbName, "T.ア");
 
     TStringList none;
     list.Remake(&none);  // no first name, no table: nothing removed

@@ -1,5 +1,5 @@
 // CCapInfo: defaults, deep copies that share nothing, card data and the name helpers.
-#include "folders/CapInfo.h"
+#include "folders/columns/CapInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +154,21 @@ TEST(CapInfo, AssignFromItselfOrItsOwnSubColumn) {
     EXPECT_EQ(c->Name, "sub");
     ASSERT_NE(c->SubCaps, nullptr);
     EXPECT_EQ(c->SubCaps->Get(0)->Name, "subsub");
+}
+
+TEST(CapInfo, DestroyingFreesTheMixedViewListButNotItsMembers) {
+    // The summary layer may create the member list with the default (owning) constructor and fill it with
+    // descriptors of another list: the descriptor frees only the list object.
+    CCapInfoList owner;
+    owner.Add(new CCapInfo);
+    owner.Add(new CCapInfo);
+    owner.Get(0)->Name = "kept";
+    auto* holder = new CCapInfo;
+    holder->MixCaps = std::make_unique<CCapInfoList>();
+    holder->MixCaps->Add(owner.Get(0));
+    holder->MixCaps->Add(owner.Get(1));
+    delete holder;
+    EXPECT_EQ(owner.Get(0)->Name, "kept");  // AddressSanitizer reports a use after free otherwise
 }
 
 TEST(CapInfo, AddSubCap) {

@@ -1,11 +1,11 @@
 // CObjList: frees its items on Clear (last to first) and destruction; Delete by index frees nothing.
-#include "folders/ObjList.h"
+#include "folders/base/ObjList.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "folders/BorderInfo.h"
+#include "folders/columns/BorderInfo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CStringsList: row ownership, cell access and the look-up of a row by one cell.
-#include "folders/StringsList.h"
+#include "folders/base/StringsList.h"
 
 #include <gtest/gtest.h>
 

@@ -60,13 +60,12 @@ TEST_F(RecFiles, RegistryAndResolver) {
     // A text of two lines: only the main file counts.
     ASSERT_TRUE(files_.AddRecFile(AnsiString(known + "\r\n" + h_.dir.File("missing.oxr")), AnsiString("two")));
     EXPECT_TRUE(files_.TableExists("two"));
-    // Unknown names are reported and open nothing; a remote name needs the remote client.
+    // Unknown names are reported and open nothing; so are files that cannot be made.
     EXPECT_EQ(files_.Open("nowhere"), nullptr);
     EXPECT_EQ(PrintErrStr(), "テーブル名 nowhere が不正です。");
-    ASSERT_TRUE(files_.AddRecFile(AnsiString("//host:4461/x"), AnsiString("remote")));
-    EXPECT_FALSE(files_.TableExists("remote"));
-    EXPECT_EQ(files_.Open("remote"), nullptr);
-    EXPECT_EQ(PrintErrStr(), "テーブル remote がオープンできません。");
+    ASSERT_TRUE(files_.AddRecFile(AnsiString(h_.dir.File("no/such/folder.oxr")), AnsiString("bad")));
+    EXPECT_EQ(files_.Open("bad"), nullptr);
+    EXPECT_EQ(PrintErrStr(), "テーブル bad がオープンできません。");
     EXPECT_TRUE(files_.DeleteTableFile("r"));
     EXPECT_FALSE(FileExists(AnsiString(known)));
     EXPECT_TRUE(files_.DeleteTable("two"));

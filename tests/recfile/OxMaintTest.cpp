@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OxBlockScan.h"
+#include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/engine/OxScramble.h"
 #include "recfile/engine/OxStatistics.h"
@@ -226,6 +227,31 @@ TEST(OxMaint, CheckReportsDamageAndPassesSoundFiles) {
     // A file that is not there is no sound file.
     EXPECT_EQ(Check_OX(dir.File("missing.oxr").c_str()), -1);
     EXPECT_NE(OXerr, 0);
+}
+
+// A file whose lock a long writer holds is busy, not damaged: the data check must not rebuild it.
+TEST(OxMaint, CheckOfALockedFileAnswersBusy) {
+    TunablesGuard guard;
+    LockRetries = 1;
+    LockIntervalMs = 1;
+    ox::IoRetries = 1;
+    ox::IoRetryMs = 1;
+    TempDir dir;
+    std::string name = dir.File("t.oxr");
+    auto idx = Idx({8});
+    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    OxHandle* writer = Open_OX(name.c_str());
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(Lock_OX(writer), 0);
+    AnsiString problem;
+    EXPECT_EQ(ox::CheckFile(name.c_str(), problem), OX_CHECK_BUSY);
+    EXPECT_FALSE(problem.IsEmpty());
+    EXPECT_EQ(Check_OX(name.c_str()), OX_CHECK_BUSY);
+    EXPECT_EQ(OXerr, OXE_LOCK_TIMEOUT);
+    EXPECT_EQ(COrvex::Check(name.c_str()), OX_CHECK_BUSY);
+    ASSERT_EQ(Ulock_OX(writer), 0);
+    EXPECT_EQ(Check_OX(name.c_str()), 0);
+    EXPECT_EQ(Close_OX(writer), 0);
 }
 
 TEST(OxMaint, RenameAndUnlinkCarryTheExtensionFiles) {

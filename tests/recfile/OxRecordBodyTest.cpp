@@ -141,6 +141,43 @@ TEST_F(OxRecordBody, BodyNeedingMoreThan256ContinuationsIsRefusedWhole) {
     SilentPrintErr = false;
 }
 
+// A file without header record 1 has no body scramble, whatever file the table object opened before.
+TEST_F(OxRecordBody, AFileWithoutHeaderRecordOneKeepsNoEarlierScramble) {
+    OxrRecUniv = 4711;
+    OxrRecUnivOpt = 1;
+    oxrtest::MakeTable(file_).reset();
+    const std::string bare = dir_.File("bare.oxr");
+    std::vector<int16_t> idx = oxr::EngineIndexList(oxr::kVersion);
+    COrvex engine;
+    ASSERT_TRUE(engine.CreateMI(bare.c_str(), 1024, 2048, idx.data()));
+    COxRecord t;
+    t.SetFileName(AnsiString(file_));
+    ASSERT_EQ(t.Open(), 0);
+    EXPECT_EQ(t.RecUniv(), 4711u);
+    EXPECT_EQ(t.RecUnivOpt(), 1u);
+    t.Close();
+    t.SetFileName(AnsiString(bare));
+    ASSERT_EQ(t.Open(), 0);
+    EXPECT_EQ(t.RecUniv(), 0u);
+    EXPECT_EQ(t.RecUnivOpt(), 0u);
+}
+
+// Reads inflate no further than the longest body the file can hold, so a longer body is not stored even
+// when it compresses to fit; one at the limit is stored and reads back.
+TEST_F(OxRecordBody, BodyLongerThanTheFileCanHoldIsRefusedEvenWhenItCompresses) {
+    SilentPrintErr = true;
+    auto t = oxrtest::MakeTable(file_);
+    const int64_t max = oxr::MaxBodyLength(t->GetOrvex()->GetMaxLen());
+    // Body: 8 head bytes, int 4, unsigned 4, string n + 1, real 6 + "3" + 1, keyword "k" + 1 = n + 27.
+    const size_t fits = static_cast<size_t>(max) - 27;
+    EXPECT_EQ(oxrtest::Insert(*t, {"1", "2", std::string(fits + 1, 'x'), "3", "k"}), 0u);
+    for (int idx = 2; idx <= 9; ++idx) EXPECT_EQ(oxrtest::CountKeys(*t, idx), 0) << idx;
+    uint32_t id = oxrtest::Insert(*t, {"1", "2", std::string(fits, 'x'), "3", "k"});
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(oxrtest::Row(*t, id)[2], std::string(fits, 'x'));
+    SilentPrintErr = false;
+}
+
 TEST_F(OxRecordBody, ColumnAddedLaterReadsEmptyAndRealKeepsItsText) {
     auto t = oxrtest::MakeTable(file_);
     ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", "x", "1.50", "k"}), 1u);

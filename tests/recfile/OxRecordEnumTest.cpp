@@ -1,12 +1,14 @@
 // Enumeration of the distinct values of a column among the matching records: every value once over many
 // rows, cut marks at a short maximum length (also on double-byte text), keyword words, accepted values
-// across enumerations, the abort flag, an unknown column, and the merge over the files of a multi-file
-// table through enumeration readers (and without threads).
+// across enumerations, the abort flag, an unknown column, a column whose index stream a more selective
+// condition (or its missing index) leaves unused, and the merge over the files of a multi-file table
+// through enumeration readers (and without threads).
 #include <chrono>
 #include <map>
 #include <set>
 #include <string>
 
+#include "CondTestUtil.h"
 #include "OxRecordTestUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
@@ -176,6 +178,44 @@ TEST_F(OxRecordEnum, KeywordWordsConditionsAndUnknownColumns) {
     Prepare(*n, "u", 0);
     Items numbers = EnumAll(*n);
     EXPECT_EQ(numbers, (Items{{"1", 0}}));
+}
+
+// The condition on t drives the search: the enumerated column's own stream is left unused, and for the
+// unindexed column n there is none. Every value still comes, blocking and non-blocking.
+TEST_F(OxRecordEnum, EveryValueComesWhenAnotherConditionDrivesTheSearch) {
+    const std::string file = dir_.File("driven.oxr");
+    {
+        auto t = condtest::MakeTable(file, {{"t", OxrTypeString},
+                                            {"e", OxrTypeString},
+                                            {"n", OxrTypeString, oxr::kFlagNoIndex}});
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < 1000; ++i) {
+            // 20 rows hold t = 'x', each value in two of them one after the other.
+            const bool x = i % 50 == 0;
+            std::string e = "e" + std::to_string(x ? i / 100 : i % 10);
+            rows.push_back({x ? "x" : "y", e, e});
+        }
+        condtest::InsertRows(*t, rows);
+    }
+    Marks all;
+    for (int k = 0; k < 10; ++k) all["e" + std::to_string(k)] = 0;
+    for (const char* column : {"e", "n"}) {
+        SCOPED_TRACE(column);
+        // Each form on a table object of its own: delivered values are not delivered again by the same one.
+        auto t = Open(file);
+        Prepare(*t, column, 0, "t", oxr::OpEql, "x");
+        EXPECT_EQ(AsMarks(EnumNB(*t)), all);
+        t = Open(file);
+        Prepare(*t, column, 0, "t", oxr::OpEql, "x");
+        EXPECT_EQ(AsMarks(EnumAll(*t)), all);
+        t = Open(file);
+        Prepare(*t, column, 0, "t", oxr::OpEql, "x");
+        TStringList out;
+        ASSERT_TRUE(t->GetEnum(column, out));
+        Marks blocking;
+        for (int i = 0; i < out.Count(); ++i) blocking[out[i].str()] = 0;
+        EXPECT_EQ(blocking, all);
+    }
 }
 
 TEST_F(OxRecordEnum, TheAbortFlagStopsTheBlockingEnumeration) {

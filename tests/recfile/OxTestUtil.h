@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,17 +17,20 @@
 
 namespace oxtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under TMPDIR (else /tmp), removed with everything in it at the end. A folder that cannot
+// be made throws, which fails the test before it writes anywhere.
 class TempDir {
 public:
     TempDir() {
-        char tmpl[] = "/tmp/oxtest-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/oxtest-XXXXXX";
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder " + tmpl);
+        path_ = tmpl;
     }
     ~TempDir() {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::abort();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        if (ec) ADD_FAILURE() << "cannot remove " << path_ << ": " << ec.message();
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

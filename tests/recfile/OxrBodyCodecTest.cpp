@@ -89,7 +89,7 @@ TEST(OxrBodyCodec, CompressionRoundTripsAndRefusesIncompressibleBodies) {
     EXPECT_TRUE(oxr::BodyIsCompressed(packed.data()));
     EXPECT_EQ(oxr::BodyStoredLength(packed.data()), packed.size());
     EXPECT_EQ(oxrbe::Get32(packed.data()), 12u);
-    ASSERT_TRUE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), unpacked));
+    ASSERT_TRUE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), oxr::MaxBodyLength(2000), unpacked));
     EXPECT_EQ(unpacked, text);
 
     auto noise = Body(13, Noise(3000, 4));
@@ -101,10 +101,31 @@ TEST(OxrBodyCodec, DamagedStreamsAreRefused) {
     auto text = Body(12, std::vector<unsigned char>(2000, 'q'));
     std::vector<unsigned char> packed, out;
     ASSERT_TRUE(oxr::CompressBody(text.data(), static_cast<int>(text.size()), packed));
-    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()) - 3, out));  // truncated
+    const int64_t max = oxr::MaxBodyLength(2000);
+    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()) - 3, max, out));  // truncated
     packed[10] ^= 0x55;
-    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), out));
-    EXPECT_FALSE(oxr::DecompressBody(packed.data(), 8, out));
+    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), max, out));
+    EXPECT_FALSE(oxr::DecompressBody(packed.data(), 8, max, out));
+}
+
+// A small stream that inflates beyond the longest body a file can hold is refused, not inflated.
+TEST(OxrBodyCodec, InflationStopsAtTheLongestBodyTheFileCanHold) {
+    const int m = 2000;
+    const int64_t max = oxr::MaxBodyLength(m);
+    EXPECT_EQ(max, m + 256 * (m - 5));
+    EXPECT_EQ(oxr::ContinuationCount(static_cast<int>(max), m), oxr::kMaxContinuations);
+    std::vector<unsigned char> packed, out;
+    auto atMax = Body(1, std::vector<unsigned char>(static_cast<size_t>(max) - 8, 'z'));
+    ASSERT_TRUE(oxr::CompressBody(atMax.data(), static_cast<int>(atMax.size()), packed));
+    ASSERT_TRUE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), max, out));
+    EXPECT_EQ(out, atMax);
+    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), max - 1, out));
+    EXPECT_TRUE(out.empty());
+    // 64 MiB of zeros in a few kilobytes: refused within the limit of the file.
+    auto bomb = Body(2, std::vector<unsigned char>(64u << 20, 0));
+    ASSERT_TRUE(oxr::CompressBody(bomb.data(), static_cast<int>(bomb.size()), packed));
+    ASSERT_LT(packed.size(), static_cast<size_t>(max));
+    EXPECT_FALSE(oxr::DecompressBody(packed.data(), static_cast<int>(packed.size()), max, out));
 }
 
 TEST(OxrBodyCodec, ContinuationCountCutsAtTheRecordLength) {

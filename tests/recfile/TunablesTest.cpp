@@ -9,10 +9,11 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
     int entries = 0;
     for (const TunableSetting* s = TunableSettings(); s->section; ++s) {
         ++entries;
-        EXPECT_TRUE(std::string(s->section) == "DB" || std::string(s->section) == "FUTURE") << s->key;
+        const std::string section = s->section;
+        EXPECT_TRUE(section == "DB" || section == "DEBUG" || section == "FUTURE") << s->key;
         ASSERT_NE(s->value, nullptr);
     }
-    EXPECT_EQ(entries, 19);
+    EXPECT_EQ(entries, 20);
     const struct {
         const char* key;
         int* var;
@@ -26,6 +27,7 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         {"OxrNoCompressSize", &OxrNoCompressSize, 500}, {"MaxCash_CD", &MaxCash_CD, 100000},
         {"MaxCashList_CD", &MaxCashList_CD, 10},   {"CashMethod_CD", &CashMethod_CD, 1},
         {"UseBltree_CD", &UseBltree_CD, 1},        {"vvv0_CD", &vvv0_CD, 1},
+        {"OxrRecidsNoCheck", &OxrRecidsNoCheck, 0},
         {"OxrRecUniv", &OxrRecUniv, 0},            {"OxrRecUnivOpt", &OxrRecUnivOpt, 0},
         {"BlockFlat_OX", &BlockFlat_OX, 0},
     };

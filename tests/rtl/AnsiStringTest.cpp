@@ -68,10 +68,14 @@ TEST(AnsiString, FloatTextAsTheClassLibraryWritesIt) {
         {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
         {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {1.5e20, "1.5E20"},
         {0.0001, "0.0001"}, {0.00001, "1E-5"},  {1.5e-7, "1.5E-7"},
+        // The 15th digit rounds half up from 18 digits, as FormatFloat rounds.
+        {100000000000000.5, "100000000000001"}, {10000000000000.25, "10000000000000.3"},
+        {1.000000000000145, "1.00000000000015"}, {-1.000000000000145, "-1.00000000000015"},
+        {999999999999999.5, "1E15"},
         {std::numeric_limits<double>::infinity(), "INF"}, {-std::numeric_limits<double>::infinity(), "-INF"},
         {std::nan(""), "NAN"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v), c.text) << c.v;
+    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v).str(), c.text) << c.v;
 }
 
 TEST(AnsiString, SprintfUsesCNumerics) {

@@ -51,3 +51,22 @@ TEST(ErrorReport, PrintLogWritesOnlyToAShownWindow) {
     EXPECT_EQ(PrintLog("hidden"), -1);
     SetLogWindowHook(nullptr);
 }
+
+namespace {
+std::vector<std::string> g_msgBoxes;
+int MsgBox(const AnsiString& text, const AnsiString& caption, int buttons) {
+    g_msgBoxes.push_back(caption.str() + "|" + text.str() + "|" + std::to_string(buttons));
+    return buttons == MB_YESNO ? IDYES : IDOK;
+}
+}  // namespace
+
+TEST(ErrorReport, MessageBoxGoesThroughItsHook) {
+    SilentPrintErr = true;
+    EXPECT_EQ(QvMessageBox("text", "title", MB_OK), 0);  // nobody shows it
+    SilentPrintErr = false;
+    SetMessageBoxHook(MsgBox);
+    EXPECT_EQ(QvMessageBox("続けますか？", "確認", MB_YESNO), IDYES);
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(g_msgBoxes.size(), 1u);
+    EXPECT_EQ(g_msgBoxes[0], std::string("確認|続けますか？|4"));
+}
