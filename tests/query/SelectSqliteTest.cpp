@@ -1,5 +1,5 @@
-// Differential test of the multi-table select against SQLite: three tables (two of 10,000 rows), a few
-// hundred generated conditions with joins, AND, OR, NOT, ranges, value lists, LIKE and UNLIKE, run through
+// Differential test of the multi-table select against SQLite: three tables (two of 10,000 rows), 210
+// generated conditions with joins, AND, OR, NOT, ranges, value lists, LIKE and UNLIKE, run through
 // CRecSelect and as SQL over the same rows; the result rows must be equal as multisets. Strings are stored
 // in SQLite as blobs of their Shift_JIS bytes, so that both compare them byte for byte, and LIKE is the
 // system's own LIKE (registered as a function), so the test is about the select, not about LIKE.
@@ -153,6 +153,9 @@ protected:
         return out;
     }
 
+    void Fill();
+    void Compare(int tables, int count);
+
     std::vector<std::string> Query(const std::string& cols, const std::string& tables, const std::string& cond) {
         std::vector<std::string> out;
         EXPECT_TRUE(h_.files.Select(AnsiString(cols), AnsiString(tables), AnsiString(cond))) << cond;
@@ -170,7 +173,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SelectSqlite, SameRowsAsSqlite) {
+// Fills both stores with the same three tables.
+void SelectSqlite::Fill() {
     ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
     ASSERT_EQ(sqlite3_create_function(db_, "qlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlLike, nullptr, nullptr),
               SQLITE_OK);
@@ -189,32 +193,38 @@ TEST_F(SelectSqlite, SameRowsAsSqlite) {
     Make("C", {{"h", OxrTypeInt}, {"w", OxrTypeString}}, c);
     Exec("CREATE INDEX ak ON A(k)");
     Exec("CREATE INDEX bk ON B(k)");
+}
 
+// Compares count generated conditions over tables tables (1: A alone, 2: A joined with B, 3: and C); the
+// conditions of several tables always hold the joins, so that results stay bounded.
+void SelectSqlite::Compare(int tables, int count) {
+    Fill();
     int compared = 0;
-    for (int q = 0; q < 240; ++q) {
+    for (int q = 0; compared < count && q < count * 4; ++q) {
         const Cond e = Expr(1 + Pick(3), true);
-        std::string cond, sql, cols, tables;
-        switch (q % 3) {
-        case 0:  // one table: only A's columns may appear
-            if (e.text.find("B.") != std::string::npos || e.text.find("C.") != std::string::npos) continue;
+        const bool hasB = e.text.find("B.") != std::string::npos, hasC = e.text.find("C.") != std::string::npos;
+        std::string cond, sql, cols;
+        if (tables == 1) {
+            if (hasB || hasC) continue;
             cond = e.text;
             sql = "SELECT A.id FROM A WHERE " + e.sql;
             cols = "A.__REC__ID__";
-            break;
-        case 1:
-            if (e.text.find("C.") != std::string::npos) continue;
+        } else if (tables == 2) {
+            if (hasC) continue;
             cond = "A.k = B.k AND " + e.text;
             sql = "SELECT A.id, B.id FROM A, B WHERE A.k = B.k AND " + e.sql;
             cols = "A.__REC__ID__, B.__REC__ID__";
-            break;
-        default:
+        } else {
             cond = "A.k = B.k AND B.h = C.h AND " + e.text;
             sql = "SELECT A.id, B.id, C.id FROM A, B, C WHERE A.k = B.k AND B.h = C.h AND " + e.sql;
             cols = "A.__REC__ID__, B.__REC__ID__, C.__REC__ID__";
-            break;
         }
-        ASSERT_EQ(Query(cols, tables, cond), Sql(sql)) << cond;
+        ASSERT_EQ(Query(cols, "", cond), Sql(sql)) << cond;
         ++compared;
     }
-    EXPECT_GT(compared, 120);
+    EXPECT_EQ(compared, count);
 }
+
+TEST_F(SelectSqlite, OneTable) { Compare(1, 70); }
+TEST_F(SelectSqlite, TwoTables) { Compare(2, 70); }
+TEST_F(SelectSqlite, ThreeTables) { Compare(3, 70); }
