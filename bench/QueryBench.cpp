@@ -260,18 +260,18 @@ void BM_Ox_Update10k(benchmark::State& state) {
     TStringList values;
     values.Add(AnsiString());
     int n = 0;
-    const std::string cond = "M.a >= 200000 AND M.a < 210000";
+    const std::string cond = "M.a >= " + std::to_string(Rows() / 5) + " AND M.a < " + std::to_string(Rows() / 5 + 10000);
     for (auto _ : state) {
         values[0] = AnsiString("updated " + std::to_string(++n));
-        benchmark::DoNotOptimize(data.files.Update("M.n", "M", &values, cond.c_str()));
+        if (!data.files.Update("M.n", "M", &values, cond.c_str())) state.SkipWithError("update");
     }
 }
 
 void BM_Sql_Update10k(benchmark::State& state) {
     sqlite3* db = TheData().sql;
     int n = 0;
-    for (auto _ : state)
-        Sql(db, "UPDATE m SET n = 'updated " + std::to_string(++n) + "' WHERE a >= 200000 AND a < 210000");
+    const std::string where = " WHERE a >= " + std::to_string(Rows() / 5) + " AND a < " + std::to_string(Rows() / 5 + 10000);
+    for (auto _ : state) Sql(db, "UPDATE m SET n = 'updated " + std::to_string(++n) + "'" + where);
 }
 
 // 10,000 rows made afresh (not timed), then deleted by a condition.
