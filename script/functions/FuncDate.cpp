@@ -1,14 +1,14 @@
 // The calendar of the formula language: day counts, the date reader, eras, weekdays, ages, fiscal years.
-#include "script/FuncDate.h"
+#include "script/functions/FuncDate.h"
 
 #include <cctype>
 
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateTime.h"
-#include "script/FuncArgs.h"
-#include "script/FuncString.h"
-#include "script/MacroGlobals.h"
+#include "script/functions/FuncArgs.h"
+#include "script/functions/FuncString.h"
+#include "script/core/MacroGlobals.h"
 #include "script/QvStrMacro.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Date-time and seconds functions of the formula language.
-#include "script/FuncDateTime.h"
+#include "script/functions/FuncDateTime.h"
 
 #include <cmath>
 
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateTime.h"
-#include "script/FuncArgs.h"
-#include "script/FuncDate.h"
-#include "script/MacroNumber.h"
+#include "script/functions/FuncArgs.h"
+#include "script/functions/FuncDate.h"
+#include "script/core/MacroNumber.h"
 #include "script/QvStrMacro.h"
 
 namespace {

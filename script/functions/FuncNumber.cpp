@@ -1,13 +1,13 @@
 // Numeric functions of the formula language.
-#include "script/FuncNumber.h"
+#include "script/functions/FuncNumber.h"
 
 #include <cmath>
 #include <ctime>
 
 #include "recfile/values/Mt19937.h"
 #include "rtl/FormatFloat.h"
-#include "script/FuncArgs.h"
-#include "script/MacroNumber.h"
+#include "script/functions/FuncArgs.h"
+#include "script/core/MacroNumber.h"
 #include "script/QvStrMacro.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "script/MacroFuncTable.h"
-#include "script/MacroGlobals.h"
+#include "script/core/MacroFuncTable.h"
+#include "script/core/MacroGlobals.h"
 #include "script/QvStrMacro.h"
 
 namespace {

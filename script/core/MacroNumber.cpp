@@ -1,5 +1,5 @@
 // Number reading and writing of the formula language, independent of the process locale.
-#include "script/MacroNumber.h"
+#include "script/core/MacroNumber.h"
 
 #include <charconv>
 #include <cmath>

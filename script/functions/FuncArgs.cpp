@@ -1,12 +1,12 @@
 // Argument reading and the small "%d" scanners of the built-in functions.
-#include "script/FuncArgs.h"
+#include "script/functions/FuncArgs.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-#include "script/MacroNumber.h"
+#include "script/core/MacroNumber.h"
 
 int ArgCount(const TStringList* args) { return args ? args->Count() : 0; }
 

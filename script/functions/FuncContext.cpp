@@ -1,8 +1,8 @@
 // Context functions of the formula language that need no interpreter object.
-#include "script/FuncContext.h"
+#include "script/functions/FuncContext.h"
 
 #include "recfile/values/EscapeStr.h"
-#include "script/FuncArgs.h"
+#include "script/functions/FuncArgs.h"
 #include "script/QvStrMacro.h"
 
 namespace {

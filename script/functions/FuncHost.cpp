@@ -1,5 +1,5 @@
 // Host names of IPv4 addresses through the system resolver, with a bounded process-wide cache.
-#include "script/FuncHost.h"
+#include "script/functions/FuncHost.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "script/FuncArgs.h"
+#include "script/functions/FuncArgs.h"
 
 namespace {
 std::mutex HostNameCacheMutex;

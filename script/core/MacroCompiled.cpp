@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "script/MacroGlobals.h"
-#include "script/MacroNumber.h"
+#include "script/core/MacroGlobals.h"
+#include "script/core/MacroNumber.h"
 #include "script/QvStrMacro.h"
 
 namespace {

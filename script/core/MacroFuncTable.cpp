@@ -1,7 +1,7 @@
 // The built-in name tables of the formula language: every name with its handler, Japanese and English
 // forms side by side, grouped by subject; and the names that the interpreter answers itself by a code
 // (TQvStrMacro::FuncCodeExec).
-#include "script/MacroFuncTable.h"
+#include "script/core/MacroFuncTable.h"
 
 #include "script/QvStrMacro.h"
 

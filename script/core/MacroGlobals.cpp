@@ -1,11 +1,11 @@
 // Process-wide interpreter state: global variables, fiscal-year start, login user name, counters. Each is
 // guarded by its own mutex so a worker thread may evaluate while the GUI thread does.
-#include "script/MacroGlobals.h"
+#include "script/core/MacroGlobals.h"
 
 #include <memory>
 #include <mutex>
 
-#include "script/FuncDate.h"
+#include "script/functions/FuncDate.h"
 #include "script/MacroVars.h"
 #include "script/QvStrMacro.h"
 

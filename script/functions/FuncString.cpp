@@ -1,5 +1,5 @@
 // String functions of the formula language.
-#include "script/FuncString.h"
+#include "script/functions/FuncString.h"
 
 #include <climits>
 #include <string>
@@ -8,7 +8,7 @@
 #include "recfile/values/CommaText.h"
 #include "recfile/values/LikeCmp.h"
 #include "rtl/CodePage.h"
-#include "script/FuncArgs.h"
+#include "script/functions/FuncArgs.h"
 #include "script/QvStrMacro.h"
 
 namespace {

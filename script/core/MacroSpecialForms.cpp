@@ -1,7 +1,7 @@
 // The special forms of the direct evaluator: IF and GET evaluate only the argument slots they need, FOR
 // runs its three slots as script texts in a loop of at most 99999 passes, FOLDER runs another folder's
 // script through the folder-expression hook. Each is entered after its "(" and leaves after its ")".
-#include "script/MacroNumber.h"
+#include "script/core/MacroNumber.h"
 #include "script/QvStrMacro.h"
 
 bool TQvStrMacro::DoFuncIf(const AnsiString&, AnsiString& value) {

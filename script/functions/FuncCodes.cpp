@@ -2,8 +2,8 @@
 // the login user, the end of a script, local variables, comma-text items handed to the host, and the
 // expansion of macro text built at run time.
 #include "rtl/CodePage.h"
-#include "script/FuncArgs.h"
-#include "script/MacroFuncTable.h"
+#include "script/functions/FuncArgs.h"
+#include "script/core/MacroFuncTable.h"
 #include "script/QvStrMacro.h"
 
 namespace {

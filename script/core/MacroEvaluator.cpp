@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "rtl/CodePage.h"
-#include "script/MacroGlobals.h"
-#include "script/MacroNumber.h"
+#include "script/core/MacroGlobals.h"
+#include "script/core/MacroNumber.h"
 #include "script/MacroVars.h"
 #include "script/QvStrMacro.h"
 
