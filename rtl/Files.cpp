@@ -52,6 +52,8 @@ AnsiString ExeFileName() {
     return Utf8ToCp932(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
+bool SetCurrentDir(const AnsiString& dir) { return ::chdir(Cp932ToUtf8(dir).c_str()) == 0; }
+
 AnsiString ExpandFileName(const AnsiString& name) {
     std::string path = name.str();
     if (path.empty() || path[0] != '/') path = GetCurrentDir().str() + "/" + path;

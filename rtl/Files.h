@@ -21,6 +21,8 @@ AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
 AnsiString GetCurrentDir();
 // The program's own file, as an absolute path (the class library's ParamStr(0)); empty when unknown.
 AnsiString ExeFileName();
+// Makes dir the working directory; false when it cannot be entered.
+bool SetCurrentDir(const AnsiString& dir);
 // The names (without the folder) of the entries of folder dir that match mask (MatchesMask): sub-folders
 // when folders is true, else ordinary files. Names beginning with '.' ("." and "..", hidden entries) are
 // left out; the names come sorted by their bytes. A folder that cannot be read gives none.
