@@ -20,6 +20,7 @@
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 #include "rtl/List.h"
+#include "rtl/Stream.h"
 #include "rtl/StringList.h"
 
 class CCapInfo;
@@ -124,6 +125,35 @@ public:
     // The tree view registered at the root; null without root.
     virtual TTreeView* GetTreeView();
     virtual void SetTreeView(TTreeView* view);
+    // The root's share list; null without root.
+    virtual TStringList* GetShareList();
+
+    // ---- Definition stream (RuleFolderStream.cpp). An entry is the folder record of 50 values, the
+    // column descriptor records, the settings lines, the data handle's part and the children's entries,
+    // each child behind its class tag.
+
+    // Writes the folder's entry. False only when the folder record itself could not be written (nothing
+    // else is written then).
+    virtual bool WriteStream(TStream* stream);
+    // Replaces the folder's content and children with the next entry. False, folder unchanged, when no
+    // folder record can be read there. Parts further on that cannot be read are counted in ReadFaults
+    // (this folder's and its subtree's) and leave what was read so far.
+    virtual bool ReadStream(TStream* stream);
+    // Reads the next class tag and makes the matching empty folder under parent (not entered in its child
+    // list); null when no tag can be read or it names no kind. Passed up to the root, which decides; a
+    // folder without parent makes a plain folder for any tag.
+    virtual CRuleFolder* CreateFromStream(CRuleFolder* parent, TStream* stream);
+    // Renames table oldName to newName in every stored reference of the subtree: stored column names,
+    // formulas, the enumeration column, the condition, both scripts and the columns named in the CSV
+    // import parameters.
+    virtual void ExchangeTableName(const AnsiString& oldName, const AnsiString& newName);
+    // Removes from the subtree's column lists the columns of tables not in tables (looked up with the
+    // list's own comparison, letter case ignored); computed columns and the summary pseudo tables stay.
+    virtual void RemoveOtherCaps(TStringList* tables);
+    virtual void RemoveOtherCaps(const AnsiString& table);
+    // Parts of the last entry read into this folder, or into its subtree, that could not be read (a
+    // damaged or cut stream); 0 after a clean read.
+    int ReadFaults = 0;
 
     // ---- Inherited settings (RuleFolderSettings.cpp)
 
@@ -199,6 +229,52 @@ public:
     // its items.
     virtual int GetAllRuleList(CRuleFolderList* list);
     virtual int GetAllRuleListHir(CRuleFolderList* list);
+
+    // ---- Column lists kept in line with the tables (RuleFolderColumns.cpp)
+
+    // Refreshes this folder's own display list (nothing without one) against its table's columns: names
+    // ("table.column", each possibly marked by an earlier list of the same refresh), type keywords and
+    // column-info texts, as handle reports them. Duplicates and columns the tables no longer have go,
+    // record-id columns of the listed tables are added hidden, unmarked table columns are appended, and
+    // definition fields, source types and the editable switch are taken from the table.
+    virtual void UpdateCaps(CDbHandle* handle, TStringList* names, TStringList* types, TStringList* infos);
+    // UpdateCaps on this folder, then on every child from the last to the first, with the same lists.
+    virtual void UpdateAllCapsHir(CDbHandle* handle, TStringList* names, TStringList* types, TStringList* infos);
+    // Read the column lists of the folder's table from its data handle and run UpdateCaps (hir false) or
+    // UpdateAllCapsHir; nothing without an own display list or a data handle.
+    void UpdateCapInfoList() { UpdateCapInfoListCom(false); }
+    void UpdateCapInfoListHir() { UpdateCapInfoListCom(true); }
+    void UpdateCapInfoListCom(bool hir);
+    // Refreshes the source types of the summary lists of the subtree (nothing is added or deleted):
+    // tables holds the other tables of the tree, each with its table folder as object.
+    void UpdateSumCapInfoListHir();
+    void UpdateSumCapsHir(TStringList* tables, CDbHandle* handle, TStringList* names, TStringList* types);
+    void UpdateSumCaps(TStringList* tables, CDbHandle* handle, TStringList* names, TStringList* types);
+    // After a table was rebuilt under new column names: every stored reference found in oldNames (letter
+    // case ignored) with a counterpart in newNames becomes that counterpart, in the column lists, the
+    // enumeration column and the condition (only the names change; the rest of the text stays as it
+    // was). Columns without a counterpart are deleted, except computed and summary pseudo-table columns
+    // (unless oldTable is that pseudo table). Runs over the whole subtree.
+    void ChangeColNames(const AnsiString& oldTable, TStringList* oldNames, TStringList* newNames);
+
+    // The folder's path: "/" and the name of every folder from the root down to this one; escaped doubles
+    // every "/" inside a name (fnescape).
+    AnsiString GetFullName(bool escaped = false) const;
+    // A folder name with every "/" doubled (double-byte characters stepped over), so that a path joined
+    // with single "/" splits again.
+    static AnsiString fnescape(const AnsiString& name);
+
+    // The relation condition that joins the tables text and columns use (the formulas of computed columns
+    // among them included) to the folder's table; columns is left as it was.
+    virtual AnsiString GetRelation_b(const AnsiString& text, CCapInfoList* columns);
+    // The same for a comma text of column names.
+    virtual AnsiString GetRelation_c(const AnsiString& text, const AnsiString& commaColumns);
+    // Appends to columns every column the first expression of text uses (FoundColm); the caller owns the
+    // descriptors appended, through columns or, for a list that does not own its items, itself.
+    void ScanExpr(const AnsiString& text, CCapInfoList* columns);
+
+    // Registers on the data handle the tables that texts and text name; a plain folder has nothing to do.
+    virtual void CheckTable(TStringList* texts, const AnsiString& text);
 
     // ---- Access settings and CSV settings (RuleFolderAccess.cpp)
 
@@ -315,8 +391,8 @@ public:
     TCardDlg* CardWindow = nullptr;           // the card window showing the folder; not owned
 
 protected:
-    // Copies the definition of this folder into copy (Clone_a's field copy; run-time fields, the chart
-    // print settings, the simulation id and the note are not copied).
+    // Copies every stored field of this folder into copy (Clone_a's field copy); run-time fields start
+    // fresh in the copy.
     void CopyDefinition(CRuleFolder& copy) const;
     // Appends copies of every child to copy's child list (deep).
     void CloneChildren(CRuleFolder& copy) const;
