@@ -80,7 +80,10 @@ void TFormMain::BuildWindow() {
     MainMenu2->SetAlign(alTop);
 
     CoolBar1 = new TCoolBar(this);
+    CoolBar1->Name = "CoolBar1";
     CoolBar1->SetAlign(alTop);
+    MenuBar1 = new TToolBar(CoolBar1);
+    MenuBar1->Name = "MenuBar1";
     ToolBar1 = new TToolBar(CoolBar1);
     ToolBar1->Name = "ToolBar1";
     ToolBar3 = new TToolBar(CoolBar1);
@@ -160,9 +163,12 @@ void TFormMain::BuildActions() {
 
     ToolBar1->AddButton(FileExit);
     ToolBar3->AddButton(HelpAbout);
+    for (int i = 0; i < MainMenu2->Items()->Count(); ++i) MenuBar1->AddMenuButton(MainMenu2->Items()->Items(i));
+    CoolBar1->AddBand(MenuBar1);
     CoolBar1->AddBand(ToolBar1);
     CoolBar1->AddBand(ToolBar3);
-    // The menu bar is the window's own; the classic layout's help bar stays hidden.
+    // The menu bar is the window's own; the menu as a tool bar and the classic layout's help bar stay hidden.
+    MenuBar1->Hide();
     ToolBar3->Hide();
     CoolBar1->ArrangeBands();
 }
