@@ -9,6 +9,7 @@
 #include "rtl/DateTime.h"
 
 bool SilentPrintErr = false;
+bool CommandMode = false;
 
 namespace {
 std::mutex g_mutex;  // guards the hooks and the last error text

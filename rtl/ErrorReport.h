@@ -8,6 +8,8 @@
 // While true, PrintErr raises no message box (nor writes to standard error): batch commands and worker
 // threads set it.
 extern bool SilentPrintErr;
+// True while the command line's command sets run: no questions and no notices.
+extern bool CommandMode;
 
 // Shows an error text to the user (the GUI's message box titled "エラー").
 typedef void (*PrintErrBoxHook)(const AnsiString& text);
