@@ -6,6 +6,7 @@
 namespace CapAccess {
 AnsiString Name(const CCapInfo* cap) { return cap->Name; }
 bool Visible(const CCapInfo* cap) { return cap->Visible; }
+void SetVisible(CCapInfo* cap, bool visible) { cap->Visible = visible; }
 int Width(const CCapInfo* cap) { return cap->Width; }
 void SetWidth(CCapInfo* cap, int width) { cap->Width = width; }
 int Align(const CCapInfo* cap) { return cap->Align; }

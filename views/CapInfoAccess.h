@@ -8,6 +8,7 @@ class CCapInfo;
 namespace CapAccess {
 AnsiString Name(const CCapInfo* cap);
 bool Visible(const CCapInfo* cap);
+void SetVisible(CCapInfo* cap, bool visible);
 // Width in pixels; negative: measured from the texts at the next fill.
 int Width(const CCapInfo* cap);
 void SetWidth(CCapInfo* cap, int width);
