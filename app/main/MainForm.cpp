@@ -136,12 +136,14 @@ void TFormMain::BuildActions() {
     FileExit = ActionList1->Add("FileExit", "終了(&X)", "タルベノールの終了");
     FileLog = ActionList1->Add("FileLog", "ログ表示", "ログ表示");
     HelpAbout = ActionList1->Add("HelpAbout", "バージョン情報(&V)", "バージョン情報の表示");
+    SetLooks = ActionList1->Add("SetLooks", "外見の設定(&L)", "外見の設定");
     FileSaveFol->SetEnabled(false);
     FileLog->SetVisible(false);
     FileSaveFol->OnExecute = [this](TObject*) { FileSaveFolExecute(); };
     FileExit->OnExecute = [this](TObject*) { FileExitExecute(); };
     FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
     HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
+    SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
 
     auto item = [](TAction* action) {
         auto* it = new TMenuItem;
@@ -156,7 +158,7 @@ void TFormMain::BuildActions() {
         MainMenu2->Items()->Add(top);
     };
     menu("ファイル", {FileSaveFol, nullptr, FileExit});
-    menu("表示", {FileLog});
+    menu("表示", {FileLog, SetLooks});
     menu("ヘルプ", {HelpAbout});
     MainMenu2->Rebuild();
 

@@ -61,6 +61,7 @@ public:
     TAction* FileExit;
     TAction* FileLog;
     TAction* HelpAbout;
+    TAction* SetLooks;
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
@@ -130,6 +131,8 @@ public:
     // ---- Windows of the help and log (MainFormCommands.cpp)
     void FileLogExecute();
     void HelpAboutExecute();
+    // The appearance dialog on the window, the folder tree and the result grid.
+    void SetLooksExecute();
     // The text without its CR and LF characters.
     static AnsiString strip_crlf(const AnsiString& text);
 

@@ -27,14 +27,6 @@
 
 namespace {
 AnsiString BandKey(int band, const char* item) { return CFormat("Band%d.%s", band, item); }
-
-void SetFlatLook(TStringGridEx* grid, bool flat) {
-    grid->SetCtl3D(!flat);
-    TGridOptions options = grid->Options();
-    if (flat) options << goFixedVertLine << goFixedHorzLine;
-    else options >> goFixedVertLine >> goFixedHorzLine;
-    grid->SetOptions(options);
-}
 }  // namespace
 
 void TFormMain::ReadIni() {
@@ -82,7 +74,7 @@ void TFormMain::ReadIni() {
     StringGridEx1->SetColor(ini.ReadInteger("StringGridEx1", "Color", StringGridEx1->Color()));
     StringGridEx1->SetFixedColor(ini.ReadInteger("StringGridEx1", "FixedColor", StringGridEx1->FixedColor()));
     StringGridEx1->SetStripeColor(ini.ReadInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor()));
-    if (ini.ReadInteger("StringGridEx1", "Ctl3D", 0) == 1) SetFlatLook(StringGridEx1, true);
+    if (ini.ReadInteger("StringGridEx1", "Ctl3D", 0) == 1) TSetLooksDlg::SetFlat(StringGridEx1, true);
 
     if (UserHooks().SetAccTableName)
         UserHooks().SetAccTableName(ini.ReadString("Access", "PwdTable", "QVユーザ"),
