@@ -25,6 +25,7 @@ TAboutBox* st_abox = nullptr;
 uint32_t st_abox_tc1 = 0;
 uint32_t SplashMinimumMs = 1800;
 int CloseCheckDepth = 0;
+bool CommandMode = false;
 
 namespace {
 constexpr TColor kStripeColor = 16772075;  // red 235, green 235, blue 255

@@ -5,6 +5,7 @@
 
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/workers/WorkerFlags.h"
 #include "rtl/ErrorReport.h"
 #include "tests/QtTestSupport.h"
 #include "tests/views/GridUtilCaps.h"
@@ -121,10 +122,10 @@ TEST_F(Fill, RowNumbersEmptyResultsAndTheRowLimit) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "表示件数の最大は0万です。");
     AddRows({{"d", "4"}});
-    CommandMode = true;
+    BatchCommandMode = true;
     util.SetListViewData(gcfSearch, &caps, &rows);
     LoadAll();
-    CommandMode = false;
+    BatchCommandMode = false;
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(messages.size(), 1u);
 
