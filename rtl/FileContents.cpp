@@ -28,7 +28,7 @@ AnsiString TempFileName(const AnsiString& name) { return name + ".tmp"; }
 
 bool ReplaceFileContents(FileSystem& fs, const AnsiString& name, const std::string& data) {
     const AnsiString temp = TempFileName(name);
-    if (WriteFileContents(fs, temp, data) && fs.Rename(temp, name)) return true;
+    if (WriteFileContents(fs, temp, data) && fs.Rename(temp, name)) return fs.SyncDirectory(name);
     fs.Remove(temp);
     return false;
 }

@@ -15,6 +15,7 @@ bool ReadFileContents(FileSystem& fs, const AnsiString& name, std::string& out);
 bool WriteFileContents(FileSystem& fs, const AnsiString& name, const std::string& data);
 // The name of the temporary file that ReplaceFileContents writes name's new content to.
 AnsiString TempFileName(const AnsiString& name);
-// Writes data to TempFileName(name), flushes it and renames it over name. False, with name untouched and
-// the temporary file removed, when any step fails.
+// Writes data to TempFileName(name), flushes it, renames it over name and flushes the folder. False, with
+// name untouched and the temporary file removed, when any step up to the rename fails; false also when the
+// folder cannot be flushed after the rename (name then holds data, but a power loss may undo the rename).
 bool ReplaceFileContents(FileSystem& fs, const AnsiString& name, const std::string& data);

@@ -73,6 +73,11 @@ bool CTopRuleFolder::WriteToFile() {
         PrintErr("フォルダ情報ファイル %s を保存できません。", WriteFileName.c_str());
         return false;
     }
+    // Only a flushed folder keeps the rename through a power loss.
+    if (!fs.SyncDirectory(WriteFileName)) {
+        PrintErr("フォルダ情報ファイル %s をディスクに書き込めません。", WriteFileName.c_str());
+        return false;
+    }
     loadIncomplete_ = false;
     return true;
 }

@@ -171,6 +171,38 @@ TEST(TopRuleFolder, FailedSavesLeaveTheTreeFileIntact) {
     EXPECT_EQ(loaded.Name, "v2");
 }
 
+TEST(TopRuleFolder, ACrashAtAnyPointOfASaveLeavesAWholeTreeFile) {
+    oxtest::TempDir dir;
+    int crashes = 0;
+    for (long at = 0;; ++at) {
+        Saver s(dir);
+        const AnsiString tree = s.root.WriteFileName;
+        for (int k = 1; k <= 4; ++k) FileSystem::Os().Remove(s.root.BackupFileName(k));
+        ASSERT_TRUE(s.Save("old"));
+        const std::string before = Contents(tree);
+        s.root.CreateChild()->Name = "new";
+        const std::string after = s.Bytes();
+        bool crashed;
+        {
+            FaultFileSystem fs;
+            FsScope scope(&fs);
+            fs.CrashAfterWrites(at, static_cast<FaultFileSystem::CrashKind>(at % 3), static_cast<unsigned>(at));
+            SilentPrintErr = true;
+            s.root.WriteToFile();
+            SilentPrintErr = false;
+            crashed = fs.Crashed();
+        }
+        const std::string found = Contents(tree);
+        if (!crashed) {
+            EXPECT_EQ(found, after);
+            break;
+        }
+        ++crashes;
+        EXPECT_TRUE(found == before || found == after) << "crash at write " << at;
+    }
+    EXPECT_GT(crashes, 1);
+}
+
 TEST(TopRuleFolder, PartlyLoadedTreesAreNotSavedUnasked) {
     oxtest::TempDir dir;
     Saver s(dir);
