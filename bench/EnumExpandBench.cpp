@@ -42,6 +42,7 @@ std::string Value(int i) {
 class RecordEnumHandle : public CDbHandle {
 public:
     explicit RecordEnumHandle(COxRecord* table) : table_(table) {}
+    CRecFileList* GetRecFileList() override { return nullptr; }
     AnsiString GetColType(const AnsiString&) override { return "string"; }
     void EnumStart(const AnsiString&, const AnsiString& column, int length) override {
         values_.Clear();

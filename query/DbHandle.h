@@ -10,6 +10,8 @@
 #include "rtl/Stream.h"
 #include "rtl/StringList.h"
 
+class CRecFileList;
+
 class CDbHandle {
 public:
     virtual ~CDbHandle() = default;
@@ -48,6 +50,8 @@ public:
     // Next row without blocking: 1 a row, 0 none ready yet, -1 the end or an error.
     virtual int ListNextNB(TStringList* row) = 0;
     virtual void ListEnd() = 0;
+    // The handle's set of named tables, or null.
+    virtual CRecFileList* GetRecFileList() = 0;
     // The type keyword of a column named table.column ("int", "real", "keyword" or "string"); empty when
     // the table or the column is unknown.
     virtual AnsiString GetColType(const AnsiString& column) = 0;

@@ -28,6 +28,7 @@ class CCapInfo;
 class CCondTreeNode;
 class CDbFolder;
 class CDbFolderList;
+class CRecFileList;
 class CStringsList;
 class TReadingTh;
 class TCardDlg;
@@ -382,6 +383,11 @@ public:
     static int KeywordToList(const AnsiString& text, TStringList* out);
     // EnumCol with the folder's table in front when it has no table part.
     AnsiString EnumColumn() const;
+    // The hook a listing or enumeration installs on its table set, bound to this folder, which the query
+    // layer calls once the tables of the search are known: every join of the search that follows a
+    // relation of the nearest table folder gets that relation's substitution (on or off, and the text that
+    // stands for a missing related record). Always 0.
+    int PostTableInfo(CRecFileList* files);
 
     // ---- Period division and past-year search (RuleFolderDateDiv.cpp). Both keep their settings in
     // DateDivInfo as "|"-terminated fields; every other folder keeps its fiscal start there.

@@ -14,6 +14,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Parser.h"
 #include "query/containers/ListFunc.h"
+#include "query/select/RecFileList.h"
 #include "folders/workers/WorkerFlags.h"
 #include "recfile/values/CommaText.h"
 #include "rtl/CodePage.h"
@@ -67,6 +68,12 @@ void CRuleFolder::ExpandType1(CDbFolder* node, CDbFolderList* out) {
 void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
     CDbHandle* handle = GetDbHandle();
     if (!handle) return;
+    if (CRecFileList* files = handle->GetRecFileList()) {
+        files->SetFolName(DbFolName);
+        files->SetTabName(GetTableName(0));
+        files->SetNendoMD(SearchNendoMD());
+        files->OnPostTableInfo = [this](CRecFileList* set) { return PostTableInfo(set); };
+    }
     const AnsiString column = EnumColumn();
     const int length = FiscalUnit(ActionFlags) != FiscalNone ? 0 : CharLen;
 
