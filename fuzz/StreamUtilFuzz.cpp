@@ -5,27 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "LoneLeadByte.h"
 #include "folders/base/StreamUtil.h"
-#include "rtl/CodePage.h"
 
 namespace {
 
 void Check(bool ok) {
     if (!ok) std::abort();
-}
-
-// True when the text ends in a lead byte without its trail byte. Comma text cannot carry such an item
-// unchanged: on reading, the lead byte takes the quote or comma after it as its trail byte.
-bool EndsInLoneLeadByte(const AnsiString& text) {
-    const char* p = text.data();
-    const char* end = p + text.Length();
-    bool lone = false;
-    while (p < end) {
-        const int n = MbcsCharLen(p, end);
-        lone = n == 1 && IsLeadByte(static_cast<unsigned char>(*p));
-        p += n;
-    }
-    return lone;
 }
 
 bool CommaTextKeepsItems(const TStringList& list) {

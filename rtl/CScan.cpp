@@ -57,16 +57,38 @@ double DecimalValue(const char* start, const char* end, bool exponent) {
 }
 }  // namespace
 
-bool CScanInt32(const char* s, uint32_t& bits) {
-    if (!s) return false;
+const char* CScanInt32At(const char* s, uint32_t& bits) {
+    if (!s) return nullptr;
     while (IsCSpace(*s)) ++s;
     bool negative = false;
     if (*s == '+' || *s == '-') negative = *s++ == '-';
-    if (!IsDigit(*s)) return false;
+    if (!IsDigit(*s)) return nullptr;
     uint32_t v = 0;  // unsigned arithmetic wraps modulo 2^32 by definition
     for (; IsDigit(*s); ++s) v = v * 10u + static_cast<uint32_t>(*s - '0');
     bits = negative ? 0u - v : v;
-    return true;
+    return s;
+}
+
+bool CScanInt32(const char* s, uint32_t& bits) { return CScanInt32At(s, bits) != nullptr; }
+
+const char* CScanHex32At(const char* s, uint32_t& bits) {
+    if (!s) return nullptr;
+    while (IsCSpace(*s)) ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    auto hexValue = [](char c) {
+        if (IsDigit(c)) return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    // "0x" counts as a prefix only when a digit follows; "0xg" is the number 0 followed by "xg".
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && hexValue(s[2]) >= 0) s += 2;
+    if (hexValue(*s) < 0) return nullptr;
+    uint32_t v = 0;
+    for (int d; (d = hexValue(*s)) >= 0; ++s) v = v * 16u + static_cast<uint32_t>(d);
+    bits = negative ? 0u - v : v;
+    return s;
 }
 
 const char* CScanDecimal(const char* s, double& out) {
@@ -93,8 +115,10 @@ const char* CScanDecimal(const char* s, double& out) {
     return s;
 }
 
-bool CScanDouble(const char* s, double& out) {
-    if (!s) return false;
+const char* CScanDoubleAt(const char* s, double& out) {
+    if (!s) return nullptr;
     while (IsCSpace(*s)) ++s;
-    return CScanDecimal(s, out) != nullptr;
+    return CScanDecimal(s, out);
 }
+
+bool CScanDouble(const char* s, double& out) { return CScanDoubleAt(s, out) != nullptr; }

@@ -8,6 +8,13 @@
 // Returns false when no digit follows; otherwise true with the low 32 bits of the number (negated modulo
 // 2^32 for '-') in bits. Text after the digits is ignored. s may be null (false).
 bool CScanInt32(const char* s, uint32_t& bits);
+// The same, returning the position after the number, or null when there is none.
+const char* CScanInt32At(const char* s, uint32_t& bits);
+
+// "%x": skips leading white space, reads an optional sign, an optional "0x" or "0X" and hexadecimal digits
+// of either case. Returns the position after the number with its low 32 bits (negated modulo 2^32 for
+// '-'), or null when no digit follows.
+const char* CScanHex32At(const char* s, uint32_t& bits);
 
 // "%lg" (and "%f"): skips leading white space, reads an optional sign, digits with at most one '.', and
 // an exponent when 'e' or 'E' is followed by an optional sign and a digit. Returns false when there is
@@ -15,6 +22,8 @@ bool CScanInt32(const char* s, uint32_t& bits);
 // Only plain decimal forms are read ("inf", "nan" and hexadecimal floats are not numbers here).
 // Out-of-range values read as an infinity or zero, as the C library gives them.
 bool CScanDouble(const char* s, double& out);
+// The same, returning the position after the number, or null when there is none.
+const char* CScanDoubleAt(const char* s, double& out);
 
 // The number CScanDouble reads, but starting exactly at s (no white space skipped). Returns the end of
 // the number with the value in out, or null (out untouched) when no number starts at s.

@@ -40,6 +40,23 @@ int MbcsFind(const AnsiString& s, const AnsiString& sub, int from) {
 }
 
 namespace {
+// Runs cd over src[0..left) until the input is used up or a character stops it, appending the output to
+// out and moving src and left past what was converted. Returns 0 when all was converted, else the error
+// that stopped it (EILSEQ for a character that is invalid or has no mapping, EINVAL for one cut off by the
+// end of the input).
+int ConvertSome(iconv_t cd, char*& src, size_t& left, std::string& out) {
+    char buf[16384];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (r != static_cast<size_t>(-1)) return 0;
+        if (errno != E2BIG) return errno;
+    }
+    return 0;
+}
+
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
 public:
@@ -57,22 +74,16 @@ public:
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         size_t left = inLen;
-        char buf[4096];
         while (left > 0) {
-            char* dst = buf;
-            size_t room = sizeof buf;
-            size_t r = iconv(cd_, &src, &left, &dst, &room);
-            out.append(buf, static_cast<size_t>(dst - buf));
-            if (r == static_cast<size_t>(-1)) {
-                if (errno == E2BIG) continue;
-                // EILSEQ or EINVAL: replace one unit and go on.
-                out += replacement;
-                size_t skip = left < unit ? left : unit;
-                src += skip;
-                left -= skip;
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            }
+            if (ConvertSome(cd_, src, left, out) == 0) break;
+            // EILSEQ or EINVAL: replace one unit and go on.
+            out += replacement;
+            size_t skip = left < unit ? left : unit;
+            src += skip;
+            left -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
+        char buf[64];
         char* dst = buf;
         size_t room = sizeof buf;
         iconv(cd_, nullptr, nullptr, &dst, &room);
@@ -152,3 +163,235 @@ std::string Utf16ToUtf8(const UnicodeString& s) {
 }
 
 UnicodeString Utf8ToUtf16(const std::string& s) { return FromUtf16Bytes(Convert(5, s.data(), s.size(), 1, kUtf16Replacement)); }
+
+namespace {
+const char* IconvName(TTextEncoding e) {
+    switch (e) {
+        case teUtf8: return "UTF-8";
+        case teUtf16LE: return "UTF-16LE";
+        case teUtf16BE: return "UTF-16BE";
+        case teUtf32LE: return "UTF-32LE";
+        case teUtf32BE: return "UTF-32BE";
+        case teEucJp: return "EUC-JP-MS";         // EUC-JP with the NEC and IBM rows CP932 has
+        case teIso2022Jp: return "ISO-2022-JP-2";  // also knows JIS X 0201 katakana (ESC ( I)
+        case teUtf7: return "UTF-7";
+    }
+    return "UTF-8";
+}
+
+iconv_t OpenIconv(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
+bool InRange(unsigned char c, int lo, int hi) { return c >= lo && c <= hi; }
+
+// The length of the well-formed UTF-8 character at p (left bytes there), 1 when there is none.
+size_t Utf8Length(const unsigned char* p, size_t left) {
+    size_t n = InRange(p[0], 0xC2, 0xDF) ? 2 : InRange(p[0], 0xE0, 0xEF) ? 3 : InRange(p[0], 0xF0, 0xF4) ? 4 : 1;
+    if (n > left) return 1;
+    for (size_t i = 1; i < n; ++i) {
+        if (!InRange(p[i], 0x80, 0xBF)) return 1;
+    }
+    return n;
+}
+
+bool IsAsciiUnit(const unsigned char* p) { return p[0] < 0x80 && p[1] == 0; }
+}  // namespace
+
+// UTF-8 goes to CP932 in one step; the other encodings go to UTF-16LE first. ASCII, which CP932 keeps as it
+// is, is copied without iconv.
+Cp932Decoder::Cp932Decoder(TTextEncoding from)
+    : from_(from),
+      toUtf16_(from == teUtf16LE ? nullptr
+               : from == teUtf8  ? OpenIconv("CP932", "UTF-8")
+                                 : OpenIconv("UTF-16LE", IconvName(from))),
+      toCp932_(OpenIconv("CP932", "UTF-16LE")) {}
+
+Cp932Decoder::~Cp932Decoder() {
+    if (toUtf16_) iconv_close(static_cast<iconv_t>(toUtf16_));
+    if (toCp932_) iconv_close(static_cast<iconv_t>(toCp932_));
+}
+
+void Cp932Decoder::Reset() {
+    if (toUtf16_) iconv(static_cast<iconv_t>(toUtf16_), nullptr, nullptr, nullptr, nullptr);
+    if (toCp932_) iconv(static_cast<iconv_t>(toCp932_), nullptr, nullptr, nullptr, nullptr);
+    carry_.clear();
+    wideCarry_.clear();
+    jisTwoByte_ = false;
+    replaced_ = 0;
+}
+
+// ISO-2022-JP: whether a two-byte set is designated at p, following the whole escapes between start and p
+// ("ESC $" designates a two-byte set, "ESC (" a one-byte set) from the state at start.
+bool Cp932Decoder::JisTwoByteAt(const char* start, const char* p) const {
+    bool twoByte = jisTwoByte_;
+    for (const char* q = start; q + 1 < p; ++q) {
+        if (*q != '\x1b') continue;
+        if (q[1] == '$') twoByte = true;
+        if (q[1] == '(') twoByte = false;
+    }
+    return twoByte;
+}
+
+// How many bytes at p (left of them remaining) one invalid or unknown character spans in the source, so
+// that the bytes after it are read in step.
+size_t Cp932Decoder::BadLength(const char* p, size_t left, const char* start) const {
+    auto u = [p](size_t i) { return static_cast<unsigned char>(p[i]); };
+    size_t n = 1;
+    switch (from_) {
+        case teUtf16LE:
+        case teUtf16BE: n = 2; break;
+        case teUtf32LE:
+        case teUtf32BE: n = 4; break;
+        case teEucJp:
+            if (u(0) == 0x8F) {
+                n = (left >= 3 && InRange(u(1), 0xA1, 0xFE) && InRange(u(2), 0xA1, 0xFE)) ? 3 : 1;
+            } else if (u(0) == 0x8E || InRange(u(0), 0xA1, 0xFE)) {
+                n = (left >= 2 && InRange(u(1), 0xA1, 0xFE)) ? 2 : 1;
+            }
+            break;
+        case teIso2022Jp:
+            // A character of a two-byte set (a Windows extension iconv does not know) is two bytes.
+            if (left >= 2 && InRange(u(0), 0x21, 0x7E) && InRange(u(1), 0x21, 0x7E) && JisTwoByteAt(start, p)) n = 2;
+            break;
+        case teUtf8: n = Utf8Length(reinterpret_cast<const unsigned char*>(p), left); break;
+        case teUtf7: n = 1; break;
+    }
+    return n < left ? n : left;
+}
+
+// Converts in[0..len) through cd, appending to out; an invalid or unmappable character becomes one '?'
+// ("?" in UTF-16LE when toUtf16). Returns how many bytes at the end were left because they begin an
+// unfinished character. fromUtf16 tells that the input is UTF-16LE rather than the source encoding.
+size_t Cp932Decoder::Run(void* cdp, const char* in, size_t len, bool toUtf16, bool fromUtf16, std::string& out) {
+    iconv_t cd = static_cast<iconv_t>(cdp);
+    char* src = const_cast<char*>(in);
+    size_t left = len;
+    while (left > 0) {
+        int error = ConvertSome(cd, src, left, out);
+        if (error == 0) break;
+        if (error == EINVAL) return left;
+        // EILSEQ: one character replaced and stepped over.
+        size_t n;
+        if (toUtf16) {
+            out.append("?\0", 2);
+        } else {
+            out += '?';
+        }
+        if (fromUtf16) {
+            auto unit = [src](size_t i) {
+                return static_cast<unsigned>(static_cast<unsigned char>(src[i])) |
+                       static_cast<unsigned>(static_cast<unsigned char>(src[i + 1])) << 8;
+            };
+            n = 2;
+            if (left >= 4 && unit(0) >= 0xD800 && unit(0) < 0xDC00 && unit(2) >= 0xDC00 && unit(2) < 0xE000) n = 4;
+            if (n > left) n = left;
+        } else {
+            n = BadLength(src, left, in);
+        }
+        ++replaced_;
+        src += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// UTF-8 to CP932: long ASCII runs copied, the text between them converted in one call each (a call of
+// iconv costs more than a short run). Returns the bytes of an unfinished character at the end.
+size_t Cp932Decoder::FromUtf8(const char* in, size_t len, std::string& out) {
+    const size_t kLongRun = 32;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* end = p + len;
+    while (p < end) {
+        const unsigned char* q = p;
+        while (q < end && *q < 0x80) ++q;
+        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        if (q == end) break;
+        // Up to the next long ASCII run, or the end.
+        const unsigned char* r = q;
+        for (;;) {
+            while (r < end && *r >= 0x80) ++r;
+            const unsigned char* a = r;
+            while (a < end && *a < 0x80 && static_cast<size_t>(a - r) < kLongRun) ++a;
+            if (a == end || static_cast<size_t>(a - r) >= kLongRun) break;
+            r = a;
+        }
+        size_t kept = Run(toUtf16_, reinterpret_cast<const char*>(q), static_cast<size_t>(r - q), false, false, out);
+        if (kept > 0) {
+            if (r == end) return kept;
+            out += '?';  // a character cut off by an ASCII byte
+            ++replaced_;
+        }
+        p = r;
+    }
+    return 0;
+}
+
+// UTF-16LE to CP932: long runs of ASCII units copied, the text between them converted. Returns the bytes of an
+// unfinished unit or surrogate pair at the end.
+size_t Cp932Decoder::FromUtf16(const char* in, size_t len, std::string& out) {
+    const size_t kLongRun = 32;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* end = p + (len & ~static_cast<size_t>(1));
+    while (p < end) {
+        const unsigned char* q = p;
+        while (q < end && IsAsciiUnit(q)) {
+            out += static_cast<char>(*q);
+            q += 2;
+        }
+        if (q == end) break;
+        const unsigned char* r = q;
+        for (;;) {
+            while (r < end && !IsAsciiUnit(r)) r += 2;
+            const unsigned char* a = r;
+            while (a < end && IsAsciiUnit(a) && static_cast<size_t>(a - r) < 2 * kLongRun) a += 2;
+            if (a == end || static_cast<size_t>(a - r) >= 2 * kLongRun) break;
+            r = a;
+        }
+        size_t kept = Run(toCp932_, reinterpret_cast<const char*>(q), static_cast<size_t>(r - q), false, true, out);
+        if (kept > 0) {
+            if (r == end) return kept + (len & 1);
+            out += '?';  // a high surrogate cut off by an ASCII unit
+            ++replaced_;
+        }
+        p = r;
+    }
+    return len & 1;
+}
+
+void Cp932Decoder::Convert(const char* in, size_t len, bool last, std::string& out) {
+    if (!toCp932_ || (from_ != teUtf16LE && !toUtf16_)) return;
+    const char* text = in;
+    size_t size = len;
+    std::string joined;
+    std::string& carry = from_ == teUtf16LE ? wideCarry_ : carry_;
+    if (!carry.empty()) {
+        joined = carry;
+        joined.append(in, len);
+        text = joined.data();
+        size = joined.size();
+    }
+    if (from_ == teUtf8 || from_ == teUtf16LE) {
+        size_t kept = from_ == teUtf8 ? FromUtf8(text, size, out) : FromUtf16(text, size, out);
+        carry.assign(text + size - kept, last ? 0 : kept);
+        if (last) {
+            iconv_t cd = static_cast<iconv_t>(from_ == teUtf8 ? toUtf16_ : toCp932_);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return;
+    }
+    wide_ = wideCarry_;
+    size_t kept = Run(toUtf16_, text, size, true, false, wide_);
+    if (from_ == teIso2022Jp) jisTwoByte_ = JisTwoByteAt(text, text + size - kept);
+    carry_.assign(text + size - kept, last ? 0 : kept);
+    if (last) {
+        char buf[64];
+        char* dst = buf;
+        size_t room = sizeof buf;
+        iconv(static_cast<iconv_t>(toUtf16_), nullptr, nullptr, &dst, &room);
+        wide_.append(buf, static_cast<size_t>(dst - buf));
+    }
+    size_t wideKept = FromUtf16(wide_.data(), wide_.size(), out);
+    wideCarry_.assign(wide_.data() + wide_.size() - wideKept, last ? 0 : wideKept);
+}

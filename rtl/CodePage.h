@@ -2,6 +2,7 @@
 // Every layer steps over double-byte characters with these helpers, so a trail byte such as 0x5C ('\')
 // inside a kanji is never taken for a character of its own.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "rtl/AnsiString.h"
@@ -37,3 +38,44 @@ std::string Cp932ToUtf8(const AnsiString& s);
 AnsiString Utf8ToCp932(const std::string& s);
 std::string Utf16ToUtf8(const UnicodeString& s);
 UnicodeString Utf8ToUtf16(const std::string& s);
+
+// Encodings that text files arrive in besides CP932.
+enum TTextEncoding { teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE, teEucJp, teIso2022Jp, teUtf7 };
+
+// Converts text in another encoding to CP932 as it arrives in pieces, for files read a block at a time. A
+// character split between two pieces is completed by the next one, and the shift state of ISO-2022-JP and
+// UTF-7 carries over. A byte sequence that is not valid in the source, and a character CP932 lacks, become
+// one '?' each. EUC-JP and ISO-2022-JP take the Windows extensions (NEC and IBM characters) where iconv
+// knows them. A decoder serves one text at a time on one thread.
+class Cp932Decoder {
+public:
+    explicit Cp932Decoder(TTextEncoding from);
+    ~Cp932Decoder();
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    // Appends the CP932 form of in[0..len) to out. With last false the bytes of an unfinished character at
+    // the end are kept and joined to the next call's input; with last true they are dropped, so a text cut
+    // inside a character ends before it.
+    void Convert(const char* in, size_t len, bool last, std::string& out);
+    // Forgets kept bytes and the shift state: the next call starts a new text.
+    void Reset();
+    // The number of '?' written for invalid or unmappable input since construction or Reset.
+    int Replaced() const { return replaced_; }
+
+private:
+    size_t Run(void* cd, const char* in, size_t len, bool toUtf16, bool fromUtf16, std::string& out);
+    size_t FromUtf8(const char* in, size_t len, std::string& out);
+    size_t FromUtf16(const char* in, size_t len, std::string& out);
+    size_t BadLength(const char* p, size_t left, const char* start) const;
+    bool JisTwoByteAt(const char* start, const char* p) const;
+
+    TTextEncoding from_;
+    void* toUtf16_;   // source to UTF-16LE (UTF-8 straight to CP932); null when the source is UTF-16LE
+    void* toCp932_;   // UTF-16LE to CP932
+    std::string carry_;      // unfinished source bytes from the last call
+    std::string wide_;       // UTF-16LE text between the two steps
+    std::string wideCarry_;  // an unfinished UTF-16 unit or surrogate pair (the source's, for UTF-16LE)
+    bool jisTwoByte_ = false;  // ISO-2022-JP: a two-byte set is designated at the start of the next input
+    int replaced_ = 0;
+};

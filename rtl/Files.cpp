@@ -1,15 +1,18 @@
 // File and path functions; CP932 names become UTF-8 at each OS call.
 #include "rtl/Files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "rtl/CodePage.h"
+#include "rtl/Masks.h"
 
 namespace {
 std::string Os(const AnsiString& name) { return Cp932ToUtf8(name); }
@@ -107,4 +110,22 @@ bool WriteWholeFile(const AnsiString& name, const std::string& data) {
     if (!o) return false;
     o.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(o.flush());
+}
+
+std::vector<AnsiString> FindEntries(const AnsiString& dir, const AnsiString& mask, bool folders) {
+    std::vector<AnsiString> names;
+    std::string osDir = Os(dir.IsEmpty() ? AnsiString(".") : dir);
+    DIR* d = ::opendir(osDir.c_str());
+    if (!d) return names;
+    while (struct dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        AnsiString name = Utf8ToCp932(e->d_name);
+        if (!MatchesMask(name, mask)) continue;
+        struct stat st;
+        if (::stat((osDir + "/" + e->d_name).c_str(), &st) != 0) continue;
+        if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }

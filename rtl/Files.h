@@ -1,5 +1,7 @@
 // File and path functions of the class library over CP932 names ('/' separates folders).
 #pragma once
+#include <vector>
+
 #include "rtl/AnsiString.h"
 
 bool FileExists(const AnsiString& name);
@@ -17,6 +19,10 @@ AnsiString ExtractFileName(const AnsiString& name);
 AnsiString ExtractFileExt(const AnsiString& name);   // ".ext" of the name part, or empty
 AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
 AnsiString GetCurrentDir();
+// The names (without the folder) of the entries of folder dir that match mask (MatchesMask): sub-folders
+// when folders is true, else ordinary files. Names beginning with '.' ("." and "..", hidden entries) are
+// left out; the names come sorted by their bytes. A folder that cannot be read gives none.
+std::vector<AnsiString> FindEntries(const AnsiString& dir, const AnsiString& mask, bool folders);
 // Reads or writes a whole file; false on failure.
 bool ReadWholeFile(const AnsiString& name, std::string& out);
 bool WriteWholeFile(const AnsiString& name, const std::string& data);

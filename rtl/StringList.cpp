@@ -33,6 +33,12 @@ int TStringList::AddObject(const AnsiString& s, void* object) {
     return index;
 }
 
+int TStringList::Add(AnsiString&& s) {
+    if (sorted_) return AddObject(s, nullptr);
+    items_.push_back(new Item{std::move(s), nullptr});
+    return Count() - 1;
+}
+
 void TStringList::AddStrings(const TStringList& other) {
     for (int i = 0; i < other.Count(); ++i) AddObject(other.Strings(i), other.Objects(i));
 }

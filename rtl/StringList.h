@@ -34,6 +34,8 @@ public:
     // Adds s (at its sorted place when Sorted); returns its index. A sorted list with dupIgnore returns the
     // index of the equal item and adds nothing; dupError throws EConvertError-like Exception.
     int Add(const AnsiString& s) { return AddObject(s, nullptr); }
+    // The same, taking the bytes of s over instead of copying them.
+    int Add(AnsiString&& s);
     int AddObject(const AnsiString& s, void* object);
     void AddStrings(const TStringList& other);
     // Inserts at index; not allowed on a sorted list (throws Exception).

@@ -11,7 +11,10 @@
 #include "folders/columns/CapInfoList.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
+#include "rtl/Font.h"
+#include "rtl/Stream.h"
 #include "rtl/StringList.h"
+#include "rtl/UnicodeString.h"
 
 class CCapInfo {
 public:
@@ -54,6 +57,24 @@ public:
     static constexpr uint32_t Flag2TotalFormula = 0x60;  //   the formula evaluated
     static constexpr uint32_t Flag2NoDecimals = 0x100;   // no decimal formatting (set by the summary engine)
 
+    // Date buckets of a viewpoint (SumType): 0 none, then year ... fiscal week.
+    static constexpr int BucketYear = 101;
+    static constexpr int BucketMonth = 102;
+    static constexpr int BucketDay = 103;
+    static constexpr int BucketWeekday = 104;
+    static constexpr int BucketYearMonth = 105;
+    static constexpr int BucketFiscalYear = 106;
+    static constexpr int BucketHalf = 107;
+    static constexpr int BucketQuarter = 108;
+    static constexpr int BucketFiscalHalf = 109;
+    static constexpr int BucketFiscalQuarter = 110;
+    static constexpr int BucketFiscalMonth = 111;
+    static constexpr int BucketFiscalWeek = 112;
+
+    // Pseudo tables of stored names: computed columns, and columns of an ancestor's summary.
+    static constexpr const char* ExtTable = "__拡張項目__";
+    static constexpr const char* SumTable = "__集計表__";
+
     // Display types (Type).
     static constexpr int TypeText = 0;
     static constexpr int TypeInteger = 1;
@@ -91,6 +112,97 @@ public:
     static AnsiString TableName(const AnsiString& name);
     // The column part: the text after the first "."; the whole name when there is no ".".
     static AnsiString ColumnName(const AnsiString& name);
+
+    // ---- Stored form: one string-list record of 46 positional values, then the records of the
+    // sub-columns (CapInfoRecord.cpp).
+
+    // Trims unset name variants off the end of SumNames, stores Editable into bit 0 of Flags2 and writes
+    // the record and those of the sub-columns. True when this descriptor's own record was written whole.
+    bool WriteStream(TStream* stream);
+    // Reads one record and its sub-column records into this descriptor; missing or malformed values take
+    // their read defaults. False, with the descriptor unchanged, only when the record cannot be read.
+    bool ReadStream(TStream* stream);
+    // The font string of font: comma text of character set, colour, name, pitch, size and style. Empty for
+    // a null font, or when ref is given and font equals it.
+    static AnsiString GetStrFromFont(const TFont* font, const TFont* ref);
+    // Applies a font string to font, item by item (at most six); an item that is no number takes its
+    // default, attributes of missing items stay. False, font unchanged, for an empty text or a null font.
+    static bool SetFontFromStr(TFont* font, const AnsiString& text);
+
+    // ---- Cell text: display form, number forms and comparison (CapInfoCell.cpp). A cell may begin with
+    // decoration sequences: ESC, any bytes up to "!", any bytes up to the next "!".
+
+    // The value text of a decorated cell: the last run of text outside the sequences. A text shorter than
+    // 4 bytes or not beginning with ESC is returned unchanged.
+    static AnsiString StripES(const AnsiString& s);
+    // The display form of a cell: decorations kept in front, the decimal step for numeric columns with the
+    // number format on, then the separator and empty-number step.
+    AnsiString CookedStr(const AnsiString& s) const;
+    // Numeric columns: NonNumMark for an empty text, thousands separators with the comma flag.
+    AnsiString CookedStr_a(const AnsiString& s) const;
+    // With the number format on: the first number of s rewritten by Format, rounded to a whole number for
+    // integer columns, or shown in units of 10^n for Decimals -n; the text around it stays.
+    AnsiString DecimalPoint(const AnsiString& s) const;
+    // The stored form of an edited display text: the plain number of a numeric column (dots only for real
+    // columns), else s.
+    AnsiString UnCookedStr(const AnsiString& s) const;
+    // The plain number inside s: digits, at most one "." when allowDot, a leading sign; separators
+    // dropped, full-width digits and signs folded; leading other characters skipped.
+    static AnsiString PureNumberStr(const AnsiString& s, bool allowDot);
+    // 1-based position and byte length of the first number of s ("1,234.5" is one number); 0 when none.
+    static int NumberPos(const AnsiString& s, int& len);
+    // Reads the first number of s (full-width forms folded); false when there is none.
+    static bool Str2Double(double* out, const AnsiString& s);
+    // With the number format on and Decimals -n: x in units of 10^n, rounded half up; else x.
+    double RoundValue(double x) const;
+    // Orders two cells by the column's kind: numbers by value (non-numbers first), IP addresses and domain
+    // names by their parts, weekdays by their order, other texts by their bytes.
+    int Compare(const AnsiString& a, const AnsiString& b) const;
+    // Compare with the sort direction and the temporary reversal applied.
+    int SortCompare(const AnsiString& a, const AnsiString& b) const;
+    // SortCompare of cell CellIndex of two rows; 0 when either row lacks that cell.
+    int SortCompare(const TStringList* rowA, const TStringList* rowB) const;
+    // Compares two IPv4 addresses by their four parts, other texts as domain names from the top-level
+    // label down, letter case ignored; empty texts sort last (100 / -100).
+    static int cmp_ip(const AnsiString& a, const AnsiString& b);
+    // Weekday rank: 1 Sunday .. 7 Saturday from 日月火水木金土 or SUN..SAT; 8 for anything else.
+    static int int_youbi(const AnsiString& s);
+
+    // ---- Names, summary names, header rows and date buckets (CapInfoNames.cpp, CapInfoHeadings.cpp).
+
+    // A valid column name made from a heading: bytes other than letters, digits, "_", half-width kana and
+    // double-byte characters become "_"; an all-digit text gets "_" first; a reserved word gets "_" after.
+    static AnsiString DbNameStr(const AnsiString& text);
+    // DbName from a table name and Name, both made valid ("_空_" stands for an empty one).
+    void MakeDbName(const AnsiString& table);
+    // Name becomes name, or the default heading of the column when name is empty.
+    void SetNameDef(const AnsiString& name);
+    // Name variant k (0..127, clamped) becomes "1" + name, or unset ("0") for an empty name; trailing
+    // unset entries are removed.
+    void SetSumName(const AnsiString& name, int k);
+    // Name variant k when it is set; false with out unchanged otherwise.
+    bool GetSumName(AnsiString& out, int k) const;
+    // Name of a derived column: the origin's variant SumNameIndex, else DefName.
+    void ChangeSumName();
+    // Name of the aggregate kind ("式" for the extension kind); empty outside 0..12.
+    UnicodeString GetSumTypeStr() const;
+    // Sets list to the aggregate names the summary choosers offer.
+    static void SumTypeStrings(TStringList* list);
+    // Heading text of row row: the RowNames entry (the last one beyond them), or Name without RowNames.
+    AnsiString GetRowName(int row) const;
+    // How many heading rows the cell of row row reaches down.
+    int GetRowCount(int row) const;
+    // Both columns have heading rows 0..row and they are equal.
+    bool CapSame_x(const CCapInfo* other, int row) const;
+    // Number of heading rows that differ from other's.
+    int CntDif(const CCapInfo* other) const;
+    // One-line heading: the heading rows joined by " - " (only the differing ones against a sibling
+    // derived from the same origin).
+    UnicodeString GetTransName(const CCapInfo* other) const;
+    // The group text of a date under a viewpoint's date bucket, with the fiscal year starting at
+    // fiscalStart (a month/day text). Texts that are no date, and columns without a bucket, stay as they
+    // are. Sets the sort kind to weekday for the weekday bucket, plain for the others.
+    UnicodeString ConvertDate(const UnicodeString& value, const UnicodeString& fiscalStart);
 
     AnsiString Name;    // display name: the heading
     AnsiString DbName;  // stored name: table, ".", column; computed columns use the table "__拡張項目__"

@@ -48,6 +48,12 @@ public:
     // (the first name's) missing from names are removed, and a new descriptor (DbName the name, Name its
     // column part) is appended for each name no descriptor has. Descriptors of other tables stay.
     void Remake(const TStringList* names);
+    // How many columns the heading cell at (index, row) spans: 0 when it continues its left neighbour's,
+    // 1 for columns without origin or heading rows.
+    int GetColSpan(int index, int row) const;
+    // The largest number of heading rows among the columns, at least 1.
+    int GetRowCount() const;
+
     // Appends, without copying, every shown descriptor of src followed by its shown sub-columns; sets their
     // SrcIndex to the (parent) descriptor's index in src and DstIndex to their index here.
     // Requires: this list does not own its items (OwnsItems false); src outlives it.

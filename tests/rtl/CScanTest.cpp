@@ -43,3 +43,32 @@ TEST(CScan, DoubleLikePercentLg) {
     EXPECT_FALSE(CScanDouble("", d));
     EXPECT_FALSE(CScanDouble(nullptr, d));
 }
+
+TEST(CScan, HexLikePercentX) {
+    struct Case {
+        const char* text;
+        bool read;
+        uint32_t bits;
+        int used;  // bytes up to the end of the number
+    } cases[] = {
+        {"ff:27", true, 0xff, 2}, {" 0X1A|", true, 0x1a, 5}, {"-1", true, 0xffffffffu, 2},
+        {"0xg", true, 0, 1},      {"123456789", true, 0x23456789u, 9}, {"g1", false, 0, 0},
+        {"", false, 0, 0},        {"+", false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        uint32_t bits = 7;
+        const char* end = CScanHex32At(k.text, bits);
+        EXPECT_EQ(end != nullptr, k.read) << k.text;
+        if (!end) continue;
+        EXPECT_EQ(bits, k.bits) << k.text;
+        EXPECT_EQ(end - k.text, k.used) << k.text;
+    }
+    uint32_t bits;
+    EXPECT_EQ(CScanHex32At(nullptr, bits), nullptr);
+    const char* text = "12,x";
+    EXPECT_EQ(CScanInt32At(text, bits), text + 2);
+    const char* real = " 2.5|";
+    double d = 0;
+    EXPECT_EQ(CScanDoubleAt(real, d), real + 4);
+    EXPECT_EQ(d, 2.5);
+}

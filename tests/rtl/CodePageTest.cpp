@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -68,4 +69,57 @@ TEST(CodePage, ConversionWorksOnEveryThreadAndAfterThreadExit) {
     t.join();
     EXPECT_EQ(fromThread, std::string(u8"漢字"));
     (void)g_convertsAtExit;
+}
+
+namespace {
+// The decoder's output for bytes fed in one piece, or in pieces of `step` bytes.
+std::string Decode(TTextEncoding from, const std::string& bytes, size_t step = 0, int* replaced = nullptr) {
+    Cp932Decoder d(from);
+    std::string out;
+    if (step == 0) step = bytes.size() + 1;
+    for (size_t i = 0; i < bytes.size(); i += step) {
+        size_t n = std::min(step, bytes.size() - i);
+        d.Convert(bytes.data() + i, n, i + n == bytes.size(), out);
+    }
+    if (bytes.empty()) d.Convert("", 0, true, out);
+    if (replaced) *replaced = d.Replaced();
+    return out;
+}
+}  // namespace
+
+TEST(Cp932Decoder, PiecesOfAnySizeGiveTheWholeText) {
+    struct Case {
+        TTextEncoding from;
+        std::string bytes;
+        std::string cp932;
+        int replaced;
+    } cases[] = {
+        {teUtf8, u8"表ソｱ①～−a", "表ソｱ①～−a", 0},
+        {teUtf8, u8"a😀b\xFF" "c", "a?b?c", 2},                 // outside CP932; invalid byte
+        {teUtf16LE, std::string("\x68\x88\x3D\xD8\x00\xDE\x00\xD8" "a\0", 10), "表??a", 2},  // pair, lone surrogate
+        {teUtf16BE, std::string("\x88\x68\0a", 4), "表a", 0},
+        {teUtf32LE, std::string("\x68\x88\0\0" "a\0\0\0\xFF\xFF\xFF\xFF", 12), "表a?", 1},
+        {teUtf32BE, std::string("\0\0\x88\x68", 4), "表", 0},
+        {teEucJp, "\xC9\xBD\x8E\xB1\xAD\xA1\xFF" "a", "表ｱ①?a", 1},
+        {teIso2022Jp, "a\x1B$B\x49\x3D\x2D\x21\x24\x22\x1B(Bb\x1B(I\x31\x1B(Bc", "a表?あbｱc", 1},
+        {teUtf7, "+MEIwRA-x", "あいx", 0},
+    };
+    for (const Case& c : cases) {
+        for (size_t step : {size_t(0), size_t(1), size_t(3)}) {
+            int replaced = -1;
+            EXPECT_EQ(Decode(c.from, c.bytes, step, &replaced), c.cp932) << c.from << " step " << step;
+            EXPECT_EQ(replaced, c.replaced) << c.from << " step " << step;
+        }
+    }
+}
+
+TEST(Cp932Decoder, ACharacterCutAtTheEndIsDroppedAndResetStartsAfresh) {
+    EXPECT_EQ(Decode(teUtf8, "a\xE8\xA1"), "a");
+    EXPECT_EQ(Decode(teUtf16LE, std::string("a\0b", 3)), "a");
+    Cp932Decoder d(teIso2022Jp);
+    std::string out;
+    d.Convert("\x1B$B\x49", 4, false, out);  // half a character of a two-byte set kept back
+    d.Reset();
+    d.Convert("ab", 2, true, out);
+    EXPECT_EQ(out, "ab");
 }

@@ -1,0 +1,572 @@
+// The delimited-text reader: opening, block decoding, the field splitter, records with blank-record
+// handling, separator judgement, workbook rows, the CSV line writer and the file lister.
+#include "io/CsvFile.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "io/Encodedetect.h"
+#include "rtl/Files.h"
+
+namespace {
+constexpr size_t kBlockSize = 65536;
+constexpr size_t kSampleSize = 1024;  // bytes that the encoding is judged on
+constexpr int kJudgeRecords = 32;     // records that the separator is judged on
+
+// The decoder of an encoding code, or none for codes read as they are.
+std::unique_ptr<Cp932Decoder> DecoderFor(int code) {
+    switch (code) {
+        case encEUC: return std::make_unique<Cp932Decoder>(teEucJp);
+        case encJIS: return std::make_unique<Cp932Decoder>(teIso2022Jp);
+        case encUTF16LE: return std::make_unique<Cp932Decoder>(teUtf16LE);
+        case encUTF16BE: return std::make_unique<Cp932Decoder>(teUtf16BE);
+        case encUTF8:
+        case encUTF8BOM: return std::make_unique<Cp932Decoder>(teUtf8);
+        case encUTF32LE: return std::make_unique<Cp932Decoder>(teUtf32LE);
+        case encUTF32BE: return std::make_unique<Cp932Decoder>(teUtf32BE);
+        case encUTF7: return std::make_unique<Cp932Decoder>(teUtf7);
+        default: return nullptr;
+    }
+}
+
+// The byte order mark that the code skips at the start of the text.
+const char* MarkOf(int code, size_t& length) {
+    switch (code) {
+        case encUTF16LE: length = 2; return "\xFF\xFE";
+        case encUTF16BE: length = 2; return "\xFE\xFF";
+        case encUTF8:
+        case encUTF8BOM: length = 3; return "\xEF\xBB\xBF";
+        case encUTF32LE: length = 4; return "\xFF\xFE\x00\x00";
+        case encUTF32BE: length = 4; return "\x00\x00\xFE\xFF";
+        default: length = 0; return "";
+    }
+}
+
+// The encoding of an automatic source from its first bytes: a sample of all bytes read when there are at
+// most 100 of them, else all but the last three (which may cut a character). Undecided reads as Shift_JIS.
+// UTF-7 is taken only when the sample also decodes as UTF-7: plain ASCII with "+81-" in it scores as UTF-7
+// but is not.
+int JudgeEncoding(const char* bytes, size_t n) {
+    if (n > kSampleSize) n = kSampleSize;
+    int last = static_cast<int>(n <= 100 ? n : n - 3) - 1;
+    int code = CheckEncoding(reinterpret_cast<const unsigned char*>(bytes), last, 0);
+    if (code == encUTF7) {
+        Cp932Decoder check(teUtf7);
+        std::string out;
+        check.Convert(bytes, static_cast<size_t>(last + 1), false, out);
+        if (check.Replaced() > 0) code = encSJIS;
+    }
+    return code == encAuto ? encSJIS : code;
+}
+}  // namespace
+
+CCsvFile::CCsvFile() : quotes_("\"\""), field_(kFieldSize) {}
+
+CCsvFile::~CCsvFile() { Close(); }
+
+void CCsvFile::Close() {
+    sheet_.reset();
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool CCsvFile::OpenSheet(const AnsiString& path, CSheetReader::Product product) {
+    std::unique_ptr<CSheetReader> reader(CSheetReader::Create(product));
+    if (!reader || !reader->Open(Cp932ToUtf16(path))) return false;
+    sheet_ = std::move(reader);
+    sheetProduct_ = product;
+    sheetRow_ = 0;
+    return true;
+}
+
+bool CCsvFile::Open(const AnsiString& path, const char* mode) {
+    Close();
+    fileName_ = ExtractFileName(path);
+    RestartRecords();
+    AnsiString ext = ExtractFileExt(path).LowerCase();
+    if (ext.Length() > 4) ext = ext.SubString(1, 4);
+    if (ext == ".xls") return OpenSheet(path, CSheetReader::ProductExcel) || OpenSheet(path, CSheetReader::ProductCalc);
+    if (ext == ".ods" || ext == ".ots") {
+        return OpenSheet(path, CSheetReader::ProductCalc) || OpenSheet(path, CSheetReader::ProductExcel);
+    }
+    std::string os = Cp932ToUtf8(path);
+    struct stat st;
+    if (::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    file_ = std::fopen(os.c_str(), mode);
+    RestartText();
+    return file_ != nullptr;
+}
+
+void CCsvFile::RestartRecords() {
+    sheetRow_ = 0;
+    delivered_ = 0;
+    pending_ = 0;
+    held_.Clear();
+    rowError_ = 0;
+}
+
+void CCsvFile::RestartText() {
+    if (file_) {
+        std::fseek(file_, 0, SEEK_SET);
+        std::clearerr(file_);
+    }
+    decoder_.reset();
+    cur_ = end_ = nullptr;
+    atStart_ = true;
+    atEnd_ = false;
+    readError_ = false;
+    pushCount_ = 0;
+}
+
+void CCsvFile::Rewind() {
+    RestartRecords();
+    RestartText();
+}
+
+void CCsvFile::SetSepChar(char sep) { sep_ = sepConfigured_ = sep; }
+
+void CCsvFile::SetEncodeType(int choice) {
+    static const int kCodes[] = {encAuto, encSJIS, encUTF8, encUTF16LE};
+    encode_ = (choice >= 0 && choice < 4) ? kCodes[choice] : encAuto;
+}
+
+UnicodeString CCsvFile::GetEncodeTypeString() { return u"自動判定\r\nシフトJIS\r\nUTF-8\r\nUnicode"; }
+
+// The first block of the text: the encoding judged when automatic, the byte order mark passed over, and
+// the decoder of the encoding made.
+void CCsvFile::StartText(const char*& p, size_t& len) {
+    atStart_ = false;
+    if (encode_ == encAuto) encode_ = JudgeEncoding(p, len);
+    CheckByteOrderMark(p, len);
+    decoder_ = DecoderFor(encode_);
+}
+
+// Passes over the byte order mark of the encoding when the text starts with it.
+void CCsvFile::CheckByteOrderMark(const char*& p, size_t& len) const {
+    size_t markLength;
+    const char* mark = MarkOf(encode_, markLength);
+    if (markLength > 0 && len >= markLength && std::equal(mark, mark + markLength, p)) {
+        p += markLength;
+        len -= markLength;
+    }
+}
+
+// Reads the next block of the file and makes its bytes the ones to read; false at the end of the text.
+bool CCsvFile::Fill() {
+    if (raw_.empty()) raw_.resize(kBlockSize);
+    while (!atEnd_ && file_) {
+        size_t n = std::fread(raw_.data(), 1, raw_.size(), file_);
+        if (n < raw_.size() && (std::feof(file_) || std::ferror(file_))) {
+            atEnd_ = true;
+            readError_ = std::ferror(file_) != 0;
+        }
+        const char* p = raw_.data();
+        if (atStart_) StartText(p, n);
+        if (!decoder_) {
+            if (n == 0) continue;
+            cur_ = reinterpret_cast<const unsigned char*>(p);
+            end_ = cur_ + n;
+            return true;
+        }
+        decoded_.clear();
+        decoder_->Convert(p, n, atEnd_, decoded_);
+        if (!decoded_.empty()) {
+            cur_ = reinterpret_cast<const unsigned char*>(decoded_.data());
+            end_ = cur_ + decoded_.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next byte of the text in Shift_JIS, -1 at its end.
+inline int CCsvFile::getc_a() {
+    if (cur_ == end_ && !Fill()) return -1;
+    return *cur_++;
+}
+
+// The next character: pushed-back characters first; CR LF arrives as one LF.
+inline int CCsvFile::get_char() {
+    if (pushCount_ > 0) return push_[--pushCount_];
+    int c = getc_a();
+    if (c != '\r') return c;
+    int d = getc_a();
+    if (d == '\n') return '\n';
+    if (d >= 0) unget_char(d);
+    return '\r';
+}
+
+inline void CCsvFile::unget_char(int c) {
+    if (pushCount_ < 8) push_[pushCount_++] = c;
+}
+
+// Copies the characters in hand that need no decision into the field: outside quotes everything but
+// separators, line ends and opening quotes; inside quotes everything but the closing character and CR.
+// Stops where the character-by-character path of CsvReadColumn must go on: at such a byte, at a lead byte
+// whose trail is not in hand yet, or before the field would reach size.
+void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks) {
+    const unsigned char* p = cur_;
+    const unsigned char* e = end_;
+    int room = size - 1 - count;  // bytes that may still be stored
+    for (;;) {
+        // A run of ordinary characters, copied at once. A full-width blank outside quotes ends it, since
+        // trailing ones are cut.
+        const unsigned char* run = p;
+        const unsigned char* lim = e - p > room ? p + room : e;
+        if (closing < 0) {
+            while (p < lim) {
+                unsigned char b = *p;
+                int cls = byteClass_[b];
+                if (cls == ByteOther) {
+                    ++p;
+                } else if (cls == ByteLead && p + 1 < lim && !(b == 0x81 && p[1] == 0x40)) {
+                    p += 2;
+                } else {
+                    break;
+                }
+            }
+        } else {
+            while (p < lim) {
+                unsigned char b = *p;
+                if (b == closing || b == '\r') break;
+                if (byteClass_[b] != ByteLead) {
+                    ++p;
+                } else if (p + 1 < lim) {
+                    p += 2;
+                } else {
+                    break;
+                }
+            }
+        }
+        if (p > run) {
+            std::memcpy(buffer + stored, run, static_cast<size_t>(p - run));
+            stored += static_cast<int>(p - run);
+            room -= static_cast<int>(p - run);
+            blanks = 0;
+        }
+        if (p == e || room == 0) break;
+        unsigned char b = *p;
+        if (byteClass_[b] == ByteLead) {
+            if (p + 1 == e || room < 2) break;
+            buffer[stored++] = static_cast<char>(b);
+            buffer[stored++] = static_cast<char>(p[1]);
+            room -= 2;
+            blanks = (b == 0x81 && p[1] == 0x40 && closing < 0) ? blanks + 2 : 0;
+            p += 2;
+        } else if (closing < 0 && byteClass_[b] == ByteBlank) {
+            buffer[stored++] = static_cast<char>(b);
+            --room;
+            ++blanks;
+            ++p;
+        } else {
+            break;
+        }
+    }
+    count = size - 1 - room;
+    cur_ = p;
+}
+
+int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
+    const int sep = static_cast<unsigned char>(sep_);
+    if (classSep_ != sep) {
+        for (int b = 0; b < 256; ++b) {
+            byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
+        }
+        byteClass_[static_cast<unsigned char>(' ')] = sep == ' ' ? ByteStop : ByteBlank;
+        byteClass_[static_cast<unsigned char>('\n')] = byteClass_[static_cast<unsigned char>('\r')] = ByteStop;
+        byteClass_[sep] = ByteStop;
+        for (size_t i = 0; i < quotes_.size(); i += 2) byteClass_[static_cast<unsigned char>(quotes_[i])] = ByteStop;
+        classSep_ = sep;
+    }
+
+    int c = get_char();
+    if (sep != ' ') {
+        while (c == ' ') c = get_char();
+    }
+    if (c >= 0) unget_char(c);
+    int count = 0;      // bytes considered for storing
+    int stored = 0;     // bytes in buffer
+    int blanks = 0;     // unquoted blanks at the end of the stored text, to be cut
+    int closing = -1;   // the closing character of the open quote, -1 outside quotes
+    bool full = false;  // a byte was dropped: nothing after it is stored, so the field is a prefix
+    int ended = -1;
+    fieldCut_ = false;
+
+    // Stores a one-byte character; beyond the buffer it is dropped, and only a dropped blank outside
+    // quotes leaves the blanks before it trailing.
+    auto store = [&](int ch) {
+        bool blank = ch == ' ' && closing < 0;
+        ++count;
+        if (!full && count < size) {
+            buffer[stored++] = static_cast<char>(ch);
+            blanks = blank ? blanks + 1 : 0;
+        } else {
+            full = fieldCut_ = true;
+            if (!blank) blanks = 0;
+        }
+    };
+
+    for (;;) {
+        if (pushCount_ == 0 && !full) CopyPlain(buffer, size, closing, count, stored, blanks);
+        c = get_char();
+        if (c < 0) break;
+        if (::IsLeadByte(static_cast<unsigned char>(c))) {
+            // The byte after a lead byte is its trail, whatever it is.
+            int t = get_char();
+            if (t < 0) break;  // a lead byte cut off by the end of the text is dropped
+            bool wideBlank = c == 0x81 && t == 0x40 && closing < 0;
+            if (!full && count + 2 < size) {
+                buffer[stored++] = static_cast<char>(c);
+                buffer[stored++] = static_cast<char>(t);
+                count += 2;
+                blanks = wideBlank ? blanks + 2 : 0;
+            } else {
+                full = fieldCut_ = true;
+                if (!wideBlank) blanks = 0;
+            }
+            continue;
+        }
+        if (closing >= 0) {
+            if (c != closing) {
+                store(c);
+                continue;
+            }
+            int d = get_char();
+            if (d == closing) {  // a doubled closing character stands for one
+                store(d);
+                continue;
+            }
+            closing = -1;
+            if (d < 0) break;
+            unget_char(d);  // read again as an unquoted character
+            continue;
+        }
+        bool opened = false;
+        for (size_t i = 0; i + 1 < quotes_.size(); i += 2) {
+            if (c == static_cast<unsigned char>(quotes_[i])) {
+                closing = static_cast<unsigned char>(quotes_[i + 1]);
+                blanks = 0;
+                opened = true;
+                break;
+            }
+        }
+        if (opened) continue;
+        if (c == sep || c == '\n' || c == '\r') {
+            ended = c;
+            break;
+        }
+        store(c);
+    }
+    stored -= blanks;
+    buffer[stored] = '\0';
+    if (length) *length = stored;
+    return ended;
+}
+
+bool CCsvFile::ReadSheetRow(TStringList& list) {
+    if (sheetRow_ >= sheet_->GetRowCount()) return false;
+    list.Clear();
+    return sheet_->GetRow(sheetRow_++, list);
+}
+
+bool CCsvFile::ReadLine_a(TStringList& list) {
+    rowError_ = 0;
+    cutColumn_ = 0;
+    lineFields_ = 0;
+    droppedText_ = false;
+    if (sheet_) return ReadSheetRow(list);
+    if (!file_) return false;
+    if (sep_ == '\0') AutoJudge();
+    int c;
+    do {
+        c = get_char();
+    } while (c == '\r' || c == '\n');
+    if (c < 0) return false;
+    unget_char(c);
+    const int sep = static_cast<unsigned char>(sep_);
+    int ended;
+    do {
+        int length = 0;
+        ended = CsvReadColumn(field_.data(), kFieldSize, &length);
+        ++lineFields_;
+        if (lineFields_ <= kMaxFields) {
+            list.Add(AnsiString(field_.data(), length));
+            if (fieldCut_ && cutColumn_ == 0) {
+                rowError_ |= RowFieldCut;
+                cutColumn_ = lineFields_;
+            }
+        } else {
+            rowError_ |= RowFieldsDropped;
+            if (length > 0) droppedText_ = true;
+        }
+    } while (ended == sep);
+    return true;
+}
+
+bool CCsvFile::ReadLine(TStringList& list) {
+    if (pending_ > 0) {
+        rowError_ = 0;
+        if (pending_ == 1) {
+            list.AddStrings(held_);
+            held_.Clear();
+            rowError_ = heldError_;
+            cutColumn_ = heldCutColumn_;
+            lineFields_ = heldFields_;
+        } else {
+            list.Add("");
+        }
+        --pending_;
+        return true;
+    }
+    int blanks = 0;
+    for (;;) {
+        if (!ReadLine_a(list)) return false;
+        if (!skipBlank_ || droppedText_) break;
+        bool empty = true;
+        for (int i = 0; i < list.Count() && empty; ++i) empty = list[i].IsEmpty();
+        if (!empty) break;
+        list.Clear();
+        ++blanks;
+    }
+    bool deliveredBefore = delivered_ > 0;
+    ++delivered_;
+    if (deliveredBefore && blanks > 0) {
+        // The blank records between two data records come first; this record waits.
+        held_.Assign(list);
+        heldError_ = rowError_;
+        heldCutColumn_ = cutColumn_;
+        heldFields_ = lineFields_;
+        list.Clear();
+        rowError_ = 0;
+        pending_ = blanks;
+    }
+    return true;
+}
+
+AnsiString CCsvFile::GetRowErrorText() const {
+    AnsiString text;
+    if (rowError_ & RowFieldCut) {
+        text.cat_sprintf("%d 列目が %d バイトを超えたため切り詰めました。", cutColumn_, kFieldSize - 1);
+    }
+    if (rowError_ & RowFieldsDropped) {
+        text.cat_sprintf("%d 列のうち %d 列を超えた分を読み捨てました。", lineFields_, kMaxFields);
+    }
+    return text;
+}
+
+char CCsvFile::AutoJudge() {
+    if (!file_) return sep_;
+    RestartRecords();
+    RestartText();
+    sep_ = ',';
+    int fields = 0, tabs = 0;
+    TStringList record;
+    for (int i = 0; i < kJudgeRecords; ++i) {
+        record.Clear();
+        if (!ReadLine(record)) break;
+        fields += record.Count();
+        for (int f = 0; f < record.Count(); ++f) {
+            const char* p = record[f].data();
+            const char* end = p + record[f].Length();
+            for (; p < end; p += MbcsCharLen(p, end)) {
+                if (*p == '\t') ++tabs;
+            }
+        }
+    }
+    if (fields < tabs) sep_ = '\t';
+    RestartRecords();
+    RestartText();
+    return sep_;
+}
+
+void CCsvFile::GetSubNames(TStringList& names) {
+    names.Clear();
+    if (!sheet_ || sheetProduct_ != CSheetReader::ProductExcel) return;
+    int n = sheet_->GetSheetCount();
+    for (int i = 0; i < n; ++i) names.Add(Utf16ToCp932(sheet_->GetSheetName(i)));
+}
+
+bool CCsvFile::SetSubName(const UnicodeString& name) {
+    if (!sheet_ || sheetProduct_ != CSheetReader::ProductExcel) return false;
+    bool ok = sheet_->SetActiveSheet(name);
+    RestartRecords();
+    return ok;
+}
+
+bool CCsvFile::SetSubName(int index) {
+    if (!sheet_ || sheetProduct_ != CSheetReader::ProductExcel || index < 0) return false;
+    bool ok = sheet_->SetActiveSheet(index);
+    RestartRecords();
+    return ok;
+}
+
+AnsiString CCsvFile::EscapeText(const AnsiString& text) {
+    const std::string& in = text.str();
+    std::string out;
+    out.reserve(in.size() + 2);
+    bool quote = false;
+    for (size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (IsLeadByte(c)) {
+            // A lead byte without its trail is dropped: before a closing quote it would swallow it.
+            if (i + 1 == in.size()) break;
+            out += c;
+            out += in[++i];
+            continue;
+        }
+        if (c == '"') {
+            out += "\"\"";
+            quote = true;
+            continue;
+        }
+        if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') quote = true;
+        out += c;
+    }
+    if (quote) return AnsiString("\"" + out + "\"");
+    return AnsiString(std::move(out));
+}
+
+AnsiString CCsvFile::XsvText(const TStringList& strings, char sep) {
+    std::string line;
+    for (int i = 0; i < strings.Count(); ++i) {
+        if (i > 0) line += sep;
+        line += EscapeText(strings[i]).str();
+    }
+    return AnsiString(std::move(line));
+}
+
+void CCsvFile::GetFiles(const AnsiString& pattern, TStringList& list) {
+    GetFiles_a(AnsiString(), ExpandFileName(pattern), list);
+}
+
+void CCsvFile::GetFiles_a(const AnsiString& dir, const AnsiString& pattern, TStringList& list) {
+    const std::string& p = pattern.str();
+    const char* begin = p.data();
+    const char* end = begin + p.size();
+    size_t stepStart = 0;  // where the current folder step begins
+    bool star = false;     // a '*' in the current step
+    for (const char* q = begin; q < end;) {
+        int n = MbcsCharLen(q, end);
+        if (n == 1 && *q == '*') star = true;
+        if (n == 1 && *q == '/') {
+            size_t at = static_cast<size_t>(q - begin);
+            if (star) {
+                // A folder step with a wildcard: every matching sub-folder, with the rest of the pattern.
+                AnsiString parent = dir + AnsiString(p.substr(0, stepStart));
+                AnsiString mask(p.substr(stepStart, at - stepStart));
+                AnsiString rest(p.substr(at + 1));
+                for (const AnsiString& name : FindEntries(parent, mask, true)) {
+                    GetFiles_a(parent + name + "/", rest, list);
+                }
+                return;
+            }
+            stepStart = at + 1;
+        }
+        q += n;
+    }
+    AnsiString folder = dir + AnsiString(p.substr(0, stepStart));
+    AnsiString mask(p.substr(stepStart));
+    if (mask.IsEmpty()) return;
+    for (const AnsiString& name : FindEntries(folder, mask, false)) list.Add(folder + name);
+}

@@ -1,0 +1,162 @@
+// CCsvFile: the one reader through which every import source enters: comma, tab or blank separated text in
+// Shift_JIS, UTF-8, UTF-16 and the other encodings Encodedetect knows, or the rows of a workbook sheet. The
+// caller receives one record at a time as a list of field texts in Shift_JIS. Text is decoded block by
+// block to Shift_JIS and split with Shift_JIS-aware quoting; the separator can be judged from the first
+// records; blank records at the start and end of the source are dropped and those between data records
+// kept. The class also holds the system's CSV line writer (XsvText, EscapeText) and the file lister with
+// wildcards in folder steps (GetFiles).
+//
+// Calling order: construct; Open; optionally SetSepChar and SetEncodeType (before the first read) or
+// SetSubName; ReadLine until it returns false, Rewind to start over; destroy.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/SheetReader.h"
+#include "rtl/AnsiString.h"
+#include "rtl/CodePage.h"
+#include "rtl/StringList.h"
+#include "rtl/UnicodeString.h"
+
+class CCsvFile {
+public:
+    // A field holds at most kFieldSize - 1 bytes; a record keeps at most kMaxFields fields.
+    static constexpr int kFieldSize = 10240;
+    static constexpr int kMaxFields = 5000;
+    // Bits of GetRowError: what the record last delivered lost.
+    static constexpr int RowFieldCut = 1;       // a field was longer than the limit and was cut
+    static constexpr int RowFieldsDropped = 2;  // the line had more than kMaxFields fields
+
+    // No source; separator ','; the quote pair of double quotes; blank records skipped; encoding automatic.
+    CCsvFile();
+    // Closes the source.
+    ~CCsvFile();
+    CCsvFile(const CCsvFile&) = delete;
+    CCsvFile& operator=(const CCsvFile&) = delete;
+
+    // Opens a source by the extension of path (CP932): ".xls" and longer extensions that begin with it
+    // (any case) open through Excel, else Calc; ".ods" and ".ots" through Calc, else Excel; each only when
+    // installed. Any other path opens as a text file with the C stream mode ("rb"). Returns whether a
+    // source is open; a folder never opens.
+    bool Open(const AnsiString& path, const char* mode);
+    // Closes the text file or the workbook.
+    void Close();
+
+    // Appends the fields of the next record to list (the caller passes it empty) and returns true; false at
+    // the end of the source. Records whose fields are all empty are passed over at the start and the end;
+    // between data records each run of n blank records is delivered as one record without fields followed
+    // by n - 1 records of one empty field, then the data record.
+    bool ReadLine(TStringList& list);
+    // One record of the source as it stands, blank or not; false at the end.
+    bool ReadLine_a(TStringList& list);
+    // Starts the record sequence again from the first record; the encoding once decided stays.
+    void Rewind();
+    // Judges the separator from the first 32 records: TAB when they hold more TABs than comma-separated
+    // fields, else ','. The next ReadLine delivers the first record again. Returns the separator; without a
+    // text source the separator is returned unchanged.
+    char AutoJudge();
+    // Sets the separator; '\0' has it judged (AutoJudge) before the first record is read.
+    void SetSepChar(char sep);
+    // The separator as last set.
+    char GetSepChar() const { return sepConfigured_; }
+
+    // Sets the encoding from the user's choice (the lines of GetEncodeTypeString): 0 automatic, 1 Shift_JIS,
+    // 2 UTF-8, 3 UTF-16 little-endian; any other index automatic. Takes effect at the start of the text.
+    void SetEncodeType(int choice);
+    // The encoding code (Encodedetect.h); -1 until the first read of an automatic source has decided it.
+    int GetEncodeCode() const { return encode_; }
+    // The choices offered to the user, one a line.
+    static UnicodeString GetEncodeTypeString();
+
+    // Clears names and fills it with the sheet names of an open Excel workbook (nothing otherwise).
+    void GetSubNames(TStringList& names);
+    // Makes a sheet of an open Excel workbook the active one and starts its records from the first; false
+    // without an Excel workbook, for a negative index or an unknown sheet.
+    bool SetSubName(const UnicodeString& name);
+    bool SetSubName(int index);
+
+    // The source's file name without its folder.
+    const AnsiString& GetFileName() const { return fileName_; }
+    // What the record last delivered by ReadLine lost (Row* bits), 0 when it was read whole, and the same as
+    // a sentence for the user.
+    int GetRowError() const { return rowError_; }
+    AnsiString GetRowErrorText() const;
+    // True when reading the text file failed (an I/O error ended the records early).
+    bool IsReadError() const { return readError_; }
+
+    // One line of delimited text: each string through EscapeText, joined by sep; no line end.
+    static AnsiString XsvText(const TStringList& strings, char sep);
+    // One field of delimited text: double quotes doubled, and the whole enclosed in double quotes when it
+    // holds a blank, comma, double quote, LF, CR or TAB outside double-byte characters. Empty stays empty.
+    static AnsiString EscapeText(const AnsiString& text);
+    // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
+    // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
+    // working folder. Within a folder the names come sorted.
+    static void GetFiles(const AnsiString& pattern, TStringList& list);
+    // The step of GetFiles below the folder dir (ending in '/'; empty when pattern is absolute).
+    static void GetFiles_a(const AnsiString& dir, const AnsiString& pattern, TStringList& list);
+
+    // Reads one field of the text into buffer (at most size - 1 bytes and a NUL) and returns what ended it:
+    // the separator, LF, CR, or -1 at the end of the text. length receives the field's length in bytes
+    // (a field may hold NUL bytes).
+    int CsvReadColumn(char* buffer, int size, int* length = nullptr);
+    static bool IsLeadByte(char c) { return ::IsLeadByte(static_cast<unsigned char>(c)); }
+
+private:
+    bool OpenSheet(const AnsiString& path, CSheetReader::Product product);
+    void RestartText();
+    void RestartRecords();
+    bool Fill();
+    void StartText(const char*& p, size_t& len);
+    void CheckByteOrderMark(const char*& p, size_t& len) const;
+    int getc_a();
+    int get_char();
+    void unget_char(int c);
+    bool ReadSheetRow(TStringList& list);
+    void CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks);
+
+    // Source.
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<CSheetReader> sheet_;
+    CSheetReader::Product sheetProduct_ = CSheetReader::ProductExcel;
+    int sheetRow_ = 0;
+    AnsiString fileName_;
+
+    // Decoding: raw bytes of the file, their CP932 form when they are converted, and the bytes not yet read.
+    int encode_ = -1;
+    std::unique_ptr<Cp932Decoder> decoder_;
+    std::vector<char> raw_;
+    std::string decoded_;
+    const unsigned char* cur_ = nullptr;
+    const unsigned char* end_ = nullptr;
+    bool atStart_ = true;  // the next block is the first of the text (encoding judged, mark skipped)
+    bool atEnd_ = false;
+    bool readError_ = false;
+    int push_[8];  // characters pushed back, last in first out
+    int pushCount_ = 0;
+
+    // Splitting.
+    char sep_ = ',';            // the separator the splitter uses; '\0' until judged
+    char sepConfigured_ = ',';  // the separator as last set
+    std::string quotes_;        // pairs of opening and closing quote characters
+    std::vector<char> field_;
+    bool fieldCut_ = false;  // the last field read was cut
+    // Byte classes outside quotes for the separator classSep_ and the quote pairs: what the splitter may
+    // copy in bulk. Whoever changes the quote pairs sets classSep_ to -1.
+    enum ByteClass : unsigned char { ByteOther, ByteLead, ByteBlank, ByteStop };
+    unsigned char byteClass_[256];
+    int classSep_ = -1;
+
+    // Records.
+    bool skipBlank_ = true;
+    int delivered_ = 0;  // records delivered since opening or rewinding
+    int pending_ = 0;    // blank records still to deliver before the held record
+    TStringList held_;
+    int heldError_ = 0, heldCutColumn_ = 0, heldFields_ = 0;
+    bool droppedText_ = false;  // fields beyond kMaxFields of the last record held text
+    int rowError_ = 0;
+    int cutColumn_ = 0;  // 1-based column of the first cut field
+    int lineFields_ = 0;  // fields of the last record's line, dropped ones included
+};

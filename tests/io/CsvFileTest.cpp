@@ -1,0 +1,173 @@
+// CCsvFile on delimited text: the field splitter's quoting, blanks and double-byte handling, blank records,
+// the limits, separator judgement and Rewind.
+#include "io/CsvFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CsvTestUtil.h"
+
+using CsvFile = CsvDirTest;
+
+TEST_F(CsvFile, SplitterCases) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        char sep;
+        Records records;
+    } cases[] = {
+        {"quoted separator", "a,\"b,c\",d", ',', {{"a", "b,c", "d"}}},
+        {"doubled quotes", "\"x\"\"y\",\"\"\"\"", ',', {{"x\"y", "\""}}},
+        {"text around quotes joins", "ab\"c,d\"ef,g", ',', {{"abc,def", "g"}}},
+        {"blanks after the closing quote", "\"a\"  ,b", ',', {{"a", "b"}}},
+        {"blanks around and inside quotes", "  a  ,\"  b  \" ,  ", ',', {{"a", "  b  ", ""}}},
+        {"CR LF inside quotes", "\"a\r\nb\",c\r\nd\r\n", ',', {{"a\nb", "c"}, {"d"}}},
+        {"full-width blank at the end", "表　,\"表　\",　x", ',', {{"表", "表　", "　x"}}},
+        {"blank separator", " a  b", ' ', {{"", "a", "", "b"}}},
+        {"tab separator keeps other blanks inside", "a b\t c ", '\t', {{"a b", "c"}}},
+        {"trail byte 0x5C", "表,ソ\\", ',', {{"表", "ソ\\"}}},
+        {"lead byte before a separator", "\x81,x,y", ',', {{"\x81,x", "y"}}},
+        {"lead byte cut by the end", "a,b\x81", ',', {{"a", "b"}}},
+        {"empty lines and lone CR", "a\r\n\r\n\nb\rc\r", ',', {{"a"}, {"b"}, {"c"}}},
+        {"unterminated quote", "x,\"ab\r\nc", ',', {{"x", "ab\nc"}}},
+        {"empty last field", "a,", ',', {{"a", ""}}},
+        {"NUL kept in a field", std::string("a\0b,c", 5), ',', {{std::string("a\0b", 3), "c"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Read(c.bytes, c.sep), c.records) << c.name;
+}
+
+TEST_F(CsvFile, BlankRecordsBetweenDataAreDeliveredAndAtTheEndsDropped) {
+    Records want = {{"a"}, {}, {""}, {"b"}, {"c"}};
+    EXPECT_EQ(Read(",,\r\n  \r\na\r\n,\r\n \"\" ,\r\nb\r\nc\r\n,\r\n,,,\r\n"), want);
+}
+
+TEST_F(CsvFile, OverlongFieldsAndLinesAreCutAndReported) {
+    std::string wide;
+    for (int i = 0; i < 6000; ++i) wide += "表";
+    std::string many(5999, ',');
+    many += "x";
+    std::string text = "a" + wide + ",b\r\n" + many + "\r\nlast\r\n";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Write("long.csv", text), "rb"));
+    TStringList list;
+    ASSERT_TRUE(csv.ReadLine(list));
+    ASSERT_EQ(list.Count(), 2);
+    // Cut at a character boundary below the limit, and nothing stored after the cut.
+    EXPECT_EQ(list[0].Length(), 1 + 2 * 5119);
+    EXPECT_EQ(list[0].str(), ("a" + wide).substr(0, 1 + 2 * 5119));
+    EXPECT_EQ(list[1], "b");
+    EXPECT_EQ(csv.GetRowError(), CCsvFile::RowFieldCut);
+    EXPECT_NE(csv.GetRowErrorText().Pos("1 列目"), 0);
+
+    list.Clear();
+    ASSERT_TRUE(csv.ReadLine(list));
+    EXPECT_EQ(list.Count(), CCsvFile::kMaxFields);
+    EXPECT_EQ(csv.GetRowError(), CCsvFile::RowFieldsDropped);  // the dropped "x" is reported
+    list.Clear();
+    ASSERT_TRUE(csv.ReadLine(list));
+    EXPECT_EQ(list[0], "last");
+    EXPECT_EQ(csv.GetRowError(), 0);
+}
+
+TEST_F(CsvFile, RowErrorTravelsWithAHeldRecord) {
+    std::string text = "a\r\n,\r\n,\r\n" + std::string(20000, 'z') + "\r\n";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Write("held.csv", text), "rb"));
+    TStringList list;
+    std::vector<int> errors;
+    while (csv.ReadLine(list)) {
+        errors.push_back(csv.GetRowError());
+        list.Clear();
+    }
+    EXPECT_EQ(errors, (std::vector<int>{0, 0, 0, CCsvFile::RowFieldCut}));
+}
+
+TEST_F(CsvFile, SeparatorJudgedFromTheFirstRecords) {
+    // TABs outnumber the comma-separated fields: TAB, and the first record comes first afterwards.
+    CCsvFile tabs;
+    ASSERT_TRUE(tabs.Open(Write("t.txt", "a,1\tb,2\tc\r\nd\te\tf\tg\r\n"), "rb"));
+    tabs.SetSepChar('\0');
+    EXPECT_EQ(ReadAll(tabs), (Records{{"a,1", "b,2", "c"}, {"d", "e", "f", "g"}}));
+    EXPECT_EQ(tabs.GetSepChar(), '\0');
+
+    CCsvFile commas;
+    ASSERT_TRUE(commas.Open(Write("c.txt", "a,b,c\tx\r\n"), "rb"));
+    EXPECT_EQ(commas.AutoJudge(), ',');
+    EXPECT_EQ(ReadAll(commas), (Records{{"a", "b", "c\tx"}}));
+}
+
+TEST_F(CsvFile, RewindStartsAgainWithoutUndoingTheEncoding) {
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Write("bom.csv", "\xEF\xBB\xBF" + std::string(u8"名前,x\r\n,\r\nb\r\n")), "rb"));
+    Records first = ReadAll(csv);
+    EXPECT_EQ(first, (Records{{"名前", "x"}, {}, {"b"}}));
+    EXPECT_EQ(csv.GetEncodeCode(), 6);
+    TStringList list;
+    csv.Rewind();
+    ASSERT_TRUE(csv.ReadLine(list));
+    csv.Rewind();  // mid-way
+    EXPECT_EQ(ReadAll(csv), first);
+}
+
+TEST_F(CsvFile, OpenRefusesWhatIsNoFile) {
+    CCsvFile csv;
+    EXPECT_FALSE(csv.Open(AnsiString(dir_ + "/missing.csv"), "rb"));
+    EXPECT_FALSE(csv.Open(AnsiString(dir_), "rb"));
+    TStringList list;
+    EXPECT_FALSE(csv.ReadLine(list));
+    ASSERT_TRUE(csv.Open(Write("名前.csv", "a"), "rb"));
+    EXPECT_EQ(csv.GetFileName(), "名前.csv");
+}
+
+TEST(CsvWriter, EscapeAndJoin) {
+    TStringList fields;
+    for (const char* s : {"a b", "x\"y", "", "表"}) fields.Add(s);
+    EXPECT_EQ(CCsvFile::XsvText(fields, ','), "\"a b\",\"x\"\"y\",,表");
+    EXPECT_EQ(CCsvFile::XsvText(fields, '\t'), "\"a b\"\t\"x\"\"y\"\t\t表");
+    struct Case {
+        std::string text, escaped;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"tab\there", "\"tab\there\""},
+        {"line\r\nbreak", "\"line\r\nbreak\""},
+        {"ソ\\", "ソ\\"},     // a 0x5C trail byte is no reason to quote
+        {"\x81\x22", "\x81\x22"},  // nor a 0x22 trail byte
+        {"a\x81", "a"},      // a lead byte without its trail is dropped
+    };
+    for (const Case& c : cases) EXPECT_EQ(CCsvFile::EscapeText(c.text).str(), c.escaped) << c.text;
+}
+
+TEST_F(CsvFile, WrittenLinesReadBack) {
+    TStringList fields;
+    for (const char* s : {" lead", "q\"uote", "a,b", "表ソ", "", "x\r\ny"}) fields.Add(s);
+    std::string line = CCsvFile::XsvText(fields, ',').str();
+    Records records = Read(line + "\r\n");
+    ASSERT_EQ(records.size(), 1u);
+    std::vector<std::string> want = {" lead", "q\"uote", "a,b", "表ソ", "", "x\ny"};
+    EXPECT_EQ(records[0], want);
+}
+
+TEST_F(CsvFile, GetFilesExpandsWildcardFolderSteps) {
+    for (const char* name : {"x1/a.csv", "x1/b.txt", "x2/c.CSV", "y/d.csv", "x3/deep/e.csv", "x1/.hidden.csv"}) {
+        Write(name, "1");
+    }
+    TStringList list;
+    CCsvFile::GetFiles(AnsiString(dir_ + "/x*/*.csv"), list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0].str(), dir_ + "/x1/a.csv");
+    EXPECT_EQ(list[1].str(), dir_ + "/x2/c.CSV");
+
+    list.Clear();
+    CCsvFile::GetFiles(AnsiString(dir_ + "/*/*/?.csv"), list);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0].str(), dir_ + "/x3/deep/e.csv");
+
+    list.Clear();
+    CCsvFile::GetFiles(AnsiString(dir_ + "/y/d.csv"), list);
+    EXPECT_EQ(list.Count(), 1);
+    CCsvFile::GetFiles(AnsiString(dir_ + "/none*/d.csv"), list);
+    EXPECT_EQ(list.Count(), 1);
+}
