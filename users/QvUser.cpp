@@ -3,27 +3,11 @@
 
 #include <cstdint>
 
+#include "query/AccModeText.h"
 #include "query/containers/ListFunc.h"
 #include "recfile/values/CommaText.h"
 #include "rtl/CScan.h"
 #include "users/AccessRights.h"
-
-namespace {
-
-// The text after the third ':' of an access mode text; false when it has fewer colons.
-bool ExtraGroupRights(const AnsiString& accMode, AnsiString& rights) {
-    const std::string& s = accMode.str();
-    size_t pos = 0;
-    for (int colon = 0; colon < 3; ++colon) {
-        pos = s.find(':', pos);
-        if (pos == std::string::npos) return false;
-        ++pos;
-    }
-    rights = AnsiString(s.substr(pos));
-    return true;
-}
-
-}  // namespace
 
 CQvUser::CQvUser() { SetDefaultAccMode(); }
 
@@ -34,9 +18,7 @@ AnsiString CQvUser::GetGroupId() const { return Valid ? GroupId : AnsiString(); 
 AnsiString CQvUser::GetAcTableId() const { return Valid ? AcTableId : AnsiString(); }
 
 void CQvUser::SetDefaultAccMode() {
-    DefAccMode[0] = 0xff;
-    DefAccMode[1] = 0x27;
-    DefAccMode[2] = 0x03;
+    for (int i = 0; i < 3; ++i) DefAccMode[i] = DefaultAccMasks[i];
 }
 
 bool CQvUser::GetGroupMemberList_a(const AnsiString& groupId, TStringList*& members) {
@@ -66,10 +48,8 @@ void CQvUser::GpListClear(int keep) {
 void CQvUser::FetchChecksBufClear() { FetchChecks.Clear(); }
 
 bool CQvUser::CheckExAcc(const AnsiString& accMode, int mode) {
-    AnsiString rights;
-    if (!ExtraGroupRights(accMode, rights)) return false;
     TStringList items;
-    CommaText2List(rights, items);
+    CommaText2List(AccModeGroups(accMode), items);
     for (int i = 0; i < items.Count(); ++i) {
         const AnsiString& item = items[i];
         int eq = item.Pos("=");
@@ -84,8 +64,8 @@ bool CQvUser::CheckExAcc(const AnsiString& accMode, int mode) {
 }
 
 bool CQvUser::RecordGrants(const CFetchCheck& check, int mode, const AnsiString& owner, const AnsiString& group) {
-    if (check.OtherMask & mode) return true;
-    if ((owner.IsEmpty() ? check.OwnerId : owner) == UserId && (check.OwnerMask & mode)) return true;
-    if ((check.GroupMask & mode) && IsGroupMember(group.IsEmpty() ? check.GroupId : group)) return true;
+    if (AccGrants(check.OtherMask, mode)) return true;
+    if ((owner.IsEmpty() ? check.OwnerId : owner) == UserId && AccGrants(check.OwnerMask, mode)) return true;
+    if (AccGrants(check.GroupMask, mode) && IsGroupMember(group.IsEmpty() ? check.GroupId : group)) return true;
     return CheckExAcc(check.AccMode, mode);
 }

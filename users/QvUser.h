@@ -15,6 +15,8 @@
 #include "rtl/StringList.h"
 #include "users/FetchCheck.h"
 
+class COxRecord;
+
 class CQvUser {
 public:
     CQvUser();
@@ -62,9 +64,22 @@ public:
     // The user database installs it; without it every group has no members.
     std::function<bool(const AnsiString& groupId, TStringList* members)> OnGroupMembers;
 
+    // Appends to allowed the record ids of ids (as "%lu" or "%d_%lu") on whose records the current user may
+    // do mode (update 0x08 or delete 0x10), judged by the records' owner columns and the rights of table
+    // (an open table object, switched to multi-file mode by the caller for a table of several files). A
+    // record that cannot be read is left out. Returns the number appended.
+    int CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TStringList& allowed);
+
 protected:
-    // Whether a table whose rights check holds may have mode done on a record owned by owner and group
-    // (empty: the table's owners). Requires: check.State == 0.
+    // Loads the rights of an open table (null: a table that passes everything) into check, keeping its
+    // entry, name and serial: state 1 when the table has no access table id, nobody is logged in or the
+    // user is root; -1 for the access table id of another user database, and for a table of this one
+    // whose access mode text is missing or does not start with three masks; otherwise 0 with the owners,
+    // masks and mode text. The owner columns are left to the caller.
+    void LoadFetchCheck(CFetchCheck& check, COxRecord* table);
+    // Whether a table whose check has state 0 grants mode (AccGrants) on a record owned by owner and group
+    // (empty: the table's owners): the other mask, the owner mask for the owner, the group mask for a
+    // member of the group, then the extra group rights.
     bool RecordGrants(const CFetchCheck& check, int mode, const AnsiString& owner, const AnsiString& group);
 
     bool Valid = false;    // a user is logged in

@@ -27,6 +27,7 @@ public:
         GpListClear(0);
         FetchChecksBufClear();
     }
+    using CQvUser::LoadFetchCheck;
     using CQvUser::RecordGrants;
 
     int groupReads = 0;
