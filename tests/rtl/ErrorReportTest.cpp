@@ -1,10 +1,11 @@
-// PrintErr and PrintLog through their hooks.
+// PrintErr, PrintLog and the message box through their hooks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "rtl/ErrorReport.h"
+#include "rtl/MessageBox.h"
 
 namespace {
 std::vector<std::string> g_boxes, g_rows, g_lines;
@@ -50,4 +51,17 @@ TEST(ErrorReport, PrintLogWritesOnlyToAShownWindow) {
     g_windowShown = false;
     EXPECT_EQ(PrintLog("hidden"), -1);
     SetLogWindowHook(nullptr);
+}
+
+TEST(MessageBox, AnswersSafelyWithoutAWindow) {
+    EXPECT_EQ(QvMessageBox("text", "caption", MbOk), IdOk);
+    EXPECT_EQ(QvMessageBox("text", "caption", MbYesNo), IdNo);
+    SetMessageBoxHook([](const AnsiString& text, const AnsiString& caption, int buttons) {
+        g_boxes.push_back(caption.str() + "|" + text.str());
+        return buttons == MbYesNo ? IdYes : IdOk;
+    });
+    g_boxes.clear();
+    EXPECT_EQ(QvMessageBox("sure?", "ask", MbYesNo), IdYes);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"ask|sure?"});
 }
