@@ -16,18 +16,28 @@ function(talvenor_library name)
   set_property(GLOBAL APPEND PROPERTY TALVENOR_LIBRARIES ${name})
 endfunction()
 
-# talvenor_tests(FOLDER [DEPENDS lib...])
+# talvenor_tests(FOLDER [QT] [DEPENDS lib...])
 # One test program per folder of tests/, from every .cpp in it, each test registered with CTest.
+# QT: the program runs real widgets on Qt's offscreen platform with QTest's input helpers; its main creates
+# the application object.
 function(talvenor_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${folder})
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set(environment "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(ARG_QT)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/QtTestMain.cpp)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest Threads::Threads)
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+  else()
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # talvenor_all_libraries(OUT)

@@ -1,0 +1,151 @@
+// Forms, menus, timers, the clipboard, PDF printing and dragging between controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "tests/QtTestSupport.h"
+#include "vcl/Application.h"
+#include "vcl/Clipboard.h"
+#include "vcl/DragDrop.h"
+#include "vcl/Form.h"
+#include "vcl/Menus.h"
+#include "vcl/Printer.h"
+#include "vcl/StringGrid.h"
+#include "vcl/Timer.h"
+
+TEST(WindowServices, ModalFormReturnsTheResultThatClosedIt) {
+    TForm form;
+    form.SetCaption("確認");
+    EXPECT_EQ(form.Caption(), AnsiString("確認"));
+    bool refuse = true;
+    int queries = 0;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++queries;
+        canClose = !refuse;
+    };
+    QTimer::singleShot(0, [&] {
+        form.SetModalResult(mrOk);  // refused: the window stays
+        EXPECT_TRUE(form.isVisible());
+        refuse = false;
+        form.SetModalResult(mrYes);
+    });
+    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(WindowServices, TimerRunsWhileEnabled) {
+    TTimer timer;
+    int ticks = 0;
+    timer.SetInterval(5);
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks == 3) timer.SetEnabled(false);
+    };
+    for (int i = 0; i < 400 && timer.Enabled(); ++i) QTest::qWait(5);
+    EXPECT_EQ(ticks, 3);
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(WindowServices, PopupMenuItemsRunTheirHandlers) {
+    TPopupMenu menu;
+    int clicked = 0;
+    auto* copy = new TMenuItem;
+    copy->SetCaption("コピー(&C)");
+    copy->OnClick = [&](TObject* sender) { clicked = static_cast<int>(static_cast<TMenuItem*>(sender)->Tag); };
+    copy->Tag = 5;
+    auto* sep = new TMenuItem;
+    sep->SetCaption("-");
+    menu.Items()->Add(copy);
+    menu.Items()->Add(sep);
+    EXPECT_TRUE(sep->IsSeparator());
+    EXPECT_EQ(copy->Action()->text(), QString::fromUtf16(u"コピー(&C)"));
+    bool popped = false;
+    menu.OnPopup = [&](TObject*) { popped = true; };
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
+                m->actions().at(0)->trigger();
+                m->close();
+            }
+    });
+    menu.Popup(10, 10);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(clicked, 5);
+    menu.Items()->Delete(1);
+    EXPECT_EQ(menu.Items()->Count(), 1);
+}
+
+TEST(WindowServices, ClipboardCarriesJapaneseText) {
+    Clipboard()->SetAsText("項目\t値\r\n");
+    EXPECT_TRUE(Clipboard()->HasText());
+    EXPECT_EQ(Clipboard()->AsText(), AnsiString("項目\t値\r\n"));
+}
+
+TEST(WindowServices, PrinterWritesPagesToPdf) {
+    QTemporaryDir dir;
+    TPrinter printer;
+    printer.FileName = AnsiString(dir.filePath("list.pdf").toUtf8().constData());
+    printer.Title = "一覧";
+    printer.Orientation = poLandscape;
+    EXPECT_GT(printer.PageWidth(), printer.PageHeight());
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Canvas().Font().SetSize(12);
+    printer.Canvas().TextOut(100, 100, "一ページ目");
+    printer.NewPage();
+    printer.Canvas().TextOut(100, 100, "二ページ目");
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.EndDoc();
+    QFile f(dir.filePath("list.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+
+    // A file that cannot be written is refused without a document.
+    printer.FileName = "/nonexistent-dir/x.pdf";
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.Printing());
+}
+
+TEST(WindowServices, DraggingACellToAnotherGridDropsItThere) {
+    TForm form;
+    form.resize(420, 200);
+    auto* source = new TStringGrid(&form);
+    auto* target = new TStringGrid(&form);
+    source->SetBounds(0, 0, 200, 200);
+    target->SetBounds(210, 0, 200, 200);
+    source->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+        if (b == mbLeft) source->BeginDrag(false, 5);
+    };
+    TObject* dropped = nullptr;
+    int overs = 0;
+    target->OnDragOver = [&](TObject*, TObject* src, int, int, TDragState, bool& accept) {
+        ++overs;
+        accept = src == source;
+    };
+    target->OnDragDrop = [&](TObject*, TObject* src, int x, int y) {
+        dropped = src;
+        EXPECT_GT(x, 0);
+        EXPECT_GT(y, 0);
+    };
+    TObject* endTarget = nullptr;
+    source->OnEndDrag = [&](TObject*, TObject* t, int, int) { endTarget = t; };
+    ShowAndWait(&form);
+    QWidget* sv = source->viewport();
+    QPoint start(100, 40);
+    QPoint over = sv->mapFromGlobal(target->viewport()->mapToGlobal(QPoint(60, 50)));
+    QTest::mousePress(sv, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(sv, start + QPoint(2, 0));  // below the threshold: no drag yet
+    EXPECT_EQ(overs, 0);
+    QTest::mouseMove(sv, over);
+    QTest::mouseRelease(sv, Qt::LeftButton, Qt::NoModifier, over);
+    EXPECT_GT(overs, 0);
+    EXPECT_EQ(dropped, source);
+    EXPECT_EQ(endTarget, target);
+    EXPECT_FALSE(source->Dragging());
+}

@@ -1,0 +1,172 @@
+// The drag manager: one drag at a time, driven by the source control's mouse events (Qt keeps sending
+// them to the pressed widget), asking the control under the mouse at each step.
+#include "vcl/DragDrop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+#include "vcl/Control.h"
+
+int TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? crDrag : crNoDrop; }
+
+namespace {
+
+struct DragState {
+    TControl* source = nullptr;
+    bool running = false;
+    int threshold = 5;
+    QPoint start;
+    TDragObject* object = nullptr;               // what handlers receive as Source
+    std::unique_ptr<TDragObject> ownObject;      // made here when the source supplied none
+    TControl* target = nullptr;
+    bool accepted = false;
+    bool cursorSet = false;
+};
+
+DragState g;
+// Where the mouse was last pressed and last seen, in global coordinates.
+QPoint g_lastPress;
+QPoint g_lastSeen;
+
+// The control under a global position, among the visible top-level windows (topmost first).
+TControl* ControlAt(const QPoint& global) {
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        QWidget* w = *it;
+        if (!w->isVisible() || !w->geometry().contains(global)) continue;
+        QWidget* child = w->childAt(w->mapFromGlobal(global));
+        return TControl::FromWidget(child ? child : w);
+    }
+    return nullptr;
+}
+
+TObject* SourceObject() {
+    auto* own = dynamic_cast<TDragControlObject*>(g.object);
+    if (own && own == g.ownObject.get()) return own->Control;
+    return g.object;
+}
+
+void SetCursorShape(int cursor) {
+    QCursor c(static_cast<Qt::CursorShape>(QtCursorShape(cursor)));
+    if (g.cursorSet)
+        QApplication::changeOverrideCursor(c);
+    else
+        QApplication::setOverrideCursor(c);
+    g.cursorSet = true;
+}
+
+void Start() {
+    g.running = true;
+    TDragObject* obj = nullptr;
+    g.source->DoStartDrag(obj);
+    if (!obj) {
+        g.ownObject = std::make_unique<TDragControlObject>(g.source);
+        obj = g.ownObject.get();
+    }
+    g.object = obj;
+}
+
+void Over(const QPoint& global) {
+    TControl* t = ControlAt(global);
+    if (t != g.target && g.target) {
+        TPoint p = g.target->ScreenToClient(TPoint{global.x(), global.y()});
+        bool dummy = false;
+        g.target->DragOver(SourceObject(), p.X, p.Y, dsDragLeave, dummy);
+    }
+    TDragState state = t == g.target ? dsDragMove : dsDragEnter;
+    g.target = t;
+    g.accepted = false;
+    TPoint p{0, 0};
+    if (t) {
+        p = t->ScreenToClient(TPoint{global.x(), global.y()});
+        t->DragOver(SourceObject(), p.X, p.Y, state, g.accepted);
+    }
+    SetCursorShape(g.object->GetDragCursor(g.accepted, p.X, p.Y));
+}
+
+void Finish(bool drop, const QPoint& global) {
+    TControl* source = g.source;
+    bool running = g.running;
+    TControl* target = drop && g.accepted ? g.target : nullptr;
+    TDragObject* object = g.object;
+    TObject* sourceObject = running ? SourceObject() : nullptr;
+    std::unique_ptr<TDragObject> own = std::move(g.ownObject);
+    if (g.cursorSet) QApplication::restoreOverrideCursor();
+    g = DragState();
+    if (!running) return;
+    TPoint p{0, 0};
+    if (target) {
+        p = target->ScreenToClient(TPoint{global.x(), global.y()});
+        target->DragDrop(sourceObject, p.X, p.Y);
+    }
+    object->Finished(target, p.X, p.Y, target != nullptr);
+    source->DoEndDrag(target, p.X, p.Y);
+}
+
+}  // namespace
+
+namespace DragManager {
+
+void Begin(TControl* source, bool immediate, int threshold) {
+    if (g.source) return;
+    g.source = source;
+    g.threshold = threshold;
+    g.start = g_lastPress;
+    if (immediate) {
+        Start();
+        Over(g_lastSeen);
+    }
+}
+
+bool IsDragging(const TControl* source) { return g.source == source && source != nullptr; }
+
+void End(TControl* source, bool drop) {
+    if (g.source == source) Finish(drop, g_lastSeen);
+}
+
+void NoteMousePress(int x, int y) { g_lastPress = g_lastSeen = QPoint(x, y); }
+
+bool MouseMoved(TControl* source, int x, int y) {
+    g_lastSeen = QPoint(x, y);
+    if (g.source != source) return false;
+    QPoint pos(x, y);
+    if (!g.running) {
+        QPoint d = pos - g.start;
+        if (std::abs(d.x()) < g.threshold && std::abs(d.y()) < g.threshold) return false;
+        Start();
+    }
+    Over(pos);
+    return true;
+}
+
+bool MouseReleased(TControl* source, int x, int y) {
+    g_lastSeen = QPoint(x, y);
+    if (g.source != source) return false;
+    bool running = g.running;
+    if (running) Over(QPoint(x, y));
+    Finish(true, QPoint(x, y));
+    return running;
+}
+
+bool EscapePressed(TControl* source) {
+    if (g.source != source || !g.running) return false;
+    Finish(false, g_lastSeen);
+    return true;
+}
+
+void Forget(TControl* control) {
+    if (g.target == control) {
+        g.target = nullptr;
+        g.accepted = false;
+    }
+    if (g.source == control) {
+        if (g.cursorSet) QApplication::restoreOverrideCursor();
+        g = DragState();
+    }
+}
+
+}  // namespace DragManager

@@ -1,0 +1,41 @@
+// Dragging between the system's own controls, as the class library does it inside one program: the source
+// starts a drag, every control under the mouse is asked whether it accepts the dragged object
+// (OnDragOver), the one under the mouse at release receives it (OnDragDrop) and the source is told where it
+// ended (OnEndDrag). Escape cancels.
+#pragma once
+#include "vcl/Classes.h"
+
+class TControl;
+
+// The object being dragged; controls' handlers receive it (or the source control itself) as Source.
+class TDragObject : public TObject {
+public:
+    // The cursor shown over a target: accepted or not.
+    virtual int GetDragCursor(bool accepted, int x, int y);
+    // Called once when the drag ends (target null when cancelled or not accepted).
+    virtual void Finished(TObject* target, int x, int y, bool accepted) {}
+};
+
+// The drag object made for a control that starts a drag without one of its own.
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* control) : Control(control) {}
+    TControl* Control;
+};
+
+namespace DragManager {
+// Starts a drag of source (immediately, or once the mouse has moved threshold pixels).
+void Begin(TControl* source, bool immediate, int threshold);
+// True while source has a drag pending or running.
+bool IsDragging(const TControl* source);
+// Ends the drag of source: dropped at the mouse position when drop, else cancelled.
+void End(TControl* source, bool drop);
+// Every mouse press (global position), where a drag that starts from it begins.
+void NoteMousePress(int globalX, int globalY);
+// Mouse and key input while a drag may run; true when the drag consumed the event. Positions are global.
+bool MouseMoved(TControl* source, int globalX, int globalY);
+bool MouseReleased(TControl* source, int globalX, int globalY);
+bool EscapePressed(TControl* source);
+// Forgets a control that is being destroyed.
+void Forget(TControl* control);
+}  // namespace DragManager

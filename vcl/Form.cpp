@@ -1,0 +1,74 @@
+// TForm over QDialog.
+#include "vcl/Form.h"
+
+#include <QCloseEvent>
+
+#include "vcl/QtText.h"
+
+TForm::TForm(QWidget* owner) : QDialog(owner), TControl(this) {
+    RouteInput(this, this, false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+AnsiString TForm::Caption() const { return ToAnsi(windowTitle()); }
+void TForm::SetCaption(const AnsiString& v) { setWindowTitle(ToQString(v)); }
+
+void TForm::Show() {
+    modal_ = false;
+    show();
+    raise();
+}
+
+int TForm::ShowModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    exec();
+    modal_ = false;
+    return modalResult_;
+}
+
+void TForm::SetModalResult(int v) {
+    modalResult_ = v;
+    if (v != mrNone && modal_) Close();
+}
+
+void TForm::Close() { close(); }
+
+void TForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (OnShow) OnShow(this);
+}
+
+void TForm::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (OnHide) OnHide(this);
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (!canClose) {
+        if (modal_) modalResult_ = mrNone;
+        e->ignore();
+        return;
+    }
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) {
+        if (modal_) modalResult_ = mrNone;
+        e->ignore();
+        return;
+    }
+    if (modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (modal_) done(modalResult_);
+    e->accept();
+    if (action == caMinimize) {
+        e->ignore();
+        showMinimized();
+    } else if (action == caFree) {
+        deleteLater();
+    }
+}
+
+// Escape closes the window as the close box does.
+void TForm::reject() { Close(); }

@@ -1,0 +1,54 @@
+// TForm: a top-level window with a caption, shown modelessly or modally (ShowModal returns the modal
+// result that closed it), with the close events of the class library.
+#pragma once
+#include <QDialog>
+
+#include "vcl/Control.h"
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public QDialog, public TControl {
+public:
+    explicit TForm(QWidget* owner = nullptr);
+
+    AnsiString Caption() const;
+    void SetCaption(const AnsiString& v);
+    // Shows the window and returns at once.
+    void Show();
+    // Shows the window modally; returns the modal result that closed it.
+    int ShowModal();
+    // Setting a result other than mrNone closes a modal window with it.
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int v);
+    // Asks OnCloseQuery, then closes as OnClose decides (hide by default).
+    void Close();
+    bool IsModal() const { return modal_; }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    int modalResult_ = mrNone;
+    bool modal_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,93 @@
+// Menu items as Qt actions and the popup menu as a QMenu built at each showing.
+#include "vcl/Menus.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "vcl/QtText.h"
+
+TMenuItem::TMenuItem() : action_(new QAction()) {
+    QObject::connect(action_, &QAction::triggered, [this](bool) { Click(); });
+}
+
+TMenuItem::~TMenuItem() {
+    items_.clear();
+    delete action_;
+}
+
+void TMenuItem::Update() {
+    action_->setSeparator(IsSeparator());
+    action_->setText(ToQString(caption_));
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+    action_->setEnabled(enabled_);
+    action_->setVisible(visible_);
+}
+
+void TMenuItem::SetCaption(const AnsiString& v) {
+    caption_ = v;
+    Update();
+}
+void TMenuItem::SetChecked(bool v) {
+    checked_ = v;
+    Update();
+}
+void TMenuItem::SetEnabled(bool v) {
+    enabled_ = v;
+    Update();
+}
+void TMenuItem::SetVisible(bool v) {
+    visible_ = v;
+    Update();
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+    item->parent_ = this;
+    items_.insert(items_.begin() + index, std::unique_ptr<TMenuItem>(item));
+}
+
+void TMenuItem::Delete(int index) { items_.erase(items_.begin() + index); }
+void TMenuItem::Clear() { items_.clear(); }
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return static_cast<int>(i);
+    return -1;
+}
+
+void TMenuItem::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TMenuItem::FillMenu(QMenu* menu) {
+    for (auto& item : items_) {
+        if (item->Count() > 0) {
+            QMenu* sub = menu->addMenu(ToQString(item->Caption()));
+            sub->setEnabled(item->Enabled());
+            sub->menuAction()->setVisible(item->Visible());
+            item->FillMenu(sub);
+        } else {
+            menu->addAction(item->Action());
+        }
+    }
+}
+
+TPopupMenu::TPopupMenu() = default;
+
+TPopupMenu::~TPopupMenu() { delete menu_; }
+
+void TPopupMenu::Popup(int x, int y) {
+    if (OnPopup) OnPopup(this);
+    delete menu_;
+    menu_ = new QMenu();
+    items_.FillMenu(menu_);
+    menu_->exec(QPoint(x, y));
+}
+
+bool TPopupMenu::IsShowing() const { return menu_ && menu_->isVisible(); }
+
+void TPopupMenu::CloseMenu() {
+    if (menu_) menu_->close();
+}

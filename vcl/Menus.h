@@ -1,0 +1,83 @@
+// TMenuItem and TPopupMenu: menus built from items with captions ("-" is a separator, "&" marks the
+// access key), check marks, enabling and click handlers, shown by Qt's menus.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+#include "vcl/Classes.h"
+
+class QAction;
+class QMenu;
+class TControl;
+
+class TMenuItem : public TObject {
+public:
+    TMenuItem();
+    ~TMenuItem() override;
+
+    AnsiString Caption() const { return caption_; }
+    void SetCaption(const AnsiString& v);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool v);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool IsSeparator() const { return caption_ == "-"; }
+    intptr_t Tag = 0;
+    AnsiString Name;
+    TNotifyEvent OnClick;
+
+    // Sub-items; the item owns them.
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem* Items(int i) const { return items_[static_cast<size_t>(i)].get(); }
+    // Appends (or inserts at index) an item and takes ownership of it.
+    void Add(TMenuItem* item);
+    void Insert(int index, TMenuItem* item);
+    // Removes and frees item index; Clear frees all.
+    void Delete(int index);
+    void Clear();
+    int IndexOf(const TMenuItem* item) const;
+    TMenuItem* Parent() const { return parent_; }
+    // Runs the click handler, as choosing the item does.
+    void Click();
+
+    // The Qt action of this item (a sub-menu's action when it has items).
+    QAction* Action() const { return action_; }
+    // Builds the Qt menu of the sub-items into menu.
+    void FillMenu(QMenu* menu);
+
+private:
+    void Update();
+
+    AnsiString caption_;
+    bool checked_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+    TMenuItem* parent_ = nullptr;
+    std::vector<std::unique_ptr<TMenuItem>> items_;
+    QAction* action_;
+};
+
+class TPopupMenu : public TObject {
+public:
+    TPopupMenu();
+    ~TPopupMenu() override;
+
+    TMenuItem* Items() { return &items_; }
+    // The control whose right click opened the menu.
+    TControl* PopupComponent = nullptr;
+    // Called before the menu shows, so handlers can enable and check items.
+    TNotifyEvent OnPopup;
+    // Shows the menu at a screen position and returns when it closes (after the chosen item's handler).
+    void Popup(int x, int y);
+    // True while the menu is open.
+    bool IsShowing() const;
+    // Closes an open menu without choosing.
+    void CloseMenu();
+
+private:
+    TMenuItem items_;
+    QMenu* menu_ = nullptr;
+};
