@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -394,4 +395,50 @@ void Cp932Decoder::Convert(const char* in, size_t len, bool last, std::string& o
     }
     size_t wideKept = FromUtf16(wide_.data(), wide_.size(), out);
     wideCarry_.assign(wide_.data() + wide_.size() - wideKept, last ? 0 : wideKept);
+}
+
+namespace {
+// Which characters come back unchanged from UTF-16: single bytes by value, double-byte characters by
+// lead * 256 + trail. Built once, by converting every character.
+struct RoundTripTable {
+    std::bitset<256> single;
+    std::bitset<65536> pair;
+    RoundTripTable() {
+        for (int c = 0; c < 256; ++c) {
+            if (IsLeadByte(static_cast<unsigned char>(c))) continue;
+            const AnsiString one(static_cast<char>(c));
+            single[static_cast<size_t>(c)] = Utf16ToCp932(Cp932ToUtf16(one)) == one;
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const AnsiString two(bytes, 2);
+                pair[static_cast<size_t>(lead * 256 + trail)] = Utf16ToCp932(Cp932ToUtf16(two)) == two;
+            }
+        }
+    }
+};
+}  // namespace
+
+bool Cp932KeepsRoundTrip(const char* text, int len) {
+    static const RoundTripTable table;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    while (i < len) {
+        const unsigned char c = p[i];
+        if (IsLeadByte(c)) {
+            if (i + 1 >= len || !table.pair[static_cast<size_t>(c * 256 + p[i + 1])]) return false;
+            i += 2;
+        } else {
+            if (!table.single[c]) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+AnsiString Cp932RoundTrip(const AnsiString& s) {
+    if (Cp932KeepsRoundTrip(s.data(), s.Length())) return s;
+    return Utf16ToCp932(Cp932ToUtf16(s));
 }

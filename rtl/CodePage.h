@@ -39,6 +39,15 @@ AnsiString Utf8ToCp932(const std::string& s);
 std::string Utf16ToUtf8(const UnicodeString& s);
 UnicodeString Utf8ToUtf16(const std::string& s);
 
+// s converted to UTF-16 and back: the one CP932 spelling of what s reads as in UTF-16. Duplicate codes of
+// the vendor extensions become the codes UTF-16 maps back to, and undecodable bytes '?'. Two texts read
+// as the same UTF-16 text exactly when their round trips are equal (save that an undecodable byte and a
+// real '?' meet), so the round trip serves as a byte key for UTF-16 equality. Texts that come back as
+// they are (every plain character) are recognised by table, without a conversion.
+AnsiString Cp932RoundTrip(const AnsiString& s);
+// True when the round trip gives the text back unchanged (p[0..len)).
+bool Cp932KeepsRoundTrip(const char* p, int len);
+
 // Encodings that text files arrive in besides CP932.
 enum TTextEncoding { teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE, teEucJp, teIso2022Jp, teUtf7 };
 

@@ -16,6 +16,7 @@ AnsiString g_lastError;
 PrintErrBoxHook g_box = nullptr;
 OperationLogHook g_oplog = nullptr;
 LogWindowHook g_logWindow = nullptr;
+MessageBoxHook g_messageBox = nullptr;
 const char kErrorCategory[] = "エラー";
 }  // namespace
 
@@ -30,6 +31,25 @@ void SetOperationLogHook(OperationLogHook hook) {
 void SetLogWindowHook(LogWindowHook hook) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_logWindow = hook;
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_messageBox = hook;
+}
+
+int QvMessageBox(const AnsiString& text, const AnsiString& caption, int buttons) {
+    MessageBoxHook box;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        box = g_messageBox;
+    }
+    if (box) return box(text, caption, buttons);
+    if (!SilentPrintErr) {
+        AnsiString line = caption + ": " + text + "\n";
+        std::fwrite(line.c_str(), 1, static_cast<size_t>(line.Length()), stderr);
+    }
+    return 0;
 }
 
 AnsiString PrintErrStr() {

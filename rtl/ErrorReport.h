@@ -15,11 +15,21 @@ typedef void (*PrintErrBoxHook)(const AnsiString& text);
 typedef void (*OperationLogHook)(const char* category, const AnsiString& text);
 // Appends one line to the debug log window; false when the window does not exist or is hidden.
 typedef bool (*LogWindowHook)(const AnsiString& line);
+// Shows a modal message box (the GUI's QvMessageBox) and answers the id of the button pressed.
+typedef int (*MessageBoxHook)(const AnsiString& text, const AnsiString& caption, int buttons);
+
+// Buttons of a message box, and the ids of the buttons pressed.
+constexpr int MB_OK = 0;
+constexpr int MB_YESNO = 4;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Installs a hook (null removes it). The caller keeps the function valid while it is installed.
 void SetPrintErrBoxHook(PrintErrBoxHook hook);
 void SetOperationLogHook(OperationLogHook hook);
 void SetLogWindowHook(LogWindowHook hook);
+void SetMessageBoxHook(MessageBoxHook hook);
 
 // Formats like printf (C locale), keeps the text as the last error, writes it to the operation log and,
 // unless SilentPrintErr is set, shows it (message-box hook, else standard error). Returns the text's
@@ -28,5 +38,9 @@ int PrintErr(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats like printf and appends "<date time>" and the text to the debug log window; the text's length,
 // or -1 when no log window shows it (the text is then lost).
 int PrintLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Shows text in a message box titled caption with the buttons asked for and answers the button pressed.
+// Without a message-box hook (batch and headless runs) the caption and text go to standard error unless
+// SilentPrintErr is set, and the answer is 0: no button was pressed.
+int QvMessageBox(const AnsiString& text, const AnsiString& caption, int buttons);
 // The text of the last PrintErr (a copy: PrintErr may run on several threads).
 AnsiString PrintErrStr();

@@ -15,3 +15,9 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A floating-point result beyond the range of a double (FloatOverflow.h raises it).
+class EOverflow : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -101,11 +101,10 @@ void COxrCondControl::StatSave() { saved_ = scan_; }
 
 void COxrCondControl::StatRestore() { scan_ = saved_; }
 
-namespace {
 // Comparisons on numbers that the index walk can never satisfy, so that a record's acceptance does not
 // depend on whether its column drove the search: an empty (unreadable) number is not ordered against
 // anything and differs from no number, an unreadable bound orders nothing, and numbers never match LIKE.
-bool NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound) {
+bool COxrCondControl::NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound) {
     switch (code) {
     case oxr::OpLes:
     case oxr::OpLesEql:
@@ -121,7 +120,6 @@ bool NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound) {
         return true;
     }
 }
-}  // namespace
 
 bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
     const COxrValue* v = values.Get(colNo_);

@@ -59,6 +59,10 @@ public:
     // True when the record's value at the column (values by column position) satisfies every comparison
     // by its own code.
     bool BodyCheck(const COxrValueList& values) const;
+    // False for a comparison of a number column that the index walk never satisfies (an empty number in an
+    // order or NOT_EQL, an unreadable bound of an order, LIKE and UNLIKE); true otherwise. The query layer's
+    // filters apply it too, so a row passes the same whether its column drove the search or not.
+    static bool NumberCanMatch(int code, const COxrValue& value, const COxrValue& bound);
     // For a string or keyword column the reference count of the dictionary record last read (the number of
     // records holding the text); 1 for other columns.
     int GetCount() const;

@@ -123,3 +123,21 @@ TEST(Cp932Decoder, ACharacterCutAtTheEndIsDroppedAndResetStartsAfresh) {
     d.Convert("ab", 2, true, out);
     EXPECT_EQ(out, "ab");
 }
+
+TEST(CodePage, RoundTripKeysEqualUtf16Texts) {
+    // Plain texts come back as they are; the duplicate codes of the vendor extensions become the codes
+    // UTF-16 maps back to, so texts equal in UTF-16 get one key.
+    const AnsiString plain("東京 abc ｱｲｳ 123");
+    EXPECT_EQ(Cp932RoundTrip(plain).str(), plain.str());
+    const AnsiString necApprox("\x87\x90", 2);  // ≒ in the NEC row 13
+    const AnsiString jisApprox("\x81\xE0", 2);  // ≒ in the standard rows
+    EXPECT_EQ(Cp932ToUtf16(necApprox), Cp932ToUtf16(jisApprox));
+    EXPECT_EQ(Cp932RoundTrip("a" + necApprox + "b").str(), ("a" + jisApprox + "b").str());
+    const AnsiString ibm("\xED\x40", 2);  // a kanji of the NEC-selected IBM extension
+    EXPECT_EQ(Cp932RoundTrip(ibm).str(), Utf16ToCp932(Cp932ToUtf16(ibm)).str());
+    EXPECT_NE(Cp932RoundTrip(ibm).str(), ibm.str());
+    // A lead byte at the very end cannot be read.
+    const AnsiString cut("x\x82", 2);
+    EXPECT_EQ(Cp932RoundTrip(cut).str(), Utf16ToCp932(Cp932ToUtf16(cut)).str());
+    EXPECT_EQ(Cp932RoundTrip("").str(), "");
+}

@@ -1,11 +1,10 @@
-// PrintErr, PrintLog and the message box through their hooks.
+// PrintErr and PrintLog through their hooks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "rtl/ErrorReport.h"
-#include "rtl/MessageBox.h"
 
 namespace {
 std::vector<std::string> g_boxes, g_rows, g_lines;
@@ -53,15 +52,21 @@ TEST(ErrorReport, PrintLogWritesOnlyToAShownWindow) {
     SetLogWindowHook(nullptr);
 }
 
-TEST(MessageBox, AnswersSafelyWithoutAWindow) {
-    EXPECT_EQ(QvMessageBox("text", "caption", MbOk), IdOk);
-    EXPECT_EQ(QvMessageBox("text", "caption", MbYesNo), IdNo);
-    SetMessageBoxHook([](const AnsiString& text, const AnsiString& caption, int buttons) {
-        g_boxes.push_back(caption.str() + "|" + text.str());
-        return buttons == MbYesNo ? IdYes : IdOk;
-    });
-    g_boxes.clear();
-    EXPECT_EQ(QvMessageBox("sure?", "ask", MbYesNo), IdYes);
+namespace {
+std::vector<std::string> g_msgBoxes;
+int MsgBox(const AnsiString& text, const AnsiString& caption, int buttons) {
+    g_msgBoxes.push_back(caption.str() + "|" + text.str() + "|" + std::to_string(buttons));
+    return buttons == MB_YESNO ? IDYES : IDOK;
+}
+}  // namespace
+
+TEST(ErrorReport, MessageBoxGoesThroughItsHook) {
+    SilentPrintErr = true;
+    EXPECT_EQ(QvMessageBox("text", "title", MB_OK), 0);  // nobody shows it
+    SilentPrintErr = false;
+    SetMessageBoxHook(MsgBox);
+    EXPECT_EQ(QvMessageBox("続けますか？", "確認", MB_YESNO), IDYES);
     SetMessageBoxHook(nullptr);
-    EXPECT_EQ(g_boxes, std::vector<std::string>{"ask|sure?"});
+    ASSERT_EQ(g_msgBoxes.size(), 1u);
+    EXPECT_EQ(g_msgBoxes[0], std::string("確認|続けますか？|4"));
 }

@@ -1,0 +1,72 @@
+// CRecSelect: construction, name splitting and qualification, current values and the fetch filter.
+#include "query/select/RecSelect.h"
+
+#include "query/containers/ListFunc.h"
+#include "script/QvStrMacro.h"
+#include "script/SmCmdInfo.h"
+
+CRecSelect::CRecSelect(CRecFileList* owner)
+    : owner_(owner),
+      orList_(std::make_unique<CSearchCondList>()),
+      tables_(std::make_unique<CTableInfoList>()),
+      columns_(std::make_unique<CColmInfoList>()),
+      formulas_(std::make_unique<TStringList>()),
+      compiled_(std::make_unique<TSmCmdInfoListList>()),
+      nameCache_(std::make_unique<TNamePtrIntList>()),
+      macro_(std::make_unique<TQvStrMacro>()) {
+    macro_->OnColmValue = [this](AnsiString& result, const AnsiString& name) { result = GetColmValue(name); };
+}
+
+CRecSelect::~CRecSelect() = default;
+
+AnsiString CRecSelect::TableName(const AnsiString& reference) {
+    const int dot = reference.Pos(".");
+    return dot >= 2 ? reference.SubString(1, dot - 1) : AnsiString();
+}
+
+AnsiString CRecSelect::ColumnName(const AnsiString& reference) {
+    const int dot = reference.Pos(".");
+    return dot > 0 ? reference.SubString(dot + 1, reference.Length() - dot) : reference;
+}
+
+bool CRecSelect::CheckName(AnsiString& reference) {
+    const AnsiString column = ColumnName(reference);
+    int t = tables_->GetIndex(TableName(reference));
+    int c = t >= 0 ? StrListIndexOf(&tables_->Get(t)->ColNames, column, false) : -1;
+    if (c < 0 && !tables_->FindColm(column, t, c)) return false;
+    CTableInfo* info = tables_->Get(t);
+    reference = info->TableName + "." + info->ColNames[c];
+    return true;
+}
+
+bool CRecSelect::GetTableValue(const AnsiString& table, const AnsiString& column, AnsiString& value) {
+    CTableInfo* info = tables_->Get(table);
+    if (!info) return false;
+    const int c = StrListIndexOf(&info->ColNames, column, false);
+    const COxrValue* v = c >= 0 ? info->Values.Get(c) : nullptr;
+    if (!v) return false;
+    value = v->ToDisp();
+    return true;
+}
+
+bool CRecSelect::CheckFetchAcc(int) { return tables_->ProtectedCount == 0; }
+
+AnsiString CRecSelect::GetColmValue(const AnsiString& name) {
+    if (tables_->Count() == 0) return AnsiString();
+    int at = 0;
+    if (nameCache_->Find(name, at)) {
+        TNamePtrInt* item = nameCache_->GetItem(at);
+        const COxrValue* v = static_cast<CTableInfo*>(item->Target)->Values.Get(item->Number);
+        return v ? v->ToDisp() : AnsiString();
+    }
+    const AnsiString table = TableName(name);
+    CTableInfo* info = table.IsEmpty() ? tables_->Get(0) : tables_->Get(table);
+    if (!info) return AnsiString();
+    const int c = StrListIndexOf(&info->ColNames, ColumnName(name), false);
+    const COxrValue* v = c >= 0 ? info->Values.Get(c) : nullptr;
+    if (!v) return AnsiString();
+    TNamePtrInt* item = nameCache_->InsertItem(at, name);
+    item->Target = info;
+    item->Number = c;
+    return v->ToDisp();
+}

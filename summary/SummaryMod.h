@@ -1,0 +1,219 @@
+// CSummaryMod: one summary over the records of a search. It groups the source records by the viewpoint
+// columns (dates bucketed by year, month, weekday and the like), keeps one row per group with one
+// accumulator (CSumVal) per aggregate column, then sorts the rows, recomputes their cells (group totals
+// for columns between viewpoints, subtotal columns, filler rows for aligned viewpoints) and orders them by
+// the columns' sort keys.
+//
+// A summary is filled in one pass: SetRuleFolder, Reset, SetName, AddSource for every record, Sort and
+// PostSort. A row is a TStringList of ColCount + 1 strings: the cell text of each column position, then
+// an empty string whose object is the row's CSumValList. The views built over the rows (subtotal rows,
+// cross table, mixed view, total view, drill-down, filters) are caches that every change of rows or
+// captions drops.
+//
+// The summary has no lock: one thread at a time fills, sorts and reads it.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/AnsiString.h"
+#include "rtl/List.h"
+#include "rtl/StringList.h"
+#include "rtl/UnicodeString.h"
+#include "summary/values/SumValList.h"
+
+class CCapInfo;
+class CRuleFolder;
+
+// Summary settings without a settings key: compiled values that nothing changes.
+constexpr int SmCrossAlertCount = 3000;  // cross-table columns from which the user is asked to confirm
+constexpr int SmInsertTotalRow = 1;      // subtotal and grand-total rows even without marked viewpoints
+constexpr int SmViewStringNoJoin = 1;    // read by the chart data and the filters
+constexpr int SmViewStringType = 1;      // read by the chart data and the filters
+
+class CSummaryMod {
+public:
+    // Empty: no captions, no rows, SrcListValid on.
+    CSummaryMod();
+    // Frees the owned lists; the rows of Dst only when they are the summary's own (OwnDst).
+    ~CSummaryMod();
+    CSummaryMod(const CSummaryMod&) = delete;
+    CSummaryMod& operator=(const CSummaryMod&) = delete;
+
+    // ---- Definition and record intake (SummaryMod.cpp, SummaryModIntake.cpp)
+
+    // Binds the folder the summary belongs to, with the fiscal-year start ("M/D") its definitions give;
+    // a null folder leaves the fiscal start empty. Call it before Reset.
+    void SetRuleFolder(CRuleFolder* folder, const UnicodeString& fiscalStart);
+    // Sets SrcCaps, then the two-argument Reset.
+    void Reset(CStringsList* rows, CCapInfoList* caps, CCapInfoList* srcCaps);
+    // Restarts on a definition: rows go to the given list (or the summary's own when null), the captions
+    // are caps (the caller keeps owning it; a definition without a shown caption gets a "件数" count
+    // caption appended, which caps then owns), every row, accumulator and view is dropped.
+    void Reset(CStringsList* rows, CCapInfoList* caps);
+    // Rebuilds the working captions from AllCaps: the shown ones, numbered, bound to their source
+    // columns, aggregates typed, headings made unique ("金額", "金額#1", ...).
+    void RemakeCaps();
+    // Adds one source record (cells in SrcCaps order); ignored once sorted. The record stays the caller's
+    // and must stay valid while SrcListValid is on (see KeepSource).
+    void AddSource(TStringList* record);
+    // Adds a record whose group path (one UTF-16 key per viewpoint) is given.
+    void AddSource_a(TStringList* record, const std::vector<UnicodeString>& keys);
+    // Appends a new empty row to Dst and returns it.
+    TStringList* NewDstList();
+    // Accumulates a record into a row; keys are the 8-bit key texts of the viewpoints.
+    void AddSourceX(TStringList* record, TStringList* row, const std::vector<AnsiString>& keys);
+    // A new row for another caption list (drill-down, mixed view): an empty cell per caption and a value
+    // list of empty slots (added to owner when given); a template gives its objects and viewpoint texts.
+    // The row is in no row list; the caller owns it.
+    static TStringList* NewDst(CCapInfoList* caps, CSumValListList* owner, TStringList* templ);
+    // Takes over a source record that its owner drops while the summary may still point to it (the
+    // listing overwrites its oldest row at the row limit): the record stays valid for GetSrcList until
+    // the next Reset or the summary's end. The caller must not use or free it afterwards.
+    void KeepSource(TStringList* record);
+
+    // ---- Resets of the views
+    // Drops the filter: frees DstVis and PreDstVis (not their rows), clears FilterList; answers how many
+    // rows DstVis had.
+    int ResetVisible();
+    // Frees the inserted subtotal rows with their value lists and empties GridDst.
+    void ClearSubTotRows();
+    // Frees the total view's rows and nested summary.
+    void ResetTotal();
+    // Frees the cross table's rows, captions and value lists.
+    void ResetCross();
+    // Frees the mixed view's rows and captions, then ResetTotal and ResetCross.
+    void ResetMix();
+    // Frees the drill-down rows, captions and value lists.
+    void ResetDrill();
+
+    // ---- Sorting and recomputation (SummaryModSort.cpp, SummaryModAlign.cpp, SummaryModKeys.cpp)
+
+    // Sorts once (Sort_g); an overflow is reported in a box titled "EOverflow", the summary left as far
+    // as it got.
+    void Sort();
+    // Viewpoint order, recomputation, then the sort keys' order; sets Sorted. Nothing when Caps is null or
+    // Sorted is set.
+    void Sort_g();
+    // Clears Sorted: the next Sort sorts again and records are accepted again.
+    void SortReset() { Sorted = false; }
+    // Recomputes every aggregate cell of CurDst.
+    void RecalcSum();
+    // CurDst: Dst, or Dst joined with the rows of the adopted summaries (Smmds).
+    void MkCompoDst();
+    // Recomputes the columns from column on over rows firstRow .. firstRow + rowCount - 1.
+    void RecalcSumHir(int column, int firstRow, int rowCount);
+    // Recomputes one aggregate column over one group of rows; StrDstSum is the same.
+    void NumDstSum(int column, int firstRow, int lastRow, CCapInfo* cap);
+    void StrDstSum(int column, int firstRow, int lastRow, CCapInfo* cap) { NumDstSum(column, firstRow, lastRow, cap); }
+    // Recomputes a subtotal column over one group of rows.
+    void CalcSubTotal(int column, int firstRow, int lastRow, CCapInfo* cap);
+    // Gives every group of the outer viewpoint a row for each key of an aligned viewpoint.
+    void AddNullRows(CCapInfoList* caps, CStringsList* rows);
+    // A filler row made after templ whose aggregates left of column show the outer group's totals.
+    TStringList* NewNullRec(CCapInfoList* caps, TStringList* templ, int column);
+    // Turn a list of sort-key captions into the comparison list of the rows (see SummaryModKeys.cpp).
+    void AdjustSortKey_a(CCapInfoList* keys);
+    void AdjustSortKey_b(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps);
+    void AdjustSortKey_c(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps, bool totalView);
+    // After sorting: group heads into each group's first row, and the final sort by formula columns.
+    // An overflow is reported like Sort's.
+    void PostSort();
+    void PostSort_g();
+    // The accumulator at a column position of a row of CurDst; null when there is none.
+    CSumVal* GetDstSumVal(int column, int row) const;
+    // How many leading viewpoints (in ViewIdx order) have the record's source cell equal to the row's
+    // cell, as text.
+    int CompareCols(const TStringList* record, const TStringList* row) const;
+
+    // ---- Accessors
+    CCapInfoList* GetAllCaps() const { return AllCaps; }
+    CCapInfoList* GetCaps() const { return Caps; }
+    // DispCaps, or null before the first Reset.
+    CCapInfoList* GetDispCaps() { return AllCaps ? &DispCaps : nullptr; }
+    void SetName(const AnsiString& name) { Name = name; }
+    bool GetFlagTotal() const { return FlagTotal; }
+    void SetSrcListValid(bool valid) { SrcListValid = valid; }
+    bool GetSrcListValid() const { return SrcListValid; }
+    // The source records grouped into row; null while SrcListValid is off, for a null row, or a row
+    // without a value list at ColCount.
+    TList* GetSrcList(TStringList* row) const;
+    // The value list a row carries at ColCount, or null.
+    CSumValList* RowValues(const TStringList* row) const;
+
+    // ---- Members (named as the rest of the summary engine names them)
+    bool Sorted = false;           // set by Sort; records are ignored while set
+    AnsiString Name;               // the folder's name
+    CSumValListList ValueLists;    // owner of the value list of every row of Dst
+    CSumValListList CrossValueLists;   // value lists of the cross table's rows
+    bool FlagRatio = false;        // ratio display on
+    bool FlagRatioOther = false;   // ratio against another summary
+    bool ExchRowCol = false;       // chart rows and columns exchanged
+    bool Hukusuu = false;          // plural flag of the chart editor
+    bool FlagDrillDown = false;    // chart drill-down mode
+    bool FlagTotal = false;        // collapsible total view on
+    int FlagCross = 0;             // cross-table mode: 0 none, 1 or 2
+    bool FlagMix = false;          // mixed-method view on
+    int MixOption = 0;             // option of the mixed-method view
+    int CrossNum = 1;              // how many of the last viewpoint levels become cross-table columns
+    int EditCol = -1;              // working column open in the column dialog
+    int GraphNo[3] = {-1, -1, -1};   // the chart's selection: category viewpoint, left and right axis
+    int GraphIdx[3] = {-1, -1, -1};  // the same as column indexes of the chart's captions
+    TStringList RatioWork;         // working list of the ratio view
+    CCapInfoList* AllCaps = nullptr;   // the definition given to Reset, shown or hidden; not owned
+    CCapInfoList DispCaps{false};  // the shown captions of AllCaps in definition order; items not owned
+    CCapInfoList* PluralCaps = nullptr;  // captions of a plural summary; owned
+    CCapInfoList* Caps = nullptr;  // the working captions: DispCaps, or PluralCaps
+    CCapInfoList* SrcCaps = nullptr;   // captions of the source records' columns; not owned
+    CStringsList TotalDst;         // rows of the total view; owned rows
+    CStringsList TotalVisDst;      // rows of the total view as expanded; rows not owned
+    CSummaryMod* TotalSum = nullptr;   // nested summary of the total view; owned
+    CStringsList* DstVis = nullptr;    // the filtered rows; the list is owned, its rows not
+    CStringsList* PreDstVis = nullptr; // the previous filtered rows; likewise
+    TStringList FilterList;        // the filter history
+    CStringsList CrossDst;         // rows of the cross table; owned rows
+    CCapInfoList CrossCaps;        // captions of the cross table; owned
+    CStringsList MixDst;           // rows of the mixed view; owned rows
+    CCapInfoList MixCaps;          // captions of the mixed view; owned
+    CStringsList DrillDst;         // rows of the drill-down view; owned rows
+    CCapInfoList DrillCaps;        // captions of the drill-down view; owned
+    CSumValListList DrillValueLists;   // value lists of the drill-down rows
+    CStringsList GridDst;          // rows with subtotal rows inserted; rows not owned
+    CStringsList SubTotDst;        // the inserted subtotal and total rows; owned
+    bool SrcListValid = true;      // the source records kept per row may be handed out
+    int SortCount = 0;             // effective sorts so far
+    int PostSortCount = 0;         // SortCount at the last full PostSort
+    CStringsList* Dst = nullptr;   // the rows: the list given to Reset, or OwnDst
+    CStringsList* CurDst = nullptr;    // the rows recomputation, sorting and views work on
+    std::vector<int> ViewIdx;      // indexes in Caps of the viewpoint captions, in column order
+    int ColCount = -1;             // one more than the largest column position; the value-list slot
+    CRuleFolder* RuleFolder = nullptr; // the folder the summary belongs to; not owned
+    CStringsList OwnDst;           // the rows when Reset is given none; owned rows
+    TList Smmds;                   // adopted what-if summaries (CSummaryMod*); not owned
+    CStringsList CompoDst;         // Dst joined with the adopted summaries' rows; rows not owned
+    CStringsList CompoCopies;      // copies of the adopted summaries' rows held in CompoDst; owned
+    UnicodeString NendoMD;         // fiscal-year start of RuleFolder ("M/D"), empty without a folder
+
+private:
+    // The group index: one entry per group, keyed by the group's key texts (each the byte key of its
+    // UTF-16 form) joined with their lengths, to the group's row.
+    std::unordered_map<std::string, TStringList*> groups_;
+    std::string pathBuf_;              // the joined key of the record being added
+    std::vector<AnsiString> keyBuf_;   // the key texts of the record being added
+    // Per viewpoint (in ViewIdx order): date-bucket keys already computed, by cell text.
+    std::vector<std::unordered_map<std::string, AnsiString>> bucketMemo_;
+    CStringsList keptSources_;         // source records handed over by KeepSource; owned
+
+    void AddSourceKeys(TStringList* record, const std::vector<AnsiString>& keys);
+    AnsiString ViewpointKey(size_t level, CCapInfo* cap, const AnsiString& cell);
+    void FreeRows(CStringsList& rows);
+    // Sorts CurDst by the comparison list keys.
+    void SortByKeys(CCapInfoList* keys);
+    // The captions of Caps with a sort priority above 0 that are no viewpoints (and, unless
+    // withFormulas, no formula columns), in priority order; their reverse bits cleared and their column
+    // indexes set to their positions in Caps. Fills keys (a list that does not own its items).
+    void CollectSortKeys(CCapInfoList& keys, bool withFormulas);
+};
