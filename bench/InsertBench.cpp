@@ -1,10 +1,13 @@
 // Inserting many mixed rows into a table with three indexed columns inside one update batch, by texts
 // (InsertSp_a) and by value lists (InsertX), beside SQLite inserting the same rows into a table with the same
-// three indexes in one transaction. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
+// three indexes in one transaction. Rows: TALVENOR_BENCH_ROWS (default 1,000,000). Then single inserts, each
+// its own change, flushed to the disk (SyncMode_OX 1, the default) and not (0), beside SQLite in its default
+// journal mode with one transaction per row. Rows: TALVENOR_BENCH_SINGLE_ROWS (default 2,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
@@ -22,6 +26,11 @@ namespace {
 int Rows() {
     const char* n = std::getenv("TALVENOR_BENCH_ROWS");
     return n ? std::atoi(n) : 1000000;
+}
+
+int SingleRows() {
+    const char* n = std::getenv("TALVENOR_BENCH_SINGLE_ROWS");
+    return n ? std::atoi(n) : 2000;
 }
 
 // One row: code (int, indexed), count (unsigned), customer (string, indexed), price (real, indexed), note.
@@ -72,34 +81,85 @@ std::unique_ptr<COxRecord> NewTable(const std::string& file) {
     return t;
 }
 
-void Finish(benchmark::State& state, const std::string& file, int failed) {
-    state.counters["rows"] = Rows();
+void Finish(benchmark::State& state, const std::string& file, int failed, int rows = Rows()) {
+    state.counters["rows"] = rows;
     state.counters["failed"] = failed;
-    state.counters["rows/s"] = benchmark::Counter(Rows(), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsRate);
     COrvex::Unlink(file.c_str());
 }
 
-void BM_InsertSp_a(benchmark::State& state) {
+// The texts of a row in the order of the positions {-1, 0, 1, 2, 3, 4}.
+void RowTexts(const Row& r, TStringList& texts) {
+    while (texts.Count() < 5) texts.Add(AnsiString());
+    texts[0] = AnsiString(std::to_string(r.code));
+    texts[1] = AnsiString(std::to_string(r.count));
+    texts[2] = AnsiString(r.customer);
+    texts[3] = AnsiString(r.price);
+    texts[4] = AnsiString(r.note);
+}
+
+// The first n rows inserted by InsertSp_a into a new table, inside one batch or each a change of its own.
+int InsertTexts(const std::string& file, int n, bool batch) {
     const auto& rows = TheRows();
+    auto t = NewTable(file);
+    const std::vector<int> positions = {-1, 0, 1, 2, 3, 4};
+    TStringList texts;
+    int failed = 0;
+    if (batch) t->UpdBgn();
+    for (int k = 0; k < n; ++k) {
+        RowTexts(rows[static_cast<size_t>(k)], texts);
+        if (!t->InsertSp_a(positions, texts, nullptr, 0)) ++failed;
+    }
+    if (batch && !t->UpdEnd()) failed = n;
+    t->Close();
+    return failed;
+}
+
+// A new SQLite file with the same table and indexes, and the insert statement.
+sqlite3* NewSqliteTable(const std::string& file, sqlite3_stmt** insert) {
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE t(code INTEGER, count INTEGER, customer TEXT, price REAL, note TEXT);"
+                 "CREATE INDEX t_code ON t(code); CREATE INDEX t_customer ON t(customer);"
+                 "CREATE INDEX t_price ON t(price);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?,?)", -1, insert, nullptr);
+    return db;
+}
+
+bool SqliteInsert(sqlite3_stmt* st, const Row& r) {
+    sqlite3_bind_int(st, 1, r.code);
+    sqlite3_bind_int64(st, 2, r.count);
+    sqlite3_bind_text(st, 3, r.customer.c_str(), static_cast<int>(r.customer.size()), SQLITE_STATIC);
+    sqlite3_bind_double(st, 4, std::atof(r.price.c_str()));
+    sqlite3_bind_text(st, 5, r.note.c_str(), static_cast<int>(r.note.size()), SQLITE_STATIC);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    return ok;
+}
+
+// The first n rows into SQLite: in one transaction, or (with its defaults: a rollback journal deleted at
+// each commit, full flushes) one transaction per row.
+int SqliteRows(const std::string& file, int n, bool oneTransaction) {
+    const auto& rows = TheRows();
+    sqlite3_stmt* st = nullptr;
+    sqlite3* db = NewSqliteTable(file, &st);
+    if (oneTransaction) sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    int failed = 0;
+    for (int k = 0; k < n; ++k)
+        if (!SqliteInsert(st, rows[static_cast<size_t>(k)])) ++failed;
+    sqlite3_finalize(st);
+    if (oneTransaction) sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return failed;
+}
+
+void BM_InsertSp_a(benchmark::State& state) {
     std::string file = TempName("sp.oxr");
     int failed = 0;
-    for (auto _ : state) {
-        auto t = NewTable(file);
-        std::vector<int> positions = {-1, 0, 1, 2, 3, 4};
-        TStringList texts;
-        for (int i = 0; i < 5; ++i) texts.Add(AnsiString());
-        t->UpdBgn();
-        for (const Row& r : rows) {
-            texts[0] = AnsiString(std::to_string(r.code));
-            texts[1] = AnsiString(std::to_string(r.count));
-            texts[2] = AnsiString(r.customer);
-            texts[3] = AnsiString(r.price);
-            texts[4] = AnsiString(r.note);
-            if (!t->InsertSp_a(positions, texts, nullptr, 0)) ++failed;
-        }
-        t->UpdEnd();
-        t->Close();
-    }
+    for (auto _ : state) failed += InsertTexts(file, Rows(), true);
     Finish(state, file, failed);
 }
 
@@ -128,34 +188,31 @@ void BM_InsertX(benchmark::State& state) {
 }
 
 void BM_SQLite(benchmark::State& state) {
-    const auto& rows = TheRows();
     std::string file = TempName("sqlite.db");
     int failed = 0;
-    for (auto _ : state) {
-        std::remove(file.c_str());
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE t(code INTEGER, count INTEGER, customer TEXT, price REAL, note TEXT);"
-                     "CREATE INDEX t_code ON t(code); CREATE INDEX t_customer ON t(customer);"
-                     "CREATE INDEX t_price ON t(price); BEGIN;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?,?)", -1, &st, nullptr);
-        for (const Row& r : rows) {
-            sqlite3_bind_int(st, 1, r.code);
-            sqlite3_bind_int64(st, 2, r.count);
-            sqlite3_bind_text(st, 3, r.customer.c_str(), static_cast<int>(r.customer.size()), SQLITE_STATIC);
-            sqlite3_bind_double(st, 4, std::atof(r.price.c_str()));
-            sqlite3_bind_text(st, 5, r.note.c_str(), static_cast<int>(r.note.size()), SQLITE_STATIC);
-            if (sqlite3_step(st) != SQLITE_DONE) ++failed;
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    for (auto _ : state) failed += SqliteRows(file, Rows(), true);
     Finish(state, file, failed);
+    std::remove(file.c_str());
+}
+
+// Single inserts, each one change of its own; state.range(0) is SyncMode_OX.
+void BM_InsertSingle(benchmark::State& state) {
+    const int n = std::min(SingleRows(), Rows());
+    std::string file = TempName("single.oxr");
+    const int saved = SyncMode_OX;
+    SyncMode_OX = static_cast<int>(state.range(0));
+    int failed = 0;
+    for (auto _ : state) failed += InsertTexts(file, n, false);
+    SyncMode_OX = saved;
+    Finish(state, file, failed, n);
+}
+
+void BM_SQLiteSingle(benchmark::State& state) {
+    const int n = std::min(SingleRows(), Rows());
+    std::string file = TempName("single.db");
+    int failed = 0;
+    for (auto _ : state) failed += SqliteRows(file, n, false);
+    Finish(state, file, failed, n);
     std::remove(file.c_str());
 }
 
@@ -164,3 +221,6 @@ void BM_SQLite(benchmark::State& state) {
 BENCHMARK(BM_InsertSp_a)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertX)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLite)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The flushes of single changes wait on the disk: their rates count in wall-clock time.
+BENCHMARK(BM_InsertSingle)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLiteSingle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

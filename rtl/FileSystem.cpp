@@ -109,6 +109,16 @@ public:
         return std::rename(Cp932ToUtf8(from).c_str(), Cp932ToUtf8(to).c_str()) == 0;
     }
     bool Exists(const AnsiString& name) override { return ::access(Cp932ToUtf8(name).c_str(), F_OK) == 0; }
+    bool SyncDirectory(const AnsiString& name) override {
+        AnsiString dir = ExtractFileDir(name);
+        int fd = ::open(Cp932ToUtf8(dir.IsEmpty() ? AnsiString(".") : dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool ok = ::fsync(fd) == 0;
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return ok;
+    }
 };
 
 FileSystem* g_default = nullptr;

@@ -30,6 +30,7 @@ public:
     virtual bool UnlockRange(long long off, long long len) = 0;
     virtual long long Size() = 0;
     virtual bool Truncate(long long n) = 0;
+    // Flushes what was written to the file to the disk; only then does it survive a power loss.
     virtual bool Sync() = 0;
 };
 
@@ -46,6 +47,9 @@ public:
     virtual bool Remove(const AnsiString& name) = 0;
     virtual bool Rename(const AnsiString& from, const AnsiString& to) = 0;
     virtual bool Exists(const AnsiString& name) = 0;
+    // Flushes the folder that holds name to the disk, so that files created, removed or renamed in it
+    // stay so after a power loss.
+    virtual bool SyncDirectory(const AnsiString& name) = 0;
     // The absolute form of name (relative names against the working directory, "." and ".." folded).
     virtual AnsiString FullPath(const AnsiString& name);
 

@@ -45,6 +45,8 @@ AnsiString GetCurrentDir() {
     return Utf8ToCp932(buf.data());
 }
 
+bool SetCurrentDir(const AnsiString& dir) { return ::chdir(Cp932ToUtf8(dir).c_str()) == 0; }
+
 AnsiString ExpandFileName(const AnsiString& name) {
     std::string path = name.str();
     if (path.empty() || path[0] != '/') path = GetCurrentDir().str() + "/" + path;

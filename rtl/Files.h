@@ -19,6 +19,8 @@ AnsiString ExtractFileName(const AnsiString& name);
 AnsiString ExtractFileExt(const AnsiString& name);   // ".ext" of the name part, or empty
 AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
 AnsiString GetCurrentDir();
+// Makes dir the working directory; false when it cannot be entered.
+bool SetCurrentDir(const AnsiString& dir);
 // The names (without the folder) of the entries of folder dir that match mask (MatchesMask): sub-folders
 // when folders is true, else ordinary files. Names beginning with '.' ("." and "..", hidden entries) are
 // left out; the names come sorted by their bytes. A folder that cannot be read gives none.

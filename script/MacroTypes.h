@@ -20,6 +20,8 @@ enum : int32_t {
     LexAnd = 0x7F000006,
     LexOr = 0x7F000007,
     LexNot = 0x7F000008,
+    LexMacro = 0x7F000009,  // a whole "$(" ... ")" (condition text)
+    LexList = 0x7F00000A,   // "__list" through its closing parenthesis (condition text)
     // Kinds of compiled calls and special forms.
     CmdCall = 0x7F00000B,
     CmdIf = 0x7F00000C,

@@ -2,12 +2,12 @@
 // every handler and calendar utility is also a static operation of the interpreter (TQvStrMacro::FuncDate,
 // TQvStrMacro::Days_a, TQvStrMacro::StrCleanse ...). The library holds no state of its own.
 #pragma once
-#include "script/FuncContext.h"
-#include "script/FuncDate.h"
-#include "script/FuncDateTime.h"
-#include "script/FuncHost.h"
-#include "script/FuncNumber.h"
-#include "script/FuncString.h"
+#include "script/functions/FuncContext.h"
+#include "script/functions/FuncDate.h"
+#include "script/functions/FuncDateTime.h"
+#include "script/functions/FuncHost.h"
+#include "script/functions/FuncNumber.h"
+#include "script/functions/FuncString.h"
 
 class TQvStrFuncs : public TQvFuncDate,
                     public TQvFuncDateTime,

@@ -1,7 +1,7 @@
 // Compiled commands, their owning lists and the runner's value cells.
 #include "script/SmCmdInfo.h"
 
-#include "script/MacroNumber.h"
+#include "script/core/MacroNumber.h"
 
 TSmCmdInfo::~TSmCmdInfo() { delete ArgLists; }
 

@@ -166,9 +166,33 @@ int TControl::Width() const { return self_->width(); }
 int TControl::Height() const { return self_->height(); }
 void TControl::SetLeft(int v) { self_->move(v, self_->y()); }
 void TControl::SetTop(int v) { self_->move(self_->x(), v); }
-void TControl::SetWidth(int v) { self_->resize(v, self_->height()); }
-void TControl::SetHeight(int v) { self_->resize(self_->width(), v); }
-void TControl::SetBounds(int l, int t, int w, int h) { self_->setGeometry(l, t, w, h); }
+void TControl::SetWidth(int v) {
+    self_->resize(v, self_->height());
+    RealignParent();
+}
+void TControl::SetHeight(int v) {
+    self_->resize(self_->width(), v);
+    RealignParent();
+}
+void TControl::SetBounds(int l, int t, int w, int h) {
+    self_->setGeometry(l, t, w, h);
+    RealignParent();
+}
+
+void TControl::SetAlign(TAlign v) {
+    align_ = v;
+    WatchChildLayout(self_->parentWidget());
+    RealignParent();
+}
+
+void TControl::SetAnchors(TAnchors v) {
+    anchors_ = v;
+    WatchChildLayout(self_->parentWidget());
+}
+
+void TControl::RealignParent() {
+    if (align_ != alNone && !self_->isWindow()) RealignChildren(self_->parentWidget());
+}
 int TControl::ClientWidth() const { return mouseWidget_->width(); }
 int TControl::ClientHeight() const { return mouseWidget_->height(); }
 
@@ -183,7 +207,10 @@ TPoint TControl::ScreenToClient(const TPoint& p) const {
 }
 
 bool TControl::Visible() const { return self_->isVisible() || !self_->isHidden(); }
-void TControl::SetVisible(bool v) { self_->setVisible(v); }
+void TControl::SetVisible(bool v) {
+    self_->setVisible(v);
+    RealignParent();
+}
 bool TControl::Enabled() const { return self_->isEnabled(); }
 void TControl::SetEnabled(bool v) { self_->setEnabled(v); }
 AnsiString TControl::Hint() const { return ToAnsi(self_->toolTip()); }

@@ -8,6 +8,7 @@
 
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
+#include "vcl/Align.h"
 #include "vcl/Classes.h"
 #include "vcl/Font.h"
 #include "vcl/Keys.h"
@@ -80,6 +81,12 @@ public:
     TPoint ScreenToClient(const TPoint& p) const;
     bool Visible() const;
     void SetVisible(bool v);
+    // Placement when the parent changes size (see Align.h). An aligned control keeps its width (left,
+    // right) or height (top, bottom) and takes the rest from its parent.
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign v);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors v);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const;
@@ -171,8 +178,12 @@ private:
     QWidget* self_;
     QWidget* mouseWidget_;
     QObject* input_ = nullptr;
+    void RealignParent();
+
     TFont font_;
     TColor color_ = clWindow;
+    TAlign align_ = alNone;
+    TAnchors anchors_{akLeft, akTop};
     TCursor cursor_ = crDefault;
 };
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "vcl/QtText.h"
+#include "vcl/controls/Button.h"
 
 TForm::TForm(QWidget* owner) : QDialog(owner), TControl(this) {
     RouteInput(this, this, false);
@@ -70,5 +71,12 @@ void TForm::closeEvent(QCloseEvent* e) {
     }
 }
 
-// Escape closes the window as the close box does.
-void TForm::reject() { Close(); }
+// Escape presses the cancel button; without one it closes the window as the close box does.
+void TForm::reject() {
+    for (TButton* b : findChildren<TButton*>())
+        if (b->Cancel() && b->isVisible() && b->isEnabled() && b->window() == this) {
+            b->Click();
+            return;
+        }
+    if (CloseOnEscape) Close();
+}

@@ -35,6 +35,11 @@ public:
     // Asks OnCloseQuery, then closes as OnClose decides (hide by default).
     void Close();
     bool IsModal() const { return modal_; }
+    // The size of the area inside the window's frame.
+    void SetClientWidth(int v) { ResizeWithChildren(this, v, height()); }
+    void SetClientHeight(int v) { ResizeWithChildren(this, width(), v); }
+    // Escape presses the form's cancel button; a form without one closes when this is true.
+    bool CloseOnEscape = true;
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

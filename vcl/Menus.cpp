@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "vcl/QtText.h"
+#include "vcl/controls/ActionList.h"
 
 TMenuItem::TMenuItem() : action_(new QAction()) {
     QObject::connect(action_, &QAction::triggered, [this](bool) { Click(); });
@@ -68,6 +69,8 @@ void TMenuItem::FillMenu(QMenu* menu) {
             sub->setEnabled(item->Enabled());
             sub->menuAction()->setVisible(item->Visible());
             item->FillMenu(sub);
+        } else if (item->LinkedAction()) {
+            menu->addAction(item->LinkedAction()->QtAction());
         } else {
             menu->addAction(item->Action());
         }

@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class TControl;
+class TAction;
 
 class TMenuItem : public TObject {
 public:
@@ -42,6 +43,9 @@ public:
     TMenuItem* Parent() const { return parent_; }
     // Runs the click handler, as choosing the item does.
     void Click();
+    // Points the item to an action: it then shows the action's caption and state and runs the action.
+    void SetAction(TAction* action) { linked_ = action; }
+    TAction* LinkedAction() const { return linked_; }
 
     // The Qt action of this item (a sub-menu's action when it has items).
     QAction* Action() const { return action_; }
@@ -56,6 +60,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     TMenuItem* parent_ = nullptr;
+    TAction* linked_ = nullptr;
     std::vector<std::unique_ptr<TMenuItem>> items_;
     QAction* action_;
 };

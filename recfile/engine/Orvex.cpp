@@ -135,8 +135,10 @@ void COrvex::UpdBgn() {
     if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
 }
 
-void COrvex::UpdEnd() {
-    if (handle_) Guarded([&] { return UpdEnd_OX(handle_); });
+bool COrvex::UpdEnd() {
+    if (!handle_) return false;
+    result_ = Guarded([&] { return UpdEnd_OX(handle_); });
+    return result_ >= 0;
 }
 
 bool COrvex::Create(const char* name, int keyPos, int keyLen, int keyBlockSize, int dataBlockSize) {

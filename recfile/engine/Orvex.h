@@ -86,9 +86,10 @@ public:
     // The engine result of the last storing call.
     int GetError() const { return result_; }
 
-    // Update batch: the engine holds the file lock and defers block writes until UpdEnd.
+    // Update batch: the engine holds the file lock and defers block writes until UpdEnd, which answers
+    // whether they reached the file (a batch that failed is taken back whole).
     void UpdBgn();
-    void UpdEnd();
+    bool UpdEnd();
     // Record locks are not supported by the engine; both report success.
     bool LockRec(const void* key, int wait) { return true; }
     bool ULockRec(const void* key) { return true; }

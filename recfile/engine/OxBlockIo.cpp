@@ -9,6 +9,7 @@
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxScramble.h"
 #include "recfile/engine/OxStatistics.h"
+#include "recfile/engine/OxTree.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/engine/WinTick.h"
 
@@ -49,23 +50,18 @@ void CheckDataBlock(uint8_t* b, int len) {
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
 }
 
-// Reads len bytes at off, retrying short reads; 0 or -1 (errno set).
+// Reads len bytes at off, going on after short reads; 0 or -1 (errno set). The end of the file inside the
+// block fails at once: waiting cannot help a truncated file, and a reader that met a writer extending
+// the file reads again under the file lock (the navigation calls do).
 int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
     int got = 0;
-    int attempts = 1;
     while (got < len) {
         errno = 0;
         long long r = f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
-            // Nothing at all: past the end of the file. Part of a block: a writer may still be extending
-            // the file, so wait for the rest.
-            if (got == 0 || ++attempts > IoRetries) {
-                errno = EIO;
-                return -1;
-            }
-            WinSleep(IoRetryMs);
-            continue;
+            errno = EIO;
+            return -1;
         }
         got += static_cast<int>(r);
     }
@@ -125,7 +121,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX && flush_cache(rq) != 0) {
+            if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
                 rq.result = -1;
                 return -1;
             }
@@ -144,7 +140,7 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             ++e->writes;
             return 0;
         }
-        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) {
+        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) {
             // Full: the sorted method writes the whole table back and starts over; the linear method
             // sends this block straight to the file.
             if (UpdSearchMethod_OX == 1) {
@@ -156,6 +152,12 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         }
         if (put_cache(rq, pos, buf, len) == 0) return 0;
     }
+    // A block of a change may overwrite bytes only once the journal holds them.
+    if (rq.journal.InChange() && rq.journal.Protect(rq, {JournalRange{pos, len}}) != 0) {
+        rq.journal.MarkFailed();
+        rq.result = -1;
+        return -1;
+    }
     long long off = 0;
     RandomAccessFile* f = get_blk_fd(rq, pos, off);
     if (!f) return -1;
@@ -166,26 +168,53 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         ScrambleBlock(rq.scratch.data(), len, pos, rq.owner->hd.salt);
         out = rq.scratch.data();
     }
-    if (WriteFully(f, off, out, len) != 0) return IoFailErrno(rq);
+    if (rq.journal.InChange()) rq.journal.Written(pos);
+    if (WriteFully(f, off, out, len) != 0) {
+        rq.journal.MarkFailed();
+        return IoFailErrno(rq);
+    }
     return 0;
 }
 
+// Takes the file lock and starts a change: a journal left by a writer that died is applied first (the lock
+// is given back when that fails), then writes wait in the cache until the lock is released.
 int DoLock(OxIoRequest& rq) {
     if (rq.readOnly || rq.cacheOn) return 0;
     for (int attempt = 1;; ++attempt) {
         errno = 0;
-        if (rq.main->LockRange(0, 1, true)) return 0;
+        if (rq.main->LockRange(0, 1, true)) break;
         if (errno != EDEADLK) return IoFailErrno(rq);
         if (attempt >= IoRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
         WinSleep(IoRetryMs);
     }
+    if (OxJournal::RecoverHot(rq) != 0) {
+        rq.main->UnlockRange(0, 1);
+        rq.result = -1;
+        return -1;
+    }
+    rq.journal.Begin();
+    rq.cache.clear();
+    rq.cacheOn = true;
+    return 0;
 }
 
+// Ends the change and releases the file lock: the cached writes go to the file behind the journal, and
+// the journal's end makes the change stand, or takes it back when a write failed. -1 in that case (the
+// handle's path is forgotten) or when the unlock fails; the lock is released either way.
 int DoUnlock(OxIoRequest& rq) {
-    if (rq.readOnly || rq.cacheOn) return 0;
+    int r = 0;
+    if (rq.cacheOn) {
+        if (flush_cache(rq) != 0) r = -1;
+        rq.cacheOn = false;
+        rq.cache.clear();
+        if (rq.journal.End(rq) != 0) r = -1;
+        if (r != 0 && rq.owner) InvalidatePath(rq.owner);
+    }
+    if (rq.readOnly) return r;
     errno = 0;
     if (!rq.main->UnlockRange(0, 1)) return IoFailErrno(rq);
-    return 0;
+    rq.result = r;
+    return r;
 }
 
 }  // namespace
@@ -283,6 +312,11 @@ int remove_files(FileSystem& fs, const AnsiString& name) {
     int r = 0;
     if (!fs.Remove(name)) r = -1;
     int saved = errno;
+    // A journal left beside the file would otherwise be applied to a new file of the same name.
+    if (!OxJournal::Remove(fs, name) && r == 0) {
+        saved = errno;
+        r = -1;
+    }
     for (int n = 1; n <= kMaxExtFiles; ++n) {
         AnsiString ext = ExtFileName(name, n);
         if (!fs.Exists(ext)) break;

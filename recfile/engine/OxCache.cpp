@@ -1,5 +1,7 @@
-// The update-batch block cache: the blocks that a batch wrote or read, ordered by position, written
-// back once when the batch ends or the table fills up.
+// The block cache of a change (one span of the file lock) and of an update batch: the blocks it wrote or
+// read, ordered by position, written back behind the journal once when the change ends or the table
+// fills up.
+#include <algorithm>
 #include <cstring>
 
 #include "recfile/engine/OxBlockIo.h"
@@ -9,6 +11,16 @@
 #include "recfile/engine/WinTick.h"
 
 namespace ox {
+
+namespace {
+// Blocks a change outside a batch keeps before it writes them back early: more than one record change
+// of a table touches.
+constexpr int kChangeCacheBlocks = 256;
+}  // namespace
+
+int CacheCapacity(const OxIoRequest& rq) {
+    return rq.batchOn ? UpdBufMax_OX : std::max(UpdBufMax_OX, kChangeCacheBlocks);
+}
 
 OxCacheEntry* FindCacheEntry(OxIoRequest& rq, uint32_t pos) {
     uint32_t t0 = WinGetTickCount();
@@ -39,7 +51,7 @@ int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         RefreshEntry(*e, buf, len);
         ++e->writes;
     } else {
-        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) return -1;
+        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) return -1;
         AddCacheEntry(rq, pos, buf, len, 1);
     }
     const int base = UpdSearchMethod_OX == 1 ? 6 : 8;
@@ -51,30 +63,48 @@ int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
 int flush_cache(OxIoRequest& rq) {
     if (!rq.cacheOn) return 0;
     uint32_t t0 = WinGetTickCount();
-    ++st_OX_upd_xxx_ar[2];
-    st_OX_upd_xxx_ar[3] += static_cast<int>(rq.cache.size());
-    if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) ++st_OX_upd_xxx_ar[4];
+    // The statistics count the flushes of update batches.
+    int* st = rq.batchOn ? st_OX_upd_xxx_ar : nullptr;
+    if (st) {
+        ++st[2];
+        st[3] += static_cast<int>(rq.cache.size());
+        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) ++st[4];
+    }
     rq.cacheOn = false;
     int failed = 0;
+    // The journal takes the bytes every changed block will overwrite first, with one flush for all. The
+    // debugging switch that writes nothing concerns batches only.
+    bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
+    if (write && rq.journal.InChange()) {
+        std::vector<JournalRange> ranges;
+        for (auto& kv : rq.cache)
+            if (kv.second.writes > 0) ranges.push_back(JournalRange{kv.first, static_cast<int>(kv.second.data.size())});
+        if (!ranges.empty() && rq.journal.Protect(rq, ranges) != 0) {
+            rq.journal.MarkFailed();
+            failed = static_cast<int>(ranges.size());
+            write = false;
+        }
+    }
     for (auto& kv : rq.cache) {
         OxCacheEntry& e = kv.second;
-        st_OX_upd_xxx_ar[5] += e.writes;
-        st_OX_upd_xxx_ar[6] += e.hits;
-        if (e.writes > 0 && UpdDebugNoWrite != 1) {
+        if (st) {
+            st[5] += e.writes;
+            st[6] += e.hits;
+        }
+        if (e.writes > 0 && write) {
             if (blk_io(rq, OX_IO_WRITE, e.pos, e.data.data(), static_cast<int>(e.data.size())) != 0) ++failed;
-            else ++st_OX_upd_xxx_ar[7];
+            else if (st) ++st[7];
         }
     }
     rq.cache.clear();
     rq.cacheOn = true;
-    st_OX_upd_xxx_ar[8] += static_cast<int>(WinGetTickCount() - t0);
+    if (st) st[8] += static_cast<int>(WinGetTickCount() - t0);
     return failed;
 }
 
 int end_batch(OxIoRequest& rq) {
     int failed = flush_cache(rq);
-    rq.cacheOn = false;
-    rq.cache.clear();
+    rq.batchOn = false;
     rq.lockHeld = 0;
     if (blk_io(rq, OX_IO_UNLOCK) != 0) return -1;
     return failed != 0 ? -1 : 0;

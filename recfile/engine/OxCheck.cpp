@@ -242,6 +242,14 @@ int CheckFile(const char* name, AnsiString& problem) {
     int code = OXerr, flag = ERflg;
     Ulock_OX(h);
     Close_OX(h);
+    if (sound && OxContentCheck) {
+        int content = OxContentCheck(name, problem);
+        if (content == -2) {
+            SetError(nullptr, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
+            return OX_CHECK_BUSY;
+        }
+        sound = content == 0;
+    }
     if (sound) {
         SetError(nullptr, OX_FLAG_ENGINE, 0);
         return 0;
@@ -254,6 +262,8 @@ int CheckFile(const char* name, AnsiString& problem) {
 }
 
 }  // namespace ox
+
+int (*OxContentCheck)(const char* name, AnsiString& problem) = nullptr;
 
 extern "C" int Check_OX(const char* name) {
     AnsiString problem;

@@ -1,6 +1,7 @@
 // Comp_OX and Rebld_OX: copying the records of a file into a fresh file, through the trees (compaction)
 // or by scanning every block (rebuild of a damaged file).
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -20,10 +21,11 @@ namespace {
 // The first failure of a copy: later engine calls reset OXerr, so it is kept here and put back at the end.
 struct FirstError {
     int code = 0, flag = 0;
+    // After a failed call: its code (a failure that left none still counts).
     void Keep() {
-        if (code == 0 && OXerr != 0) {
-            code = OXerr;
-            flag = ERflg;
+        if (code == 0) {
+            code = OXerr != 0 ? OXerr : EIO;
+            flag = OXerr != 0 ? ERflg : OX_FLAG_FILE;
         }
     }
     void Keep(int c) {
@@ -118,7 +120,7 @@ extern "C" int Comp_OX(const char* source, const char* target, int keyBlk, int d
     if (!OpenBoth(source, target, keyBlk, datBlk, err, s, t)) return err.Result(-1);
     // The source stays locked against writers while it is copied; the new target is nobody else's, so
     // its blocks are written once at the end.
-    bool batch = UpdBufMax_OX > 0 && !s->io->cacheOn && UpdBgn_OX(s) == 0;
+    bool batch = UpdBufMax_OX > 0 && !s->io->batchOn && UpdBgn_OX(s) == 0;
     if (UpdBufMax_OX > 0) UpdBgn_OX(t);
     std::vector<uint8_t> rec(static_cast<size_t>(GetMaxLen_OX(s)) + 1);
     uint8_t key[kMaxKeyLen];
@@ -157,15 +159,18 @@ extern "C" int Comp_OX(const char* source, const char* target, int keyBlk, int d
     int32_t targetCount = t->hd.recCount;
     if (Close_OX(t) != 0) err.Keep();
     Close_OX(s);
-    bool same = !stopped && sourceCount >= 0 && sourceCount == targetCount;
+    // Any failure on the way (a write to the copy above all) makes the copy unfit to replace its source.
+    bool same = !stopped && err.code == 0 && sourceCount >= 0 && sourceCount == targetCount;
     return err.Result(same ? sourceCount : -1);
 }
 
 namespace {
 
 // Adds the records of the data block b (stored order, len bytes) to t; false when the progress callback
-// stops the rebuild. The first record is skipped when skipFirst is set (the reserved record of index 1).
-bool AddBlockRecords(OxHandle* t, const std::vector<uint8_t>& b, bool skipFirst, unsigned& number, int& added) {
+// stops the rebuild or a write to t fails (records t refuses, such as duplicates, are only left out). The
+// first record is skipped when skipFirst is set (the reserved record of index 1).
+bool AddBlockRecords(OxHandle* t, const std::vector<uint8_t>& b, bool skipFirst, unsigned& number, int& added,
+                     FirstError& err) {
     int remaining = GetI16(b.data() + db::Count);
     int off = db::Records;
     const int len = static_cast<int>(b.size());
@@ -175,7 +180,14 @@ bool AddBlockRecords(OxHandle* t, const std::vector<uint8_t>& b, bool skipFirst,
         if (l <= 0 || off + 2 + l > len) break;
         if (OrvexCallBack && OrvexCallBack(number) < 0) return false;
         ++number;
-        if (!(skipFirst && i == 0) && AddRec_OX(t, b.data() + off + 2, l) == 0) ++added;
+        if (!(skipFirst && i == 0)) {
+            if (AddRec_OX(t, b.data() + off + 2, l) == 0) {
+                ++added;
+            } else if (ERflg == OX_FLAG_FILE) {
+                err.Keep();
+                return false;
+            }
+        }
         off += 2 + l;
     }
     return true;
@@ -221,7 +233,7 @@ extern "C" int Rebld_OX(const char* damaged, const char* target, int keyBlk, int
             int index = GetI16(b.data() + db::Index);
             // A block whose index word names no index of the file is left out rather than guessed.
             bool known = !s->IsMulti() || (index >= 1 && index <= s->hd.idxCount && SetIdx_OX(t, index) == 0);
-            if (known && !AddBlockRecords(t, b, pos == firstData, number, added)) stopped = true;
+            if (known && !AddBlockRecords(t, b, pos == firstData, number, added, err)) stopped = true;
             pos = AdvanceEndPosition(pos, D);
         } else {
             pos = AdvanceEndPosition(pos, step);
@@ -231,5 +243,5 @@ extern "C" int Rebld_OX(const char* damaged, const char* target, int keyBlk, int
     bool closed = Close_OX(t) == 0;
     if (!closed) err.Keep();
     Close_OX(s);
-    return err.Result(stopped || !closed ? -1 : added);
+    return err.Result(stopped || err.code != 0 ? -1 : added);
 }

@@ -2,6 +2,6 @@
 #include "recfile/engine/OxErrors.h"
 
 extern "C" {
-thread_local int OXerr = 0;
-thread_local int ERflg = 0;
+__thread int OXerr = 0;
+__thread int ERflg = 0;
 }

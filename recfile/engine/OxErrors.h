@@ -5,10 +5,12 @@
 
 // One pair per thread: the reader threads of a multi-file table call the engine at the same time on their
 // own files, and every call copies the pair into its handle when it ends, so a shared pair would hand one
-// thread's failure (or its reset) to another thread's handle.
+// thread's failure (or its reset) to another thread's handle. Plain thread-local ints (__thread): C++'s
+// thread_local on a variable of another unit goes through an access function that may run an
+// initialiser, and the optimised sanitizer build took its address as null.
 extern "C" {
-extern thread_local int OXerr;  // last error code, 0 = none
-extern thread_local int ERflg;  // OX_FLAG_ENGINE or OX_FLAG_FILE
+extern __thread int OXerr;  // last error code, 0 = none
+extern __thread int ERflg;  // OX_FLAG_ENGINE or OX_FLAG_FILE
 }
 
 enum : int {

@@ -2,6 +2,7 @@
 #include <cerrno>
 
 #include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxJournal.h"
 #include "recfile/engine/OxMaint.h"
 #include "rtl/FileSystem.h"
 
@@ -13,6 +14,9 @@ extern "C" int Rename_OX(const char* oldName, const char* newName) {
     AnsiString from(oldName ? oldName : ""), to(newName ? newName : "");
     errno = 0;
     if (!fs.Rename(from, to)) return FailErrno(nullptr);
+    // A change left half done travels with its file.
+    errno = 0;
+    if (!OxJournal::Rename(fs, from, to)) return FailErrno(nullptr);
     for (int n = 1; n <= kMaxExtFiles; ++n) {
         AnsiString ext = ExtFileName(from, n);
         if (!fs.Exists(ext)) continue;
@@ -29,6 +33,8 @@ extern "C" int Unlink_OX(const char* name) {
     errno = 0;
     if (!fs.Remove(main)) return FailErrno(nullptr);
     int r = 0;
+    errno = 0;
+    if (!OxJournal::Remove(fs, main)) r = FailErrno(nullptr);
     for (int n = 1; n <= kMaxExtFiles; ++n) {
         AnsiString ext = ExtFileName(main, n);
         errno = 0;

@@ -97,6 +97,12 @@ int create_file(const char* name, int keyPos, int keyLen, int K, int D, const in
     }
     BuildScrambleTableIfNeeded();
     OxHandle* h = NewHandle(name);
+    // A journal of an earlier file of this name must never be applied to the new one.
+    if (!OxJournal::Remove(*h->io->fs, h->io->path)) {
+        FailErrno(nullptr);
+        FreeHandle(h);
+        return -1;
+    }
     if (blk_io(*h->io, OX_IO_OPEN, 0, nullptr, 0, FileOpenMode::ReadWriteCreate) != 0) {
         OXerr = h->oxerr;
         ERflg = h->erflg;
@@ -307,6 +313,11 @@ OxHandle* Open_OX(const char* name) {
         SetError(nullptr, f, c);
         return nullptr;
     };
+    // A change that a dead writer left half done is taken back under the file lock before anything is read.
+    if (!rq.readOnly && rq.fs->Exists(OxJournal::NameFor(rq.path))) {
+        bool took = false;
+        if (TakeLock(h, took) != 0 || ReleaseLock(h, took) != 0) return fail(0);
+    }
     // Read the header until two reads agree on the change counter (no writer in between).
     bool settled = false;
     for (int attempt = 0; attempt < 10 && !settled; ++attempt) {
@@ -354,7 +365,8 @@ int Close_OX(OxHandle* h) {
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     OxIoRequest& rq = *h->io;
     int r = 0;
-    if (rq.cacheOn && end_batch(rq) != 0) r = -1;
+    // A batch or a Lock_OX span still open ends here, and with it its change.
+    if ((rq.batchOn || rq.cacheOn) && end_batch(rq) != 0) r = -1;
     if (h->hd.state == 3) {
         bool took = false;
         if (TakeLock(h, took) != 0) {

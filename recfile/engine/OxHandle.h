@@ -9,6 +9,7 @@
 
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
+#include "recfile/engine/OxJournal.h"
 #include "rtl/AnsiString.h"
 #include "rtl/FileSystem.h"
 
@@ -25,7 +26,7 @@ struct OxCacheEntry {
     int writes = 0;
 };
 
-// The files of one open record file and the state of its lock and batch cache.
+// The files of one open record file and the state of its lock, its change and its cache.
 struct OxIoRequest {
     OxIoRequest() = default;
     OxIoRequest(const OxIoRequest&) = delete;
@@ -37,12 +38,14 @@ struct OxIoRequest {
     std::unique_ptr<RandomAccessFile> ext[kExtSlots];  // open extension files, most recent first
     int extNo[kExtSlots] = {};                         // extension number in each slot; 0 = empty
     int lockHeld = 0;      // 9 while Lock_OX or an update batch holds the file lock
-    bool cacheOn = false;  // during an update batch
+    bool cacheOn = false;  // while this handle holds the file lock: writes wait in the cache until it ends
+    bool batchOn = false;  // during an update batch
     std::map<uint32_t, OxCacheEntry> cache;  // by position: searched in log time, flushed in order
     bool readOnly = false;      // the main file could only be opened for reading
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
+    OxJournal journal;             // the rollback journal of the change under way
 };
 
 // A block of the current path with its changed mark.

@@ -1,5 +1,6 @@
 // The file lock between processes (Lock_OX/Ulock_OX), update batches with the write-back cache
-// (UpdBgn_OX/UpdEnd_OX), and the record-lock calls, which the engine does not support.
+// (UpdBgn_OX/UpdEnd_OX), and the record-lock calls, which the engine does not support. Every span of the
+// file lock is one change that a crash cannot leave half done (OxJournal.h); releasing the lock ends it.
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
@@ -31,10 +32,10 @@ int Ulock_OX(OxHandle* h) {
     if (!h->io->lockHeld) return -1;
     // An update batch keeps the lock until UpdEnd_OX: releasing it here would let another process write
     // between the batch's cached blocks and their write-back.
-    if (h->io->cacheOn) return 0;
-    if (blk_io(*h->io, OX_IO_UNLOCK) != 0) return -1;
+    if (h->io->batchOn) return 0;
     h->io->lockHeld = 0;
-    return 0;
+    // The lock is released also when the change it ends failed (and was taken back).
+    return blk_io(*h->io, OX_IO_UNLOCK) != 0 ? -1 : 0;
 }
 
 int UpdBgn_OX(OxHandle* h) {
@@ -42,14 +43,19 @@ int UpdBgn_OX(OxHandle* h) {
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     if (UpdBufMax_OX <= 0) return 0;
     OxIoRequest& rq = *h->io;
-    if (rq.cacheOn) return -1;
+    if (rq.batchOn) return -1;
     if (h->writeRefused) return Fail(h, OXE_SCRAMBLED);
     if (!rq.lockHeld) {
         if (blk_io(rq, OX_IO_LOCK) != 0) return -1;
         rq.lockHeld = kLockHeldMark;
     }
-    rq.cache.clear();
-    rq.cacheOn = true;
+    // A writer's cache is on with the lock (and may hold the blocks of a Lock_OX span already); a
+    // read-only file has only the batch to turn it on.
+    if (!rq.cacheOn) {
+        rq.cache.clear();
+        rq.cacheOn = true;
+    }
+    rq.batchOn = true;
     ++st_OX_upd_xxx_ar[0];
     return 0;
 }
@@ -58,9 +64,9 @@ int UpdEnd_OX(OxHandle* h) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     OxIoRequest& rq = *h->io;
-    if (!rq.cacheOn) return 0;
+    if (!rq.batchOn) return 0;
     ++st_OX_upd_xxx_ar[1];
-    // A failed end leaves the handle to read the file anew.
+    // A failed end (the batch is taken back whole) leaves the handle to read the file anew.
     if (end_batch(rq) == 0) return 0;
     InvalidatePath(h);
     return -1;

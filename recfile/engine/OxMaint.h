@@ -16,10 +16,11 @@ extern "C" {
 
 // Checks the structure of a file: header, every index tree (levels, entry counts, free bytes, key order,
 // the key of each entry against its child), the data-block chains in both directions, the record counts
-// and the two free lists; no block may be used twice. 0 for a sound file; OX_CHECK_BUSY when the file lock
-// cannot be had (a writer holds it: the file is not checked, and OXerr holds the lock's failure); -1 for a
-// damaged or unreadable one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it
-// from being read).
+// and the two free lists; no block may be used twice. Then, when a layer above installed one, the check of
+// what the records mean (OxContentCheck). 0 for a sound file; OX_CHECK_BUSY when the file lock cannot be
+// had (a writer holds it: the file is not checked, and OXerr holds the lock's failure); -1 for a damaged or
+// unreadable one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it from being
+// read).
 int Check_OX(const char* name);
 // Comp_OX and Rebld_OX call OrvexCallBack (OxEngine.h), when set, before each record with the running
 // record number from 0; a negative answer stops the copy, which then fails.
@@ -53,3 +54,9 @@ namespace ox {
 // Check_OX with the first damage found described in problem (empty for a sound file).
 int CheckFile(const char* name, AnsiString& problem);
 }  // namespace ox
+
+// The check of a file's content that a layer above installs (the table layer cross-checks its column
+// indexes against the record bodies). Check_OX calls it with the file's name once the structure proved
+// sound, holding no lock: 0 sound (or nothing of the layer's), -1 damaged with problem saying what, -2 not
+// checked because the file lock could not be had. Null: not called.
+extern int (*OxContentCheck)(const char* name, AnsiString& problem);

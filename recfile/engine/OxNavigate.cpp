@@ -110,12 +110,33 @@ int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
     return TakeRecord(h, i, out);
 }
 
+// A read without the file lock that met what looks like damage, or the end of the file inside a block,
+// may have met a writer half way through writing its change back: it is done once more under the lock,
+// where no writer is (and a change a dead writer left is taken back first).
+template <class Read>
+int ReadSettled(OxHandle* h, Read read) {
+    const int r = read();
+    if (r >= 0 || h->io->lockHeld || h->io->cacheOn) return r;
+    if (ERflg != OX_FLAG_FILE && OXerr != OXE_CHAIN_BROKEN && OXerr != OXE_BAD_BLOCK) return r;
+    bool took = false;
+    if (TakeLock(h, took) != 0) return -1;
+    InvalidatePath(h);
+    SetError(h, OX_FLAG_ENGINE, 0);
+    int again = read();
+    const int flag = ERflg, code = OXerr;
+    if (ReleaseLock(h, took) != 0) return -1;
+    SetError(h, flag, code);
+    return again;
+}
+
 template <class Find>
 int RecordCall(OxHandle* h, Find find) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
-    h->hd.curRecMark = 0;
-    return find();
+    return ReadSettled(h, [&] {
+        h->hd.curRecMark = 0;
+        return find();
+    });
 }
 
 // The record call find reads into the handle's work buffer; its key goes to out.
@@ -124,8 +145,10 @@ int KeyCall(OxHandle* h, void* out, Find find) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     if (static_cast<int>(h->work.size()) < h->D() / 2) h->work.assign(h->D() / 2, 0);
-    h->hd.curRecMark = 0;
-    int r = find(h->work.data());
+    int r = ReadSettled(h, [&] {
+        h->hd.curRecMark = 0;
+        return find(h->work.data());
+    });
     if (r < 0) return -1;
     std::memcpy(out, h->hd.curKey, h->hd.keyLen);
     return h->hd.keyLen;
@@ -188,8 +211,10 @@ int GetPreRec_OX(OxHandle* h, void* out) {
 int GetRecSize_OX(OxHandle* h, const void* key) {
     OxCall call(h);
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
-    const int i = FindEqual(h, K(key));
-    return i < 0 ? -1 : GetI16(h->path[0].buf.data() + h->recOffsets[i]);
+    return ReadSettled(h, [&] {
+        const int i = FindEqual(h, K(key));
+        return i < 0 ? -1 : static_cast<int>(GetI16(h->path[0].buf.data() + h->recOffsets[i]));
+    });
 }
 
 uint32_t GetRecPos_OX(OxHandle* h, const void* key) {

@@ -57,7 +57,8 @@ int WriteTreeBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
 
 int TakeLock(OxHandle* h, bool& took) {
     took = false;
-    if (h->io->lockHeld) return 0;
+    // Held by Lock_OX, a batch, or the call this one runs inside.
+    if (h->io->lockHeld || h->io->cacheOn) return 0;
     if (blk_io(*h->io, OX_IO_LOCK) != 0) return -1;
     took = true;
     return 0;

@@ -12,6 +12,7 @@ int LimitVal_02_OX = 32;
 int DelRecMagic_OX = 5;
 int UpdDebugNoWrite = 0;
 int BlockFlat_OX = 0;
+int SyncMode_OX = 1;
 }
 
 int OxKeySize = 1024;
@@ -43,6 +44,7 @@ const TunableSetting kSettings[] = {
     {"DB", "LimitVal_01_OX", &LimitVal_01_OX},
     {"DB", "LimitVal_02_OX", &LimitVal_02_OX},
     {"DB", "DelRecMagic_OX", &DelRecMagic_OX},
+    {"DB", "SyncMode_OX", &SyncMode_OX},
     {"DB", "OxrNoCompressSize", &OxrNoCompressSize},
     {"DB", "MaxCash_CD", &MaxCash_CD},
     {"DB", "MaxCashList_CD", &MaxCashList_CD},

@@ -16,6 +16,10 @@ extern int LimitVal_02_OX;      // 32
 extern int DelRecMagic_OX;      // 5: a data block using less than 1/5 of its record area is merged
 extern int UpdDebugNoWrite;     // 0; 1: flushing a batch cache writes nothing (not a setting)
 extern int BlockFlat_OX;        // 0: seed of the engine's block scramble; 0 = off
+// 1: every change outside a batch and every batch end flushes its journal, the file and the folder to the
+// disk, so an acknowledged change survives a power loss; 0: no flushes (bulk work; a change still survives
+// a stopped process, but the last ones may be lost with the power).
+extern int SyncMode_OX;
 }
 
 // Table layer.

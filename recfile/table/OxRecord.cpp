@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Tunables.h"
 
 namespace {
@@ -26,7 +27,12 @@ void DrawBodyScramble() {
 
 }  // namespace
 
-COxRecord::COxRecord() : body_(32772) { subFiles_.SetCaseSensitive(true); }
+COxRecord::COxRecord() : body_(32772) {
+    subFiles_.SetCaseSensitive(true);
+    // The engine's file check cross-checks the column indexes of table files from now on.
+    static std::once_flag installed;
+    std::call_once(installed, [] { OxContentCheck = &COxRecord::VerifyTableFile; });
+}
 
 COxRecord::~COxRecord() {
     ClearThList();
@@ -118,11 +124,13 @@ void COxRecord::UpdBgn() {
     if (file_) file_->UpdBgn();
 }
 
-void COxRecord::UpdEnd() {
+bool COxRecord::UpdEnd() {
+    bool ok = true;
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
-            if (SubTable(i)) SubTable(i)->UpdEnd();
-    if (file_) file_->UpdEnd();
+            if (SubTable(i) && !SubTable(i)->UpdEnd()) ok = false;
+    if (file_ && !file_->UpdEnd()) ok = false;
+    return ok;
 }
 
 int COxRecord::GetModCount(int stored) { return file_ ? file_->GetModCount(stored) : 0; }

@@ -47,10 +47,14 @@ public:
     virtual void SetFileName(const AnsiString& names);
     // Open_a(true).
     virtual int Open();
-    // Opens the main file: 1 when already open, 0 when opened, -1 on failure (reported as
-    // "ファイルがオープンできません。" when report is set). Reads the counters and version, the owner,
-    // group, access-mode and access-table texts, and the column list.
+    // Opens the main file: 1 when already open, 0 when opened, -1 on failure (reported when report is set).
+    // Reads the counters and version, the owner, group, access-mode and access-table texts, and the
+    // column list. A file whose indexes, counters or column list are not a table's, or that cannot be
+    // read whole, is refused (OpenRefused says why).
     virtual int Open_a(bool report);
+    // Why the last Open_a failed.
+    enum class OpenRefusal { None, Unopened, NotTable, Unreadable };
+    OpenRefusal OpenRefused() const { return openRefusal_; }
     // Closes the subordinate tables (they stay constructed) and the main file; 1 when the table was not
     // open, else 0.
     virtual int Close();
@@ -102,9 +106,10 @@ public:
     const std::vector<int>& ColumnMap() const { return colMap_; }
     // Deletes every subordinate table and empties the list of subordinate names.
     void ClearFileNames();
-    // Begin and end an engine update batch on every subordinate table and on the main file.
+    // Begin and end an engine update batch on every subordinate table and on the main file. UpdEnd answers
+    // whether every batch was written; a batch that could not be is taken back whole.
     void UpdBgn();
-    void UpdEnd();
+    bool UpdEnd();
 
     // Applies the default rule of column position to value in place (update: the record is being
     // changed, not created); true when the value was changed.
@@ -306,7 +311,7 @@ public:
     // ClearThList (and so by ClearCond).
     bool FetchFailed() const;
     // True when the last fetch or enumeration on this file alone ended on a read failure.
-    bool ReadFailed() const { return fetchFailed_; }
+    bool ReadFailed() const { return fetchFailed_ || bodyUnreadable_; }
     // Rebuilds a row of a further file in the main table's column order: each main column takes the value
     // at its mapped position (moved), or the empty value of its type when the position is -1 or taken.
     static void MapRow(COxrValueList& row, const std::vector<int>& map, const COxrColInfoList& mainColumns);
@@ -383,6 +388,17 @@ public:
     bool CheckIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
     // True when the text's dictionary record and its occurrence entry for record id exist.
     bool CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // The string id of a text in column colNo's dictionary, in either layout; false when the text has none.
+    bool FindStringId(COxrColInfo& column, const COxrValue& text, int colNo, uint32_t& sid);
+    // Cross-checks the column indexes against the record bodies under the file lock: every indexed value of
+    // every body has its entries, and every entry of the value indexes and the occurrence index (and every
+    // dictionary record of a version-110 file) belongs to a body holding that value. 0 when they agree; -1
+    // with the first disagreement (or an unreadable body or index) in problem; -2 when the lock cannot be
+    // had. Requires: the table is open.
+    int VerifyColIndex(AnsiString& problem);
+    // VerifyColIndex of the table file name, as the engine's file check calls it (OxContentCheck): 0 also
+    // for a file that is not a table.
+    static int VerifyTableFile(const char* name, AnsiString& problem);
     // Removes up to 100 index entries of a column (version-110 keys); the number removed.
     int DeleteAllIndex(COxrColInfo& column, int colNo);
     // ==== Conditions (OxRecordCond.cpp; the condition module is CondMod.h). A table is searched with a
@@ -428,6 +444,7 @@ protected:
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
     std::vector<int> colMap_;
+    OpenRefusal openRefusal_ = OpenRefusal::None;
 
     // ==== State of record bodies, indexes and record changes.
     // Record stores and deletes that the undo log of the current change records.
@@ -435,9 +452,10 @@ protected:
     bool StoreAppend(int idx, const void* rec, int len, int keyLen);
     bool StoreUpdate(int idx, const void* rec, int len, const void* oldRec, int oldLen);
     bool StoreDelete(int idx, const void* key, const void* oldRec, int oldLen);
-    // The file lock of one record change: taken by the outermost change, released when it ends.
+    // The file lock of one record change: taken by the outermost change, released when it ends. Releasing
+    // it ends the engine's change: false when that failed and the file took the change back.
     bool ChangeLock();
-    void ChangeUnlock();
+    bool ChangeUnlock();
     // The change lock held for one scope: ChangeLock on entry, ChangeUnlock on every way out (also when
     // the lock could not be taken: ChangeLock counts each call).
     class ChangeLockScope {
@@ -452,9 +470,10 @@ protected:
         COxRecord& table_;
         bool locked_;
     };
-    // Begins and ends one record change: lock, undo log; End(false) rolls the change back.
+    // Begins and ends one record change: lock, undo log; End(false) rolls the change back. EndChange
+    // answers whether the change stands: ok, and written to the file when it was the outermost one.
     bool BeginChange();
-    void EndChange(bool ok);
+    bool EndChange(bool ok);
     // The body-scramble parameters of this file: the seed and option of its own header.
     const oxr::COxrBodyScramble& BodyScramble();
     // Reads the whole record of key from index idx into out; false when absent.
@@ -483,12 +502,14 @@ protected:
     COxrUndoLog undo_;
     int changeDepth_ = 0;
     bool changeLocked_ = false;
+    bool uniqueRefused_ = false;  // the last index write failed on a unique column's value held elsewhere
     bool compareMode_ = false;
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;
     // ==== State of enumeration and fetch, and of the index check.
-    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for an
-    // unreadable record (a read failure at file-system level is also noted, NoteReadFailure).
+    // Reads the record of id (4 bytes) into the body buffer and rebuilds its values; false for a record
+    // without a body (deleted meanwhile) or an unreadable one. A read failure at file-system level is noted
+    // to end the walk; a body that is there but cannot be read, to be reported when the fetch ends.
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
     // One record of a non-blocking walk (enumeration: the enumeration requests, else the record-id ones): 1
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
@@ -541,7 +562,8 @@ protected:
     bool restart_ = true;                  // the next fetch starts the readers
     bool paused_ = false;                  // under fetchMutex_
     bool stopping_ = false;                // the readers are being stopped (under fetchMutex_)
-    std::atomic<bool> fetchFailed_{false}; // this file could not be read
+    std::atomic<bool> fetchFailed_{false}; // this file could not be read (the walk ends)
+    std::atomic<bool> bodyUnreadable_{false}; // a record's body is there but cannot be read (it was skipped)
     bool readerFailed_ = false;            // a reader met a read failure (under fetchMutex_)
     bool failureReported_ = false;
     TEvent fetchEvent_{true, false};

@@ -90,7 +90,10 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
         if (fileNo < 0) {
             file_->UpdBgn();
             ok = ReplaceDataSp_b(id, values, old);
-            file_->UpdEnd();
+            if (!file_->UpdEnd() && ok) {
+                PrintErr("%s", "レコードの書き込みができません。");
+                ok = false;
+            }
         } else if (fileNo < subFiles_.Count() && SubTable(fileNo)) {
             COxRecord* sub = SubTable(fileNo);
             const std::vector<int>& map = sub->ColumnMap();
@@ -109,7 +112,10 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
             }
             sub->file_->UpdBgn();
             ok = sub->ReplaceDataSp_b(id, *target, old);
-            sub->file_->UpdEnd();
+            if (!sub->file_->UpdEnd() && ok) {
+                PrintErr("%s", "レコードの書き込みができません。");
+                ok = false;
+            }
         }
     }
     if (opened == 0) Close();
@@ -125,12 +131,15 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
     COxrValueList temp;
     COxrValueList& previous = old ? *old : temp;
     bool ok = ReadValues(id, previous);
+    AnsiString error;
     if (ok) {
-        AnsiString error;
         ok = CmpWriteRec(id, newValues(previous), previous, error);
-        if (!ok) PrintErr("%s", error.c_str());
     }
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
+    if (!ok && !error.IsEmpty()) PrintErr("%s", error.c_str());
     return ok;
 }
 
@@ -180,10 +189,10 @@ bool COxRecord::DelRecByIdSp(uint32_t id, COxrValueList* old) {
     DeletePairIndex(id);
     unsigned char key[4];
     oxrbe::Put32(key, id);
-    // Without its body the record is gone; when the body stays, the change is taken back whole.
-    bool removed = DeleteBody(key);
-    EndChange(removed);
-    return removed && failures == 0;
+    // The record goes with every entry, or the change is taken back whole: an entry that could not be
+    // removed (an entry already missing counts as removed) keeps the record.
+    bool removed = failures == 0 && DeleteBody(key);
+    return EndChange(removed);
 }
 
 bool COxRecord::DelRecById(const AnsiString& idText) {

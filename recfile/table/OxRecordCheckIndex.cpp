@@ -206,19 +206,21 @@ bool COxRecord::CheckIndex(COxrColInfo& column, const COxrValue* value, uint32_t
     return file_->SetIdx(GetOxIndex(column)) && file_->GetRecSize(key) >= 0;
 }
 
-bool COxRecord::CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
+bool COxRecord::FindStringId(COxrColInfo& column, const COxrValue& text, int colNo, uint32_t& sid) {
     if (!file_) return false;
+    if (oxr::IsV110(version_)) return LookUpStringId(column, text, colNo, sid);
+    const int keyLen = column.KeyLen;
+    std::vector<unsigned char> key(static_cast<size_t>(keyLen)), rec;
+    const unsigned char* bytes = text.GetSize() > 0 ? text.GetData() : reinterpret_cast<const unsigned char*>("");
+    oxr::OldDictKey(key.data(), keyLen, colNo, bytes, std::max(text.GetSize(), 1));
+    if (!ReadRecord(column.IdxNo, key.data(), rec) || static_cast<int>(rec.size()) < keyLen + 4) return false;
+    sid = oxrbe::Get32(rec.data() + keyLen);
+    return true;
+}
+
+bool COxRecord::CheckStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
     uint32_t sid = 0;
-    if (oxr::IsV110(version_)) {
-        if (!LookUpStringId(column, text, colNo, sid)) return false;
-    } else {
-        const int keyLen = column.KeyLen;
-        std::vector<unsigned char> key(static_cast<size_t>(keyLen)), rec;
-        const unsigned char* bytes = text.GetSize() > 0 ? text.GetData() : reinterpret_cast<const unsigned char*>("");
-        oxr::OldDictKey(key.data(), keyLen, colNo, bytes, std::max(text.GetSize(), 1));
-        if (!ReadRecord(column.IdxNo, key.data(), rec) || static_cast<int>(rec.size()) < keyLen + 4) return false;
-        sid = oxrbe::Get32(rec.data() + keyLen);
-    }
+    if (!FindStringId(column, text, colNo, sid)) return false;
     unsigned char occ[oxr::kOccurKeyLen];
     oxr::OccurKey(occ, sid, recId);
     return file_->SetIdx(oxr::kIdxOccur) && file_->GetRecSize(occ) >= 0;

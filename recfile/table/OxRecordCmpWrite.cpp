@@ -29,9 +29,10 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         COxrColInfo& column = *columns_->Get(i);
         COxrValue& value = *nw.Get(i);
         CheckDefValue(value, i, true);
+        uniqueRefused_ = false;
         int r = CmpWriteIndex(column, value, *old.Get(i), recId, i);
         if (r < 0) {
-            if (column.Flags & oxr::kFlagUnique)
+            if ((column.Flags & oxr::kFlagUnique) && uniqueRefused_)
                 error = CFormat("項目'%s'の内容'%s'が重複しています。", column.Name.c_str(), value.ToDisp().c_str());
             else
                 error = "インデックスの書き込みができません。";
@@ -60,6 +61,9 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
     if (ok)
         for (int i = count - 1; i >= 1; --i)
             if (marked[static_cast<size_t>(i)]) CmpDeleteIndex(*columns_->Get(i), *old.Get(i), *nw.Get(i), recId, i);
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     return ok;
 }

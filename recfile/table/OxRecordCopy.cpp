@@ -73,12 +73,11 @@ int COxRecord::Rebuild(const AnsiString& newName) {
         ready = target->WriteColInfoList();
     }
     if (ready) {
+        // A record the new table does not take, or a batch it cannot write, fails the rebuild: the copy
+        // would be swapped in for its source with records missing.
         target->UpdBgn();
-        result = ForEachBody([&](COxrValueList& values) {
-            target->InsertX(values);
-            return true;
-        });
-        target->UpdEnd();
+        result = ForEachBody([&](COxrValueList& values) { return target->InsertX(values); });
+        if (!target->UpdEnd()) result = -1;
     }
     target.reset();
     if (opened == 0) Close();
@@ -115,8 +114,9 @@ int COxRecord::CopyAll(const AnsiString& dest) {
         if (target.InsertX(row)) ++copied;
         return true;
     });
-    target.UpdEnd();
+    // A batch that cannot be written is taken back whole: nothing was copied.
+    const bool written = target.UpdEnd();
     target.Close();
     if (opened == 0) Close();
-    return walked < 0 ? -1 : copied;
+    return walked < 0 || !written ? -1 : copied;
 }

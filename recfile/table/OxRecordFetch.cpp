@@ -10,6 +10,7 @@
 #include "recfile/engine/OxErrors.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
+#include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
@@ -55,7 +56,7 @@ void COxRecord::MapRow(COxrValueList& row, const std::vector<int>& map, const CO
 }
 
 bool COxRecord::FetchFailed() const {
-    if (fetchFailed_) return true;
+    if (ReadFailed()) return true;
     std::lock_guard<TMutex> lock(const_cast<TMutex&>(fetchMutex_));
     return readerFailed_;
 }
@@ -74,7 +75,14 @@ bool COxRecord::NoteReadFailure() {
 
 bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
     if (ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    // The parts of a long body read without the lock may come from either side of another process's
+    // change: once more under the lock, where the body is whole.
+    if (!changeLocked_) {
+        ChangeLockScope lock(*this);
+        if (lock.Locked() && ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    }
     if (file_->GetERflg() & OX_FLAG_FILE) fetchFailed_ = true;
+    else if (file_->SetIdx(oxr::kIdxBody) && file_->GetRecSize(id) >= 0) bodyUnreadable_ = true;
     return false;
 }
 
@@ -149,7 +157,7 @@ int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
 int COxRecord::GetRecNB(COxrValueList& values) {
     if (!HasFurtherFiles()) {
         int r = GetRecNB_th(nullptr, values);
-        if (r < 0 && fetchFailed_) ReportFetchFailure();
+        if (r < 0 && ReadFailed()) ReportFetchFailure();
         return r;
     }
     if (restart_) {
@@ -282,6 +290,7 @@ void COxRecord::ClearThList() {
     paused_ = false;
     restart_ = true;
     fetchFailed_ = false;
+    bodyUnreadable_ = false;
     readerFailed_ = false;
     failureReported_ = false;
 }

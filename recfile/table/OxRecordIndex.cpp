@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxErrors.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrIndexKeys.h"
@@ -36,6 +37,12 @@ bool HasEqual(const COxrValueList& list, const COxrValue& v) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.Get(i)->Compare(v) == 0) return true;
     return false;
+}
+
+// True when the file's last call failed rather than found nothing (no such key, no further key).
+bool EngineFailed(COrvex& file) {
+    const int code = file.GetOXerr();
+    return code != 0 && code != OXE_NOT_FOUND && code != OXE_NO_GREATER && code != OXE_NO_SMALLER;
 }
 
 int NumericIdx(const COxrColInfo& column) {
@@ -144,13 +151,18 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
         COxrBuffer rec(oxr::kDictRecMax);
         if (GetStrEqlRec(rec, column, text, colNo)) {
             // A unique string column holds each text once; keyword columns are exempt.
-            if (column.Type == OxrTypeString && (column.Flags & oxr::kFlagUnique)) ok = false;
-            else {
+            if (column.Type == OxrTypeString && (column.Flags & oxr::kFlagUnique)) {
+                ok = false;
+                uniqueRefused_ = true;
+            } else {
                 std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
                 sid = oxrbe::Get32(rec.Data() + oxr::kDictSidPos);
                 oxrbe::Put32(rec.Data() + oxr::kDictRefPos, oxrbe::Get32(rec.Data() + oxr::kDictRefPos) + 1);
                 ok = StoreUpdate(oxr::kIdxDict, rec.Data(), rec.Length(), old.data(), static_cast<int>(old.size()));
             }
+        } else if (EngineFailed(*file_)) {
+            // A look-up that could not read the dictionary must not add the text a second time.
+            ok = false;
         } else {
             COxrTableInfo info;
             ok = info.Increment_a(*file_, 1);
@@ -224,9 +236,15 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
         oxrbe::Put32(probe + prefix, 0);
         bool more = file_->GetGteKey(probe, found);
         while (ok && more && std::memcmp(found, key, static_cast<size_t>(prefix)) == 0) {
-            if (oxrbe::Get32(found + prefix) != recId) ok = false;
-            else more = file_->GetNxtKey(found);
+            if (oxrbe::Get32(found + prefix) != recId) {
+                ok = false;
+                uniqueRefused_ = true;
+            } else {
+                more = file_->GetNxtKey(found);
+            }
         }
+        // A walk that ended on a read failure has not shown the value to be free.
+        if (ok && !more && EngineFailed(*file_)) ok = false;
     }
     if (ok) {
         unsigned char pat[oxr::kPatternLen];
@@ -303,7 +321,8 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
     int keyLen = oxr::NumericIndexKey(key, oxr::IsV110(version_), colNo, v.GetData(), v.GetSize(), recId);
     oxr::NumericPattern(pat, colNo, v.GetData(), v.GetSize());
     column.PairBuf.Add(pat, oxr::kPatternLen);
-    return StoreDelete(NumericIdx(column), key, key, keyLen);
+    // An entry that is already missing (left so by damage) counts as removed.
+    return StoreDelete(NumericIdx(column), key, key, keyLen) || file_->GetOXerr() == OXE_NOT_FOUND;
 }
 
 int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COxrValue& old, uint32_t recId, int colNo) {

@@ -25,8 +25,10 @@ void Lap(int k, uint32_t& mark) {
     mark = now;
 }
 
-AnsiString IndexError(const COxrColInfo& column, const COxrValue& value) {
-    if (column.Flags & oxr::kFlagUnique)
+// The message of a failed index write: a duplicate only when a unique value was refused, not when the
+// file failed.
+AnsiString IndexError(const COxrColInfo& column, const COxrValue& value, bool refused) {
+    if ((column.Flags & oxr::kFlagUnique) && refused)
         return CFormat("項目 '%s' の内容 '%s' が重複しています。", column.Name.c_str(), value.ToDisp().c_str());
     return "インデックスの書き込みができません。";
 }
@@ -87,8 +89,9 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         Lap(2, mark);
         CheckDefValue(*v, i, false);
         Lap(3, mark);
+        uniqueRefused_ = false;
         if (!WriteIndex(column, v, recId, i)) {
-            error = IndexError(column, *v);
+            error = IndexError(column, *v, uniqueRefused_);
             ok = false;
         }
         Lap(4, mark);
@@ -100,7 +103,10 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         ok = false;
     }
     Lap(6, mark);
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     st_InsertSp_ar[0] += static_cast<int>(TickCount32Coarse() - start);
     if (!ok) {
         ++st_InsertSp_ar[8];
@@ -150,7 +156,10 @@ bool COxRecord::InsertX(COxrValueList& values) {
         if (first) values.Insert(0, first);
         if (!ok) error = "レコードの書き込みができません。";
     }
-    EndChange(ok);
+    if (!EndChange(ok) && ok) {
+        error = "レコードの書き込みができません。";
+        ok = false;
+    }
     if (!ok) PrintErr("%s", error.c_str());
     return ok;
 }

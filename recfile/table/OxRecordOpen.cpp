@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxErrors.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
@@ -16,30 +17,57 @@ int COxRecord::Open() { return Open_a(true); }
 int COxRecord::Open_a(bool report) {
     if (file_) return 1;
     userId_ = groupId_ = accMode_ = acTableId_ = AnsiString();
+    openRefusal_ = OpenRefusal::None;
     auto file = std::make_unique<COrvex>();
     if (fileName_.IsEmpty() || !file->Open(fileName_.c_str())) {
+        openRefusal_ = OpenRefusal::Unopened;
         if (report) PrintErr("ファイルがオープンできません。");
         return -1;
     }
+    auto refuse = [&](OpenRefusal why) {
+        openRefusal_ = why;
+        if (report)
+            PrintErr("%s", why == OpenRefusal::NotTable ? "テーブルのファイルではないか、ファイルが壊れています。"
+                                                         : "テーブルの情報が読めません。");
+        return -1;
+    };
+    // Nothing is read by the table's rules before the file's indexes prove to be a table's: a key length
+    // other than the layout's would make every later look-up overrun its key buffers.
+    std::vector<int> keyLengths;
+    for (int n = 1; n <= 24 && file->GetKeyLen(n) > 0; ++n) keyLengths.push_back(file->GetKeyLen(n));
+    const int layout = oxr::LayoutOfIndexes(keyLengths);
+    if (layout < 0) return refuse(OpenRefusal::NotTable);
+    // A record that is missing is simply not there; one that cannot be read fails the open, so that no
+    // counter, right or column is taken as absent when it is only unreadable.
+    auto readable = [&](bool read) { return read || file->GetOXerr() == 0 || file->GetOXerr() == OXE_NOT_FOUND; };
     COxrTableInfo info;
     if (info.Read(*file)) {
         version_ = info.Version;
         recUniv_ = info.RecUniv;
         recUnivOpt_ = info.RecUnivOpt;
     } else {
+        if (!readable(false)) return refuse(OpenRefusal::Unreadable);
         // No counter record: the older layout, and no body-scramble seed. The seed of a file this object
         // opened before must not stay, or it would garble this file's bodies.
         version_ = 0;
         recUniv_ = 0;
         recUnivOpt_ = 0;
     }
+    if (oxr::IsV110(version_) != oxr::IsV110(layout)) return refuse(OpenRefusal::NotTable);
     contIdx_ = oxr::ContinuationIndex(version_);
-    info.ReadUserId(*file, userId_);
-    info.ReadGroupId(*file, groupId_);
-    info.ReadAccMode(*file, accMode_);
-    info.ReadAcTableId(*file, acTableId_);
-    columns_ = std::make_unique<COxrColInfoList>();
-    columns_->Read(*file);
+    if (!readable(info.ReadUserId(*file, userId_)) || !readable(info.ReadGroupId(*file, groupId_)) ||
+        !readable(info.ReadAccMode(*file, accMode_)) || !readable(info.ReadAcTableId(*file, acTableId_)))
+        return refuse(OpenRefusal::Unreadable);
+    auto columns = std::make_unique<COxrColInfoList>();
+    if (!columns->Read(*file)) {
+        const int code = file->GetOXerr();
+        return refuse(code == 0 || code == OXE_NOT_FOUND ? OpenRefusal::NotTable : OpenRefusal::Unreadable);
+    }
+    if (columns->Get(0)->Name != oxr::kRecIdColumn) return refuse(OpenRefusal::NotTable);
+    for (int i = 0; i < columns->Count(); ++i)
+        if (columns->Get(i)->Type < OxrTypeInt || columns->Get(i)->Type > OxrTypeKeyword)
+            return refuse(OpenRefusal::NotTable);
+    columns_ = std::move(columns);
     file_ = std::move(file);
     CountPairColumns();
     return 0;

@@ -36,10 +36,11 @@ bool COxRecord::ChangeLock() {
     return changeLocked_;
 }
 
-void COxRecord::ChangeUnlock() {
-    if (changeDepth_ == 0 || --changeDepth_ > 0) return;
-    if (changeLocked_ && file_) file_->Ulock();
+bool COxRecord::ChangeUnlock() {
+    if (changeDepth_ == 0 || --changeDepth_ > 0) return true;
+    bool ok = !changeLocked_ || !file_ || file_->Ulock();
     changeLocked_ = false;
+    return ok;
 }
 
 bool COxRecord::BeginChange() {
@@ -51,10 +52,10 @@ bool COxRecord::BeginChange() {
     return true;
 }
 
-void COxRecord::EndChange(bool ok) {
+bool COxRecord::EndChange(bool ok) {
     if (changeDepth_ == 1) {
         if (ok) undo_.End();
         else if (file_) undo_.Rollback(*file_);
     }
-    ChangeUnlock();
+    return ChangeUnlock() && ok;
 }

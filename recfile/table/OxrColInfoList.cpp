@@ -3,6 +3,7 @@
 
 #include "recfile/values/CommaText.h"
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/OxErrors.h"
 #include "recfile/table/OxrHeaderRecord.h"
 #include "recfile/table/OxrLayout.h"
 
@@ -38,6 +39,8 @@ void COxrColInfoList::Delete(int index) {
 
 bool COxrColInfoList::Read(COrvex& file) {
     ClearObj();
+    // A definition that is not there ends the list; one that cannot be read or makes no sense fails it.
+    auto missing = [&] { return file.GetOXerr() == OXE_NOT_FOUND; };
     unsigned key = oxr::kRecColumns;
     // The first definition lies at 100, or further on when the list was written shifted.
     for (unsigned first = oxr::kRecColumns; first < oxr::kRecColumns + 3; ++first) {
@@ -48,12 +51,14 @@ bool COxrColInfoList::Read(COrvex& file) {
             break;
         }
         delete info;
+        if (!missing()) return false;
     }
     if (Count() == 0) return false;
     for (;; ++key) {
         auto* info = new COxrColInfo;
         if (!info->Read(file, key)) {
             delete info;
+            if (!missing()) return false;
             break;
         }
         Add(info);

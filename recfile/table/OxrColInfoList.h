@@ -25,7 +25,8 @@ public:
     void Delete(int index) override;
 
     // Replaces the list by the definitions of the file: the first at key 100, 101 or 102, then
-    // consecutive keys until one is missing.
+    // consecutive keys until one is missing. False when there is none, or when a definition cannot be read
+    // or is damaged: a list that ends early would lose the columns after the gap.
     bool Read(COrvex& file);
     // Writes the list from key 100 + shift (shift 1 deletes key 100 first; used when the table has an
     // access-table id) and deletes the three keys after the last column. Every definition is checked

@@ -1,6 +1,8 @@
 // Index key lengths of the two table layouts.
 #include "recfile/table/OxrLayout.h"
 
+#include <algorithm>
+
 namespace oxr {
 
 std::vector<int> IndexKeyLengths(int version) {
@@ -10,6 +12,17 @@ std::vector<int> IndexKeyLengths(int version) {
     for (int k = 0; k <= 13; ++k) lengths.push_back(20 + 16 * k);
     lengths.push_back(kContKeyLen);
     return lengths;
+}
+
+int LayoutOfIndexes(const std::vector<int>& keyLengths) {
+    for (int version : {kVersion, 0}) {
+        std::vector<int> expected = IndexKeyLengths(version);
+        // The last index of each layout is added when first needed.
+        const size_t required = expected.size() - 1;
+        if (keyLengths.size() < required || keyLengths.size() > expected.size()) continue;
+        if (std::equal(keyLengths.begin(), keyLengths.end(), expected.begin())) return version;
+    }
+    return -1;
 }
 
 std::vector<int16_t> EngineIndexList(int version) {

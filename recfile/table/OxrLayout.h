@@ -37,6 +37,10 @@ constexpr int kOldStrKeyMax = 228;    // older layout: the widest dictionary ind
 std::vector<int> IndexKeyLengths(int version);
 // The same as the engine's index list: the count, then the key lengths.
 std::vector<int16_t> EngineIndexList(int version);
+// The layout an engine file's indexes (key lengths, index 1 first) have: kVersion when they are those of a
+// version-110 table (the pair index may be missing), 0 for the older layout (the continuation index may be
+// missing), -1 when the file is no table of either.
+int LayoutOfIndexes(const std::vector<int>& keyLengths);
 // Number of the body continuation index of the version (8 or 21).
 inline int ContinuationIndex(int version) { return IsV110(version) ? kIdxCont110 : kIdxContOld; }
 

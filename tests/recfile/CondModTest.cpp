@@ -280,7 +280,7 @@ TEST_F(CondModSmall, AFailingFileEndsTheIterationWithItsErrorKept) {
         int got = 0;
         while (got < 10)
             if (m.GetRecIdNB_1(*t.GetOrvex(), id) > 0) ++got;
-        fs.FailNthRead(1);
+        fs.FailReadsFrom(1);
         int r;
         while ((r = m.GetRecIdNB_1(*t.GetOrvex(), id)) >= 0) ++got;
         EXPECT_LT(got, 400);

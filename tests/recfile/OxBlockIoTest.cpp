@@ -233,9 +233,13 @@ TEST(OxFaults, FailedWritesAndReadsGiveErrorCodes) {
         EXPECT_EQ(GetOXerr_OX(f.h), EIO);
         fs.Reset();
     }
-    for (int n = 1; n <= 3; ++n) {
-        fs.FailNthRead(n);
+    {
         char out[600];
+        // A read that fails once is done again under the file lock; a file that stays unreadable fails.
+        fs.FailNthRead(1);
+        EXPECT_EQ(GetEqlRec_OX(f.h, Key8(50).data(), out), 50);
+        fs.Reset();
+        fs.FailReadsFrom(1);
         EXPECT_EQ(GetEqlRec_OX(f.h, Key8(50).data(), out), -1);
         EXPECT_EQ(OXerr, EIO);
         fs.Reset();
@@ -295,7 +299,7 @@ TEST(OxFaults, AWalkThatMeetsDamageEndsWithItsCodeNotAsTheEnd) {
     int n = GetLstRec_OX(f.h, out);
     for (int i = 0; i < 10 && n >= 0; ++i) n = GetNxtRec_OX(f.h, out);
     ASSERT_GE(n, 0);
-    fs.FailNthRead(1);
+    fs.FailReadsFrom(1);
     EXPECT_EQ(GetNxtRec_OX(f.h, out), -1);
     EXPECT_EQ(OXerr, EIO);
     EXPECT_EQ(ERflg, OX_FLAG_FILE);

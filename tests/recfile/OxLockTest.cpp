@@ -102,9 +102,11 @@ TEST(OxLock, TwoProcessesShareAFile) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // The child takes the lock, adds a record under it, holds it a while, then lets go.
+        // The child adds a record, then takes the lock, adds another under it, holds it a while, then
+        // lets go: what it changed under the lock appears when the lock ends.
         OxHandle* h = Open_OX(name.c_str());
-        int ok = h && Lock_OX(h) == 0 && AddRec_OX(h, Record(Key8(100), 30, 1).data(), 30) == 0;
+        int ok = h && AddRec_OX(h, Record(Key8(100), 30, 1).data(), 30) == 0 && Lock_OX(h) == 0 &&
+                 AddRec_OX(h, Record(Key8(150), 30, 3).data(), 30) == 0;
         char c = ok ? 'L' : 'E';
         if (write(toParent[1], &c, 1) != 1) _exit(2);
         usleep(700 * 1000);
@@ -120,6 +122,8 @@ TEST(OxLock, TwoProcessesShareAFile) {
     char out[100];
     long long t0 = NowMs();
     EXPECT_EQ(GetEqlRec_OX(h, Key8(100).data(), out), 30);
+    EXPECT_EQ(GetEqlRec_OX(h, Key8(150).data(), out), -1);
+    EXPECT_EQ(OXerr, OXE_NOT_FOUND);
     EXPECT_LT(NowMs() - t0, 500);
     // A writer waits for the lock, then succeeds.
     EXPECT_EQ(AddRec_OX(h, Record(Key8(200), 30, 2).data(), 30), 0);
@@ -127,7 +131,8 @@ TEST(OxLock, TwoProcessesShareAFile) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(GetTotalRec_OX(h), 2);
+    EXPECT_EQ(GetTotalRec_OX(h), 3);
+    EXPECT_EQ(GetEqlRec_OX(h, Key8(150).data(), out), 30);
     EXPECT_EQ(Close_OX(h), 0);
     close(toChild[0]);
     close(toChild[1]);

@@ -9,6 +9,7 @@
 #include "recfile/engine/OxMaint.h"
 #include "recfile/engine/OxScramble.h"
 #include "recfile/engine/OxStatistics.h"
+#include "rtl/FaultFileSystem.h"
 
 using namespace oxtest;
 
@@ -102,6 +103,44 @@ TEST(OxMaint, CompactionKeepsEveryRecordOfEveryIndex) {
     // The source itself is never a target.
     EXPECT_EQ(Comp_OX(src.c_str(), src.c_str(), 0, 0), -1);
     EXPECT_EQ(ReadAll(src), contents);
+}
+
+TEST(OxMaint, CopiesFailWhenAWriteToTheCopyFails) {
+    TempDir dir;
+    TunablesGuard guard;
+    std::string src = dir.File("src.oxr"), dst = dir.File("dst.oxr");
+    auto idx = Idx({8, 8});
+    ASSERT_EQ(Create_MI(src.c_str(), 1024, 2048, idx.data()), 0);
+    OxHandle* h = Open_OX(src.c_str());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(UpdBgn_OX(h), 0);
+    for (int r = 1; r <= 300; ++r) ASSERT_EQ(AddRec_OX(h, Record(Key8(r * 37 % 1009 + 1), 60, r).data(), 60), 0);
+    ASSERT_EQ(UpdEnd_OX(h), 0);
+    ASSERT_EQ(Close_OX(h), 0);
+    const auto contents = ReadAll(src);
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    for (int copy = 0; copy < 2; ++copy) {
+        int failures = 0;
+        for (long n = 1;; ++n) {
+            fs.Reset();
+            fs.FailNthWrite(n);
+            int r = copy == 0 ? Comp_OX(src.c_str(), dst.c_str(), 0, 0) : Rebld_OX(src.c_str(), dst.c_str(), 0, 0);
+            long writes = fs.Writes();
+            if (r < 0) {
+                ++failures;
+                EXPECT_NE(OXerr, 0) << n;
+            } else {
+                // A copy that answers with its count is whole.
+                EXPECT_EQ(r, 300) << copy << " " << n;
+                fs.Reset();
+                EXPECT_EQ(ReadAll(dst), contents) << copy << " " << n;
+            }
+            if (writes < n) break;
+        }
+        EXPECT_GT(failures, 3) << copy;
+    }
+    FileSystem::SetDefault(nullptr);
 }
 
 TEST(OxMaint, CopiesStopWhenTheCallbackSaysSo) {

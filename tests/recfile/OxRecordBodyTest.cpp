@@ -146,10 +146,9 @@ TEST_F(OxRecordBody, AFileWithoutHeaderRecordOneKeepsNoEarlierScramble) {
     OxrRecUniv = 4711;
     OxrRecUnivOpt = 1;
     oxrtest::MakeTable(file_).reset();
+    // An older-layout table with its column list but no record 1.
     const std::string bare = dir_.File("bare.oxr");
-    std::vector<int16_t> idx = oxr::EngineIndexList(oxr::kVersion);
-    COrvex engine;
-    ASSERT_TRUE(engine.CreateMI(bare.c_str(), 1024, 2048, idx.data()));
+    oxrtest::MakeOldLayoutFile(bare, true, false);
     COxRecord t;
     t.SetFileName(AnsiString(file_));
     ASSERT_EQ(t.Open(), 0);

@@ -2,6 +2,7 @@
 // index, entries of a column switched to not indexed removed in batches of at most 100, pair entries
 // added and dropped as the pair lists say, and the progress callback's abort.
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "OxRecordTestUtil.h"
@@ -128,6 +129,62 @@ TEST_F(OxRecordCheckIndex, ProgressAbortAndTablesThatCannotOpen) {
     COxRecord missing;
     missing.SetFileName(AnsiString(dir_.File("missing.oxr")));
     EXPECT_EQ(missing.CheckColIndex(nullptr, nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a crash or a damaged block can leave: an entry without its record, a record missing from an index,
+// an entry of a value the record no longer holds. The file check finds each; a rebuild of the table from
+// its bodies gives indexes that agree again.
+TEST_F(OxRecordCheckIndex, TheFileCheckFindsEntriesAndBodiesThatDisagree) {
+    const std::string rebuilt = dir_.File("r.oxr");
+    const struct {
+        const char* what;
+        std::function<void(COrvex&)> damage;
+    } cases[] = {
+        {"an entry without its record",
+         [](COrvex& f) {
+             unsigned char id[4];
+             oxrbe::Put32(id, 5);
+             ASSERT_TRUE(f.SetIdx(oxr::kIdxBody) && f.DelRec(id));
+         }},
+        {"a record missing from the int index",
+         [](COrvex& f) {
+             unsigned char key[oxr::kNumKeyMax], value[4];
+             oxrbe::Put32(value, 0x80000000u + 7);  // the key form of int 7
+             oxr::NumericIndexKey(key, true, 1, value, 4, 8);
+             ASSERT_TRUE(f.SetIdx(oxr::kIdxInt) && f.DelRec(key));
+         }},
+        {"an occurrence of a text the record does not hold",
+         [](COrvex& f) {
+             unsigned char occ[oxr::kOccurKeyLen];
+             oxr::OccurKey(occ, 1, 9);
+             ASSERT_TRUE(f.SetIdx(oxr::kIdxOccur) && (f.AddRec(occ, oxr::kOccurKeyLen) || f.GetRecSize(occ) >= 0));
+             oxr::OccurKey(occ, 2, 9);
+             f.AddRec(occ, oxr::kOccurKeyLen);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::string file;
+        {
+            auto t = Table(30);
+            file = t->GetFileName().str();
+            AnsiString problem;
+            ASSERT_EQ(t->VerifyColIndex(problem), 0) << problem.c_str();
+            c.damage(*t->GetOrvex());
+            EXPECT_EQ(t->VerifyColIndex(problem), -1) << c.what;
+            EXPECT_FALSE(problem.IsEmpty()) << c.what;
+        }
+        EXPECT_EQ(COrvex::Check(file.c_str()), -1) << c.what;
+        auto t = oxrtest::OpenTable(file);
+        COrvex::Unlink(rebuilt.c_str());
+        ASSERT_GE(t->Rebuild(AnsiString(rebuilt)), 0) << c.what;
+        EXPECT_EQ(COrvex::Check(rebuilt.c_str()), 0) << c.what;
+        t.reset();
+        COrvex::Unlink(file.c_str());
+    }
 }
 
 }  // namespace

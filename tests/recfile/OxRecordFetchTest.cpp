@@ -11,6 +11,7 @@
 #include "OxRecordTestUtil.h"
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
@@ -229,6 +230,37 @@ TEST_F(OxRecordFetch, StoppingMidwayEndsEveryReaderAndAStalledConsumerKeepsTheQu
     EXPECT_EQ(t->Threads(), 0u);
 }
 
+TEST_F(OxRecordFetch, ABodyThatCannotBeReadIsSkippedAndReported) {
+    auto t = std::make_unique<FetchTable>();
+    t->SetFileName(AnsiString(MakeFile("one.oxr", "s", 30)));
+    ASSERT_EQ(t->Open(), 0);
+    // Record 5's body claims more bytes than it holds.
+    COrvex& f = *t->GetOrvex();
+    std::vector<unsigned char> rec(static_cast<size_t>(f.GetMaxLen()) + 1);
+    unsigned char id[4];
+    oxrbe::Put32(id, 5);
+    int len = 0;
+    ASSERT_TRUE(f.SetIdx(oxr::kIdxBody) && f.GainEqlRec(len, id, rec.data()));
+    oxrbe::Put32(rec.data() + oxr::kBodyLenPos, static_cast<uint32_t>(len + 1));
+    ASSERT_TRUE(f.UpdRec(rec.data(), len));
+    // Record 6 is gone but for its index entries: a record deleted meanwhile is no failure.
+    t->AddCond("i", oxr::OpEql, "6");
+    t->AddCondEnd();
+    oxrbe::Put32(id, 6);
+    ASSERT_TRUE(f.SetIdx(oxr::kIdxBody) && f.DelRec(id));
+    PrintErr("none");
+    EXPECT_TRUE(Drain(*t).empty());
+    EXPECT_FALSE(t->FetchFailed());
+    t->ClearCond();
+    t->AddCond("i", oxr::OpGrt, "0");
+    t->AddCondEnd();
+    Rows rows = Drain(*t);
+    EXPECT_EQ(rows.size(), 28u);
+    EXPECT_EQ(rows.count("5"), 0u);
+    EXPECT_TRUE(t->FetchFailed());
+    EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+}
+
 TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
     std::string names = MakeFiles(3, 400);
     FaultFileSystem fs;
@@ -236,7 +268,7 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
     auto t = OpenMulti(names);
     t->AddCond("i", oxr::OpGrt, "0");
     t->AddCondEnd();
-    fs.FailNthRead(40);
+    fs.FailReadsFrom(40);
     PrintErr("none");
     Rows rows = Drain(*t);
     EXPECT_LT(rows.size(), 1200u);

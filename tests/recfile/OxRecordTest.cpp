@@ -13,6 +13,7 @@
 #include "recfile/table/OxrTableInfo.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
 
 using namespace oxtest;
@@ -96,15 +97,25 @@ TEST_F(TableTest, NewTableHoldsExactlyItsHeaderRecords) {
 TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     // An older-layout file: counters without a version record.
     std::string old = dir_.File("old.oxr");
-    oxrtest::MakeOldLayoutFile(old, false);
+    oxrtest::MakeOldLayoutFile(old, true);
     COxRecord t;
     t.SetFileName(old.c_str());
     ASSERT_EQ(t.Open(), 0);
     EXPECT_EQ(t.GetVersion(), 0);
     EXPECT_EQ(t.ContinuationIndex(), 21);
-    EXPECT_EQ(t.GetColInfoList()->Count(), 0);
+    EXPECT_EQ(t.GetColInfoList()->Count(), 1);
     t.Close();
+    // Without a column list it is no table.
+    std::string bare = dir_.File("bare.oxr");
+    oxrtest::MakeOldLayoutFile(bare, false);
+    COxRecord b;
+    b.SetFileName(bare.c_str());
+    EXPECT_EQ(b.Open(), -1);
+    EXPECT_EQ(b.OpenRefused(), COxRecord::OpenRefusal::NotTable);
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    EXPECT_FALSE(b.IsOpen());
 
+    PrintErr("none");
     COxRecord missing;
     missing.SetFileName(dir_.File("missing.oxr").c_str());
     EXPECT_EQ(missing.Open_a(false), -1);
@@ -112,6 +123,75 @@ TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     EXPECT_EQ(missing.Open(), -1);
     EXPECT_EQ(LastError(), "ファイルがオープンできません。");
     EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST_F(TableTest, DamagedHeadersAndFilesThatAreNoTablesAreRefusedWithAMessage) {
+    std::string good = dir_.File("good.oxr");
+    auto made = oxrtest::MakeTable(good);
+    ASSERT_NE(oxrtest::Insert(*made, {"1", "2", "three", "4.5", "a,b"}), 0u);
+    made.reset();
+    std::string bytes = ReadFileBytes(good);
+    auto put16 = [](std::string b, size_t at, unsigned v) {
+        b[at] = static_cast<char>(v >> 8);
+        b[at + 1] = static_cast<char>(v);
+        return b;
+    };
+    const size_t entry6 = 528 + 5 * 20;  // the index table's entry of the occurrence index
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"an index key length the layout does not have", put16(bytes, entry6, 134)},
+        {"fewer indexes", put16(bytes, 514, 5)},
+        {"more indexes than a file holds", put16(bytes, 514, 30)},
+        {"a key block smaller than its keys", put16(bytes, 2, 16)},
+        {"no data block size", put16(bytes, 4, 0)},
+        {"cut after the header", bytes.substr(0, 4096)},
+        {"cut inside the header", bytes.substr(0, 700)},
+        {"empty", std::string()},
+        {"text", std::string("name,value\r\n1,2\r\n")},
+    };
+    for (const auto& c : cases) {
+        std::string file = dir_.File("bad.oxr");
+        ASSERT_TRUE(WriteWholeFile(AnsiString(file), c.bytes)) << c.what;
+        PrintErr("none");
+        COxRecord t;
+        t.SetFileName(AnsiString(file));
+        EXPECT_EQ(t.Open(), -1) << c.what;
+        EXPECT_FALSE(t.IsOpen()) << c.what;
+        EXPECT_NE(LastError(), "none") << c.what;
+    }
+    // A record file of another layout is no table.
+    std::string other = dir_.File("other.oxr");
+    auto idx = Idx({8, 8});
+    ASSERT_EQ(Create_MI(other.c_str(), 1024, 2048, idx.data()), 0);
+    COxRecord t;
+    t.SetFileName(AnsiString(other));
+    EXPECT_EQ(t.Open(), -1);
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    // The sound file still opens.
+    EXPECT_EQ(oxrtest::OpenTable(good)->GetColInfoList()->Count(), 6);
+}
+
+TEST_F(TableTest, AnOpenThatCannotReadEveryDefinitionFailsAndNeverHasFewerColumns) {
+    std::string file = dir_.File("t.oxr");
+    oxrtest::MakeTable(file).reset();
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        fs.Reset();
+        fs.FailReadsFrom(n);
+        COxRecord t;
+        t.SetFileName(AnsiString(file));
+        const int opened = t.Open_a(false);
+        const long reads = fs.Reads();
+        if (opened == 0) EXPECT_EQ(t.GetColInfoList()->Count(), 6) << n;
+        else ++failures;
+        if (reads < n) break;
+    }
+    FileSystem::SetDefault(nullptr);
+    EXPECT_GT(failures, 5);
 }
 
 TEST_F(TableTest, AddColumnByType) {

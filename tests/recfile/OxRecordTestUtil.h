@@ -104,9 +104,9 @@ inline int RefCount(COxRecord& t, int colNo, const char* text) {
     return static_cast<int>(oxrbe::Get32(rec.Data() + 30));
 }
 
-// An older-layout table file: 21 indexes, the counter record without a version record, and with
-// withColumns the __REC__ID__ column.
-inline void MakeOldLayoutFile(const std::string& name, bool withColumns) {
+// An older-layout table file: 21 indexes, the counter record (unless withCounters is false) without a
+// version record, and with withColumns the __REC__ID__ column.
+inline void MakeOldLayoutFile(const std::string& name, bool withColumns, bool withCounters = true) {
     COrvex f;
     std::vector<int16_t> idx = oxr::EngineIndexList(0);
     ASSERT_EQ(idx[0], 21);
@@ -114,7 +114,7 @@ inline void MakeOldLayoutFile(const std::string& name, bool withColumns) {
     ASSERT_TRUE(f.Open(name.c_str()));
     COxrTableInfo info;
     info.ColCount = 1;
-    ASSERT_TRUE(info.Write_a(f));
+    if (withCounters) ASSERT_TRUE(info.Write_a(f));
     if (!withColumns) return;
     COxrColInfoList cols;
     COxrColInfo* id = cols.CreateItem();

@@ -48,7 +48,7 @@ public:
         : bufMax_(UpdBufMax_OX), method_(UpdSearchMethod_OX), cashRead_(UpdCashRead_OX), rec_(AskRecMethod_OX),
           key_(AskKeyAMethod_OX), l1_(LimitVal_01_OX), l2_(LimitVal_02_OX), magic_(DelRecMagic_OX),
           flat_(BlockFlat_OX), retries_(LockRetries), interval_(LockIntervalMs), ioRetries_(ox::IoRetries),
-          ioRetryMs_(ox::IoRetryMs) {}
+          ioRetryMs_(ox::IoRetryMs), sync_(SyncMode_OX) {}
     ~TunablesGuard() {
         UpdBufMax_OX = bufMax_;
         UpdSearchMethod_OX = method_;
@@ -63,6 +63,7 @@ public:
         LockIntervalMs = interval_;
         ox::IoRetries = ioRetries_;
         ox::IoRetryMs = ioRetryMs_;
+        SyncMode_OX = sync_;
         FileSystem::SetDefault(nullptr);
     }
 
@@ -71,6 +72,7 @@ private:
     unsigned interval_;
     int ioRetries_;
     uint32_t ioRetryMs_;
+    int sync_;
 };
 
 inline std::vector<int16_t> Idx(std::initializer_list<int16_t> lengths) {

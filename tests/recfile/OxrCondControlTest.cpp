@@ -204,7 +204,7 @@ TEST_F(OxrCondControlTest, AFailingFileEndsTheWalkWithItsErrorKept) {
         c.Set(1, t->GetColInfoList()->Get(1), OpGrtEql, "0");
         COxrBuffer id(16);
         ASSERT_TRUE(c.GetId(*t->GetOrvex(), id));
-        fs.FailNthRead(1);
+        fs.FailReadsFrom(1);
         int n = 0;
         while (c.GetId(*t->GetOrvex(), id)) ++n;
         EXPECT_LT(n, 299);

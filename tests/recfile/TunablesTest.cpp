@@ -5,6 +5,11 @@
 
 #include "recfile/engine/Tunables.h"
 
+namespace {
+// The compiled default, read before the test environment turns flushes off for the suite.
+const int kCompiledSyncMode = SyncMode_OX;
+}  // namespace
+
 TEST(Tunables, SettingsKeysReachTheirVariables) {
     int entries = 0;
     for (const TunableSetting* s = TunableSettings(); s->section; ++s) {
@@ -13,7 +18,7 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         EXPECT_TRUE(section == "DB" || section == "DEBUG" || section == "FUTURE") << s->key;
         ASSERT_NE(s->value, nullptr);
     }
-    EXPECT_EQ(entries, 20);
+    EXPECT_EQ(entries, 21);
     const struct {
         const char* key;
         int* var;
@@ -31,6 +36,11 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         {"OxrRecUniv", &OxrRecUniv, 0},            {"OxrRecUnivOpt", &OxrRecUnivOpt, 0},
         {"BlockFlat_OX", &BlockFlat_OX, 0},
     };
+    EXPECT_EQ(kCompiledSyncMode, 1);
+    bool syncKey = false;
+    for (const TunableSetting* s = TunableSettings(); s->section; ++s)
+        syncKey |= std::string(s->key) == "SyncMode_OX" && s->value == &SyncMode_OX;
+    EXPECT_TRUE(syncKey);
     for (const auto& d : defaults) {
         EXPECT_EQ(*d.var, d.def) << d.key;
         bool found = false;

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
@@ -107,6 +109,75 @@ TEST(FaultFileSystem, FailsShortensAndDropsAsAsked) {
     fs.Reset();
     f.reset();
     fs.Remove(name);
+}
+
+TEST(FaultFileSystem, AMachineStopLosesWhatWasNotFlushed) {
+    AnsiString kept = TempName("kept"), fresh = TempName("fresh"), gone = TempName("gone");
+    {
+        auto f = FileSystem::Os().Open(kept, FileOpenMode::ReadWriteCreate);
+        ASSERT_EQ(f->WriteAt(0, "old!", 4), 4);
+        auto g = FileSystem::Os().Open(gone, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(g);
+    }
+    FaultFileSystem fs;
+    fs.CrashAfterWrites(2, FaultFileSystem::CrashKind::PowerLoss);
+    auto f = fs.Open(kept, FileOpenMode::ReadWriteCreate);
+    ASSERT_EQ(f->WriteAt(0, "new!", 4), 4);
+    ASSERT_TRUE(f->Sync());  // flushed: survives
+    ASSERT_EQ(f->WriteAt(4, "tail", 4), 4);
+    char buf[8];
+    EXPECT_EQ(f->ReadAt(0, buf, 8), 8);  // seen before the crash, not yet on the disk
+    EXPECT_EQ(std::string(buf, 8), "new!tail");
+    EXPECT_EQ(f->Size(), 8);
+    auto n = fs.Open(fresh, FileOpenMode::ReadWriteCreate);  // created, its folder never flushed
+    ASSERT_TRUE(fs.Remove(gone));                           // removed, its folder never flushed
+    EXPECT_FALSE(fs.Exists(gone));
+    EXPECT_EQ(f->WriteAt(0, "lost", 4), 4);  // the crash
+    EXPECT_TRUE(fs.Crashed());
+    EXPECT_TRUE(fs.Remove(kept));  // a dead process removes nothing
+    f.reset();
+    n.reset();
+    fs.Reset();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    EXPECT_EQ(bytes, "new!");
+    EXPECT_FALSE(FileExists(fresh));
+    EXPECT_TRUE(FileExists(gone));
+    // With the folder flushed, a creation and a removal stay.
+    fs.CrashAfterWrites(0, FaultFileSystem::CrashKind::PowerLoss);
+    n = fs.Open(fresh, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(fs.Remove(gone));
+    ASSERT_TRUE(fs.SyncDirectory(fresh));
+    n->WriteAt(0, "x", 1);
+    n.reset();
+    fs.Reset();
+    EXPECT_TRUE(FileExists(fresh));
+    EXPECT_FALSE(FileExists(gone));
+    FileSystem::Os().Remove(kept);
+    FileSystem::Os().Remove(fresh);
+}
+
+TEST(FaultFileSystem, ReorderedWriteBackKeepsAnyPartOfWhatWasNotFlushed) {
+    AnsiString name = TempName("reorder");
+    std::set<std::string> seen;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        FileSystem::Os().Remove(name);
+        FaultFileSystem fs;
+        auto f = fs.Open(name, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(f->WriteAt(0, "....", 4) == 4 && f->Sync());
+        fs.CrashAfterWrites(4, FaultFileSystem::CrashKind::Reorder, seed);
+        for (int i = 0; i < 4; ++i) f->WriteAt(i, "abcd" + i, 1);
+        f->WriteAt(0, "!", 1);  // the crash
+        f.reset();
+        fs.Reset();
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(name, bytes));
+        ASSERT_EQ(bytes.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(bytes[i] == '.' || bytes[i] == "abcd"[i]) << bytes;
+        seen.insert(bytes);
+    }
+    EXPECT_GT(seen.size(), 5u);  // different parts reached the disk
+    FileSystem::Os().Remove(name);
 }
 
 TEST(Files, PathParts) {

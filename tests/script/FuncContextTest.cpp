@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncContext.h"
+#include "script/functions/FuncContext.h"
 #include "script/QvStrMacro.h"
 
 namespace {

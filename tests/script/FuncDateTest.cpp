@@ -2,8 +2,8 @@
 
 #include "FuncTestUtil.h"
 #include "rtl/CFormat.h"
-#include "script/FuncDate.h"
-#include "script/MacroGlobals.h"
+#include "script/functions/FuncDate.h"
+#include "script/core/MacroGlobals.h"
 #include "script/QvStrMacro.h"
 
 namespace {

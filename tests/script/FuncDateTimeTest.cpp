@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncDate.h"
-#include "script/FuncDateTime.h"
+#include "script/functions/FuncDate.h"
+#include "script/functions/FuncDateTime.h"
 
 namespace {
 using T = TQvFuncDateTime;
@@ -49,5 +49,8 @@ TEST(FuncDateTime, DurationPictures) {
     EXPECT_EQ(Call(T::FuncSecTimeVal, {"61", "M:SS M"}), "1:01 ");
     // A double-byte character is copied whole even when its second byte is "D" (0x44).
     EXPECT_EQ(Call(T::FuncSecTimeVal, {"3600", "\x83\x44 H"}), "\x83\x44 1");
+    // 百 ends in "D", ゴ and ４ in "S": none of them is a field, nor does it hide the real letter after it.
+    EXPECT_EQ(Call(T::FuncSecTimeVal, {"90061", "百D日ゴHH時４MMSS"}), "百1日ゴ01時４0101");
+    EXPECT_EQ(Call(T::FuncSecTimeVal, {"61", "ゴ４百"}), "ゴ４百");
     EXPECT_EQ(Call(T::FuncSecTimeVal, {"5400"}), "");
 }

@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncHost.h"
+#include "script/functions/FuncHost.h"
 
 namespace {
 int g_asked = 0;

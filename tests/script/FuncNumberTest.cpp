@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncNumber.h"
+#include "script/functions/FuncNumber.h"
 
 namespace {
 using N = TQvFuncNumber;

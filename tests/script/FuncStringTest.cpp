@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FuncTestUtil.h"
-#include "script/FuncString.h"
+#include "script/functions/FuncString.h"
 
 namespace {
 using S = TQvFuncString;

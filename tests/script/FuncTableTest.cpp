@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuncTestUtil.h"
-#include "script/MacroFuncTable.h"
+#include "script/core/MacroFuncTable.h"
 #include "script/QvStrMacro.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MacroTestUtil.h"
-#include "script/MacroGlobals.h"
+#include "script/core/MacroGlobals.h"
 
 namespace {
 std::pair<int, int> Nendo() {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "script/MacroNumber.h"
+#include "script/core/MacroNumber.h"
 
 TEST(MacroNumber, ScanLikeLgInDecimalOnly) {
     struct Case {

@@ -1,0 +1,168 @@
+// The main window's construction: its controls as designed, its actions and menus, its state and file
+// names; and its destruction.
+#include "app/main/MainForm.h"
+
+#include "app/log/AboutBox.h"
+#include "app/main/FolderImages.h"
+#include "app/main/StartupFiles.h"
+#include "folders/base/StringsList.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/Files.h"
+#include "script/QvStrMacro.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/ImageList.h"
+#include "vcl/controls/MainMenu.h"
+#include "vcl/controls/Splitter.h"
+#include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/ToolBar.h"
+#include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
+
+TFormMain* FormMain = nullptr;
+TAboutBox* st_abox = nullptr;
+uint32_t st_abox_tc1 = 0;
+uint32_t SplashMinimumMs = 1800;
+int CloseCheckDepth = 0;
+bool CommandMode = false;
+
+namespace {
+constexpr TColor kStripeColor = 16772075;  // red 235, green 235, blue 255
+}
+
+TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& programPath, QWidget* owner)
+    : TForm(owner), Args(args), ProgramPath(programPath) {
+    FormMain = this;
+    // 1-4. The window as designed and the collections.
+    BuildWindow();
+    BuildActions();
+    StringGridEx1->SetStripeColor(kStripeColor);
+    ResultList = std::make_unique<CStringsList>();
+    SumRowList = std::make_unique<CStringsList>();
+    // 5. File names; the base path's directory becomes the working directory.
+    TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
+    BaseIniName = files.BaseIniName;
+    IniFileName = files.IniFileName;
+    if (!files.WorkDir.IsEmpty() && files.WorkDir != GetCurrentDir()) SetCurrentDir(files.WorkDir);
+    // 7-8. The command line's first command set decides the batch mode; the history and board list.
+    ParamIndex = 1;
+    BoardForms = std::make_unique<TStringList>();
+    FolHistory = std::make_unique<TStringList>();
+    FolHistoryPos = -1;
+    TQvStrMacro::MakeGlobalList();
+    RefGrid->SetFixedCenter(true);
+    OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    if (!destroyed_) FormDestroy();
+    SortKeyClear();
+    TQvStrMacro::DeleteGlobalList();
+    if (FormMain == this) FormMain = nullptr;
+}
+
+void TFormMain::BuildWindow() {
+    SetCaption("Talvenor");
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    CloseOnEscape = false;
+    setMinimumSize(433, 325);
+    resize(784, 561);
+    Font().SetName("Tahoma");
+    Font().SetHeight(-12);
+    WatchChildLayout(this);
+
+    ImageList1 = std::make_unique<TImageList>(16, 16);
+    AddBuiltInFolderImages(ImageList1.get());
+
+    MainMenu2 = new TMainMenu(this);
+    MainMenu2->SetAlign(alTop);
+
+    CoolBar1 = new TCoolBar(this);
+    CoolBar1->SetAlign(alTop);
+    ToolBar1 = new TToolBar(CoolBar1);
+    ToolBar1->Name = "ToolBar1";
+    ToolBar3 = new TToolBar(CoolBar1);
+    ToolBar3->Name = "ToolBar3";
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetAlign(alBottom);
+    for (int w : {160, 300, 200}) StatusBar1->AddPanel(w);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetBevelOuter(bvNone);
+    Panel1->SetWidth(220);
+    Panel1->SetAlign(alLeft);
+    TreeView2 = new TTreeView(Panel1);
+    TreeView2->SetHeight(0);
+    TreeView2->SetAlign(alBottom);
+    Splitter3 = new TSplitter(Panel1);
+    Splitter3->SetHeight(4);
+    Splitter3->SetAlign(alBottom);
+    TreeView1 = new TTreeView(Panel1);
+    TreeView1->SetAlign(alClient);
+    for (TTreeView* tv : {TreeView1, TreeView2}) {
+        tv->SetImages(ImageList1.get());
+        tv->SetReadOnly(true);
+        tv->SetRowSelect(true);
+        tv->SetHotTrack(true);
+        tv->RightClickSelect = true;
+        tv->SetShowLines(false);
+        tv->SetShowRoot(false);
+    }
+
+    Splitter1 = new TSplitter(this);
+    Splitter1->SetWidth(3);
+    Splitter1->SetAlign(alLeft);
+
+    TabControl1 = new TTabControl(this);
+    TabControl1->SetTabPosition(tpBottom);
+    for (const char* tab : {"検索", "集計", "伸縮", "グラフ"}) TabControl1->AddTab(tab);
+    TabControl1->SetAlign(alClient);
+    StringGridEx1 = new TStringGridEx(TabControl1->Page());
+    StringGridEx1->Name = "StringGridEx1";
+    StringGridEx1->SetAlign(alClient);
+    RefGrid = new TStringGridEx(TabControl1->Page());
+    RefGrid->Name = "RefGrid";
+    RefGrid->Hide();
+}
+
+void TFormMain::BuildActions() {
+    ActionList1 = std::make_unique<TActionList>();
+    FileSaveFol = ActionList1->Add("FileSaveFol", "フォルダ情報の保存(&S)", "フォルダ情報の保存");
+    FileExit = ActionList1->Add("FileExit", "終了(&X)", "タルベノールの終了");
+    FileLog = ActionList1->Add("FileLog", "ログ表示", "ログ表示");
+    HelpAbout = ActionList1->Add("HelpAbout", "バージョン情報(&V)", "バージョン情報の表示");
+    FileSaveFol->SetEnabled(false);
+    FileLog->SetVisible(false);
+    FileSaveFol->OnExecute = [this](TObject*) { FileSaveFolExecute(); };
+    FileExit->OnExecute = [this](TObject*) { FileExitExecute(); };
+    FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
+    HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
+
+    auto item = [](TAction* action) {
+        auto* it = new TMenuItem;
+        if (action) it->SetAction(action);
+        else it->SetCaption("-");
+        return it;
+    };
+    auto menu = [&](const char* caption, std::initializer_list<TAction*> actions) {
+        auto* top = new TMenuItem;
+        top->SetCaption(caption);
+        for (TAction* a : actions) top->Add(item(a));
+        MainMenu2->Items()->Add(top);
+    };
+    menu("ファイル", {FileSaveFol, nullptr, FileExit});
+    menu("表示", {FileLog});
+    menu("ヘルプ", {HelpAbout});
+    MainMenu2->Rebuild();
+
+    ToolBar1->AddButton(FileExit);
+    ToolBar3->AddButton(HelpAbout);
+    CoolBar1->AddBand(ToolBar1);
+    CoolBar1->AddBand(ToolBar3);
+    // The menu bar is the window's own; the classic layout's help bar stays hidden.
+    ToolBar3->Hide();
+    CoolBar1->ArrangeBands();
+}

@@ -1,0 +1,114 @@
+// The main window's ways out: closing with the save question, the change of user, and the settings
+// written at exit.
+#include <QApplication>
+
+#include "app/boxes/QvMessageBox.h"
+#include "app/boxes/QvMessageDlg.h"
+#include "app/main/FolderTreeFile.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/IniFile.h"
+#include "vcl/Application.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/TreeView.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void TFormMain::UpdateFileSaveFol() {
+    FileSaveFol->SetEnabled(TopFolder && QvUserCheckAccess(TopFolder, 64) && TopFolderModCount(TopFolder) > 0);
+}
+
+int TFormMain::SaveFolInfo(int buttons) {
+    if (!TopFolder || !QvUserCheckAccess(TopFolder, 64)) return mrYes;
+    int answer = mrYes;
+    int changes = TopFolderModCount(TopFolder);
+    if (changes > 0) {
+        answer = QvMessageBox(AnsiString("フォルダに変更があります。保存しますか？"), AnsiString("保存の確認"), buttons,
+                              this);
+        if (answer == mrYes && WriteTopFolder(TopFolder)) TopFolderModCountPlus(TopFolder, -changes);
+    }
+    UpdateFileSaveFol();
+    return answer;
+}
+
+bool TFormMain::CheckClose() {
+    if (CloseCheckDepth > 0) return false;
+    ++CloseCheckDepth;
+    for (int i = BoardForms->Count() - 1; i >= 0; --i) {
+        if (i >= BoardForms->Count()) continue;
+        if (auto* form = static_cast<TForm*>(BoardForms->Objects(i))) {
+            form->Close();
+            Application->ProcessMessages();
+        }
+    }
+    bool ok = false;
+    if (BoardForms->Count() == 0) {
+        // After a refused login nobody may save: the definitions stay as the tree file has them.
+        ok = LoginRefused || SaveFolInfo(QvMbYesNoCancel) != mrCancel;
+    }
+    --CloseCheckDepth;
+    return ok;
+}
+
+void TFormMain::FormCloseQuery(bool& canClose) {
+    canClose = CheckClose();
+    if (!canClose) return;
+    if (TopFolder && QvUserValid()) {
+        if (UserHooks().LogLogout) UserHooks().LogLogout();
+        QvUserLogout();
+    }
+    WriteIni();
+}
+
+void TFormMain::FormDestroy() {
+    destroyed_ = true;
+    ClearMain();
+    delete TopFolder;
+    TopFolder = nullptr;
+}
+
+void TFormMain::WriteIni() {
+    // The file must be writable: a missing one is created, an unwritable one is left alone, silently.
+    const std::string path = Cp932ToUtf8(BaseIniName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return;
+    } else {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return;
+        ::close(fd);
+    }
+    if (::access(path.c_str(), W_OK) != 0) return;
+    TIniFile ini(BaseIniName);
+    ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
+}
+
+void TFormMain::FileExitExecute() {
+    if (!QvUserValid()) {
+        Close();
+        return;
+    }
+    // Change of user: the definitions are saved or let go first, then read afresh for the next user.
+    SaveFolInfo(QvMbYesNo);
+    if (UserHooks().LogLogout) UserHooks().LogLogout();
+    delete TopFolder;
+    TopFolder = nullptr;
+    ClearMain();
+    InitTopFolder(false);
+    QvUserLogout();
+    if (QvUserLogin() == 1) {
+        LoginRefused = false;
+        StartTalvenor();
+        return;
+    }
+    LoginRefused = true;
+    Close();
+}
+
+void TFormMain::FileSaveFolExecute() { SaveFolInfo(QvMbYesNo); }

@@ -1,0 +1,204 @@
+// The main window's start-up: the form's creation with the splash, reading the folder tree file, the
+// settings and the login, and entering and leaving the working state.
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/log/AboutBox.h"
+#include "app/log/LogForm.h"
+#include "app/main/FolderImages.h"
+#include "app/main/FolderTreeFile.h"
+#include "app/main/MainForm.h"
+#include "app/main/StartupFiles.h"
+#include "app/main/UserHooks.h"
+#include "folders/base/StringsList.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/CFormat.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
+#include "rtl/IniFile.h"
+#include "rtl/Tick.h"
+#include "vcl/Application.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ImageList.h"
+#include "vcl/controls/Splitter.h"
+#include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
+
+namespace {
+constexpr int kMaxUserIcons = 500;
+}
+
+void TFormMain::FormCreate() {
+    // 10. Minimised without a splash in batch mode; otherwise the about box shows while the tree loads.
+    if (CommandMode) {
+        showMinimized();
+    } else if (!st_abox) {
+        st_abox = new TAboutBox(nullptr);
+        st_abox->OKButton->Hide();
+        st_abox->Show();
+        Application->ProcessMessages();
+        st_abox_tc1 = TickCount32();
+    }
+    // 11. The grid fills its tab.
+    FormShow_a();
+}
+
+void TFormMain::FormShow_a() {
+    // 12.
+    StatusBar1->SetPanelText(0, "----");
+    ReadUserIcon(ImageList1.get());
+    if (!FileLog->Visible()) FileLog->SetVisible(HasDebugSwitch(Args));
+    delete TopFolder;
+    TopFolder = nullptr;
+    TabControl1->SetTabIndex(CurTab);
+    StringGridEx1->raise();
+    TreeView2->Hide();
+    Splitter3->Hide();
+    TreeView2->SetHeight(0);
+    Splitter3->SetHeight(4);
+    TreeView2->Show();
+    Splitter3->Show();
+    StringGridEx1->SetFixedCenter(true);
+    // 13. The tree file, the end of the splash, and the rest of the start-up from the message loop.
+    InitTopFolder(false);
+    BaseCaption = Caption();
+    PostMessage(WM_SHOWED);
+}
+
+void TFormMain::Dispatch(int message) {
+    if (message == WM_SHOWED) WMShowed();
+}
+
+void TFormMain::PostMessage(int message) {
+    QPointer<TFormMain> self(this);
+    QMetaObject::invokeMethod(this, [self, message] {
+        if (self) self->Dispatch(message);
+    }, Qt::QueuedConnection);
+}
+
+void TFormMain::WMShowed() {
+    // 14. Settings.
+    ReadIni();
+    // 15. Login: refused or cancelled closes the window.
+    if (UserHooks().SetCommandMode) UserHooks().SetCommandMode(CommandMode, AnsiString(), AnsiString());
+    int login = QvUserLogin();
+    if (login < 0) {
+        LoginRefused = true;
+        Close();
+        return;
+    }
+    LoginRefused = false;
+    // 16. Working state.
+    StartTalvenor();
+}
+
+void TFormMain::InitTopFolder(bool fillTree) {
+    // 1. The root from the folder tree file.
+    if (!TopFolder) {
+        bool read = false;
+        TopFolder = ReadTopFolder(BaseIniName, read);
+        if (UserHooks().SetTopRule) UserHooks().SetTopRule(TopFolder);
+    }
+    // 2.
+    ClearMain();
+    PopupTreeNode = nullptr;
+    SortKeyClear();
+    // 3. The splash stays its minimum time (a tick count that wrapped ends the wait).
+    if (st_abox) {
+        uint32_t now = TickCount32();
+        if (now >= st_abox_tc1 && now - st_abox_tc1 <= SplashMinimumMs) {
+            do {
+                Application->ProcessMessages();
+                now = TickCount32();
+            } while (now >= st_abox_tc1 && now - st_abox_tc1 <= SplashMinimumMs);
+        }
+        delete st_abox;
+        st_abox = nullptr;
+    }
+    if (!fillTree) return;
+    // 5. Who works on which tree file.
+    AnsiString treeFile = ChangeFileExt(ExtractFileName(BaseIniName), ".fld");
+    if (QvUserValid()) StatusBar1->SetPanelText(0, "ユーザ：" + QvUserName() + "  " + treeFile);
+    else StatusBar1->SetPanelText(0, treeFile);
+    // 6.
+    if (UserHooks().LogSetRuleFolder) UserHooks().LogSetRuleFolder(TopFolder);
+    // 7. The root and the first level the user may see.
+    TTreeNodes* nodes = TreeView1->Items();
+    nodes->BeginUpdate();
+    nodes->Clear();
+    TTreeNode* root = nodes->AddObject(nullptr, TopFolder->Name, TopFolder);
+    root->SetImageIndex(TopFolder->GetImageIndex(false));
+    root->SetSelectedIndex(TopFolder->GetImageIndex(true));
+    for (int i = 0; i < TopFolder->Children.Count(); ++i) {
+        CRuleFolder* child = TopFolder->Children.Get(i);
+        if (!QvUserCheckAccess(child, 32)) continue;
+        TTreeNode* node = nodes->AddChildObject(root, child->Name, child);
+        node->SetHasChildren(child->Children.Count() > 0);
+        node->SetImageIndex(child->GetImageIndex(false));
+        node->SetSelectedIndex(child->GetImageIndex(true));
+    }
+    root->Expand(false);
+    TreeView1->SetSelected(root);
+    nodes->EndUpdate();
+}
+
+void TFormMain::StartTalvenor() {
+    InitTopFolder(true);
+    CurTab = 0;
+    TabControl1->SetTabIndex(0);
+    StringGridEx1->raise();
+    StringGridEx1->SetFixedCenter(true);
+    if (!CommandMode && isVisible()) TreeView1->setFocus();
+    if (UserHooks().LogLogin) UserHooks().LogLogin();
+    UpdateFileSaveFol();
+}
+
+void TFormMain::CloseTalvenor() {
+    delete TopFolder;
+    TopFolder = nullptr;
+    ClearMain();
+}
+
+void TFormMain::ClearMain() {
+    ListedTreeNode = nullptr;
+    for (int i = 0; i < StatusBar1->PanelCount(); ++i) StatusBar1->SetPanelText(i, AnsiString());
+    if (StringGridEx1->isVisible()) {
+        StringGridEx1->SetRowCount(StringGridEx1->FixedRows() + 1);
+        for (int r = 0; r < StringGridEx1->RowCount(); ++r)
+            for (int c = 0; c < StringGridEx1->ColCount(); ++c) StringGridEx1->SetCells(c, r, AnsiString());
+    }
+    ResultList->ClearItems();
+    SumRowList->ClearItems();
+    TreeView1->Items()->Clear();
+    TreeView2->Items()->Clear();
+    SortKeyClear();
+}
+
+void TFormMain::SortKeyClear() {
+    if (StatusBar1->PanelCount() > 2) StatusBar1->SetPanelText(2, AnsiString());
+}
+
+void TFormMain::ReadUserIcon(TImageList* images) {
+    const AnsiString dirs[] = {GetCurrentDir(), ExtractFileDir(ExpandFileName(ProgramPath))};
+    int loaded = 0;
+    for (const AnsiString& dir : dirs) {
+        for (int n = 0; n < kMaxUserIcons && loaded < kMaxUserIcons; ++n) {
+            if (images->AddIconFile(CFormat("%s/Icons/%02d.ico", dir.c_str(), n)) < 0) break;
+            ++loaded;
+        }
+        // The program's directory is searched only when the working directory had none.
+        if (loaded > 0) break;
+    }
+}
+
+// The keys of the window parts built so far; a missing file or key keeps the design value.
+void TFormMain::ReadIni() {
+    TIniFile ini(IniFileName);
+    Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
+    if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));
+    if (!FileLog->Visible()) FileLog->SetVisible(ini.ReadBool("DEBUG", "PrintLog", false));
+}

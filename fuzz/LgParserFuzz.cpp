@@ -1,0 +1,109 @@
+// Fuzzes the condition diagram's parser: reading a condition, writing it back, negating it twice, adding a
+// comparison to a selection and removing comparisons. Every tree keeps its parent links. A text without
+// table forms and without a literal, list or call left open writes back a text that reads to the same
+// comparisons and writes the same again; so does its double negation (whose text may differ from the
+// original's). A violated property traps.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script/diagram/LgParser.h"
+
+namespace {
+
+void Require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+bool Linked(const CLgNode* n, const CLgNode* parent) {
+    return !n || (n->Parent == parent && Linked(n->Left, n) && Linked(n->Right, n));
+}
+
+// The comparison texts from left to right.
+std::string Comparisons(CLgNode* root) {
+    std::vector<CLgNode*> comps;
+    if (root) root->Comparisons(comps);
+    std::string out;
+    for (const CLgNode* c : comps) out += c->Text.str() + '\n';
+    return out;
+}
+
+// True when a comparison reads the same in parentheses: a literal, list or call left open at the end of
+// the text would take the closing parenthesis in.
+bool Closed(const AnsiString& comparison) {
+    CLgParser p;
+    return p.Exec("(" + comparison + ")") && p.GetTopNode() && p.GetTopNode()->Kind == CLgNode::Comparison &&
+           p.GetTopNode()->Text == comparison;
+}
+
+// Comparisons that write back as they read: not in the table form, not empty, not left open.
+bool Plain(CLgNode* root) {
+    std::vector<CLgNode*> comps;
+    if (root) root->Comparisons(comps);
+    for (const CLgNode* c : comps)
+        if (!c->TableName.IsEmpty() || c->Text.Trim().IsEmpty() || c->Text.data()[0] == '.' || !Closed(c->Text))
+            return false;
+    return true;
+}
+
+// The written text reads back to the same comparisons and writes the same text. (The tree may differ in
+// shape: "(a OR b) OR c" is written without parentheses and reads back nested to the right.)
+void RequireStable(const CLgParser& p) {
+    CLgParser again;
+    Require(again.Exec(p.GetExpression()));
+    Require(Comparisons(again.GetTopNode()) == Comparisons(p.GetTopNode()));
+    Require(again.GetExpression() == p.GetExpression());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const AnsiString text(std::string(reinterpret_cast<const char*>(data), size));
+    CLgLexer lexer(text.c_str());
+    for (int i = 0; i < 100000; ++i) {  // every read moves on, so the end comes
+        lexer.Next();
+        if (lexer.Kind() == LexEnd) break;
+    }
+
+    CLgParser p;
+    if (!p.Exec(text)) {
+        Require(p.GetTopNode() == nullptr);
+        return 0;
+    }
+    Require(Linked(p.GetTopNode(), nullptr));
+    const bool plain = Plain(p.GetTopNode());
+    if (plain) RequireStable(p);
+
+    p.ReverseExpression();
+    Require(Linked(p.GetTopNode(), nullptr));
+    p.ReverseExpression();
+    Require(Linked(p.GetTopNode(), nullptr));
+    if (plain) RequireStable(p);
+
+    std::vector<CLgNode*> comps;
+    if (p.GetTopNode()) p.GetTopNode()->Comparisons(comps);
+    if (comps.size() >= 2) {
+        const size_t count = comps.size();
+        if (p.AddNode({comps.front(), comps.back()}, CLgNode::And, "added = 1")) {
+            Require(Linked(p.GetTopNode(), nullptr));
+            std::vector<CLgNode*> now;
+            p.GetTopNode()->Comparisons(now);
+            Require(now.size() == count + 1);
+        }
+        comps.clear();
+        p.GetTopNode()->Comparisons(comps);
+    }
+    if (!comps.empty()) {
+        p.DeleteColNode(CLgNode::ColumnOf(comps.front()->Text));
+        Require(Linked(p.GetTopNode(), nullptr));
+    }
+    if (p.GetTopNode()) {
+        comps.clear();
+        p.GetTopNode()->Comparisons(comps);
+        if (!comps.empty()) Require(p.DeleteNode(comps.back()));
+        Require(Linked(p.GetTopNode(), nullptr));
+        p.GetExpression();
+    }
+    return 0;
+}

@@ -1,0 +1,331 @@
+// The rollback journal of record-file changes (see OxJournal.h): before-images written and flushed
+// before the first overwrite, the journal emptied and deleted when the change is on the disk, and a
+// journal left by a dead writer applied by the next holder of the file lock.
+#include "recfile/engine/OxJournal.h"
+
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/OxCall.h"
+#include "recfile/engine/OxTree.h"
+#include "recfile/engine/Tunables.h"
+
+namespace ox {
+
+namespace {
+
+// ---- Journal format.
+namespace jr {
+constexpr uint8_t kMagic[8] = {'O', 'X', 'J', 'N', 'L', '0', '0', '1'};
+constexpr int Magic = 0, Nonce = 8, MainSizeHigh = 12, MainSizeLow = 16, HeadSum = 20, HeadSize = 32;
+constexpr int EntPos = 0, EntLen = 4, EntSum = 8, EntHeader = 12;
+// No block is longer than a data block of the largest size.
+constexpr int kMaxEntryLen = 65536;
+}  // namespace jr
+
+int FailFile(OxIoRequest& rq) {
+    SetError(rq.owner, OX_FLAG_FILE, errno != 0 ? errno : EIO);
+    return -1;
+}
+
+uint32_t NewNonce() {
+    static std::atomic<uint32_t> counter{0};
+    auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint32_t n = static_cast<uint32_t>(now ^ (now >> 32)) ^ (static_cast<uint32_t>(getpid()) << 16) ^
+                 (++counter * 0x9E3779B9u);
+    return n != 0 ? n : 1;
+}
+
+uint32_t EntrySum(uint32_t nonce, const uint8_t* head, const uint8_t* bytes, int len) {
+    uint8_t n[4];
+    PutU32(n, nonce);
+    uLong c = crc32(0L, n, 4);
+    c = crc32(c, head, 8);
+    return static_cast<uint32_t>(crc32(c, bytes, static_cast<uInt>(len)));
+}
+
+// Reads up to len bytes at off (fewer only at the end of the file); the count, or -1.
+long long ReadUpTo(RandomAccessFile& f, long long off, uint8_t* buf, int len) {
+    int got = 0;
+    while (got < len) {
+        errno = 0;
+        long long r = f.ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += static_cast<int>(r);
+    }
+    return got;
+}
+
+bool WriteAll(RandomAccessFile& f, long long off, const uint8_t* buf, size_t len) {
+    errno = 0;
+    return f.WriteAt(off, buf, len) == static_cast<long long>(len);
+}
+
+// The file of number n of the request: the main file or an extension file.
+RandomAccessFile* FileNumber(OxIoRequest& rq, int n) {
+    long long off = 0;
+    return n == 0 ? rq.main.get() : get_blk_fd(rq, JoinPosition(n, 0), off);
+}
+
+struct Image {
+    uint32_t pos;
+    std::vector<uint8_t> bytes;
+};
+
+// Reads the journal in f: its head and every sound entry in order. False when the head is not a
+// journal's (torn or foreign): then no block was written after it, and there is nothing to apply.
+bool ReadJournal(RandomAccessFile& f, long long& mainSize, std::vector<Image>& images) {
+    uint8_t head[jr::HeadSize];
+    if (ReadUpTo(f, 0, head, jr::HeadSize) != jr::HeadSize) return false;
+    if (std::memcmp(head + jr::Magic, jr::kMagic, sizeof jr::kMagic) != 0) return false;
+    if (GetU32(head + jr::HeadSum) != static_cast<uint32_t>(crc32(0L, head, jr::HeadSum))) return false;
+    const uint32_t nonce = GetU32(head + jr::Nonce);
+    mainSize = static_cast<long long>((static_cast<uint64_t>(GetU32(head + jr::MainSizeHigh)) << 32) |
+                                      GetU32(head + jr::MainSizeLow));
+    long long off = jr::HeadSize;
+    for (;;) {
+        uint8_t eh[jr::EntHeader];
+        if (ReadUpTo(f, off, eh, jr::EntHeader) != jr::EntHeader) break;
+        const int len = static_cast<int>(GetU32(eh + jr::EntLen));
+        if (len <= 0 || len > jr::kMaxEntryLen) break;
+        Image im{GetU32(eh + jr::EntPos), std::vector<uint8_t>(static_cast<size_t>(len))};
+        if (ReadUpTo(f, off + jr::EntHeader, im.bytes.data(), len) != len) break;
+        if (EntrySum(nonce, eh, im.bytes.data(), len) != GetU32(eh + jr::EntSum)) break;
+        images.push_back(std::move(im));
+        off += jr::EntHeader + len;
+    }
+    return true;
+}
+
+// Flushes the files of the numbers given (0 the main file); 0, or -1 with the error set.
+int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
+    for (int n : files) {
+        RandomAccessFile* f = FileNumber(rq, n);
+        if (!f) return -1;
+        errno = 0;
+        if (!f->Sync()) return FailFile(rq);
+    }
+    return 0;
+}
+
+// Puts the journal's images back (last first), cuts the main file to its size before the change, moves
+// the stored change counter past every value written meanwhile (so that no reader keeps blocks of the
+// undone change) and flushes. 0, or -1 with the error set; applied tells whether anything was written.
+int ApplyJournal(OxIoRequest& rq, RandomAccessFile& journal, bool& applied) {
+    applied = false;
+    long long mainSize = -1;
+    std::vector<Image> images;
+    if (!ReadJournal(journal, mainSize, images) || images.empty()) return 0;
+    uint8_t count[2];
+    const bool haveCount = ReadUpTo(*rq.main, hdr::ModCnt, count, 2) == 2;
+    std::set<int> files;
+    for (auto it = images.rbegin(); it != images.rend(); ++it) {
+        long long off = 0;
+        RandomAccessFile* f = get_blk_fd(rq, it->pos, off);
+        if (!f) return -1;
+        if (!WriteAll(*f, off, it->bytes.data(), it->bytes.size())) return FailFile(rq);
+        files.insert(SplitPosition(it->pos).file);
+    }
+    applied = true;
+    errno = 0;
+    const long long size = rq.main->Size();
+    if (size < 0) return FailFile(rq);
+    if (mainSize >= 0 && size > mainSize && !rq.main->Truncate(mainSize)) return FailFile(rq);
+    if (haveCount) {
+        PutU16(count, static_cast<uint32_t>(GetU16(count) + 1));
+        if (!WriteAll(*rq.main, hdr::ModCnt, count, 2)) return FailFile(rq);
+    }
+    files.insert(0);
+    return SyncFiles(rq, files);
+}
+
+// Empties the journal on the disk (from then on it holds nothing to take back, even should its deletion
+// be lost), then deletes it.
+int DropJournal(OxIoRequest& rq, std::unique_ptr<RandomAccessFile>& journal, bool sync) {
+    errno = 0;
+    if (!journal->Truncate(0) || (sync && !journal->Sync())) return FailFile(rq);
+    journal.reset();
+    rq.fs->Remove(OxJournal::NameFor(rq.path));  // an empty journal left behind is harmless
+    return 0;
+}
+
+}  // namespace
+
+AnsiString OxJournal::NameFor(const AnsiString& mainPath) { return mainPath + ".jnl"; }
+
+bool OxJournal::Remove(FileSystem& fs, const AnsiString& mainPath) {
+    AnsiString name = NameFor(fs.FullPath(mainPath));
+    return !fs.Exists(name) || fs.Remove(name);
+}
+
+bool OxJournal::Rename(FileSystem& fs, const AnsiString& from, const AnsiString& to) {
+    AnsiString name = NameFor(fs.FullPath(from));
+    return !fs.Exists(name) || fs.Rename(name, NameFor(fs.FullPath(to)));
+}
+
+int OxJournal::RecoverHot(OxIoRequest& rq) {
+    if (rq.readOnly || !rq.main) return 0;
+    const AnsiString name = NameFor(rq.path);
+    if (!rq.fs->Exists(name)) return 0;
+    errno = 0;
+    std::unique_ptr<RandomAccessFile> journal = rq.fs->Open(name, FileOpenMode::ReadWrite);
+    if (!journal) return rq.fs->Exists(name) ? FailFile(rq) : 0;
+    bool applied = false;
+    if (ApplyJournal(rq, *journal, applied) != 0) return -1;
+    if (applied && rq.owner) InvalidatePath(rq.owner);
+    return DropJournal(rq, journal, true);
+}
+
+void OxJournal::Reset() {
+    inChange_ = false;
+    failed_ = false;
+    mainSize_ = -1;
+    file_.reset();
+    fileEnd_ = 0;
+    created_ = false;
+    unflushed_ = false;
+    covered_.clear();
+    sizeAtStart_.clear();
+    written_.clear();
+}
+
+void OxJournal::Begin() {
+    Reset();
+    inChange_ = true;
+}
+
+int OxJournal::Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges) {
+    if (mainSize_ < 0) {
+        errno = 0;
+        mainSize_ = rq.main->Size();
+        if (mainSize_ < 0) return FailFile(rq);
+    }
+    std::vector<Image> images;
+    for (const JournalRange& r : ranges) {
+        auto it = covered_.find(r.pos);
+        if (it != covered_.end() && it->second >= r.len) continue;
+        long long off = 0;
+        RandomAccessFile* f = get_blk_fd(rq, r.pos, off);
+        if (!f) return -1;
+        // Bytes past a file's end before the change are new, also once an earlier write-back of the
+        // change (a batch's full cache) has put them there: nothing to take back.
+        const int fileNo = SplitPosition(r.pos).file;
+        auto size = sizeAtStart_.find(fileNo);
+        if (size == sizeAtStart_.end()) {
+            errno = 0;
+            long long now = fileNo == 0 ? mainSize_ : f->Size();
+            if (now < 0) return FailFile(rq);
+            size = sizeAtStart_.emplace(fileNo, now).first;
+        }
+        if (off >= size->second) {
+            covered_[r.pos] = r.len;
+            continue;
+        }
+        Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
+        long long got = ReadUpTo(*f, off, im.bytes.data(), r.len);
+        if (got < 0) return FailFile(rq);
+        covered_[r.pos] = r.len;
+        // Bytes past the end of the file are new: nothing to take back there.
+        if (got == 0) continue;
+        im.bytes.resize(static_cast<size_t>(got));
+        images.push_back(std::move(im));
+    }
+    if (!images.empty()) {
+        if (!file_) {
+            const AnsiString name = NameFor(rq.path);
+            errno = 0;
+            file_ = rq.fs->Open(name, FileOpenMode::ReadWriteCreate);
+            if (!file_) return FailFile(rq);
+            created_ = true;
+            nonce_ = NewNonce();
+            uint8_t head[jr::HeadSize] = {};
+            std::memcpy(head + jr::Magic, jr::kMagic, sizeof jr::kMagic);
+            PutU32(head + jr::Nonce, nonce_);
+            PutU32(head + jr::MainSizeHigh, static_cast<uint32_t>(static_cast<uint64_t>(mainSize_) >> 32));
+            PutU32(head + jr::MainSizeLow, static_cast<uint32_t>(mainSize_));
+            PutU32(head + jr::HeadSum, static_cast<uint32_t>(crc32(0L, head, jr::HeadSum)));
+            if (!file_->Truncate(0) || !WriteAll(*file_, 0, head, jr::HeadSize)) return FailFile(rq);
+            fileEnd_ = jr::HeadSize;
+        }
+        std::vector<uint8_t> out;
+        for (const Image& im : images) {
+            uint8_t eh[jr::EntHeader];
+            PutU32(eh + jr::EntPos, im.pos);
+            PutU32(eh + jr::EntLen, static_cast<uint32_t>(im.bytes.size()));
+            PutU32(eh + jr::EntSum, EntrySum(nonce_, eh, im.bytes.data(), static_cast<int>(im.bytes.size())));
+            out.insert(out.end(), eh, eh + jr::EntHeader);
+            out.insert(out.end(), im.bytes.begin(), im.bytes.end());
+        }
+        if (!WriteAll(*file_, fileEnd_, out.data(), out.size())) return FailFile(rq);
+        fileEnd_ += static_cast<long long>(out.size());
+        unflushed_ = true;
+    }
+    if (unflushed_ && SyncMode_OX != 0) {
+        errno = 0;
+        if (!file_->Sync()) return FailFile(rq);
+        if (created_ && !rq.fs->SyncDirectory(NameFor(rq.path))) return FailFile(rq);
+        created_ = false;
+    }
+    unflushed_ = false;
+    return 0;
+}
+
+void OxJournal::Written(uint32_t pos) { written_.insert(SplitPosition(pos).file); }
+
+int OxJournal::SyncWritten(OxIoRequest& rq) { return SyncMode_OX == 0 ? 0 : SyncFiles(rq, written_); }
+
+int OxJournal::Rollback(OxIoRequest& rq) {
+    int r = 0;
+    if (file_) {
+        bool applied = false;
+        r = ApplyJournal(rq, *file_, applied);
+        if (r == 0) r = DropJournal(rq, file_, true);
+        file_.reset();  // when it could not be applied, it stays for the next holder of the lock
+    } else if (mainSize_ >= 0) {
+        // Nothing that existed was overwritten: only blocks past the end were written.
+        errno = 0;
+        const long long size = rq.main->Size();
+        if (size < 0 || (size > mainSize_ && !rq.main->Truncate(mainSize_))) r = FailFile(rq);
+    }
+    if (rq.owner) InvalidatePath(rq.owner);
+    return r;
+}
+
+int OxJournal::End(OxIoRequest& rq) {
+    if (!inChange_) return 0;
+    inChange_ = false;
+    int r = 0;
+    const bool sync = SyncMode_OX != 0;
+    bool failed = failed_ || SyncWritten(rq) != 0;
+    if (!failed && file_) {
+        errno = 0;
+        if (!file_->Truncate(0)) failed = FailFile(rq) != 0;
+    }
+    if (failed) {
+        // The change is taken back; the caller learns of the write or flush that failed.
+        const int code = rq.owner ? rq.owner->oxerr : OXerr, flag = rq.owner ? rq.owner->erflg : ERflg;
+        Rollback(rq);
+        if (code != 0) SetError(rq.owner, flag, code);
+        r = -1;
+    } else if (file_) {
+        // Emptied, the journal takes nothing back. A failed flush here leaves the change written but not
+        // sure to survive a power loss: reported.
+        errno = 0;
+        if (sync && !file_->Sync()) r = FailFile(rq);
+        file_.reset();
+        rq.fs->Remove(NameFor(rq.path));
+    }
+    Reset();
+    return r;
+}
+
+}  // namespace ox

@@ -1,0 +1,91 @@
+// OxJournal: the rollback journal that makes every change of a record file atomic across a crash. A
+// change is one span of the file lock (one engine call, a Lock_OX..Ulock_OX span or an update batch);
+// its block writes wait in the handle's cache until the span ends. Before any of them overwrites bytes
+// that exist in a file, those bytes (the before-images) go into the journal file beside the main file and
+// are flushed to the disk; then the blocks are written and flushed, and deleting the journal completes
+// the change. A process that dies in between leaves the journal behind, and the next process to take the
+// file lock puts the before-images back. The record file's own bytes keep their format.
+//
+// Journal file: the main file's full name followed by ".jnl". Big-endian: a 32-byte head (magic, nonce,
+// the main file's size before the change, checksum), then entries (block position, length, checksum over
+// nonce, position, length and bytes, then the bytes as stored in the file). Entries are applied last
+// first, so the oldest image of a byte wins; a torn or foreign entry ends the journal.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+#include "rtl/FileSystem.h"
+
+namespace ox {
+
+struct OxIoRequest;
+
+// Bytes of a block that a change is about to write: position and length.
+struct JournalRange {
+    uint32_t pos;
+    int len;
+};
+
+class OxJournal {
+public:
+    OxJournal() = default;
+    OxJournal(const OxJournal&) = delete;
+    OxJournal& operator=(const OxJournal&) = delete;
+
+    // The journal file of the main file mainPath.
+    static AnsiString NameFor(const AnsiString& mainPath);
+    // Deletes a journal left beside mainPath (a file created, removed or renamed must not receive or
+    // lose one); renames it along with its file.
+    static bool Remove(FileSystem& fs, const AnsiString& mainPath);
+    static bool Rename(FileSystem& fs, const AnsiString& from, const AnsiString& to);
+
+    // Requires: the file lock was just taken through rq. A journal found now was left by a writer that
+    // died holding the lock: its before-images are put back and it is deleted; the owner's path is
+    // forgotten. 0 when there was none or the file is restored; -1 (error set) when it could not be
+    // applied, so that nothing is written over a half-done change.
+    static int RecoverHot(OxIoRequest& rq);
+
+    // Starts a change (the file lock has just been taken).
+    void Begin();
+    bool InChange() const { return inChange_; }
+    // Requires: a change. Before the ranges are written to their files: the bytes they overwrite are in
+    // the journal and the journal is on the disk. -1 (error set) when the journal cannot be written; none
+    // of the blocks may be written then.
+    int Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges);
+    // A block of the change reached its file at pos.
+    void Written(uint32_t pos);
+    // A write of the change failed: its end takes it back.
+    void MarkFailed() { failed_ = true; }
+    // Ends the change, before the file lock is released: the written files are flushed (SyncMode_OX)
+    // and the journal deleted, which completes it. A change that failed, or whose flush fails, is taken
+    // back from the journal. 0 when the change stands; -1 (error set) when it was taken back or could
+    // not be, the journal then waiting for the next holder of the lock.
+    int End(OxIoRequest& rq);
+
+private:
+    int Append(OxIoRequest& rq, const std::vector<uint8_t>& entries);
+    int Flush(OxIoRequest& rq);
+    int SyncWritten(OxIoRequest& rq);
+    // Takes the change back: the journal's images go back and the files are flushed; the journal is
+    // deleted when that worked.
+    int Rollback(OxIoRequest& rq);
+    void Reset();
+
+    bool inChange_ = false;
+    bool failed_ = false;
+    long long mainSize_ = -1;  // the main file's size before the change's first write; -1 not yet known
+    uint32_t nonce_ = 0;
+    std::unique_ptr<RandomAccessFile> file_;  // the journal, once the change overwrote existing bytes
+    long long fileEnd_ = 0;
+    bool created_ = false;  // the journal's folder entry is not yet flushed
+    bool unflushed_ = false;
+    std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled, with the length
+    std::map<int, long long> sizeAtStart_;  // size of each file (0 the main file) before the change wrote to it
+    std::set<int> written_;            // numbers of the files written (0 the main file)
+};
+
+}  // namespace ox

@@ -1,0 +1,136 @@
+// The rollback journal of the engine: a change a dead writer left half done is taken back by the next
+// holder of the file lock (also a handle that was open all along), a change whose write-back fails is taken
+// back at once and leaves the file's bytes as they were, and a journal stays with its own file.
+#include <cstring>
+
+#include "OxTestUtil.h"
+#include "recfile/engine/OxJournal.h"
+#include "recfile/engine/OxMaint.h"
+#include "rtl/FaultFileSystem.h"
+
+using namespace oxtest;
+
+namespace {
+
+const auto kIdx = Idx({8});
+
+// A file with records 1..n (keys 8 bytes, 100-byte records).
+std::string MakeFile(const TempDir& dir, const char* name, int n) {
+    std::string file = dir.File(name);
+    EXPECT_EQ(Create_MI(file.c_str(), 1024, 2048, kIdx.data()), 0);
+    OxHandle* h = Open_OX(file.c_str());
+    EXPECT_NE(h, nullptr);
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(AddRec_OX(h, Record(Key8(k), 100, k).data(), 100), 0);
+    EXPECT_EQ(Close_OX(h), 0);
+    return file;
+}
+
+int Count(OxHandle* h) {
+    char out[600];
+    int n = 0;
+    for (int len = GetLstRec_OX(h, out); len >= 0; len = GetNxtRec_OX(h, out)) ++n;
+    EXPECT_EQ(OXerr, OXE_NO_GREATER);
+    return n;
+}
+
+// Leaves the batch of a writer that stops after writing its journal and `blocks` blocks of the batch.
+void DieHalfWayThroughABatch(const std::string& file, int blocks) {
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    OxHandle* h = Open_OX(file.c_str());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(UpdBgn_OX(h), 0);
+    for (int k = 1000; k < 1400; ++k) ASSERT_EQ(AddRec_OX(h, Record(Key8(k), 100, k).data(), 100), 0);
+    fs.CrashAfterWrites(2 + blocks);  // the journal's head and images, then the blocks
+    UpdEnd_OX(h);
+    Close_OX(h);
+    FileSystem::SetDefault(nullptr);
+    ASSERT_TRUE(fs.Crashed());
+}
+
+TEST(OxJournal, TheNextHolderOfTheLockTakesBackWhatADeadWriterLeft) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string file = MakeFile(dir, "t.oxr", 300);
+    OxHandle* survivor = Open_OX(file.c_str());
+    ASSERT_NE(survivor, nullptr);
+    DieHalfWayThroughABatch(file, 3);
+    ASSERT_TRUE(FileSystem::Os().Exists(AnsiString(file + ".jnl")));
+    EXPECT_EQ(Check_OX(file.c_str()), 0);  // the check's lock took the change back first
+    DieHalfWayThroughABatch(file, 5);
+    // A handle open since before the crash takes the lock for its own change.
+    ASSERT_EQ(AddRec_OX(survivor, Record(Key8(5000), 100, 1).data(), 100), 0);
+    EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(file + ".jnl")));
+    EXPECT_EQ(Count(survivor), 301);
+    EXPECT_EQ(Close_OX(survivor), 0);
+    EXPECT_EQ(Check_OX(file.c_str()), 0);
+}
+
+TEST(OxJournal, AFailedWriteBackLeavesTheFileAsItWas) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string file = MakeFile(dir, "t.oxr", 300);
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        const std::string before = ReadFileBytes(file);
+        fs.Reset();
+        OxHandle* h = Open_OX(file.c_str());
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(UpdBgn_OX(h), 0);
+        for (int k = 2000; k < 2200; ++k) ASSERT_EQ(AddRec_OX(h, Record(Key8(k * 7 % 1000 + 2000), 100, k).data(), 100), 0);
+        fs.FailNthWrite(n);
+        const long start = fs.Writes();
+        const int ended = UpdEnd_OX(h);
+        const long writes = fs.Writes() - start;
+        ASSERT_EQ(Close_OX(h), 0);
+        if (ended != 0) {
+            ++failures;
+            // Byte for byte as before but the change counter, which moves on (once blocks were written
+            // and put back) so that no reader keeps blocks of the change taken back.
+            std::string after = ReadFileBytes(file);
+            ASSERT_EQ(after.size(), before.size()) << n;
+            after.replace(6, 2, before.substr(6, 2));
+            EXPECT_TRUE(after == before) << n;
+        } else {
+            // Written whole: the next round starts from a file without the batch again.
+            fs.Reset();
+            ASSERT_EQ(Unlink_OX(file.c_str()), 0);
+            MakeFile(dir, "t.oxr", 300);
+        }
+        if (writes < n) break;
+    }
+    FileSystem::SetDefault(nullptr);
+    EXPECT_GT(failures, 3);
+}
+
+TEST(OxJournal, AJournalStaysWithItsOwnFile) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string a = MakeFile(dir, "a.oxr", 300), b = dir.File("b.oxr"), c = dir.File("c.oxr");
+    DieHalfWayThroughABatch(a, 4);
+    const std::string journal = ReadFileBytes(a + ".jnl");
+    ASSERT_FALSE(journal.empty());
+    // Renamed with its file, the journal is taken back there.
+    ASSERT_EQ(Rename_OX(a.c_str(), b.c_str()), 0);
+    EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(a + ".jnl")));
+    OxHandle* h = Open_OX(b.c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Count(h), 300);
+    EXPECT_EQ(Close_OX(h), 0);
+    // A new file never receives the journal of an old one of the same name.
+    FILE* f = std::fopen((c + ".jnl").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(journal.data(), 1, journal.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(Create_MI(c.c_str(), 1024, 2048, kIdx.data()), 0);
+    EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(c + ".jnl")));
+    EXPECT_EQ(Check_OX(c.c_str()), 0);
+    // Deleting a file deletes its journal.
+    DieHalfWayThroughABatch(b, 2);
+    ASSERT_EQ(Unlink_OX(b.c_str()), 0);
+    EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(b + ".jnl")));
+}
+
+}  // namespace

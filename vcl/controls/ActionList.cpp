@@ -1,0 +1,65 @@
+// TAction over QAction.
+#include "vcl/controls/ActionList.h"
+
+#include <QAction>
+
+#include "vcl/QtText.h"
+#include "vcl/controls/ImageList.h"
+
+TAction::TAction() : action_(new QAction()) {
+    QObject::connect(action_, &QAction::triggered, [this](bool) {
+        // Qt toggles a checkable action itself; the handler decides the check mark.
+        action_->setChecked(checked_);
+        Execute();
+    });
+}
+
+TAction::~TAction() { delete action_; }
+
+void TAction::SetCaption(const AnsiString& v) {
+    caption_ = v;
+    action_->setText(ToQString(v));
+}
+void TAction::SetHint(const AnsiString& v) {
+    hint_ = v;
+    action_->setToolTip(ToQString(v));
+    action_->setStatusTip(ToQString(v));
+}
+void TAction::SetEnabled(bool v) {
+    enabled_ = v;
+    action_->setEnabled(v);
+}
+void TAction::SetVisible(bool v) {
+    visible_ = v;
+    action_->setVisible(v);
+}
+void TAction::SetChecked(bool v) {
+    checked_ = v;
+    action_->setCheckable(v || action_->isCheckable());
+    action_->setChecked(v);
+}
+void TAction::SetImageIndex(int v, const TImageList* images) {
+    imageIndex_ = v;
+    action_->setIcon(images ? images->Icon(v) : QIcon());
+}
+
+bool TAction::Execute() {
+    if (!enabled_ || !OnExecute) return false;
+    OnExecute(this);
+    return true;
+}
+
+TAction* TActionList::Add(const AnsiString& name, const AnsiString& caption, const AnsiString& hint) {
+    actions_.push_back(std::make_unique<TAction>());
+    TAction* a = actions_.back().get();
+    a->Name = name;
+    a->SetCaption(caption);
+    a->SetHint(hint.IsEmpty() ? caption : hint);
+    return a;
+}
+
+TAction* TActionList::Find(const AnsiString& name) const {
+    for (auto& a : actions_)
+        if (a->Name == name) return a.get();
+    return nullptr;
+}

@@ -1,0 +1,37 @@
+// TBevel and TPanel over QFrame.
+#include "vcl/controls/Bevel.h"
+
+TBevel::TBevel(QWidget* parent) : QFrame(parent), TControl(this) {
+    RouteInput(this, this, false);
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent), TControl(this) {
+    RouteInput(this, this, false);
+    UpdateFrame();
+}
+
+void TPanel::SetBevelOuter(TBevelCut v) {
+    outer_ = v;
+    UpdateFrame();
+}
+void TPanel::SetBevelInner(TBevelCut v) {
+    inner_ = v;
+    UpdateFrame();
+}
+void TPanel::SetBevelWidth(int v) {
+    width_ = v;
+    UpdateFrame();
+}
+
+void TPanel::UpdateFrame() {
+    if (outer_ == bvNone && inner_ == bvNone) {
+        setFrameStyle(QFrame::NoFrame);
+        return;
+    }
+    // The outer cut decides how the panel stands out; an inner cut adds the middle line.
+    TBevelCut cut = outer_ != bvNone ? outer_ : inner_;
+    setFrameStyle(QFrame::Panel | (cut == bvRaised ? QFrame::Raised : QFrame::Sunken));
+    setLineWidth(width_ * ((outer_ != bvNone) + (inner_ != bvNone)));
+}

@@ -1,0 +1,33 @@
+// TBevel and TPanel: a framed area, and a container of controls with a raised or lowered border.
+#pragma once
+#include <QFrame>
+
+#include "vcl/Control.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A sunken frame drawn around an area; it holds no controls.
+class TBevel : public QFrame, public TControl {
+public:
+    explicit TBevel(QWidget* parent = nullptr);
+};
+
+// A container whose border is an outer and an inner bevel of BevelWidth pixels each.
+class TPanel : public QFrame, public TControl {
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    void SetBevelOuter(TBevelCut v);
+    void SetBevelInner(TBevelCut v);
+    void SetBevelWidth(int v);
+    TBevelCut BevelOuter() const { return outer_; }
+    TBevelCut BevelInner() const { return inner_; }
+    int BevelWidth() const { return width_; }
+
+private:
+    void UpdateFrame();
+
+    TBevelCut outer_ = bvRaised;
+    TBevelCut inner_ = bvNone;
+    int width_ = 1;
+};

@@ -1,0 +1,22 @@
+// TListBox: a list of text items, one or several selected; OnDblClick runs on a double click of an item.
+#pragma once
+#include <QListWidget>
+
+#include "vcl/Control.h"
+
+class TListBox : public QListWidget, public TControl {
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    void AddItem(const AnsiString& text);
+    void ClearItems() { clear(); }
+    int Count() const { return count(); }
+    AnsiString Items(int i) const;
+    bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+    void SetMultiSelect(bool v);
+    bool Selected(int i) const;
+    void SetSelected(int i, bool v);
+    // The current item, -1 for none.
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int i) { setCurrentRow(i); }
+};

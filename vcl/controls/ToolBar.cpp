@@ -1,0 +1,57 @@
+// TToolBar over QToolBar, TCoolBar as rows of bands.
+#include "vcl/controls/ToolBar.h"
+
+#include <QResizeEvent>
+
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/ImageList.h"
+
+TToolBar::TToolBar(QWidget* parent) : QToolBar(parent), TControl(this) {
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize(QSize(16, 16));
+}
+
+void TToolBar::AddButton(TAction* action) {
+    addAction(action->QtAction());
+    ++buttons_;
+}
+
+void TToolBar::AddSeparator() { addSeparator(); }
+
+void TToolBar::SetImages(TImageList* images) {
+    if (images) setIconSize(QSize(images->Width(), images->Height()));
+}
+
+TCoolBar::TCoolBar(QWidget* parent) : QWidget(parent), TControl(this) {}
+
+void TCoolBar::AddBand(TControl* control, bool newRow) {
+    bands_.push_back(TCoolBand{control, newRow, 0});
+    ArrangeBands();
+}
+
+void TCoolBar::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width()) ArrangeBands();
+}
+
+void TCoolBar::ArrangeBands() {
+    int x = 0, y = 0, rowHeight = 0;
+    for (const TCoolBand& band : bands_) {
+        QWidget* w = band.Control->Widget();
+        if (w->isHidden()) continue;
+        QSize hint = w->sizeHint();
+        int bandWidth = std::max(hint.width(), band.MinWidth);
+        if ((band.Break || x + bandWidth > width()) && x > 0) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        w->setGeometry(x, y, bandWidth, hint.height());
+        x += bandWidth + 2;
+        rowHeight = std::max(rowHeight, hint.height());
+    }
+    int h = y + rowHeight;
+    if (h != height()) SetHeight(h);
+}

@@ -1,0 +1,49 @@
+// TToolBar and TCoolBar: a row of buttons that point to actions, and the bar at the top of a window that
+// holds tool bars as bands side by side (a band with Break starts a new row).
+#pragma once
+#include <QToolBar>
+#include <QWidget>
+#include <vector>
+
+#include "vcl/Control.h"
+
+class TAction;
+class TImageList;
+
+class TToolBar : public QToolBar, public TControl {
+public:
+    explicit TToolBar(QWidget* parent = nullptr);
+
+    // Appends a button of the action (the action keeps its state for all its buttons).
+    void AddButton(TAction* action);
+    void AddSeparator();
+    int ButtonCount() const { return buttons_; }
+    void SetImages(TImageList* images);
+
+private:
+    int buttons_ = 0;
+};
+
+struct TCoolBand {
+    TControl* Control = nullptr;
+    bool Break = false;
+    int MinWidth = 0;
+};
+
+class TCoolBar : public QWidget, public TControl {
+public:
+    explicit TCoolBar(QWidget* parent = nullptr);
+
+    // Makes control (a child of the bar) the next band.
+    void AddBand(TControl* control, bool newRow = false);
+    int BandCount() const { return static_cast<int>(bands_.size()); }
+    const TCoolBand& Bands(int i) const { return bands_[static_cast<size_t>(i)]; }
+    // Lays the visible bands out in rows and sizes the bar to them.
+    void ArrangeBands();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    std::vector<TCoolBand> bands_;
+};

@@ -1,0 +1,106 @@
+// TTreeView, TTreeNodes and TTreeNode: a tree of text nodes with pictures from an image list (one for the
+// normal and one for the selected state), a pointer of the owner's on each node, an expand button shown on
+// request before the children exist, and the selection, expanding and collapsing events.
+#pragma once
+#include <QTreeWidget>
+#include <functional>
+
+#include "vcl/Control.h"
+
+class TImageList;
+class TTreeView;
+
+class TTreeNode : public QTreeWidgetItem {
+public:
+    AnsiString Text() const;
+    void SetText(const AnsiString& v);
+    // The owner's pointer; the node does not own it.
+    void* Data = nullptr;
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v);
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int v);
+    // Shows the expand button although the node has no children yet.
+    bool HasChildren() const;
+    void SetHasChildren(bool v);
+    bool Expanded() const { return isExpanded(); }
+    void Expand(bool recurse);
+    void Collapse(bool recurse);
+    TTreeNode* Parent() const { return static_cast<TTreeNode*>(parent()); }
+    int Count() const { return childCount(); }
+    TTreeNode* Item(int i) const { return static_cast<TTreeNode*>(child(i)); }
+    // Place among its siblings; depth below the top level (0 for a top node).
+    int Index() const;
+    int Level() const;
+    TTreeView* TreeView() const;
+    // Removes the node with its children from the tree and frees it.
+    void Delete();
+
+private:
+    friend class TTreeNodes;
+    friend class TTreeView;
+    TTreeNode() = default;
+    void UpdateIcon();
+
+    int imageIndex_ = -1;
+    int selectedIndex_ = -1;
+};
+
+// The nodes of a tree view.
+class TTreeNodes {
+public:
+    explicit TTreeNodes(TTreeView* owner) : owner_(owner) {}
+
+    // A new last top-level node (Add takes a sibling in the class library: any node of the top level).
+    TTreeNode* Add(TTreeNode* sibling, const AnsiString& text);
+    TTreeNode* AddObject(TTreeNode* sibling, const AnsiString& text, void* data);
+    // A new last child of parent (a top-level node when parent is null).
+    TTreeNode* AddChild(TTreeNode* parent, const AnsiString& text);
+    TTreeNode* AddChildObject(TTreeNode* parent, const AnsiString& text, void* data);
+    // Deletes every node.
+    void Clear();
+    // Every node of the tree, at any depth.
+    int Count() const;
+    TTreeNode* GetFirstNode() const;
+    // Switches repainting off and on around bulk changes.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    TTreeView* owner_;
+};
+
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+
+class TTreeView : public QTreeWidget, public TControl {
+public:
+    explicit TTreeView(QWidget* parent = nullptr);
+    ~TTreeView() override;
+
+    TTreeNodes* Items() { return &nodes_; }
+    TTreeNode* Selected() const;
+    void SetSelected(TTreeNode* node);
+    // The node at a client position, or null.
+    TTreeNode* GetNodeAt(int X, int Y) const;
+    TImageList* Images() const { return images_; }
+    void SetImages(TImageList* images);
+    void SetReadOnly(bool v);
+    void SetRowSelect(bool v);
+    void SetHotTrack(bool v);
+    // Lines and root buttons: the tree draws neither when both are off.
+    void SetShowLines(bool v);
+    void SetShowRoot(bool v);
+    // A right click selects the node under the pointer.
+    bool RightClickSelect = false;
+
+    TTVChangedEvent OnChange;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandingEvent OnCollapsing;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TTreeNodes nodes_;
+    TImageList* images_ = nullptr;
+};
