@@ -8,7 +8,7 @@
 #include "rtl/CFormat.h"
 #include "rtl/DateTime.h"
 
-bool SilentPrintErr = false;
+std::atomic<bool> SilentPrintErr{false};
 
 namespace {
 std::mutex g_mutex;  // guards the hooks and the last error text
@@ -95,4 +95,9 @@ int PrintLog(const char* format, ...) {
     va_end(ap);
     AnsiString line = "<" + DateTimeToStr(Now()) + ">" + text;
     return window(line) ? text.Length() : -1;
+}
+
+void ClearPrintErrStr() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_lastError = AnsiString();
 }

@@ -3,11 +3,13 @@
 // then an error goes to the last-error text, the operation-log hook (when installed) and standard error,
 // and a trace goes nowhere.
 #pragma once
+#include <atomic>
+
 #include "rtl/AnsiString.h"
 
 // While true, PrintErr raises no message box (nor writes to standard error): batch commands and worker
 // threads set it.
-extern bool SilentPrintErr;
+extern std::atomic<bool> SilentPrintErr;
 
 // Shows an error text to the user (the GUI's message box titled "エラー").
 typedef void (*PrintErrBoxHook)(const AnsiString& text);
@@ -44,3 +46,5 @@ int PrintLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int QvMessageBox(const AnsiString& text, const AnsiString& caption, int buttons);
 // The text of the last PrintErr (a copy: PrintErr may run on several threads).
 AnsiString PrintErrStr();
+// Empties the last error text (a run that reports what it met clears it first).
+void ClearPrintErrStr();

@@ -1,9 +1,15 @@
 // Threads and synchronisation in the class library's shape: TThread with a terminate flag that the work
-// polls, a manual- or auto-reset TEvent with time-outs, and recursive mutexes.
+// polls, synchronised calls that a worker runs on the main thread, a manual- or auto-reset TEvent with
+// time-outs, and recursive mutexes.
+//
+// The main thread is the thread that started the process. A synchronised call waits in a queue until the
+// main thread serves it: in CheckSynchronize, which the GUI's message loop calls when the wake hook tells
+// it a call is waiting, or while the main thread waits for a thread (WaitFor).
 #pragma once
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -22,10 +28,16 @@ public:
     // Sets the terminate flag that Execute polls.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
-    // Waits for Execute to return; returns ReturnValue.
+    // Waits for Execute (and OnTerminate) to return; returns ReturnValue. On the main thread the
+    // synchronised calls of workers are served while it waits.
     int WaitFor();
     bool Finished() const { return finished_; }
+    // Runs method on the main thread and returns when it has run (at once when called there); an
+    // exception it throws passes to the caller.
+    void Synchronize(const std::function<void()>& method);
     int ReturnValue = 0;
+    // Called on the main thread (through Synchronize) after Execute returned; set before Start.
+    std::function<void(TThread*)> OnTerminate;
 
 protected:
     virtual void Execute() = 0;
@@ -36,6 +48,15 @@ private:
     std::atomic<bool> finished_{false};
     std::mutex joinMutex_;
 };
+
+// Whether the calling thread is the main thread.
+bool IsMainThread();
+// The main thread runs the synchronised calls that are waiting, first waiting up to timeoutMs for one to
+// come; true when any ran. Does nothing on another thread.
+bool CheckSynchronize(uint32_t timeoutMs = 0);
+// Called by a worker after it queued a synchronised call, so that the GUI's message loop schedules
+// CheckSynchronize; null removes it. The hook must not wait for the main thread.
+void SetWakeMainThreadHook(void (*hook)());
 
 enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 

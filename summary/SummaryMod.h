@@ -12,6 +12,7 @@
 //
 // The summary has no lock: one thread at a time fills, sorts and reads it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/workers/ListPorts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"
@@ -27,6 +29,10 @@
 
 class CCapInfo;
 class CRuleFolder;
+class TObject;
+
+// The caption-change callback of a summary, with the object that changed them.
+typedef std::function<void(TObject* sender)> TChangeCapsEvent;
 
 // Summary settings without a settings key: compiled values that nothing changes.
 constexpr int SmCrossAlertCount = 3000;  // cross-table columns from which the user is asked to confirm
@@ -34,12 +40,12 @@ constexpr int SmInsertTotalRow = 1;      // subtotal and grand-total rows even w
 constexpr int SmViewStringNoJoin = 1;    // read by the chart data and the filters
 constexpr int SmViewStringType = 1;      // read by the chart data and the filters
 
-class CSummaryMod {
+class CSummaryMod : public CListRowSink {
 public:
     // Empty: no captions, no rows, SrcListValid on.
     CSummaryMod();
     // Frees the owned lists; the rows of Dst only when they are the summary's own (OwnDst).
-    ~CSummaryMod();
+    ~CSummaryMod() override;
     CSummaryMod(const CSummaryMod&) = delete;
     CSummaryMod& operator=(const CSummaryMod&) = delete;
 
@@ -59,7 +65,7 @@ public:
     void RemakeCaps();
     // Adds one source record (cells in SrcCaps order); ignored once sorted. The record stays the caller's
     // and must stay valid while SrcListValid is on (see KeepSource).
-    void AddSource(TStringList* record);
+    void AddSource(TStringList* record) override;
     // Adds a record whose group path (one UTF-16 key per viewpoint) is given.
     void AddSource_a(TStringList* record, const std::vector<UnicodeString>& keys);
     // Appends a new empty row to Dst and returns it.
@@ -73,7 +79,7 @@ public:
     // Takes over a source record that its owner drops while the summary may still point to it (the
     // listing overwrites its oldest row at the row limit): the record stays valid for GetSrcList until
     // the next Reset or the summary's end. The caller must not use or free it afterwards.
-    void KeepSource(TStringList* record);
+    void KeepSource(TStringList* record) override;
 
     // ---- Resets of the views
     // Drops the filter: frees DstVis and PreDstVis (not their rows), clears FilterList; answers how many
@@ -128,6 +134,88 @@ public:
     // How many leading viewpoints (in ViewIdx order) have the record's source cell equal to the row's
     // cell, as text.
     int CompareCols(const TStringList* record, const TStringList* row) const;
+
+    // ---- Rows and captions for views (SummaryModViews.cpp). Every selector answers a list the summary
+    // keeps owning; callers free nothing. The derived views (cross table, mixed view, total view) are
+    // built by their own builders; until they are, a selector answers the view's list as it stands.
+
+    // DstVis when a filter is set, else CurDst, else Dst.
+    CStringsList* GetDst() const;
+    // The total view's rows with FlagTotal set, else the cross table's with FlagCross set, else GetDst.
+    CStringsList* GetVisibleData();
+    // The rows a grid shows: the total view wins over everything, subtotal rows win over the mixed view,
+    // the cross table stands under both and the filter applies to plain rows only.
+    CStringsList* GetGridData();
+    CStringsList* GetCrossVisible() { return &CrossDst; }
+    // Caps without a cross table, else the cross table's captions.
+    CCapInfoList* GetVisibleCaps();
+    // Makes dst, a freshly constructed summary, a flat view of this summary's cross table: dst borrows
+    // the cross rows and captions (this summary must outlive it) and owns only its copy of the filter
+    // history.
+    void CrossToDst(CSummaryMod* dst);
+    // Copies the display settings of src onto dst: alignment, marks, number format, comparison column,
+    // band judge, the add-on and subtotal bits, and copies of the colour bands.
+    static void SetPluralCapInfo(CCapInfo* dst, const CCapInfo* src);
+    void SetOnChangeCaps(const TChangeCapsEvent& handler) { OnChangeCaps = handler; }
+
+    // ---- Sum rows (SummaryModSumRows.cpp): rows made by the summary itself, with a value list of empty
+    // accumulators, for group totals.
+
+    // A row of caps->Count() + 1 cells: text in every viewpoint cell, an empty accumulator at the column
+    // index of every other caption, the value list hung on the last cell (and added to store when given;
+    // otherwise the caller frees it with the row).
+    static TStringList* NewSumList(CCapInfoList* caps, CSumValListList* store, const UnicodeString& text);
+    // The same for Caps, with ColCount cells and ValueLists as store.
+    TStringList* NewSumList(const AnsiString& text);
+    // Adds src's accumulator at cap's column position (its head when merged) into dst's, and likewise
+    // src's reference values (giving dst a reference list when it has none). Nothing for a column of the
+    // mixed view.
+    void AddSumVal(CSumValList* dst, const CSumValList* src, CCapInfo* cap);
+    // The subtotal-row flag of the value list on a row's last cell; false for a row without one.
+    static bool GetIsSubTot(const TStringList* row);
+    static void SetIsSubTot(TStringList* row, bool on);
+
+    // ---- Subtotal and grand-total rows (SummaryModSubTot.cpp)
+
+    // Rebuilds GridDst: the rows in view with a "小計" row after every group of a viewpoint marked for
+    // subtotals and a "総計" row at the end (SubTotDst owns the inserted rows). Answers GridDst's row
+    // count, or -1 when nothing was built (fewer than 2 rows or captions, no aggregate, or no mark while
+    // SmInsertTotalRow is 0).
+    int InsertSubTotRows();
+    // Places rows firstRow .. firstRow + rowCount - 1, which form sumRow's group, into GridDst from
+    // caption firstColumn on, adding their totals into sumRow, and writes sumRow's texts.
+    void InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringList* sumRow, int firstColumn, int firstRow,
+                       int rowCount);
+    // Switches the subtotal mark of the viewpoint at a column (and of the captions it derives from),
+    // drops the built subtotal rows and mixed view; false for a column out of range or no viewpoint.
+    bool ColToggleSubTot(int column);
+    // The same on Caps alone, keeping the built rows.
+    bool ColToggleSubTot_b(int column);
+    int GetCrossNum() const { return CrossNum; }
+    // A different number of cross levels drops the cross table first.
+    void SetCrossNum(int n);
+
+    // ---- Drill-down and small services (SummaryModDrill.cpp)
+
+    void SetFlagDrillDown(bool on) { FlagDrillDown = on; }
+    bool GetFlagDrillDown() const { return FlagDrillDown; }
+    TStringList* GetFilterList() { return &FilterList; }
+    bool IsFiltered() const { return DstVis != nullptr; }
+    // A plural summary shown without a cross table.
+    bool IsPlural() const { return FlagCross == 0 && Caps && Caps == PluralCaps; }
+    // The chart's category, left-axis and right-axis captions at GraphIdx of the chart's caption list
+    // (the drill-down captions, the mixed view's or Caps); null where an index is unset or out of range.
+    void GetGraphCaps(CCapInfo* out[3]);
+    // DrillCaps from caps: each viewpoint followed by copies of the innermost level's numeric aggregates
+    // (counts, integer and real columns), numbered by their place, SrcIndex the original's position.
+    void MakeDrillCaps(CCapInfoList* caps);
+    // Adds the rows of a summary over caps into DrillDst (one drill row per row) and recomputes the drill
+    // rows as a summary of their own; answers the number of drill rows. A second call adds the values
+    // again: callers ResetDrill first.
+    int MakeDrillDst(CCapInfoList* caps, CStringsList* rows);
+    // Whether the caption's source column holds dates, judged on the source records of the first rows in
+    // view (false without kept records).
+    bool IsDate(const CCapInfo* cap);
 
     // ---- Accessors
     CCapInfoList* GetAllCaps() const { return AllCaps; }
@@ -196,6 +284,7 @@ public:
     CStringsList CompoDst;         // Dst joined with the adopted summaries' rows; rows not owned
     CStringsList CompoCopies;      // copies of the adopted summaries' rows held in CompoDst; owned
     UnicodeString NendoMD;         // fiscal-year start of RuleFolder ("M/D"), empty without a folder
+    TChangeCapsEvent OnChangeCaps; // called after the captions changed; empty until set
 
 private:
     // The group index: one entry per group, keyed by the group's key texts (each the byte key of its

@@ -44,6 +44,7 @@ public:
     static constexpr uint32_t FlagSubtotal = 0x2000000;     // summary: subtotal column
     static constexpr uint32_t FlagAlignViewpoints = 0x8000000;  // summary: align later viewpoint columns
     static constexpr uint32_t FlagMixMarks = 0x50000000;    // run-time marks of the mixed summary view
+    static constexpr uint32_t FlagMixColumn = 0x40000000;   //   among them: a column of the mixed view
     // The Flags bits that belong to the card data.
     static constexpr uint32_t FlagCardMask = FlagCardBorder | FlagCardKindMask | FlagCardHidden;
 

@@ -1,0 +1,184 @@
+// TGetListTh's list run and the list dialog TGetListDlg.
+#include "folders/workers/GetListUnit.h"
+
+#include <exception>
+
+#include "folders/base/StringsList.h"
+#include "folders/workers/WorkerFlags.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Tick.h"
+
+namespace {
+// Counts are shown at most this often: every display stalls the worker for a synchronised call.
+constexpr uint32_t kShowIntervalMs = 250;
+
+bool Past(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
+}  // namespace
+
+// ---- TGetListTh
+
+void TGetListTh::Execute() {
+    const bool saved = SilentPrintErr;
+    SilentPrintErr = true;
+    try {
+        ListRun();
+    } catch (...) {
+        SilentPrintErr = saved;
+        throw;
+    }
+    SilentPrintErr = saved;
+}
+
+void TGetListTh::CatchError(const AnsiString& text) {
+    if (Dialog) {
+        ++Dialog->ErrorCount;
+        Dialog->ErrorText = text;
+    }
+    Terminate();
+}
+
+void TGetListTh::ListRun() {
+    uint32_t shown = TickCount32();
+    auto row = std::make_unique<TStringList>();
+    LastCode = 0;
+    ClearPrintErrStr();
+    uint32_t deadline = shown + kShowIntervalMs;
+    try {
+        while (!Terminated() && Folder && Rows) {
+            LastCode = Folder->ListNextNB(row.get());
+            if (LastCode < 0) break;
+            if (LastCode == 1 && (!Recids || Recids->AddRec(row.get()) >= 0)) {
+                TStringList* taken = row.release();
+                if (RowLimit > 0 && Rows->Count() >= RowLimit) {
+                    // The ring: the oldest slot takes the new row. The summary may still point to the
+                    // old one, so it takes it over.
+                    const int slot = Count % Rows->Count();
+                    TStringList* old = Rows->Get(slot);
+                    Rows->SetItem(slot, taken);
+                    if (Summary)
+                        Summary->KeepSource(old);
+                    else
+                        delete old;
+                } else {
+                    Rows->Add(taken);
+                }
+                if (Summary) Summary->AddSource(taken);
+                row = std::make_unique<TStringList>();
+                ++Count;
+            } else if (LastCode == 1) {
+                row->Clear();  // a row listed before: dropped, its list reused
+            }
+            if (MaxCount > 0 && Count >= MaxCount) break;
+            const uint32_t now = TickCount32();
+            if (Past(now, deadline) && Dialog) {
+                Synchronize([this] { Dialog->ShowCount(); });
+                shown = TickCount32();
+                deadline = shown + kShowIntervalMs;
+            }
+        }
+    } catch (const Exception& e) {
+        CatchError(e.Message);
+    } catch (...) {
+        CatchError("エラー");
+    }
+    if (Folder) Folder->ListTerminate();
+}
+
+// ---- TGetListDlg
+
+UnicodeString TGetListDlg::CommaNumStr(int n) {
+    std::string text = CFormat("%i", n).str();
+    // A comma before every third digit from the right, never right after the sign.
+    const int digitsStart = n < 0 ? 1 : 0;
+    for (int p = static_cast<int>(text.size()) - 3; p > digitsStart; p -= 3) text.insert(static_cast<size_t>(p), ",");
+    return Cp932ToUtf16(AnsiString(text));
+}
+
+TGetListDlg::~TGetListDlg() {
+    if (!thread_) return;
+    if (current_) thread_->Terminate();
+    thread_.reset();  // waits, serving the worker's synchronised calls
+    current_ = nullptr;
+}
+
+void TGetListDlg::SetThread(TGetListTh* worker) {
+    if (current_ == worker) return;
+    if (current_) {
+        // A worker still runs: it is stopped before the dialog takes another.
+        current_->Terminate();
+        thread_.reset();
+    }
+    thread_.reset(worker);
+    current_ = worker;
+    if (worker) worker->Dialog = this;
+}
+
+void TGetListDlg::FormShow() {
+    if (CProgressView* view = View()) {
+        if (ShowExtra != view->ExtrasVisible()) view->SetExtrasVisible(ShowExtra);
+    }
+    SetText(TProgressItem::Button, Cp932ToUtf16("中止"));
+    Aborted = false;
+    LastCode = 0;
+    ErrorCount = 0;
+    pressed_ = false;
+    if (!current_) {
+        Close();
+        return;
+    }
+    if (KeepPlace)
+        KeepPlace = false;
+    else if (FollowCursor && View())
+        View()->PlaceButtonUnderCursor(true);
+    StartTick = TickCount32();
+    SetText(TProgressItem::Count, CommaNumStr(current_->Count));
+    if (View()) View()->SetButtonEnabled(true);
+    current_->OnTerminate = [this](TThread*) { ThreadDone(); };
+    current_->Start();
+}
+
+void TGetListDlg::ShowCount() {
+    if (!current_) return;
+    SetText(TProgressItem::Count, CommaNumStr(current_->Count));
+    SetText(TProgressItem::Elapsed, CommaNumStr(static_cast<int>(TickCount32() - StartTick)));
+}
+
+void TGetListDlg::ThreadDone() {
+    if (current_) {
+        FinalCount = current_->Count;
+        LastCode = current_->LastCode;
+    }
+    current_ = nullptr;
+    SetText(TProgressItem::Button, Cp932ToUtf16("閉じる"));
+    Close();
+    ShakeCursor(5);
+}
+
+void TGetListDlg::OKBtnClick() {
+    pressed_ = true;
+    if (View()) View()->SetButtonEnabled(false);
+    Aborted = true;
+    if (current_)
+        current_->Terminate();
+    else
+        Close();
+}
+
+void TGetListDlg::FormPaint() {
+    if (!current_) Close();
+}
+
+bool TGetListDlg::FormCloseQuery() {
+    if (current_) {
+        // Closing only asks the worker to stop; its end closes the dialog.
+        current_->Terminate();
+        Aborted = true;
+        return false;
+    }
+    // With the extra figures shown the dialog stays open with them until its button is pressed.
+    if (View() && View()->ExtrasVisible()) return pressed_;
+    return true;
+}

@@ -1,0 +1,71 @@
+// CSummaryMod views for grids: the selectors that pick the rows and captions a grid, an output or a chart
+// shows, the flat copy of a cross table, and the copy of a column's display settings.
+#include "folders/columns/CapInfo.h"
+#include "summary/SummaryMod.h"
+
+CStringsList* CSummaryMod::GetDst() const {
+    if (DstVis) return DstVis;
+    return CurDst ? CurDst : Dst;
+}
+
+CStringsList* CSummaryMod::GetVisibleData() {
+    if (FlagTotal) {
+        // The total view of a cross table or mixed view lives in the innermost nested summary.
+        CSummaryMod* total = this;
+        while (total->TotalSum) total = total->TotalSum;
+        return &total->TotalVisDst;
+    }
+    if (FlagCross != 0) return GetCrossVisible();
+    return GetDst();
+}
+
+CStringsList* CSummaryMod::GetGridData() {
+    CStringsList* candidate = (!FlagTotal && GridDst.Count() > 0) ? &GridDst : GetVisibleData();
+    if (!FlagMix || FlagTotal || GridDst.Count() > 0) return candidate;
+    return &MixDst;
+}
+
+CCapInfoList* CSummaryMod::GetVisibleCaps() { return FlagCross == 0 ? Caps : &CrossCaps; }
+
+void CSummaryMod::CrossToDst(CSummaryMod* dst) {
+    if (!dst || dst == this) return;
+    dst->ResetVisible();
+    dst->RuleFolder = RuleFolder;
+    dst->NendoMD = NendoMD;
+    dst->SrcCaps = Caps;
+    dst->AllCaps = &CrossCaps;
+    dst->Dst = &CrossDst;
+    dst->CurDst = &CrossDst;
+    dst->Caps = &CrossCaps;
+    dst->ColCount = CrossCaps.Count();
+    dst->FlagRatio = FlagRatio;
+    dst->FlagRatioOther = FlagRatioOther;
+    dst->FlagCross = 0;
+    dst->FilterList.Assign(FilterList);
+    dst->ViewIdx.clear();
+    for (int i = 0; i < CrossCaps.Count(); ++i)
+        if (CrossCaps.Get(i)->Viewpoint) dst->ViewIdx.push_back(i);
+}
+
+void CSummaryMod::SetPluralCapInfo(CCapInfo* dst, const CCapInfo* src) {
+    if (!dst || !src || dst == src) return;
+    constexpr uint32_t kCopied = CCapInfo::FlagComma | CCapInfo::FlagRatio | CCapInfo::FlagPercent |
+                                 CCapInfo::FlagUpDownMark | CCapInfo::FlagDifference | CCapInfo::FlagAddOnColumn |
+                                 CCapInfo::FlagSubtotal;
+    dst->Align = src->Align;
+    dst->UpMark = src->UpMark;
+    dst->DownMark = src->DownMark;
+    dst->Format = src->Format;
+    dst->CompareWith = src->CompareWith;
+    dst->BandJudge = src->BandJudge;
+    dst->Flags = (dst->Flags & ~kCopied) | (src->Flags & kCopied);
+    if (!src->Bands) {
+        dst->Bands.reset();
+        return;
+    }
+    if (dst->Bands)
+        dst->Bands->Clear();
+    else
+        dst->Bands = std::make_unique<CObjList<CBorderInfo>>();
+    for (int i = 0; i < src->Bands->Count(); ++i) dst->Bands->Add(new CBorderInfo(*src->Bands->Get(i)));
+}
