@@ -1,4 +1,5 @@
-// The user object: logged-in state, default masks, group membership and the extra group rights.
+// The user object: logged-in state, default masks, group membership, the extra group rights and the
+// decision on one record by its owners.
 #include "users/QvUser.h"
 
 #include <cstdint>
@@ -47,9 +48,11 @@ void CQvUser::GpListClear(int keep) {
 
 void CQvUser::FetchChecksBufClear() { FetchChecks.Clear(); }
 
-bool CQvUser::CheckExAcc(const AnsiString& accMode, int mode) {
+bool CQvUser::CheckExAcc(const AnsiString& accMode, int mode) { return GroupRightsGrant(AccModeGroups(accMode), mode); }
+
+bool CQvUser::GroupRightsGrant(const AnsiString& groups, int mode) {
     TStringList items;
-    CommaText2List(AccModeGroups(accMode), items);
+    CommaText2List(groups, items);
     for (int i = 0; i < items.Count(); ++i) {
         const AnsiString& item = items[i];
         int eq = item.Pos("=");

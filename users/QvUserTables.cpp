@@ -1,8 +1,11 @@
 // The rights of one table read from its header, and the check of records named by their ids.
 #include "users/QvUser.h"
 
+#include <memory>
+
 #include "query/AccModeText.h"
 #include "query/containers/ListFunc.h"
+#include "query/select/RecFileList.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
@@ -67,4 +70,25 @@ int CQvUser::CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TSt
         ++added;
     }
     return added;
+}
+
+void CQvUser::LoadFetchCheck(CFetchCheck& check, CRecFileList* files, const AnsiString& table) {
+    // A table without a record file has no settings; one that exists but does not open has been reported.
+    std::unique_ptr<COxRecord> rec(files && files->TableExists(table) ? files->Open(table) : nullptr);
+    LoadFetchCheck(check, rec.get());
+}
+
+int CQvUser::CheckRecIds(CRecFileList* files, const AnsiString& table, const TStringList& ids, int mode,
+                         TStringList& allowed) {
+    if (mode & DenyMask) return 0;
+    if (!files->TableExists(table)) {
+        // Nothing to protect: the change itself reports the missing table.
+        allowed.AddStrings(ids);
+        return ids.Count();
+    }
+    std::unique_ptr<COxRecord> rec(files->Open(table));
+    if (!rec) return 0;
+    rec->SetFlagMultiFile(true);
+    rec->SetFlagNoThread(true);
+    return CheckRecIds(rec.get(), ids, mode, allowed);
 }

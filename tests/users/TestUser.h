@@ -27,6 +27,7 @@ public:
         GpListClear(0);
         FetchChecksBufClear();
     }
+    int FetchCheckLists() const { return FetchChecks.Count(); }
     using CQvUser::LoadFetchCheck;
     using CQvUser::RecordGrants;
 
