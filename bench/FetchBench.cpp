@@ -5,7 +5,6 @@
 // full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/conditions/OxrCondCodes.h"
@@ -25,14 +25,10 @@ namespace {
 constexpr int kDistinct = 10000;
 constexpr int kFiles = 4;
 
-int Rows() {
-    const char* n = std::getenv("TALVENOR_BENCH_ROWS");
-    return n ? std::atoi(n) : 1000000;
-}
+using bench::Report;
+using bench::Rows;
 
-std::string TempName(const std::string& stem) {
-    return "/tmp/talvenor-fetch-" + std::to_string(getpid()) + "-" + stem;
-}
+std::string TempName(const std::string& stem) { return bench::TempName("fetch", stem); }
 
 // Row k: code k (int, indexed), name "name%05d" of k * 7919 mod 10,000 (string, indexed), note (string,
 // not indexed).
@@ -143,12 +139,6 @@ long long FetchAll(COxRecord& t) {
     long long rows = 0;
     for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
     return rows;
-}
-
-void Report(benchmark::State& state, long long items, const char* what) {
-    state.counters[what] = static_cast<double>(items);
-    state.counters[std::string(what) + "/s"] =
-        benchmark::Counter(static_cast<double>(items) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_FetchOneFile(benchmark::State& state) {
