@@ -49,40 +49,22 @@ void WriteTable(const std::string& file, bool protectedTable) {
         t.SetAcTableId("DB1");
         t.SetAccMode("ff:0:0");
     }
-    std::vector<int> positions = {-1, 0, 1, 2, 3};
-    TStringList texts;
-    for (int i = 0; i < 4; ++i) texts.Add(AnsiString());
-    t.UpdBgn();
-    for (int k = 0; k < Rows(); ++k) {
-        RowTexts(k, texts);
-        t.InsertSp_a(positions, texts, nullptr, 0);
-    }
-    t.UpdEnd();
-    t.Close();
+    bench::InsertRows(t, {-1, 0, 1, 2, 3}, 4, 0, Rows(), RowTexts);
 }
 
 void WriteSqlite(const std::string& file) {
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE t(code INTEGER, name TEXT, owner INTEGER, grp INTEGER);"
-                     "CREATE INDEX t_code ON t(code); BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?)", -1, &st, nullptr);
     TStringList texts;
     for (int i = 0; i < 4; ++i) texts.Add(AnsiString());
-    for (int k = 0; k < Rows(); ++k) {
-        RowTexts(k, texts);
-        sqlite3_bind_int(st, 1, k);
-        sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 3, 1 + k % 3);
-        sqlite3_bind_int(st, 4, 1);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::WriteSqlite(file,
+                       "CREATE TABLE t(code INTEGER, name TEXT, owner INTEGER, grp INTEGER);"
+                       "CREATE INDEX t_code ON t(code);",
+                       "INSERT INTO t VALUES(?,?,?,?)", Rows(), [&](sqlite3_stmt* st, int k) {
+                           RowTexts(k, texts);
+                           sqlite3_bind_int(st, 1, k);
+                           sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
+                           sqlite3_bind_int(st, 3, 1 + k % 3);
+                           sqlite3_bind_int(st, 4, 1);
+                       });
 }
 
 // The files of the run, written on first use and removed by main once every benchmark has run.
@@ -159,16 +141,10 @@ void SqliteRange(benchmark::State& state, const char* sql) {
     sqlite3_open(TheData().sqlite.c_str(), &db);
     long long rows = 0;
     for (auto _ : state) {
-        rows = 0;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         sqlite3_bind_int(st, 1, Rows() / 10);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
-            ++rows;
-        }
+        rows = bench::StepAllRows(st);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -192,10 +168,7 @@ BENCHMARK(BM_SqliteRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteRangeOwner)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_data) g_data->Remove();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [] {
+        if (g_data) g_data->Remove();
+    });
 }
