@@ -45,6 +45,13 @@ AnsiString GetCurrentDir() {
     return Utf8ToCp932(buf.data());
 }
 
+AnsiString ExeFileName() {
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return AnsiString();
+    return Utf8ToCp932(std::string(buf.data(), static_cast<size_t>(n)));
+}
+
 bool SetCurrentDir(const AnsiString& dir) { return ::chdir(Cp932ToUtf8(dir).c_str()) == 0; }
 
 AnsiString ExpandFileName(const AnsiString& name) {

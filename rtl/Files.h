@@ -19,6 +19,8 @@ AnsiString ExtractFileName(const AnsiString& name);
 AnsiString ExtractFileExt(const AnsiString& name);   // ".ext" of the name part, or empty
 AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
 AnsiString GetCurrentDir();
+// The program's own file, as an absolute path (the class library's ParamStr(0)); empty when unknown.
+AnsiString ExeFileName();
 // Makes dir the working directory; false when it cannot be entered.
 bool SetCurrentDir(const AnsiString& dir);
 // The names (without the folder) of the entries of folder dir that match mask (MatchesMask): sub-folders

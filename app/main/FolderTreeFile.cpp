@@ -1,22 +1,23 @@
-// The folder tree file step over the definitions in memory.
+// The folder tree file step over the root of the definitions.
 #include "app/main/FolderTreeFile.h"
 
-#include "folders/defs/RuleFolder.h"
-#include "rtl/ErrorReport.h"
+#include "folders/defs/TopRuleFolder.h"
 
-CRuleFolder* ReadTopFolder(const AnsiString&, bool& read) {
-    auto* root = new CRuleFolder(nullptr);
-    root->Name = "Talvenor";
-    read = false;
+CRuleFolder* ReadTopFolder(const AnsiString& baseIniName, bool& read) {
+    auto* root = new CTopRuleFolder();
+    root->SetIniFileName(baseIniName, baseIniName);
+    read = root->ReadFromFile();
     return root;
 }
 
-bool WriteTopFolder(CRuleFolder*) {
-    PrintErr("フォルダ情報を書き込めません。");
-    return false;
+bool WriteTopFolder(CRuleFolder* root) {
+    auto* top = dynamic_cast<CTopRuleFolder*>(root);
+    return top && top->WriteToFile();
 }
 
-void WriteTopFolderCurrent(CRuleFolder*) {}
+void WriteTopFolderCurrent(CRuleFolder* root) {
+    if (auto* top = dynamic_cast<CTopRuleFolder*>(root)) top->WriteCurrent();
+}
 
 int TopFolderModCount(CRuleFolder* root) { return root ? root->GetModCount() : 0; }
 void TopFolderModCountPlus(CRuleFolder* root, int delta) {

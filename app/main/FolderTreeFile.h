@@ -1,6 +1,6 @@
 // The folder tree file step of the main window: the root of the definitions made for the base path and
-// filled from "<base name>.fld" in the working directory, and its saves. Until the definition stream
-// exists the root stays empty (as when the file cannot be opened) and nothing is written.
+// filled from "<base name>.fld" in the working directory, and its saves with their backups. A root whose
+// file cannot be opened stays empty.
 #pragma once
 #include "rtl/AnsiString.h"
 
@@ -9,7 +9,8 @@ class CRuleFolder;
 // A new root for the base path's tree file; read tells whether the file was read into it. The caller owns
 // the root.
 CRuleFolder* ReadTopFolder(const AnsiString& baseIniName, bool& read);
-// Saves the tree file with its backups; false when it could not be written.
+// Saves the tree file with its backups; false (reported) when it could not be written, and when a tree that
+// could be read only in part is not confirmed to replace its file.
 bool WriteTopFolder(CRuleFolder* root);
 // Writes the working copy of the tree file, without backups.
 void WriteTopFolderCurrent(CRuleFolder* root);

@@ -78,24 +78,6 @@ const char* const ReadCompareWith = "-1";
 AnsiString Int(long long v) { return CFormat("%i", static_cast<int>(v)); }
 AnsiString UInt(uint32_t v) { return CFormat("%u", v); }
 
-// A stored number: an optional sign and decimal digits, nothing else. Values up to 4294967295 are taken
-// as their 32-bit pattern, so the flag words written with "%u" read back whole; anything else gives def.
-int ReadInt(const AnsiString& text, int def) {
-    const char* p = text.c_str();
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!*p) return def;
-    unsigned long long v = 0;
-    for (; *p; ++p) {
-        if (*p < '0' || *p > '9') return def;
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > 0xFFFFFFFFull) return def;
-    }
-    if (negative && v > 0x80000000ull) return def;
-    const uint32_t bits = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    return static_cast<int>(bits);
-}
-
 // One band at p, in the form "flag|background|start|" or "flag|background;font|start|" (hexadecimal
 // flag and colours). False when neither form reads.
 bool ScanBand(const char* p, CBorderInfo& band) {
@@ -237,7 +219,7 @@ bool CCapInfo::ReadStream(TStream* stream) {
     CStreamUtil util(stream);
     if (!util.Read(&values)) return false;
     auto text = [&](int i) { return i < values.Count() ? values.Strings(i) : AnsiString(); };
-    auto num = [&](int i, int def) { return ReadInt(text(i), def); };
+    auto num = [&](int i, int def) { return CStreamUtil::ReadInt(text(i), def); };
 
     Name = text(RvName);
     DbName = text(RvDbName);
@@ -349,16 +331,16 @@ bool CCapInfo::SetFontFromStr(TFont* font, const AnsiString& text) {
     for (int i = 0; i < count; ++i) {
         const AnsiString& item = items.Strings(i);
         switch (i) {
-            case 0: font->Charset = ReadInt(item, DEFAULT_CHARSET) & 0xFF; break;
-            case 1: font->Color = ReadInt(item, 0); break;
+            case 0: font->Charset = CStreamUtil::ReadInt(item, DEFAULT_CHARSET) & 0xFF; break;
+            case 1: font->Color = CStreamUtil::ReadInt(item, 0); break;
             case 2: font->Name = item; break;
             case 3: {
-                const int pitch = ReadInt(item, fpDefault);
+                const int pitch = CStreamUtil::ReadInt(item, fpDefault);
                 font->Pitch = pitch == fpVariable || pitch == fpFixed ? static_cast<TFontPitch>(pitch) : fpDefault;
                 break;
             }
-            case 4: font->Size = ReadInt(item, font->Size); break;
-            case 5: font->Style = ReadInt(item, 0) & fsAll; break;
+            case 4: font->Size = CStreamUtil::ReadInt(item, font->Size); break;
+            case 5: font->Style = CStreamUtil::ReadInt(item, 0) & fsAll; break;
         }
     }
     return true;

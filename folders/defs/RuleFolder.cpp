@@ -131,6 +131,7 @@ void CRuleFolder::CopyDefinition(CRuleFolder& copy) const {
     copy.OpenImage = OpenImage;
     copy.PrInfo = PrInfo;
     copy.SumPrInfo = SumPrInfo;
+    copy.GraPrInfo = GraPrInfo;
     copy.CardInfoList = CopyLines(CardInfoList);
     copy.SumCardInfoList = CopyLines(SumCardInfoList);
     copy.GraCardInfoList = CopyLines(GraCardInfoList);
@@ -159,6 +160,8 @@ void CRuleFolder::CopyDefinition(CRuleFolder& copy) const {
     copy.CrossNum = CrossNum;
     copy.FontColor = FontColor;
     copy.BackColor = BackColor;
+    copy.SimuId = SimuId;
+    copy.Note = Note;
 }
 
 void CRuleFolder::CloneChildren(CRuleFolder& copy) const {
@@ -239,3 +242,5 @@ TTreeView* CRuleFolder::GetTreeView() { return Parent ? Parent->GetTreeView() : 
 void CRuleFolder::SetTreeView(TTreeView* view) {
     if (Parent) Parent->SetTreeView(view);
 }
+
+TStringList* CRuleFolder::GetShareList() { return Parent ? Parent->GetShareList() : nullptr; }

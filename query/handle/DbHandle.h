@@ -133,7 +133,9 @@ public:
     // True when the column was added or exists already.
     bool AddColumn(const AnsiString& table, const AnsiString& column, const AnsiString& typeName, int width);
     // Column names, type names, column-info texts (and pair texts), when the table's record file exists.
-    void GetCols3(const AnsiString& table, TStringList* names, TStringList* types, TStringList* infos);
+    // (GetCols3, ClearTable and SetFreeCol are virtual, like the access settings below, so that a stand-in can
+    // answer them.)
+    virtual void GetCols3(const AnsiString& table, TStringList* names, TStringList* types, TStringList* infos);
     void GetCols4(const AnsiString& table, TStringList* names, TStringList* types, TStringList* infos,
                   TStringList* pairs);
     int SetColInfos(const AnsiString& table, TStringList* names, TStringList* infos);
@@ -141,12 +143,12 @@ public:
     int CheckColIndex(const AnsiString& table, int (*callback)(void* context, int step), void* context);
     // Declares a folder's extension column on the current query and enumeration: the column part of its
     // reference, the value type of its descriptor type (1 int, 2 real, 3 keyword, else string) and its formula.
-    void SetFreeCol(const AnsiString& reference, int descriptorType, const AnsiString& formula);
+    virtual void SetFreeCol(const AnsiString& reference, int descriptorType, const AnsiString& formula);
     // Highest and least value of a column (a reference without table part names the main table).
     bool GetHighest(const AnsiString& reference, AnsiString& out);
     bool GetLeast(const AnsiString& reference, AnsiString& out);
     // Forgets every registration.
-    void ClearTable();
+    virtual void ClearTable();
 
     // ---- Access settings kept in a table's header (each false when the table's file does not exist).
     // Virtual so that a stand-in can keep them in memory.

@@ -53,3 +53,19 @@ bool CStreamUtil::Read(TStringList* list) {
     list->SetCommaText(text);
     return true;
 }
+
+int CStreamUtil::ReadInt(const AnsiString& text, int def) {
+    const char* p = text.c_str();
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!*p) return def;
+    unsigned long long v = 0;
+    for (; *p; ++p) {
+        if (*p < '0' || *p > '9') return def;
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+        if (v > 0xFFFFFFFFull) return def;
+    }
+    if (negative && v > 0x80000000ull) return def;
+    const uint32_t bits = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    return static_cast<int>(bits);
+}

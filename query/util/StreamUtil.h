@@ -29,6 +29,11 @@ public:
     // the list unchanged, when the string cannot be read, is empty or does not end in LF, or list is null.
     bool Read(TStringList* list);
 
+    // A number stored in a record: an optional sign and decimal digits, nothing else. Values up to
+    // 4294967295 are taken as their 32-bit pattern, so flag words written with "%u" read back whole;
+    // anything else (an empty text included) gives def.
+    static int ReadInt(const AnsiString& text, int def);
+
     // The stream read or written; not owned.
     TStream* Stream;
 };

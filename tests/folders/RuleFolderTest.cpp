@@ -177,9 +177,9 @@ TEST(RuleFolder, DeepCopyIsIndependent) {
     EXPECT_EQ(copy->Name, "元");
     EXPECT_EQ(copy->Cond, src->Cond);
     EXPECT_EQ(copy->AccMode, "ff:27:3");
-    EXPECT_EQ(copy->Note, "");  // not copied
-    EXPECT_EQ(copy->GraPrInfo, "");
-    EXPECT_EQ(copy->SimuId, 0u);
+    EXPECT_EQ(copy->Note, "説明");  // every stored field travels with a copy
+    EXPECT_EQ(copy->GraPrInfo, "pr");
+    EXPECT_EQ(copy->SimuId, 9u);
     EXPECT_EQ(copy->DbFolName, "");
     ASSERT_NE(copy->CapInfoList, nullptr);
     EXPECT_NE(copy->CapInfoList->Get(0), src->CapInfoList->Get(0));

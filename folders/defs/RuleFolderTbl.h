@@ -1,0 +1,115 @@
+// CRuleFolderTbl: the table folder, the folder of the definition tree that stands for one table of the
+// record files. It names the table and its file or files, owns the data handle through which every folder
+// of its subtree lists, enumerates and changes records, resolves table names to files for that handle,
+// and keeps the relations of its table to other tables (pairs of columns whose values must be equal) with
+// the substitute texts used where a related record is missing.
+//
+// In the definition stream a table folder is announced by the class tag "table"; its entry begins with
+// its own table record in front of the rule-folder entry.
+#pragma once
+#include <memory>
+
+#include "folders/defs/RuleFolder.h"
+
+class CRuleFolderTbl : public CRuleFolder {
+public:
+    // A heading folder (Type -1) with the option bits 0x68 under parent.
+    explicit CRuleFolderTbl(CRuleFolder* parent);
+    // Makes the data handle forget the table (no file is deleted), then frees the folder.
+    ~CRuleFolderTbl() override;
+
+    // "table".
+    AnsiString GetClassNameW() const override;
+    // TableName, at any depth.
+    AnsiString GetTableName(int depth = 0) const override;
+
+    // ---- The table and its handle (RuleFolderTbl.cpp)
+
+    // The file text of a table: FileName for this folder's own table, else that of the first table
+    // folder of the tree with that table name, else empty. The handle asks it for names it does not know.
+    AnsiString Table2File(const AnsiString& table);
+    // Registers this table alone on the folder's data handle; what AddFile answers (false without a
+    // handle).
+    bool InitTable();
+    // Renames the table: every reference to its columns in the subtree is rewritten first. Nothing
+    // happens when the name is the same.
+    void ChangeTableName(const AnsiString& name);
+    void ChangeFileName(const AnsiString& path) { FileName = path; }
+    // Copies the table values (names, relations, substitutes and a copy of the handle) into target when it
+    // is a table folder; anything else is left alone.
+    void SetVals(CRuleFolder* target) const;
+    // Registers on the data handle every table named in texts (and in text) that a table folder of the
+    // tree stands for.
+    void CheckTable(TStringList* texts, const AnsiString& text) override;
+    // Brings the column lists of the subtree in line with the table's columns as handle reports them.
+    void UpdateAllCaps(CDbHandle* handle);
+
+    // ---- Definition stream: the table record (six values) in front of the rule-folder entry.
+    bool WriteStream(TStream* stream) override;
+    bool ReadStream(TStream* stream) override;
+
+    CRuleFolder* Clone_a(CRuleFolder* parent, bool deep) override;
+
+    // ---- Walks of the whole table subtree: a table folder starts them at itself.
+    int GetFreeCapInfoList(CCapInfoList* list) override;
+    int GetSumFreeCapInfoList(CCapInfoList* list) override;
+    int GetAllRuleList(CRuleFolderList* list) override;
+    // Own display list, else the children's (last to first); never the parent's.
+    CCapInfo* SearchCapInfo(const AnsiString& name) override;
+
+    // ---- Relations (RuleFolderTblRelations.cpp). Table names compare byte for byte; where several
+    // table folders carry one table name, the first of the tree answers. visited is a list of table
+    // folders already explored (a fresh one when null), so that cycles of relations end.
+
+    // The pair condition of the first pair leading to target ("own = related"); empty when none.
+    AnsiString SearchRelationSelf(const AnsiString& target);
+    // A chain of pair conditions joined by " AND " from this table to target, depth first; empty when
+    // there is none (or target is this table).
+    AnsiString SearchRelation(const AnsiString& target, TList* visited = nullptr);
+    // Adds the pair conditions of a chain to target to conds, farthest first, each once; true when target
+    // is reached (at once for this table), false for the computed-column pseudo table or no chain.
+    bool SearchRelation2(TStringList* conds, const AnsiString& target, TList* visited = nullptr);
+    // The conditions that join to this table every other table named in text1, text2 (names not
+    // followed by "(") and columns (computed columns through their formulas), joined by " AND ".
+    AnsiString GetRelationComm(const AnsiString& text1, CCapInfoList* columns, const AnsiString& text2);
+    AnsiString GetRelCondDi(const AnsiString& tableA, const AnsiString& tableB) override;
+    AnsiString GetRelCond(const AnsiString& tableA, const AnsiString& tableB) override;
+    AnsiString GetRelation(const AnsiString& text, CCapInfoList* columns) override;
+    AnsiString GetRelation_a(const AnsiString& text1, const AnsiString& text2) override;
+    // Reads fields of the first record satisfying cond (joined with the relations it needs) into row;
+    // false when there is none, on an error, or without a data handle.
+    bool GetOneRec(const AnsiString& cond, const AnsiString& fields, TStringList* row) override;
+    // Turns a value of a related table's column (column U.x, value v) into the value of table's own
+    // relation column that leads to that record: column and value are replaced when the record is found.
+    // False when there is no relation to U or no such record.
+    bool ConvColVal(const AnsiString& table, AnsiString& column, AnsiString& value) override;
+    // Appends every table reachable through relations, each with its table folder as object, without this
+    // table; returns the number of names.
+    int GetRelTabNames(TStringList* names) override;
+
+    // ---- Fields
+    std::unique_ptr<CDbHandle> CandHandle;  // reader of the candidate list in progress
+    bool CandSingle = false;                // that list reads one column's distinct values
+    CRuleFolderTbl* CandFolder = nullptr;   // table folder of that list; not owned
+    AnsiString TableName;
+    AnsiString FileName;  // several files separated by CR, LF or CR LF
+    // Relation pairs: 2k the own column (bare, or table.column), 2k+1 the related table.column.
+    TStringList RelPairs;
+    // Per pair: "1" or "0" (substitution on or off) and the text that stands for a missing related value.
+    TStringList RelSubsts;
+
+    // Bits of ActionFlags a table folder starts with and gets back after reading.
+    static constexpr uint32_t TableActionFlags = 0x68;
+
+    // The first table folder of the tree (in tree order), other than except, whose table is table; null
+    // when none.
+    CRuleFolderTbl* FindTableFolder(const AnsiString& table, const CRuleFolderTbl* except = nullptr);
+
+private:
+    // Appends the tables this table relates to, each once with its table folder, and in turn theirs.
+    void CollectRelTables(TStringList* names);
+    // The qualified pair condition of pair k.
+    AnsiString PairCond(int k) const;
+    // The related table of pair k.
+    AnsiString PairTable(int k) const;
+};

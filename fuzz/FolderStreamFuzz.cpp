@@ -1,0 +1,64 @@
+// Fuzzes the reader of folder trees in the definition stream (the content of a folder tree file). Any bytes
+// must give a tree or a clean failure: no crash, no runaway allocation or recursion from damaged counts or
+// nesting, and a tree that was read must write the same bytes again after one more round trip (unless one
+// of its texts ends in a lone lead byte, which comma text cannot carry).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "CapInfoCommaSafe.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TopRuleFolder.h"
+
+namespace {
+
+bool ColumnsSafe(const CCapInfoList* list) {
+    if (list)
+        for (int i = 0; i < list->Count(); ++i)
+            if (!CommaTextSafe(*list->Get(i))) return false;
+    return true;
+}
+
+bool ItemsSafe(const TStringList& list) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (EndsInLoneLeadByte(list.Strings(i))) return false;
+    return true;
+}
+
+// True when every text a folder record, table record or column record of the subtree holds passes
+// through comma text unchanged.
+bool CommaTextSafe(const CRuleFolder& f) {
+    for (const AnsiString* t :
+         {&f.Name, &f.Cond, &f.EnumCol, &f.GroupKey, &f.PrInfo, &f.SumPrInfo, &f.CsvDir, &f.SearchCmdName,
+          &f.SearchCmdNote, &f.SearchCmd, &f.SumCmdName, &f.SumCmdNote, &f.SumCmd, &f.OwnerId, &f.GroupId,
+          &f.AccMode, &f.AcTableId, &f.ChartStyle, &f.CsvParam, &f.GraPrInfo, &f.DateDivInfo, &f.ChartOutParam,
+          &f.LinkPath})
+        if (EndsInLoneLeadByte(*t)) return false;
+    if (!ColumnsSafe(f.CapInfoList.get()) || !ColumnsSafe(f.SumCapInfoList.get())) return false;
+    if (auto* table = dynamic_cast<const CRuleFolderTbl*>(&f))
+        if (EndsInLoneLeadByte(table->TableName) || EndsInLoneLeadByte(table->FileName) ||
+            !ItemsSafe(table->RelPairs) || !ItemsSafe(table->RelSubsts))
+            return false;
+    for (int i = 0; i < f.Children.Count(); ++i)
+        if (!CommaTextSafe(*f.Children.Get(i))) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMemoryStream in;
+    in.Bytes().assign(reinterpret_cast<const char*>(data), size);
+    CTopRuleFolder root;
+    if (!root.ReadStream(&in)) return 0;
+    TMemoryStream first;
+    if (!root.WriteStream(&first)) std::abort();
+    if (!CommaTextSafe(root)) return 0;
+    first.SetPosition(0);
+    CTopRuleFolder back;
+    if (!back.ReadStream(&first) || back.ReadFaults != 0) std::abort();
+    TMemoryStream second;
+    back.WriteStream(&second);
+    if (second.Bytes() != first.Bytes()) std::abort();
+    return 0;
+}

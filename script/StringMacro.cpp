@@ -1,0 +1,9 @@
+// The one-call text expansion.
+#include "script/StringMacro.h"
+
+#include "script/QvStrMacro.h"
+
+void StringMacro(AnsiString& text) {
+    TQvStrMacro macro;
+    macro.GetMacroStr(text);
+}
