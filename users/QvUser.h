@@ -25,6 +25,7 @@ class COxRecord;
 class CRecFileList;
 class CRecSelect;
 class CRuleFolder;
+class CRuleFolderTbl;
 class CTableInfoList;
 
 class CQvUser : public CDbUserModel {
@@ -68,7 +69,7 @@ public:
     bool CheckAccess(CRuleFolder* folder, int mode, CCapInfoList* columns, TStringList* row, int sequence);
     // May the table editor offer to clear the access settings of a table folder's table: only for root,
     // while the right Shift key is held, and only for a table of the current user database.
-    bool AcClearOkay(CRuleFolder* tableFolder);
+    bool AcClearOkay(CRuleFolderTbl* tableFolder);
     // Whether the right Shift key is held now; the windows install it (without it the key counts as up).
     std::function<bool()> OnRightShiftDown;
     // Whether the extra group rights of an access mode text (the comma text of "group=decimal mask" items

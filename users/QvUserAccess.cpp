@@ -3,6 +3,7 @@
 
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/defs/RuleFolderTbl.h"
 #include "query/handle/DbHandle.h"
 #include "users/AccessRights.h"
 
@@ -68,7 +69,7 @@ bool CQvUser::CheckAccess(CRuleFolder* folder, int mode, CCapInfoList* columns, 
                         adding ? AnsiString() : Cell(row, RecCheck.GroupCol));
 }
 
-bool CQvUser::AcClearOkay(CRuleFolder* tableFolder) {
+bool CQvUser::AcClearOkay(CRuleFolderTbl* tableFolder) {
     if (!OnRightShiftDown || !OnRightShiftDown() || !Valid || UserId != "0") return false;
     CDbHandle* handle = tableFolder ? tableFolder->GetDbHandle() : nullptr;
     AnsiString id;

@@ -11,6 +11,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/defs/RuleFolderTbl.h"
 #include "query/select/RecSelect.h"
 #include "query/select/TableInfo.h"
 #include "tests/folders/RuleFolderTestUtil.h"
@@ -46,6 +47,13 @@ protected:
         ASSERT_TRUE(handle.SetUserId(table.c_str(), "1", "2"));
         ASSERT_TRUE(handle.SetAcTableId(table.c_str(), acTable));
         ASSERT_TRUE(handle.SetAccMode(table.c_str(), accMode));
+    }
+
+    // Makes folder the table folder of table T.
+    void TableFolder(CRuleFolderTbl& folder) {
+        folder.TableName = "T";
+        folder.FileName = File("T").c_str();
+        ASSERT_TRUE(folder.InitTable());
     }
 
     TestUser user{{{"2", {"1", "2"}}}};
@@ -179,8 +187,8 @@ TEST_F(DbRights, FetchCheckListsAreCachedBySelect) {
 
 TEST_F(DbRights, FolderChecks) {
     AddOwned("T", "ff:27:3", {{"one", "1"}, {"two", "2"}});
-    FakeTableFolder folder(nullptr, "T");
-    folder.DbHandle.reset(handle.Clone());
+    CRuleFolderTbl folder(nullptr);
+    TableFolder(folder);
     folder.AcTableId = "DB1";
     folder.OwnerId = "1";
     folder.GroupId = "2";
@@ -209,8 +217,8 @@ TEST_F(DbRights, FolderChecks) {
 
 TEST_F(DbRights, ClearingAccessSettingsIsForRootWithTheKeyHeld) {
     AddOwned("T", "ff:27:3", {});
-    FakeTableFolder folder(nullptr, "T");
-    folder.DbHandle.reset(handle.Clone());
+    CRuleFolderTbl folder(nullptr);
+    TableFolder(folder);
     bool held = false;
     user.OnRightShiftDown = [&] { return held; };
     user.LogIn("0", "0");
@@ -225,8 +233,8 @@ TEST_F(DbRights, ClearingAccessSettingsIsForRootWithTheKeyHeld) {
 
 TEST_F(DbRights, RecordCheckReadsTheRowsOwners) {
     AddOwned("T", "ff:27:3", {});
-    FakeTableFolder folder(nullptr, "T");
-    folder.DbHandle.reset(handle.Clone());
+    CRuleFolderTbl folder(nullptr);
+    TableFolder(folder);
     CCapInfoList columns;
     columns.Add(Column("T.name"));
     columns.Add(Column("T.__PU_OWNER_ID__"));
