@@ -1,6 +1,6 @@
 // Fuzzes the search condition language: the lexer walks any text to its end with a rising position, the
 // parser and the normalisation never fault, a parsed condition leaves only comparisons in its AND-lists and
-// no NOT above a comparison, and its AND-lists compile into terms that the optimiser can order.
+// no NOT above a comparison, and its AND-lists compile into terms that the optimisers can order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     CRecSelect query(nullptr);
+    CSearchCondList* lists = query.GetSearchList();
     for (int i = 0; i < tree.AndListCount(); ++i) {
         TList* list = tree.AndList(i);
         for (int k = 0; k < list->Count(); ++k) {
@@ -44,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int code = static_cast<CCondTreeNodeComp*>(leaf)->Code;
             if (code < oxr::OpLes || code > oxr::OpRej) std::abort();
         }
-        CSearchCond cond(&query);
-        cond.SetCond(list);
-        TStringList bound;
-        cond.GetList()->SetSearchCondHir(&cond);
-        cond.GetList()->Optimize(&bound);
+        auto* cond = new CSearchCond(&query);
+        cond->SetCond(list);
+        lists->Add(cond);
     }
+    // The OR-list optimisation: duplicates, merge, factoring, flattening, each AND-list's ordering.
+    lists->Optimize();
     return 0;
 }

@@ -13,20 +13,9 @@ public:
     FaultFile(FaultFileSystem& fs, std::unique_ptr<RandomAccessFile> base, std::string path)
         : fs_(fs), base_(std::move(base)), path_(std::move(path)) {}
 
-    long long ReadAt(long long off, void* buf, size_t n) override {
-        long k = ++fs_.reads_;
-        if ((fs_.failRead_ != 0 && k == fs_.failRead_) || (fs_.failReadsFrom_ != 0 && k >= fs_.failReadsFrom_)) {
-            errno = EIO;
-            return -1;
-        }
-        if (fs_.shortReads_ && n > 1) n /= 2;
-        if (fs_.Holding()) {
-            std::lock_guard<std::mutex> lock(fs_.mutex_);
-            auto it = fs_.held_.find(path_);
-            if (it != fs_.held_.end() && !it->second.empty()) return ReadHeld(it->second, off, static_cast<char*>(buf), n);
-        }
-        return base_->ReadAt(off, buf, n);
-    }
+    long long ReadAt(long long off, void* buf, size_t n) override { return Read(off, buf, n, false); }
+    // Counted and failed as reads are, so faults reach the header checks too; held writes are seen alike.
+    long long PeekAt(long long off, void* buf, size_t n) override { return Read(off, buf, n, true); }
 
     long long WriteAt(long long off, const void* buf, size_t n) override {
         long k = ++fs_.writes_;
@@ -48,6 +37,7 @@ public:
 
     bool LockRange(long long off, long long len, bool wait) override { return base_->LockRange(off, len, wait); }
     bool UnlockRange(long long off, long long len) override { return base_->UnlockRange(off, len); }
+    int LockedElsewhere(long long off, long long len) override { return base_->LockedElsewhere(off, len); }
 
     long long Size() override {
         if (fs_.Holding()) {
@@ -84,6 +74,23 @@ public:
     }
 
 private:
+    // Counts one read and fails it when it is one to fail (errno EIO), cuts it as short reads want, and
+    // answers it from the held writes while there are any for this file.
+    long long Read(long long off, void* buf, size_t n, bool peek) {
+        long k = ++fs_.reads_;
+        if ((fs_.failRead_ != 0 && k == fs_.failRead_) || (fs_.failReadsFrom_ != 0 && k >= fs_.failReadsFrom_)) {
+            errno = EIO;
+            return -1;
+        }
+        if (fs_.shortReads_ && n > 1) n /= 2;
+        if (fs_.Holding()) {
+            std::lock_guard<std::mutex> lock(fs_.mutex_);
+            auto it = fs_.held_.find(path_);
+            if (it != fs_.held_.end() && !it->second.empty()) return ReadHeld(it->second, off, static_cast<char*>(buf), n);
+        }
+        return peek ? base_->PeekAt(off, buf, n) : base_->ReadAt(off, buf, n);
+    }
+
     // The file's size with the held operations applied.
     long long HeldSize(const std::vector<FaultFileSystem::HeldOp>& ops) {
         long long size = base_->Size();

@@ -1,7 +1,9 @@
-// The OS file system: pread/pwrite and open-file-description range locks.
+// The OS file system: pread/pwrite, open-file-description range locks, and a shared read-only mapping of
+// each file for the reads of the record-file engine.
 #include "rtl/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/MappedCopy.h"
 #include "rtl/Tick.h"
 
 int LockRetries = 10;
@@ -19,7 +22,10 @@ namespace {
 class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
-    ~OsFile() override { ::close(fd_); }
+    ~OsFile() override {
+        Unmap();
+        ::close(fd_);
+    }
 
     long long ReadAt(long long off, void* buf, size_t n) override {
         size_t done = 0;
@@ -33,6 +39,16 @@ public:
             done += static_cast<size_t>(r);
         }
         return static_cast<long long>(done);
+    }
+
+    long long PeekAt(long long off, void* buf, size_t n) override {
+        const unsigned long long end = static_cast<unsigned long long>(off) + n;
+        if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
+        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
+        // The file was cut below the mapping since: read, and map no more.
+        Unmap();
+        mapRefused_ = true;
+        return ReadAt(off, buf, n);
     }
 
     long long WriteAt(long long off, const void* buf, size_t n) override {
@@ -66,6 +82,12 @@ public:
 
     bool UnlockRange(long long off, long long len) override { return SetLock(F_UNLCK, off, len); }
 
+    int LockedElsewhere(long long off, long long len) override {
+        struct flock fl = Range(F_WRLCK, off, len);
+        if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return -1;
+        return fl.l_type == F_UNLCK ? 0 : 1;
+    }
+
     long long Size() override {
         struct stat st;
         if (::fstat(fd_, &st) != 0) return -1;
@@ -76,19 +98,51 @@ public:
     bool Sync() override { return ::fdatasync(fd_) == 0; }
 
 private:
+    // Maps the whole file when it holds the bytes up to end (a mapping past the end would read zeros where
+    // a read comes back short); a file that grew is mapped again. False when the bytes are not there or the
+    // file cannot be mapped.
+    bool Map(unsigned long long end) {
+        if (mapRefused_) return false;
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || static_cast<unsigned long long>(st.st_size) < end) return false;
+        const size_t len = static_cast<size_t>(st.st_size);
+        void* m = map_ ? ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE) : ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m == MAP_FAILED) {
+            Unmap();
+            mapRefused_ = true;
+            return false;
+        }
+        map_ = m;
+        mapLen_ = len;
+        return true;
+    }
+    void Unmap() {
+        if (map_) ::munmap(map_, mapLen_);
+        map_ = nullptr;
+        mapLen_ = 0;
+    }
+
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
     bool SetLock(short type, long long off, long long len) {
+        struct flock fl = Range(type, off, len);
+        return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+    }
+    // The lock request of type over [off, off+len).
+    static struct flock Range(short type, long long off, long long len) {
         struct flock fl = {};
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = static_cast<off_t>(off);
         fl.l_len = static_cast<off_t>(len);
         fl.l_pid = 0;
-        return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+        return fl;
     }
 
     int fd_;
+    void* map_ = nullptr;       // the file's first mapLen_ bytes, shared and read-only
+    size_t mapLen_ = 0;
+    bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
 };
 
 class OsFileSystem : public FileSystem {

@@ -21,6 +21,10 @@ public:
     // Reads up to n bytes at off; returns the count read (less than n only at the end of the file or
     // for a short read) or -1.
     virtual long long ReadAt(long long off, void* buf, size_t n) = 0;
+    // As ReadAt, for the many small reads of the record-file engine (a header checked on every call, its
+    // blocks): a file that can be mapped copies from a shared mapping, so no system call is made, and sees
+    // what other writers of the file wrote as a read would. The default reads.
+    virtual long long PeekAt(long long off, void* buf, size_t n) { return ReadAt(off, buf, n); }
     // Writes n bytes at off, extending the file as needed; returns n or -1.
     virtual long long WriteAt(long long off, const void* buf, size_t n) = 0;
     // Takes an exclusive lock on [off, off+len). The lock belongs to this open file: closing another
@@ -28,6 +32,9 @@ public:
     // LockIntervalMs apart before failing with EDEADLK; without, it fails at once with EAGAIN.
     virtual bool LockRange(long long off, long long len, bool wait) = 0;
     virtual bool UnlockRange(long long off, long long len) = 0;
+    // 1 when another open file (of this process or another) holds a lock overlapping [off, off+len), 0
+    // when none does (a lock of this open file itself does not count), -1 on failure (errno set).
+    virtual int LockedElsewhere(long long off, long long len) = 0;
     virtual long long Size() = 0;
     virtual bool Truncate(long long n) = 0;
     // Flushes what was written to the file to the disk; only then does it survive a power loss.

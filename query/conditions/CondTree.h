@@ -15,8 +15,8 @@ public:
     // A flattened condition with more AND-lists than this, or more leaves in all its AND-lists together,
     // is refused as unreadable instead of filling the memory (the flattening multiplies out every AND of
     // ORs).
-    static constexpr int MaxAndLists = 10000;
-    static constexpr int MaxLeaves = 1000000;
+    static constexpr int MaxAndLists = 1000;
+    static constexpr int MaxLeaves = 100000;
 
     CCondTree() = default;
     ~CCondTree() { Clear(); }

@@ -1,23 +1,38 @@
-// CRecSelect: construction, name splitting and qualification, current values and the fetch filter.
+// CRecSelect: construction, name splitting and qualification, current values, the fetch filter and the
+// statistics text.
 #include "query/select/RecSelect.h"
 
 #include "query/containers/ListFunc.h"
+#include "query/select/RecFileList.h"
+#include "query/terms/CashData.h"
+#include "recfile/engine/Tunables.h"
+#include "rtl/FormatFloat.h"
 #include "script/QvStrMacro.h"
 #include "script/SmCmdInfo.h"
+
+int st_RecSelect_ar[st_RecSelect_ar_n] = {};
 
 CRecSelect::CRecSelect(CRecFileList* owner)
     : owner_(owner),
       orList_(std::make_unique<CSearchCondList>()),
-      tables_(std::make_unique<CTableInfoList>()),
-      columns_(std::make_unique<CColmInfoList>()),
-      formulas_(std::make_unique<TStringList>()),
       compiled_(std::make_unique<TSmCmdInfoListList>()),
       nameCache_(std::make_unique<TNamePtrIntList>()),
-      macro_(std::make_unique<TQvStrMacro>()) {
+      formulas_(std::make_unique<TStringList>()),
+      macro_(std::make_unique<TQvStrMacro>()),
+      tables_(std::make_unique<CTableInfoList>()),
+      columns_(std::make_unique<CColmInfoList>()) {
     macro_->OnColmValue = [this](AnsiString& result, const AnsiString& name) { result = GetColmValue(name); };
+    macro_->OnFuncExec = [this](AnsiString& result, const AnsiString& name, TStringList* args) {
+        result = QvFuncExec(name, args);
+    };
 }
 
-CRecSelect::~CRecSelect() = default;
+CRecSelect::~CRecSelect() {
+    // The terms first: they point into the table informations.
+    orList_.reset();
+    nested_.reset();
+    tables_.reset();
+}
 
 AnsiString CRecSelect::TableName(const AnsiString& reference) {
     const int dot = reference.Pos(".");
@@ -49,7 +64,10 @@ bool CRecSelect::GetTableValue(const AnsiString& table, const AnsiString& column
     return true;
 }
 
-bool CRecSelect::CheckFetchAcc(int) { return tables_->ProtectedCount == 0; }
+bool CRecSelect::CheckFetchAcc(int kind) {
+    if (owner_ && owner_->GetOnFetch()) return owner_->GetOnFetch()(this, kind);
+    return tables_->ProtectedCount == 0;
+}
 
 AnsiString CRecSelect::GetColmValue(const AnsiString& name) {
     if (tables_->Count() == 0) return AnsiString();
@@ -69,4 +87,18 @@ AnsiString CRecSelect::GetColmValue(const AnsiString& name) {
     item->Target = info;
     item->Number = c;
     return v->ToDisp();
+}
+
+AnsiString CRecSelect::GetArrayStr(const char* name, const int* values, int count) {
+    AnsiString text = name;
+    for (int i = 0; i < count; ++i) text.cat_sprintf(" [%d:%s]", i, FormatFloat("#,##0", values[i]).c_str());
+    return text + "\r\n";
+}
+
+AnsiString CRecSelect::GetStatistics() {
+    AnsiString text;
+    text.sprintf("CashMethod_CD=%d\r\nMaxCash_CD=%d\r\nMaxCashList_CD=%d\r\n", CashMethod_CD, MaxCash_CD, MaxCashList_CD);
+    text += GetArrayStr("st_cash_data_ar", st_cash_data_ar, st_cash_data_ar_n);
+    text += "    [0:作成] [1:add数] [2:溢れ] [3:ミリ秒] [4:miss] [5:hit] ...\r\n";
+    return text;
 }

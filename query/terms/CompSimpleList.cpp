@@ -3,6 +3,7 @@
 
 #include "query/select/RecSelect.h"
 #include "query/select/SearchCond.h"
+#include "query/select/SearchCondList.h"
 #include "query/terms/CompSimple.h"
 #include "rtl/ErrorReport.h"
 
@@ -22,6 +23,12 @@ int CCompSimpleList::Add(CCompSimple* term) {
 void CCompSimpleList::DropAt(int index) {
     delete Get(index);
     SetItem(index, nullptr);
+}
+
+int CCompSimpleList::IndexOfEqual(CCompSimple* term) const {
+    for (int i = 0; i < Count(); ++i)
+        if (CompSimpleEqual(Get(i), term)) return i;
+    return -1;
 }
 
 void CCompSimpleList::Pack() {

@@ -73,11 +73,13 @@ public:
     CSearchCond* GetOwner() const { return owner_; }
     int GetEnumTerm() const { return enumTerm_; }
 
-private:
-    // Deletes the term at index, leaving the position empty (null).
+    // Deletes the term at index, leaving the position empty (null); Pack removes the empty positions.
     void DropAt(int index);
-    // Removes the empty positions.
     void Pack();
+    // The position of the first term equal to term (CompSimpleEqual), -1 when none.
+    int IndexOfEqual(CCompSimple* term) const;
+
+private:
     // Tells every term after index the result of the term at index.
     void Inform(int index, int result);
     // The core of FetchNB and FetchNB_a; enumerate: step with FetchEnumNB_a on enumList.

@@ -200,10 +200,13 @@ void CCompSimpleList::Optimize(TStringList* bound) {
         Sort_A(bound, term->GetTableName(), i + 1);
     }
     Pack();
-    // Fold later filters of a retrieval's table into its index conditions.
+    // Fold later filters of a retrieval's table into its index conditions. A join's lookup keeps its own
+    // comparison alone: the table orders text conditions before a numeric equality and leaves that to the
+    // body check, so a folded text filter would turn every lookup into a walk over the filter's range.
     for (int i = 0; i < Count(); ++i) {
         CCompSimple* term = Get(i);
-        if (!term->TypeIs("rtv") && !term->TypeIs("rtv2")) continue;
+        if (term->TypeIs("rtv2")) static_cast<CCompSimpleRtv*>(term)->Attached().Clear();
+        if (!term->TypeIs("rtv")) continue;
         TList& attached = AsRtv(term)->Attached();
         attached.Clear();
         for (int k = i + 1; k < Count(); ++k) {

@@ -18,10 +18,11 @@ CCondMod::CCondMod(COxrColInfoList* columns, int version) : streams_(version), c
 
 void CCondMod::Reset() {
     current_ = false;
+    active_.clear();
     orderingNeeded_ = true;
     requests_ = 0;
     ended_ = false;
-    returned_.clear();
+    returned_.Clear();
     fault_.Clear();
 }
 
@@ -41,6 +42,7 @@ void CCondMod::AddCondEnd_b() {
 }
 
 void CCondMod::Optimize(COrvex& file, const AnsiString& name) {
+    active_.clear();
     streams_.Optimize_1(file);
     for (int i = 0; i < streams_.Count(); ++i) {
         CStringId* s = streams_.Get(i);
@@ -58,6 +60,7 @@ void CCondMod::Prepare(COrvex& file, const AnsiString& enumName) {
     ++requests_;
     if (orderingNeeded_) {
         orderingNeeded_ = false;
+        active_.clear();
         if (enumName.IsEmpty())
             streams_.Optimize_1(file);
         else
@@ -87,9 +90,11 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
         if (!current_) {
             if (!streams_.GetIds(file)) return End(streams_.GetFault());
             cursors_.SetStrIds(streams_);
-            active_.clear();
-            for (int i = 0; i < streams_.Count(); ++i)
-                if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
+            // Which streams drive is fixed once they are ordered: the cursor list is made once.
+            if (active_.empty()) {
+                for (int i = 0; i < streams_.Count(); ++i)
+                    if (streams_.Get(i)->Enabled) active_.push_back(cursors_.Get(i));
+            }
             current_ = true;
         }
         if (spent()) return 0;
@@ -142,7 +147,7 @@ bool CCondMod::GetRecId_0(COrvex& file, unsigned char* id) { return GetRecId_1(f
 int CCondMod::NextIdNB(COrvex& file, unsigned char* id) {
     int r = NextId(file, id, kMovesPerRequest, nullptr);
     if (r <= 0 || OxrRecidsNoCheck == 1) return r;
-    if (!returned_.insert(oxrbe::Get32(id)).second) {
+    if (!returned_.Insert(oxrbe::Get32(id))) {
         ++OxrCntGetRecIdDuplicate;
         return 0;
     }

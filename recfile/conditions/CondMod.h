@@ -7,9 +7,9 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
+#include "recfile/conditions/IdBitSet.h"
 #include "recfile/conditions/OxrCondControl.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "recfile/conditions/RecId.h"
@@ -99,6 +99,6 @@ private:
     std::vector<CRecId*> active_;  // cursors of the enabled streams, the leading one first
     COxrColInfoList* columns_;
     int requests_ = 0;
-    std::unordered_set<uint32_t> returned_;
+    CIdBitSet returned_;  // ids the non-blocking requests returned
     COxrReadFault fault_;
 };

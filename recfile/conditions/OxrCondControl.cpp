@@ -126,6 +126,11 @@ bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
     const bool numeric = column_ && OxrIsNumericType(column_->Type);
     for (size_t i = 0; i < codes_.size(); ++i) {
         const COxrValue* bound = values_.Get(static_cast<int>(i));
+        // ALL holds for any value there is.
+        if (codes_[i] == oxr::OpAll) {
+            if (!v || !bound) return false;
+            continue;
+        }
         if (numeric && v && bound && !NumberCanMatch(codes_[i], *v, *bound)) return false;
         if (!COxRecord::CompColmSt(v, codes_[i], bound, false)) return false;
     }
@@ -257,24 +262,29 @@ int COxrCondControl::get_from_index(COrvex& file) {
     ++s.totalReads;
     const unsigned char* key = s.curKey.Data();
     bool ok;
-    if (IsRecIdColumn()) {
-        // Keys only: the record id is the whole key.
+    if (!s.desc) {
+        // Upward walks read a data block at a time.
+        const unsigned char* rec = nullptr;
+        int len = 0;
+        const int r = file.RunGrt(IndexNumber(), key, first && s.lowMode == ModeLowIncl, rec, len);
+        if (r < 0) return fault_.Note(file) ? -1 : 0;
+        if (r == 0) return 0;
+        // The record-id index: keys only, the record id is the whole key.
+        recLen_ = IsRecIdColumn() ? kIdBytes : len;
+        if (rec_.size() < static_cast<size_t>(recLen_) + 1) rec_.resize(static_cast<size_t>(recLen_) + 1);
+        std::memcpy(rec_.data(), rec, static_cast<size_t>(recLen_));
+        if (!IsRecIdColumn() && len < column_->KeyLen) return 0;  // a record shorter than its key: nothing more to read
+        ok = true;
+    } else if (IsRecIdColumn()) {
         rec_.resize(kIdBytes);
-        if (!s.desc)
-            ok = first && s.lowMode == ModeLowIncl ? file.GetGteKey(key, rec_.data()) : file.GetGrtKey(key, rec_.data());
-        else
-            ok = first && s.highMode == ModeHighIncl ? file.GetLteKey(key, rec_.data()) : file.GetLssKey(key, rec_.data());
+        ok = first && s.highMode == ModeHighIncl ? file.GetLteKey(key, rec_.data()) : file.GetLssKey(key, rec_.data());
         recLen_ = kIdBytes;
     } else {
         size_t need = static_cast<size_t>(std::max(file.GetMaxLen(), column_->KeyLen)) + 1;
         if (rec_.size() < need) rec_.resize(need);
         int len = 0;
-        if (!s.desc)
-            ok = first && s.lowMode == ModeLowIncl ? file.GainGteRec(len, key, rec_.data())
-                                                   : file.GainGrtRec(len, key, rec_.data());
-        else
-            ok = first && s.highMode == ModeHighIncl ? file.GainLteRec(len, key, rec_.data())
-                                                     : file.GainLssRec(len, key, rec_.data());
+        ok = first && s.highMode == ModeHighIncl ? file.GainLteRec(len, key, rec_.data())
+                                                 : file.GainLssRec(len, key, rec_.data());
         recLen_ = ok ? len : 0;
         if (ok && len < column_->KeyLen) return 0;  // a record shorter than its key: nothing more to read
     }
@@ -282,10 +292,10 @@ int COxrCondControl::get_from_index(COrvex& file) {
 
     const int cmpLen = CompareLength();
     if (!s.desc) {
-        int c = std::memcmp(rec_.data(), s.highKey.Data(), static_cast<size_t>(cmpLen));
+        int c = oxrbe::KeyCmp(rec_.data(), s.highKey.Data(), cmpLen);
         if (s.highMode == ModeHighIncl ? c > 0 : c >= 0) return 0;
     } else {
-        int c = std::memcmp(rec_.data(), s.lowKey.Data(), static_cast<size_t>(cmpLen));
+        int c = oxrbe::KeyCmp(rec_.data(), s.lowKey.Data(), cmpLen);
         if (s.lowMode == ModeLowIncl ? c < 0 : c <= 0) return 0;
     }
     // The record read becomes the key of the next read.

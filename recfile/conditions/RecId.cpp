@@ -51,15 +51,13 @@ bool CRecId::Move(COrvex& file, bool orEqual) {
         return true;
     }
     const int keyLen = idAt_ + kIdBytes;
-    unsigned char out[32];
-    if (keyLen > static_cast<int>(sizeof out)) return false;
-    if (!file.SetIdx(seekIdx_) ||
-        !(orEqual ? file.GetGteKey(key_.Data(), out) : file.GetGrtKey(key_.Data(), out))) {
-        fault_.Note(file);
-        return false;
-    }
-    if (std::memcmp(out, key_.Data(), static_cast<size_t>(width_)) != 0) return false;
-    std::memcpy(key_.Data(), out, static_cast<size_t>(keyLen));
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    const int r = file.RunGrt(seekIdx_, key_.Data(), orEqual, rec, len);
+    if (r < 0) fault_.Note(file);
+    if (r <= 0 || len < keyLen) return false;
+    if (oxrbe::KeyCmp(rec, key_.Data(), width_) != 0) return false;
+    std::memcpy(key_.Data(), rec, static_cast<size_t>(keyLen));
     return true;
 }
 

@@ -133,11 +133,11 @@ bool CStringId::GetPairId(COrvex& file) {
     } else {
         std::memset(pairProbe_.Data() + kPairIdAt, 0xFF, kIdBytes);
     }
-    unsigned char key[oxr::kPairKeyLen];
-    if (!file.SetIdx(oxr::kIdxPair) || !file.GetGrtKey(pairProbe_.Data(), key)) {
-        pairFault_.Note(file);
-        return false;
-    }
+    const unsigned char* key = nullptr;
+    int len = 0;
+    const int r = file.RunGrt(oxr::kIdxPair, pairProbe_.Data(), false, key, len);
+    if (r < 0) pairFault_.Note(file);
+    if (r <= 0 || len < oxr::kPairKeyLen) return false;
     if (std::memcmp(key, pairPattern_.Data(), kPairPatternLen) != 0) return false;
     std::memcpy(pairProbe_.Data(), key, oxr::kPairKeyLen);
     current_.Clear();

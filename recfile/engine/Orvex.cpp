@@ -1,10 +1,13 @@
 // COrvex: the engine's flat functions as methods of one open file.
 #include "recfile/engine/Orvex.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "recfile/engine/OxEngine.h"
 #include "recfile/engine/OxMaint.h"
+#include "recfile/values/OxrBigEndian.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ COrvex::~COrvex() {
 
 bool COrvex::Open(const char* name) {
     if (handle_) return false;
+    ++changes_;
     OxHandle* h = nullptr;
     Guarded([&] {
         h = Open_OX(name);
@@ -45,6 +49,7 @@ bool COrvex::Close() {
     }
     result_ = Guarded([&] { return Close_OX(handle_); });
     handle_ = nullptr;
+    ++changes_;
     index_ = -1;  // a reopened file starts without a current index
     return result_ >= 0;
 }
@@ -80,11 +85,26 @@ int COrvex::GetKeyLen(int n) {
 }
 
 
-bool COrvex::AddRec(const void* rec, int len) { return Run([&] { return AddRec_OX(handle_, rec, len); }); }
-bool COrvex::AppendRec(const void* rec, int len) { return Run([&] { return AppendRec_OX(handle_, rec, len); }); }
-bool COrvex::UpdRec(const void* rec, int len) { return Run([&] { return UpdRec_OX(handle_, rec, len); }); }
-bool COrvex::DelRec(const void* key) { return Run([&] { return DelRec_OX(handle_, key); }); }
-bool COrvex::DelCurRec() { return Run([&] { return DelCurRec_OX(handle_); }); }
+bool COrvex::AddRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return AddRec_OX(handle_, rec, len); });
+}
+bool COrvex::AppendRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return AppendRec_OX(handle_, rec, len); });
+}
+bool COrvex::UpdRec(const void* rec, int len) {
+    ++changes_;
+    return Run([&] { return UpdRec_OX(handle_, rec, len); });
+}
+bool COrvex::DelRec(const void* key) {
+    ++changes_;
+    return Run([&] { return DelRec_OX(handle_, key); });
+}
+bool COrvex::DelCurRec() {
+    ++changes_;
+    return Run([&] { return DelCurRec_OX(handle_); });
+}
 
 bool COrvex::GetEqlRec(const void* key, void* out) { return Run([&] { return GetEqlRec_OX(handle_, key, out); }); }
 bool COrvex::GetGrtRec(const void* key, void* out) { return Run([&] { return GetGrtRec_OX(handle_, key, out); }); }
@@ -118,6 +138,87 @@ bool COrvex::GainNxtRec(int& len, void* out) { return Gain(len, [&] { return Get
 bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return GetPreRec_OX(handle_, out); }); }
 
 
+uint64_t COrvex::RunStamp() {
+    return (changes_ << 16) | static_cast<uint16_t>(GetModCnt_OX(handle_, 0));
+}
+
+int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
+    if (!handle_ || idx < 1) return -1;
+    // Runs kept per file, the most recently used first: enough for the cursors of a condition on a few
+    // columns, each walking its own part of an index. Look-ups that jump about an index (bodies by
+    // scattered ids) would fill every place: an index keeps at most a few runs, and only those are asked.
+    constexpr size_t kRuns = 8;
+    constexpr int kRunsPerIndex = 3;
+    const uint64_t stamp = RunStamp();
+    int ofIndex = 0;
+    size_t oldestOfIndex = runs_.size();
+    for (size_t i = 0; i < runs_.size() && ofIndex < kRunsPerIndex; ++i) {
+        COrvexRun* r = runs_[i].get();
+        if (!r->Holds(idx, stamp)) continue;
+        ++ofIndex;
+        oldestOfIndex = i;
+        const int at = r->Find(key, orEqual);
+        if (at < 0) continue;
+        if (i > 0) std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(i), runs_.begin() + static_cast<long>(i) + 1);
+        run = r;
+        return at;
+    }
+    // A new run takes the place of the index's oldest when it has its share, else of the least recently
+    // used one, and goes first.
+    size_t place = runs_.size() - 1;
+    if (ofIndex >= kRunsPerIndex) {
+        place = oldestOfIndex;
+    } else if (runs_.size() < kRuns) {
+        runs_.push_back(std::make_unique<COrvexRun>());
+        place = runs_.size() - 1;
+    }
+    std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(place), runs_.begin() + static_cast<long>(place) + 1);
+    run = runs_.front().get();
+    run->Clear();
+    if (!SetIdx(idx)) return -1;
+    const int keyLen = GetKeyLen(idx);
+    runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));
+    int first = 0;
+    result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first); });
+    if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
+    // The stamp is taken after the call: it saw the file as it now stands.
+    run->SetIndex(idx);
+    if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
+    return first;
+}
+
+int COrvex::RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len) {
+    COrvexRun* run = nullptr;
+    const int at = RunFind(idx, key, orEqual, run);
+    if (at < 0) return at == -2 ? 0 : -1;
+    rec = run->Record(at);
+    len = run->Length(at);
+    return 1;
+}
+
+int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len) {
+    // A walk over an index reads a record's key and then the record itself: the run that answered last
+    // is asked first.
+    if (!runs_.empty()) {
+        COrvexRun* last = runs_.front().get();
+        const int at = last->LastAnswer();
+        if (at >= 0 && last->Index() == idx &&
+            oxrbe::KeyCmp(last->Record(at), static_cast<const unsigned char*>(key), last->KeyLen()) == 0 &&
+            last->Holds(idx, RunStamp())) {
+            rec = last->Record(at);
+            len = last->Length(at);
+            return 1;
+        }
+    }
+    COrvexRun* run = nullptr;
+    const int at = RunFind(idx, key, true, run);
+    if (at < 0) return at == -2 ? 0 : -1;
+    if (std::memcmp(run->Record(at), key, static_cast<size_t>(run->KeyLen())) != 0) return 0;
+    rec = run->Record(at);
+    len = run->Length(at);
+    return 1;
+}
+
 int COrvex::GetRecSize(const void* key) {
     if (!handle_) return 0;
     result_ = Guarded([&] { return GetRecSize_OX(handle_, key); });
@@ -132,10 +233,12 @@ int COrvex::GetOXerr() { return handle_ ? GetOXerr_OX(handle_) : 0; }
 int COrvex::GetERflg() { return handle_ ? GetERflg_OX(handle_) : 0; }
 
 void COrvex::UpdBgn() {
+    ++changes_;
     if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
 }
 
 bool COrvex::UpdEnd() {
+    ++changes_;
     if (!handle_) return false;
     result_ = Guarded([&] { return UpdEnd_OX(handle_); });
     return result_ >= 0;

@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <vector>
+
+#include "recfile/engine/OrvexRun.h"
 
 struct OxHandle;
 
@@ -86,6 +90,16 @@ public:
     // The engine result of the last storing call.
     int GetError() const { return result_; }
 
+    // ---- Block-at-a-time reads. The records of the data block read last for each index are kept, so
+    // that look-ups and walks in key order cost one engine call per data block. What is kept is dropped by
+    // every change made through this object and whenever an engine call of this object notices a change of
+    // the file (its change counter moved). Each answers 1 with the record in rec and len (valid until the
+    // next call on this object), 0 when there is none, -1 on a failure (GetERflg, GetOXerr tell it).
+    // The first record of index idx with a key above key (orEqual: at or above).
+    int RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len);
+    // The record of index idx whose key is key.
+    int RunEql(int idx, const void* key, const unsigned char*& rec, int& len);
+
     // Update batch: the engine holds the file lock and defers block writes until UpdEnd, which answers
     // whether they reached the file (a batch that failed is taken back whole).
     void UpdBgn();
@@ -137,8 +151,17 @@ private:
         return true;
     }
 
+    // The run of index idx that answers a question about key, reading one from the engine when the kept
+    // one cannot; the position of the answer in it, -2 when there is none, -1 on a failure.
+    int RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run);
+    // A number that changes whenever the records kept in runs may no longer be the file's.
+    uint64_t RunStamp();
+
     OxHandle* handle_ = nullptr;
     int result_ = 0;
     bool locked_ = false;
     int index_ = -1;
+    uint64_t changes_ = 0;  // changes, batches, opens and closes through this object
+    std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first
+    std::vector<unsigned char> runBuf_;             // a data block's records as the engine hands them over
 };

@@ -50,14 +50,14 @@ void CheckDataBlock(uint8_t* b, int len) {
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
 }
 
-// Reads len bytes at off, going on after short reads; 0 or -1 (errno set). The end of the file inside the
-// block fails at once: waiting cannot help a truncated file, and a reader that met a writer extending
-// the file reads again under the file lock (the navigation calls do).
+// Reads len bytes at off through the file's mapping (PeekAt), going on after short reads; 0 or -1 (errno
+// set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
+// reader that met a writer extending the file reads again under the file lock (the navigation calls do).
 int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
     int got = 0;
     while (got < len) {
         errno = 0;
-        long long r = f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got));
+        long long r = f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
             errno = EIO;
@@ -101,18 +101,25 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             shortEntry = true;
         }
     }
+    const uint8_t* cached = pos != 0 && !shortEntry ? rq.blocks.Find(pos, len) : nullptr;
     long long off = 0;
-    RandomAccessFile* f = get_blk_fd(rq, pos, off);
-    if (!f) return -1;
-    if (pos == 0) {
-        // Byte 0 of the main file is the file-lock byte: never read it; the type word is known.
+    RandomAccessFile* f = cached ? nullptr : get_blk_fd(rq, pos, off);
+    if (cached) {
+        std::memcpy(buf, cached, len);
+    } else if (!f) {
+        return -1;
+    } else if (pos == 0) {
+        // Byte 0 of the main file is the file-lock byte: never read it; the type word is known. The
+        // header is read on every call, like the blocks through the file's mapping where it has one.
         if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
         if (ReadFully(f, off, buf, len) != 0) return IoFailErrno(rq);
+        ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
         if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
+        if (!rq.cacheOn) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
         if (shortEntry) {
@@ -133,6 +140,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     ++st_OX_f_io_ar[5];
+    ++rq.writes;
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
         if (e) {
@@ -169,7 +177,12 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         out = rq.scratch.data();
     }
     if (rq.journal.InChange()) rq.journal.Written(pos);
-    if (WriteFully(f, off, out, len) != 0) {
+    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    const bool ok = WriteFully(f, off, out, len) == 0;
+    const int savedErrno = errno;
+    rq.blocks.Written(pos, buf, len, ok);
+    errno = savedErrno;
+    if (!ok) {
         rq.journal.MarkFailed();
         return IoFailErrno(rq);
     }

@@ -54,6 +54,7 @@ bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v) {
 
 int RecordOffsets(OxHandle* h, const uint8_t* b) {
     int n = GetI16(b + db::Count);
+    h->offsetsOfPath = false;
     h->recOffsets.clear();
     int off = db::Records;
     for (int i = 0; i < n; ++i) {
@@ -68,9 +69,12 @@ const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i) {
     return b + off + 2 + (reserved ? 0 : h->hd.keyPos);
 }
 
-DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key) {
+namespace {
+
+// Searches data block b for key over the offsets in h->recOffsets (which end at endOff).
+DatSearch SearchOffsets(OxHandle* h, const uint8_t* b, const uint8_t* key, int endOff) {
     DatSearch s;
-    s.endOff = RecordOffsets(h, b);
+    s.endOff = endOff;
     s.count = static_cast<int>(h->recOffsets.size());
     const std::vector<int>& offs = h->recOffsets;
     if (AskRecMethod_OX == 1 && s.count >= LimitVal_01_OX) {
@@ -98,6 +102,22 @@ DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key) {
         }
     }
     return s;
+}
+
+}  // namespace
+
+DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key) {
+    const int end = RecordOffsets(h, b);
+    return SearchOffsets(h, b, key, end);
+}
+
+DatSearch SearchPathBlock(OxHandle* h, const uint8_t* key) {
+    const uint8_t* b = h->path[0].buf.data();
+    if (!h->offsetsOfPath) {
+        h->offsetsEnd = RecordOffsets(h, b);
+        h->offsetsOfPath = true;
+    }
+    return SearchOffsets(h, b, key, h->offsetsEnd);
 }
 
 }  // namespace ox

@@ -208,12 +208,12 @@ int ReadHeaderAnyKind(OxHandle* h) {
 void UseIndex(OxHandle* h, int n) {
     OxHeader& hd = h->hd;
     const OxIndexEntry& e = hd.idx[n - 1];
+    // The path of the index left is kept; the index taken finds its own again when nothing changed.
+    if (hd.curIdx != n) SwitchPath(h, hd.curIdx, n);
     hd.curIdx = hd.idxCurCopy = n;
     hd.keyPos = 0;
     hd.keyLen = hd.curKeyLen = e.keyLen;
     hd.height = e.height;
-    // The path buffers hold another index's blocks: forget their positions so the next load reads anew.
-    std::memset(hd.path, 0, sizeof hd.path);
     std::memcpy(hd.curKey, h->idxKey[n - 1], kMaxKeyLen);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "recfile/engine/OxBlockCache.h"
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
 #include "recfile/engine/OxJournal.h"
@@ -45,6 +46,9 @@ struct OxIoRequest {
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
+    OxBlockCache blocks;           // blocks read and written lately, valid for one header image
+    uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
+    uint64_t writes = 0;           // blocks written, to the file or the batch cache
     OxJournal journal;             // the rollback journal of the change under way
 };
 
@@ -52,6 +56,16 @@ struct OxIoRequest {
 struct OxPathBlock {
     std::vector<uint8_t> buf;
     bool changed = false;
+};
+
+// The path positions of an index that was current before another (its buffers stay in its own set):
+// kept so that coming back to the index needs no new descent. Valid while the handle wrote nothing and
+// its view of the file did not change since.
+struct OxSavedPath {
+    uint32_t pos[kPathSlots] = {};
+    uint64_t writes = 0;  // the request's write count when saved
+    uint64_t view = 0;    // the block cache's view number when saved
+    bool valid = false;
 };
 
 }  // namespace ox
@@ -62,7 +76,10 @@ struct OxHandle {
     OxHandle& operator=(const OxHandle&) = delete;
 
     ox::OxHeader hd;
-    ox::OxPathBlock path[ox::kPathSlots];  // [0] current data block, [1..height] key blocks above it
+    // Path block buffers, one set per index; path is the current index's set: [0] the current data block,
+    // [1..height] the key blocks above it.
+    ox::OxPathBlock pathSets[ox::kMaxIndexes][ox::kPathSlots];
+    ox::OxPathBlock* path = pathSets[0];
     std::vector<uint8_t> keyFree, datFree;  // free-list head blocks
     bool keyFreeChanged = false, datFreeChanged = false;
     std::unique_ptr<ox::OxIoRequest> io;
@@ -74,6 +91,11 @@ struct OxHandle {
     uint8_t idxKey[ox::kMaxIndexes][ox::kMaxKeyLen] = {};  // current key of each index (multi-index)
     std::vector<uint8_t> work;       // record buffer of the key functions and merges
     std::vector<int> recOffsets;     // record offsets of the data block being searched
+    // recOffsets are those of the current data block (path[0]) as it stands, ending at offsetsEnd; cleared
+    // whenever that block is read, swapped or may be changed.
+    bool offsetsOfPath = false;
+    int offsetsEnd = 0;
+    ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
     int fileNumber = 0;              // number returned by GetFileHandle_OX
 
     int K() const { return hd.keyBlk; }

@@ -180,8 +180,10 @@ int OxJournal::RecoverHot(OxIoRequest& rq) {
     std::unique_ptr<RandomAccessFile> journal = rq.fs->Open(name, FileOpenMode::ReadWrite);
     if (!journal) return rq.fs->Exists(name) ? FailFile(rq) : 0;
     bool applied = false;
-    if (ApplyJournal(rq, *journal, applied) != 0) return -1;
-    if (applied && rq.owner) InvalidatePath(rq.owner);
+    const int r = ApplyJournal(rq, *journal, applied);
+    // Even a rollback that stopped half way changed blocks under the handle's path and cache.
+    if (rq.owner) InvalidatePath(rq.owner);
+    if (r != 0) return -1;
     return DropJournal(rq, journal, true);
 }
 

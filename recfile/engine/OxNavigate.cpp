@@ -42,7 +42,8 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
         h->hd.path[0] = 0;
         return Fail(h, OXE_CHAIN_BROKEN);
     }
-    RecordOffsets(h, b);
+    h->offsetsEnd = RecordOffsets(h, b);
+    h->offsetsOfPath = true;
     return 0;
 }
 
@@ -52,22 +53,23 @@ bool IsReserved(const OxHandle* h, int i) { return i == 0 && GetU32(h->path[0].b
 // (OXE_NOT_FOUND when there is none).
 int FindEqual(OxHandle* h, const uint8_t* key) {
     if (find_path(h, key) != 0) return -1;
-    DatSearch s = srch_dat_blk(h, h->path[0].buf.data(), key);
+    DatSearch s = SearchPathBlock(h, key);
     if (!s.found || IsReserved(h, s.at)) return Fail(h, OXE_NOT_FOUND);
     return s.at;
 }
 
-// First record with a key above key (or equal when allowed).
-int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
+// Makes the data block of the first record with a key above key (or equal when allowed) current and
+// returns that record's index in it (h->recOffsets are the block's), or -1.
+int find_g_rec(OxHandle* h, const uint8_t* key, bool equalAllowed) {
     if (find_path(h, key) != 0) return -1;
     const uint8_t* b = h->path[0].buf.data();
-    DatSearch s = srch_dat_blk(h, b, key);
+    DatSearch s = SearchPathBlock(h, key);
     int i = s.found && !equalAllowed ? s.at + 1 : s.at;
     if (i < s.count) {
         // Records of a block are in key order; a damaged block that is not must not send a walk round.
         int c = KeyCmp(h, RecKey(h, b, h->recOffsets[i], i), key);
         if (c < 0 || (c == 0 && !equalAllowed)) return Fail(h, OXE_CHAIN_BROKEN);
-        return TakeRecord(h, i, out);
+        return i;
     }
     uint32_t next = GetU32(b + db::Next);
     if (next == kNoNext) return Fail(h, OXE_NO_GREATER);
@@ -75,14 +77,30 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     // The chain must lead upward: a first key not above the one sought means a damaged chain, which
     // must not turn a walk into an endless loop.
     if (KeyCmp(h, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0), key) <= 0) return Fail(h, OXE_CHAIN_BROKEN);
-    return TakeRecord(h, 0, out);
+    return 0;
+}
+
+// First record with a key above key (or equal when allowed).
+int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
+    const int i = find_g_rec(h, key, equalAllowed);
+    return i < 0 ? -1 : TakeRecord(h, i, out);
+}
+
+// The records of the current data block from record i to its last into out as stored (length word,
+// bytes); their number. A walk goes on upward, so what lies below record i is not handed over.
+int CopyRun(OxHandle* h, int i, uint8_t* out) {
+    const uint8_t* b = h->path[0].buf.data();
+    const int count = static_cast<int>(h->recOffsets.size());
+    const int begin = h->recOffsets[i];
+    std::memcpy(out, b + begin, static_cast<size_t>(h->offsetsEnd - begin));
+    return count - i;
 }
 
 // Last record with a key below key.
 int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     if (find_path(h, key) != 0) return -1;
     const uint8_t* b = h->path[0].buf.data();
-    DatSearch s = srch_dat_blk(h, b, key);
+    DatSearch s = SearchPathBlock(h, key);
     if (s.at > 0) {
         if (IsReserved(h, s.at - 1)) return Fail(h, OXE_NO_SMALLER);
         if (KeyCmp(h, RecKey(h, b, h->recOffsets[s.at - 1], s.at - 1), key) >= 0) return Fail(h, OXE_CHAIN_BROKEN);
@@ -102,7 +120,7 @@ int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
 int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
     if (find_path(h, key) != 0) return -1;
     const uint8_t* b = h->path[0].buf.data();
-    DatSearch s = srch_dat_blk(h, b, key);
+    DatSearch s = SearchPathBlock(h, key);
     int i = s.found ? s.at : s.at - 1;
     if (i < 0) return get_l_rec(h, key, out);
     if (IsReserved(h, i) || GetI16(b + h->recOffsets[i]) == 0) return Fail(h, OXE_NO_SMALLER);
@@ -176,6 +194,25 @@ int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
         return i < 0 ? -1 : TakeRecord(h, i, out);
     });
 }
+
+int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first) {
+    return RecordCall(h, [&] {
+        const uint8_t* k = K(key);
+        int i = find_g_rec(h, k, orEqual != 0);
+        // The reserved record is not a record: from the all-zero key the walk starts after it.
+        if (i == 0 && IsReserved(h, 0)) {
+            if (h->recOffsets.size() > 1) i = 1;
+            else i = find_g_rec(h, LowKey(h).data(), false);
+        }
+        if (i < 0) return -1;
+        // h->recOffsets are the block's: SearchPathBlock or StepTo worked them out.
+        TakeRecord(h, i, nullptr);
+        if (first) *first = 0;
+        return CopyRun(h, i, static_cast<uint8_t*>(out));
+    });
+}
+
+int GetBlkSize_OX(OxHandle* h) { return h ? h->D() : -1; }
 
 int GetGrtRec_OX(OxHandle* h, const void* key, void* out) {
     return RecordCall(h, [&] { return get_g_rec(h, K(key), out, false); });

@@ -33,10 +33,37 @@ int ReadHeaderImage(OxHandle* h) {
 }
 
 int ReadStoredModCount(OxHandle* h, uint16_t& count) {
-    uint8_t img[hdr::SingleSize];
-    if (ReadBlock(h, 0, img, hdr::SingleSize) != 0) return -1;
+    uint8_t img[hdr::MultiSize];
+    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
     count = StoredModCount(img);
     return 0;
+}
+
+bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
+    OxIoRequest& rq = *h->io;
+    OxBlockCache& blocks = rq.blocks;
+    const int len = h->hd.ImageSize();
+    if (rq.cacheOn) {
+        // This handle holds the file lock: a header it wrote in the change under way waits in its cache and
+        // is its own (the header write at the change's end becomes the view). Until it wrote one, the file's
+        // image is compared with the view, as another writer may have changed the file before the lock.
+        // (A read-only file's batch turns the cache on without the lock.)
+        const auto own = rq.cache.find(0);
+        if (own != rq.cache.end() && own->second.writes > 0) return true;
+        const bool settled = !rq.readOnly || (rq.main && rq.main->LockedElsewhere(0, 1) == 0);
+        if (blocks.SameView(img, len)) {
+            if (settled) blocks.Settle();
+            return true;
+        }
+        blocks.NewView(img, len, settled);
+        return false;
+    }
+    if (blocks.SameView(img, len)) {
+        if (!blocks.Settled() && rq.main && rq.main->LockedElsewhere(0, 1) == 0) blocks.Settle();
+        return true;
+    }
+    blocks.NewView(img, len, rq.main && rq.main->LockedElsewhere(0, 1) == 0);
+    return false;
 }
 
 int WriteHeaderImage(OxHandle* h) {
@@ -72,10 +99,35 @@ int ReleaseLock(OxHandle* h, bool took) {
 // ---- Path.
 
 void InvalidatePath(OxHandle* h) {
+    h->offsetsOfPath = false;
+    // What the handle holds may not be the file's any more (a failed change, a rollback): its cache goes too.
+    h->io->blocks.Clear();
     h->hd.state = 1;
     h->hd.changed = false;
-    for (auto& p : h->path) p.changed = false;
+    for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     h->keyFreeChanged = h->datFreeChanged = false;
+}
+
+void SwitchPath(OxHandle* h, int from, int to) {
+    OxHeader& hd = h->hd;
+    const OxIoRequest& rq = *h->io;
+    h->offsetsOfPath = false;
+    if (from >= 1 && from <= kMaxIndexes) {
+        OxSavedPath& out = h->savedPaths[from - 1];
+        std::memcpy(out.pos, hd.path, sizeof out.pos);
+        out.writes = rq.writes;
+        out.view = rq.blocks.ViewNumber();
+        out.valid = hd.state == 2;
+    }
+    std::memset(hd.path, 0, sizeof hd.path);
+    if (to < 1 || to > kMaxIndexes) return;
+    // The index's own buffers; its positions only when they are still valid.
+    h->path = h->pathSets[to - 1];
+    for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
+    OxSavedPath& in = h->savedPaths[to - 1];
+    if (in.valid && in.writes == rq.writes && in.view == rq.blocks.ViewNumber())
+        std::memcpy(hd.path, in.pos, sizeof hd.path);
+    in.valid = false;
 }
 
 namespace {
@@ -128,9 +180,11 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     if (readHeader) {
         const uint16_t oldMod = hd.modCnt;
         uint8_t img[hdr::MultiSize];
-        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0 || AdoptHeader(h, img) != 0) return -1;
+        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0) return -1;
+        const bool same = NoteHeaderImage(h, img);
+        if (AdoptHeader(h, img) != 0) return -1;
         st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
-        changed = changed || hd.modCnt != oldMod;
+        changed = changed || !same || hd.modCnt != oldMod;
     }
     const uint32_t root = hd.path[hd.height];
     for (int j = 0; j <= hd.height; ++j) EnsureBlockBuffer(h->path[j].buf, j == 0 ? h->D() : h->K());
@@ -144,6 +198,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
         OxPathBlock& pb = h->path[j];
         if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
         if (changed || d != oldPos[j]) {
+            if (j == 0) h->offsetsOfPath = false;
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
             if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) {
@@ -159,22 +214,23 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     return 0;
 }
 
-// The walk of a loaded handle: down with its own copy of the header, then one read of the stored header.
-// An unchanged counter shows that no writer came between this handle's last look at the file and the
-// blocks just read; the header read then serves as this call's. Returns 1 when the file changed (the
-// buffers are forgotten and the error code is as on entry), else the result of the walk.
+// The walk of a loaded handle. The stored header comes first: when it is the image this handle saw last,
+// the handle's header, path buffers and block cache are the file's, and the walk down on them needs no
+// further look at the file unless it had to read blocks from the file, or the image was taken while another
+// writer held the file lock; then one more read of the header confirms that no writer came in between.
+// Returns 1 when the file changed (the buffers are forgotten and the error code is as on entry), else the
+// result of the walk.
 int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     const int flag = ERflg, code = OXerr;
-    const uint16_t mod = h->hd.modCnt;
-    const int walked = load_path_blocks(h, key, false);
-    uint32_t walkedPos[kPathSlots];
-    std::memcpy(walkedPos, h->hd.path, sizeof walkedPos);
+    const int size = h->hd.ImageSize();
     uint8_t img[hdr::MultiSize];
-    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
-    if (StoredModCount(img) == mod) {
-        if (walked != 0 || AdoptHeader(h, img) != 0) return -1;
-        // A root that moved without a count (not written by this engine) is read anew.
-        if (std::memcmp(walkedPos, h->hd.path, sizeof walkedPos) == 0) return 0;
+    if (ReadBlock(h, 0, img, size) != 0) return -1;
+    if (NoteHeaderImage(h, img)) {
+        const uint64_t reads = h->io->fileReads;
+        if (load_path_blocks(h, key, false) != 0) return -1;
+        if (h->io->fileReads == reads && (h->io->cacheOn || h->io->blocks.Settled())) return 0;
+        if (ReadBlock(h, 0, img, size) != 0) return -1;
+        if (NoteHeaderImage(h, img)) return 0;
     }
     InvalidatePath(h);
     SetError(h, flag, code);
@@ -202,9 +258,10 @@ int find_path(OxHandle* h, const uint8_t* key) {
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (load_path(h, key) != 0) return -1;
-        uint16_t stored = 0;
-        if (ReadStoredModCount(h, stored) != 0) return -1;
-        if (stored == h->hd.modCnt) return 0;
+        // The header read again: the same image shows that no writer came while the path was read.
+        uint8_t img[hdr::MultiSize];
+        if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+        if (NoteHeaderImage(h, img)) return 0;
         // Another process wrote while the path was read: good enough when the key is in the block.
         if (srch_dat_blk(h, h->path[0].buf.data(), key).found) return 0;
     }

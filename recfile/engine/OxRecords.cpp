@@ -24,6 +24,8 @@ int CheckWriter(OxHandle* h) {
 template <class Change>
 int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr) {
     uint32_t t0 = WinGetTickCount();
+    // The change works on the current data block: its kept record offsets are worked out anew after.
+    h->offsetsOfPath = false;
     bool took = false;
     if (TakeLock(h, took) != 0) return -1;
     uint32_t t1 = WinGetTickCount();
@@ -34,6 +36,7 @@ int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = n
     if (r == 0) r = flush_ox(h);
     uint32_t t4 = WinGetTickCount();
     if (r != 0) InvalidatePath(h);
+    h->offsetsOfPath = false;
     if (ReleaseLock(h, took) != 0) r = -1;
     if (phases) {
         uint32_t t5 = WinGetTickCount();

@@ -82,8 +82,17 @@ int load_path(OxHandle* h, const uint8_t* key);
 int find_path(OxHandle* h, const uint8_t* key);
 // Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
 int flush_ox(OxHandle* h);
-// After a failed change: forgets the path and free-list buffers so the next operation reads the file.
+// After a failed change or a change of the file under the handle: forgets the path and free-list
+// buffers and empties the block cache, so the next operation reads the file.
 void InvalidatePath(OxHandle* h);
+// Notes a stored header image read from the file with the block cache; true when it is the image the
+// handle saw last (or, during a batch, the batch's own), false when the file changed: the cache is then
+// emptied and the path must be read anew.
+bool NoteHeaderImage(OxHandle* h, const uint8_t* img);
+// Index from (1-based; 0: none) stops being current and index to becomes current: keeps from's path
+// positions and buffers, and brings back to's when they are still valid (else its positions are cleared,
+// so the next descent reads its blocks).
+void SwitchPath(OxHandle* h, int from, int to);
 
 // ---- Data-block search.
 // Result of srch_dat_blk over the handle's record offsets (h->recOffsets).
@@ -97,6 +106,9 @@ struct DatSearch {
 int RecordOffsets(OxHandle* h, const uint8_t* b);
 // Searches the data block b for key (current index's key length and position).
 DatSearch srch_dat_blk(OxHandle* h, const uint8_t* b, const uint8_t* key);
+// srch_dat_blk over the current data block (path[0]) for readers: its record offsets are worked out once
+// per block loaded and kept while h->offsetsOfPath holds.
+DatSearch SearchPathBlock(OxHandle* h, const uint8_t* key);
 // The key bytes of record i (at offset off) of data block b: the reserved first record of an index's
 // first block has its key at record offset 0.
 const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i);

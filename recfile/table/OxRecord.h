@@ -28,8 +28,20 @@ class COrvex;
 class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
-// A batch of rows handed from a reader thread to the consumer (up to 32).
-using COxrBatch = std::vector<std::unique_ptr<COxrValueList>>;
+// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader.
+struct COxrBatch {
+    std::vector<std::unique_ptr<COxrValueList>> Rows;
+    int Reader = 0;
+};
+// One value an enumeration reader found: its texts (each with its cut mark as object), the record that
+// holds them, and the first text in UTF-16, by which the values of the files are merged.
+struct COxrEnumResult {
+    TStringList Texts;
+    std::unique_ptr<COxrValueList> Row;
+    UnicodeString First;
+};
+// Enumeration results handed from a reader to the consumer together (up to 32), in the reader's order.
+using COxrEnumBatch = std::vector<std::unique_ptr<COxrEnumResult>>;
 
 class COxRecord {
 public:
@@ -328,6 +340,8 @@ public:
     static void OxrThExit(void* data, TOxRecordTh* thread);
     // True when every batch handed over has been taken.
     bool IsEmptyRec();
+    // True (once) when the consumer is waiting for rows: the reader that asks first hands its rows over.
+    bool TakeConsumerIdle() { return consumerIdle_.load(std::memory_order_relaxed) && consumerIdle_.exchange(false); }
 
     // ---- Enumeration of the distinct values of one column. Output items are Shift_JIS texts; where noted,
     // each item's object is 1 when the text was cut to the maximum length and 0 otherwise.
@@ -350,6 +364,9 @@ public:
     virtual int GetEnumNB_a(COxrValueList& values, TStringList& out);
     // Enters texts into the accepted values, so that no later enumeration delivers them.
     virtual void AcceptEnum_a(const TStringList& texts);
+    // Enumeration readers run ahead of the consumer: texts one of them has found wait to be taken, and the
+    // other readers pass over them as over accepted ones. A reader enters what it finds here.
+    void OfferEnum(const TStringList& texts);
     // Position of text in the accepted values, -1 when absent.
     int EnumColsIndexOf(const AnsiString& text);
     // The distinct texts of a string or keyword column straight from its string dictionary, without
@@ -528,6 +545,8 @@ protected:
     void PauseReaders();
     // Reports a reader's read failure once per fetch, on the consumer's thread.
     void ReportFetchFailure();
+    // Before the consumer sleeps: looks out for a hand-over for a short while; true when one came.
+    bool AwaitHandOver();
     // The dictionary walk of EnumList2 and EnumList on an older-layout file; false when OxrEnumAbort or the
     // callback ended it early.
     bool EnumListStringV100(TStringList& out, int colNo, COxrColInfo& column, int maxLen, int (*callback)(int count));
@@ -540,6 +559,8 @@ protected:
     bool CheckColIndexStep();
     // True when text is among the accepted values (under fetchMutex_).
     bool IsAccepted(const AnsiString& text);
+    // True when text is accepted or waits in a reader's queue (OfferEnum) (under fetchMutex_).
+    bool IsKnown(const AnsiString& text);
     // Value 0 of a record of further file fileNo becomes the string value "%d_%lu" (file number, id).
     static void SetFurtherId(int fileNo, COxrValueList& values);
     // Makes a row that reader's file gave one of this table: for a further file the id text above and
@@ -550,10 +571,30 @@ protected:
     int enumColPos_ = -1;
     int enumMaxLen_ = 200;
     std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
+    std::set<std::string> enumOffered_;    // texts the enumeration readers found in this run (under fetchMutex_)
     std::vector<TOxRecordTh*> threads_;    // reader threads, owned
     int threadCur_ = 0;                    // no-thread mode: the reader whose file is being read
     int threadsRunning_ = 0;               // readers not yet ended (under fetchMutex_)
-    std::vector<TOxRecordTh*> delivered_;  // enumeration readers holding a result (under fetchMutex_)
+    // Per enumeration reader (by its index) the results handed over and not yet taken, in the reader's
+    // order, and whether the reader has ended (under fetchMutex_).
+    std::vector<std::deque<std::unique_ptr<COxrEnumResult>>> enumQueues_;
+    std::vector<bool> enumEnded_;
+    std::vector<bool> enumPaused_;  // the reader waits until its queue drains
+    // Row lists the consumer has emptied, per reader, for that reader to fill again: the consumer's own
+    // (no lock) and those passed on to the readers (under fetchMutex_). An emptied row holds the values
+    // the caller had before, which go back to the reader that made them, so a reader keeps reusing its own.
+    std::vector<std::vector<std::unique_ptr<COxrValueList>>> takenRows_;
+    std::vector<std::vector<std::unique_ptr<COxrValueList>>> spareRows_;
+    int heldFrom_ = -1;  // the reader whose values the caller holds; -1: none
+    // The consumer waits for rows: the next reader to have one hands its batch over at once. Read by
+    // every reader for every row: on a cache line of its own, away from what the readers write.
+    alignas(64) std::atomic<bool> consumerIdle_{false};
+    // Counts hand-overs and readers ending, for a consumer looking out for them (written by the readers:
+    // on a line of its own, away from what the consumer reads for every row).
+    alignas(64) std::atomic<int> handOvers_{0};
+    char handOversPad_[64 - sizeof(std::atomic<int>)] = {};
+    // Records examined by this file's non-blocking fetch and not yet added to OxrCntGetRecSubNB.
+    int examined_ = 0;
     std::deque<std::unique_ptr<COxrBatch>> batches_;  // batches handed over, not yet taken (under fetchMutex_)
     int batchesIn_ = 0;                    // batches handed over (under fetchMutex_)
     int batchesTaken_ = 0;                 // batches taken by the consumer

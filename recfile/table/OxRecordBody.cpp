@@ -122,10 +122,12 @@ bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append
 
 bool COxRecord::ReadBody(const unsigned char* id, COxrBuffer& buffer) {
     if (!file_) return false;
-    buffer.SetLength(file_->GetMaxLen());
+    // Bodies are read a data block at a time: neighbouring ids cost no further engine call.
+    const unsigned char* rec = nullptr;
     int len = 0;
-    if (!file_->SetIdx(oxr::kIdxBody) || !file_->GainEqlRec(len, id, buffer.Data())) return false;
+    if (file_->RunEql(oxr::kIdxBody, id, rec, len) <= 0) return false;
     buffer.SetLength(len);
+    std::memcpy(buffer.Data(), rec, static_cast<size_t>(len));
     return ReadBodyExt(buffer);
 }
 
@@ -166,20 +168,36 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 }
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
-    values.ClearObj();
-    if (buffer.Length() < oxr::kBodyHeadLen) return false;
+    // A list that holds the values of an earlier record of these columns is filled again in place.
+    bool reuse = values.Count() == columns.Count() && values.Count() > 0 && values.Get(0);
+    for (int i = 1; reuse && i < columns.Count(); ++i)
+        reuse = values.Get(i) && values.Get(i)->GetType() == columns.Get(i)->Type;
+    if (!reuse) values.ClearObj();
+    if (buffer.Length() < oxr::kBodyHeadLen) {
+        values.ClearObj();
+        return false;
+    }
     const unsigned char* p = buffer.Data();
-    values.Add(new COxrValue(oxrbe::Get32(p)));
+    // The id's key form is its 4 big-endian bytes, as the body holds them.
+    if (reuse && values.Get(0)->GetType() == OxrTypeUnsigned)
+        values.Get(0)->FromMem(p);
+    else if (reuse)
+        *values.Get(0) = COxrValue(oxrbe::Get32(p));
+    else
+        values.Add(new COxrValue(oxrbe::Get32(p)));
     int end = std::min<int>(buffer.Length(), static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
     int pos = oxr::kBodyHeadLen;
     bool sound = true;
     for (int i = 1; i < columns.Count(); ++i) {
         int type = columns.Get(i)->Type;
-        COxrValue* v = new COxrValue(type);
-        values.Add(v);
-        if (pos >= end || !sound) continue;
+        COxrValue* v = reuse ? values.Get(i) : new COxrValue(type);
+        if (!reuse) values.Add(v);
+        if (pos >= end || !sound) {
+            if (reuse) *v = COxrValue(type);
+            continue;
+        }
         // Each form must lie wholly inside the body: fixed widths, and a NUL before the end for texts.
-        int need = 0;
+        int need = 0, textLen = -1;
         const unsigned char* at = p + pos;
         switch (type) {
         case OxrTypeInt:
@@ -196,16 +214,18 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
         case OxrTypeString:
         case OxrTypeKeyword: {
             const void* nul = std::memchr(at, 0, static_cast<size_t>(end - pos));
-            need = nul ? static_cast<int>(static_cast<const unsigned char*>(nul) - at) + 1 : end - pos + 1;
+            if (nul) textLen = static_cast<int>(static_cast<const unsigned char*>(nul) - at);
+            need = nul ? textLen + 1 : end - pos + 1;
             break;
         }
         default: need = end - pos + 1; break;
         }
         if (need > end - pos) {
             sound = false;
+            if (reuse) *v = COxrValue(type);
             continue;
         }
-        pos += v->FromMem(at);
+        pos += v->FromMem(at, textLen);
     }
     return sound;
 }

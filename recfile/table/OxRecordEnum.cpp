@@ -112,9 +112,11 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         if (r <= 0) return r;
         if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
+        // A reader passes over what a reader found already as over what was accepted.
+        auto known = [&](const AnsiString& t) { return thread ? base->IsKnown(t) : base->IsAccepted(t); };
         if (!text) {
             AnsiString disp = value.ToDisp();
-            if (base->IsAccepted(disp)) continue;
+            if (known(disp)) continue;
             out.AddObject(disp, oxr::CutMark(false));
             return 1;
         }
@@ -123,7 +125,7 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         for (int i = words.Count() - 1; i >= 0; --i) {
             AnsiString word = words.Get(i)->ToDisp();
             bool cut = oxr::EnumCut(word, enumMaxLen_, true);
-            if (base->IsAccepted(word)) {
+            if (known(word)) {
                 condMod_->SkipEnumId(enumMaxLen_);
             } else if (!HasText(out, word)) {
                 out.AddObject(word, oxr::CutMark(cut));
@@ -145,6 +147,16 @@ void COxRecord::AsMainRow(const TOxRecordTh& reader, COxrValueList& values) cons
 bool COxRecord::IsAccepted(const AnsiString& text) {
     std::lock_guard<TMutex> lock(fetchMutex_);
     return enumAccepted_.count(text.str()) != 0;
+}
+
+void COxRecord::OfferEnum(const TStringList& texts) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    for (int i = 0; i < texts.Count(); ++i) enumOffered_.insert(texts[i].str());
+}
+
+bool COxRecord::IsKnown(const AnsiString& text) {
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    return enumAccepted_.count(text.str()) != 0 || enumOffered_.count(text.str()) != 0;
 }
 
 void COxRecord::AcceptEnum_a(const TStringList& texts) {
@@ -184,60 +196,65 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
         return -1;
     }
 
-    TOxRecordTh* chosen = nullptr;
+    // The files' values merge in ascending order: the least of the values each reader has waiting is
+    // taken, which needs a value (or the end) from every reader.
+    std::unique_ptr<COxrEnumResult> chosen;
+    TOxRecordTh* from = nullptr;
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
-        if (threadsRunning_ == 0) {
+        bool starving = false;
+        size_t best = enumQueues_.size();
+        for (size_t i = 0; i < enumQueues_.size(); ++i) {
+            auto& queue = enumQueues_[i];
+            // A value holding only texts accepted meanwhile (another file delivered them first) would add
+            // nothing when chosen: it goes at once, so the files skip shared values side by side.
+            while (!queue.empty()) {
+                const TStringList& texts = queue.front()->Texts;
+                bool stale = true;
+                for (int k = 0; k < texts.Count() && stale; ++k) stale = enumAccepted_.count(texts[k].str()) != 0;
+                if (!stale) break;
+                queue.pop_front();
+            }
+            if (enumPaused_[i] && queue.size() <= static_cast<size_t>(TOxRecordTh::BatchCapacity)) {
+                enumPaused_[i] = false;
+                threads_[i]->Event().SetEvent();
+            }
+            if (queue.empty()) {
+                if (!enumEnded_[i]) {
+                    starving = true;
+                    threads_[i]->Want();
+                }
+                continue;
+            }
+            // The reader whose value is the least in UTF-16 order; the earlier reader on equal texts.
+            if (best == enumQueues_.size() || queue.front()->First < enumQueues_[best].front()->First) best = i;
+        }
+        if (best == enumQueues_.size() && threadsRunning_ == 0) {
             if (readerFailed_) ReportFetchFailure();
             return -1;
         }
-        // A reader holding only texts accepted meanwhile (another file delivered them first) would add
-        // nothing when chosen: it moves on at once, so the files skip shared values side by side.
-        for (size_t i = delivered_.size(); i-- > 0;) {
-            TStringList& texts = delivered_[i]->Texts();
-            bool stale = true;
-            for (int k = 0; k < texts.Count() && stale; ++k) stale = enumAccepted_.count(texts[k].str()) != 0;
-            if (!stale) continue;
-            texts.Clear();
-            delivered_[i]->Event().SetEvent();
-            delivered_.erase(delivered_.begin() + static_cast<long>(i));
-        }
-        if (static_cast<int>(delivered_.size()) < threadsRunning_) {
+        if (starving || best == enumQueues_.size()) {
             fetchEvent_.ResetEvent();
-            chosen = nullptr;
         } else {
-            // The reader whose first text is the least in UTF-16 order; the earlier one on equal texts.
-            size_t best = 0;
-            UnicodeString bestText;
-            for (size_t i = 0; i < delivered_.size(); ++i) {
-                TStringList& texts = delivered_[i]->Texts();
-                UnicodeString first = texts.Count() > 0 ? Cp932ToUtf16(texts[0]) : UnicodeString();
-                if (i == 0 || first < bestText) {
-                    best = i;
-                    bestText = first;
-                }
-            }
-            chosen = delivered_[best];
-            delivered_.erase(delivered_.begin() + static_cast<long>(best));
+            chosen = std::move(enumQueues_[best].front());
+            enumQueues_[best].pop_front();
+            from = threads_[best];
         }
     }
     if (!chosen) {
-        fetchEvent_.WaitFor(kConsumerWaitMs);
+        if (!AwaitHandOver()) fetchEvent_.WaitFor(kConsumerWaitMs);
         return 0;
     }
-    // The reader waits on its event until it is resumed below, so its texts and row are the consumer's now.
     int added = 0;
-    TStringList& texts = chosen->Texts();
+    TStringList& texts = chosen->Texts;
     for (int i = 0; i < texts.Count(); ++i) {
         if (IsAccepted(texts[i]) || HasText(out, texts[i])) continue;
         out.AddObject(texts[i], texts.Objects(i));
         ++added;
     }
-    if (added > 0 && chosen->Row()) {
-        values.TakeFrom(*chosen->Row());
-        AsMainRow(*chosen, values);
+    if (added > 0 && chosen->Row) {
+        values.TakeFrom(*chosen->Row);
+        AsMainRow(*from, values);
     }
-    texts.Clear();
-    chosen->Event().SetEvent();
     return added > 0 ? 1 : 0;
 }

@@ -3,7 +3,9 @@
 // batches under the table's mutex. The consumer pauses the readers while more than 32 batches wait and
 // resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
 // the fetch needs no event loop on the consumer's thread.
+#include <charconv>
 #include <cstdio>
+#include <thread>
 
 #include "recfile/conditions/CondMod.h"
 #include "recfile/engine/Orvex.h"
@@ -21,8 +23,12 @@ constexpr int kPauseAbove = 32;
 constexpr int kResumeAtMost = 1;
 // Records examined by one non-blocking step.
 constexpr int kRecordsPerStep = 100;
+// Records examined counted by a file before they enter the process-wide count.
+constexpr int kExaminedStep = 256;
 // Longest wait of the consumer for a reader, in milliseconds.
 constexpr uint32_t kConsumerWaitMs = 100;
+// Looks of a consumer without rows for a hand-over before it sleeps on its event.
+constexpr int kLooksBeforeSleep = 200;
 }  // namespace
 
 bool COxRecord::HasFurtherFiles() const {
@@ -110,7 +116,7 @@ int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
         if (r < 0) NoteReadFailure();
         return r;
     }
-    if (!enumeration) ++OxrCntGetRecSubNB;
+    if (!enumeration) ++examined_;
     // An unreadable record is skipped; a file that cannot be read ends the walk.
     if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;
@@ -118,11 +124,19 @@ int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
 
 int COxRecord::GetRecSubNB(COxrValueList& values) {
     if (!condMod_ || !file_ || !columns_) return -1;
+    int r = 0;
     for (int n = 0; n < kRecordsPerStep; ++n) {
-        int r = NextMatch(false, values);
-        if (r <= 1) return r;
+        r = NextMatch(false, values);
+        if (r <= 1) break;
     }
-    return 0;
+    if (r == 2) r = 0;
+    // The process-wide count is shared by the reader threads of every table: it takes this file's count
+    // in steps, and whole whenever this file's walk pauses or ends.
+    if (r <= 0 || examined_ >= kExaminedStep) {
+        OxrCntGetRecSubNB += examined_;
+        examined_ = 0;
+    }
+    return r;
 }
 
 bool COxRecord::GetColumn(const AnsiString& name, AnsiString& out) {
@@ -141,10 +155,18 @@ bool COxRecord::GetColumn(const AnsiString& name, AnsiString& out) {
 
 void COxRecord::SetFurtherId(int fileNo, COxrValueList& values) {
     if (values.Count() == 0) return;
+    COxrValue& id = *values.Get(0);
     char text[32];
-    std::snprintf(text, sizeof text, "%i_%s", fileNo, values.Get(0)->ToDisp().c_str());
-    delete values.Get(0);
-    values.SetItem(0, new COxrValue(text));
+    if (id.GetType() == OxrTypeUnsigned && !id.HasDispText() && !id.IsNaN()) {
+        // The common case, a record id as MakeValueList gives it: "%i_%u" without the formatting machinery.
+        char* end = std::to_chars(text, text + 12, fileNo).ptr;
+        *end++ = '_';
+        end = std::to_chars(end, text + sizeof text - 1, id.GetUnsigned()).ptr;
+        *end = 0;
+    } else {
+        std::snprintf(text, sizeof text, "%i_%s", fileNo, id.ToDisp().c_str());
+    }
+    id.FromDisp(OxrTypeString, text);
 }
 
 int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
@@ -155,7 +177,8 @@ int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
 }
 
 int COxRecord::GetRecNB(COxrValueList& values) {
-    if (!HasFurtherFiles()) {
+    // Once the readers run, the further files are known to be there.
+    if ((restart_ || threads_.empty()) && !HasFurtherFiles()) {
         int r = GetRecNB_th(nullptr, values);
         if (r < 0 && ReadFailed()) ReportFetchFailure();
         return r;
@@ -181,6 +204,7 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         return -1;
     }
 
+    if (reading_ && readingPos_ >= reading_->Rows.size()) reading_.reset();
     if (!reading_) {
         std::lock_guard<TMutex> lock(fetchMutex_);
         int waiting = batchesIn_ - batchesTaken_;
@@ -189,22 +213,32 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         } else if (!paused_ && waiting > kPauseAbove) {
             PauseReaders();
         }
+        // The rows emptied since go back to the readers.
+        for (size_t i = 0; i < takenRows_.size() && i < spareRows_.size(); ++i) {
+            for (auto& row : takenRows_[i]) spareRows_[i].push_back(std::move(row));
+            takenRows_[i].clear();
+        }
         if (!batches_.empty()) {
             reading_ = std::move(batches_.front());
             batches_.pop_front();
             ++batchesTaken_;
             readingPos_ = 0;
+            // The rows were made on the readers' processors: ask for them all at once rather than one
+            // by one as each is taken.
+            for (const auto& row : reading_->Rows) __builtin_prefetch(row.get(), 1);
         }
     }
     if (reading_) {
-        if (readingPos_ >= reading_->size()) {
-            reading_.reset();
-            return 0;
-        }
-        std::unique_ptr<COxrValueList> row = std::move((*reading_)[readingPos_++]);
-        values.TakeFrom(*row);
+        // The caller's values change places with the row's: the emptied row list, holding the caller's
+        // earlier values, is filled again by a reader.
+        std::unique_ptr<COxrValueList> row = std::move(reading_->Rows[readingPos_++]);
+        values.Swap(*row);
+        const int from = heldFrom_ >= 0 ? heldFrom_ : reading_->Reader;
+        if (static_cast<size_t>(from) < takenRows_.size()) takenRows_[static_cast<size_t>(from)].push_back(std::move(row));
+        heldFrom_ = reading_->Reader;
         return 1;
     }
+    if (AwaitHandOver()) return 0;
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
         // A batch handed over since the look above is taken by the next call, without waiting.
@@ -215,9 +249,22 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         }
         // Reset under the mutex: a reader that hands over after this wakes the wait below.
         fetchEvent_.ResetEvent();
+        consumerIdle_ = true;
     }
     fetchEvent_.WaitFor(kConsumerWaitMs);
+    consumerIdle_ = false;
     return 0;
+}
+
+bool COxRecord::AwaitHandOver() {
+    // A reader is mostly a few microseconds from its next hand-over, while a consumer that went to sleep
+    // wakes far later: look for a while, giving the processor away in between, before sleeping.
+    const int seen = handOvers_.load(std::memory_order_acquire);
+    for (int i = 0; i < kLooksBeforeSleep; ++i) {
+        std::this_thread::yield();
+        if (handOvers_.load(std::memory_order_acquire) != seen) return true;
+    }
+    return false;
 }
 
 void COxRecord::GetRecPause() {
@@ -261,6 +308,13 @@ void COxRecord::StartThread(bool enumeration) {
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
         threadsRunning_ = static_cast<int>(threads_.size());
+        enumQueues_.clear();
+        enumQueues_.resize(threads_.size());
+        enumPaused_.assign(threads_.size(), false);
+        enumOffered_.clear();
+        takenRows_.resize(threads_.size());
+        spareRows_.resize(threads_.size());
+        enumEnded_.assign(threads_.size(), false);
     }
     if (!noThread_)
         for (TOxRecordTh* th : threads_) th->Start();
@@ -280,7 +334,14 @@ void COxRecord::ClearThList() {
     threads_.clear();
     std::lock_guard<TMutex> lock(fetchMutex_);
     stopping_ = false;
-    delivered_.clear();
+    enumQueues_.clear();
+    enumEnded_.clear();
+    enumPaused_.clear();
+    enumOffered_.clear();
+    takenRows_.clear();
+    spareRows_.clear();
+    heldFrom_ = -1;
+    consumerIdle_ = false;
     batches_.clear();
     reading_.reset();
     readingPos_ = 0;
@@ -301,6 +362,9 @@ void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
         std::lock_guard<TMutex> lock(base->fetchMutex_);
         base->batches_.push_back(thread->TakeBatch());
         ++base->batchesIn_;
+        ++base->handOvers_;
+        if (static_cast<size_t>(thread->Index()) < base->spareRows_.size())
+            thread->GiveSpareRows(base->spareRows_[static_cast<size_t>(thread->Index())], TOxRecordTh::BatchCapacity);
         // The readers also pause themselves, so the queue stays bounded while the consumer is busy elsewhere.
         if (!base->paused_ && base->batchesIn_ - base->batchesTaken_ > kPauseAbove) base->PauseReaders();
     }
@@ -317,7 +381,15 @@ void COxRecord::OxrThGetEnum(void* data, TOxRecordTh* thread) {
     auto* base = static_cast<COxRecord*>(data);
     {
         std::lock_guard<TMutex> lock(base->fetchMutex_);
-        base->delivered_.push_back(thread);
+        std::unique_ptr<COxrEnumBatch> batch = thread->TakeEnumBatch();
+        auto& queue = base->enumQueues_[static_cast<size_t>(thread->Index())];
+        for (auto& result : *batch) queue.push_back(std::move(result));
+        ++base->handOvers_;
+        // A reader far ahead of the consumer waits until its values are taken.
+        if (!base->stopping_ && queue.size() > static_cast<size_t>(TOxRecordTh::EnumAhead)) {
+            base->enumPaused_[static_cast<size_t>(thread->Index())] = true;
+            thread->Event().ResetEvent();
+        }
     }
     base->fetchEvent_.SetEvent();
 }
@@ -326,5 +398,8 @@ void COxRecord::OxrThExit(void* data, TOxRecordTh* thread) {
     auto* base = static_cast<COxRecord*>(data);
     std::lock_guard<TMutex> lock(base->fetchMutex_);
     --base->threadsRunning_;
+    ++base->handOvers_;
+    if (thread->IsEnumeration() && static_cast<size_t>(thread->Index()) < base->enumEnded_.size())
+        base->enumEnded_[static_cast<size_t>(thread->Index())] = true;
     if (thread->Failed()) base->readerFailed_ = true;
 }

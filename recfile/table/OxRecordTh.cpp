@@ -2,6 +2,7 @@
 #include "recfile/table/OxRecordTh.h"
 
 #include "recfile/values/OxrValue.h"
+#include "rtl/CodePage.h"
 
 TOxRecordTh::TOxRecordTh(COxRecord* table, COxRecord* base, int index, int fileNo, bool enumeration)
     : index_(index), fileNo_(fileNo), table_(table), base_(nullptr), enumeration_(enumeration) {
@@ -39,7 +40,14 @@ void TOxRecordTh::RowExecute() {
         if (Terminated()) return;
         event_.WaitFor(INFINITE);
         if (Terminated()) return;
-        if (!row_) row_ = std::make_unique<COxrValueList>();
+        if (!row_) {
+            if (!spares_.empty()) {
+                row_ = std::move(spares_.back());
+                spares_.pop_back();
+            } else {
+                row_ = std::make_unique<COxrValueList>();
+            }
+        }
         int r = table_->GetRecNB_th(this, *row_);
         if (r == 0) continue;
         if (r < 0) break;
@@ -56,27 +64,54 @@ void TOxRecordTh::EnumExecute() {
         event_.WaitFor(INFINITE);
         if (Terminated()) return;
         if (!row_) row_ = std::make_unique<COxrValueList>();
-        lastResult_ = table_->GetEnumNB_th(this, *row_, texts_);
-        if (lastResult_ == 0) continue;
-        if (lastResult_ < 0) break;
-        // Wait until the main table has taken the result: it sets the event again.
-        event_.ResetEvent();
-        if (OnGetEnum) OnGetEnum(CallbackData, this);
+        int r = table_->GetEnumNB_th(this, *row_, texts_);
+        if (r < 0) break;
+        if (r == 1) DoGetEnum();
+        else if (wanted_) HandOverEnum();
     }
     failed_ = table_->ReadFailed();
+    if (!Terminated()) HandOverEnum();
+}
+
+void TOxRecordTh::DoGetEnum() {
+    auto result = std::make_unique<COxrEnumResult>();
+    base_->OfferEnum(texts_);
+    result->Texts = texts_;
+    texts_.Clear();
+    result->First = result->Texts.Count() > 0 ? Cp932ToUtf16(result->Texts[0]) : UnicodeString();
+    result->Row = std::move(row_);
+    if (!enumBatch_) {
+        enumBatch_ = std::make_unique<COxrEnumBatch>();
+        enumBatch_->reserve(BatchCapacity);
+    }
+    enumBatch_->push_back(std::move(result));
+    if (static_cast<int>(enumBatch_->size()) >= BatchCapacity || wanted_) HandOverEnum();
+}
+
+void TOxRecordTh::HandOverEnum() {
+    wanted_ = false;
+    if (enumBatch_ && !enumBatch_->empty() && OnGetEnum) OnGetEnum(CallbackData, this);
+}
+
+void TOxRecordTh::GiveSpareRows(std::vector<std::unique_ptr<COxrValueList>>& rows, size_t most) {
+    while (!rows.empty() && spares_.size() < most) {
+        spares_.push_back(std::move(rows.back()));
+        rows.pop_back();
+    }
 }
 
 void TOxRecordTh::DoGetRecord() {
     if (!noConversion_) COxRecord::MapRow(*row_, *colMap_, *base_->GetColInfoList());
     if (!batch_) {
         batch_ = std::make_unique<COxrBatch>();
-        batch_->reserve(BatchCapacity);
+        batch_->Rows.reserve(BatchCapacity);
+        batch_->Reader = index_;
     }
-    batch_->push_back(std::move(row_));
-    // An idle consumer gets rows at once, a busy one full batches.
-    if (static_cast<int>(batch_->size()) >= BatchCapacity || base_->IsEmptyRec()) HandOver();
+    batch_->Rows.push_back(std::move(row_));
+    // A waiting consumer gets rows at once (from the first reader to have one), a busy one full batches.
+    if (static_cast<int>(batch_->Rows.size()) >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();
 }
 
 void TOxRecordTh::HandOver() {
-    if (batch_ && !batch_->empty() && OnGetRec) OnGetRec(CallbackData, this);
+    if (batch_ && !batch_->Rows.empty() && OnGetRec) OnGetRec(CallbackData, this);
 }

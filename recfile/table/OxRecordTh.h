@@ -1,10 +1,12 @@
 // TOxRecordTh: the reader thread of one file of a table spread over several files. A row reader fetches the
 // file's matching records and hands them to the main table in batches of up to 32 rows; an enumeration
-// reader finds the file's next distinct value of the enumeration column and waits until the main table has
-// taken it. Each reader runs only while its own event is set (the main table pauses and resumes it by
-// resetting and setting the event) and touches the main table only through the hand-over callbacks, which
-// work under the main table's mutex.
+// reader finds the file's distinct values of the enumeration column and hands them over likewise, in
+// batches of up to 32 values in its file's order. A batch goes over when it is full, or at once when the
+// main table is waiting for this reader. Each reader runs only while its own event is set (the main table
+// pauses and resumes it by resetting and setting the event) and touches the main table only through the
+// hand-over callbacks, which work under the main table's mutex.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -16,8 +18,10 @@ class TOxRecordTh : public TThread {
 public:
     // Hand-over callbacks: data is the main table.
     typedef void (*Callback)(void* data, TOxRecordTh* thread);
-    // Rows handed over at once.
+    // Rows (or values) handed over at once.
     static constexpr int BatchCapacity = 32;
+    // Values an enumeration reader may have waiting beyond which it pauses until the consumer takes them.
+    static constexpr int EnumAhead = 2 * BatchCapacity;
 
     // A reader of table (the main table or a further file's table) for the main table base. index is its
     // place in the main table's thread list, fileNo -1 for the main file, else the further file's position.
@@ -41,17 +45,19 @@ public:
 
     // Row readers: takes the batch filled so far (the main table's hand-over callback owns it then).
     std::unique_ptr<COxrBatch> TakeBatch() { return std::move(batch_); }
-    // Enumeration readers: the last result of the enumeration call, the texts it found (each with its cut
-    // mark as object) and the record that holds them. The main table reads them under its mutex after
-    // the reader delivered and before it resumes the reader.
-    int LastResult() const { return lastResult_; }
-    TStringList& Texts() { return texts_; }
-    COxrValueList* Row() { return row_.get(); }
+    // Row readers: row lists the consumer emptied, to be filled again (called in the hand-over callback).
+    void GiveSpareRows(std::vector<std::unique_ptr<COxrValueList>>& rows, size_t most);
+    // Enumeration readers: takes the batch of values found so far (called in the hand-over callback).
+    std::unique_ptr<COxrEnumBatch> TakeEnumBatch() { return std::move(enumBatch_); }
+    // Enumeration readers: the main table waits for this reader's next value, so the next one found goes
+    // over at once.
+    void Want() { wanted_ = true; }
+
     // True when the reader ended because its file could not be read.
     bool Failed() const { return failed_; }
 
     Callback OnGetRec = nullptr;     // a batch is ready (row readers)
-    Callback OnGetEnum = nullptr;    // a result is ready (enumeration readers)
+    Callback OnGetEnum = nullptr;    // a batch of values is ready (enumeration readers)
     Callback OnExit = nullptr;       // enumeration readers: the reader has ended
     // Run when the reader ends, on the reader's own thread (after OnExit): it lowers the running count of
     // row readers and wakes the consumer, so the end needs no event loop on the consumer's thread.
@@ -70,6 +76,10 @@ private:
     void DoGetRecord();
     // Hands the batch over (when it holds rows).
     void HandOver();
+    // Moves the texts and the row just found into the batch of values and hands it over when full or
+    // wanted.
+    void DoGetEnum();
+    void HandOverEnum();
 
     const std::vector<int>* colMap_ = nullptr;
     int index_;
@@ -80,8 +90,10 @@ private:
     bool noConversion_ = true;
     std::unique_ptr<COxrValueList> row_;
     std::unique_ptr<COxrBatch> batch_;
+    std::vector<std::unique_ptr<COxrValueList>> spares_;  // emptied rows to fill again
     bool enumeration_;
-    int lastResult_ = 0;
     TStringList texts_;
+    std::unique_ptr<COxrEnumBatch> enumBatch_;
+    std::atomic<bool> wanted_{false};
     bool failed_ = false;
 };

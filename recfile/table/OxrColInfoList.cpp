@@ -9,10 +9,6 @@
 
 COxrColInfoList::~COxrColInfoList() { ClearObj(); }
 
-COxrColInfo* COxrColInfoList::Get(int i) const {
-    return i >= 0 && i < Count() ? static_cast<COxrColInfo*>(Items(i)) : nullptr;
-}
-
 COxrColInfo* COxrColInfoList::Get(const AnsiString& name) const { return Get(GetIndex(name)); }
 
 int COxrColInfoList::GetIndex(const AnsiString& name) const {

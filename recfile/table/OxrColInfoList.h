@@ -12,7 +12,7 @@ public:
     ~COxrColInfoList() override;
 
     // Definition i; null when out of range.
-    COxrColInfo* Get(int i) const;
+    COxrColInfo* Get(int i) const { return i >= 0 && i < Count() ? static_cast<COxrColInfo*>(Items(i)) : nullptr; }
     // The definition of exactly this name (case-sensitive); null when absent.
     COxrColInfo* Get(const AnsiString& name) const;
     // Position of the definition of name; -1 when absent.

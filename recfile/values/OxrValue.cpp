@@ -55,7 +55,14 @@ COxrValue& COxrValue::operator=(const COxrValue& other) {
 
 unsigned char* COxrValue::Allocate(int n) {
     if (n > InlineSize) {
-        heap_.reset(new unsigned char[static_cast<size_t>(n)]);
+        // A value read again and again (a fetch reusing its values) keeps a store that is large enough.
+        if (!heap_ || heapSize_ < n) {
+            heap_.reset(new unsigned char[static_cast<size_t>(n)]);
+            heapSize_ = n;
+        }
+    } else if (heap_ && heapSize_ >= InlineSize) {
+        // The store stays for the next long value; a short one reads as it would inline.
+        std::memset(heap_.get(), 0, InlineSize);
     } else {
         heap_.reset();
         std::memset(inline_, 0, sizeof inline_);
@@ -79,7 +86,7 @@ void COxrValue::SetErrorMarker(int n) { std::memset(Allocate(n), 0xFF, static_ca
 
 void COxrValue::ClearDisp() {
     hasDisp_ = false;
-    disp_ = AnsiString();
+    if (!disp_.IsEmpty()) disp_ = AnsiString();
 }
 
 bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
@@ -147,13 +154,15 @@ AnsiString COxrValue::ToDisp() const {
     }
 }
 
-int COxrValue::FromMem(const unsigned char* p) {
+int COxrValue::FromMem(const unsigned char* p) { return FromMem(p, -1); }
+
+int COxrValue::FromMem(const unsigned char* p, int textLen) {
     null_ = false;
     switch (type_) {
     case OxrTypeString:
     case OxrTypeKeyword: {
         ClearDisp();
-        int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(p))) + 1;
+        int n = (textLen >= 0 ? textLen : static_cast<int>(std::strlen(reinterpret_cast<const char*>(p)))) + 1;
         SetBytes(p, n);
         return n;
     }
@@ -333,10 +342,6 @@ int COxrValue::MultiByteType(const char* text, int n) {
 }
 
 bool COxrValue::IsRemoteFile(const char* name) { return name && name[0] == '/' && name[1] == '/'; }
-
-COxrValue* COxrValueList::Get(int i) const {
-    return i >= 0 && i < Count() ? static_cast<COxrValue*>(Items(i)) : nullptr;
-}
 
 int COxrValueList::IndexOf(const COxrValue& value) const {
     for (int i = Count() - 1; i >= 0; --i)

@@ -60,6 +60,9 @@ public:
     // of bytes used. Requires: p holds a complete body form (strings end in a NUL).
     int FromMem(const unsigned char* p);
     int FromMem(const char* p) { return FromMem(reinterpret_cast<const unsigned char*>(p)); }
+    // As FromMem, for a caller that knows the length of a string's or keyword list's text (without its
+    // NUL, which must follow); textLen -1 when it does not.
+    int FromMem(const unsigned char* p, int textLen);
 
     // Decoded key forms. GetInt/GetUnsigned need a 4-byte key form (0 otherwise).
     int32_t GetInt() const;
@@ -128,6 +131,7 @@ private:
     unsigned char inline_[InlineSize] = {};
     bool null_ = true;
     std::unique_ptr<unsigned char[]> heap_;
+    int heapSize_ = 0;  // bytes of heap_
     int size_ = 0;
     bool hasDisp_ = false;
     AnsiString disp_;
@@ -141,7 +145,7 @@ public:
     ~COxrValueList() override { ClearObj(); }
 
     // Item i, or null when i is out of range.
-    COxrValue* Get(int i) const;
+    COxrValue* Get(int i) const { return i >= 0 && i < Count() ? static_cast<COxrValue*>(Items(i)) : nullptr; }
     // The highest index whose item compares equal to value (value.Compare(item) == 0), else -1.
     int IndexOf(const COxrValue& value) const;
     // A new list of copies; the caller owns it.
@@ -150,6 +154,8 @@ public:
     void ClearObj();
     // Deletes this list's values and takes over other's (other is left empty).
     void TakeFrom(COxrValueList& other);
+    // Exchanges the values of the two lists.
+    void Swap(COxrValueList& other) { RawItems().swap(other.RawItems()); }
     // The display texts of all values as the system's comma text (quoted only where needed).
     AnsiString GetCommaText() const;
 };

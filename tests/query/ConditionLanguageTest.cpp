@@ -199,16 +199,16 @@ TEST(CondTree, NodeListIsPreOrderAndDeepChainsDoNotExhaustTheStack) {
     EXPECT_TRUE(tree.Nodes()[2]->TypeIs("Logi"));
 
     std::string chain = "a.x = 0";
-    for (int i = 1; i < 20000; ++i) chain += (i % 2 ? " AND a.x = " : " OR a.x = ") + std::to_string(i);
+    for (int i = 1; i < 20000; ++i) chain += (i % 20 ? " AND a.x = " : " OR a.x = ") + std::to_string(i);
     EXPECT_TRUE(tree.Create(chain.c_str(), nullptr));
-    EXPECT_EQ(tree.AndListCount(), 10000);
+    EXPECT_EQ(tree.AndListCount(), CCondTree::MaxAndLists);
     // Nesting beyond the parser's limit fails instead of recursing without end.
     std::string deep(CParser::MaxNesting + 5, '(');
     deep += "a.x = 1" + std::string(CParser::MaxNesting + 5, ')');
     EXPECT_FALSE(tree.Create(deep.c_str(), nullptr));
     // A product of ORs that would flatten into more AND-lists than the limit is refused.
     std::string product;
-    for (int i = 0; i < 16; ++i) product += std::string(i ? " AND " : "") + "(a.x = 1 OR a.y = 2)";
+    for (int i = 0; i < 11; ++i) product += std::string(i ? " AND " : "") + "(a.x = 1 OR a.y = 2)";
     EXPECT_FALSE(tree.Create(product.c_str(), nullptr));
     EXPECT_EQ(tree.AndListCount(), 0);
 }

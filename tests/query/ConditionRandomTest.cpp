@@ -199,13 +199,12 @@ protected:
 };
 
 TEST_F(ConditionRandom, TermListsMatchAPlainFilter) {
-    oxtest::TempDir dir;
     int cases = 0;
     for (int pair = 0; pair < 40; ++pair) {
         qtest::TermHarness h;
         std::vector<Row> rowsA = RandomRows(5 + Pick(30)), rowsB = RandomRows(1 + Pick(20));
-        h.AddTable("A", qtest::MakeTable(dir.File("a" + std::to_string(pair) + ".oxr"), kColumns, rowsA));
-        h.AddTable("B", qtest::MakeTable(dir.File("b" + std::to_string(pair) + ".oxr"), kColumns, rowsB));
+        h.AddTable("A", kColumns, rowsA);
+        h.AddTable("B", kColumns, rowsB);
         for (int q = 0; q < 60; ++q, ++cases) {
             std::unique_ptr<Expr> e = RandomExpr(1 + Pick(3), true);
             const std::string text = e->Text();

@@ -1,6 +1,5 @@
-// A driver of compiled terms for the tests: a query whose tables are added by hand, a condition compiled
-// into AND-lists the way the select prepares them (every table reached, each list ordered), and the
-// combinations of record ids that the AND-lists yield, each combination once.
+// A driver of queries for the tests: tables made in a scratch folder and registered by name, one query
+// over them whose result rows are the record ids of every table ("id|id"), and views of the compiled terms.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "query/conditions/CondTree.h"
+#include "query/select/RecFileList.h"
 #include "query/select/RecSelect.h"
 #include "query/select/SearchCond.h"
-#include "query/select/TableInfo.h"
 #include "query/terms/CompSimpleList.h"
 #include "query/terms/CompSimpleRtv.h"
 #include "query/terms/CompSimpleRtv2.h"
@@ -25,87 +23,55 @@ struct ColumnSpec {
     std::string name;
     int type;
 };
+using Rows = std::vector<std::vector<std::string>>;
 
-// A new table file of the columns holding the rows (texts per column after __REC__ID__), opened.
-inline std::unique_ptr<COxRecord> MakeTable(const std::string& file, const std::vector<ColumnSpec>& columns,
-                                            const std::vector<std::vector<std::string>>& rows) {
+// A new table file of the columns holding the rows (texts per column after __REC__ID__), closed again.
+inline void MakeTable(const std::string& file, const std::vector<ColumnSpec>& columns, const Rows& rows) {
     std::vector<condtest::Column> defs;
     for (const ColumnSpec& c : columns) defs.push_back({c.name, c.type});
     auto t = condtest::MakeTable(file, defs);
     condtest::InsertRows(*t, rows);
-    return t;
 }
 
 class TermHarness {
 public:
-    CRecSelect query{nullptr};
+    oxtest::TempDir dir;
+    CRecFileList files;
+    std::unique_ptr<CRecSelect> query = std::make_unique<CRecSelect>(&files);
 
-    // Adds table name over its opened table object (the query takes it).
-    CTableInfo* AddTable(const std::string& name, std::unique_ptr<COxRecord> rec) {
-        auto* info = new CTableInfo(AnsiString(name));
-        info->Rec = rec.release();
-        info->Rec->ListCol(&info->ColNames);
-        query.GetTableInfoList()->Add(info);
-        return info;
+    // Makes and registers table name.
+    void AddTable(const std::string& name, const std::vector<ColumnSpec>& columns, const Rows& rows) {
+        const std::string file = dir.File(name + ".oxr");
+        MakeTable(file, columns, rows);
+        ASSERT_TRUE(files.AddRecFile(AnsiString(file), AnsiString(name)));
+        names_.push_back(name);
     }
 
-    // Compiles the condition into the query's OR-list; false when it does not parse.
-    bool Prepare(const std::string& condition, bool optimize = true) {
-        CSearchCondList* orList = query.GetSearchList();
-        orList->ClearObj();
-        CCondTree tree;
-        if (!tree.Create(AnsiString(condition), nullptr)) return false;
-        for (int i = 0; i < tree.AndListCount(); ++i) {
-            auto* cond = new CSearchCond(&query);
-            cond->SetCond(tree.AndList(i));
-            Complete(cond);
-            orList->Add(cond);
-        }
-        if (orList->Count() == 0) {
-            auto* cond = new CSearchCond(&query);
-            cond->SetNullCond();
-            orList->Add(cond);
-        }
-        if (optimize) {
-            for (int i = orList->Count() - 1; i >= 0; --i) {
-                TStringList bound;
-                orList->Get(i)->GetList()->SetSearchCondHir(orList->Get(i));
-                orList->Get(i)->GetList()->Optimize(&bound);
-            }
-        }
-        return true;
+    // Prepares the query over every table with the condition; false when it cannot be prepared.
+    bool Prepare(const std::string& condition) {
+        return query->Set(IdColumns(), Tables(), AnsiString(condition));
     }
+    // The preparation without the ordering (the AND-lists as compiled and completed).
+    int Compile(const std::string& condition) { return query->SetSub(IdColumns(), Tables(), AnsiString(condition)); }
 
-    // Every combination the AND-lists yield: per table of the query its record id text, joined by "|".
+    // Every result row, each "id|id".
     std::vector<std::string> Run() {
         std::vector<std::string> rows;
-        CSearchCondList* orList = query.GetSearchList();
-        for (int b = 0; b < orList->Count(); ++b) {
-            CSearchCond* cond = orList->Get(b);
-            cond->Reset();
-            for (int guard = 0; guard < 10000000; ++guard) {
-                const int r = cond->FetchNB();
-                if (r < 0) break;
-                if (r == 0) continue;
-                bool earlier = false;
-                for (int e = 0; e < b && !earlier; ++e) earlier = orList->Get(e)->Compare();
-                if (!earlier) rows.push_back(Combination());
-            }
+        TStringList row;
+        for (int guard = 0; guard < 10000000; ++guard) {
+            row.Clear();
+            const int r = query->FetchNB(&row);
+            if (r < 0) break;
+            if (r == 0) continue;
+            std::string line;
+            for (int i = 0; i < row.Count(); ++i) line += (i ? "|" : "") + row[i].str();
+            rows.push_back(line);
         }
         return rows;
     }
 
-    std::string Combination() {
-        std::string out;
-        CTableInfoList* infos = query.GetTableInfoList();
-        for (int t = 0; t < infos->Count(); ++t) {
-            const COxrValue* id = infos->Get(t)->Values.Get(0);
-            out += (t ? "|" : "") + (id ? id->ToDisp().str() : std::string("-"));
-        }
-        return out;
-    }
-
-    CCompSimpleList* List(int branch) { return query.GetSearchList()->Get(branch)->GetList(); }
+    CCompSimpleList* List(int branch) { return query->GetSearchList()->Get(branch)->GetList(); }
+    CTableInfo* Info(const std::string& name) { return query->GetTableInfoList()->Get(AnsiString(name)); }
 
     // The terms of AND-list branch as "kind table.column" lines.
     std::vector<std::string> Terms(int branch) {
@@ -124,25 +90,17 @@ public:
     }
 
 private:
-    // Adds a full scan of every table no retrieval or join of the AND-list reaches.
-    void Complete(CSearchCond* cond) {
-        CTableInfoList* infos = query.GetTableInfoList();
-        CCompSimpleList* list = cond->GetList();
-        for (int t = 0; t < infos->Count(); ++t) {
-            const AnsiString& name = infos->Get(t)->TableName;
-            bool reached = false;
-            for (int i = 0; i < list->Count() && !reached; ++i) {
-                CCompSimple* term = list->Get(i);
-                reached = (term->TypeIs("rtv") && term->GetTableName() == name) ||
-                          (term->TypeIs("rtv2") && (term->GetTableName() == name ||
-                                                    static_cast<CCompSimpleRtv2*>(term)->GetTableName2() == name));
-            }
-            if (reached) continue;
-            CCondTreeNodeComp leaf;
-            leaf.LeftVar = CCondTreeNodeVar(TK_NAME, name + "." + infos->Get(t)->ColNames[0]);
-            cond->AddRtvAll(&leaf);
-        }
+    AnsiString IdColumns() const {
+        std::string text;
+        for (const std::string& n : names_) text += (text.empty() ? "" : ", ") + n + ".__REC__ID__";
+        return AnsiString(text);
     }
+    AnsiString Tables() const {
+        std::string text;
+        for (const std::string& n : names_) text += (text.empty() ? "" : ", ") + n;
+        return AnsiString(text);
+    }
+    std::vector<std::string> names_;
 };
 
 }  // namespace qtest

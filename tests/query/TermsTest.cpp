@@ -17,25 +17,21 @@ namespace {
 
 class Terms : public ::testing::Test {
 protected:
-    oxtest::TempDir dir_;
     TermHarness h_;
 
     // Table a: x int, y int, s string, k keyword; ids 1..6.
     void AddA() {
-        h_.AddTable("a", qtest::MakeTable(dir_.File("a.oxr"),
-                                          {{"x", OxrTypeInt}, {"y", OxrTypeInt}, {"s", OxrTypeString},
-                                           {"k", OxrTypeKeyword}},
-                                          {{"1", "5", "a", "red"},
-                                           {"1", "9", "b", "red, green"},
-                                           {"2", "9", "A", "green"},
-                                           {"3", "", "b", ""},
-                                           {"", "7", "", "blue"},
-                                           {"1", "6", "\x95\x5C", "green, blue"}}));
+        h_.AddTable("a", {{"x", OxrTypeInt}, {"y", OxrTypeInt}, {"s", OxrTypeString}, {"k", OxrTypeKeyword}},
+                    {{"1", "5", "a", "red"},
+                     {"1", "9", "b", "red, green"},
+                     {"2", "9", "A", "green"},
+                     {"3", "", "b", ""},
+                     {"", "7", "", "blue"},
+                     {"1", "6", "\x95\x5C", "green, blue"}});
     }
     // Table b: k int, z string; ids 1..4.
     void AddB() {
-        h_.AddTable("b", qtest::MakeTable(dir_.File("b.oxr"), {{"k", OxrTypeInt}, {"z", OxrTypeString}},
-                                          {{"1", "q"}, {"2", "q"}, {"1", "r"}, {"9", "q"}}));
+        h_.AddTable("b", {{"k", OxrTypeInt}, {"z", OxrTypeString}}, {{"1", "q"}, {"2", "q"}, {"1", "r"}, {"9", "q"}});
     }
     std::vector<std::string> Rows(const std::string& condition) {
         EXPECT_TRUE(h_.Prepare(condition)) << condition;
@@ -132,7 +128,7 @@ TEST_F(Terms, ConstantComparisonsEvaluateTheirOperator) {
 TEST_F(Terms, PrioritiesOfRetrievals) {
     AddA();
     AddB();
-    ASSERT_TRUE(h_.Prepare("a.s LIKE '' AND a.k LIKE '%e' AND a.x >= 0 AND a.y UNLIKE 'q' AND b.k = a.x", false));
+    ASSERT_EQ(h_.Compile("a.s LIKE '' AND a.k LIKE '%e' AND a.x >= 0 AND a.y UNLIKE 'q' AND b.k = a.x"), 1);
     CCompSimpleList* list = h_.List(0);
     std::vector<int> pri;
     for (int i = 0; i < list->Count(); ++i) pri.push_back(list->Get(i)->GetPri(true));
@@ -150,7 +146,7 @@ TEST_F(Terms, PrioritiesOfRetrievals) {
 }
 
 TEST_F(Terms, EmptyTermListPassesOnce) {
-    CSearchCond cond(&h_.query);
+    CSearchCond cond(h_.query.get());
     cond.Reset();
     EXPECT_EQ(cond.FetchNB(), 1);
     EXPECT_EQ(cond.FetchNB(), -1);
@@ -163,12 +159,13 @@ TEST_F(Terms, LookupCacheHoldsShortResultsOnly) {
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 10; ++i) rows.push_back({"10"});
     for (int i = 0; i < 11; ++i) rows.push_back({"11"});
-    h_.AddTable("t", qtest::MakeTable(dir_.File("t.oxr"), {{"v", OxrTypeInt}}, rows));
-    CTableInfo* info = h_.query.GetTableInfoList()->Get(0);
+    h_.AddTable("t", {{"v", OxrTypeInt}}, rows);
     for (const char* value : {"10", "11", "12"}) {
         ASSERT_TRUE(h_.Prepare(std::string("t.v = ") + value));
+        CTableInfo* info = h_.Info("t");
         const size_t first = h_.Run().size();
         const int served = st_CompSimple_ar[2];
+        ASSERT_TRUE(h_.Prepare(std::string("t.v = ") + value));  // the table and its cache stay
         EXPECT_EQ(h_.Run().size(), first) << value;
         // 10 rows and no row are remembered and served again; 11 rows are not.
         const bool cached = std::string(value) != "11";
@@ -185,8 +182,8 @@ TEST_F(Terms, JoinRepeatingLookupsReadsEachKeyOnce) {
     std::vector<std::vector<std::string>> outer, inner;
     for (int i = 0; i < 10000; ++i) outer.push_back({std::to_string(i % 100)});
     for (int i = 0; i < 100; ++i) inner.push_back({std::to_string(i), "v" + std::to_string(i)});
-    h_.AddTable("o", qtest::MakeTable(dir_.File("o.oxr"), {{"k", OxrTypeInt}}, outer));
-    h_.AddTable("i", qtest::MakeTable(dir_.File("i.oxr"), {{"k", OxrTypeInt}, {"v", OxrTypeString}}, inner));
+    h_.AddTable("o", {{"k", OxrTypeInt}}, outer);
+    h_.AddTable("i", {{"k", OxrTypeInt}, {"v", OxrTypeString}}, inner);
     ASSERT_TRUE(h_.Prepare("o.k = i.k"));
     const int collected = st_CompSimple_ar[1], served = st_CompSimple_ar[2];
     EXPECT_EQ(h_.Run().size(), 10000u);
@@ -197,39 +194,39 @@ TEST_F(Terms, JoinRepeatingLookupsReadsEachKeyOnce) {
 TEST_F(Terms, OuterJoinStandInRow) {
     AddA();
     AddB();
-    ASSERT_TRUE(h_.Prepare("a.y = 7 AND a.x = b.k"));
-    EXPECT_TRUE(h_.Run().empty());
-    // The folder layer's relation substitution: a row of stand-ins when no related record exists.
-    auto* join = static_cast<CCompSimpleRtv2*>(h_.List(0)->Get(1));
-    ASSERT_TRUE(join->TypeIs("rtv2"));
-    join->SetDefault(1, "(none)");
-    EXPECT_EQ(h_.Run(), (Lines{"5|"}));
-    AnsiString z;
-    EXPECT_TRUE(h_.query.GetTableValue("b", "z", z));
-    EXPECT_EQ(z, "(none)");
-    EXPECT_TRUE(h_.query.GetTableInfoList()->Get("b")->DefaultRow);
-    // A related record found: no stand-in.
-    ASSERT_TRUE(h_.Prepare("a.y = 5 AND a.x = b.k"));
-    static_cast<CCompSimpleRtv2*>(h_.List(0)->Get(1))->SetDefault(1, "(none)");
-    EXPECT_EQ(h_.Run(), (Lines{"1|1", "1|3"}));
+    // The folder layer's relation substitution, set by the preparation hook on the joins of the query.
+    h_.files.OnPostTableInfo = [](CRecFileList* files) {
+        CSearchCondList* lists = files->GetRecSelect()->GetSearchList();
+        for (int i = 0; i < lists->Count(); ++i)
+            for (int k = 0; k < lists->Get(i)->GetList()->Count(); ++k) {
+                CCompSimple* term = lists->Get(i)->GetList()->Get(k);
+                if (term->TypeIs("rtv2")) static_cast<CCompSimpleRtv2*>(term)->SetDefault(1, "(none)");
+            }
+        return 0;
+    };
+    auto rows = [&](const char* condition) {
+        Lines out;
+        EXPECT_TRUE(h_.files.Select("a.__REC__ID__, b.__REC__ID__, b.z", "", condition));
+        TStringList row;
+        while (h_.files.FetchNB(&row) >= 0)
+            if (row.Count() > 0) out.push_back(row[0].str() + "|" + row[1].str() + "|" + row[2].str());
+        return out;
+    };
+    EXPECT_EQ(rows("a.y = 7 AND a.x = b.k"), (Lines{"5||(none)"}));
+    EXPECT_EQ(rows("a.y = 5 AND a.x = b.k"), (Lines{"1|1|q", "1|3|r"}));
+    h_.files.OnPostTableInfo = nullptr;
+    EXPECT_EQ(rows("a.y = 7 AND a.x = b.k"), Lines{});
 }
 
 TEST_F(Terms, ExtensionColumnsEnumerateCutValues) {
     AddA();
-    auto* ext = new CTableInfo(ExtTableName());
-    ext->ColNames.Add("c");
-    ext->Values.Add(new COxrValue(OxrTypeString));
-    h_.query.GetTableInfoList()->Add(ext);
-    h_.query.FcSetExpression("c", OxrTypeString, "a.s");
-    ASSERT_TRUE(h_.Prepare(std::string("a.x > 0 AND ") + ExtTableName() + ".c >= ''"));
-    ASSERT_TRUE(h_.List(0)->SetEnumCol(AnsiString(ExtTableName()) + ".c", 2));
+    const AnsiString column = AnsiString(ExtTableName()) + ".c";
+    ASSERT_TRUE(h_.query->SetEnum(column, 2, "a", "a.x > 0"));
+    h_.query->FcSetExpression("c", OxrTypeString, "a.s");
     TStringList values;
-    h_.List(0)->Reset();
-    for (int guard = 0; guard < 1000; ++guard) {
-        int r = h_.List(0)->FetchEnumNB(&values);
-        if (r < 0) break;
+    for (int guard = 0; guard < 1000 && h_.query->FetchEnumNB(&values) >= 0; ++guard) {
     }
-    // Values a, b, A, b, 表: one each, a value of two bytes marked as cut.
+    // Values a, b, A, b, 表: each once, the value of two bytes marked as cut.
     ASSERT_EQ(values.Count(), 4);
     int marked = 0;
     for (int i = 0; i < values.Count(); ++i) marked += values.Tag(i) ? 1 : 0;
@@ -238,13 +235,10 @@ TEST_F(Terms, ExtensionColumnsEnumerateCutValues) {
 
 TEST_F(Terms, ComputedIntColumnKeepsTheIntegerPart) {
     AddA();
-    auto* ext = new CTableInfo(ExtTableName());
-    ext->ColNames.Add("n");
-    ext->Values.Add(new COxrValue(OxrTypeInt));
-    h_.query.GetTableInfoList()->Add(ext);
-    h_.query.FcSetExpression("n", OxrTypeInt, "12.7");
-    EXPECT_EQ(h_.query.FcSetAvData(), 1);
+    ASSERT_TRUE(h_.query->Set(AnsiString("a.x, ") + ExtTableName() + ".n", "", ""));
+    h_.query->FcSetExpression("n", OxrTypeInt, "12.7");
+    EXPECT_EQ(h_.query->FcSetAvData(), 1);
     AnsiString value;
-    EXPECT_TRUE(h_.query.GetTableValue(ExtTableName(), "n", value));
+    EXPECT_TRUE(h_.query->GetTableValue(ExtTableName(), "n", value));
     EXPECT_EQ(value, "12");
 }

@@ -8,6 +8,7 @@
 
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
+#include "recfile/conditions/IdBitSet.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "rtl/FaultFileSystem.h"
@@ -386,6 +387,22 @@ TEST(CondModLife, ClosingTheTableDropsItsConditions) {
     EXPECT_EQ(t->GetCondMod(), nullptr);
     ASSERT_EQ(t->Open(), 0);
     EXPECT_EQ(condtest::Query(*t, {{"a", OpEql, "2"}}).ids, Idv{2});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IdBitSet, EntersEachIdOnceAcrossItsPages) {
+    CIdBitSet set;
+    for (uint32_t id : {0u, 1u, 65535u, 65536u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
+        EXPECT_TRUE(set.Insert(id)) << id;
+        EXPECT_FALSE(set.Insert(id)) << id;
+    }
+    EXPECT_TRUE(set.Insert(2));
+    set.Clear();
+    EXPECT_TRUE(set.Insert(65536));
+    EXPECT_TRUE(set.Insert(0xFFFFFFFEu));
 }
 
 }  // namespace

@@ -237,33 +237,37 @@ TEST_F(OxRecordEnum, TheAbortFlagStopsTheBlockingEnumeration) {
 }
 
 TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
+    // Enough values that the readers run ahead of the consumer by more than a batch and pause.
     auto texts = [](int from, int to) {
         Texts t;
-        for (int k = from; k <= to; ++k) t.push_back("v" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+        for (int k = from; k <= to; ++k) {
+            std::string digits = std::to_string(k);
+            t.push_back("v" + std::string(3 - digits.size(), '0') + digits);
+        }
         return t;
     };
-    std::string names = MakeFile("a.oxr", texts(0, 9)) + "\n" + MakeFile("b.oxr", texts(5, 14)) + "\n" +
-                        MakeFile("c.oxr", texts(10, 19));
+    std::string names = MakeFile("a.oxr", texts(0, 199)) + "\n" + MakeFile("b.oxr", texts(100, 299)) + "\n" +
+                        MakeFile("c.oxr", texts(200, 399));
     for (bool noThread : {false, true}) {
         auto t = Open(names, true);
         t->SetFlagNoThread(noThread);
         Prepare(*t, "s", 0);
         std::vector<std::string> ids;
         Items items = EnumAll(*t, &ids);
-        ASSERT_EQ(items.size(), 20u) << noThread;
+        ASSERT_EQ(items.size(), 400u) << noThread;
         std::set<std::string> seen;
         for (const auto& item : items) EXPECT_TRUE(seen.insert(item.first).second) << item.first;
         EXPECT_EQ(seen, [&] {
-            Texts all = texts(0, 19);
+            Texts all = texts(0, 399);
             return std::set<std::string>(all.begin(), all.end());
         }());
-        // With readers each file moves on only after its value was taken: the values come in order.
+        // With readers the files' values merge in ascending order, however far each reader ran ahead.
         if (!noThread) {
             EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
         }
         // Each value comes with a record that holds it, named by its file.
-        EXPECT_EQ(ids.front(), "1");          // v00 of the main file
-        EXPECT_EQ(ids.back().substr(0, 2), "1_");  // v19 of the second further file
+        EXPECT_EQ(ids.front(), "1");               // v000 of the main file
+        EXPECT_EQ(ids.back().substr(0, 2), "1_");  // v399 of the second further file
     }
 }
 

@@ -83,6 +83,56 @@ TEST(FileSystem, ReadWriteAtAndNames) {
     EXPECT_EQ(errno, ENOENT);
 }
 
+// Reads through the file's mapping see what another open file wrote at once, stop at the end of the file
+// as a read does, follow the file as it grows, and fall back to reading when the file shrank under the
+// mapping (where touching the mapping would raise SIGBUS).
+TEST(FileSystem, MappedReadsFollowTheFile) {
+    AnsiString name = TempName("map");
+    auto writer = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+    ASSERT_TRUE(writer && reader);
+    std::string page(8192, 'a');
+    ASSERT_EQ(writer->WriteAt(0, page.data(), page.size()), 8192);
+    char buf[16] = {};
+    ASSERT_EQ(reader->PeekAt(100, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "aaaa");
+    ASSERT_EQ(writer->WriteAt(100, "bcde", 4), 4);
+    ASSERT_EQ(reader->PeekAt(100, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "bcde");
+    // Past the end: short, like ReadAt.
+    EXPECT_EQ(reader->PeekAt(8190, buf, 8), 2);
+    EXPECT_EQ(reader->PeekAt(9000, buf, 8), 0);
+    ASSERT_EQ(writer->WriteAt(20000, "grown", 5), 5);
+    ASSERT_EQ(reader->PeekAt(20000, buf, 5), 5);
+    EXPECT_EQ(std::string(buf, 5), "grown");
+    // Cut to nothing under the mapping: the read reports the end instead of faulting.
+    ASSERT_TRUE(writer->Truncate(0));
+    EXPECT_EQ(reader->PeekAt(100, buf, 4), 0);
+    ASSERT_EQ(writer->WriteAt(0, "again", 5), 5);
+    EXPECT_EQ(reader->PeekAt(0, buf, 5), 5);
+    EXPECT_EQ(std::string(buf, 5), "again");
+    reader.reset();
+    writer.reset();
+    FileSystem::Os().Remove(name);
+}
+
+TEST(FileSystem, LockedElsewhereSeesOtherOpenFilesOnly) {
+    AnsiString name = TempName("held");
+    auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    auto b = FileSystem::Os().Open(name, FileOpenMode::ReadWrite);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->LockedElsewhere(0, 1), 0);
+    ASSERT_TRUE(a->LockRange(0, 1, false));
+    EXPECT_EQ(a->LockedElsewhere(0, 1), 0);  // its own lock
+    EXPECT_EQ(b->LockedElsewhere(0, 1), 1);
+    EXPECT_EQ(b->LockedElsewhere(1, 1), 0);  // another byte
+    ASSERT_TRUE(a->UnlockRange(0, 1));
+    EXPECT_EQ(b->LockedElsewhere(0, 1), 0);
+    a.reset();
+    b.reset();
+    FileSystem::Os().Remove(name);
+}
+
 TEST(FaultFileSystem, FailsShortensAndDropsAsAsked) {
     FaultFileSystem fs;
     AnsiString name = TempName("fault");
@@ -99,6 +149,16 @@ TEST(FaultFileSystem, FailsShortensAndDropsAsAsked) {
     EXPECT_EQ(f->ReadAt(0, buf, 8), -1);
     fs.ShortReads(true);
     EXPECT_EQ(f->ReadAt(0, buf, 8), 4);
+    fs.ShortReads(false);
+    // Reads through the mapping are reads too: counted, failed and shortened alike.
+    const long reads = fs.Reads();
+    fs.FailNthRead(2);
+    EXPECT_EQ(f->PeekAt(0, buf, 8), 8);
+    EXPECT_EQ(f->PeekAt(0, buf, 8), -1);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(fs.Reads(), reads + 2);
+    fs.ShortReads(true);
+    EXPECT_EQ(f->PeekAt(0, buf, 8), 4);
     fs.ShortReads(false);
 
     fs.CrashAfterWrites(1);

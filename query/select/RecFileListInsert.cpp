@@ -1,0 +1,142 @@
+// CRecFileList: inserts of rows whose columns are spread over several tables.
+#include <memory>
+#include <vector>
+
+#include "query/conditions/Lexer.h"
+#include "query/containers/ListFunc.h"
+#include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
+#include "query/select/TableInfo.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "rtl/CoarseTick.h"
+
+int st_Insert_bb[st_Insert_bb_n] = {};
+
+namespace {
+// The part of one insert row that goes to one table: its column names and values, and for the multi-row
+// insert the position of each value in a row.
+struct TablePart {
+    TStringList names;
+    TStringList values;
+    std::vector<int> from;
+};
+}  // namespace
+
+TStringList* CRecFileList::NewStrToList(const AnsiString& text) {
+    auto* list = new TStringList;
+    CLexer lexer(text.c_str());
+    for (lexer.Next(); lexer.Kind() != TK_END; lexer.Next())
+        if (lexer.Kind() == TK_STR || lexer.Kind() == TK_NUM || lexer.Kind() == TK_NAME) list->Add(lexer.Text());
+    return list;
+}
+
+bool CRecFileList::FindIndex(CTableInfoList* infos, const AnsiString& name, int& t, int& c) {
+    const AnsiString table = CRecSelect::TableName(name);
+    if (table.IsEmpty()) return infos->FindColm(name, t, c);
+    t = infos->GetIndex(table);
+    if (t < 0) return false;
+    c = StrListIndexOf(&infos->Get(t)->ColNames, CRecSelect::ColumnName(name), false);
+    return c >= 0;
+}
+
+bool CRecFileList::OpenInfos(CTableInfoList* infos, TStringList* tables) {
+    if (infos->Count() == 0 && tables) {
+        for (int i = 0; i < tables->Count(); ++i) {
+            COxRecord* rec = Open((*tables)[i]);
+            if (!rec) continue;
+            auto* info = new CTableInfo((*tables)[i]);
+            info->Rec = rec;
+            rec->ListCol(&info->ColNames);
+            infos->Add(info);
+        }
+    }
+    return infos->Count() > 0;
+}
+
+CTableInfoList* CRecFileList::NewTableInfoList(const AnsiString& tables) {
+    std::unique_ptr<TStringList> names(NewStrToList(tables));
+    auto* infos = new CTableInfoList;
+    OpenInfos(infos, names.get());
+    return infos;
+}
+
+bool CRecFileList::Insert_b(CTableInfoList* infos, TStringList* cols, TStringList* tables, TStringList* values) {
+    if (!OpenInfos(infos, tables)) return false;
+    std::vector<TablePart> parts(static_cast<size_t>(infos->Count()));
+    for (int i = 0; cols && values && i < cols->Count() && i < values->Count(); ++i) {
+        int t, c;
+        if (!FindIndex(infos, (*cols)[i], t, c)) continue;
+        parts[static_cast<size_t>(t)].names.Add(infos->Get(t)->ColNames[c]);
+        parts[static_cast<size_t>(t)].values.Add((*values)[i]);
+    }
+    for (int t = 0; t < infos->Count(); ++t)
+        if (!infos->Get(t)->Rec->Insert(parts[static_cast<size_t>(t)].names, parts[static_cast<size_t>(t)].values)) return false;
+    return true;
+}
+
+int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringList* tables, TList* rows) {
+    const uint32_t start = TickCount32Coarse();
+    if (!OpenInfos(infos, tables)) return 0;
+    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->GetOrvex()->UpdBgn();
+    // The columns are mapped once, for every row.
+    std::vector<TablePart> parts(static_cast<size_t>(infos->Count()));
+    for (int i = 0; cols && i < cols->Count(); ++i) {
+        int t, c;
+        if (!FindIndex(infos, (*cols)[i], t, c)) continue;
+        TablePart& part = parts[static_cast<size_t>(t)];
+        part.names.Add(infos->Get(t)->ColNames[c]);
+        part.values.Add(AnsiString());
+        part.from.push_back(i);
+    }
+    for (int t = 0; t < infos->Count(); ++t) {
+        CTableInfo* info = infos->Get(t);
+        info->ColMap.assign(static_cast<size_t>(info->ColNames.Count()), -1);
+        for (int c = 0; c < info->ColNames.Count(); ++c)
+            info->ColMap[static_cast<size_t>(c)] = StrListIndexOf(&parts[static_cast<size_t>(t)].names, info->ColNames[c], false);
+    }
+    const uint32_t insertStart = TickCount32Coarse();
+    int count = 0;
+    bool failed = false;
+    for (int r = 0; rows && r < rows->Count() && !failed; ++r) {
+        auto* row = static_cast<TStringList*>(rows->Items(r));
+        for (int t = 0; t < infos->Count() && !failed; ++t) {
+            TablePart& part = parts[static_cast<size_t>(t)];
+            for (size_t v = 0; v < part.from.size(); ++v)
+                part.values.Put(static_cast<int>(v), row && part.from[v] < row->Count() ? (*row)[part.from[v]] : AnsiString());
+            if (infos->Get(t)->Rec->InsertSp_a(infos->Get(t)->ColMap, part.values, nullptr, 0))
+                ++count;
+            else
+                failed = true;
+        }
+    }
+    const uint32_t endStart = TickCount32Coarse();
+    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->GetOrvex()->UpdEnd();
+    const uint32_t end = TickCount32Coarse();
+    st_Insert_bb[0] += static_cast<int>(end - start);
+    st_Insert_bb[1] += static_cast<int>(endStart - insertStart);
+    st_Insert_bb[2] += static_cast<int>(end - endStart);
+    st_Insert_bb[3] += static_cast<int>(end - insertStart);
+    return count;
+}
+
+bool CRecFileList::Insert_c(CTableInfoList* infos, const AnsiString& cols, const AnsiString& tables, TStringList* values) {
+    TList rows;
+    rows.Add(values);
+    return Insert_d(infos, cols, tables, &rows) > 0;
+}
+
+int CRecFileList::Insert_d(CTableInfoList* infos, const AnsiString& cols, const AnsiString& tables, TList* rows) {
+    std::unique_ptr<TStringList> colList(NewStrToList(cols)), tableList(NewStrToList(tables));
+    return Insert_bb(infos, colList.get(), tableList.get(), rows);
+}
+
+bool CRecFileList::Insert(TStringList* cols, TStringList* tables, TStringList* values) {
+    CTableInfoList infos;
+    return Insert_b(&infos, cols, tables, values);
+}
+
+bool CRecFileList::Insert(const AnsiString& cols, const AnsiString& tables, TStringList* values) {
+    std::unique_ptr<TStringList> colList(NewStrToList(cols)), tableList(NewStrToList(tables));
+    return Insert(colList.get(), tableList.get(), values);
+}

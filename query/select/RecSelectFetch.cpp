@@ -1,0 +1,151 @@
+// CRecSelect: fetching result rows, each combination of records once across the AND-lists; updates and
+// deletes by condition; the distinct-value enumeration.
+#include <set>
+#include <string>
+
+#include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
+#include "query/select/SearchCond.h"
+#include "query/terms/CompSimple.h"
+#include "query/terms/CompSimpleList.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+
+bool CRecSelect::DeliveredEarlier(int branch) {
+    for (int i = 0; i < branch; ++i)
+        if (orList_->Get(i)->Compare()) return true;
+    return false;
+}
+
+void CRecSelect::MakeResult(TStringList* row) {
+    const int n = columns_->ResultCount < 0 ? columns_->Count() : columns_->ResultCount;
+    for (int i = 0; i < n && i < columns_->Count(); ++i) {
+        const CColmInfo* c = columns_->Get(i);
+        const COxrValue* v =
+            c->TableIndex >= 0 && c->TableIndex < tables_->Count() ? tables_->Get(c->TableIndex)->Values.Get(c->ColmIndex) : nullptr;
+        row->Add(v ? v->ToDisp() : AnsiString());
+    }
+}
+
+int CRecSelect::FetchNB(TStringList* row) {
+    if (branch_ >= orList_->Count()) return -1;
+    const int r = orList_->Get(branch_)->FetchNB();
+    if (r < 0) {
+        if (++branch_ < orList_->Count()) orList_->Get(branch_)->Reset();
+        return 0;
+    }
+    if (r == 0 || DeliveredEarlier(branch_) || !CheckFetchAcc(1)) return 0;
+    MakeResult(row);
+    return 1;
+}
+
+bool CRecSelect::Fetch(TStringList* row) {
+    int r;
+    do r = FetchNB(row);
+    while (r == 0);
+    return r == 1;
+}
+
+void CRecSelect::FetchPause() {
+    for (int i = 0; i < tables_->Count(); ++i)
+        if (tables_->Get(i)->Rec) tables_->Get(i)->Rec->GetRecPause();
+}
+
+void CRecSelect::SetFlagMultiFile(bool on) {
+    for (int i = 0; i < tables_->Count(); ++i)
+        if (tables_->Get(i)->Rec) tables_->Get(i)->Rec->SetFlagMultiFile(on);
+}
+
+void CRecSelect::SetFlagNoThread(bool on) {
+    for (int i = 0; i < tables_->Count(); ++i)
+        if (tables_->Get(i)->Rec) tables_->Get(i)->Rec->SetFlagNoThread(on);
+}
+
+template <class Visit>
+void CRecSelect::ForEachMatch(int kind, Visit visit) {
+    for (; branch_ < orList_->Count(); ++branch_) {
+        CSearchCond* cond = orList_->Get(branch_);
+        cond->Reset();
+        for (;;) {
+            const int r = cond->FetchNB();
+            if (r < 0) break;
+            if (r > 0 && !DeliveredEarlier(branch_) && CheckFetchAcc(kind)) visit();
+        }
+    }
+}
+
+bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
+    CTableInfo* info = tables_->Get(table);
+    if (!info) return true;
+    std::unique_ptr<COxrValueList> copy(info->Values.Clone());
+    const int n = std::min(columns_->Count(), values->Count());
+    int taken = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const CColmInfo* c = columns_->Get(i);
+        if (c->ColmName == oxr::kRecIdColumn) {
+            // The record changed is the current one; an id text that is none is a failed change.
+            int fileNo;
+            uint32_t id;
+            if (!COxRecord::ParseRecordId((*values)[i], fileNo, id)) return false;
+            continue;
+        }
+        if (c->TableIndex < 0 || tables_->Get(c->TableIndex) != info || c->ColmIndex < 0 || c->ColmIndex >= copy->Count())
+            continue;
+        copy->Get(c->ColmIndex)->FromDisp((*values)[i]);
+        ++taken;
+    }
+    if (taken == 0) return true;
+    return info->Rec && info->Rec->ReplaceData(*copy);
+}
+
+bool CRecSelect::Update(const AnsiString& columns, const AnsiString& table, TStringList* values,
+                        const AnsiString& condition) {
+    if (!values || !Set(columns, table, condition)) return false;
+    SetFlagMultiFile(true);
+    SetFlagNoThread(true);
+    CTableInfo* target = tables_->Get(table);
+    int changed = 0, failed = 0;
+    ForEachMatch(2, [&] {
+        // A stand-in row of an outer join is no record.
+        if (target && target->DefaultRow) return;
+        ++changed;
+        if (!FileUpdate(table, values)) ++failed;
+    });
+    return changed > 0 && failed == 0;
+}
+
+int CRecSelect::Delete(const AnsiString& table, const AnsiString& condition) {
+    if (!owner_ || !Set(oxr::kRecIdColumn, table, condition)) return -1;
+    CTableInfo* target = tables_->Get(table);
+    TStringList ids;
+    std::set<std::string> seen;
+    ForEachMatch(4, [&] {
+        if (target && target->DefaultRow) return;
+        TStringList row;
+        MakeResult(&row);
+        if (row.Count() > 0 && !row[0].IsEmpty() && seen.insert(row[0].str()).second) ids.Add(row[0]);
+    });
+    return owner_->DeleteRecByIds(table, &ids);
+}
+
+bool CRecSelect::FetchEnum(AnsiString& value) {
+    if (!orList_->FetchEnum()) return false;
+    if (columns_->Count() == 0) return true;
+    const CColmInfo* c = columns_->Get(0);
+    const COxrValue* v =
+        c->TableIndex >= 0 && c->TableIndex < tables_->Count() ? tables_->Get(c->TableIndex)->Values.Get(c->ColmIndex) : nullptr;
+    value = v ? v->ToDisp() : AnsiString();
+    return true;
+}
+
+int CRecSelect::FetchEnumNB(TStringList* list) { return orList_->FetchEnumNB(list); }
+
+void CRecSelect::GetEnum(const AnsiString& column, TStringList* list) {
+    for (int i = 0; i < orList_->Count(); ++i) {
+        CCompSimpleList* terms = orList_->Get(i)->GetList();
+        for (int k = 0; k < terms->Count(); ++k) {
+            terms->Get(k)->Reset();
+            terms->Get(k)->GetEnum(column, list);
+        }
+    }
+}

@@ -1,0 +1,25 @@
+// CIdBitSet: a set of 32-bit record ids as bits, in pages of 65,536 ids made when first touched. The
+// non-blocking fetches enter every id they return, so an id is tested and entered in a few instructions.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CIdBitSet {
+public:
+    CIdBitSet() = default;
+    CIdBitSet(const CIdBitSet&) = delete;
+    CIdBitSet& operator=(const CIdBitSet&) = delete;
+
+    // Enters id; true when it was not in the set.
+    bool Insert(uint32_t id);
+    // Empties the set.
+    void Clear() { pages_.clear(); }
+
+private:
+    static constexpr int kPageBits = 16;
+    static constexpr size_t kPageWords = (size_t(1) << kPageBits) / 64;
+
+    std::vector<std::unique_ptr<uint64_t[]>> pages_;  // by id >> kPageBits; null: no id there yet
+};

@@ -1,0 +1,53 @@
+// COrvexRun: the records of one data block of one index, read by one engine call (GetRun_OX), and the
+// look-ups in key order that they answer without another call. A run knows every record between its
+// first and its last key, and also that none lies between the key it was read for and the record found
+// then; any other question goes to the engine. The one-file wrapper COrvex keeps a few runs, so that
+// cursors walking different parts of one index (a leapfrog over two lists of one index) keep theirs.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class COrvexRun {
+public:
+    COrvexRun() = default;
+    COrvexRun(const COrvexRun&) = delete;
+    COrvexRun& operator=(const COrvexRun&) = delete;
+
+    // Takes the records GetRun_OX copied (count of them in data, which it swaps with its own buffer; the
+    // one found at first) for key read with orEqual, keys of keyLen bytes at the start of each record; stamp
+    // tells the state of the file they belong to. False (and empty) for records that do not fit their data.
+    bool Take(std::vector<unsigned char>& data, int count, int first, const void* key, bool orEqual, int keyLen,
+              uint64_t stamp);
+    // Forgets the records.
+    void Clear();
+    // True when the run holds records of index idx of the file state stamp.
+    bool Holds(int idx, uint64_t stamp) const { return count_ > 0 && idx_ == idx && stamp_ == stamp; }
+    // The index the run reads; set before Take.
+    void SetIndex(int idx) { idx_ = idx; }
+
+
+    // The position of the first record above key (orEqual: at or above), or -1 when the run cannot tell
+    // (the answer may lie before or after its records).
+    int Find(const void* key, bool orEqual);
+    // Record i: its bytes and length.
+    const unsigned char* Record(int i) const { return data_.data() + offs_[static_cast<size_t>(i)] + 2; }
+    int Length(int i) const;
+    int KeyLen() const { return keyLen_; }
+    // The position Find answered last, -1 when the run is empty.
+    int LastAnswer() const { return count_ > 0 ? last_ : -1; }
+    int Index() const { return idx_; }
+
+private:
+    int Cmp(const void* key, int i) const;
+
+    std::vector<unsigned char> data_;  // (2-byte length, bytes) of every record, in key order
+    std::vector<int> offs_;            // where each record's length word lies in data_
+    int count_ = 0;
+    int idx_ = 0;
+    int keyLen_ = 0;
+    std::vector<unsigned char> from_;  // the key the run was read for
+    bool fromIncl_ = false;            // it was read for records at or above from_ (else above)
+    int last_ = 0;                     // the record answered last: walks look right after it first
+    uint64_t stamp_ = 0;
+};

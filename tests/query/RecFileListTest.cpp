@@ -1,0 +1,226 @@
+// The set of named tables: the registry and its resolver, opening by name, columns, deletes and updates by
+// record id, access settings, enumerations and multi-table inserts.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TermHarness.h"
+#include "query/select/TableInfo.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
+
+namespace {
+
+class RecFiles : public ::testing::Test {
+protected:
+    qtest::TermHarness h_;
+    CRecFileList& files_ = h_.files;
+
+    void SetUp() override { SilentPrintErr = true; }
+    void TearDown() override { SilentPrintErr = false; }
+
+    // Table t: s string, n int, u unsigned, k keyword.
+    void AddT() {
+        h_.AddTable("t", {{"s", OxrTypeString}, {"n", OxrTypeInt}, {"u", OxrTypeUnsigned}, {"k", OxrTypeKeyword}},
+                    {{"abcde", "1", "1", "x"}, {"abc", "2", "2", "y"}, {"\x82\xA0\x82\xA2\x82\xA4", "3", "3", "x"},
+                     {"\x82\xA0", "4", "4", "z"}, {"abd", "5", "5", "y"}});
+    }
+    std::vector<std::string> Column(const std::string& col) {
+        std::vector<std::string> out;
+        EXPECT_TRUE(files_.Select(AnsiString(col), "", ""));
+        TStringList row;
+        while (files_.FetchNB(&row) >= 0)
+            if (row.Count() > 0) out.push_back(row[0].str());
+        return out;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(RecFiles, RegistryAndResolver) {
+    EXPECT_EQ(files_.Table2File(""), "");
+    AddT();
+    EXPECT_EQ(files_.Table2File(""), files_.Table2File("t"));
+    EXPECT_FALSE(files_.AddRecFile(AnsiString("other.oxr"), AnsiString("t")));
+    int asked = 0;
+    const std::string known = h_.dir.File("r.oxr");
+    files_.SetTable2FileFunc([&](const AnsiString& table) {
+        ++asked;
+        return table == "r" ? AnsiString(known) : AnsiString();
+    });
+    EXPECT_FALSE(files_.TableExists("r"));  // registered through the resolver, no file made
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(FileExists(AnsiString(known)));
+    EXPECT_FALSE(files_.AddRecFile(AnsiString(known), AnsiString("r")));
+    EXPECT_TRUE(files_.CreateTable("r"));
+    EXPECT_TRUE(FileExists(AnsiString(known)));
+    EXPECT_EQ(asked, 1);
+    // A text of two lines: only the main file counts.
+    ASSERT_TRUE(files_.AddRecFile(AnsiString(known + "\r\n" + h_.dir.File("missing.oxr")), AnsiString("two")));
+    EXPECT_TRUE(files_.TableExists("two"));
+    // Unknown names are reported and open nothing; so are files that cannot be made.
+    EXPECT_EQ(files_.Open("nowhere"), nullptr);
+    EXPECT_EQ(PrintErrStr(), "テーブル名 nowhere が不正です。");
+    ASSERT_TRUE(files_.AddRecFile(AnsiString(h_.dir.File("no/such/folder.oxr")), AnsiString("bad")));
+    EXPECT_EQ(files_.Open("bad"), nullptr);
+    EXPECT_EQ(PrintErrStr(), "テーブル bad がオープンできません。");
+    EXPECT_TRUE(files_.DeleteTableFile("r"));
+    EXPECT_FALSE(FileExists(AnsiString(known)));
+    EXPECT_TRUE(files_.DeleteTable("two"));
+    EXPECT_FALSE(files_.DeleteTable("two"));
+}
+
+TEST_F(RecFiles, ColumnsAndTheirDefinitions) {
+    AddT();
+    EXPECT_EQ(files_.AddColumn("t", "i2", "Int", 0), 1);
+    EXPECT_EQ(files_.AddColumn("t", "i2", "int", 0), 0);
+    EXPECT_EQ(files_.AddColumn("t", "r", "real", 0), 1);
+    TStringList names, types, infos, pairs;
+    files_.GetColList4("t", &names, &types, &infos, &pairs);
+    ASSERT_EQ(names.Count(), 7);
+    EXPECT_EQ(names[0], "__REC__ID__");
+    const char* expected[] = {"int", "string", "int", "int", "keyword", "string", "real"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(types[i], expected[i]) << i;
+    TStringList full;
+    EXPECT_EQ(files_.GetColList(&full, nullptr), 1);
+    EXPECT_EQ(full[1], "t.s");
+
+    TStringList setNames, setPairs;
+    setNames.Add("s");
+    setPairs.Add("2!");
+    EXPECT_EQ(files_.SetPairInfos("t", &setNames, &setPairs), 1);
+    EXPECT_EQ(files_.SetPairInfos("t", &setNames, &setPairs), 0);  // equal pairs are not counted
+    EXPECT_FALSE(files_.AddPairIndex("t.s", "t.n", false));         // n is paired already
+    EXPECT_TRUE(files_.AddPairIndex("t.s", "t.u", true));
+    EXPECT_FALSE(files_.AddPairIndex("t.s", "x.u", true));
+    TStringList setInfos;
+    setInfos.Add(COxrColInfo::CompoInfo(0, "def", "second"));
+    EXPECT_EQ(files_.SetColInfos("t", &setNames, &setInfos), 1);
+    infos.Clear();
+    files_.GetColList3("t", nullptr, nullptr, &infos);
+    EXPECT_EQ(infos[1], COxrColInfo::CompoInfo(0, "def", "second"));
+    AnsiString high, low;
+    EXPECT_TRUE(files_.GetHighest("t.n", high));
+    EXPECT_TRUE(files_.GetLeast("t.n", low));
+    EXPECT_EQ(high, "5");
+    EXPECT_EQ(low, "1");
+    EXPECT_FALSE(files_.GetHighest("n", high));
+}
+
+TEST_F(RecFiles, DeletesAndUpdatesByRecordId) {
+    AddT();
+    TStringList ids;
+    ids.Add("2");
+    ids.Add("4");
+    ids.Add("99");
+    EXPECT_EQ(files_.UpdateRecByIds("t", &ids, "t.nope", "7"), 0);
+    EXPECT_EQ(files_.UpdateRecByIds("t", &ids, "t.n", "7"), 2);
+    EXPECT_EQ(Column("t.n"), (Lines{"1", "7", "3", "7", "5"}));
+    EXPECT_EQ(files_.DeleteRecByIds("t", &ids), 2);
+    EXPECT_EQ(Column("t.n"), (Lines{"1", "3", "5"}));
+    EXPECT_EQ(files_.DeleteRecByIds("nowhere", &ids), -1);
+}
+
+TEST_F(RecFiles, AccessSettingsNeedAnExistingFile) {
+    AddT();
+    ASSERT_TRUE(files_.AddRecFile(AnsiString(h_.dir.File("none.oxr")), AnsiString("none")));
+    EXPECT_FALSE(files_.SetAccMode("none", "ff:27:3"));
+    EXPECT_FALSE(FileExists(AnsiString(h_.dir.File("none.oxr"))));
+    EXPECT_TRUE(files_.SetUserId("t", "u1", "g1"));
+    EXPECT_TRUE(files_.SetAcTableId("t", "acl"));
+    EXPECT_TRUE(files_.SetAccMode("t", "ff:27:3"));
+    AnsiString user, group, id, mode;
+    EXPECT_TRUE(files_.GetUserId("t", user, group));
+    EXPECT_TRUE(files_.GetAcTableId("t", id));
+    EXPECT_TRUE(files_.GetAccMode("t", mode));
+    EXPECT_EQ(user + "/" + group + "/" + id + "/" + mode, "u1/g1/acl/ff:27:3");
+}
+
+TEST_F(RecFiles, EnumerationsAndPrefixes) {
+    AddT();
+    TStringList out;
+    EXPECT_TRUE(files_.GetEnumList("t.n > 0", "t.s", 3, &out, nullptr));
+    // abcde and abc share the prefix abc (abc first, unmarked); あいう gives あい, marked.
+    ASSERT_EQ(out.Count(), 4);
+    for (int i = 0; i < out.Count(); ++i) {
+        const bool marked = out[i] == "\x82\xA0\x82\xA2";
+        EXPECT_EQ(out.Tag(i), marked ? 1 : 0) << out[i].str();
+    }
+    EXPECT_EQ(CRecFileList::EnumPrefix("\x82\xA0", 4), "\x82\xA0");
+    EXPECT_EQ(CRecFileList::EnumPrefix("\x82\xA0\x82\xA2\x82\xA4", 3), "\x82\xA0\x82\xA2");
+
+    TStringList whole;
+    EXPECT_TRUE(files_.GetEnumList("", "t.k", 0, &whole, nullptr));
+    EXPECT_EQ(whole.Count(), 3);
+
+    files_.EnumStart("t.n <= 4", "s", 3);
+    TStringList values;
+    while (files_.EnumNext(&values)) {
+    }
+    // abcde, abc (exactly three bytes: marked), あいう, あ.
+    ASSERT_EQ(values.Count(), 3);
+    for (int i = 0; i < values.Count(); ++i) {
+        EXPECT_EQ(values.Tag(i), values[i] == "\x82\xA0" ? 0 : 1) << values[i].str();
+    }
+
+    files_.EnumStart("t.n <= 4", "t.k", 0);
+    TStringList nb;
+    for (int guard = 0; guard < 1000 && files_.EnumNextNB(&nb) >= 0; ++guard) {
+    }
+    EXPECT_EQ(nb.Count(), 3);
+    EXPECT_EQ(files_.EnumNextNB(&nb), -1);
+}
+
+TEST_F(RecFiles, InsertsOverSeveralTables) {
+    h_.AddTable("p", {{"a", OxrTypeString}, {"b", OxrTypeInt}}, {});
+    h_.AddTable("q", {{"c", OxrTypeString}, {"b", OxrTypeInt}}, {});
+    TStringList cols, tables;
+    for (const char* c : {"p.a", "q.c", "b", "q.b"}) cols.Add(c);
+    tables.Add("p");
+    tables.Add("q");
+    TList rows;
+    std::vector<std::unique_ptr<TStringList>> owned;
+    for (const char* r : {"a1,c1,1,10", "a2,c2,2,20", "a3"}) {
+        owned.push_back(std::make_unique<TStringList>());
+        owned.back()->SetCommaText(r);
+        rows.Add(owned.back().get());
+    }
+    CTableInfoList infos;
+    EXPECT_EQ(files_.Insert_bb(&infos, &cols, &tables, &rows), 6);
+    EXPECT_EQ(infos.Count(), 2);  // kept open for the next insert
+    EXPECT_EQ(Column("p.b"), (Lines{"1", "2", ""}));
+    EXPECT_EQ(Column("q.c"), (Lines{"c1", "c2", ""}));
+    EXPECT_EQ(Column("q.b"), (Lines{"10", "20", ""}));
+
+    TStringList one;
+    one.SetCommaText("a4,c4,4,40");
+    EXPECT_TRUE(files_.Insert_c(&infos, "p.a, q.c, b, q.b", "p, q", &one));
+    EXPECT_EQ(one.Count(), 4);  // the caller keeps its list
+    EXPECT_TRUE(files_.Insert("p.a, p.b", "p", &one));
+    EXPECT_EQ(Column("p.a"), (Lines{"a1", "a2", "a3", "a4", "a4"}));
+    EXPECT_FALSE(files_.Insert("x.a", "nowhere", &one));
+
+    std::unique_ptr<TStringList> names(CRecFileList::NewStrToList("a, 'b c', 12, (x)"));
+    ASSERT_EQ(names->Count(), 4);
+    EXPECT_EQ((*names)[1], "b c");
+}
+
+TEST_F(RecFiles, FirstRefusedInsertStopsTheRest) {
+    h_.AddTable("p", {{"a", OxrTypeString}}, {});
+    h_.AddTable("q", {{"c", OxrTypeString}}, {{"taken"}});
+    TStringList names, infos;
+    names.Add("c");
+    infos.Add(COxrColInfo::CompoInfo(oxr::kFlagUnique, "", ""));
+    ASSERT_EQ(files_.SetColInfos("q", &names, &infos), 1);
+    CTableInfoList list;
+    TList rows;
+    TStringList first, second;
+    first.SetCommaText("a1,taken");
+    second.SetCommaText("a2,free");
+    rows.Add(&first);
+    rows.Add(&second);
+    EXPECT_EQ(files_.Insert_d(&list, "p.a, q.c", "p, q", &rows), 1);
+    EXPECT_EQ(Column("p.a"), (Lines{"a1"}));
+}

@@ -1,0 +1,142 @@
+// The multi-table select: preparation and its failures, result rows, OR branches, the fetch filter,
+// literals with formulas, updates and deletes by condition, re-preparation and the statistics text.
+#include <gtest/gtest.h>
+
+#include "TermHarness.h"
+#include "rtl/ErrorReport.h"
+#include "script/QvStrMacro.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Select : public ::testing::Test {
+protected:
+    qtest::TermHarness h_;
+    CRecFileList& files_ = h_.files;
+
+    void SetUp() override {
+        SilentPrintErr = true;
+        h_.AddTable("A", {{"x", OxrTypeInt}, {"y", OxrTypeInt}, {"s", OxrTypeString}},
+                    {{"1", "2", "p"}, {"1", "3", "q"}, {"2", "2", "r"}, {"3", "4", "s"}});
+        h_.AddTable("B", {{"x", OxrTypeInt}, {"z", OxrTypeString}}, {{"1", "one"}, {"2", "two"}});
+    }
+    void TearDown() override { SilentPrintErr = false; }
+
+    // The rows of a query, cells joined by "|".
+    Lines Rows(const char* cols, const char* tables, const char* cond) {
+        Lines out;
+        if (!files_.Select(cols, tables, cond)) return {"(failed)"};
+        TStringList row;
+        for (int r; (r = files_.FetchNB(&row)) >= 0;) {
+            if (r == 0) continue;
+            std::string line;
+            for (int i = 0; i < row.Count(); ++i) line += (i ? "|" : "") + row[i].str();
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Select, ColumnsTablesAndEmptyConditions) {
+    EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
+    EXPECT_EQ(Rows("", "A", "A.x = 3"), (Lines{""}));
+    EXPECT_EQ(Rows("A.x, A.x, B.z", "", "A.x = B.x AND A.y = 2"), (Lines{"1|one", "2|two"}));
+    // A.z binds to the table that has z.
+    EXPECT_EQ(Rows("A.s, A.z", "", "A.x = B.x AND A.y = 3"), (Lines{"q|one"}));
+    EXPECT_EQ(Rows("A.s", "A", "A.x = 1 OR A.y = 2"), (Lines{"p", "q", "r"}));
+    EXPECT_EQ(Rows("s", "A", "x = 3"), (Lines{"s"}));
+    // A text that names no table is an empty query.
+    EXPECT_EQ(Rows("", "", ""), (Lines{"(failed)"}));
+}
+
+TEST_F(Select, PreparationFailuresAreReported) {
+    EXPECT_EQ(Rows("A.s", "", "A.x = abc"), (Lines{"(failed)"}));
+    EXPECT_EQ(PrintErrStr(), "カラム abc がありません。");
+    EXPECT_EQ(Rows("C.s", "", ""), (Lines{"(failed)"}));
+    EXPECT_EQ(PrintErrStr(), "テーブル C がありません。");
+    EXPECT_EQ(Rows("A.s", "", "A.x = 1 )"), (Lines{"(failed)"}));
+    EXPECT_EQ(PrintErrStr(), "検索条件を解釈できません。");
+    CRecSelect quiet(&files_);
+    quiet.SetReportErrors(false);
+    PrintErr("%s", "marker");
+    EXPECT_FALSE(quiet.Set("A.s", "", "A.x = abc"));
+    EXPECT_EQ(PrintErrStr(), "marker");
+    EXPECT_EQ(quiet.GetSearchList()->Count(), 0);
+}
+
+TEST_F(Select, LiteralsExpandFormulas) {
+    EXPECT_EQ(Rows("A.s", "", "A.y = '$(1+2)'"), (Lines{"q"}));
+    EXPECT_EQ(Rows("A.s", "", "A.s = '$(strcat(\"p\",\"\"))'"), (Lines{"p"}));
+}
+
+TEST_F(Select, ProtectedTablesNeedAFetchFilter) {
+    ASSERT_TRUE(files_.SetUserId("A", "u", "g"));
+    ASSERT_TRUE(files_.SetAcTableId("A", "acl"));
+    EXPECT_EQ(Rows("A.s", "A", ""), Lines{});
+    int asked = 0;
+    files_.SetOnFetch([&](CRecSelect*, int kind) {
+        ++asked;
+        return kind == 1;
+    });
+    EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
+    EXPECT_EQ(asked, 4);
+    // The filter refuses changes.
+    TStringList values;
+    values.Add("z");
+    EXPECT_FALSE(files_.Update("A.s", "A", &values, "A.x = 1"));
+    EXPECT_EQ(files_.Delete("A", "A.x = 1"), 0);
+    EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
+}
+
+TEST_F(Select, UpdatesByCondition) {
+    TStringList values;
+    values.Add("9");
+    values.Add("t");
+    EXPECT_TRUE(files_.Update("A.y, A.s", "A", &values, "A.x = 1 OR A.s = 'p'"));
+    EXPECT_EQ(Rows("A.y, A.s", "A", ""), (Lines{"9|t", "9|t", "2|r", "4|s"}));
+    EXPECT_FALSE(files_.Update("A.y", "A", &values, "A.x = 7"));
+    // An unreadable record id is a failed change, and nothing is written for that row.
+    TStringList withId;
+    withId.Add("nonsense");
+    withId.Add("8");
+    EXPECT_FALSE(files_.Update("A.__REC__ID__, A.y", "A", &withId, "A.x = 3"));
+    EXPECT_EQ(Rows("A.y", "A", "A.x = 3"), (Lines{"4"}));
+    withId.Put(0, "4");
+    EXPECT_TRUE(files_.Update("A.__REC__ID__, A.y", "A", &withId, "A.x = 3"));
+    EXPECT_EQ(Rows("A.y", "A", "A.x = 3"), (Lines{"8"}));
+}
+
+TEST_F(Select, DeletesByCondition) {
+    EXPECT_EQ(files_.Delete("A", "A.x = 1 )"), -1);
+    EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
+    // Each record once, however many combinations it takes part in.
+    EXPECT_EQ(files_.Delete("A", "A.x = 1 OR A.y = 2"), 3);
+    EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"s"}));
+    EXPECT_EQ(files_.Delete("B", "B.x >= A.x"), 0);  // A.x = 3 now: no B row reaches it
+    EXPECT_EQ(files_.DeleteCB("B", "B.x = 2"), 1);
+    EXPECT_EQ(Rows("B.z", "B", ""), (Lines{"one"}));
+}
+
+TEST_F(Select, PreparingAgainKeepsTheTablesStillNamed) {
+    CRecSelect query(&files_);
+    ASSERT_TRUE(query.Set("A.s, B.z", "", ""));
+    CTableInfo* a = query.GetTableInfoList()->Get("A");
+    ASSERT_TRUE(query.Set("A.s", "", "A.x = 2"));
+    EXPECT_EQ(query.GetTableInfoList()->Count(), 1);
+    EXPECT_EQ(query.GetTableInfoList()->Get("A"), a);
+    TStringList row;
+    EXPECT_TRUE(query.Fetch(&row));
+    EXPECT_EQ(row[0], "r");
+    EXPECT_FALSE(query.Fetch(&row));
+}
+
+TEST_F(Select, StatisticsText) {
+    const int values[] = {1234567, -123, 0};
+    EXPECT_EQ(CRecSelect::GetArrayStr("st_x", values, 3), "st_x [0:1,234,567] [1:-123] [2:0]\r\n");
+    const AnsiString text = CRecSelect::GetStatistics();
+    EXPECT_EQ(text.Pos("CashMethod_CD="), 1);
+    EXPECT_GT(text.Pos("st_cash_data_ar [0:"), 0);
+}

@@ -1,0 +1,329 @@
+// The read path of the engine: the per-file block cache on its own (bound, order of use, write-through,
+// views), the handle's cache against other writers (a changed header however small, a writer half way
+// through, faults on the header read), paths kept per index, and the calls that hand over a data block's
+// records at once (GetRun_OX, COrvex's runs).
+#include <map>
+#include <random>
+
+#include "OxTestUtil.h"
+#include "recfile/engine/OxBlockCache.h"
+#include "recfile/engine/Orvex.h"
+#include "rtl/FaultFileSystem.h"
+
+using namespace ox;
+using namespace oxtest;
+
+namespace {
+
+std::vector<uint8_t> Bytes(int len, uint8_t fill) { return std::vector<uint8_t>(static_cast<size_t>(len), fill); }
+
+// Restores the cache bound.
+struct CacheBound {
+    size_t saved = BlockCacheBytes;
+    explicit CacheBound(size_t bytes) { BlockCacheBytes = bytes; }
+    ~CacheBound() { BlockCacheBytes = saved; }
+};
+
+// A multi-index file (8-byte keys in index 1, 6-byte keys in index 2) with n records in each index.
+struct TwoIndexFile {
+    TempDir dir;
+    std::string name = dir.File("two.oxr");
+    OxHandle* h = nullptr;
+    char out[4096];
+    explicit TwoIndexFile(int n) {
+        auto idx = Idx({8, 6});
+        EXPECT_EQ(Create_MI(name.c_str(), 512, 1024, idx.data()), 0);
+        h = Open_OX(name.c_str());
+        EXPECT_NE(h, nullptr);
+        for (int k = 1; k <= n; ++k) {
+            SetIdx_OX(h, 1);
+            EXPECT_EQ(AddRec_OX(h, Record(Key8(k), 40, 1).data(), 40), 0);
+            SetIdx_OX(h, 2);
+            EXPECT_EQ(AddRec_OX(h, Record(Key8(k).substr(2), 30, 2).data(), 30), 0);
+        }
+    }
+    ~TwoIndexFile() {
+        if (h) Close_OX(h);
+    }
+    std::string Get(OxHandle* on, int index, uint64_t k) {
+        SetIdx_OX(on, index);
+        std::string key = index == 1 ? Key8(k) : Key8(k).substr(2);
+        int n = GetEqlRec_OX(on, key.data(), out);
+        return n < 0 ? std::string() : std::string(out, n);
+    }
+};
+
+}  // namespace
+
+TEST(OxBlockCache, KeepsTheMostRecentlyUsedWithinItsBound) {
+    CacheBound bound(4 * 1024);
+    OxBlockCache c;
+    const uint8_t img[4] = {1, 2, 3, 4};
+    c.NewView(img, 4, true);
+    for (uint32_t i = 1; i <= 4; ++i) c.Read(i * 1024, Bytes(1024, static_cast<uint8_t>(i)).data(), 1024);
+    ASSERT_NE(c.Find(1024, 1024), nullptr);  // used: no longer the least recently used
+    c.Read(5 * 1024, Bytes(1024, 5).data(), 1024);
+    EXPECT_EQ(c.Count(), 4u);
+    EXPECT_LE(c.Bytes(), 4u * 1024);
+    EXPECT_EQ(c.Find(2 * 1024, 1024), nullptr);  // the least recently used went
+    ASSERT_NE(c.Find(1024, 1024), nullptr);
+    EXPECT_EQ(c.Find(1024, 1024)[0], 1);
+    EXPECT_EQ(c.Find(1024, 512), nullptr);  // only a read of the same length hits
+    // Write-through: a whole block replaces its entry, a part of one drops it, a failed write drops it.
+    c.Written(3 * 1024, Bytes(1024, 33).data(), 1024, true);
+    EXPECT_EQ(c.Find(3 * 1024, 1024)[0], 33);
+    c.Written(3 * 1024, Bytes(16, 44).data(), 16, true);
+    EXPECT_EQ(c.Find(3 * 1024, 1024), nullptr);
+    c.Written(4 * 1024, Bytes(1024, 55).data(), 1024, false);
+    EXPECT_EQ(c.Find(4 * 1024, 1024), nullptr);
+    // A header written by the handle becomes the view and keeps the blocks; another image drops them.
+    const uint8_t own[4] = {9, 9, 9, 9};
+    c.Written(0, own, 4, true);
+    EXPECT_TRUE(c.SameView(own, 4));
+    EXPECT_NE(c.Find(1024, 1024), nullptr);
+    c.NewView(img, 4, false);
+    EXPECT_EQ(c.Count(), 0u);
+    // An unsettled view keeps no block read.
+    c.Read(1024, Bytes(1024, 1).data(), 1024);
+    EXPECT_EQ(c.Find(1024, 1024), nullptr);
+}
+
+TEST(OxBlockCache, FindsWhatAMapOfTheSameBlocksHolds) {
+    // Many positions in and out of a small table: every look-up agrees with a plain map of what is held.
+    CacheBound bound(300 * 64);
+    OxBlockCache c;
+    const uint8_t img[1] = {7};
+    c.NewView(img, 1, true);
+    std::map<uint32_t, uint8_t> model;  // what may be held; the cache may have let the oldest go
+    std::mt19937 rng(5);
+    for (int step = 0; step < 20000; ++step) {
+        uint32_t pos = (rng() % 900 + 1) * 128;
+        uint8_t fill = static_cast<uint8_t>(rng());
+        switch (rng() % 4) {
+        case 0:
+        case 1:
+            c.Read(pos, Bytes(64, fill).data(), 64);
+            model[pos] = fill;
+            break;
+        case 2:
+            c.Drop(pos);
+            model.erase(pos);
+            break;
+        default: {
+            const uint8_t* b = c.Find(pos, 64);
+            if (b) {
+                ASSERT_TRUE(model.count(pos)) << step;
+                ASSERT_EQ(b[0], model[pos]) << step;
+            }
+        }
+        }
+        ASSERT_LE(c.Bytes(), 300u * 64);
+    }
+    // The most recent blocks are all there.
+    for (uint32_t i = 1; i <= 100; ++i) c.Read(i * 100000, Bytes(64, static_cast<uint8_t>(i)).data(), 64);
+    for (uint32_t i = 1; i <= 100; ++i) ASSERT_NE(c.Find(i * 100000, 64), nullptr) << i;
+}
+
+// Repeated look-ups are served by the handle's cache and paths; switching between indexes keeps each
+// index's path, so a reader alternating between them reads nothing from the file.
+TEST(OxReadPath, CacheAndKeptPathsSpareTheFile) {
+    TunablesGuard guard;
+    TwoIndexFile f(300);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    for (int k = 1; k <= 300; ++k) {
+        ASSERT_EQ(f.Get(r, 1, k), Record(Key8(k), 40, 1));
+        ASSERT_EQ(f.Get(r, 2, k), Record(Key8(k).substr(2), 30, 2));
+    }
+    uint64_t reads = r->io->fileReads;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 1; k <= 300; k += 7) {
+            ASSERT_EQ(f.Get(r, 1, k), Record(Key8(k), 40, 1));
+            ASSERT_EQ(f.Get(r, 2, k), Record(Key8(k).substr(2), 30, 2));
+        }
+    EXPECT_EQ(r->io->fileReads, reads);
+    EXPECT_GT(r->io->blocks.Count(), 0u);
+    {
+        // Without a cache the paths alone spare the file: each index finds its own path again.
+        CacheBound none(0);
+        r->io->blocks.Clear();
+        ASSERT_EQ(f.Get(r, 1, 77), Record(Key8(77), 40, 1));
+        ASSERT_EQ(f.Get(r, 2, 77), Record(Key8(77).substr(2), 30, 2));
+        reads = r->io->fileReads;
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_EQ(f.Get(r, 1, 77), Record(Key8(77), 40, 1));
+            ASSERT_EQ(f.Get(r, 2, 77), Record(Key8(77).substr(2), 30, 2));
+        }
+        EXPECT_EQ(r->io->fileReads, reads);
+        EXPECT_EQ(r->io->blocks.Count(), 0u);
+    }
+    // A change by another handle reaches the reader on both indexes, also on the kept path.
+    SetIdx_OX(f.h, 2);
+    std::string changed = Record(Key8(50).substr(2), 30, 9);
+    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 30), 0);
+    EXPECT_EQ(f.Get(r, 1, 50), Record(Key8(50), 40, 1));
+    EXPECT_EQ(f.Get(r, 2, 50), changed);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// The cache is valid for one header image, not one change counter: 65,536 changes bring the counter back
+// to where it was, and the reader still sees every one of them.
+TEST(OxReadPath, ACounterThatWentRoundIsNoUnchangedFile) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 1, 100), Record(Key8(100), 40, 1));
+    const int counter = GetModCnt_OX(r, 1);
+    SetIdx_OX(f.h, 1);
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    for (int i = 0; i < 65535; ++i) {
+        std::string rec = Record(Key8(100), 40, 1000 + i);
+        ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 40), 0);
+    }
+    ASSERT_EQ(AddRec_OX(f.h, Record(Key8(1000), 40, 1).data(), 40), 0);
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    ASSERT_EQ(GetModCnt_OX(r, 1), counter);
+    EXPECT_EQ(f.Get(r, 1, 100), Record(Key8(100), 40, 1000 + 65534));
+    EXPECT_EQ(f.Get(r, 1, 1000), Record(Key8(1000), 40, 1));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// While another handle holds the file lock (a writer may be half way through a change) a reader keeps no
+// block it reads; once the lock is free it sees the change and its cache fills again.
+TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(Lock_OX(f.h), 0);
+    SetIdx_OX(f.h, 1);
+    std::string rec = Record(Key8(20), 40, 5);
+    ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 40), 0);
+    // The change reaches the file when the lock span ends.
+    EXPECT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
+    EXPECT_EQ(f.Get(r, 1, 150), Record(Key8(150), 40, 1));
+    EXPECT_EQ(r->io->blocks.Count(), 0u);
+    ASSERT_EQ(Ulock_OX(f.h), 0);
+    EXPECT_EQ(f.Get(r, 1, 20), rec);
+    EXPECT_GT(r->io->blocks.Count(), 0u);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// A handle that takes the file lock for a change compares the header with the image its path and cache
+// belong to: another handle's change made meanwhile is not written over with the stale blocks.
+TEST(OxReadPath, AChangeUnderTheLockSeesAnotherHandlesChange) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
+    SetIdx_OX(f.h, 1);
+    const std::string other = Record(Key8(21), 40, 5);
+    ASSERT_EQ(UpdRec_OX(f.h, other.data(), 40), 0);
+    const std::string mine = Record(Key8(20), 40, 7);
+    ASSERT_EQ(UpdRec_OX(r, mine.data(), 40), 0);
+    EXPECT_EQ(f.Get(f.h, 1, 21), other);
+    EXPECT_EQ(f.Get(f.h, 1, 20), mine);
+    EXPECT_EQ(f.Get(r, 1, 21), other);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// The header is checked on every call, also when every block comes from the cache: a file that has
+// become unreadable fails the call (also its second try under the file lock).
+TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {
+    TunablesGuard guard;
+    FaultFileSystem fs;
+    TwoIndexFile f(100);
+    FileSystem::SetDefault(&fs);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 1, 10), Record(Key8(10), 40, 1));
+    const uint64_t reads = r->io->fileReads;
+    fs.FailReadsFrom(1);
+    SetIdx_OX(r, 1);
+    EXPECT_EQ(GetEqlRec_OX(r, Key8(10).data(), f.out), -1);
+    EXPECT_EQ(GetERflg_OX(r), OX_FLAG_FILE);
+    EXPECT_EQ(GetOXerr_OX(r), EIO);
+    EXPECT_EQ(r->io->fileReads, reads);
+    fs.Reset();
+    EXPECT_EQ(f.Get(r, 1, 10), Record(Key8(10), 40, 1));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// GetRun_OX hands over the record found and the rest of its data block; walking by runs meets every
+// record once, in order, and ends with OXE_NO_GREATER.
+TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
+    TunablesGuard guard;
+    TwoIndexFile f(500);
+    SetIdx_OX(f.h, 1);
+    std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(f.h)));
+    std::string key(8, '\0');  // the reserved record's key: never handed over
+    int first = -1, walked = 0, runs = 0;
+    for (bool orEqual = true;; orEqual = false) {
+        int n = GetRun_OX(f.h, key.data(), orEqual ? 1 : 0, out.data(), &first);
+        if (n < 0) {
+            EXPECT_EQ(GetOXerr_OX(f.h), OXE_NO_GREATER);
+            break;
+        }
+        ASSERT_EQ(first, 0);
+        ++runs;
+        size_t off = 0;
+        for (int i = 0; i < n; ++i) {
+            int len = (out[off] << 8) | out[off + 1];
+            ASSERT_EQ(len, 40);
+            std::string rec(reinterpret_cast<char*>(out.data() + off + 2), 40);
+            ASSERT_EQ(rec, Record(Key8(++walked), 40, 1));
+            key = rec.substr(0, 8);
+            off += 2 + len;
+        }
+    }
+    EXPECT_EQ(walked, 500);
+    EXPECT_GT(runs, 10);
+    // From a key between records: the next record and the rest of its block.
+    SetIdx_OX(f.h, 1);
+    std::string mid = Key8(250);
+    ASSERT_GT(GetRun_OX(f.h, mid.data(), 0, out.data(), &first), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + 2), 8), Key8(251));
+}
+
+// COrvex answers look-ups and walks from the runs it keeps as the engine would, and drops them when a
+// change goes through it.
+TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
+    TunablesGuard guard;
+    TwoIndexFile f(400);
+    Close_OX(f.h);
+    f.h = nullptr;
+    COrvex file;
+    ASSERT_TRUE(file.Open(f.name.c_str()));
+    std::mt19937 rng(3);
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    for (int i = 0; i < 2000; ++i) {
+        uint64_t k = rng() % 420;
+        std::string key = Key8(k);
+        int r = file.RunEql(1, key.data(), rec, len);
+        ASSERT_EQ(r, k >= 1 && k <= 400 ? 1 : 0) << k;
+        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), Record(key, 40, 1));
+        r = file.RunGrt(1, key.data(), i % 2 == 0, rec, len);
+        uint64_t expect = i % 2 == 0 && k >= 1 ? k : k + 1;
+        if (expect < 1) expect = 1;
+        ASSERT_EQ(r, expect <= 400 ? 1 : 0) << k;
+        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(expect));
+    }
+    // A walk of index 2 by runs.
+    std::string key(6, '\0');
+    int walked = 0;
+    while (file.RunGrt(2, key.data(), false, rec, len) == 1) {
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 6), Key8(++walked).substr(2));
+        key.assign(reinterpret_cast<const char*>(rec), 6);
+    }
+    EXPECT_EQ(walked, 400);
+    // A change through the object: the next answer is the file's.
+    ASSERT_EQ(file.RunEql(1, Key8(7).data(), rec, len), 1);
+    ASSERT_TRUE(file.SetIdx(1));
+    ASSERT_TRUE(file.DelRec(Key8(8).data()));
+    ASSERT_EQ(file.RunGrt(1, Key8(7).data(), false, rec, len), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(9));
+    EXPECT_EQ(file.RunEql(1, Key8(8).data(), rec, len), 0);
+}
