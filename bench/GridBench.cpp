@@ -1,5 +1,7 @@
 // Painting speed of the extended grid: one page of a 1,000 x 20 grid, and paging through 1,000,000 rows
-// whose texts the owner supplies as they come into view (and drops as they leave), with the memory it takes.
+// whose texts the owner supplies as they come into view (and drops as they leave), with the memory it takes;
+// and the grid filler laying 1,000,000 result rows of 10 columns into a grid, whose texts it writes only for
+// the rows in view (time of a fill with its first page, and the memory the grid holds beyond the rows).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +11,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "views/CapInfoAccess.h"
+#include "views/GridUtil.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -84,6 +90,41 @@ void BM_PageThroughMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_PageThroughMillionRows)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
+
+constexpr int kRows = 1000000;
+constexpr int kCols = 10;
+
+void BM_FillMillionRows(benchmark::State& state) {
+    CCapInfoList caps;
+    TStringList names;
+    for (int c = 0; c < kCols; ++c) names.Add(AnsiString(("売上.列" + std::to_string(c)).c_str()));
+    caps.Remake(&names);
+    for (int c = 0; c < caps.Count(); ++c) {
+        CapAccess::SetVisible(caps.Get(c), true);
+        CapAccess::SetWidth(caps.Get(c), 80);
+    }
+    CStringsList rows;
+    for (int r = 0; r < kRows; ++r) {
+        auto* row = new TStringList;
+        for (int c = 0; c < kCols; ++c) row->Add(AnsiString(std::to_string(r / (c + 1)).c_str()));
+        rows.Add(row);
+    }
+    TStringGridEx grid;
+    grid.resize(1200, 800);
+    CGridUtil util;
+    util.Grid = &grid;
+    util.ShowNumber = true;
+    const double before = ResidentMegabytes();
+    int top = 0, fixed = 0;
+    for (auto _ : state) {
+        util.SetListViewData(gcfSearch, &caps, &rows);
+        top = fixed = 0;
+        util.PageVisible(&caps, &rows, top, fixed);
+    }
+    state.counters["grid_MB"] = ResidentMegabytes() - before;
+    state.counters["rows"] = grid.RowCount() - 1;
+}
+BENCHMARK(BM_FillMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {

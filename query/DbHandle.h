@@ -48,6 +48,18 @@ public:
     // Next row without blocking: 1 a row, 0 none ready yet, -1 the end or an error.
     virtual int ListNextNB(TStringList* row) = 0;
     virtual void ListEnd() = 0;
+    // The type keyword of a column named table.column ("int", "real", "keyword" or "string"); empty when
+    // the table or the column is unknown.
+    virtual AnsiString GetColType(const AnsiString& column) = 0;
+    // Starts an enumeration of the distinct values of column (table.column; a bare column belongs to the
+    // first registered table) among the records satisfying cond. With length 1 or more every value is cut
+    // to that many bytes (a double-byte character starting at the last byte kept whole) and a cut value is
+    // marked as a prefix.
+    virtual void EnumStart(const AnsiString& cond, const AnsiString& column, int length) = 0;
+    // Without blocking: appends the next distinct value to values (its object non-null for a prefix) and
+    // answers 1; 0 when none is ready yet; negative at the end.
+    virtual int EnumNextNB(TStringList* values) = 0;
+    virtual void EnumEnd() = 0;
     // Declares a folder's computed column on the current query and enumeration, so that conditions and
     // fields may name it: the column part of its reference, the value type of its descriptor's source
     // type (1 int, 2 real, 3 keyword, else string) and its formula.

@@ -21,6 +21,9 @@ constexpr int DEFAULT_CHARSET = 1;
 // Shift_JIS.
 constexpr int SHIFTJIS_CHARSET = 128;
 
+// The model's font lives in a namespace of its own: the window layer has a class of the same name, and
+// the two must not share linker symbols (constructors, destructors) in a program that holds both.
+namespace rtl {
 struct TFont {
     int Charset = DEFAULT_CHARSET;  // 0..255
     TColor Color = clWindowText;
@@ -35,3 +38,5 @@ struct TFont {
     }
     friend bool operator!=(const TFont& a, const TFont& b) { return !(a == b); }
 };
+}  // namespace rtl
+using rtl::TFont;

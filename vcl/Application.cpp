@@ -1,6 +1,10 @@
 // The application and screen objects over QApplication.
 #include "vcl/Application.h"
 
+#include <QFontDatabase>
+
+#include "vcl/QtText.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -32,4 +36,10 @@ void TScreen::SetCursor(TCursor c) {
     if (cursor_ != crDefault) QApplication::restoreOverrideCursor();
     cursor_ = c;
     if (c != crDefault) QApplication::setOverrideCursor(QCursor(static_cast<Qt::CursorShape>(QtCursorShape(c))));
+}
+
+std::vector<AnsiString> TScreen::Fonts() const {
+    std::vector<AnsiString> names;
+    for (const QString& family : QFontDatabase::families()) names.push_back(ToAnsi(family));
+    return names;
 }

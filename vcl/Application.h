@@ -1,6 +1,7 @@
 // TApplication and TScreen: the program's message loop (running it, pumping pending messages during long
 // work on the GUI thread), its title and main window, and the screen's cursor.
 #pragma once
+#include <vector>
 #include "rtl/AnsiString.h"
 #include "vcl/Control.h"
 
@@ -27,6 +28,8 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c);
     int PixelsPerInch() const { return ScreenPixelsPerInch; }
+    // The names of the installed font families, sorted.
+    std::vector<AnsiString> Fonts() const;
 
 private:
     TCursor cursor_ = crDefault;

@@ -50,7 +50,12 @@ inline void InflateRect(TRect& r, int dx, int dy) {
 inline int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     long long p = static_cast<long long>(a) * b;
-    long long half = (c > 0 ? c : -c) / 2;
-    long long q = (p >= 0) == (c > 0) ? (p + (p >= 0 ? half : -half)) / c : (p - (p >= 0 ? half : -half)) / c;
+    long long d = c;
+    if (d < 0) {
+        d = -d;
+        p = -p;
+    }
+    // Halves round away from zero on either side.
+    long long q = p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d);
     return static_cast<int>(q);
 }

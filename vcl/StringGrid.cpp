@@ -16,7 +16,7 @@ TStringGrid::Cell* TStringGrid::CellAt(int ACol, int ARow, bool create) {
     }
     if (static_cast<int>(row->size()) <= ACol) {
         if (!create) return nullptr;
-        row->resize(static_cast<size_t>(ColCount()));
+        row->resize(static_cast<size_t>(ACol) + 1);
     }
     return &(*row)[static_cast<size_t>(ACol)];
 }

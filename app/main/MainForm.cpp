@@ -80,7 +80,10 @@ void TFormMain::BuildWindow() {
     MainMenu2->SetAlign(alTop);
 
     CoolBar1 = new TCoolBar(this);
+    CoolBar1->Name = "CoolBar1";
     CoolBar1->SetAlign(alTop);
+    MenuBar1 = new TToolBar(CoolBar1);
+    MenuBar1->Name = "MenuBar1";
     ToolBar1 = new TToolBar(CoolBar1);
     ToolBar1->Name = "ToolBar1";
     ToolBar3 = new TToolBar(CoolBar1);
@@ -134,12 +137,14 @@ void TFormMain::BuildActions() {
     FileExit = ActionList1->Add("FileExit", "終了(&X)", "タルベノールの終了");
     FileLog = ActionList1->Add("FileLog", "ログ表示", "ログ表示");
     HelpAbout = ActionList1->Add("HelpAbout", "バージョン情報(&V)", "バージョン情報の表示");
+    SetLooks = ActionList1->Add("SetLooks", "外見の設定(&L)", "外見の設定");
     FileSaveFol->SetEnabled(false);
     FileLog->SetVisible(false);
     FileSaveFol->OnExecute = [this](TObject*) { FileSaveFolExecute(); };
     FileExit->OnExecute = [this](TObject*) { FileExitExecute(); };
     FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
     HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
+    SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
 
     auto item = [](TAction* action) {
         auto* it = new TMenuItem;
@@ -154,15 +159,18 @@ void TFormMain::BuildActions() {
         MainMenu2->Items()->Add(top);
     };
     menu("ファイル", {FileSaveFol, nullptr, FileExit});
-    menu("表示", {FileLog});
+    menu("表示", {FileLog, SetLooks});
     menu("ヘルプ", {HelpAbout});
     MainMenu2->Rebuild();
 
     ToolBar1->AddButton(FileExit);
     ToolBar3->AddButton(HelpAbout);
+    for (int i = 0; i < MainMenu2->Items()->Count(); ++i) MenuBar1->AddMenuButton(MainMenu2->Items()->Items(i));
+    CoolBar1->AddBand(MenuBar1);
     CoolBar1->AddBand(ToolBar1);
     CoolBar1->AddBand(ToolBar3);
-    // The menu bar is the window's own; the classic layout's help bar stays hidden.
+    // The menu bar is the window's own; the menu as a tool bar and the classic layout's help bar stay hidden.
+    MenuBar1->Hide();
     ToolBar3->Hide();
     CoolBar1->ArrangeBands();
 }

@@ -17,6 +17,7 @@ class TAboutBox;
 class TAction;
 class TActionList;
 class TCoolBar;
+class TIniFile;
 class TImageList;
 class TMainMenu;
 class TPanel;
@@ -42,6 +43,7 @@ public:
     // ---- Controls
     TMainMenu* MainMenu2;
     TCoolBar* CoolBar1;
+    TToolBar* MenuBar1;  // the menu as a tool-bar row, shown when the settings hide the menu bar
     TToolBar* ToolBar1;
     TToolBar* ToolBar3;
     TPanel* Panel1;
@@ -59,6 +61,7 @@ public:
     TAction* FileExit;
     TAction* FileLog;
     TAction* HelpAbout;
+    TAction* SetLooks;
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
@@ -73,6 +76,8 @@ public:
     int GridRowLimit = 1000000;
     int GridColLimit = 100000;
     int SearchMaxExpand = 200;
+    // Access letters of the command line or the settings file ("f", "d", "c").
+    AnsiString DenyLetters;
     int ParamIndex = 1;
     std::unique_ptr<TStringList> BoardForms;  // open board windows: folder names with their forms
     AnsiString IniFileName;
@@ -97,6 +102,7 @@ public:
     void ClearMain();
     void SortKeyClear();
     void ReadUserIcon(TImageList* images);
+    // ---- Settings file (MainFormSettings.cpp)
     void ReadIni();
     // Runs a private message now (the message loop calls it for posted ones).
     void Dispatch(int message);
@@ -112,6 +118,11 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     void WriteIni();
+    // The cool bar's bands to and from the section named after the bar.
+    void coolbar_restore(TCoolBar* coolBar, TIniFile& iniFile);
+    void coolbar_save(TCoolBar* coolBar, TIniFile& iniFile);
+    // Shows the menu as the window's menu bar, or as the tool-bar row MenuBar1 with ToolBar3.
+    void SetMenuBarVisible(bool visible);
     void FileExitExecute();
     void FileSaveFolExecute();
     // Enables "フォルダ情報の保存" exactly when the root has changes the user may save.
@@ -120,6 +131,8 @@ public:
     // ---- Windows of the help and log (MainFormCommands.cpp)
     void FileLogExecute();
     void HelpAboutExecute();
+    // The appearance dialog on the window, the folder tree and the result grid.
+    void SetLooksExecute();
     // The text without its CR and LF characters.
     static AnsiString strip_crlf(const AnsiString& text);
 

@@ -73,22 +73,6 @@ void TFormMain::FormDestroy() {
     TopFolder = nullptr;
 }
 
-void TFormMain::WriteIni() {
-    // The file must be writable: a missing one is created, an unwritable one is left alone, silently.
-    const std::string path = Cp932ToUtf8(BaseIniName);
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return;
-    } else {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) return;
-        ::close(fd);
-    }
-    if (::access(path.c_str(), W_OK) != 0) return;
-    TIniFile ini(BaseIniName);
-    ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
-}
-
 void TFormMain::FileExitExecute() {
     if (!QvUserValid()) {
         Close();

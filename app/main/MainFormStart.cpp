@@ -195,10 +195,3 @@ void TFormMain::ReadUserIcon(TImageList* images) {
     }
 }
 
-// The keys of the window parts built so far; a missing file or key keeps the design value.
-void TFormMain::ReadIni() {
-    TIniFile ini(IniFileName);
-    Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
-    if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));
-    if (!FileLog->Visible()) FileLog->SetVisible(ini.ReadBool("DEBUG", "PrintLog", false));
-}

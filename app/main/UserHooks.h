@@ -27,6 +27,11 @@ struct TUserHooks {
     std::function<void(CRuleFolder* root)> LogSetRuleFolder;
     std::function<void()> LogLogin;
     std::function<void()> LogLogout;
+    // From the settings file: the names of the user and group tables, the operation log's table, and the
+    // rights denied to everybody (bits of the access letters).
+    std::function<void(const AnsiString& userTable, const AnsiString& groupTable)> SetAccTableName;
+    std::function<void(const AnsiString& table)> LogSetTableName;
+    std::function<void(int mask)> SetDenyAccess;
 };
 
 // The process-wide hooks; each empty function means the default described above.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderList.h"
@@ -24,6 +25,10 @@
 #include "rtl/StringList.h"
 
 class CCapInfo;
+class CCondTreeNode;
+class CDbFolder;
+class CDbFolderList;
+class CStringsList;
 class TReadingTh;
 class TCardDlg;
 class TTreeView;
@@ -273,8 +278,207 @@ public:
     // descriptors appended, through columns or, for a list that does not own its items, itself.
     void ScanExpr(const AnsiString& text, CCapInfoList* columns);
 
+    // Registers a computed column with the folder's data handle (its stored name, source type and formula),
+    // so that the handle's current listing and enumeration may name it; nothing without a handle.
+    void SetFreeCol(const CCapInfo* column);
+
     // Registers on the data handle the tables that texts and text name; a plain folder has nothing to do.
     virtual void CheckTable(TStringList* texts, const AnsiString& text);
+
+    // ---- Condition texts (RuleFolderCondText.cpp): one simple comparison written as condition text and read
+    // back as column, comparison code and plain value; literals and LIKE patterns quoted and unquoted; stored
+    // and shown column names. They read no folder data. Double-byte characters are copied whole and never
+    // taken for a quote, "%" or backslash; a lead byte at the very end of a text is dropped.
+
+    // Comparison codes, in the order the editors list them.
+    static constexpr int CondBegins = 0;        // LIKE 'v%'
+    static constexpr int CondEquals = 1;        // = 'v'
+    static constexpr int CondContains = 2;      // LIKE '%v%'
+    static constexpr int CondGreaterEqual = 3;  // >= 'v'
+    static constexpr int CondGreater = 4;       // > 'v'
+    static constexpr int CondLessEqual = 5;     // <= 'v'
+    static constexpr int CondLess = 6;          // < 'v'
+    static constexpr int CondNotBegins = 7;     // UNLIKE 'v%'
+    static constexpr int CondNotEqual = 8;      // <> 'v'
+    static constexpr int CondNotContains = 9;   // UNLIKE '%v%'
+    // analize_cond's answer for a text that is no simple comparison.
+    static constexpr int32_t CondKindNone = 0x7f000000;
+
+    // text with every single quote doubled, for use between the quotes of a condition literal.
+    static AnsiString escape(const AnsiString& text);
+    // The reverse: every pair of single quotes becomes one; a lone quote stays.
+    static AnsiString unescape(const AnsiString& text);
+    // text as a LIKE pattern's literal part: a backslash before every backslash and "%".
+    static AnsiString like_escape(const AnsiString& text);
+    // The reverse: a backslash is dropped and the character after it taken as it is.
+    static AnsiString like_unescape(const AnsiString& text);
+    // The condition text of one comparison (a code outside 1..9 writes as 0); the value is always quoted,
+    // and LIKE-escaped for the LIKE codes. Empty when column is empty.
+    static AnsiString mk_condstr(const AnsiString& column, int code, const AnsiString& value);
+    // Reads the first comparison of condition into column, code and value: a name, an operator and a
+    // quoted string, number or name. Returns the value token's kind (TK_LIST for "__list(...)", whose value
+    // becomes "リスト(first,・・・)"), or CondKindNone with the parts read so far. The LIKE forms lose their
+    // wildcards and escapes; UNLIKE in any letter case is a negation, and only a real trailing "%" (not an
+    // escaped one) is taken off a pattern.
+    static int32_t analize_cond(const AnsiString& condition, AnsiString& column, int& code, AnsiString& value);
+    // The comparison code of an operator text; every operator that is no plain comparison counts as a LIKE
+    // (CondBegins).
+    static int CondCodeOfOperator(const AnsiString& op);
+    // The column part of name when its table part is table, else name.
+    static AnsiString disp_name(const AnsiString& table, const AnsiString& name);
+    // name with table in front when it has no table part (empty stays empty).
+    static AnsiString db_name(const AnsiString& table, const AnsiString& name);
+    // The first token of condition when it is a name, else empty.
+    static AnsiString ColFromCond(const AnsiString& condition);
+
+    // ---- Expansion into run-time nodes (RuleFolderExpand.cpp, RuleFolderEnum.cpp, RuleFolderDateDiv.cpp).
+    // Opening a node builds its children from the child folders of its definition, one child folder after
+    // the other by kind: one node for a condition, heading, shortcut or list condition folder; one per
+    // distinct value of the column for an enumeration folder; one per date range for period and past-year
+    // folders. Every node made is appended to the output list, whose owner deletes it.
+
+    // The most values an enumeration reads from the tables.
+    static constexpr int MaxEnumValues = 10000;
+    // Bytes of a plain value kept in a node's name.
+    static constexpr int MaxEnumNameBytes = 128;
+    // The message an enumeration leaves when it stopped at MaxEnumValues.
+    static constexpr const char* EnumLimitMessage = "フォルダの列挙を１万で中止しました。";
+    // An enumeration folder's own condition restricts what it enumerates (nothing changes it).
+    static bool UseConditionInExpanding;
+
+    // Appends the nodes this folder gives under node, by Type (nothing above 5).
+    virtual void Expand(CDbFolder* node, CDbFolderList* out);
+    // Fills the (emptied) child list of node, whose definition this folder is: every child folder expands
+    // under node; a folder without children expands the other members of its group unless node is a leaf.
+    virtual void UpdateChildren(CDbFolder* node);
+    // The same from rows in memory (caps describes their cells): enumeration children enumerate the rows.
+    // Error reports go to the log only meanwhile.
+    virtual void UpdateChildren_a(CDbFolder* node, CCapInfoList* caps, CStringsList* rows);
+    // One node named Name with the condition Cond ("$(...)" expanded) bound to this folder.
+    void ExpandType0(CDbFolder* node, CDbFolderList* out);
+    void ExpandType3(CDbFolder* node, CDbFolderList* out) { ExpandType0(node, out); }
+    void ExpandType4(CDbFolder* node, CDbFolderList* out) { ExpandType0(node, out); }
+    // The enumeration from the tables: one node per distinct value (ExpandType0's node when there is none).
+    void ExpandType1(CDbFolder* node, CDbFolderList* out);
+    // Fills values with the distinct values of the enumeration column among the records under node,
+    // through the data handle (nothing without one): at most MaxEnumValues, polling the abort flag.
+    void ExpandType1_sub(CDbFolder* node, TStringList* values);
+    // The nodes of an enumeration from a value list (an object marks a prefix value), sorted by bytes;
+    // isString quotes the values in the conditions.
+    void ExpandByStrings(CDbFolder* node, CDbFolderList* out, TStringList* values, bool isString);
+    // The enumeration from rows in memory; nothing without a data handle or when the column is not in caps.
+    void Expand_a(CDbFolder* node, CDbFolderList* out, CCapInfoList* caps, CStringsList* rows);
+    // Appends the other folders of node's folder group (same GroupKey), without the folders of node and its
+    // ancestors; the list borrows them.
+    void GetGroups(CDbFolder* node, TList* out);
+    // Expands those folders under node.
+    void ExpandGroup(CDbFolder* node, CDbFolderList* out);
+    // Regroups a list of more than MaxEnum nodes into group nodes of MaxEnum members, level by level.
+    void CheckMax(CDbFolder* node, CDbFolderList* list);
+    // The condition of a list condition folder for a node below node: "column = __list(values)".
+    AnsiString GetCond(CDbFolder* node);
+    // Splits a keyword cell at every "," into keywords without their leading blanks, skipping empty ones;
+    // returns the number appended.
+    static int KeywordToList(const AnsiString& text, TStringList* out);
+    // EnumCol with the folder's table in front when it has no table part.
+    AnsiString EnumColumn() const;
+
+    // ---- Period division and past-year search (RuleFolderDateDiv.cpp). Both keep their settings in
+    // DateDivInfo as "|"-terminated fields; every other folder keeps its fiscal start there.
+
+    // DateDivInfo becomes "-1|base|days|count|" (base escaped).
+    void SetDateDivInfo(const AnsiString& base, int days, int count);
+    // DateDivInfo becomes "start|base|kind|unit|count|" (texts escaped).
+    void SetDateDivInfo2(const AnsiString& start, const AnsiString& base, int kind, int unit, int count);
+    // Reads a period division text: days and count start at 7 and 5; a missing field leaves its output.
+    void GetDateDivInfo(AnsiString& base, int& days, int& count) const;
+    // Reads a past-year text: kind, unit and count start at 0, 0 and 5; a missing field leaves its output.
+    void GetDateDivInfo2(AnsiString& start, AnsiString& base, int& kind, int& unit, int& count) const;
+    // The number at the front of DateDivInfo (-1 for a period division text), 0 when there is none.
+    int GetEnumInfoType() const;
+    // The fiscal start: DateDivInfo of the nearest folder from this one up that is no period division folder
+    // and has one; "1/1" when none has.
+    AnsiString SearchNendoMD() const;
+    // A partial date completed with the first month and day: "2023" "2023/01/01", "2023/04" "2023/04/01";
+    // empty when the text does not start with a date component.
+    static AnsiString DateStr(const AnsiString& text);
+    // The consecutive ranges of a period division folder, oldest first.
+    void ExpandType2(CDbFolder* node, CDbFolderList* out);
+    // The one node of a past-year search folder: this year's stretch and those of the past years, ORed.
+    void ExpandType5(CDbFolder* node, CDbFolderList* out);
+    // Units of a past-year search.
+    static constexpr int PastUnitYear = 0;
+    static constexpr int PastUnitHalf = 1;
+    static constexpr int PastUnitQuarter = 2;
+    static constexpr int PastUnitMonth = 3;
+    // The fiscal start a past-year folder uses when its own is empty and no folder above has one.
+    static constexpr const char* DefaultFiscalStart = "4/1";
+
+    // ---- Definition files, parts of a definition and folder drop (RuleFolderFile.cpp, RuleFolderParts.cpp,
+    // RuleFolderDrop.cpp)
+
+    // The table name a definition file holds in place of the exported folder's table.
+    static constexpr const char* DefinitionTablePlaceholder = "__RFWF__T_A_B_NAME__";
+    static constexpr const char* DefinitionFileFilter = "フォルダ定義ファイル (*.flx)|*.flx";
+    static constexpr const char* DefinitionFileExt = "flx";
+    // Exports this folder and its subtree to path (a dialog asks for it when empty): the entry of a copy
+    // whose table name is the placeholder. False when the folder has no table (said in a box), the dialog is
+    // cancelled or the file cannot be written (reported).
+    bool WriteFile(AnsiString path);
+    // Imports a definition file (a dialog asks for it when empty) as a new folder whose parent is this
+    // folder, with the placeholder bound to this folder's table and its columns brought in line with it.
+    // The caller enters it with AddChild. Null when nothing was imported (a damaged file is refused whole).
+    CRuleFolder* ReadFile(AnsiString path);
+
+    // Parts of a definition, handled in this order.
+    static constexpr int PartDisplay = 1;          // display columns
+    static constexpr int PartSummary = 2;          // summary columns
+    static constexpr int PartCard = 4;             // card data of the display columns, card layout, print settings
+    static constexpr int PartSummaryCard = 8;      // the same for the summary
+    static constexpr int PartChartCard = 16;       // chart card layout and its print settings
+    static constexpr int PartChartStyle = 32;
+    static constexpr int PartHtml = 64;            // HTML output settings
+    static constexpr int PartCondition = 128;      // Cond, EnumCol, CharLen, MaxEnum, MaxSearch
+    static constexpr int PartSearchScript = 256;   // search-time script and the stages it runs at
+    static constexpr int PartSummaryScript = 512;  // summary-time script
+    static constexpr int PartBoard = 1024;         // board settings
+    // Clears the parts of mask (bits above PartBoard are ignored); each part cleared counts a change.
+    void Clear(int mask);
+    // Copies the parts of mask from source (nothing when source is this folder).
+    void PasteFrom(CRuleFolder* source, int mask);
+
+    // Where DropFolder puts the source.
+    static constexpr int DropBefore = 0;
+    static constexpr int DropAfter = 1;
+    static constexpr int DropInto = 2;  // as the first child
+    // Rights DropFolder needs: to delete the source, to add to the target.
+    static constexpr int RightAddFolder = 0x02;
+    static constexpr int RightDeleteFolder = 0x80;
+    // Called on the target: moves or copies source before, after or into this folder. With perform false
+    // only answers whether the drop is allowed. A missing right is said in a box when performing. refresh
+    // (may be null) receives the folder from which the caller redraws its tree. False, nothing changed,
+    // when refused: the root, the folder itself, a copy of a table folder or of a folder without table, a
+    // shortcut as the new parent, a move below itself, or a table that does not fit.
+    bool DropFolder(CRuleFolder* source, int position, bool copy, bool perform, CRuleFolder** refresh);
+
+    // ---- Conditions evaluated on records in memory (the records of a bound CSV import); the run-time node
+    // has the twins for result rows (folders/runtime/DbFolderEval.cpp). The caller frees a tree it receives
+    // with DeleteCondTree.
+
+    // Parses cond (quoted literals have their "$(...)" expanded) and resolves it against caps and sumCaps
+    // (may be null) with the folder's table; null for an empty or unreadable text.
+    CCondTreeNode* ParseCond(const AnsiString& cond, CCapInfoList* caps, CCapInfoList* sumCaps);
+    // Replaces every comparison leaf of tree by its resolved form; returns the tree (a new root for a leaf).
+    static CCondTreeNode* ReplaceNode(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
+                                      CCapInfoList* sumCaps);
+    // The value of a resolved tree on row; true for no tree (a folder without condition passes every record).
+    static bool EvalNode(CCondTreeNode* tree, CCapInfoList* caps, TStringList* row, CCapInfoList* sumCaps,
+                         TStringList* sumRow);
+    // One comparison under op (an operation code): numbers when cap is an integer or real column and both
+    // texts read as numbers, else bytes, LIKE and UNLIKE by pattern.
+    static bool Compare(const CCapInfo* cap, int op, const AnsiString& left, const AnsiString& right);
+    // The parser's hook for quoted literals: expands every "$(...)" in place.
+    static void PreString(AnsiString& text);
 
     // ---- Access settings and CSV settings (RuleFolderAccess.cpp)
 
@@ -398,6 +602,16 @@ protected:
     void CloneChildren(CRuleFolder& copy) const;
 
 private:
+    // The no-children flag of a node this folder made: clear when the folder has children, else set exactly
+    // when the node's folder group has no other member.
+    bool NodeIsLeaf(CDbFolder* node);
+    // The node names and conditions of an enumeration with a fiscal unit: values become fiscal periods,
+    // nodes of one period merge into one with the range of their values.
+    void NameFiscalPeriods(CDbFolderList* list, const std::vector<AnsiString>& raw, bool isString);
+    // The fiscal start a past-year search sets: its own, else that of the nearest folder above, else
+    // DefaultFiscalStart.
+    AnsiString PastYearFiscalStart(const AnsiString& own) const;
+
     // Computed columns being scanned by the FoundColm walk in progress; null between walks.
     std::unique_ptr<TStringList> foundScan_;
 };

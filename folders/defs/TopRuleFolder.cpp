@@ -4,6 +4,7 @@
 
 #include "folders/base/StreamUtil.h"
 #include "folders/defs/RuleFolderTbl.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -13,8 +14,11 @@ const char* const LinkTag = "link";
 
 }  // namespace
 
-CTopRuleFolder::CTopRuleFolder() : CRuleFolder(nullptr), ShareList(std::make_unique<TStringList>()) {
+CTopRuleFolder::CTopRuleFolder()
+    : CRuleFolder(nullptr), RootNode(std::make_unique<CDbFolder>(nullptr)), ShareList(std::make_unique<TStringList>()) {
     Name = RootName;
+    RootNode->Name = Name;
+    RootNode->RuleFolder = this;
     ActionFlags = RootActionFlags;
     EditMask = RootEditMask;
     ReadFileName = ChangeFileExt(ExeFileName(), ".fld");
@@ -26,6 +30,12 @@ CTopRuleFolder::~CTopRuleFolder() = default;
 void CTopRuleFolder::SetIniFileName(const AnsiString& readName, const AnsiString& writeName) {
     ReadFileName = ChangeFileExt(ExtractFileName(readName), ".fld");
     WriteFileName = ChangeFileExt(ExtractFileName(writeName), ".fld");
+}
+
+CDbFolder* CTopRuleFolder::GetDbFolder() {
+    RootNode->Name = Name;
+    RootNode->RuleFolder = this;
+    return RootNode.get();
 }
 
 int CTopRuleFolder::ModCountPlus(int n) { return ModCount += n; }
@@ -66,6 +76,7 @@ void CTopRuleFolder::SetVals(CRuleFolder* other) const {
     *root->ShareList = *ShareList;
     root->ReadFileName = ReadFileName;
     root->WriteFileName = WriteFileName;
+    root->RootNode->Name = RootNode->Name;
     root->ModCount = ModCount;
     root->TreeView = TreeView;
     root->DbHandle.reset(DbHandle ? DbHandle->Clone() : nullptr);
@@ -86,6 +97,9 @@ bool CTopRuleFolder::WriteStream(TStream* stream) {
 
 bool CTopRuleFolder::ReadStream(TStream* stream) {
     if (!CRuleFolder::ReadStream(stream)) return false;
+    // The run-time nodes were made from the definitions just replaced; the tree on screen is built again.
+    RootNode->Children.ClearItems();
+    RootNode->Name = Name;
     TList folders;
     GetTableFolderList(&folders);
     for (int i = 0; i < folders.Count(); ++i)

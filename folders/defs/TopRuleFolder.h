@@ -1,5 +1,5 @@
 // CTopRuleFolder: the root of the folder definition tree. Besides being a folder it holds what exists once
-// per tree: the modification count of the whole tree, the tree view that shows it, the share list, and the
+// per tree: the run-time root node from which the tree on screen is built, the modification count of the whole tree, the tree view that shows it, the share list, and the
 // folder tree file "<base>.fld" with its four backups "<base>_1.fld" .. "<base>_4.fld" (newest first) and
 // the working copy "<base>__.fld". Every folder reaches these through its parent chain.
 //
@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "folders/defs/RuleFolder.h"
+
+class CDbFolder;
 
 class CTopRuleFolder : public CRuleFolder {
 public:
@@ -31,6 +33,9 @@ public:
     // WriteFileName the same of writeName; both are then taken relative to the current directory.
     void SetIniFileName(const AnsiString& readName, const AnsiString& writeName);
 
+    // The run-time root node, named after the root and bound to it (the root owns it).
+    CDbFolder* GetDbFolder();
+
     int ModCountPlus(int n) override;
     int GetModCount() override;
     TStringList* GetShareList() override;
@@ -40,8 +45,8 @@ public:
     int GetTableFolderList(TList* list) override;
     int GetTableNameList(TStringList* list) override;
     CRuleFolder* Clone_a(CRuleFolder* parent, bool deep) override;
-    // Copies this root's own values into other when it is a root: share list, file names, modification
-    // count, tree view and a copy of the data handle.
+    // Copies this root's own values into other when it is a root: share list, file names, the root node's
+    // name, modification count, tree view and a copy of the data handle.
     void SetVals(CRuleFolder* other) const;
 
     // ---- Definition stream (TopRuleFolder.cpp)
@@ -49,7 +54,8 @@ public:
     // Writes the root's entry without its data handle. A root without an access table id first takes the
     // first child's own one.
     bool WriteStream(TStream* stream) override;
-    // Reads the root's entry, gives the root a fresh data handle and registers every table folder's table.
+    // Reads the root's entry, gives the root a fresh data handle and registers every table folder's table;
+    // the run-time root node loses its children, which stood for the definitions replaced.
     bool ReadStream(TStream* stream) override;
     // "table" makes a table folder, "link" and the empty tag a plain folder, any other tag nothing.
     CRuleFolder* CreateFromStream(CRuleFolder* parent, TStream* stream) override;
@@ -76,6 +82,7 @@ public:
     // "<base>__.fld" of the tree file.
     AnsiString CurrentFileName() const;
 
+    std::unique_ptr<CDbFolder> RootNode;     // the root of the tree on screen; not stored
     std::unique_ptr<TStringList> ShareList;  // not stored
     int ModCount = 0;                        // changes anywhere in the tree since the last save; not stored
     TTreeView* TreeView = nullptr;           // not owned, not stored

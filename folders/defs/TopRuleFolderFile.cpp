@@ -3,6 +3,8 @@
 #include <string>
 
 #include "folders/defs/TopRuleFolder.h"
+
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FileContents.h"
@@ -89,6 +91,7 @@ bool CTopRuleFolder::ReadFromFile() {
         return false;
     }
     const bool read = ReadStream(&tree);
+    RootNode->Name = Name;
     if (read && ActionFlags == 0xFFFFFFFFu) ActionFlags = 0;
     loadIncomplete_ = tree.Size() > 0 && (!read || ReadFaults > 0 || tree.Position() != tree.Size());
     return read;

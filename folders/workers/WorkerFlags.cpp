@@ -2,8 +2,8 @@
 #include "folders/workers/WorkerFlags.h"
 
 std::atomic<bool> BatchCommandMode{false};
-std::atomic<int> AbortExpand{0};
-std::atomic<const char*> ExpandNotice{nullptr};
+std::atomic<int>& AbortExpand = OxrEnumAbort;
+std::atomic<const char*>& ExpandNotice = OxrEnumAbortMsg;
 int LastDoingLeft = 0;
 int LastDoingTop = NoDoingPlace;
 

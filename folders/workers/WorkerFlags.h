@@ -5,15 +5,17 @@
 #pragma once
 #include <atomic>
 
+#include "recfile/table/OxrEnumAbort.h"
+
 // Set by the main window while the command sets of the command line run: progress dialogs never show and
 // their workers run to the end before the starting call returns.
 extern std::atomic<bool> BatchCommandMode;
 // Abort request of a folder expansion (0 or 1): the enumeration loops of the folder definitions and the
-// record layer poll it.
-extern std::atomic<int> AbortExpand;
+// record layer poll it. It is the record layer's own flag, so that one abort stops every loop.
+extern std::atomic<int>& AbortExpand;
 // A notice an expansion leaves for its caller (e.g. that it stopped listing at ten thousand entries);
-// null when there is none. The caller shows it once the expansion is over.
-extern std::atomic<const char*> ExpandNotice;
+// null when there is none. The caller shows it once the expansion is over. The record layer's message slot.
+extern std::atomic<const char*>& ExpandNotice;
 // Where the last progress dialog closed; LastDoingTop -321 means no place was remembered yet.
 extern int LastDoingLeft;
 extern int LastDoingTop;

@@ -104,6 +104,33 @@ public:
     }
     void ListEnd() override { ++Ended; }
     void SetFreeCol(const AnsiString& reference, int, const AnsiString&) override { FreeCols.push_back(reference); }
+    AnsiString GetColType(const AnsiString& column) override {
+        auto it = Columns.find(CCapInfo::TableName(column).str());
+        if (it == Columns.end()) return AnsiString();
+        for (const Col& c : it->second)
+            if (c.name == CCapInfo::ColumnName(column)) return c.type;
+        return AnsiString();
+    }
+    void EnumStart(const AnsiString& cond, const AnsiString& column, int length) override {
+        EnumStarts.push_back({cond, column, length});
+        enumValues_.clear();
+        enumNext_ = 0;
+        if (Enum) Enum(cond, column, length, enumValues_);
+        enumWaited_ = false;
+    }
+    int EnumNextNB(TStringList* values) override {
+        if (!enumWaited_) {  // one "not ready yet" before every value
+            enumWaited_ = true;
+            return 0;
+        }
+        enumWaited_ = false;
+        if (enumNext_ >= enumValues_.size()) return -1;
+        const auto& v = enumValues_[enumNext_++];
+        values->AddObject(v.first, v.second ? this : nullptr);
+        if (OnEnumValue) OnEnumValue(static_cast<int>(enumNext_));
+        return 1;
+    }
+    void EnumEnd() override { ++EnumEnds; }
     bool WriteStream(TStream* stream) override {
         CStreamUtil util(stream);
         return util.Write(static_cast<const TStringList*>(nullptr)) && util.Write(static_cast<const TStringList*>(nullptr));
@@ -126,10 +153,24 @@ public:
     std::function<bool(const AnsiString& cond, const AnsiString& cols, TStringList* row)> Rows;
     std::vector<AnsiString> Listings;  // joined conditions of every ListStart
     std::vector<AnsiString> FreeCols;  // stored names of the computed columns declared
+    // Answers an enumeration: the values (and whether each is a prefix) in delivery order.
+    std::function<void(const AnsiString& cond, const AnsiString& column, int length,
+                       std::vector<std::pair<AnsiString, bool>>& values)>
+        Enum;
+    std::function<void(int delivered)> OnEnumValue;  // after each value delivered
+    struct EnumCall {
+        AnsiString cond, column;
+        int length;
+    };
+    std::vector<EnumCall> EnumStarts;
+    int EnumEnds = 0;
     int Ended = 0;
     int StreamReads = 0;
 
 private:
+    std::vector<std::pair<AnsiString, bool>> enumValues_;
+    size_t enumNext_ = 0;
+    bool enumWaited_ = false;
     TStringList pending_;
     bool found_ = false;
     bool waited_ = false;

@@ -1,9 +1,13 @@
 // TToolBar over QToolBar, TCoolBar as rows of bands.
 #include "vcl/controls/ToolBar.h"
 
+#include <QMenu>
 #include <QResizeEvent>
+#include <QToolButton>
 
 #include "vcl/controls/ActionList.h"
+#include "vcl/Menus.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/ImageList.h"
 
 TToolBar::TToolBar(QWidget* parent) : QToolBar(parent), TControl(this) {
@@ -20,6 +24,17 @@ void TToolBar::AddButton(TAction* action) {
 
 void TToolBar::AddSeparator() { addSeparator(); }
 
+void TToolBar::AddMenuButton(TMenuItem* item) {
+    auto* button = new QToolButton(this);
+    button->setText(ToQString(item->Caption()));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    item->FillMenu(menu);
+    button->setMenu(menu);
+    addWidget(button);
+    ++buttons_;
+}
+
 void TToolBar::SetImages(TImageList* images) {
     if (images) setIconSize(QSize(images->Width(), images->Height()));
 }
@@ -27,8 +42,22 @@ void TToolBar::SetImages(TImageList* images) {
 TCoolBar::TCoolBar(QWidget* parent) : QWidget(parent), TControl(this) {}
 
 void TCoolBar::AddBand(TControl* control, bool newRow) {
-    bands_.push_back(TCoolBand{control, newRow, 0});
+    bands_.push_back(TCoolBand{control, newRow, 0, 0});
     ArrangeBands();
+}
+
+int TCoolBar::IndexOfBand(const TControl* control) const {
+    for (size_t i = 0; i < bands_.size(); ++i)
+        if (bands_[i].Control == control) return static_cast<int>(i);
+    return -1;
+}
+
+void TCoolBar::MoveBand(const TControl* control, int index) {
+    int from = IndexOfBand(control);
+    if (from < 0 || index < 0 || index >= BandCount() || from == index) return;
+    TCoolBand band = bands_[static_cast<size_t>(from)];
+    bands_.erase(bands_.begin() + from);
+    bands_.insert(bands_.begin() + index, band);
 }
 
 void TCoolBar::resizeEvent(QResizeEvent* e) {
@@ -42,7 +71,7 @@ void TCoolBar::ArrangeBands() {
         QWidget* w = band.Control->Widget();
         if (w->isHidden()) continue;
         QSize hint = w->sizeHint();
-        int bandWidth = std::max(hint.width(), band.MinWidth);
+        int bandWidth = std::max(band.Width > 0 ? band.Width : hint.width(), band.MinWidth);
         if ((band.Break || x + bandWidth > width()) && x > 0) {
             x = 0;
             y += rowHeight;

@@ -9,6 +9,7 @@
 
 class TAction;
 class TImageList;
+class TMenuItem;
 
 class TToolBar : public QToolBar, public TControl {
 public:
@@ -17,6 +18,8 @@ public:
     // Appends a button of the action (the action keeps its state for all its buttons).
     void AddButton(TAction* action);
     void AddSeparator();
+    // Appends a button captioned as item that drops down item's sub-items (a menu shown as a tool bar).
+    void AddMenuButton(TMenuItem* item);
     int ButtonCount() const { return buttons_; }
     void SetImages(TImageList* images);
 
@@ -28,6 +31,7 @@ struct TCoolBand {
     TControl* Control = nullptr;
     bool Break = false;
     int MinWidth = 0;
+    int Width = 0;  // 0: as wide as the control asks
 };
 
 class TCoolBar : public QWidget, public TControl {
@@ -38,6 +42,11 @@ public:
     void AddBand(TControl* control, bool newRow = false);
     int BandCount() const { return static_cast<int>(bands_.size()); }
     const TCoolBand& Bands(int i) const { return bands_[static_cast<size_t>(i)]; }
+    TCoolBand& Bands(int i) { return bands_[static_cast<size_t>(i)]; }
+    // Index of the band that holds control; -1 when none does.
+    int IndexOfBand(const TControl* control) const;
+    // Moves the band that holds control to position index (the others keep their order).
+    void MoveBand(const TControl* control, int index);
     // Lays the visible bands out in rows and sizes the bar to them.
     void ArrangeBands();
 

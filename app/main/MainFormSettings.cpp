@@ -1,0 +1,171 @@
+// The settings file of the main window: read once after the window is shown (window layout and looks,
+// table names, search limits, debugging switches and the tunables of the lower layers), and the window
+// part written back when the window closes. A missing key keeps the value the setting already has.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "app/looks/FontText.h"
+#include "app/looks/SetLooksDlg.h"
+#include "app/main/AccessLetters.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "recfile/engine/Tunables.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
+#include "rtl/IniFile.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/MainMenu.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/ToolBar.h"
+#include "vcl/controls/TreeView.h"
+#include "views/ListViewRecids.h"
+#include "views/StringGridEx.h"
+
+namespace {
+AnsiString BandKey(int band, const char* item) { return CFormat("Band%d.%s", band, item); }
+}  // namespace
+
+void TFormMain::ReadIni() {
+    TIniFile ini(IniFileName);
+    Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
+    if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));
+    int tabs = ini.ReadInteger("TabControl1", "TabPosition", static_cast<int>(TabControl1->TabPosition()));
+    if (tabs >= tpTop && tabs <= tpRight) TabControl1->SetTabPosition(static_cast<TTabPosition>(tabs));
+    coolbar_restore(CoolBar1, ini);
+    if (!FileLog->Visible()) FileLog->SetVisible(ini.ReadBool("DEBUG", "PrintLog", false));
+
+    // The fonts: one that cannot be converted leaves it and the remaining ones as designed.
+    auto readFont = [&](const char* section, TFont& target, bool emptyIsReference) {
+        AnsiString text = ini.ReadString(section, "Font", "");
+        if (text.IsEmpty()) {
+            if (emptyIsReference) target.Assign(IniReferenceFont());
+            return true;
+        }
+        return FontFromIniText(target, text);
+    };
+    try {
+        TFont formFont;
+        formFont.Assign(Font());
+        if (readFont("FormMain", formFont, false)) {
+            if (formFont != Font()) {
+                Font().Assign(formFont);
+                TSetLooksDlg::SetFontHir(this, formFont);
+            }
+            if (readFont("TreeView1", TreeView1->Font(), true)) {
+                TFont gridFont;
+                gridFont.Assign(StringGridEx1->Font());
+                if (readFont("StringGridEx1", gridFont, true)) TSetLooksDlg::SetGridFont(StringGridEx1, gridFont);
+            }
+        }
+    } catch (const std::exception&) {
+        // A damaged font value: the fonts not yet read keep their design.
+    }
+
+    TreeView1->SetColor(ini.ReadInteger("TreeView1", "Color", TreeView1->Color()));
+    TColor formColor = ini.ReadInteger("FormMain", "Color", Color());
+    if (formColor != Color()) {
+        SetColor(formColor);
+        TSetLooksDlg::SetColorHir(this, formColor);
+    }
+    StringGridEx1->SetColor(ini.ReadInteger("StringGridEx1", "Color", StringGridEx1->Color()));
+    StringGridEx1->SetFixedColor(ini.ReadInteger("StringGridEx1", "FixedColor", StringGridEx1->FixedColor()));
+    StringGridEx1->SetStripeColor(ini.ReadInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor()));
+    if (ini.ReadInteger("StringGridEx1", "Ctl3D", 0) == 1) TSetLooksDlg::SetFlat(StringGridEx1, true);
+
+    if (UserHooks().SetAccTableName)
+        UserHooks().SetAccTableName(ini.ReadString("Access", "PwdTable", "QVユーザ"),
+                                    ini.ReadString("Access", "GrpTable", "QVグループ"));
+    if (DenyLetters.IsEmpty()) {
+        DenyLetters = ini.ReadString("Access", "ReadOnly", "");
+        if (!DenyLetters.IsEmpty() && UserHooks().SetDenyAccess)
+            UserHooks().SetDenyAccess(DenyAccessMask(DenyLetters));
+    }
+    if (UserHooks().LogSetTableName) UserHooks().LogSetTableName(ini.ReadString("Log", "LogTable", "QVログ"));
+    // Both trees look alike.
+    TreeView2->Font().Assign(TreeView1->Font());
+    TreeView2->SetColor(TreeView1->Color());
+
+    ShowGridNum = ini.ReadBool("StringGridEx1", "ShowNumber", false);
+    SearchMaxCount = ini.ReadInteger("Search", "MaxCount", SearchMaxCount);
+    SearchMaxExpand = ini.ReadInteger("Search", "MaxExpand", SearchMaxExpand);
+    LvRecidsNoCheck = ini.ReadBool("DEBUG", "RecidsNoCheck", LvRecidsNoCheck);
+    for (const TunableSetting* t = TunableSettings(); t->section; ++t)
+        *t->value = ini.ReadInteger(t->section, t->key, *t->value);
+    BlockFlat_OX = BlockFlatSeed(BlockFlat_OX);
+    SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
+}
+
+void TFormMain::SetMenuBarVisible(bool visible) {
+    MainMenu2->SetVisible(visible);
+    MenuBar1->SetVisible(!visible);
+    ToolBar3->SetVisible(!visible);
+    CoolBar1->ArrangeBands();
+}
+
+void TFormMain::coolbar_restore(TCoolBar* coolBar, TIniFile& iniFile) {
+    const AnsiString section = coolBar->Name;
+    auto bandControl = [&](const AnsiString& name) -> TControl* {
+        if (name.IsEmpty()) return nullptr;
+        for (int i = 0; i < coolBar->BandCount(); ++i)
+            if (coolBar->Bands(i).Control->Name == name) return coolBar->Bands(i).Control;
+        return nullptr;
+    };
+    // Every band must name one of the bar's controls, else the design layout stays.
+    const int count = coolBar->BandCount();
+    for (int n = 0; n < count; ++n)
+        if (!bandControl(iniFile.ReadString(section, BandKey(n, "Control"), ""))) return;
+    for (int n = 0; n < count; ++n) {
+        TControl* control = bandControl(iniFile.ReadString(section, BandKey(n, "Control"), ""));
+        coolBar->MoveBand(control, n);
+        TCoolBand& band = coolBar->Bands(n);
+        control->SetVisible(iniFile.ReadBool(section, BandKey(n, "Visible"), control->Visible()));
+        band.Break = iniFile.ReadBool(section, BandKey(n, "Break"), band.Break);
+        band.MinWidth = iniFile.ReadInteger(section, BandKey(n, "MinWidth"), band.MinWidth);
+        band.Width = iniFile.ReadInteger(section, BandKey(n, "Width"), band.Width);
+    }
+    coolBar->ArrangeBands();
+}
+
+void TFormMain::coolbar_save(TCoolBar* coolBar, TIniFile& iniFile) {
+    const AnsiString section = coolBar->Name;
+    for (int n = 0; n < coolBar->BandCount(); ++n) {
+        const TCoolBand& band = coolBar->Bands(n);
+        iniFile.WriteBool(section, BandKey(n, "Visible"), band.Control->Visible());
+        iniFile.WriteBool(section, BandKey(n, "Break"), band.Break);
+        iniFile.WriteInteger(section, BandKey(n, "Width"), band.Control->Width());
+        iniFile.WriteInteger(section, BandKey(n, "MinWidth"), band.MinWidth);
+        iniFile.WriteString(section, BandKey(n, "Control"), band.Control->Name);
+    }
+}
+
+void TFormMain::WriteIni() {
+    // The file must be writable: a missing one is created, an unwritable one is left alone, silently.
+    const std::string path = Cp932ToUtf8(BaseIniName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return;
+    } else {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return;
+        ::close(fd);
+    }
+    if (::access(path.c_str(), W_OK) != 0) return;
+    TIniFile ini(BaseIniName);
+    ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
+    coolbar_save(CoolBar1, ini);
+    ini.WriteString("TreeView1", "Font", FontToIniText(TreeView1->Font()));
+    ini.WriteString("StringGridEx1", "Font", FontToIniText(StringGridEx1->Font()));
+    ini.WriteString("FormMain", "Font", FontToIniText(Font()));
+    ini.WriteInteger("TreeView1", "Color", TreeView1->Color());
+    ini.WriteInteger("FormMain", "Color", Color());
+    ini.WriteInteger("StringGridEx1", "Color", StringGridEx1->Color());
+    ini.WriteInteger("StringGridEx1", "FixedColor", StringGridEx1->FixedColor());
+    ini.WriteInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor());
+    ini.WriteBool("StringGridEx1", "ShowNumber", ShowGridNum);
+    ini.WriteInteger("StringGridEx1", "Ctl3D", StringGridEx1->Ctl3D() ? 0 : 1);
+    ini.WriteInteger("TabControl1", "TabPosition", static_cast<int>(TabControl1->TabPosition()));
+}

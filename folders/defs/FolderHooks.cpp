@@ -1,0 +1,20 @@
+// The folder definitions' hooks with their defaults.
+#include "folders/defs/FolderHooks.h"
+
+TFolderHooks& FolderHooks() {
+    static TFolderHooks hooks;
+    return hooks;
+}
+
+bool FolderCheckAccess(CRuleFolder* folder, int mode) {
+    return !FolderHooks().CheckAccess || FolderHooks().CheckAccess(folder, mode);
+}
+
+void FolderOperationLog(const AnsiString& category, const AnsiString& table, const AnsiString& operation,
+                        const AnsiString& text) {
+    if (FolderHooks().OperationLog) FolderHooks().OperationLog(category, table, operation, text);
+}
+
+bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path) {
+    return FolderHooks().FileDialog && FolderHooks().FileDialog(save, title, proposed, path);
+}

@@ -1,0 +1,228 @@
+// CDbFolder: one node of the folder tree on screen. Nodes are made when their parent is opened: the folder
+// definitions (CRuleFolder) create them, give each its name and its own condition and bind it to the
+// definition that made it. One definition can stand behind many nodes (an enumeration folder makes one node
+// per value), so what differs from node to node lives here: name, own condition, parent, children and a few
+// flags. A node owns its children; it never owns its definition.
+//
+// Besides the tree itself a node builds the condition text of its path (a folder's records are those of its
+// table that satisfy every condition from the folder up to its table folder) and evaluates condition text
+// on rows already held in memory. Nodes are created, expanded and deleted on one thread at a time.
+#pragma once
+#include <functional>
+
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolderList.h"
+#include "query/conditions/CondTreeNode.h"
+#include "rtl/AnsiString.h"
+#include "rtl/StringList.h"
+
+class CCapInfo;
+class CStringsList;
+
+class CDbFolder {
+public:
+    // The name of a node until its expansion names it.
+    static constexpr const char* DefaultName = "名前なし";
+
+    // The condition the condition diagram holds for the folder of an identity text (GetIdStr); empty when
+    // it holds none. The diagram itself lives with the editors.
+    typedef std::function<AnsiString(const AnsiString& idStr)> TFolderCondFunc;
+    // The derived search through the summaries of the folders above (the layer that builds summaries
+    // installs it): UpSearch's answers and arguments.
+    typedef std::function<int(CDbFolder* target, CDbFolder* source, CCapInfoList* sourceCaps,
+                              CStringsList* sourceRows, CCapInfoList* destCaps, CStringsList* destRows,
+                              const TFolderCondFunc* diagram)>
+        TDerivedSearch;
+
+    // A node named "名前なし" with an empty own condition, no children, the given parent (may be null), no
+    // definition and every flag clear. It is not entered into the parent's child list.
+    explicit CDbFolder(CDbFolder* parent);
+    // Deletes the subtree; the definition stays.
+    virtual ~CDbFolder();
+    CDbFolder(const CDbFolder&) = delete;
+    CDbFolder& operator=(const CDbFolder&) = delete;
+
+    // ---- Forwarded to the definition (nothing without one)
+
+    virtual void SetOnChange(const CRuleFolder::TFolderNotify& callback);
+    virtual void SetOnChangeCaps(const CRuleFolder::TFolderNotify& callback);
+    // The definition's icon; 0 without a definition.
+    virtual int GetImageIndex(bool selected);
+    virtual bool GetCandListCaps(CCapInfoList* columns, CCapInfo* current, CCapInfoList* candidates);
+    virtual bool CandListStart(CCapInfoList* columns, CCapInfo* current, const AnsiString& text,
+                               const AnsiString& op);
+    virtual int CandListNext(TStringList* row);
+
+    // ---- Children and expansion (DbFolder.cpp)
+
+    // True unless the node is a leaf.
+    virtual bool HasChildren();
+    // Unless the children are fixed: deletes every child.
+    virtual void DeleteChildren();
+    // Unless the children are fixed: deletes the children and lets the definition expand the node again
+    // (the child list stays empty without a definition).
+    virtual void UpdateChildren();
+    // Expansion from the rows of a derived search: unless the children are fixed, deletes them; when the
+    // definition has enumeration or period children and UpSearch derives the node's rows from source and
+    // rows (both may be null), the definition expands the node from those rows and the answer is UpSearch's
+    // positive answer. Otherwise 0, and the node is left without children for the ordinary expansion.
+    int UpdateChildren_a(CDbFolder* source, CStringsList* rows);
+    // Expands the node: from memory when UpdateChildren_a can, else on the folder expansion worker behind
+    // its dialog, which shows only when the work outlasts 400 ms (TFolExpandDlg::Expand).
+    void UpdateChildren_b();
+    // The node's UpdateChildren; a null node is ignored. The work of the expansion worker.
+    static void ExpandProc(CDbFolder* node);
+    // True when node is this node or lies in its subtree; node is only compared, never read.
+    bool IsValid(const CDbFolder* node) const;
+
+    // The derived search of a node: answers -1 (failed, reported), 0 (not derived: list it the ordinary way),
+    // 1 or 3 (derived, rows delivered into destRows) or 2 (stopped by the user). Without destRows only the
+    // check: 1 when the rows could be derived from the source. Runs DerivedSearch; without it no search is
+    // derived and the answer is 0, which is every ordinary folder's answer.
+    int UpSearch(CDbFolder* source, CCapInfoList* sourceCaps, CStringsList* sourceRows, CCapInfoList* destCaps,
+                 CStringsList* destRows, const TFolderCondFunc* diagram = nullptr);
+
+    // Installed by the layer that builds summaries; empty until then.
+    static TDerivedSearch DerivedSearch;
+
+    // ---- Conditions of the path (DbFolderCond.cpp)
+
+    // The own condition in normal form: its tokens written again with one blank between them, quoted
+    // strings in single quotes as they read, names without a table part given the definition's table.
+    virtual AnsiString GetCond();
+    // The own conditions from the node up to its table folder (the first node whose definition owns a data
+    // handle), each in parentheses, joined by " AND " from the top down, the whole in parentheses; empty
+    // when none has one. A group node's own condition counts only when it is the node asked. A list
+    // condition node still holding its definition's condition takes the definition's value list first.
+    virtual AnsiString GetAndCond();
+    // The same with every column on the left of a comparison tagged ".<identity>." for the condition
+    // diagram.
+    virtual AnsiString GetAndCond_b();
+    // One condition per listed folder of this node's table: "(" path ")" AND relation, or the path alone;
+    // the relation alone when no folder gave one. cols receives the column list text (appended). False
+    // without a caption list.
+    virtual bool MkCondList(CDbFolderList* folders, TStringList* conds, AnsiString& cols);
+    // The path conditions of the listed folders of this node's table joined: ((A) OR B) OR C. False without
+    // caps. cond and cols are replaced.
+    virtual bool MkCondList_a(CCapInfoList* caps, CDbFolderList* folders, AnsiString& cond, AnsiString& cols);
+    // The same from the diagram path conditions.
+    virtual bool MkCondList_b(CCapInfoList* caps, CDbFolderList* folders, AnsiString& cond, AnsiString& cols);
+    // With a diagram: every node from the root down to this one takes the condition the diagram holds for
+    // it, keeping its own in SavedCond. With null: every node on the path gets its own condition back.
+    void SetCondFromFlowBox(const TFolderCondFunc* diagram);
+
+    // ---- Caption lists (DbFolder.cpp); each list belongs to a definition and is marked with this node.
+
+    // The display columns that apply to the node; null without a definition or a list up the chain.
+    virtual CCapInfoList* GetCapInfoList();
+    // The shown display columns with the record-id columns of their tables.
+    virtual CCapInfoList* GetCapInfoList2();
+    // The summary columns that apply to the node.
+    virtual CCapInfoList* GetSumCapInfoList();
+    // Unless list already is the definition's own summary list: the definition's own summary list becomes a
+    // new owning list of copies of list's columns.
+    virtual void SetSumCapInfoList(CCapInfoList* list);
+
+    // Registers every computed column of list ("__拡張項目__" table part) with the definition, in list order.
+    void SetFreeCol(CCapInfoList* list);
+
+    // ---- Names, paths and identity (DbFolder.cpp)
+
+    // "/" and the name of every node from the root down to this one, names as they are.
+    virtual AnsiString GetFullName();
+    // The same; escaped doubles every "/" inside a name (fnescape).
+    AnsiString GetFullName(bool escaped);
+    // name with every "/" doubled (double-byte characters stepped over).
+    static AnsiString fnescape(const AnsiString& name);
+    // The node a path names in this node's tree, expanding nodes on the way: "/a/b" with or without the
+    // root's name first, "//" standing for a "/" inside a name, a trailing "/" ignored; null when a level is
+    // not found. Requires: path is not empty.
+    CDbFolder* Path2Folder(const AnsiString& path);
+    // Clears list and fills it with the names from this node up to the root; returns their number.
+    int GetNameList(TStringList* list);
+    // The node that the first name of such a list stands for, found from the root down (the root must bear
+    // the last name); each matched level's node becomes the object of its entry. Null when a level does not
+    // match or the list is empty.
+    CDbFolder* FindByName(TStringList* list);
+    // "F1_" followed by the 1-based child positions from the root's child down to this node, joined by "_".
+    AnsiString GetIdStr() const;
+    // The root of this node's tree (sender is not used).
+    CDbFolder* GetTopFolder(void* sender = nullptr);
+    // The node this node stands for: a shortcut's target node (this node when the target is not found),
+    // otherwise this node.
+    CDbFolder* GetDbFolder();
+
+    // ---- Copies (DbFolder.cpp); the caller owns the copy, which is not entered into any child list.
+
+    // A node under parent with this node's name, own condition, definition, flags and view marks (not its
+    // saved condition); with deep, copies of the children too.
+    CDbFolder* Clone_a(CDbFolder* parent, bool deep);
+    CDbFolder* Clone(CDbFolder* parent) { return Clone_a(parent, true); }
+    // A node bound to a copy of the definition: the copy's own root node when the copy is a tree root, else
+    // a childless copy of this node. The caller owns the copied definition (the node's RuleFolder) and,
+    // unless it is a root's node, the node. Null without a definition.
+    CDbFolder* Clone2();
+
+    // Whether result grids show row numbers; set from the settings and the menu.
+    static void SetGridShowNum(bool on) { GridShowNum = on; }
+    static bool GridShowNum;
+
+    // ---- Conditions evaluated on rows in memory (DbFolderEval.cpp). Rows are string lists of cells; a
+    // caption's CellIndex says which cell is its column.
+
+    // Parses cond (quoted literals have their "$(...)" expanded), resolves it against caps (record columns)
+    // and sumCaps (summary columns, may be null), then removes and frees, from the last to the first, every
+    // row for which it is false (comparisons on summary columns count as true). Returns the resolved tree,
+    // which the caller frees (DeleteCondTree); null, no row removed, for an empty or unreadable text.
+    CCondTreeNode* ApplyCond(const AnsiString& cond, CCapInfoList* caps, CStringsList* rows, CCapInfoList* sumCaps);
+    // ApplyCond's first half: the parsed and resolved tree (the caller frees it), null for an empty or
+    // unreadable text; no row is touched.
+    CCondTreeNode* ResolveCond(const AnsiString& cond, CCapInfoList* caps, CCapInfoList* sumCaps);
+    // Replaces every comparison leaf of tree by its resolved form (a new root when the tree is one leaf) and
+    // returns the tree. A column without a table part is looked up as table "." column.
+    static CCondTreeNode* ReplaceNode(CCondTreeNode* tree, const AnsiString& table, CCapInfoList* caps,
+                                      CCapInfoList* sumCaps);
+    // The value of a resolved tree on one row; false for no tree. Without a summary row, a comparison on a
+    // summary column is true.
+    static bool EvalNode(CCondTreeNode* tree, CCapInfoList* caps, TStringList* row, CCapInfoList* sumCaps,
+                         TStringList* sumRow);
+    // One comparison of cell left with right under op (an operation code): membership of values when given
+    // (negated for "not equal"); numbers for integer and real columns; each keyword of a keyword cell; else
+    // bytes, LIKE and UNLIKE by pattern.
+    static bool Compare(const CCapInfo* cap, int op, const AnsiString& left, const AnsiString& right,
+                        const TStringList* values);
+    // The parser's hook for quoted literals: expands every "$(...)" in place.
+    static void PreString(AnsiString& text);
+    // How many name tokens of cond have the table part table.
+    static int CountTable(const AnsiString& cond, const AnsiString& table);
+
+    // ---- Fields
+    AnsiString Name = DefaultName;
+    AnsiString Cond;                   // own condition; empty: no restriction of its own
+    CDbFolderList Children;            // owned
+    CDbFolder* Parent;                 // not owned; null at the root
+    CRuleFolder* RuleFolder = nullptr; // the definition that made the node; not owned
+    bool Leaf = false;                 // no children to show
+    bool FixedChildren = false;        // children placed by grouping; never deleted or rebuilt here
+    bool NotInherited = false;         // own condition skipped in the paths of the descendants
+    bool WasExpanded = false;          // view marks of the tree panel
+    bool WasListed = false;
+    bool WasSelected = false;
+    AnsiString SavedCond;              // own condition held back while the diagram's replaces it
+
+private:
+    // The definition's table name; empty without a definition.
+    AnsiString TableName() const;
+    // The path conditions of GetAndCond (tagged for the diagram when forDiagram), top node first.
+    AnsiString AndCond(bool forDiagram);
+    bool MkCondListCom(CCapInfoList* caps, CDbFolderList* folders, AnsiString& cond, AnsiString& cols,
+                       bool forDiagram);
+    // The column list text of caps: stored names, a name without table part given the table's.
+    AnsiString ColumnListText(CCapInfoList* caps);
+    // The child named name, searched from the last child to the first; the node is expanded first when it
+    // has no children (throughWorker: with UpdateChildren_b, else UpdateChildren).
+    CDbFolder* FindChild(const AnsiString& name, bool throughWorker);
+
+    bool condReplaced_ = false;  // Cond holds the diagram's condition; SavedCond the own one
+};

@@ -1,0 +1,152 @@
+// The appearance dialog: every choice applied at once, Cancel restoring colours, fonts, the flat look and
+// the tab position, the window colour reaching only bars and panels, the default character set, the grid
+// row height from the font, and the second tree following the first after OK.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/looks/SetLooksDlg.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "rtl/Files.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ColorBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/RichEdit.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/ToolBar.h"
+#include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
+
+namespace {
+// A window with a cool bar and its tool bar, a status bar, a tree and a grid on a tab control.
+struct Looks : ::testing::Test {
+    TForm host;
+    TCoolBar* cool = new TCoolBar(&host);
+    TToolBar* tools = new TToolBar(cool);
+    TStatusBar* status = new TStatusBar(&host);
+    TTreeView* tree = new TTreeView(&host);
+    TTabControl* tabs = new TTabControl(&host);
+    TStringGridEx* grid = new TStringGridEx(tabs->Page());
+    std::unique_ptr<TSetLooksDlg> dlg;
+
+    void SetUp() override {
+        cool->AddBand(tools);
+        tabs->SetTabPosition(tpBottom);
+        grid->SetFixedColor(clBtnFace);
+        dlg = std::make_unique<TSetLooksDlg>(&host);
+        dlg->FormTarget = &host;
+        dlg->TreeTarget = tree;
+        dlg->GridTarget = grid;
+        dlg->Show();
+        QApplication::processEvents();
+    }
+    // Picks a colour in colour box k as the user would.
+    void Pick(int k, TColor c) {
+        TColorBox* box = dlg->ColorBox[k];
+        box->setCurrentIndex(box->findData(QVariant(static_cast<qlonglong>(c))));
+    }
+    void CloseWith(int result) {
+        dlg->SetModalResult(result);
+        dlg->Close();
+        QApplication::processEvents();
+    }
+};
+}  // namespace
+
+TEST_F(Looks, ShowingTakesTheTargetsLooksAndHidesPagesWithoutATarget) {
+    EXPECT_EQ(dlg->ColorBox[4]->Selected(), clBtnFace);
+    EXPECT_EQ(dlg->Panel[5]->Color(), grid->Color());
+    EXPECT_FALSE(dlg->FlatCheck->Checked());
+    EXPECT_EQ(dlg->TabPosiRadios->ItemIndex(), 0);
+    EXPECT_FALSE(dlg->TabSheet3->TabVisible());  // no condition diagram
+    EXPECT_EQ(dlg->PageControl1->count(), 3);
+    EXPECT_EQ(dlg->Memo[1]->LineCount(), 7);
+}
+
+TEST_F(Looks, CancelRestoresEveryChange) {
+    Pick(4, clRed);
+    EXPECT_EQ(grid->FixedColor(), clRed);
+    EXPECT_EQ(dlg->Panel[4]->Color(), clRed);
+    dlg->FlatCheck->click();
+    EXPECT_FALSE(grid->Ctl3D());
+    EXPECT_TRUE(grid->Options().Contains(goFixedHorzLine));
+    dlg->TabPosiRadios->Button(1)->click();
+    EXPECT_EQ(tabs->TabPosition(), tpTop);
+    Pick(1, clYellow);
+    EXPECT_EQ(tree->Color(), clYellow);
+    EXPECT_EQ(dlg->GetModCount(), 4);
+    CloseWith(mrCancel);
+    EXPECT_EQ(dlg->GetModCount(), 0);
+    EXPECT_EQ(grid->FixedColor(), clBtnFace);
+    EXPECT_TRUE(grid->Ctl3D());
+    EXPECT_FALSE(grid->Options().Contains(goFixedHorzLine));
+    EXPECT_EQ(tabs->TabPosition(), tpBottom);
+    EXPECT_NE(tree->Color(), clYellow);
+}
+
+TEST_F(Looks, OkKeepsTheChanges) {
+    dlg->TabPosiRadios->Button(1)->click();
+    Pick(6, clAqua);
+    CloseWith(mrOk);
+    EXPECT_EQ(tabs->TabPosition(), tpTop);
+    EXPECT_EQ(grid->StripeColor(), clAqua);
+    EXPECT_EQ(dlg->GetModCount(), 2);
+}
+
+TEST_F(Looks, TheWindowColourReachesBarsAndPanelsOnly) {
+    const TColor treeColor = tree->Color(), gridColor = grid->Color();
+    Pick(2, clMoneyGreen);
+    EXPECT_EQ(host.Color(), clMoneyGreen);
+    for (TControl* bar : std::initializer_list<TControl*>{cool, tools, status}) EXPECT_EQ(bar->Color(), clMoneyGreen);
+    EXPECT_EQ(tree->Color(), treeColor);
+    EXPECT_EQ(grid->Color(), gridColor);
+}
+
+TEST_F(Looks, AFontNameGetsTheDefaultCharacterSetAndTheGridARowHeight) {
+    dlg->Memo[4]->Font().SetCharset(0);
+    dlg->FontBox[4]->setCurrentText("IPAGothic");
+    EXPECT_EQ(dlg->Memo[4]->Font().Charset(), DEFAULT_CHARSET);
+    EXPECT_EQ(grid->Font().Name(), "IPAGothic");
+    EXPECT_EQ(grid->GridColumns()->Items(0)->FixCellFont().Name(), "IPAGothic");
+    for (int size : {7, 9, 16, 24}) {
+        TFont f;
+        f.SetSize(size);
+        TSetLooksDlg::SetGridFont(grid, f);
+        const int h = grid->Canvas().TextHeight("A");
+        EXPECT_EQ(grid->DefaultRowHeight(), h < 14 ? h + 4 : h + 6) << size;
+    }
+}
+
+TEST(LooksCommand, TheSecondTreeFollowsTheFirstAfterOk) {
+    QTemporaryDir dir;
+    SplashMinimumMs = 0;
+    UserHooks() = TUserHooks();
+    const AnsiString cwd = GetCurrentDir();
+    {
+        TFormMain w({AnsiString((dir.path().toStdString() + "/books").c_str())},
+                    AnsiString((dir.path().toStdString() + "/talvenor").c_str()));
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        QTimer::singleShot(50, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TSetLooksDlg*>(top); d && d->isVisible()) {
+                    d->ColorBox[1]->setCurrentIndex(d->ColorBox[1]->findData(QVariant(static_cast<qlonglong>(clCream))));
+                    d->OKBtn->click();
+                }
+        });
+        w.SetLooks->Execute();
+        EXPECT_EQ(w.TreeView1->Color(), clCream);
+        EXPECT_EQ(w.TreeView2->Color(), clCream);
+    }
+    SetCurrentDir(cwd);
+    SplashMinimumMs = 1800;
+}

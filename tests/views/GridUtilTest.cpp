@@ -1,0 +1,158 @@
+// The grid filler: rows written when they come into view, repeated group values blanked (a mark in the
+// list, nothing in the summary), the lines' break columns, the top row shown whole, the row-number column,
+// an empty result, the row limit and the exchanged fill.
+#include <gtest/gtest.h>
+
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/workers/WorkerFlags.h"
+#include "rtl/ErrorReport.h"
+#include "tests/QtTestSupport.h"
+#include "tests/views/GridUtilCaps.h"
+#include "views/GridUtil.h"
+#include "views/StringGridEx.h"
+
+namespace {
+std::vector<AnsiString> messages;
+int Capture(const AnsiString& text, const AnsiString&, int) {
+    messages.push_back(text);
+    return 1;
+}
+
+// A result of rows over captions "区分" (ditto, mark "〃") and "金額" (no ditto).
+struct Fill : ::testing::Test {
+    CCapInfoList caps;
+    CStringsList rows;
+    TStringGridEx grid;
+    CGridUtil util;
+
+    void SetUp() override {
+        AddShownCap(caps, "区分", true, "〃");
+        AddShownCap(caps, "金額", false, "〃");
+        util.Grid = &grid;
+        grid.resize(300, 120);
+        messages.clear();
+        SetMessageBoxHook(Capture);
+    }
+    void TearDown() override { SetMessageBoxHook(nullptr); }
+    void AddRows(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (auto& [a, b] : values) {
+            auto* row = new TStringList;
+            row->Add(a);
+            row->Add(b);
+            rows.Add(row);
+        }
+    }
+    // Writes every row as drawing would, top to bottom.
+    void LoadAll() {
+        for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+            util.DrawCell(util.ViewType, grid.FixedCols(), r, grid.CellRect(grid.FixedCols(), r), {}, &caps, &rows);
+    }
+    std::vector<AnsiString> Column(int c) {
+        std::vector<AnsiString> out;
+        for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) out.push_back(grid.Cells(c, r));
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(Fill, RowsWaitUntilDrawnAndRepeatsAreMarked) {
+    AddRows({{"東", "1"}, {"東", "2"}, {"東", "3"}, {"西", "4"}});
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.ColCount(), 2);
+    EXPECT_EQ(grid.Tag, reinterpret_cast<intptr_t>(&caps));
+    EXPECT_EQ(grid.Cells(0, 0), "区分");
+    EXPECT_EQ(grid.Objects(1, 0), caps.Get(1));
+    for (int r = 1; r < 5; ++r) EXPECT_EQ(reinterpret_cast<intptr_t>(grid.Objects(0, r)), UnloadedRow);
+    EXPECT_EQ(grid.Cells(0, 2), "");
+
+    LoadAll();
+    EXPECT_EQ(Column(0), (std::vector<AnsiString>{"東", "〃", "〃", "西"}));
+    EXPECT_EQ(Column(1), (std::vector<AnsiString>{"1", "2", "3", "4"}));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(grid.Objects(0, 3)), 2);
+    // Break columns: rows 2 and 3 repeat, row 4 breaks at the first column (a line under row 3).
+    EXPECT_EQ(rows.Get(1)->Tag(0), 32000);
+    EXPECT_EQ(rows.Get(2)->Tag(0), 32000);
+    EXPECT_EQ(rows.Get(3)->Tag(0), 0);
+
+    // The summary view leaves repeats empty; a full build shows every value.
+    util.SetListViewData(gcfSummary, &caps, &rows);
+    LoadAll();
+    EXPECT_EQ(Column(0), (std::vector<AnsiString>{"東", "", "", "西"}));
+    TStringList out;
+    int index = -1;
+    EXPECT_EQ(util.MakeGridData(gcfSummary, &out, &caps, &rows, 3, index, true), 2);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(out[0], "東");
+    EXPECT_EQ(util.MakeGridData(gcfSummary, &out, &caps, &rows, 9, index, false), -1);
+}
+
+TEST_F(Fill, TheTopRowShowsAllItsValuesAndBlanksAgainBelowIt) {
+    for (int i = 0; i < 40; ++i) AddRows({{"東", "x"}});
+    ShowAndWait(&grid);
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    int top = 0, fixed = 0;
+    util.PageVisible(&caps, &rows, top, fixed);
+    EXPECT_EQ(grid.Cells(0, 1), "東");
+    EXPECT_EQ(grid.Cells(0, 2), "〃");
+    grid.SetTopRow(10);
+    util.PageVisible(&caps, &rows, top, fixed);
+    EXPECT_EQ(top, 10);
+    EXPECT_EQ(grid.Cells(0, 10), "東");
+    EXPECT_EQ(grid.Cells(0, 11), "〃");
+    grid.SetTopRow(9);
+    util.PageVisible(&caps, &rows, top, fixed);
+    EXPECT_EQ(grid.Cells(0, 9), "東");
+    EXPECT_EQ(grid.Cells(0, 10), "〃");
+}
+
+TEST_F(Fill, RowNumbersEmptyResultsAndTheRowLimit) {
+    AddRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    ShowAndWait(&grid);
+    util.ShowNumber = true;
+    util.MaxRows = 3;
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.ColWidths(0), grid.Canvas().TextWidth("4  "));
+    LoadAll();
+    EXPECT_EQ(Column(0), (std::vector<AnsiString>{"1", "2", "3"}));
+    EXPECT_EQ(Column(1), (std::vector<AnsiString>{"a", "b", "c"}));
+    // The last row the limit allows brings the notice, once per writing and never in command mode.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "表示件数の最大は0万です。");
+    AddRows({{"d", "4"}});
+    BatchCommandMode = true;
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    LoadAll();
+    BatchCommandMode = false;
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(messages.size(), 1u);
+
+    rows.ClearItems();
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_LT(grid.RowHeights(1), 0);
+    EXPECT_EQ(grid.Cells(1, 1), "");
+
+    CGridUtil::ClearGrid(&grid);
+    EXPECT_EQ(grid.ColCount(), 1);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Tag, 0);
+}
+
+TEST_F(Fill, ExchangedRowsBecomeColumns) {
+    AddRows({{"東", "1"}, {"西", "2"}});
+    util.Exchanged = true;
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.Objects(0, 1), caps.Get(0));
+    EXPECT_EQ(grid.Cells(0, 2), "金額");
+    int top = 0, fixed = 0;
+    ShowAndWait(&grid);
+    util.PageVisible(&caps, &rows, top, fixed);
+    EXPECT_EQ(grid.Cells(1, 1), "東");
+    EXPECT_EQ(grid.Cells(2, 2), "2");
+    EXPECT_EQ(grid.Cells(2, 0), "2");
+}

@@ -1,0 +1,69 @@
+// The record-id list: rows of one and of several tables, empty ids, no id column, and the switch that
+// takes every row.
+#include <gtest/gtest.h>
+
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "views/ListViewRecids.h"
+
+namespace {
+// Captions from stored names; the list owns them.
+struct Captions {
+    CCapInfoList list;
+    explicit Captions(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            auto* cap = new CCapInfo;
+            cap->DbName = n;
+            list.Add(cap);
+        }
+    }
+};
+
+int Add(CListViewRecids& ids, std::initializer_list<const char*> cells) {
+    TStringList row;
+    for (const char* c : cells) row.Add(c);
+    return ids.AddRec(&row);
+}
+}  // namespace
+
+TEST(ListViewRecids, TakesEachKeyOnce) {
+    Captions one({"売上.__REC__ID__", "売上.金額"});
+    CListViewRecids ids;
+    ids.SetCaps(&one.list);
+    EXPECT_EQ(ids.RecIdColumns, std::vector<int>{0});
+    EXPECT_EQ(Add(ids, {"5", "100"}), 0);
+    EXPECT_EQ(Add(ids, {"5", "200"}), -1);
+    EXPECT_EQ(Add(ids, {"6", "100"}), 0);
+    EXPECT_EQ(ids.AddRec(nullptr), -1);
+
+    // Two tables: the ids joined form the key.
+    Captions two({"売上.金額", "売上.__REC__ID__", "得意先.__REC__ID__"});
+    ids.Clear();
+    ids.SetCaps(&two.list);
+    EXPECT_EQ(ids.RecIdColumns, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Add(ids, {"x", "12", "7"}), 0);
+    EXPECT_EQ(Add(ids, {"y", "12", "8"}), 0);
+    EXPECT_EQ(Add(ids, {"z", "12", "7"}), -1);
+    // "1:27" and "12:7" differ.
+    EXPECT_EQ(Add(ids, {"z", "1", "27"}), 0);
+    // An empty first id: taken every time, nothing remembered.
+    EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
+    EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
+    EXPECT_EQ(ids.RecIdTree.GetCount(), 3);
+    // Clear forgets the keys and the columns.
+    ids.Clear();
+    EXPECT_TRUE(ids.RecIdColumns.empty());
+    EXPECT_EQ(ids.RecIdTree.GetCount(), 0);
+}
+
+TEST(ListViewRecids, NoIdColumnTakesTheFirstRowOnlyUnlessChecksAreOff) {
+    Captions none({"売上.金額"});
+    CListViewRecids ids;
+    ids.SetCaps(&none.list);
+    EXPECT_EQ(Add(ids, {"1"}), 0);
+    EXPECT_EQ(Add(ids, {"2"}), -1);
+    LvRecidsNoCheck = true;
+    EXPECT_EQ(Add(ids, {"2"}), 0);
+    EXPECT_EQ(Add(ids, {"2"}), 0);
+    LvRecidsNoCheck = false;
+}

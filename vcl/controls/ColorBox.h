@@ -1,0 +1,21 @@
+// TColorBox: a drop-down list of colours with their swatches and names: the standard and extended
+// colours, the system colours, and a custom colour when the selected one is none of them. OnChange runs
+// when the user picks one.
+#pragma once
+#include <QComboBox>
+
+#include "rtl/Color.h"
+#include "vcl/Control.h"
+
+class TColorBox : public QComboBox, public TControl {
+public:
+    explicit TColorBox(QWidget* parent = nullptr);
+    TColor Selected() const;
+    // Selects the colour (adding it as the custom colour when it is not listed) without running OnChange.
+    void SetSelected(TColor c);
+    TNotifyEvent OnChange;
+
+private:
+    void AddColor(TColor c, const char* name);
+    bool setting_ = false;
+};

@@ -1,0 +1,38 @@
+// TPageControl and TTabSheet: pages of controls behind tabs; each sheet is a page whose caption is its tab.
+// A hidden sheet (TabVisible false) has no tab.
+#pragma once
+#include <QTabWidget>
+#include <QWidget>
+#include <vector>
+
+#include "vcl/Control.h"
+
+class TPageControl;
+
+class TTabSheet : public QWidget, public TControl {
+public:
+    TTabSheet(TPageControl* pages, const AnsiString& caption);
+    AnsiString Caption() const { return caption_; }
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool v);
+
+private:
+    TPageControl* pages_;
+    AnsiString caption_;
+    bool tabVisible_ = true;
+};
+
+class TPageControl : public QTabWidget, public TControl {
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    int PageCount() const { return static_cast<int>(sheets_.size()); }
+    TTabSheet* Pages(int i) const { return sheets_[static_cast<size_t>(i)]; }
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* sheet);
+
+private:
+    friend class TTabSheet;
+    // Shows the tabs of the visible sheets in their order.
+    void Rebuild();
+    std::vector<TTabSheet*> sheets_;
+};

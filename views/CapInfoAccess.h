@@ -1,0 +1,30 @@
+// What the grid filler reads and writes of a column descriptor, reached through functions: the
+// descriptor's header brings the model's font type, which never meets the window layer's in one file.
+#pragma once
+#include "rtl/AnsiString.h"
+
+class CCapInfo;
+
+namespace CapAccess {
+AnsiString Name(const CCapInfo* cap);
+bool Visible(const CCapInfo* cap);
+void SetVisible(CCapInfo* cap, bool visible);
+// Width in pixels; negative: measured from the texts at the next fill.
+int Width(const CCapInfo* cap);
+void SetWidth(CCapInfo* cap, int width);
+// 0 left, 1 centre, 2 right.
+int Align(const CCapInfo* cap);
+bool VerticalHead(const CCapInfo* cap);
+bool Ditto(const CCapInfo* cap);
+AnsiString DittoMark(const CCapInfo* cap);
+bool Ruled(const CCapInfo* cap);
+// The position of the descriptor's cell in a result row.
+int Index(const CCapInfo* cap);
+void SetIndex(CCapInfo* cap, int index);
+AnsiString RowName(const CCapInfo* cap, int row);
+int RowCount(const CCapInfo* cap, int row);
+// The display form of a cell, by the per-cell descriptor when cellObject is one of the column's.
+AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellObject);
+// The value of a decorated cell without its decoration sequences.
+AnsiString StripES(const AnsiString& text);
+}  // namespace CapAccess

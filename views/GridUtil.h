@@ -1,0 +1,65 @@
+// CGridUtil: the filler of the result grids. It lays a caption list and a row list into an extended grid
+// (counts, fixed areas, headings of one or more rows, widths, alignments, spans) and marks every data row
+// unloaded; a row's texts are written only when it is drawn or scrolled into view, so that huge results
+// show at once. Repeated values of grouping columns are blanked (a ditto mark in the list view) and group
+// breaks are remembered per row to draw the lines between groups. Rows and columns may be exchanged.
+#pragma once
+#include "rtl/StringList.h"
+#include "vcl/Classes.h"
+#include "vcl/GridTypes.h"
+
+class CCapInfoList;
+class CStringsList;
+class CSummaryMod;
+class TStringGridEx;
+
+// The result view kinds, in the order of the main window's result tabs.
+enum TGcfType { gcfSearch = 0, gcfSummary = 1, gcfTotal = 2, gcfChart = 3 };
+
+// The object of a data row's first data cell (or an exchanged data column's first data row) until the row
+// has been written.
+constexpr intptr_t UnloadedRow = -1;
+
+class CGridUtil {
+public:
+    TStringGridEx* Grid = nullptr;
+    CSummaryMod* Summary = nullptr;
+    bool Exchanged = false;
+    bool ShowNumber = false;
+    int MaxRows = 1000000;
+    int MaxCols = 100000;
+    TGcfType ViewType = gcfSearch;
+
+    // Lays the captions and rows into Grid; the grid's Tag takes the caption list. Rows stay unloaded.
+    void SetListViewData(TGcfType ViewType, CCapInfoList* Captions, CStringsList* Rows);
+    // Empties a grid to one heading row and one hidden data row.
+    static void ClearGrid(TStringGridEx* Grid);
+    // The texts of grid row GridRow (exchanged: grid column) into Out, repeats of grouping columns blanked
+    // unless Full; the number of entries, or -1 when the grid row shows no result row.
+    int MakeGridData(TGcfType ViewType, TStringList* Out, CCapInfoList* Captions, CStringsList* Rows, int GridRow,
+                     int& DataIndex, bool Full);
+    // Writes one grid row (exchanged: column) from Row.
+    void SetListItem(TGcfType ViewType, TStringList* Row, int GridIndex, int DataIndex);
+    // After the grid drew a data cell: loads its row when unloaded and draws the group lines.
+    void DrawCell(TGcfType ViewType, int ACol, int ARow, const TRect& Rect, TGridDrawState State,
+                  CCapInfoList* Captions, CStringsList* Rows);
+    static void DrawCellText(TStringGridEx* Grid, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+    // Installs GridDrawCell and GridTopLeftChanged on Grid.
+    void SetGridEvent();
+    void GridDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+    void GridTopLeftChanged(TObject* Sender) {}
+
+    // The hosts' paging step after a scroll: writes the visible unloaded rows (columns) and re-forms the
+    // rows whose blanking depends on the top row. GridTopRow and GridFixedRow are the host's records.
+    void PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& GridTopRow, int& GridFixedRow);
+
+    // The rows of the last fill (the caption list on the grid's Tag points to them).
+    CStringsList* FilledRows() const { return rows_; }
+
+private:
+    int FirstDataCol() const;
+    int FirstDataRow() const;
+    void WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full);
+    void BottomLine(int ACol, int ARow, const TRect& Rect, CCapInfoList* Captions, CStringsList* Rows);
+    CStringsList* rows_ = nullptr;
+};

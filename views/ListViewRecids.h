@@ -1,0 +1,30 @@
+// CListViewRecids: which records a result already shows, so that a row fetched twice (the same record
+// found by two folders, or by a continued fetch) is taken once. The key of a row is the text of its
+// record-id cells ("__REC__ID__", one per table of the result) joined by ":".
+#pragma once
+#include <vector>
+
+#include "query/containers/Bltree.h"
+#include "rtl/StringList.h"
+
+class CCapInfoList;
+
+// Switches the check off: every row is taken (settings key DEBUG/RecidsNoCheck).
+extern bool LvRecidsNoCheck;
+
+class CListViewRecids : public TStringList {
+public:
+    CListViewRecids();
+    ~CListViewRecids() override;
+
+    // Finds the record-id columns among the captions (positions in caption order).
+    virtual void SetCaps(const CCapInfoList* Captions);
+    // 0 when the row is taken, -1 when its key was taken before or the row is missing. A row whose first
+    // empty id cell comes before the key is complete is taken without remembering it.
+    virtual int AddRec(const TStringList* Row);
+    // Forgets the columns and every key.
+    void Clear() override;
+
+    std::vector<int> RecIdColumns;
+    TBltreeZ RecIdTree;
+};
