@@ -5,7 +5,6 @@
 // full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/conditions/OxrCondCodes.h"
@@ -25,14 +25,10 @@ namespace {
 constexpr int kDistinct = 10000;
 constexpr int kFiles = 4;
 
-int Rows() {
-    const char* n = std::getenv("TALVENOR_BENCH_ROWS");
-    return n ? std::atoi(n) : 1000000;
-}
+using bench::Report;
+using bench::Rows;
 
-std::string TempName(const std::string& stem) {
-    return "/tmp/talvenor-fetch-" + std::to_string(getpid()) + "-" + stem;
-}
+std::string TempName(const std::string& stem) { return bench::TempName("fetch", stem); }
 
 // Row k: code k (int, indexed), name "name%05d" of k * 7919 mod 10,000 (string, indexed), note (string,
 // not indexed).
@@ -54,41 +50,21 @@ void WriteTable(const std::string& file, int from, int to) {
     t.AddColumn("note", OxrTypeString, 0);
     t.GetColInfoList()->Get(3)->Flags |= oxr::kFlagNoIndex;
     t.WriteColInfoList();
-    std::vector<int> positions = {-1, 0, 1, 2};
-    TStringList texts;
-    for (int i = 0; i < 3; ++i) texts.Add(AnsiString());
-    t.UpdBgn();
-    for (int k = from; k < to; ++k) {
-        RowTexts(k, texts);
-        t.InsertSp_a(positions, texts, nullptr, 0);
-    }
-    t.UpdEnd();
-    t.Close();
+    bench::InsertRows(t, {-1, 0, 1, 2}, 3, from, to, RowTexts);
 }
 
 void WriteSqlite(const std::string& file) {
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE t(code INTEGER, name TEXT, note TEXT);"
-                 "CREATE INDEX t_code ON t(code); CREATE INDEX t_name ON t(name); BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?)", -1, &st, nullptr);
     TStringList texts;
     for (int i = 0; i < 3; ++i) texts.Add(AnsiString());
-    for (int k = 0; k < Rows(); ++k) {
-        RowTexts(k, texts);
-        sqlite3_bind_int(st, 1, k);
-        sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, texts[2].c_str(), texts[2].Length(), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::WriteSqlite(file,
+                       "CREATE TABLE t(code INTEGER, name TEXT, note TEXT);"
+                       "CREATE INDEX t_code ON t(code); CREATE INDEX t_name ON t(name);",
+                       "INSERT INTO t VALUES(?,?,?)", Rows(), [&](sqlite3_stmt* st, int k) {
+                           RowTexts(k, texts);
+                           sqlite3_bind_int(st, 1, k);
+                           sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
+                           sqlite3_bind_text(st, 3, texts[2].c_str(), texts[2].Length(), SQLITE_TRANSIENT);
+                       });
 }
 
 // The files of the run, written on first use and removed by main once every benchmark has run.
@@ -143,12 +119,6 @@ long long FetchAll(COxRecord& t) {
     long long rows = 0;
     for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
     return rows;
-}
-
-void Report(benchmark::State& state, long long items, const char* what) {
-    state.counters[what] = static_cast<double>(items);
-    state.counters[std::string(what) + "/s"] =
-        benchmark::Counter(static_cast<double>(items) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_FetchOneFile(benchmark::State& state) {
@@ -287,12 +257,8 @@ BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The files go while the process can still convert their names (not from a static destructor).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_data) g_data->Remove();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [] {
+        if (g_data) g_data->Remove();
+    });
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "LoneLeadByte.h"
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 
 namespace {
 

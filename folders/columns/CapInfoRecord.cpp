@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "recfile/values/CommaText.h"
 #include "recfile/values/EscapeStr.h"

@@ -17,7 +17,7 @@
 
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderList.h"
-#include "query/DbHandle.h"
+#include "query/handle/DbHandle.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 #include "rtl/List.h"

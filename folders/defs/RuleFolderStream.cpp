@@ -8,7 +8,7 @@
 // reaches beyond the end of the stream stops there instead of creating what it announces.
 #include <memory>
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/CondNames.h"
 #include "folders/defs/RuleFolder.h"

@@ -2,7 +2,7 @@
 // and the walks that start at it.
 #include "folders/defs/RuleFolderTbl.h"
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/CondNames.h"
 #include "recfile/values/CommaText.h"
@@ -24,6 +24,12 @@ enum TableValue {
 CRuleFolderTbl::CRuleFolderTbl(CRuleFolder* parent) : CRuleFolder(parent) {
     Type = TypeHeading;
     ActionFlags = TableActionFlags;
+    DbHandle = std::make_unique<CDbHandle>();
+    InstallResolver();
+}
+
+void CRuleFolderTbl::InstallResolver() {
+    if (DbHandle) DbHandle->SetTable2FileFunc([this](const AnsiString& table) { return Table2File(table); });
 }
 
 CRuleFolderTbl::~CRuleFolderTbl() {
@@ -53,6 +59,7 @@ AnsiString CRuleFolderTbl::Table2File(const AnsiString& table) {
 
 bool CRuleFolderTbl::InitTable() {
     if (!DbHandle) return false;
+    InstallResolver();
     DbHandle->ClearTable();
     return DbHandle->AddFile(FileName, TableName);
 }
@@ -88,6 +95,7 @@ void CRuleFolderTbl::SetVals(CRuleFolder* target) const {
     copy->RelPairs = RelPairs;
     copy->RelSubsts = RelSubsts;
     copy->DbHandle.reset(DbHandle ? DbHandle->Clone() : nullptr);
+    copy->InstallResolver();  // the copy resolves against its own folder
 }
 
 void CRuleFolderTbl::UpdateAllCaps(CDbHandle* handle) {
@@ -126,6 +134,7 @@ bool CRuleFolderTbl::ReadStream(TStream* stream) {
     ActionFlags |= TableActionFlags;
     if (!CapInfoList) CapInfoList = std::make_unique<CCapInfoList>();
     if (!SumCapInfoList) SumCapInfoList = std::make_unique<CCapInfoList>();
+    InstallResolver();  // reading gave the handle fresh named tables
     return true;
 }
 

@@ -106,6 +106,9 @@ public:
     CRuleFolderTbl* FindTableFolder(const AnsiString& table, const CRuleFolderTbl* except = nullptr);
 
 private:
+    // Installs Table2File of this folder as the table-to-file resolver of its data handle, if any.
+    void InstallResolver();
+
     // Appends the tables this table relates to, each once with its table folder, and in turn theirs.
     void CollectRelTables(TStringList* names);
     // The qualified pair condition of pair k.

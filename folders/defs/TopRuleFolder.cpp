@@ -2,7 +2,7 @@
 // definition stream.
 #include "folders/defs/TopRuleFolder.h"
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/Files.h"

@@ -64,6 +64,7 @@ public:
     void ClearTable();
     // Installs the resolver (an empty one removes it).
     void SetTable2FileFunc(const TTable2FileFunc& resolver) { resolver_ = resolver; }
+    const TTable2FileFunc& GetTable2FileFunc() const { return resolver_; }
     // The registered table names in order of registration.
     int TableCount() const { return names_.Count(); }
     AnsiString TableNameAt(int index) const;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 #include "folders/columns/CapInfo.h"
 
 namespace {

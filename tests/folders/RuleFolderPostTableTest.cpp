@@ -58,8 +58,8 @@ TEST(RuleFolderPostTable, JoinsOfARelationTakeItsSubstitution) {
 TEST(RuleFolderPostTable, EnumerationHandsTheTableSetItsContext) {
     Related r;
     auto* handle = new FakeHandle;
-    handle->FileList = &r.h.files;
     r.table.DbHandle.reset(handle);
+    CRecFileList* files = handle->GetRecFileList();
     r.table.DateDivInfo = "4/1";
     r.folder->Type = CRuleFolder::TypeEnum;
     r.folder->EnumCol = "件名";
@@ -68,9 +68,11 @@ TEST(RuleFolderPostTable, EnumerationHandsTheTableSetItsContext) {
     CDbFolder root(nullptr);
     root.RuleFolder = &r.table;
     root.UpdateChildren();
-    EXPECT_EQ(r.h.files.GetFolName(), "担当の一覧");
-    EXPECT_EQ(r.h.files.GetTabName(), "受付");
-    ASSERT_TRUE(static_cast<bool>(r.h.files.OnPostTableInfo));
+    EXPECT_EQ(files->GetFolName(), "担当の一覧");
+    EXPECT_EQ(files->GetTabName(), "受付");
+    ASSERT_TRUE(static_cast<bool>(files->OnPostTableInfo));
+    // The hook it installed gives a prepared search's joins their substitution.
+    r.h.files.OnPostTableInfo = files->OnPostTableInfo;
     ASSERT_TRUE(r.h.files.Select("受付.件名,顧客.名前", "", "受付.顧客ID = 顧客.ID"));
     EXPECT_EQ(r.Joins(), std::vector<std::string>{"1 (不明)"});
 }

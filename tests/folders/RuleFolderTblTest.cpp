@@ -74,6 +74,8 @@ TEST(RuleFolderTbl, TablesResolveToFilesAndRegister) {
     EXPECT_EQ(twin->Table2File("顧客"), "cust.oxr");
     EXPECT_EQ(twin->Table2File("無し"), "");
 
+    EXPECT_NE(orders->DbHandle, nullptr);  // a table folder makes its own
+    orders->DbHandle.reset();
     EXPECT_FALSE(orders->InitTable());  // no handle
     auto handle = std::make_unique<FakeHandle>();
     FakeHandle* h = handle.get();
@@ -89,6 +91,23 @@ TEST(RuleFolderTbl, TablesResolveToFilesAndRegister) {
     ASSERT_EQ(h->Tables.size(), 2u);
     EXPECT_EQ(h->Tables[1].first, "顧客");
     EXPECT_EQ(h->Tables[1].second, "cust.oxr");
+}
+
+TEST(RuleFolderTbl, OwnHandleResolvesThroughTheTree) {
+    CTopRuleFolder root;
+    CRuleFolderTbl* orders = AddTable(&root, "受注", "own.oxr");
+    AddTable(&root, "顧客", "cust.oxr");
+    ASSERT_TRUE(orders->InitTable());
+    CRecFileList* files = orders->DbHandle->GetRecFileList();
+    EXPECT_EQ(files->Table2File("受注"), "own.oxr");
+    EXPECT_EQ(files->Table2File("顧客"), "cust.oxr");  // not registered: asked of the folder
+    // A copy resolves against its own folder, which may name another file.
+    CRuleFolderTbl copy(nullptr);
+    orders->SetVals(&copy);
+    copy.FileName = "copy.oxr";
+    EXPECT_EQ(copy.DbHandle->GetRecFileList()->Table2File("受注"), "own.oxr");  // registered before the copy
+    copy.DbHandle->ClearTable();
+    EXPECT_EQ(copy.DbHandle->GetRecFileList()->Table2File("受注"), "copy.oxr");
 }
 
 TEST(RuleFolderTbl, CopiesAndRenames) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
@@ -104,7 +104,6 @@ public:
     }
     void ListEnd() override { ++Ended; }
     void SetFreeCol(const AnsiString& reference, int, const AnsiString&) override { FreeCols.push_back(reference); }
-    CRecFileList* GetRecFileList() override { return FileList; }
     AnsiString GetColType(const AnsiString& column) override {
         auto it = Columns.find(CCapInfo::TableName(column).str());
         if (it == Columns.end()) return AnsiString();
@@ -159,7 +158,6 @@ public:
                        std::vector<std::pair<AnsiString, bool>>& values)>
         Enum;
     std::function<void(int delivered)> OnEnumValue;  // after each value delivered
-    CRecFileList* FileList = nullptr;                 // the table set it answers; not owned
     struct EnumCall {
         AnsiString cond, column;
         int length;

@@ -1,6 +1,6 @@
 // CStreamUtil: exact bytes of stream strings and string-list records, reading them back, and refusing
 // short, unparsable, negative or lying headers.
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Length-prefixed strings and string lists of the definition stream.
-#include "folders/base/StreamUtil.h"
+#include "query/util/StreamUtil.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,166 @@
+// CQvUser: the one user object of the process. It knows who is logged in (user id, group id and the access
+// table id of the user database), answers for every command whether the current user may read, change or
+// export data, filters the rows of every search down to the records the user may see, update or delete,
+// and stamps new records with their owners. User management is optional: while nobody is logged in every
+// check grants what the deny mask allows, except on tables and folders that carry an access table id, which
+// stay closed.
+//
+// The user and group tables, the login and the logout fill the logged-in state; until a user database is
+// attached nobody is logged in.
+//
+// The object serves the database handles as their user model (CDbUserModel): the process installs it
+// once with SetDbUserModel, and every handle then asks it before reads and changes.
+#pragma once
+#include <functional>
+
+#include "folders/base/ObjList.h"
+#include "query/handle/DbUserModel.h"
+#include "rtl/AnsiString.h"
+#include "rtl/StringList.h"
+#include "users/FetchCheck.h"
+
+class CCapInfoList;
+class CDbHandle;
+class COxRecord;
+class CRecFileList;
+class CRecSelect;
+class CRuleFolder;
+class CRuleFolderTbl;
+class CTableInfoList;
+
+class CQvUser : public CDbUserModel {
+public:
+    CQvUser();
+    // Frees the cached group member lists and fetch check lists.
+    ~CQvUser() override;
+    CQvUser(const CQvUser&) = delete;
+    CQvUser& operator=(const CQvUser&) = delete;
+
+    // ---- Who is logged in.
+    // True while a user is logged in (user management in force).
+    bool GetValid() const override { return Valid; }
+    // The ids of the logged-in user, his group and the user database; empty while nobody is logged in.
+    AnsiString GetUserId() const;
+    AnsiString GetGroupId() const;
+    AnsiString GetAcTableId() const;
+
+    // ---- Masks.
+    // The default masks (owner, group, others) that new definitions take: 255, 39, 3 unless changed.
+    const int* GetDefAccMode() const { return DefAccMode; }
+    void SetDefaultAccMode();
+    // The right bits refused to everybody, root included (the settings' read-only letters or the
+    // command line's); 0 at construction, kept across logins.
+    void SetDenyAccess(int bits) { DenyMask = bits; }
+    int GetDenyAccess() const { return DenyMask; }
+
+    // ---- Rights. No check reports anything: each answers, and the caller shows its own refusal. The deny
+    // mask refuses even root; an access table id of another user database refuses everybody; a table or
+    // folder without an access table id is open to everybody; rights of this user database that cannot
+    // be read refuse.
+    // May the current user do mode on table (record bits 0x1d, output bits 0xf00)? A null handle may.
+    bool CheckAccess(CDbHandle* handle, const AnsiString& table, int mode);
+    // May he do mode on the folder: the folder bits (0xe2) on the folder's own settings, the record and
+    // output bits on its table? A null folder may.
+    bool CheckAccess(CRuleFolder* folder, int mode);
+    // May he do mode (0x01 add, 0x08 update, 0x10 delete) on a record of the folder's table, whose cells are
+    // row, described by columns (stored names "table.column"; either may be null)? sequence numbers the
+    // checks of one run: 0 or 1 reads the table's rights afresh, higher numbers reuse them. Adding is
+    // judged by the table's owners, never by the row's owner cells.
+    bool CheckAccess(CRuleFolder* folder, int mode, CCapInfoList* columns, TStringList* row, int sequence);
+    // May the table editor offer to clear the access settings of a table folder's table: only for root,
+    // while the right Shift key is held, and only for a table of the current user database.
+    bool AcClearOkay(CRuleFolderTbl* tableFolder);
+    // Whether the right Shift key is held now; the windows install it (without it the key counts as up).
+    std::function<bool()> OnRightShiftDown;
+    // Whether the extra group rights of an access mode text (the comma text of "group=decimal mask" items
+    // after its third colon) give mode to the current user: the first item of a group he belongs to that
+    // grants decides. A record or folder mode is granted by an item whose mask shares a bit with it; an
+    // output mode by an item whose mask does not (or has no number).
+    bool CheckExAcc(const AnsiString& accMode, int mode);
+
+    // ---- Groups.
+    // The member ids of a group, read once (through OnGroupMembers) and then cached, also for a group that
+    // cannot be read (its list stays empty). Always true; members stays owned by the cache.
+    bool GetGroupMemberList_a(const AnsiString& groupId, TStringList*& members);
+    // Whether the current user is a member of the group.
+    bool IsGroupMember(const AnsiString& groupId);
+    // Frees the cached member lists from the last down to position keep.
+    void GpListClear(int keep);
+    // Frees every cached fetch check list.
+    void FetchChecksBufClear();
+
+    // Reads a group's member ids from the group table into members; false when the group cannot be read.
+    // The user database installs it; without it every group has no members.
+    std::function<bool(const AnsiString& groupId, TStringList* members)> OnGroupMembers;
+
+    // ---- The fetch filter. The select calls it once per candidate row with purpose 2 for an update, 4 for
+    // a delete and any other value for reading; false drops the row. Each table of the query passes when
+    // its rights (read from the table's header once per query) let the user read, update or delete the
+    // current record, judged by the record's owner columns __PU_OWNER_ID__ and __PU_GROUP_ID__.
+    bool RecSelFetch(CRecSelect* select, int purpose) override;
+    // The filter that lets every row pass, for reading the user database itself.
+    bool InsideFetch(CRecSelect* select, int purpose) { return true; }
+    // The rights of the select's tables, from a cache of recent selects recognised by their tables'
+    // serial numbers (at most four kept between calls); owned by the cache.
+    CFetchCheckList* GetFetchCheckList(CRecSelect* select);
+    // Fills list with the rights of the select's tables, in their order.
+    void MakeFetchCheckList(CRecSelect* select, CFetchCheckList* list);
+
+    // ---- Inserts with owners. While a user is logged in, the owner columns that the table has and cols
+    // lacks are appended, and empty owner cells get the user's and his group's ids; a given owner stays.
+    // Values appended to a row are removed again afterwards.
+    // One row through CRecFileList::Insert_c; its result.
+    bool Insert(CRecFileList* files, CTableInfoList* infos, const AnsiString& cols, const AnsiString& table,
+                TStringList* row) override;
+    // Rows (TStringList rows, such as a CStringsList) through CRecFileList::Insert_d; the number inserted.
+    // No row, or a first row without values, inserts nothing.
+    int Insert(CRecFileList* files, CTableInfoList* infos, const AnsiString& cols, const AnsiString& table,
+               TList* rows);
+    // Loads the column cache for table (only when another table is cached); the number of its columns.
+    int GetTableCols(CRecFileList* files, const AnsiString& table);
+
+    // The ids among ids of records of table (opened through files) that the user may change with mode; see
+    // the overload on an open table. The deny mask refuses all.
+    int CheckRecIds(CRecFileList* files, const AnsiString& table, const TStringList& ids, int mode,
+                    TStringList& allowed) override;
+    // Appends to allowed the record ids of ids (as "%lu" or "%d_%lu") on whose records the current user may
+    // do mode (update 0x08 or delete 0x10), judged by the records' owner columns and the rights of table
+    // (an open table object, switched to multi-file mode by the caller for a table of several files). A
+    // record that cannot be read is left out. Returns the number appended.
+    int CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TStringList& allowed);
+
+protected:
+    // Loads the rights of an open table (null: a table that passes everything) into check, keeping its
+    // entry, name and serial: state 1 when the table has no access table id, nobody is logged in or the
+    // user is root; -1 for the access table id of another user database, and for a table of this one
+    // whose access mode text is missing or does not start with three masks; otherwise 0 with the owners,
+    // masks and mode text. The owner columns are left to the caller.
+    void LoadFetchCheck(CFetchCheck& check, COxRecord* table);
+    // The same for a table reached by name through files (a table whose file does not exist: state 1).
+    void LoadFetchCheck(CFetchCheck& check, CRecFileList* files, const AnsiString& table);
+    // Whether an extra group rights list (comma text of "group=decimal mask") grants mode (see CheckExAcc).
+    bool GroupRightsGrant(const AnsiString& groups, int mode);
+    // cols with the owner columns that table has and cols lacks appended; ownerPos and groupPos receive
+    // their positions among the columns (-1: the table has no such column).
+    AnsiString WithOwnerColumns(CRecFileList* files, const AnsiString& cols, const AnsiString& table, int& ownerPos,
+                                int& groupPos);
+    // Gives the owner cells of a new row (appended where row is shorter) the user's and his group's ids
+    // unless a value is given.
+    void StampOwners(TStringList* row, int ownerPos, int groupPos);
+    // Whether a table whose check has state 0 grants mode (AccGrants) on a record owned by owner and group
+    // (empty: the table's owners): the other mask, the owner mask for the owner, the group mask for a
+    // member of the group, then the extra group rights.
+    bool RecordGrants(const CFetchCheck& check, int mode, const AnsiString& owner, const AnsiString& group);
+
+    bool Valid = false;    // a user is logged in
+    AnsiString UserId;     // the logged-in user; "0" is root
+    AnsiString GroupId;    // his group
+    AnsiString AcTableId;  // the user database's access table id; empty without one
+    int DefAccMode[3];
+    int DenyMask = 0;
+    CFetchCheck RecCheck;                       // the table rights of the record checks of one run
+    TStringList GpList;                         // group ids; objects: owned TStringList* of member ids
+    AnsiString ColTable;                        // the table whose column names ColNames holds
+    TStringList ColNames;
+    CObjList<CFetchCheckList> FetchChecks;      // per-query table rights, oldest first
+};

@@ -1,0 +1,94 @@
+// The rights of one table read from its header, and the check of records named by their ids.
+#include "users/QvUser.h"
+
+#include <memory>
+
+#include "query/AccModeText.h"
+#include "query/containers/ListFunc.h"
+#include "query/select/RecFileList.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
+#include "users/AccessRights.h"
+
+namespace {
+
+constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
+constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
+
+}  // namespace
+
+void CQvUser::LoadFetchCheck(CFetchCheck& check, COxRecord* table) {
+    check.State = 1;
+    AnsiString id;
+    if (!table || !table->GetAcTableId(id) || id.IsEmpty()) return;
+    check.AcTableId = id;
+    if (id != AcTableId) {
+        check.State = -1;  // a table of another user database, or protected while nobody could log in
+        return;
+    }
+    if (!Valid || UserId == "0") return;
+    // This user database protects the table: rights that cannot be read refuse rather than grant.
+    int masks[3];
+    if (!table->GetAccMode(check.AccMode) || !ReadAccMasks(check.AccMode, masks)) {
+        check.State = -1;
+        return;
+    }
+    if (!table->GetUserId(check.OwnerId, check.GroupId)) return;
+    check.OwnerMask = masks[0];
+    check.GroupMask = masks[1];
+    check.OtherMask = masks[2];
+    check.State = 0;
+}
+
+int CQvUser::CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TStringList& allowed) {
+    CFetchCheck check;
+    LoadFetchCheck(check, table);
+    if (check.State < 0) return 0;
+    if (check.State > 0) {
+        allowed.AddStrings(ids);
+        return ids.Count();
+    }
+    TStringList columns;
+    table->ListCol(&columns);
+    int ownerCol = StrListIndexOf(&columns, kOwnerColumn, false);
+    int groupCol = StrListIndexOf(&columns, kGroupColumn, false);
+    int added = 0;
+    COxrValueList values;
+    for (int i = 0; i < ids.Count(); ++i) {
+        table->ClearCond();
+        table->AddCond(oxr::kRecIdColumn, oxr::OpEql, ids[i]);
+        table->AddCondEnd();
+        values.Clear();
+        bool found = table->GetRec(values);
+        table->ClearCond();
+        if (!found) continue;
+        auto cell = [&](int col) { return col >= 0 && col < values.Count() ? values.Get(col)->ToDisp() : AnsiString(); };
+        if (!RecordGrants(check, mode, cell(ownerCol), cell(groupCol))) continue;
+        allowed.Add(ids[i]);
+        ++added;
+    }
+    return added;
+}
+
+void CQvUser::LoadFetchCheck(CFetchCheck& check, CRecFileList* files, const AnsiString& table) {
+    // A table without a record file has no settings; one that exists but does not open has been reported.
+    std::unique_ptr<COxRecord> rec(files && files->TableExists(table) ? files->Open(table) : nullptr);
+    LoadFetchCheck(check, rec.get());
+}
+
+int CQvUser::CheckRecIds(CRecFileList* files, const AnsiString& table, const TStringList& ids, int mode,
+                         TStringList& allowed) {
+    if (mode & DenyMask) return 0;
+    if (!files->TableExists(table)) {
+        // Nothing to protect: the change itself reports the missing table.
+        allowed.AddStrings(ids);
+        return ids.Count();
+    }
+    std::unique_ptr<COxRecord> rec(files->Open(table));
+    if (!rec) return 0;
+    rec->SetFlagMultiFile(true);
+    rec->SetFlagNoThread(true);
+    return CheckRecIds(rec.get(), ids, mode, allowed);
+}
