@@ -2,9 +2,8 @@
 // (default 1,000,000): the time from opening the node to its node list (values read, sorted, made into
 // nodes with their conditions), beside SQLite's SELECT DISTINCT on the same indexed column.
 //
-// The values come from the table's own distinct-value walk (its string dictionary) through a bench adapter
-// of the data handle's enumeration interface; the data handle itself is not built yet, and it will read an
-// enumeration without condition the same way.
+// The folder reads the values through its data handle (CDbHandle over the table file), as a table folder's
+// subtree does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/WorkerFlags.h"
 #include "recfile/engine/Orvex.h"
+#include "query/handle/DbHandle.h"
 #include "recfile/table/OxRecord.h"
 #include "rtl/StringList.h"
 
@@ -37,49 +37,6 @@ std::string Value(int i) {
     std::snprintf(s, sizeof s, "v%05d", i % 10000);
     return s;
 }
-
-// The enumeration part of the data handle over one open table; the rest of the interface answers nothing.
-class RecordEnumHandle : public CDbHandle {
-public:
-    explicit RecordEnumHandle(COxRecord* table) : table_(table) {}
-    CRecFileList* GetRecFileList() override { return nullptr; }
-    AnsiString GetColType(const AnsiString&) override { return "string"; }
-    void EnumStart(const AnsiString&, const AnsiString& column, int length) override {
-        values_.Clear();
-        next_ = 0;
-        table_->EnumList2(values_, CCapInfo::ColumnName(column), length > 0 ? length : 200, nullptr);
-    }
-    int EnumNextNB(TStringList* values) override {
-        if (next_ >= values_.Count()) return -1;
-        values->AddObject(values_.Strings(next_), values_.Objects(next_));
-        ++next_;
-        return 1;
-    }
-    void EnumEnd() override {}
-    bool GetAccMode(const AnsiString&, int[3]) override { return false; }
-    bool GetAccMode(const AnsiString&, AnsiString&) override { return false; }
-    bool SetAccMode(const AnsiString&, const int[3]) override { return false; }
-    bool SetAccMode(const AnsiString&, const AnsiString&) override { return false; }
-    bool SetAcTableId(const AnsiString&, const AnsiString&) override { return false; }
-    bool SetUserId(const AnsiString&, const AnsiString&, const AnsiString&) override { return false; }
-    bool AddFile(const AnsiString&, const AnsiString&) override { return false; }
-    bool DeleteTable(const AnsiString&) override { return false; }
-    void ClearTable() override {}
-    CDbHandle* Clone() override { return new RecordEnumHandle(table_); }
-    void GetCols3(const AnsiString&, TStringList*, TStringList*, TStringList*) override {}
-    bool CanEditCol(const AnsiString&) override { return false; }
-    AnsiString ListStart(TStringList*, const AnsiString&) override { return AnsiString(); }
-    int ListNextNB(TStringList*) override { return -1; }
-    void ListEnd() override {}
-    void SetFreeCol(const AnsiString&, int, const AnsiString&) override {}
-    bool WriteStream(TStream*) override { return false; }
-    bool ReadStream(TStream*) override { return false; }
-
-private:
-    COxRecord* table_;
-    TStringList values_;
-    int next_ = 0;
-};
 
 struct TableFolder : CRuleFolder {
     TableFolder() : CRuleFolder(nullptr) {}
@@ -123,7 +80,9 @@ struct Data {
         sqlite3_finalize(insert);
         sqlite3_exec(sql, "COMMIT;", nullptr, nullptr, nullptr);
 
-        tableFolder.DbHandle.reset(new RecordEnumHandle(table.get()));
+        table.reset();  // the data handle opens the file itself
+        tableFolder.DbHandle = std::make_unique<CDbHandle>();
+        tableFolder.DbHandle->AddFile(AnsiString(oxr), "T");
         CRuleFolder* folder = tableFolder.CreateChild();
         folder->Type = CRuleFolder::TypeEnum;
         folder->EnumCol = "T.s";

@@ -7,9 +7,12 @@
 
 #include "RuleFolderTestUtil.h"
 #include "folders/base/StringsList.h"
+#include "folders/defs/RuleFolderTbl.h"
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/WorkerFlags.h"
 #include "rtl/ErrorReport.h"
+#include "tests/recfile/CondTestUtil.h"
+#include "tests/recfile/OxTestUtil.h"
 
 namespace {
 
@@ -282,6 +285,62 @@ TEST(RuleFolderExpand, ConditionFoldersGroupsAndLists) {
     };
     EXPECT_EQ(nodeL->GetAndCond(), "((T.c = __list(\"p\",\"q\"\"r\")))");
     EXPECT_EQ(nodeL->Cond, "T.c = __list(\"p\",\"q\"\"r\")");
+}
+
+// A table 受付 (受付者 string, n int) of the rows, under a real table folder with its data handle.
+struct HandleTree {
+    HandleTree(const std::vector<std::pair<std::string, std::string>>& rows) {
+        const std::string file = dir.File("uketsuke.oxr");
+        auto t = condtest::MakeTable(file, {{"受付者", OxrTypeString}, {"n", OxrTypeInt}});
+        std::vector<std::vector<std::string>> texts;
+        for (const auto& r : rows) texts.push_back({r.first, r.second});
+        condtest::InsertRows(*t, texts);
+        t.reset();
+        table.TableName = "受付";
+        table.FileName = file.c_str();
+        table.InitTable();
+        folder = table.CreateChild();
+        folder->Type = CRuleFolder::TypeEnum;
+        folder->EnumCol = "受付者";
+        root.RuleFolder = &table;
+        AbortExpand = 0;
+        ExpandNotice = nullptr;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < root.Children.Count(); ++i) names.push_back(root.Children.Get(i)->Name.str());
+        return names;
+    }
+    oxtest::TempDir dir;
+    CRuleFolderTbl table{nullptr};
+    CRuleFolder* folder;
+    CDbFolder root{nullptr};
+};
+
+TEST(RuleFolderExpand, ThroughTheDataHandle) {
+    HandleTree t({{"山田", "1"}, {"佐藤", "2"}, {"山田", "3"}, {"O'Neil", "4"}});
+    t.root.UpdateChildren();
+    EXPECT_EQ(t.Names(), (std::vector<std::string>{"O'Neil", "佐藤", "山田"}));
+    EXPECT_EQ(t.root.Children.Get(0)->Cond, "受付者 = 'O''Neil'");
+    EXPECT_EQ(t.root.Children.Get(2)->Cond, "受付者 = '山田'");
+    // The folder's own condition restricts what it enumerates; prefixes come marked from the handle.
+    t.folder->Cond = "n >= 3";
+    t.root.UpdateChildren();
+    EXPECT_EQ(t.Names(), (std::vector<std::string>{"O'Neil", "山田"}));
+    t.folder->Cond = "";
+    t.folder->CharLen = 2;
+    t.root.UpdateChildren();
+    EXPECT_EQ(t.Names(), (std::vector<std::string>{"O'＊", "佐＊", "山＊"}));
+    EXPECT_EQ(t.root.Children.Get(0)->Cond, "受付者 LIKE 'O''%'");
+    EXPECT_EQ(ExpandNotice.load(), nullptr);
+
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 12000; ++i) many.emplace_back("v" + std::to_string(100000 + i), "1");
+    HandleTree m(many);
+    m.root.UpdateChildren();
+    EXPECT_EQ(m.root.Children.Count(), 10000);
+    ASSERT_NE(ExpandNotice.load(), nullptr);
+    EXPECT_STREQ(ExpandNotice.load(), CRuleFolder::EnumLimitMessage);
 }
 
 TEST(RuleFolderExpand, KeywordCells) {
