@@ -60,7 +60,7 @@ int CQvUser::CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TSt
         table->ClearCond();
         table->AddCond(oxr::kRecIdColumn, oxr::OpEql, ids[i]);
         table->AddCondEnd();
-        values.Clear();
+        values.ClearObj();
         bool found = table->GetRec(values);
         table->ClearCond();
         if (!found) continue;
