@@ -355,13 +355,8 @@ bool CRuleFolder::ReadStream(TStream* stream) {
     ReadFaults += ReadLines(util, csvDefLines, false, true, CsvDefList);
 
     if (ownHandle) {
-        if (DbHandle) {
-            if (!DbHandle->ReadStream(stream)) ++ReadFaults;
-        } else {
-            // No handle to take the part: step over its two lists, so that the children still read.
-            TStringList first, second;
-            if (!util.Read(&first) || !util.Read(&second)) ++ReadFaults;
-        }
+        if (!DbHandle) DbHandle = std::make_unique<CDbHandle>();
+        if (!DbHandle->ReadStream(stream)) ++ReadFaults;
     } else {
         DbHandle.reset();
     }

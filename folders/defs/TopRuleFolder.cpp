@@ -21,6 +21,7 @@ CTopRuleFolder::CTopRuleFolder()
     RootNode->RuleFolder = this;
     ActionFlags = RootActionFlags;
     EditMask = RootEditMask;
+    DbHandle = std::make_unique<CDbHandle>();  // never stored
     ReadFileName = ChangeFileExt(ExeFileName(), ".fld");
     WriteFileName = ReadFileName;
 }
@@ -97,6 +98,7 @@ bool CTopRuleFolder::WriteStream(TStream* stream) {
 
 bool CTopRuleFolder::ReadStream(TStream* stream) {
     if (!CRuleFolder::ReadStream(stream)) return false;
+    DbHandle = std::make_unique<CDbHandle>();
     // The run-time nodes were made from the definitions just replaced; the tree on screen is built again.
     RootNode->Children.ClearItems();
     RootNode->Name = Name;

@@ -24,8 +24,8 @@ public:
     // Backups kept of the tree file.
     static constexpr int BackupCount = 4;
 
-    // A root with its defaults and no children; both file names are the program's own path with the
-    // extension ".fld".
+    // A root with its defaults, its own (never stored) data handle and no children; both file names are the
+    // program's own path with the extension ".fld".
     CTopRuleFolder();
     ~CTopRuleFolder() override;
 

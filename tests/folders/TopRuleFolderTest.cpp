@@ -271,7 +271,7 @@ TEST(TopRuleFolder, WhatTheRootWritesAndReads) {
     EXPECT_EQ(loaded.ActionFlags, 0u);
     EXPECT_FALSE(loaded.IsLoadIncomplete());
 
-    // Another writer stored a handle part for the root: it is read past, and the children follow.
+    // Another writer stored a handle part for the root: the root's handle reads it and is then replaced.
     values.Put(9, "1");
     TMemoryStream other;
     CStreamUtil util(&other);
