@@ -359,7 +359,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
             }
         }
         Grid->SetObjects(firstCol, GridIndex, TagObj(DataIndex));
-        if (!BatchCommandMode && GridIndex == firstRow + MaxRows - 1)
+        if (!CommandMode && GridIndex == firstRow + MaxRows - 1)
             QvMessageBox(CFormat("表示件数の最大は%d万です。", MaxRows / 10000), "注意", 0);
         return;
     }
@@ -384,7 +384,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
     }
     Grid->SetCells(GridIndex, Grid->FixedRows() - 1, CFormat("%i", DataIndex + 1));
     Grid->SetObjects(GridIndex, firstRow, TagObj(DataIndex));
-    if (!BatchCommandMode && GridIndex == firstCol + MaxCols - 1)
+    if (!CommandMode && GridIndex == firstCol + MaxCols - 1)
         QvMessageBox(CFormat("表示件数の最大は%d万です。", MaxCols / 10000), "注意", 0);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
 #include "vcl/Form.h"
@@ -151,5 +152,3 @@ extern uint32_t st_abox_tc1;
 extern uint32_t SplashMinimumMs;
 // Nesting of CheckClose, against closing twice.
 extern int CloseCheckDepth;
-// True while the command line's command sets run without dialogs.
-extern bool CommandMode;

@@ -44,7 +44,7 @@ void TDoingDlg::StartTh(const TDoingProc& work) {
     thread_.reset(NewThread(true));
     thread_->Proc = work;
     running_ = thread_.get();
-    if (BatchCommandMode) {
+    if (CommandMode) {
         thread_->Start();
         thread_->WaitFor();
         Done = true;

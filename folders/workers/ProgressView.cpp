@@ -12,7 +12,7 @@ void SetProgressViewFactory(ProgressViewFactory factory) { g_factory = factory; 
 
 CProgressDialog::CProgressDialog(TProgressKind kind) {
     ProgressViewFactory factory = g_factory;
-    if (factory && !BatchCommandMode) view_.reset(factory(kind, this));
+    if (factory && !CommandMode) view_.reset(factory(kind, this));
 }
 
 CProgressDialog::~CProgressDialog() = default;

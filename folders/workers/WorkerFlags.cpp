@@ -1,7 +1,7 @@
 // The process-wide switches of the workers and the cursor nudge.
 #include "folders/workers/WorkerFlags.h"
 
-std::atomic<bool> BatchCommandMode{false};
+std::atomic<bool> CommandMode{false};
 std::atomic<int>& AbortExpand = OxrEnumAbort;
 std::atomic<const char*>& ExpandNotice = OxrEnumAbortMsg;
 int LastDoingLeft = 0;

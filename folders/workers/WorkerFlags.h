@@ -7,9 +7,10 @@
 
 #include "recfile/table/OxrEnumAbort.h"
 
-// Set by the main window while the command sets of the command line run: progress dialogs never show and
-// their workers run to the end before the starting call returns.
-extern std::atomic<bool> BatchCommandMode;
+// True while the command sets of the command line run (the main window sets it): progress dialogs never
+// show and their workers run to the end before the starting call returns, questions are skipped and the
+// windows take no focus. Worker threads read it while a modal dialog runs, hence atomic.
+extern std::atomic<bool> CommandMode;
 // Abort request of a folder expansion (0 or 1): the enumeration loops of the folder definitions and the
 // record layer poll it. It is the record layer's own flag, so that one abort stops every loop.
 extern std::atomic<int>& AbortExpand;

@@ -115,7 +115,7 @@ TEST(Workers, ShortWorkEndsWithoutShowingTheDialog) {
 
 TEST(Workers, BatchModeRunsSynchronouslyWithoutWindowServingMessageBoxes) {
     Windows windows;
-    BatchCommandMode = true;
+    CommandMode = true;
     SetMessageBoxHook([](const AnsiString&, const AnsiString&, int) { return IsMainThread() ? IDYES : IDNO; });
     TDoingDlg dialog;
     int answer = 0;
@@ -125,7 +125,7 @@ TEST(Workers, BatchModeRunsSynchronouslyWithoutWindowServingMessageBoxes) {
         workerThread = !IsMainThread();
         answer = sender->MsgBox("続けますか？", "確認", MB_YESNO);
     });
-    BatchCommandMode = false;
+    CommandMode = false;
     SetMessageBoxHook(nullptr);
     EXPECT_EQ(dialog.View(), nullptr);  // no window in batch mode
     EXPECT_TRUE(dialog.Done);

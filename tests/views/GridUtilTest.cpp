@@ -122,10 +122,10 @@ TEST_F(Fill, RowNumbersEmptyResultsAndTheRowLimit) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "表示件数の最大は0万です。");
     AddRows({{"d", "4"}});
-    BatchCommandMode = true;
+    CommandMode = true;
     util.SetListViewData(gcfSearch, &caps, &rows);
     LoadAll();
-    BatchCommandMode = false;
+    CommandMode = false;
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(messages.size(), 1u);
 
