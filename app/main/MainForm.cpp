@@ -5,10 +5,13 @@
 #include "app/log/AboutBox.h"
 #include "app/main/FolderImages.h"
 #include "app/main/StartupFiles.h"
+#include "app/main/UserHooks.h"
 #include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Files.h"
+#include "rtl/Socket.h"
 #include "script/QvStrMacro.h"
+#include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/ImageList.h"
@@ -25,7 +28,6 @@ TAboutBox* st_abox = nullptr;
 uint32_t st_abox_tc1 = 0;
 uint32_t SplashMinimumMs = 1800;
 int CloseCheckDepth = 0;
-bool CommandMode = false;
 
 namespace {
 constexpr TColor kStripeColor = 16772075;  // red 235, green 235, blue 255
@@ -45,6 +47,9 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BaseIniName = files.BaseIniName;
     IniFileName = files.IniFileName;
     if (!files.WorkDir.IsEmpty() && files.WorkDir != GetCurrentDir()) SetCurrentDir(files.WorkDir);
+    // 6. The socket library (for tables on a remote record server) and the user object.
+    SocketStartup();
+    SetQvUser(new CQvUser());
     // 7-8. The command line's first command set decides the batch mode; the history and board list.
     ParamIndex = 1;
     BoardForms = std::make_unique<TStringList>();
@@ -59,6 +64,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
 TFormMain::~TFormMain() {
     if (!destroyed_) FormDestroy();
     SortKeyClear();
+    SetQvUser(nullptr);
+    SocketCleanup();
     TQvStrMacro::DeleteGlobalList();
     if (FormMain == this) FormMain = nullptr;
 }

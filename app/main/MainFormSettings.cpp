@@ -23,6 +23,7 @@
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/ListViewRecids.h"
+#include "users/QvUser.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -81,8 +82,7 @@ void TFormMain::ReadIni() {
                                     ini.ReadString("Access", "GrpTable", "QVグループ"));
     if (DenyLetters.IsEmpty()) {
         DenyLetters = ini.ReadString("Access", "ReadOnly", "");
-        if (!DenyLetters.IsEmpty() && UserHooks().SetDenyAccess)
-            UserHooks().SetDenyAccess(DenyAccessMask(DenyLetters));
+        if (!DenyLetters.IsEmpty()) QvUser->SetDenyAccess(DenyAccessMask(DenyLetters));
     }
     if (UserHooks().LogSetTableName) UserHooks().LogSetTableName(ini.ReadString("Log", "LogTable", "QVログ"));
     // Both trees look alike.

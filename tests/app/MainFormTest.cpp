@@ -12,9 +12,12 @@
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "query/handle/DbUserModel.h"
 #include "rtl/Files.h"
+#include "rtl/Socket.h"
 #include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
+#include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/StatusBar.h"
@@ -43,9 +46,11 @@ struct MainWindow : ::testing::Test {
         SetCurrentDir(cwd);
         SplashMinimumMs = 1800;
     }
-    // Starts the window and runs its start-up to the end (working state, or closed).
-    std::unique_ptr<TFormMain> Start() {
+    // Starts the window and runs its start-up to the end (working state, or closed); user, when given,
+    // becomes the user object before the login.
+    std::unique_ptr<TFormMain> Start(CQvUser* user = nullptr) {
         auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{Path(dir, "books")}, Path(dir, "talvenor"));
+        if (user) SetQvUser(user);
         AnswerBoxes();
         w->show();
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -65,6 +70,18 @@ struct MainWindow : ::testing::Test {
         t->start(5);
     }
     std::unique_ptr<QTimer> answerer;
+};
+
+// A user object whose login the test decides.
+struct TestUser : CQvUser {
+    void LogIn(const char* id) {
+        Valid = true;
+        UserId = id;
+    }
+    void LogOut() {
+        Valid = false;
+        UserId = "";
+    }
 };
 }  // namespace
 
@@ -106,18 +123,27 @@ TEST_F(MainWindow, WithoutUserManagementTheTreeShowsTheRoot) {
     EXPECT_EQ(root->Data, w->TopFolder);
     EXPECT_EQ(w->TreeView1->Selected(), root);
     EXPECT_FALSE(w->FileLog->Visible());
+    // The window's user object serves the tables and the definitions; the socket library is started.
+    ASSERT_NE(QvUser, nullptr);
+    EXPECT_EQ(GetDbUserModel(), QvUser);
+    EXPECT_TRUE(SocketStarted());
     // Closing writes the settings to the base path, and asks nothing about unchanged definitions.
     w->Close();
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(FileExists(Path(dir, "books.ini")));
     EXPECT_TRUE(boxes.empty());
+    w.reset();
+    EXPECT_EQ(QvUser, nullptr);
+    EXPECT_EQ(GetDbUserModel(), nullptr);
+    EXPECT_FALSE(SocketStarted());
 }
 
 TEST_F(MainWindow, FoldersTheUserMayNotSeeGetNoNode) {
-    UserHooks().CheckAccess = [](CRuleFolder* f, int mode) { return !(mode == 32 && f->Name == "人事"); };
     auto w = Start();
     for (const char* name : {"売上", "人事", "在庫"}) w->TopFolder->CreateChild()->Name = name;
+    // A folder of another user database is closed to whoever is not logged in there.
+    w->TopFolder->Children.Get(1)->AcTableId = "7F3A";
     w->InitTopFolder(true);
     TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
     ASSERT_EQ(root->Count(), 2);
@@ -128,17 +154,17 @@ TEST_F(MainWindow, FoldersTheUserMayNotSeeGetNoNode) {
 
 TEST_F(MainWindow, ALoggedInUserIsShownAndChangingUserLogsInAgain) {
     int logins = 0, loginRows = 0, logoutRows = 0;
-    bool valid = false;
+    auto* user = new TestUser;
     UserHooks().Login = [&] {
-        valid = ++logins == 1;
-        return valid ? 1 : -1;
+        if (++logins > 1) return -1;
+        user->LogIn("12");
+        return 1;
     };
-    UserHooks().GetValid = [&] { return valid; };
-    UserHooks().Logout = [&] { valid = false; };
+    UserHooks().Logout = [&] { user->LogOut(); };
     UserHooks().UserName = [] { return AnsiString("山田"); };
     UserHooks().LogLogin = [&] { ++loginRows; };
     UserHooks().LogLogout = [&] { ++logoutRows; };
-    auto w = Start();
+    auto w = Start(user);
     EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("ユーザ：山田  books.fld"));
     EXPECT_EQ(loginRows, 1);
     // "終了" under user management: logout, the login again; refused, the window closes.
@@ -153,16 +179,14 @@ TEST_F(MainWindow, ARefusedLoginClosesWithoutTouchingTheDefinitions) {
     // A tree file and settings that must come through unchanged (nothing but the window part is written).
     ASSERT_TRUE(WriteWholeFile(Path(dir, "books.fld"), "tree as saved"));
     ASSERT_TRUE(WriteWholeFile(Path(dir, "books.ini"), "[Search]\nMaxCount=1000\n"));
-    bool asked = false;
-    UserHooks().Login = [] { return -1; };
-    UserHooks().CheckAccess = [&](CRuleFolder*, int mode) {
-        asked |= mode == 64;
-        return true;
+    // The definitions have changes when the login is refused: still no question and nothing written.
+    UserHooks().Login = [] {
+        FormMain->TopFolder->ModCountPlus(1);
+        return -1;
     };
     auto w = Start();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->LoginRefused);
-    EXPECT_FALSE(asked);
     EXPECT_TRUE(boxes.empty());
     std::string tree, ini;
     ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), tree));

@@ -16,6 +16,7 @@
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
+#include "users/QvUser.h"
 #include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
@@ -24,12 +25,10 @@ struct Settings : ::testing::Test {
     QTemporaryDir dir;
     AnsiString cwd = GetCurrentDir();
     std::vector<std::pair<int*, int>> tunables;
-    int denyMask = -1;
 
     void SetUp() override {
         SplashMinimumMs = 0;
         UserHooks() = TUserHooks();
-        UserHooks().SetDenyAccess = [this](int mask) { denyMask = mask; };
         for (const TunableSetting* t = TunableSettings(); t->section; ++t) tunables.emplace_back(t->value, *t->value);
     }
     void TearDown() override {
@@ -68,7 +67,7 @@ TEST_F(Settings, OnlyTheSearchLimitKeepsEveryOtherDefault) {
     EXPECT_EQ(OxKeySize, 1024);
     EXPECT_EQ(UpdBufMax_OX, 10000);
     EXPECT_TRUE(w->MainMenu2->Visible());
-    EXPECT_EQ(denyMask, -1);
+    EXPECT_EQ(QvUser->GetDenyAccess(), 0);
     EXPECT_EQ(w->TabControl1->TabPosition(), tpBottom);
 }
 
@@ -101,16 +100,15 @@ TEST_F(Settings, AccessLettersFromTheFileUnlessTheCommandLineGaveSome) {
     for (const Case& c : cases) EXPECT_EQ(DenyAccessMask(c.letters), c.mask) << c.letters;
 
     auto w = Start("[Access]\nReadOnly=fd\n");
-    EXPECT_EQ(denyMask, 0xDB);
+    EXPECT_EQ(QvUser->GetDenyAccess(), 0xDB);
     EXPECT_EQ(w->DenyLetters, "fd");
     w.reset();
     // Letters already given: the key is not read.
-    denyMask = -1;
     auto w2 = std::make_unique<TFormMain>(std::vector<AnsiString>{Base()},
                                           AnsiString((dir.path().toStdString() + "/talvenor").c_str()));
     w2->DenyLetters = "c";
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(denyMask, -1);
+    EXPECT_EQ(QvUser->GetDenyAccess(), 0);
     EXPECT_EQ(w2->DenyLetters, "c");
 }
 
