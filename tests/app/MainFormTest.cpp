@@ -12,6 +12,8 @@
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/Files.h"
 #include "rtl/Socket.h"
@@ -120,7 +122,7 @@ TEST_F(MainWindow, WithoutUserManagementTheTreeShowsTheRoot) {
     EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("books.fld"));
     TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->Data, w->TopFolder);
+    EXPECT_EQ(root->Data, static_cast<CTopRuleFolder*>(w->TopFolder)->GetDbFolder());
     EXPECT_EQ(w->TreeView1->Selected(), root);
     EXPECT_FALSE(w->FileLog->Visible());
     // The window's user object serves the tables and the definitions; the socket library is started.
