@@ -16,6 +16,7 @@
 
 class CDbFolder;
 class CRuleFolder;
+class CTopRuleFolder;
 class CStringsList;
 class CTv1NodeList;
 class TAboutBox;
@@ -72,7 +73,7 @@ public:
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
-    CRuleFolder* TopFolder = nullptr;  // owned: the root of the definitions, from the folder tree file
+    CTopRuleFolder* TopFolder = nullptr;  // owned: the root of the definitions, from the folder tree file
     std::unique_ptr<CStringsList> ResultList;
     TTreeNode* PopupTreeNode = nullptr;
     // The folder tree panel (app/tree): the nodes listed together, the pre-fetched base folder of a
@@ -116,6 +117,9 @@ public:
     void FormShow_a();
     void WMShowed();
     void InitTopFolder(bool fillTree);
+    // The root's change callback: keeps "フォルダ情報の保存" and the working copy of the tree file up to
+    // date and rebuilds the tree nodes of the changed folder's parent definition (null: the whole tree).
+    void RuleFolderChange(CRuleFolder* folder);
     void StartTalvenor();
     void CloseTalvenor();
     void ClearMain();

@@ -4,10 +4,9 @@
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
-#include "app/main/FolderTreeFile.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
-#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/IniFile.h"
@@ -21,17 +20,17 @@
 #include <unistd.h>
 
 void TFormMain::UpdateFileSaveFol() {
-    FileSaveFol->SetEnabled(TopFolder && QvUserCheckAccess(TopFolder, 64) && TopFolderModCount(TopFolder) > 0);
+    FileSaveFol->SetEnabled(TopFolder && QvUserCheckAccess(TopFolder, 64) && TopFolder->GetModCount() > 0);
 }
 
 int TFormMain::SaveFolInfo(int buttons) {
     if (!TopFolder || !QvUserCheckAccess(TopFolder, 64)) return mrYes;
     int answer = mrYes;
-    int changes = TopFolderModCount(TopFolder);
+    int changes = TopFolder->GetModCount();
     if (changes > 0) {
         answer = QvMessageBox(AnsiString("フォルダに変更があります。保存しますか？"), AnsiString("保存の確認"), buttons,
                               this);
-        if (answer == mrYes && WriteTopFolder(TopFolder)) TopFolderModCountPlus(TopFolder, -changes);
+        if (answer == mrYes && TopFolder->WriteToFile()) TopFolder->ModCountPlus(-changes);
     }
     UpdateFileSaveFol();
     return answer;

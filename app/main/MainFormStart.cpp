@@ -6,13 +6,12 @@
 #include "app/log/AboutBox.h"
 #include "app/log/LogForm.h"
 #include "app/main/FolderImages.h"
-#include "app/main/FolderTreeFile.h"
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
-#include "folders/base/StringsList.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
@@ -102,8 +101,12 @@ void TFormMain::WMShowed() {
 void TFormMain::InitTopFolder(bool fillTree) {
     // 1. The root from the folder tree file.
     if (!TopFolder) {
-        bool read = false;
-        TopFolder = ReadTopFolder(BaseIniName, read);
+        TopFolder = new CTopRuleFolder();
+        TopFolder->SetIniFileName(BaseIniName, BaseIniName);
+        // A file that cannot be read leaves the root without children; the start-up goes on.
+        TopFolder->ReadFromFile();
+        TopFolder->OnChange = [this](CRuleFolder* folder) { RuleFolderChange(folder); };
+        TopFolder->SetTreeView(TreeView1);
         if (UserHooks().SetTopRule) UserHooks().SetTopRule(TopFolder);
     }
     // 2.
@@ -130,7 +133,7 @@ void TFormMain::InitTopFolder(bool fillTree) {
     // 6.
     if (UserHooks().LogSetRuleFolder) UserHooks().LogSetRuleFolder(TopFolder);
     // 7. The root's run-time node makes its children; the root and the first level the user may see.
-    CDbFolder* top = static_cast<CTopRuleFolder*>(TopFolder)->GetDbFolder();  // always a root
+    CDbFolder* top = TopFolder->GetDbFolder();
     top->UpdateChildren();
     TTreeNodes* nodes = TreeView1->Items();
     nodes->BeginUpdate();
@@ -143,6 +146,24 @@ void TFormMain::InitTopFolder(bool fillTree) {
     TreeView1->SetSelected(root);
     nodes->EndUpdate();
     SyncTreeView(TreeView1, TreeView2);
+}
+
+void TFormMain::RuleFolderChange(CRuleFolder* folder) {
+    UpdateFileSaveFol();
+    if (FileSaveFol->Enabled()) TopFolder->WriteCurrent();
+    // The parent's node shows the folder; a chain of enumerations is rebuilt from its top.
+    CRuleFolder* parent = folder ? folder->Parent : nullptr;
+    while (parent && parent->Type == CRuleFolder::TypeEnum && parent->Parent &&
+           parent->Parent->Type == CRuleFolder::TypeEnum)
+        parent = parent->Parent;
+    if (TTreeNode* node = FindRuleNode(parent, TreeView1->Items()->GetFirstNode());
+        node && NodeFolder(node) && node->Parent()) {
+        HirRefreshTV(node->Parent(), folder);
+        return;
+    }
+    RefreshTreeView(nullptr);
+    TTreeNode* root = TreeView1->Items()->GetFirstNode();
+    if (root && root->HasChildren() && !root->Expanded()) root->Expand(false);
 }
 
 void TFormMain::StartTalvenor() {

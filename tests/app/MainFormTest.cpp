@@ -122,7 +122,7 @@ TEST_F(MainWindow, WithoutUserManagementTheTreeShowsTheRoot) {
     EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("books.fld"));
     TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->Data, static_cast<CTopRuleFolder*>(w->TopFolder)->GetDbFolder());
+    EXPECT_EQ(root->Data, w->TopFolder->GetDbFolder());
     EXPECT_EQ(w->TreeView1->Selected(), root);
     EXPECT_FALSE(w->FileLog->Visible());
     // The window's user object serves the tables and the definitions; the socket library is started.
@@ -197,6 +197,21 @@ TEST_F(MainWindow, ARefusedLoginClosesWithoutTouchingTheDefinitions) {
     ASSERT_TRUE(ReadWholeFile(Path(dir, "books.ini"), ini));
     EXPECT_NE(ini.find("MaxCount=1000"), std::string::npos);
     EXPECT_NE(ini.find("[TreeView1]"), std::string::npos);
+}
+
+TEST_F(MainWindow, AChangedDefinitionIsKeptInTheWorkingCopyAndShown) {
+    auto w = Start();
+    EXPECT_FALSE(w->FileSaveFol->Enabled());
+    CRuleFolder* added = w->TopFolder->CreateChild();  // one change of the tree
+    added->Name = "新しいフォルダ";
+    w->RuleFolderChange(added);
+    EXPECT_TRUE(w->FileSaveFol->Enabled());
+    EXPECT_TRUE(FileExists(Path(dir, "books__.fld")));
+    EXPECT_FALSE(FileExists(Path(dir, "books.fld")));  // only "フォルダ情報の保存" writes the tree file
+    TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
+    ASSERT_EQ(root->Count(), 1);
+    EXPECT_EQ(root->Item(0)->Text(), AnsiString("新しいフォルダ"));
+    EXPECT_TRUE(root->Expanded());
 }
 
 TEST_F(MainWindow, ANestedCloseIsRefused) {
