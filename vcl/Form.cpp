@@ -2,6 +2,8 @@
 #include "vcl/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
@@ -13,6 +15,13 @@ TForm::TForm(QWidget* owner) : QDialog(owner), TControl(this) {
 
 AnsiString TForm::Caption() const { return ToAnsi(windowTitle()); }
 void TForm::SetCaption(const AnsiString& v) { setWindowTitle(ToQString(v)); }
+
+void TForm::CentreOverOwner() {
+    QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = over ? over->frameGeometry() : (screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+    move(area.center() - rect().center());
+}
 
 void TForm::Show() {
     modal_ = false;

@@ -38,6 +38,8 @@ public:
     // The size of the area inside the window's frame.
     void SetClientWidth(int v) { ResizeWithChildren(this, v, height()); }
     void SetClientHeight(int v) { ResizeWithChildren(this, width(), v); }
+    // Centres the window over its owner's window, or over the screen when it has none.
+    void CentreOverOwner();
     // Escape presses the form's cancel button; a form without one closes when this is true.
     bool CloseOnEscape = true;
 

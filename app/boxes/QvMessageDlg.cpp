@@ -2,8 +2,6 @@
 #include "app/boxes/QvMessageDlg.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -66,12 +64,7 @@ TQvMessageDlg::TQvMessageDlg(QWidget* owner) : TForm(owner) {
         if (laidOut_) return;
         laidOut_ = true;
         LayoutBox();
-        // Centred over the owner form, or over the screen without one.
-        QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-        QRect area = over ? over->frameGeometry()
-                          : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768));
-        move(area.center() - rect().center());
+        CentreOverOwner();
     };
 }
 
