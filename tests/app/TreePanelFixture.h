@@ -8,6 +8,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/WorkerFlags.h"
+#include "rtl/Tick.h"
 #include "vcl/controls/TreeView.h"
 
 // A definition that leaves the enumeration's ten-thousand notice when its node makes its children, and
@@ -17,11 +18,16 @@ public:
     using CRuleFolder::CRuleFolder;
     AnsiString GetClassNameW() const override { return AsTable ? "table" : CRuleFolder::GetClassNameW(); }
     void UpdateChildren(CDbFolder* node) override {
+        // A slow expansion waits for the abort (at most five seconds), as a long enumeration polls it.
+        for (int waited = 0; Slow && AbortExpand.load() == 0 && waited < 5000; waited += 5) SleepMs(5);
+        if (Slow) SawAbort = AbortExpand.load() != 0;
         CRuleFolder::UpdateChildren(node);
         if (Notice) ExpandNotice = EnumLimitMessage;
     }
     bool AsTable = false;
     bool Notice = false;
+    bool Slow = false;
+    std::atomic<bool> SawAbort{false};  // the slow expansion ended through the abort
 };
 
 // The tree 売上 (東京, 大阪 (梅田)), 在庫, 通知 (a, b) under the root, shown after the start.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TreePanelFixture.h"
+#include "app/workers/ProgressForm.h"
+#include "vcl/controls/Button.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
@@ -221,4 +223,31 @@ TEST_F(TreePanel, TableFoldersDrawBoldAndFoldersTheirOwnColours) {
     notice->BackColor = clNone;
     w->TreeView1->SetSelected(node);
     EXPECT_GT(CountPixels(Picture(w->TreeView1), rowOf(node), IsDark), plain);
+}
+
+TEST_F(TreePanel, ASlowExpansionShowsTheWaitDialogWhoseAbortStopsIt) {
+    InstallProgressWindows();
+    Open();
+    notice->Slow = true;
+    std::vector<AnsiString> captions;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<TProgressForm*>(widget); form && form->isVisible()) {
+                captions.push_back(form->Caption());
+                QTest::mouseClick(form->AbortBtn, Qt::LeftButton);
+            }
+    });
+    watcher.start(20);
+    TTreeNode* node = Child(Root(), "通知");
+    ClickButton(w->TreeView1, node);
+    watcher.stop();
+    SetProgressViewFactory(nullptr);
+    EXPECT_TRUE(notice->SawAbort);  // the worker stopped because of the abort, not its own limit
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions[0], AnsiString("実行中…"));
+    // The children made until the abort are shown.
+    EXPECT_EQ(Texts(node), (Names{"a", "b"}));
+    EXPECT_EQ(AbortExpand.load(), 0);
+    EXPECT_FALSE(w->TreeBusy);
 }
