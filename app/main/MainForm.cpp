@@ -4,6 +4,7 @@
 
 #include "app/log/AboutBox.h"
 #include "app/main/FolderImages.h"
+#include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/Tv1NodeList.h"
@@ -12,6 +13,7 @@
 #include "rtl/Files.h"
 #include "rtl/Socket.h"
 #include "script/QvStrMacro.h"
+#include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -50,9 +52,12 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BaseIniName = files.BaseIniName;
     IniFileName = files.IniFileName;
     if (!files.WorkDir.IsEmpty() && files.WorkDir != GetCurrentDir()) SetCurrentDir(files.WorkDir);
-    // 6. The socket library (for tables on a remote record server) and the user object.
+    // 6. The socket library (for tables on a remote record server), the user object with its operation
+    // log, and the login's dialogs.
     SocketStartup();
-    SetQvUser(new CQvUser());
+    auto* user = new CQvUser();
+    SetQvUser(user, new CQvLog(user));
+    InstallLoginDialog(this);
     // 7-8. The command line's first command set decides the batch mode; the history and board list.
     ParamIndex = 1;
     BoardForms = std::make_unique<TStringList>();
@@ -67,7 +72,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
 TFormMain::~TFormMain() {
     if (!destroyed_) FormDestroy();
     SortKeyClear();
-    SetQvUser(nullptr);
+    InstallLoginDialog(nullptr);
+    SetQvUser(nullptr, nullptr);
     SocketCleanup();
     TQvStrMacro::DeleteGlobalList();
     if (FormMain == this) FormMain = nullptr;

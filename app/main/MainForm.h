@@ -117,6 +117,8 @@ public:
     void FormShow_a();
     void WMShowed();
     void InitTopFolder(bool fillTree);
+    // Deletes TopFolder, after the user object and the operation log have let go of it.
+    void DeleteTopFolder();
     // The root's change callback: keeps "フォルダ情報の保存" and the working copy of the tree file up to
     // date and rebuilds the tree nodes of the changed folder's parent definition (null: the whole tree).
     void RuleFolderChange(CRuleFolder* folder);

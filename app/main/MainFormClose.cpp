@@ -10,6 +10,8 @@
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/IniFile.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
 #include "vcl/Application.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -59,8 +61,8 @@ void TFormMain::FormCloseQuery(bool& canClose) {
     canClose = CheckClose();
     if (!canClose) return;
     if (TopFolder && QvUserValid()) {
-        if (UserHooks().LogLogout) UserHooks().LogLogout();
-        QvUserLogout();
+        QvLog->Logout();
+        QvUser->Logout();
     }
     WriteIni();
 }
@@ -68,8 +70,7 @@ void TFormMain::FormCloseQuery(bool& canClose) {
 void TFormMain::FormDestroy() {
     destroyed_ = true;
     ClearMain();
-    delete TopFolder;
-    TopFolder = nullptr;
+    DeleteTopFolder();
 }
 
 void TFormMain::FileExitExecute() {
@@ -79,13 +80,13 @@ void TFormMain::FileExitExecute() {
     }
     // Change of user: the definitions are saved or let go first, then read afresh for the next user.
     SaveFolInfo(QvMbYesNo);
-    if (UserHooks().LogLogout) UserHooks().LogLogout();
-    delete TopFolder;
-    TopFolder = nullptr;
+    QvLog->Logout();
+    DeleteTopFolder();
     ClearMain();
     InitTopFolder(false);
-    QvUserLogout();
-    if (QvUserLogin() == 1) {
+    QvUser->Logout();
+    QvLog->SetRuleFolder(TopFolder);
+    if (QvUser->Login() == 1) {
         LoginRefused = false;
         StartTalvenor();
         return;

@@ -23,6 +23,7 @@
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/ListViewRecids.h"
+#include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "views/StringGridEx.h"
 
@@ -77,14 +78,13 @@ void TFormMain::ReadIni() {
     StringGridEx1->SetStripeColor(ini.ReadInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor()));
     if (ini.ReadInteger("StringGridEx1", "Ctl3D", 0) == 1) TSetLooksDlg::SetFlat(StringGridEx1, true);
 
-    if (UserHooks().SetAccTableName)
-        UserHooks().SetAccTableName(ini.ReadString("Access", "PwdTable", "QVユーザ"),
-                                    ini.ReadString("Access", "GrpTable", "QVグループ"));
+    QvUser->SetAccTableName(ini.ReadString("Access", "PwdTable", "QVユーザ"),
+                            ini.ReadString("Access", "GrpTable", "QVグループ"));
     if (DenyLetters.IsEmpty()) {
         DenyLetters = ini.ReadString("Access", "ReadOnly", "");
         if (!DenyLetters.IsEmpty()) QvUser->SetDenyAccess(DenyAccessMask(DenyLetters));
     }
-    if (UserHooks().LogSetTableName) UserHooks().LogSetTableName(ini.ReadString("Log", "LogTable", "QVログ"));
+    QvLog->SeTableName(ini.ReadString("Log", "LogTable", "QVログ"));
     // Both trees look alike.
     TreeView2->Font().Assign(TreeView1->Font());
     TreeView2->SetColor(TreeView1->Color());

@@ -19,6 +19,8 @@
 #include "rtl/Files.h"
 #include "rtl/IniFile.h"
 #include "rtl/Tick.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
 #include "vcl/Application.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -54,8 +56,7 @@ void TFormMain::FormShow_a() {
     StatusBar1->SetPanelText(0, "----");
     ReadUserIcon(ImageList1.get());
     if (!FileLog->Visible()) FileLog->SetVisible(HasDebugSwitch(Args));
-    delete TopFolder;
-    TopFolder = nullptr;
+    DeleteTopFolder();
     TabControl1->SetTabIndex(CurTab);
     StringGridEx1->raise();
     TreeView2->Hide();
@@ -86,8 +87,10 @@ void TFormMain::WMShowed() {
     // 14. Settings.
     ReadIni();
     // 15. Login: refused or cancelled closes the window.
-    if (UserHooks().SetCommandMode) UserHooks().SetCommandMode(CommandMode, AnsiString(), AnsiString());
-    int login = QvUserLogin();
+    QvUser->SetCommandMode(CommandMode, AnsiString(), AnsiString());
+    // The log knows the tree (and its table's name from the settings), so that refusals are logged.
+    QvLog->SetRuleFolder(TopFolder);
+    int login = QvUser->Login();
     if (login < 0) {
         LoginRefused = true;
         Close();
@@ -107,7 +110,7 @@ void TFormMain::InitTopFolder(bool fillTree) {
         TopFolder->ReadFromFile();
         TopFolder->OnChange = [this](CRuleFolder* folder) { RuleFolderChange(folder); };
         TopFolder->SetTreeView(TreeView1);
-        if (UserHooks().SetTopRule) UserHooks().SetTopRule(TopFolder);
+        QvUser->SetTopRule(TopFolder);
     }
     // 2.
     ClearMain();
@@ -128,10 +131,11 @@ void TFormMain::InitTopFolder(bool fillTree) {
     if (!fillTree) return;
     // 5. Who works on which tree file.
     AnsiString treeFile = ChangeFileExt(ExtractFileName(BaseIniName), ".fld");
-    if (QvUserValid()) StatusBar1->SetPanelText(0, "ユーザ：" + QvUserName() + "  " + treeFile);
+    if (QvUserValid())
+        StatusBar1->SetPanelText(0, "ユーザ：" + QvUser->SearchUserName(QvUser->GetUserId()) + "  " + treeFile);
     else StatusBar1->SetPanelText(0, treeFile);
     // 6.
-    if (UserHooks().LogSetRuleFolder) UserHooks().LogSetRuleFolder(TopFolder);
+    QvLog->SetRuleFolder(TopFolder);
     // 7. The root's run-time node makes its children; the root and the first level the user may see.
     CDbFolder* top = TopFolder->GetDbFolder();
     top->UpdateChildren();
@@ -146,6 +150,14 @@ void TFormMain::InitTopFolder(bool fillTree) {
     TreeView1->SetSelected(root);
     nodes->EndUpdate();
     SyncTreeView(TreeView1, TreeView2);
+}
+
+void TFormMain::DeleteTopFolder() {
+    if (!TopFolder) return;
+    QvLog->SetRuleFolder(nullptr);
+    QvUser->SetTopRule(nullptr);
+    delete TopFolder;
+    TopFolder = nullptr;
 }
 
 void TFormMain::RuleFolderChange(CRuleFolder* folder) {
@@ -173,13 +185,12 @@ void TFormMain::StartTalvenor() {
     StringGridEx1->raise();
     StringGridEx1->SetFixedCenter(true);
     if (!CommandMode && isVisible()) TreeView1->setFocus();
-    if (UserHooks().LogLogin) UserHooks().LogLogin();
+    QvLog->Login();
     UpdateFileSaveFol();
 }
 
 void TFormMain::CloseTalvenor() {
-    delete TopFolder;
-    TopFolder = nullptr;
+    DeleteTopFolder();
     ClearMain();
 }
 

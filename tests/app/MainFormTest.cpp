@@ -7,37 +7,116 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/boxes/QvMessageDlg.h"
+#include "app/log/ErrorReporting.h"
+#include "app/login/PasswordDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
+#include "query/select/RecFileList.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "rtl/Socket.h"
 #include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
+#include "users/LoginHooks.h"
+#include "users/PasswordHash.h"
 #include "users/QvUser.h"
-#include "MainWindowFixture.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Edit.h"
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TreeView.h"
 
+#include "MainWindowFixture.h"
+
 namespace {
-// A user object whose login the test decides.
-struct TestUser : CQvUser {
-    void LogIn(const char* id) {
-        Valid = true;
-        UserId = id;
+// A main window over a tree with the user database (user, group and log table folders, whose tables are
+// made at the first login) and the login dialog answered by the test.
+struct LoginWindow : MainWindow {
+    int savedIterations = GetPasswordHashIterations();
+    AnsiString initialPassword;  // root's, told once by the first start
+    std::vector<std::function<void(TPasswordDlg*)>> answers;  // one per showing of the login dialog, in turn
+    int dialogs = 0;
+    std::unique_ptr<QTimer> loginAnswerer;
+
+    void SetUp() override {
+        MainWindow::SetUp();
+        InstallErrorReporting();          // the users layer's boxes are the system's own
+        SetPasswordHashIterations(1000);  // quick hashes
+        CTopRuleFolder tree;
+        tree.WriteFileName = Path(dir, "books.fld");
+        for (const char* table : {"QVユーザ", "QVグループ", "QVログ"}) {
+            auto* folder = new CRuleFolderTbl(nullptr);
+            folder->TableName = table;
+            folder->FileName = AnsiString(table) + ".oxr";  // beside the tree file, the working directory
+            tree.AddChild(folder);
+        }
+        ASSERT_TRUE(tree.WriteToFile());
     }
-    void LogOut() {
-        Valid = false;
-        UserId = "";
+    void TearDown() override {
+        loginAnswerer.reset();
+        SetPasswordHashIterations(savedIterations);
+        RemoveErrorReporting();
+        MainWindow::TearDown();
+    }
+    std::unique_ptr<TFormMain> StartWithLogin() {
+        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{Path(dir, "books")}, Path(dir, "talvenor"));
+        LoginHooks().ShowInitialPassword = [this](const AnsiString&, const AnsiString& password) {
+            initialPassword = password;
+        };
+        loginAnswerer = std::make_unique<QTimer>();
+        QObject::connect(loginAnswerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TPasswordDlg*>(top); d && d->isVisible() && dialogs < int(answers.size())) {
+                    (void)QTest::qWaitForWindowExposed(d);
+                    answers[dialogs++](d);
+                }
+        });
+        loginAnswerer->start(5);
+        AnswerBoxes();
+        w->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return w;
+    }
+    // Answers: the user name and root's password with OK, or "終了".
+    std::function<void(TPasswordDlg*)> LogInAs(const char* name) {
+        return [this, name](TPasswordDlg* d) {
+            d->Username->SetText(name);
+            d->Password->SetText(initialPassword);
+            QTest::keyClick(d->Password, Qt::Key_Return);
+        };
+    }
+    static void GiveUp(TPasswordDlg* d) { QTest::keyClick(d->Username, Qt::Key_Escape); }
+
+    // The operations of the log table's rows, in order, and their categories and sentences ("区分|本文").
+    std::vector<std::string> LogOperations(std::vector<std::string>* texts = nullptr) {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(Path(dir, "QVログ.oxr"), "QVログ"));
+        CRecFileList* files = handle.GetRecFileList();
+        files->SetOnFetch([](CRecSelect*, int) { return true; });
+        std::vector<std::string> ops;
+        if (files->Select("QVログ.操作,QVログ.区分,QVログ.本文", "QVログ", ""))
+            for (TStringList row; files->Fetch(&row);) {
+                ops.push_back(row[0].str());
+                if (texts) texts->push_back(row[1].str() + "|" + row[2].str());
+            }
+        return ops;
     }
 };
+
+int Count(const std::vector<std::string>& items, const char* item) {
+    return int(std::count(items.begin(), items.end(), std::string(AnsiString(item).str())));
+}
 }  // namespace
 
 TEST(StartupFiles, NamesFollowTheFirstArgument) {
@@ -107,53 +186,73 @@ TEST_F(MainWindow, FoldersTheUserMayNotSeeGetNoNode) {
     EXPECT_TRUE(root->Expanded());
 }
 
-TEST_F(MainWindow, ALoggedInUserIsShownAndChangingUserLogsInAgain) {
-    int logins = 0, loginRows = 0, logoutRows = 0;
-    auto* user = new TestUser;
-    UserHooks().Login = [&] {
-        if (++logins > 1) return -1;
-        user->LogIn("12");
-        return 1;
-    };
-    UserHooks().Logout = [&] { user->LogOut(); };
-    UserHooks().UserName = [] { return AnsiString("山田"); };
-    UserHooks().LogLogin = [&] { ++loginRows; };
-    UserHooks().LogLogout = [&] { ++logoutRows; };
-    auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{Path(dir, "books")}, Path(dir, "talvenor"));
-    SetQvUser(user);
-    AnswerBoxes();
-    w->show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("ユーザ：山田  books.fld"));
-    EXPECT_EQ(loginRows, 1);
-    // "終了" under user management: logout, the login again; refused, the window closes.
+TEST_F(LoginWindow, ALoggedInUserIsShownAndChangingUserLogsInAgain) {
+    answers = {LogInAs("root"), GiveUp};
+    auto w = StartWithLogin();
+    ASSERT_EQ(dialogs, 1);
+    ASSERT_FALSE(initialPassword.IsEmpty());
+    ASSERT_TRUE(QvUserValid());
+    EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("ユーザ：root  books.fld"));
+    EXPECT_EQ(Count(LogOperations(), "ログイン"), 1);
+    // "終了" under user management: logout, the login again; given up, the window closes.
     w->FileExitExecute();
     QApplication::processEvents();
-    EXPECT_EQ(logins, 2);
-    EXPECT_EQ(logoutRows, 1);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(QvUserValid());
     EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Count(LogOperations(), "ログアウト"), 1);
 }
 
-TEST_F(MainWindow, ARefusedLoginClosesWithoutTouchingTheDefinitions) {
-    // A tree file and settings that must come through unchanged (nothing but the window part is written).
-    ASSERT_TRUE(WriteWholeFile(Path(dir, "books.fld"), "tree as saved"));
+TEST_F(LoginWindow, ARefusedLoginClosesWithoutTouchingTheDefinitions) {
+    // The tree file and settings must come through unchanged (nothing but the window part is written).
+    std::string before, after, ini;
+    ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), before));
     ASSERT_TRUE(WriteWholeFile(Path(dir, "books.ini"), "[Search]\nMaxCount=1000\n"));
-    // The definitions have changes when the login is refused: still no question and nothing written.
-    UserHooks().Login = [] {
-        FormMain->TopFolder->ModCountPlus(1);
-        return -1;
-    };
-    auto w = Start();
+    // A wrong password (said in a box), then "終了".
+    answers = {[](TPasswordDlg* d) {
+                   d->Username->SetText("root");
+                   d->Password->SetText("wrong");
+                   QTest::keyClick(d->Password, Qt::Key_Return);
+               },
+               GiveUp};
+    auto w = StartWithLogin();
+    EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->LoginRefused);
-    EXPECT_TRUE(boxes.empty());
-    std::string tree, ini;
-    ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), tree));
-    EXPECT_EQ(tree, "tree as saved");
+    // The first login prepared the user tables and gave their folders access settings, a change of the
+    // definitions that is not saved without a user: no save question, no tree file, no working copy.
+    EXPECT_GT(w->TopFolder->GetModCount(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxTexts[0], AnsiString("パスワードが違います。"));
+    ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), after));
+    EXPECT_EQ(after, before);
     EXPECT_FALSE(FileExists(Path(dir, "books__.fld")));
+    EXPECT_FALSE(FileExists(Path(dir, "books_1.fld")));
     ASSERT_TRUE(ReadWholeFile(Path(dir, "books.ini"), ini));
     EXPECT_NE(ini.find("MaxCount=1000"), std::string::npos);
     EXPECT_NE(ini.find("[TreeView1]"), std::string::npos);
+    // The refusal is in the log, the password nowhere.
+    std::vector<std::string> texts;
+    EXPECT_EQ(Count(LogOperations(&texts), "ログイン"), 1);
+    for (const std::string& text : texts) EXPECT_EQ(text.find("wrong"), std::string::npos) << text;
+}
+
+TEST_F(LoginWindow, AQuietErrorIsOnlyLogged) {
+    answers = {LogInAs("root")};
+    auto w = StartWithLogin();
+    ASSERT_TRUE(QvUserValid());
+    const bool quiet = SilentPrintErr;
+    SilentPrintErr = true;
+    EXPECT_EQ(PrintErr("%s/%d", "x", 7), 3);
+    SilentPrintErr = quiet;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(PrintErrStr(), AnsiString("x/7"));
+    std::vector<std::string> texts;
+    LogOperations(&texts);
+    ASSERT_FALSE(texts.empty());
+    const std::string row = AnsiString("エラー|x/7").str();
+    EXPECT_EQ(texts.back(), row);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), row), 1);
 }
 
 TEST_F(MainWindow, AChangedDefinitionIsKeptInTheWorkingCopyAndShown) {

@@ -1,6 +1,6 @@
 // The fixture of the main window tests: a main window on a base path in a scratch folder, started to its
-// working state, with every message box answered by Escape and noted; the working directory and the user
-// hooks are put back afterwards.
+// working state, with every message box answered by Escape and noted; the working directory is put back
+// afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
-#include "app/main/UserHooks.h"
 #include "rtl/Files.h"
 #include "vcl/controls/Label.h"
 
@@ -30,13 +29,9 @@ struct MainWindow : ::testing::Test {
     std::vector<int> boxes;            // styles of the message boxes that showed (each answered with Escape)
     std::vector<AnsiString> boxTexts;  // and their texts
 
-    void SetUp() override {
-        SplashMinimumMs = 0;
-        UserHooks() = TUserHooks();
-    }
+    void SetUp() override { SplashMinimumMs = 0; }
     void TearDown() override {
         answerer.reset();
-        UserHooks() = TUserHooks();
         SetCurrentDir(cwd);
         SplashMinimumMs = 1800;
     }

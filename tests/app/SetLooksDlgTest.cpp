@@ -130,7 +130,6 @@ TEST_F(Looks, AFontNameGetsTheDefaultCharacterSetAndTheGridARowHeight) {
 TEST(LooksCommand, TheSecondTreeFollowsTheFirstAfterOk) {
     QTemporaryDir dir;
     SplashMinimumMs = 0;
-    UserHooks() = TUserHooks();
     const AnsiString cwd = GetCurrentDir();
     {
         TFormMain w({AnsiString((dir.path().toStdString() + "/books").c_str())},

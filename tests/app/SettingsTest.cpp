@@ -28,13 +28,11 @@ struct Settings : ::testing::Test {
 
     void SetUp() override {
         SplashMinimumMs = 0;
-        UserHooks() = TUserHooks();
         for (const TunableSetting* t = TunableSettings(); t->section; ++t) tunables.emplace_back(t->value, *t->value);
     }
     void TearDown() override {
         for (auto& [var, value] : tunables) *var = value;
         LvRecidsNoCheck = false;
-        UserHooks() = TUserHooks();
         SetCurrentDir(cwd);
         SplashMinimumMs = 1800;
     }
