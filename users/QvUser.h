@@ -131,7 +131,7 @@ public:
     // folder without an access table id is open to everybody; rights of this user database that cannot
     // be read refuse.
     // May the current user do mode on table (record bits 0x1d, output bits 0xf00)? A null handle may.
-    bool CheckAccess(CDbHandle* handle, const AnsiString& table, int mode);
+    bool CheckAccess(CDbHandle* handle, const AnsiString& table, int mode) override;
     // May he do mode on the folder: the folder bits (0xe2) on the folder's own settings, the record and
     // output bits on its table? A null folder may.
     bool CheckAccess(CRuleFolder* folder, int mode);
