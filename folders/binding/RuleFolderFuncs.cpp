@@ -81,12 +81,10 @@ AnsiString CRuleFolder::RmFuncExec(CRuleMacro* binding, bool& found, const AnsiS
         case FnUpdateA: return QvFuncUpdateA(binding, args);
         case FnDelete: return QvFuncDelete(binding, args);
         case FnGetRelVal: return QvFuncGetRelVal(binding, args);
-        case FnCount: return binding ? IntToStr(binding->Count) : AnsiString();
-        case FnMaxCount: return binding ? IntToStr(binding->MaxCount) : AnsiString();
-        case FnResearch:
-            if (ScriptHooks().Research) ScriptHooks().Research(binding);
-            return AnsiString();
-        case FnColAverage: return AnsiString();
+        case FnCount: return QvFuncCount(binding, args);
+        case FnMaxCount: return QvFuncMaxCount(binding, args);
+        case FnResearch: return QvFuncResearch(binding, args);
+        case FnColAverage: return QvFuncColAverage(binding, args);
         case FnEncode: return TQvCipherFuncs::QvFuncEncode(args);
         case FnDecode: return TQvCipherFuncs::QvFuncDecode(args);
         case FnDigest: return TQvCipherFuncs::QvFuncDigest(args);
@@ -152,3 +150,18 @@ AnsiString CRuleFolder::QvFuncGetRelVal(CRuleMacro* binding, TStringList* args) 
     TStringList* row = rows->Get(static_cast<int>(index));
     return col >= 0 && row && col < row->Count() ? row->Strings(col) : AnsiString();
 }
+
+AnsiString CRuleFolder::QvFuncCount(CRuleMacro* binding, TStringList*) {
+    return binding ? IntToStr(binding->Count) : AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncMaxCount(CRuleMacro* binding, TStringList*) {
+    return binding ? IntToStr(binding->MaxCount) : AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncResearch(CRuleMacro* binding, TStringList*) {
+    if (ScriptHooks().Research) ScriptHooks().Research(binding);
+    return AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncColAverage(CRuleMacro*, TStringList*) { return AnsiString(); }
