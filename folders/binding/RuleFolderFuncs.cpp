@@ -11,6 +11,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "script/QvStrMacro.h"
 #include "script/core/MacroGlobals.h"
+#include "script/functions/FuncArgs.h"
 #include "script/crypto/QvCipherFuncs.h"
 
 namespace {
@@ -63,8 +64,6 @@ int FuncId(const AnsiString& name) {
     return it != last && std::strcmp(it->name, name.c_str()) == 0 ? it->id : 0;
 }
 
-int ArgCount(TStringList* args) { return args ? args->Count() : 0; }
-AnsiString Arg(TStringList* args, int i) { return i < ArgCount(args) ? args->Strings(i) : AnsiString(); }
 
 }  // namespace
 
@@ -145,7 +144,7 @@ AnsiString CRuleFolder::QvFuncGetRelVal(CRuleMacro* binding, TStringList* args) 
     const int offset = StrToIntDef(args->Strings(1), 0);
     const long index = static_cast<long>(binding->Count) + offset - 1;
     CStringsList* rows = binding->Rows;
-    if (!rows || index < 0 || index >= rows->Count()) return Arg(args, 2);
+    if (!rows || index < 0 || index >= rows->Count()) return ArgStr(args, 2);
     const int col = binding->ColumnIndex(args->Strings(0));
     TStringList* row = rows->Get(static_cast<int>(index));
     return col >= 0 && row && col < row->Count() ? row->Strings(col) : AnsiString();
