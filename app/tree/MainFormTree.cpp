@@ -208,7 +208,7 @@ void TFormMain::SyncTreeView(TTreeView* source, TTreeView* target) {
         }
     } restore{source, target};
     // The target's nodes may mirror nodes the source has deleted: they let go before anything can draw them.
-    ForgetMirrors(target);
+    ForgetNodeData(target);
     // 2.
     TTreeNode* sourceRoot = source->Items()->GetFirstNode();
     if (target->Height() <= 0 || !sourceRoot) {

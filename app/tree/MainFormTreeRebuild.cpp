@@ -178,7 +178,7 @@ void TFormMain::RemakeTreeNode(TTreeNode* node) {
         }
     }
     // 2-3. The second view draws its nodes plainly until the mirror after the rebuild.
-    ForgetMirrors(TreeView2);
+    ForgetNodeData(TreeView2);
     TNodeDefinitions definitions;
     RemakeTreeNode_a1(*this, node, definitions);
     RemakeTreeNode_a2(*this, node, definitions);

@@ -35,7 +35,7 @@ bool NodeInSubtree(const TTreeNode* node, const TTreeNode* top) {
     return false;
 }
 
-void ForgetMirrors(TTreeView* view) {
+void ForgetNodeData(TTreeView* view) {
     std::vector<TTreeNode*> walk;
     for (TTreeNode* root = view->Items()->GetFirstNode(); root; root = nullptr) walk.push_back(root);
     for (int i = 1; i < view->topLevelItemCount(); ++i) walk.push_back(static_cast<TTreeNode*>(view->topLevelItem(i)));

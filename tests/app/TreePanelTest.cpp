@@ -9,6 +9,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Splitter.h"
 #include "app/tree/Tv1NodeList.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/ActionList.h"
@@ -280,4 +281,41 @@ TEST_F(TreePanel, ThePanelCanBeHiddenAndTheSecondViewDraggedOpen) {
     w->Splitter3->OnMoved(w->Splitter3);
     EXPECT_EQ(Texts(Root(w->TreeView2)), Texts(Root()));
     EXPECT_FALSE(w->SplitTreeView->Enabled());
+}
+
+TEST_F(TreePanel, ClosingTheDefinitionsLeavesNothingOnTheirRunTimeFolders) {
+    Open();
+    TTreeNode* node = Child(Root(), "売上");
+    ClickButton(w->TreeView1, node);
+    w->Tv1NodeList->check_and_add(Child(node, "東京"));
+    w->PreFolder = NodeFolder(Child(node, "東京"));
+    // The definitions (with the run-time tree) go first, then the window is cleared.
+    w->CloseTalvenor();
+    EXPECT_EQ(w->TreeView1->Items()->Count(), 0);
+    EXPECT_EQ(w->Tv1NodeList->Count(), 0);
+    EXPECT_EQ(w->PreFolder, nullptr);
+}
+
+TEST_F(TreePanel, ADerivedFolderGetsItsBaseFolderAndRowsOrNone) {
+    Open();
+    CDbFolder* base = NodeFolder(Root());
+    CDbFolder* folder = NodeFolder(Child(Root(), "売上"));
+    bool fetched = true;
+    w->TreeSearch.UpSearchBase = [&](CDbFolder*) { return base; };
+    w->TreeSearch.GetRecs = [&](CDbFolder* from, CStringsList* rows) {
+        EXPECT_EQ(from, base);
+        rows->Add(new TStringList);
+        return fetched;
+    };
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, nullptr);  // an ordinary folder has no base
+    sales->ActionFlags |= CRuleFolder::ActAllChildren;
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, base);
+    ASSERT_NE(w->PluralFolList, nullptr);
+    EXPECT_EQ(w->PluralFolList->Count(), 1);
+    fetched = false;
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, nullptr);
+    EXPECT_EQ(w->PluralFolList, nullptr);
 }
