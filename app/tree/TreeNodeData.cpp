@@ -17,11 +17,13 @@ CRuleFolder* NodeRuleFolder(const TTreeNode* node) {
 TTreeNode* MirroredNode(const TTreeNode* node) { return node ? static_cast<TTreeNode*>(node->Data) : nullptr; }
 
 TTreeNode* AddFolderNode(TTreeNodes* nodes, TTreeNode* parent, CDbFolder* folder) {
-    if (!QvUserCheckAccess(folder->RuleFolder, 32)) return nullptr;
+    if (!MayShowFolder(folder)) return nullptr;
     TTreeNode* node = nodes->AddChildObject(parent, folder->Name, folder);
     SetFolderNodeLook(node, folder);
     return node;
 }
+
+bool MayShowFolder(CDbFolder* folder) { return !folder->RuleFolder || QvUserCheckAccess(folder->RuleFolder, 32); }
 
 void SetFolderNodeLook(TTreeNode* node, CDbFolder* folder) {
     node->SetHasChildren(folder->HasChildren());

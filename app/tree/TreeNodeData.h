@@ -23,6 +23,9 @@ class TTreeView;
 // once its run-time folders are gone with their definitions.
 void ForgetNodeData(TTreeView* view);
 
+// Whether the user may see the folder: the see-folder right on its definition (a folder without one is
+// shown).
+bool MayShowFolder(CDbFolder* folder);
 // Appends a node for folder under parent when the user may see its definition (the see-folder right):
 // the folder's name, the folder as data, the expand button when it has children, and its two icons.
 // Null, no node made, when the user may not see it.
