@@ -81,8 +81,9 @@ void TFormMain::FileExitExecute() {
     // Change of user: the definitions are saved or let go first, then read afresh for the next user.
     SaveFolInfo(QvMbYesNo);
     QvLog->Logout();
-    DeleteTopFolder();
+    // The tree's nodes show the root's run-time folders: they go before the root does.
     ClearMain();
+    DeleteTopFolder();
     InitTopFolder(false);
     QvUser->Logout();
     QvLog->SetRuleFolder(TopFolder);
