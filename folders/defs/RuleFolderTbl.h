@@ -11,6 +11,8 @@
 
 #include "folders/defs/RuleFolder.h"
 
+class TTableUpdDlg;
+
 class CRuleFolderTbl : public CRuleFolder {
 public:
     // A heading folder (Type -1) with the option bits 0x68 under parent.
@@ -106,6 +108,22 @@ public:
     // The column-info flags of column (table.column, or a column of this table) as this folder's data
     // handle reads them; 0 when the table has no such column.
     uint32_t GetAtrColInfoOpt(const AnsiString& column) override;
+
+    // ---- Restructuring (RuleFolderTblWork.cpp)
+
+    // Prepares a restructuring of the table after columns (the descriptors the user arranged, in order):
+    // one new column per shown descriptor other than a record id, named after its heading (the first name
+    // of it, else "カラム" and its number; "." becomes "_"; made unique by 1, 2, ...), of its source type,
+    // keeping the old column-info text of a column of this table. Shows dialog with that mapping; after OK
+    // makes the work table folder (not entered into the tree, parent this folder's parent) with its table
+    // file and columns, copies of this folder's column lists and children with their references moved to
+    // the new names, and stores in dialog the mapping for the copy (the record ids last). The caller owns
+    // the result. Null when cancelled or refused (asked or said in boxes); no file of the work table is
+    // left behind by a failure.
+    CRuleFolderTbl* CreateWork(TTableUpdDlg* dialog, CCapInfoList* columns);
+    // The base of a new column's name from a heading: its first token when that is a name, else "カラム"
+    // and ordinal; every "." becomes "_".
+    static AnsiString WorkColumnBase(const AnsiString& heading, int ordinal);
 
     // ---- Fields
     std::unique_ptr<CDbHandle> CandHandle;  // reader of the candidate list in progress
