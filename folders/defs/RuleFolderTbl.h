@@ -96,6 +96,7 @@ public:
     // the position in columns of the edit column its value goes to (-1: none); a column of this table's
     // own side of a relation is read in the related table. False when current is null, its table has no
     // relation from here, or the edit columns lack the column needed (said in a box titled "確認").
+    // Requires: candidates owns its items (the copies are the list's).
     bool GetCandListCaps(CCapInfoList* columns, CCapInfo* current, CCapInfoList* candidates) override;
     // Starts reading the candidates whose current column compares with value by op, on a copy of the data
     // handle of the folder of current's table (remembered in CandFolder): distinct values for one
