@@ -21,25 +21,19 @@ const int MaxNameNumber = 10000;
 // The width every new column is added with.
 const int NewColumnWidth = 16;
 
-bool Taken(const TStringList& names, const AnsiString& name) {
-    for (int i = 0; i < names.Count(); ++i)
-        if (names.Strings(i) == name) return true;
-    return false;
-}
-
-AnsiString UniqueName(const TStringList& names, const AnsiString& base) {
-    if (!Taken(names, base)) return base;
-    for (int n = 1;; ++n) {
-        const AnsiString name = CFormat("%s%i", base.c_str(), n);
-        if (n >= MaxNameNumber || !Taken(names, name)) return name;
-    }
-}
-
-// The index of the first entry equal to name; -1 when none.
+// The index of the first entry equal to name byte for byte; -1 when none.
 int IndexOfName(const TStringList& names, const AnsiString& name) {
     for (int i = 0; i < names.Count(); ++i)
         if (names.Strings(i) == name) return i;
     return -1;
+}
+
+AnsiString UniqueName(const TStringList& names, const AnsiString& base) {
+    if (IndexOfName(names, base) < 0) return base;
+    for (int n = 1;; ++n) {
+        const AnsiString name = CFormat("%s%i", base.c_str(), n);
+        if (n >= MaxNameNumber || IndexOfName(names, name) < 0) return name;
+    }
 }
 
 // Removes the work table's files after a failure, so that nothing half made stays on disk.
