@@ -1,12 +1,12 @@
-// The binding of one folder of a tree to a running CSV import, the names up to the root and the reset
-// of simulation ids.
+// The names from a folder up to the root and the reset of simulation ids; the binding of one folder of a
+// tree to a running CSV import.
 #include <gtest/gtest.h>
 
 #include "RuleFolderTestUtil.h"
 
 namespace {
-// The import worker is only kept as a pointer; any address stands in for it.
-TReadingTh* Reader(int& token) { return reinterpret_cast<TReadingTh*>(&token); }
+// The import is only kept as a pointer; any address stands in for it.
+CCsvListSource* Reader(int& token) { return reinterpret_cast<CCsvListSource*>(&token); }
 }  // namespace
 
 TEST(RuleFolderCsvDb, OneFolderOfTheTreeIsBound) {
@@ -38,7 +38,7 @@ TEST(RuleFolderCsvDb, OneFolderOfTheTreeIsBound) {
     EXPECT_EQ(c->CsvReader, nullptr);
 }
 
-TEST(RuleFolderCsvDb, NamesUpToTheRootAndSimulationIds) {
+TEST(RuleFolderNameList, NamesUpToTheRootAndSimulationIds) {
     CRuleFolder root(nullptr);
     root.Name = "R";
     CRuleFolder* a = root.CreateChild();
