@@ -59,6 +59,10 @@ bool COrvex::Lock() {
     if (locked_) return true;
     result_ = Guarded([&] { return Lock_OX(handle_); });
     locked_ = result_ >= 0;
+    // The runs were read without the lock and answer without an engine call, so they may predate another
+    // handle's change: a lock span reads the file as it now stands (a read retried under the lock, the
+    // records a change replaces).
+    if (locked_) ++changes_;
     return locked_;
 }
 

@@ -327,3 +327,23 @@ TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(9));
     EXPECT_EQ(file.RunEql(1, Key8(8).data(), rec, len), 0);
 }
+
+// Runs answer without an engine call, so they may be older than another handle's last change; the file
+// lock ends that: once a COrvex holds the lock, its look-ups answer as the file now stands (a read that
+// failed without the lock is tried again under it, and a change reads the records it replaces).
+TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
+    TunablesGuard guard;
+    TwoIndexFile f(100);
+    COrvex reader;
+    ASSERT_TRUE(reader.Open(f.name.c_str()));
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    ASSERT_EQ(reader.RunEql(1, Key8(30).data(), rec, len), 1);
+    SetIdx_OX(f.h, 1);
+    const std::string changed = Record(Key8(31), 40, 9);
+    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
+    ASSERT_TRUE(reader.Lock());
+    ASSERT_EQ(reader.RunEql(1, Key8(31).data(), rec, len), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), changed);
+    ASSERT_TRUE(reader.Ulock());
+}
