@@ -532,6 +532,9 @@ protected:
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
     // read), 2 for an id whose record is unreadable or fails the body check.
     int NextMatch(bool enumeration, COxrValueList& values);
+    // NextMatch of a walk over every record (CCondMod::WalksAllRecords): the body index's next record is
+    // the body itself, read without a look-up by id.
+    int NextBody(COxrValueList& values);
     // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
     // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();

@@ -4,6 +4,7 @@
 // resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
 // the fetch needs no event loop on the consumer's thread.
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <thread>
 
@@ -110,6 +111,7 @@ bool COxRecord::GetRecSub(COxrValueList& values) {
 }
 
 int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
+    if (!enumeration && condMod_->WalksAllRecords(*file_)) return NextBody(values);
     unsigned char id[4];
     int r = enumeration ? condMod_->GetEnumIdNB(*file_, enumColName_, id) : condMod_->GetRecIdNB_1(*file_, id);
     if (r <= 0) {
@@ -119,6 +121,24 @@ int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
     if (!enumeration) ++examined_;
     // An unreadable record is skipped; a file that cannot be read ends the walk.
     if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
+    return condMod_->BodyCheck(values) ? 1 : 2;
+}
+
+int COxRecord::NextBody(COxrValueList& values) {
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    if (condMod_->WalkBodyNB(*file_, rec, len) < 0) {
+        NoteReadFailure();
+        return -1;
+    }
+    ++examined_;
+    unsigned char id[4];
+    std::memcpy(id, rec, sizeof id);
+    body_.SetLength(len);
+    std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
+    // A body that does not read whole is read again as any fetched record is (under the lock if need be).
+    if (!(ReadBodyExt(body_) && MakeValueList(values, body_, *columns_)) && !ReadFetched(id, values))
+        return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;
 }
 
