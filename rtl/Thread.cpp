@@ -130,10 +130,12 @@ void TEvent::ResetEvent() {
 }
 
 TWaitResult TEvent::WaitFor(uint32_t ms) {
+    if (manual_ && signaled_.load(std::memory_order_acquire)) return wrSignaled;
     std::unique_lock<std::mutex> lk(m_);
+    auto set = [this] { return signaled_.load(std::memory_order_relaxed); };
     if (ms == INFINITE) {
-        cv_.wait(lk, [this] { return signaled_; });
-    } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return signaled_; })) {
+        cv_.wait(lk, set);
+    } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), set)) {
         return wrTimeout;
     }
     if (!manual_) signaled_ = false;

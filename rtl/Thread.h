@@ -76,7 +76,9 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     bool manual_;
-    bool signaled_;
+    // Written under m_; a wait on a set manual-reset event reads it without taking m_ (a reader thread
+    // asks its event before every row).
+    std::atomic<bool> signaled_;
 };
 
 // A recursive mutex; usable with std::lock_guard.
