@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/values/OxrValue.h"
+#include "query/containers/ListTexts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"
@@ -214,4 +215,5 @@ private:
     std::unique_ptr<CRecSelect> enum_;        // the current enumeration
     int enumCount_ = 0;
     int enumLen_ = 0;
+    CListTexts enumOut_;  // the texts of the list EnumNext adds to
 };

@@ -156,8 +156,7 @@ bool CRecFileList::EnumNext(TStringList* out) {
     }
     ++enumCount_;
     const AnsiString key = enumLen_ < 1 ? value : EnumPrefix(value, enumLen_);
-    for (int k = 0; k < out->Count(); ++k)
-        if ((*out)[k] == key) return true;
+    if (enumOut_.Holds(*out, key)) return true;
     const bool mark = key.Length() < value.Length() || (enumLen_ >= 1 && enumLen_ == value.Length());
     out->AddObject(key, oxr::CutMark(mark));
     return true;
