@@ -1,7 +1,12 @@
 // Threads, synchronised calls and events.
 #include "rtl/Thread.h"
 
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <exception>
 
@@ -140,4 +145,14 @@ TWaitResult TEvent::WaitFor(uint32_t ms) {
     }
     if (!manual_) signaled_ = false;
     return wrSignaled;
+}
+
+int IdleProcessors() {
+    cpu_set_t set;
+    int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                 : static_cast<int>(std::thread::hardware_concurrency());
+    if (processors < 1) processors = 1;
+    double load = 0;
+    if (getloadavg(&load, 1) != 1) return processors;
+    return std::max(0, processors - static_cast<int>(std::ceil(load)));
 }

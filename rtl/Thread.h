@@ -98,3 +98,7 @@ private:
 };
 
 typedef TMutex TCriticalSection;
+
+// Processors that stand idle at present: those this process may run on, less the one-minute load average
+// of the system (rounded up); never below 0. All of them when the load cannot be read.
+int IdleProcessors();

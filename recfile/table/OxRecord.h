@@ -326,7 +326,8 @@ public:
     // The plain body of the row GetRecSubNB delivered last (valid until the next fetch call).
     const COxrBuffer& FetchedBody() const { return body_; }
     // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
-    // one after the other in no-thread mode). Waits at most 100 ms for the readers.
+    // one after the other in no-thread mode, or when too few processors stand idle: OxrReadersByIdle).
+    // Waits at most 100 ms for the readers.
     virtual int GetRecNB(COxrValueList& values);
     // Pauses the reader threads; the next GetRecNB resumes them once at most one batch waits.
     void GetRecPause();
@@ -473,6 +474,7 @@ protected:
     TStringList subFiles_;
     bool multiFile_ = false;
     bool noThread_ = false;
+    bool serialFetch_ = false;  // the current row fetch reads the files one after the other (no readers run)
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
     std::vector<int> colMap_;
@@ -558,6 +560,8 @@ protected:
     void StartThread(bool enumeration);
     // True when multi-file mode is on and at least one further file's table is open.
     bool HasFurtherFiles() const;
+    // The further files whose tables are open, in multi-file mode (else 0).
+    int FurtherFileCount() const;
     // Sets or resets every reader's event. Require: fetchMutex_ held.
     void ResumeReaders();
     void PauseReaders();

@@ -12,6 +12,7 @@
 #include "recfile/conditions/CondMod.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
 #include "recfile/table/OxrLayout.h"
@@ -45,11 +46,14 @@ inline void CpuRelax() {
 constexpr size_t kSpareBatches = 64;
 }  // namespace
 
-bool COxRecord::HasFurtherFiles() const {
-    if (!multiFile_) return false;
+bool COxRecord::HasFurtherFiles() const { return FurtherFileCount() > 0; }
+
+int COxRecord::FurtherFileCount() const {
+    if (!multiFile_) return 0;
+    int n = 0;
     for (int i = 0; i < subFiles_.Count(); ++i)
-        if (SubTable(i)) return true;
-    return false;
+        if (SubTable(i)) ++n;
+    return n;
 }
 
 TStringList* COxRecord::ListCol(TStringList* names) {
@@ -217,11 +221,14 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         return r;
     }
     if (restart_) {
+        // The readers beside the consumer (whose own thread the load already counts) need idle processors:
+        // without them the threads mostly wait for each other, and the files are read one after the other.
+        serialFetch_ = noThread_ || (OxrReadersByIdle == 1 && IdleProcessors() < 1 + FurtherFileCount());
         StartThread(false);
         restart_ = false;
         threadCur_ = 0;
     }
-    if (noThread_) {
+    if (serialFetch_) {
         while (threadCur_ < static_cast<int>(threads_.size())) {
             TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
             int r = th->Table()->GetRecNB_th(th, values);
@@ -379,7 +386,7 @@ void COxRecord::StartThread(bool enumeration) {
         enumOffered_.clear();
         enumEnded_.assign(threads_.size(), false);
     }
-    if (!noThread_)
+    if (!(enumeration ? noThread_ : serialFetch_))
         for (TOxRecordTh* th : threads_) th->Start();
 }
 

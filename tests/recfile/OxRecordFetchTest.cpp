@@ -10,6 +10,7 @@
 
 #include "OxRecordTestUtil.h"
 #include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrLayout.h"
@@ -56,8 +57,16 @@ Rows Drain(COxRecord& t, int most = -1) {
 
 class OxRecordFetch : public ::testing::Test {
 protected:
-    OxRecordFetch() { SilentPrintErr = true; }
-    ~OxRecordFetch() override { SilentPrintErr = false; }
+    // The readers run however busy the machine is.
+    OxRecordFetch() : byIdle_(OxrReadersByIdle) {
+        SilentPrintErr = true;
+        OxrReadersByIdle = 0;
+    }
+    ~OxRecordFetch() override {
+        SilentPrintErr = false;
+        OxrReadersByIdle = byIdle_;
+    }
+    int byIdle_;
 
     // A table file of the standard columns with n records: i = k, s = "<tag><k>", k = "w<k % 3>".
     std::string MakeFile(const std::string& name, const std::string& tag, int n) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
 #include "recfile/table/OxrBodyCodec.h"
@@ -106,8 +107,16 @@ std::vector<Row> Drain(COxRecord& t, int maxRows = -1) {
 
 class OxRecordThreads : public ::testing::Test {
 protected:
-    OxRecordThreads() { SilentPrintErr = true; }
-    ~OxRecordThreads() override { SilentPrintErr = false; }
+    // The readers run however busy the machine is.
+    OxRecordThreads() : byIdle_(OxrReadersByIdle) {
+        SilentPrintErr = true;
+        OxrReadersByIdle = 0;
+    }
+    ~OxRecordThreads() override {
+        SilentPrintErr = false;
+        OxrReadersByIdle = byIdle_;
+    }
+    int byIdle_;
 };
 
 TEST_F(OxRecordThreads, EveryRowOfEveryFileOnceWithItsIdTextThenTheEnd) {
