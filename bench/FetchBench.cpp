@@ -1,8 +1,8 @@
 // Reading a whole table and enumerating a column's distinct values, beside SQLite on the same rows: the
 // non-blocking fetch of every row of one file, of the same rows spread over four files read by reader
-// threads (when enough processors stand idle, and always) and one after the other without threads, and the distinct values of a string column with
-// 10,000 values (non-blocking enumeration, blocking enumeration, the dictionary listing) against SQLite's
-// full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
+// threads (when enough processors stand idle, and always) and one after the other without threads, and
+// the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
+// enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
