@@ -251,8 +251,8 @@ TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
-// GetRun_OX hands over the record found and the rest of its data block; walking by runs meets every
-// record once, in order, and ends with OXE_NO_GREATER.
+// GetRun_OX hands over the record found and the rest of its data block (or as many as asked); walking by
+// runs meets every record once, in order, and ends with OXE_NO_GREATER.
 TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
     TunablesGuard guard;
     TwoIndexFile f(500);
@@ -285,6 +285,10 @@ TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
     std::string mid = Key8(250);
     ASSERT_GT(GetRun_OX(f.h, mid.data(), 0, out.data(), &first), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + 2), 8), Key8(251));
+    // A short run: the record found and the next two.
+    ASSERT_EQ(GetRun_OX(f.h, mid.data(), 1, out.data(), &first, 3), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + i * 42 + 2), 40), Record(Key8(250 + i), 40, 1));
 }
 
 // COrvex answers look-ups and walks from the runs it keeps as the engine would, and drops them when a
