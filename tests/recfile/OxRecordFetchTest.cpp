@@ -57,16 +57,12 @@ Rows Drain(COxRecord& t, int most = -1) {
 
 class OxRecordFetch : public ::testing::Test {
 protected:
-    // The readers run however busy the machine is.
-    OxRecordFetch() : byIdle_(OxrReadersByIdle) {
+    // The readers run however busy the machine is (tunables_ restores the setting).
+    OxRecordFetch() {
         SilentPrintErr = true;
         OxrReadersByIdle = 0;
     }
-    ~OxRecordFetch() override {
-        SilentPrintErr = false;
-        OxrReadersByIdle = byIdle_;
-    }
-    int byIdle_;
+    ~OxRecordFetch() override { SilentPrintErr = false; }
 
     // A table file of the standard columns with n records: i = k, s = "<tag><k>", k = "w<k % 3>".
     std::string MakeFile(const std::string& name, const std::string& tag, int n) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OxTestUtil.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
@@ -107,16 +108,13 @@ std::vector<Row> Drain(COxRecord& t, int maxRows = -1) {
 
 class OxRecordThreads : public ::testing::Test {
 protected:
-    // The readers run however busy the machine is.
-    OxRecordThreads() : byIdle_(OxrReadersByIdle) {
+    // The readers run however busy the machine is (tunables_ restores the setting).
+    OxRecordThreads() {
         SilentPrintErr = true;
         OxrReadersByIdle = 0;
     }
-    ~OxRecordThreads() override {
-        SilentPrintErr = false;
-        OxrReadersByIdle = byIdle_;
-    }
-    int byIdle_;
+    ~OxRecordThreads() override { SilentPrintErr = false; }
+    oxtest::TunablesGuard tunables_;
 };
 
 TEST_F(OxRecordThreads, EveryRowOfEveryFileOnceWithItsIdTextThenTheEnd) {
