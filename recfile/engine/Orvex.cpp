@@ -153,9 +153,10 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     // scattered ids) would fill every place: an index keeps at most a few runs, and only those are asked.
     constexpr size_t kRuns = 8;
     constexpr int kRunsPerIndex = 3;
-    // A run whose reader went on beyond its first record only by jumping (an enumeration passing over the
-    // rest of a value, look-ups of scattered keys) is followed by a short one: copying the rest of a data
-    // block would serve nobody.
+    // A whole run whose reader went on past all the rest of its data block right after its first record
+    // (an enumeration passing over the rest of a value, look-ups of scattered keys) is followed by a short
+    // one: copying the rest of the next block would likely serve nobody either. A short run is followed
+    // by a whole one again, which may hold what comes next.
     constexpr int kShortRun = 4;
     const uint64_t stamp = RunStamp();
     int ofIndex = 0;
@@ -164,7 +165,7 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     for (size_t i = 0; i < runs_.size() && ofIndex < kRunsPerIndex; ++i) {
         COrvexRun* r = runs_[i].get();
         if (!r->Holds(idx, stamp)) continue;
-        if (ofIndex == 0 && r->LastAnswer() == 0) most = kShortRun;
+        if (ofIndex == 0 && r->LastAnswer() == 0 && !r->IsShort()) most = kShortRun;
         ++ofIndex;
         oldestOfIndex = i;
         const int at = r->Find(key, orEqual);
@@ -193,6 +194,7 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
     // The stamp is taken after the call: it saw the file as it now stands.
     run->SetIndex(idx);
+    run->SetShort(most > 0);
     if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
     return first;
 }
