@@ -1,5 +1,6 @@
 // TOxRecordTh: the reader thread of one file of a table spread over several files. A row reader fetches the
-// file's matching records and hands them to the main table in batches of up to 32 rows; an enumeration
+// file's matching records and hands them to the main table in batches of up to 32 rows (each as the plain
+// body it checked, which the consumer turns into the row); an enumeration
 // reader finds the file's distinct values of the enumeration column and hands them over likewise, in
 // batches of up to 32 values in its file's order. A batch goes over when it is full, or at once when the
 // main table is waiting for this reader. Each reader runs only while its own event is set (the main table
