@@ -2,6 +2,8 @@
 // the record listing worker, with a recording window standing in for the GUI's.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct RecordingView : CProgressView {
     CProgressDialog* dialog;
     static inline int pressAfter = -1;
     static inline int presses = 1;
+    // When set, the press waits (from pass pressAfter on) until it answers true.
+    static inline std::function<bool()> pressWhen;
     int shown = 0;
     bool visible = false;
     bool closeAsked = false;
@@ -37,10 +41,13 @@ struct RecordingView : CProgressView {
         visible = true;
         closeAsked = false;
         dialog->FormShow();
+        bool pressed = false;  // once per show
         for (int pass = 0; visible; ++pass) {
             CheckSynchronize(10);
-            if (pass == pressAfter)
+            if (!pressed && pressAfter >= 0 && pass >= pressAfter && (!pressWhen || pressWhen())) {
                 for (int i = 0; i < presses; ++i) dialog->ButtonClick();
+                pressed = true;
+            }
             if (closeAsked) {
                 closeAsked = false;
                 if (dialog->FormCloseQuery()) visible = false;
@@ -76,12 +83,16 @@ struct RecordingView : CProgressView {
 
 // Installs the recording windows for one test.
 struct Windows {
-    explicit Windows(int pressAfter = -1, int presses = 1) {
+    explicit Windows(int pressAfter = -1, int presses = 1, std::function<bool()> pressWhen = nullptr) {
         RecordingView::pressAfter = pressAfter;
         RecordingView::presses = presses;
+        RecordingView::pressWhen = std::move(pressWhen);
         SetProgressViewFactory([](TProgressKind, CProgressDialog* d) -> CProgressView* { return new RecordingView(d); });
     }
-    ~Windows() { SetProgressViewFactory(nullptr); }
+    ~Windows() {
+        SetProgressViewFactory(nullptr);
+        RecordingView::pressWhen = nullptr;
+    }
     RecordingView* View(CProgressDialog& d) { return static_cast<RecordingView*>(d.View()); }
 };
 
@@ -244,7 +255,7 @@ namespace {
 // A search of ids 0 .. n-1 that answers "no row yet" before every third row; id dup repeats id 0 once.
 struct FakeSearch : CListSource {
     int n;
-    int next = 0;
+    std::atomic<int> next{0};  // read by the test's window while the worker fetches
     int polls = 0;
     bool terminated = false;
     int failAt = -1;
@@ -338,8 +349,9 @@ TEST(Workers, ListingDropsRowsListedBeforeAndCountsErrors) {
 }
 
 TEST(Workers, ListingAbortedMidwayEndsCleanly) {
-    Windows windows(2);  // the button is pressed shortly after the show
     FakeSearch endless(1 << 30);
+    // The button is pressed once the worker has taken rows (however slowly the machine runs it).
+    Windows windows(2, 1, [&endless] { return endless.next.load() > 100; });
     IdSet ids;
     CStringsList rows;
     TGetListDlg dialog;
@@ -353,8 +365,8 @@ TEST(Workers, ListingAbortedMidwayEndsCleanly) {
     dialog.ShowModal();
     EXPECT_TRUE(dialog.Aborted);
     EXPECT_EQ(dialog.Thread(), nullptr);
-    EXPECT_GT(dialog.FinalCount, 0);
-    EXPECT_EQ(dialog.LastCode, 1);
+    EXPECT_GT(dialog.FinalCount, 100);
+    EXPECT_GE(dialog.LastCode, 0);  // not ended: the last poll found a row or none ready yet
     EXPECT_LE(rows.Count(), 1000);
     EXPECT_TRUE(endless.terminated);
     RecordingView* view = windows.View(dialog);
