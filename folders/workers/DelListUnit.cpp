@@ -56,13 +56,14 @@ void TGetListTh::DeleteRun() {
             if (batch.Count() < GlthDelCountMax && !(p == positions - 1 && batch.Count() > 0)) continue;
 
             COxRecord* slot = opened.release();
-            const bool deleted = handle->DeleteRecByIds_b(&slot, table, &batch);
+            int deleted = 0;
+            const bool all = handle->DeleteRecByIds_b(&slot, table, &batch, &deleted);
             opened.reset(slot);
-            if (!deleted) {
+            Count += deleted;  // what is gone, also of a batch that failed
+            if (!all) {
                 ShowError();
                 return;
             }
-            Count += batch.Count();
             batch.Clear();
             batchRows.clear();
             if (DisplayDue()) {
