@@ -5,6 +5,7 @@
 #include "app/log/AboutBox.h"
 #include "app/main/FolderImages.h"
 #include "app/main/StartupFiles.h"
+#include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Files.h"
@@ -37,8 +38,10 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     // 1-4. The window as designed and the collections.
     BuildWindow();
     BuildActions();
+    BuildTreePanel();
     StringGridEx1->SetStripeColor(kStripeColor);
     ResultList = std::make_unique<CStringsList>();
+    Tv1NodeList = std::make_unique<CTv1NodeList>();
     SumRowList = std::make_unique<CStringsList>();
     // 5. File names; the base path's directory becomes the working directory.
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "rtl/AnsiString.h"
+#include "app/tree/TreeSearchHooks.h"
 #include "rtl/StringList.h"
 #include "vcl/Form.h"
+#include "vcl/controls/TreeView.h"
 
+class CDbFolder;
 class CRuleFolder;
 class CStringsList;
+class CTv1NodeList;
 class TAboutBox;
 class TAction;
 class TActionList;
@@ -62,12 +66,26 @@ public:
     TAction* FileLog;
     TAction* HelpAbout;
     TAction* SetLooks;
+    TAction* SplitTreeView;
+    TAction* ShowTreeView;
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
     CRuleFolder* TopFolder = nullptr;  // owned: the root of the definitions, from the folder tree file
     std::unique_ptr<CStringsList> ResultList;
     TTreeNode* PopupTreeNode = nullptr;
+    // The folder tree panel (app/tree): the nodes listed together, the pre-fetched base folder of a
+    // derived folder with its rows, the folder of the previous result, and the switch with which folder
+    // commands keep the tree from being rebuilt while they change definitions.
+    std::unique_ptr<CTv1NodeList> Tv1NodeList;
+    CDbFolder* PluralFol = nullptr;
+    std::unique_ptr<CStringsList> PluralFolList;
+    CDbFolder* PreFolder = nullptr;
+    bool TreeRefreshOff = false;
+    TTreeSearchHooks TreeSearch;  // installed by the search road
+    // An expansion, collapse or rebuild of the tree is running (its change handlers are parked): collapse
+    // and drag and drop refuse to act.
+    bool TreeBusy = false;
     AnsiString BaseCaption;
     int CurTab = 0;
     std::unique_ptr<CStringsList> SumRowList;
@@ -136,8 +154,40 @@ public:
     // The text without its CR and LF characters.
     static AnsiString strip_crlf(const AnsiString& text);
 
+    // ---- Folder tree panel (app/tree/MainFormTree*.cpp). Handlers serve both views.
+    void TreeView1Expanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+    void TreeView1Expanded(TObject* Sender, TTreeNode* Node);
+    void TreeView1Collapsing(TObject* Sender, TTreeNode* Node, bool& AllowCollapse);
+    // A node leaves either view: every reference to it (listed node, popup node, listed set, the base
+    // folder of its folder) is dropped.
+    void TreeView1Deletion(TObject* Sender, TTreeNode* Node);
+    void TreeView1CustomDrawItem(TObject* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw);
+    // Prepares PluralFol and PluralFolList for an expansion or selection of folder.
+    void CheckPluralFol(CDbFolder* folder);
+    // The expansion worker's work: the folder makes its children.
+    static void ExpandProc1(CDbFolder* folder);
+    // Rebuilds the subtree of node from the definitions (null: the whole tree) and mirrors the tree.
+    void RefreshTreeView(TTreeNode* node);
+    void RefreshTreeNodeHir(TTreeNode* node);
+    void RemakeTreeNode(TTreeNode* node);
+    // Deletes a node with its subtree, dropping every reference to it.
+    void NodeDelete(TTreeNode* node);
+    // Rebuilds the node of the parent definition of a changed folder, searched below node.
+    void HirRefreshTV(TTreeNode* node, CRuleFolder* folder);
+    // The node of a definition, searched in the expanded part of the tree from start; null when none.
+    TTreeNode* FindRuleNode(CRuleFolder* folder, TTreeNode* start);
+    TTreeNode* FindRuleNodeHir(CRuleFolder* folder, TTreeNode* node);
+    // Mirrors the working tree into the second view (always TreeView1 into TreeView2).
+    void SyncTreeView(TTreeView* source, TTreeView* target);
+    void SyncTreeNode(TTreeView* sourceView, TTreeNode* s, TTreeView* targetView, TTreeNode* t);
+    void SplitTreeViewExecute();
+    void ShowTreeViewExecute();
+    // Enables SplitTreeView exactly while the second view is closed.
+    void UpdateSplitTreeView();
+
 private:
     void BuildWindow();
+    void BuildTreePanel();
     void BuildActions();
     bool destroyed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
+#include "app/workers/ProgressForm.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
     try {
         InstallErrorReporting();
+        InstallProgressWindows();
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
         DebugInfoForm = new TDebugInfoForm(nullptr);
