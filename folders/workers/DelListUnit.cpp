@@ -64,6 +64,8 @@ void TGetListTh::DeleteRun() {
                 ShowError();
                 return;
             }
+            // The delete-stage script for every row of the batch, in order.
+            for (int index : batchRows) DelFolder->DoCommand_a(RfCmdDelete, DelCaps, DelRows, index, true);
             batch.Clear();
             batchRows.clear();
             if (DisplayDue()) {

@@ -61,14 +61,29 @@ struct Deletion {
 };
 }  // namespace
 
-TEST(DelList, DeletesExactlyTheListedRecordsInBatchesOf32) {
+TEST(DelList, DeletesExactlyTheListedRecordsInBatchesOf32WithTheStageScriptPerRow) {
     Deletion d(70);
     d.Below(40);
+    // The delete-stage script marks the row it ran for, once per run.
+    d.t.table.SearchCmdName = "削除処理";
+    d.t.table.SearchCmd = "setvalue('name', name + '済')";
+    d.t.table.ActionFlags |= 0x2000;  // scene: at delete
     int deleted = -1;
     EXPECT_TRUE(d.Run(deleted));
     EXPECT_EQ(deleted, 40);
     EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 8}));
     EXPECT_EQ(d.Left(), Deletion::Range(40, 70));
+    int ran = 0;
+    for (int i = 0; i < d.rows.Count(); ++i) {
+        const AnsiString a = d.rows.Get(i, d.t.Col("T.a")), name = d.rows.Get(i, d.t.Col("T.name"));
+        if (std::stoi(a.str()) < 40) {
+            EXPECT_EQ(name, "n" + a + "済");
+            ++ran;
+        } else {
+            EXPECT_EQ(name, "n" + a);
+        }
+    }
+    EXPECT_EQ(ran, 40);
 }
 
 TEST(DelList, RepeatedIdsAndPositionsOutOfRangeAreSkipped) {
