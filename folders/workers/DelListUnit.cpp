@@ -24,7 +24,14 @@ void TGetListTh::ShowCount() {
 void TGetListTh::ShowError() {
     const AnsiString text = PrintErrStr();
     if (text.IsEmpty()) return;
-    Synchronize([&] { QvMessageBox(text, "エラー", 0); });
+    MsgText = Cp932ToUtf16(text);
+    MsgCaption = Cp932ToUtf16("エラー");
+    MsgFlags = 0;
+    Synchronize([this] { DoMsgBox(); });
+}
+
+void TGetListTh::DoMsgBox() {
+    MsgResult = QvMessageBox(Utf16ToCp932(MsgText), Utf16ToCp932(MsgCaption), MsgFlags);
 }
 
 void TGetListTh::DeleteRun() {
