@@ -28,6 +28,8 @@
 
 namespace {
 
+using bench::Caption;
+
 using bench::Rows;
 
 const char* const kShops[] = {"東京本店", "大阪支店", "名古屋支店", "札幌営業所", "福岡支店", "横浜支店",
@@ -83,17 +85,6 @@ struct Recids : CRecidRegistry {
     CListViewRecids ids;
     int AddRec(TStringList* row) override { return ids.AddRec(row); }
 };
-
-CCapInfo* Caption(CCapInfoList& list, const char* column, const char* heading, int type) {
-    auto* cap = new CCapInfo;
-    cap->DbName = AnsiString("T.") + column;
-    cap->Name = heading;
-    cap->Type = type;
-    cap->SrcType = type;
-    cap->Visible = true;
-    list.Add(cap);
-    return cap;
-}
 
 void BM_FolderListingSummary(benchmark::State& state) {
     SilentPrintErr = true;
@@ -164,8 +155,8 @@ void BM_SqliteGroupBy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FolderListingSummary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteGroupBy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderListingSummary)->Unit(benchmark::kMillisecond)->UseRealTime();  // the rows are taken on the worker thread
+BENCHMARK(BM_SqliteGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     return bench::RunBenchmarks(argc, argv, [] {
