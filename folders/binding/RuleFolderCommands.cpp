@@ -1,13 +1,12 @@
 // Rule folder: the runners of the command stages. Each run builds a script binding for the call over the
 // given captions and rows, runs the folder's script (or a given one) on one row and destroys the binding.
 // Runs over many rows go to the confirm-and-run dialog that the windows install.
-#include <cstring>
-
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/binding/ScriptHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ void Prepare(CRuleMacro& binding, RfCmdStage stage, CCapInfoList* caps, CStrings
     binding.CurRow = binding.SetRow = rows && index >= 0 && index < rows->Count() ? rows->Get(index) : nullptr;
 }
 
-bool IsScriptSeparator(char c) { return c != 0 && std::strchr(" \r\n\t,;:", c) != nullptr; }
 
 }  // namespace
 
@@ -132,7 +130,7 @@ bool CRuleFolder::CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiStr
         if (!macro->GetMacroExpr(p, length, result)) return false;
         if (length <= 0) return false;  // nothing read: the rest cannot be an expression
         p += length;
-        while (p < end && IsScriptSeparator(*p)) ++p;
+        while (p < end && TQvStrMacro::IsScriptSeparator(*p)) ++p;
     }
     return true;
 }
