@@ -172,7 +172,12 @@ void TFormMain::ClearMain() {
     }
     ResultList->ClearItems();
     SumRowList->ClearItems();
+    // The run-time folders may be gone with the definitions: the nodes let go of them first.
+    ForgetNodeData(TreeView1);
     Tv1NodeList->reset();
+    PluralFol = nullptr;
+    PluralFolList.reset();
+    PreFolder = nullptr;
     TreeView1->Items()->Clear();
     SyncTreeView(TreeView1, TreeView2);
     SortKeyClear();

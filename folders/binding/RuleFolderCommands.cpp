@@ -10,19 +10,6 @@
 
 namespace {
 
-// Turns error boxes into log entries for its lifetime and gives the quiet flag back its value after,
-// also when an exception passes.
-class TQuietErrors {
-public:
-    TQuietErrors() : saved_(SilentPrintErr.exchange(true)) {}
-    ~TQuietErrors() { SilentPrintErr = saved_; }
-    TQuietErrors(const TQuietErrors&) = delete;
-    TQuietErrors& operator=(const TQuietErrors&) = delete;
-
-private:
-    bool saved_;
-};
-
 // Prepares binding for row index of rows: the captions and their column names, the rows, their count,
 // the row number, the current and setvalue row, the stage.
 void Prepare(CRuleMacro& binding, RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index, int rowCount,
@@ -91,7 +78,7 @@ bool CRuleFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList
     if (!run) return true;
     CRuleMacro binding(this);
     Prepare(binding, stage, caps, rows, index, 1, 1);
-    TQuietErrors quiet;
+    QuietErrorsScope quiet;
     AnsiString result;
     const AnsiString script = SearchCmd;  // the script may change the folder it belongs to
     return binding.GetMacroExpr(&script, result);
@@ -100,7 +87,7 @@ bool CRuleFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList
 bool CRuleFolder::DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
                               int index, AnsiString& result) {
     if (!rows || index < 0 || index >= rows->Count()) return false;
-    TQuietErrors quiet;
+    QuietErrorsScope quiet;
     CRuleMacro binding(this);
     Prepare(binding, stage, caps, rows, index, rows->Count(), index + 1);
     return CmdFunc_b(&binding, script, result);
