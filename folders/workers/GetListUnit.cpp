@@ -19,18 +19,11 @@ constexpr uint32_t kShowIntervalMs = 250;
 // ---- TGetListTh
 
 void TGetListTh::Execute() {
-    const bool saved = SilentPrintErr;
-    SilentPrintErr = true;
-    try {
-        if (Mode == ModeDelete)
-            DeleteRun();
-        else
-            ListRun();
-    } catch (...) {
-        SilentPrintErr = saved;
-        throw;
-    }
-    SilentPrintErr = saved;
+    QuietErrorsScope quiet;  // given back also when an exception passes
+    if (Mode == ModeDelete)
+        DeleteRun();
+    else
+        ListRun();
 }
 
 void TGetListTh::CatchError(const AnsiString& text) {
