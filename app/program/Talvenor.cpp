@@ -10,6 +10,9 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
+#include "app/search/ListFetch.h"
+#include "app/search/ProgressForm.h"
+#include "folders/workers/GetListUnit.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
 
@@ -22,12 +25,16 @@ int main(int argc, char** argv) {
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
     try {
         InstallErrorReporting();
+        InstallProgressForms();
+        GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
         DebugInfoForm = new TDebugInfoForm(nullptr);
         Application->MainForm = main;
         Application->Run();
         delete main;
+        delete GetListDlg;
+        GetListDlg = nullptr;
         delete DebugInfoForm;
         delete FormLog;
         RemoveErrorReporting();
