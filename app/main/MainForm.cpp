@@ -5,6 +5,7 @@
 #include "app/log/AboutBox.h"
 #include "app/main/FolderImages.h"
 #include "app/main/StartupFiles.h"
+#include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -41,8 +42,10 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     // 1-4. The window as designed and the collections.
     BuildWindow();
     BuildActions();
+    BuildTreePanel();
     StringGridEx1->SetStripeColor(kStripeColor);
     ResultList = std::make_unique<CStringsList>();
+    Tv1NodeList = std::make_unique<CTv1NodeList>();
     SumRowList = std::make_unique<CStringsList>();
     BuildSearchRoad();
     // 5. File names; the base path's directory becomes the working directory.

@@ -8,17 +8,20 @@
 #include <vector>
 
 #include "rtl/AnsiString.h"
+#include "app/tree/TreeSearchHooks.h"
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
+#include "vcl/controls/TreeView.h"
 
 class CCapInfoList;
 class CDbFolder;
+class CGridUtil;
 class CListViewRecids;
 class CRuleFolder;
 class CStringsList;
 class CSummaryMod;
-class CGridUtil;
+class CTv1NodeList;
 class TGetListDlg;
 class TAboutBox;
 class TAction;
@@ -69,12 +72,26 @@ public:
     TAction* FileLog;
     TAction* HelpAbout;
     TAction* SetLooks;
+    TAction* SplitTreeView;
+    TAction* ShowTreeView;
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
     CRuleFolder* TopFolder = nullptr;  // owned: the root of the definitions, from the folder tree file
     std::unique_ptr<CStringsList> ResultList;
     TTreeNode* PopupTreeNode = nullptr;
+    // The folder tree panel (app/tree): the nodes listed together, the pre-fetched base folder of a
+    // derived folder with its rows, the folder of the previous result, and the switch with which folder
+    // commands keep the tree from being rebuilt while they change definitions.
+    std::unique_ptr<CTv1NodeList> Tv1NodeList;
+    CDbFolder* PluralFol = nullptr;
+    std::unique_ptr<CStringsList> PluralFolList;
+    CDbFolder* PreFolder = nullptr;
+    bool TreeRefreshOff = false;
+    TTreeSearchHooks TreeSearch;  // installed by the search road
+    // An expansion, collapse or rebuild of the tree is running (its change handlers are parked): collapse
+    // and drag and drop refuse to act.
+    bool TreeBusy = false;
     AnsiString BaseCaption;
     int CurTab = 0;
     std::unique_ptr<CStringsList> SumRowList;
@@ -143,6 +160,37 @@ public:
     // The text without its CR and LF characters.
     static AnsiString strip_crlf(const AnsiString& text);
 
+    // ---- Folder tree panel (app/tree/MainFormTree*.cpp). Handlers serve both views.
+    void TreeView1Expanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+    void TreeView1Expanded(TObject* Sender, TTreeNode* Node);
+    void TreeView1Collapsing(TObject* Sender, TTreeNode* Node, bool& AllowCollapse);
+    // A node leaves either view: every reference to it (listed node, popup node, listed set, the base
+    // folder of its folder) is dropped.
+    void TreeView1Deletion(TObject* Sender, TTreeNode* Node);
+    void TreeView1CustomDrawItem(TObject* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw);
+    // Prepares PluralFol and PluralFolList for an expansion or selection of folder.
+    void CheckPluralFol(CDbFolder* folder);
+    // The expansion worker's work: the folder makes its children.
+    static void ExpandProc1(CDbFolder* folder);
+    // Rebuilds the subtree of node from the definitions (null: the whole tree) and mirrors the tree.
+    void RefreshTreeView(TTreeNode* node);
+    void RefreshTreeNodeHir(TTreeNode* node);
+    void RemakeTreeNode(TTreeNode* node);
+    // Deletes a node with its subtree, dropping every reference to it.
+    void NodeDelete(TTreeNode* node);
+    // Rebuilds the node of the parent definition of a changed folder, searched below node.
+    void HirRefreshTV(TTreeNode* node, CRuleFolder* folder);
+    // The node of a definition, searched in the expanded part of the tree from start; null when none.
+    TTreeNode* FindRuleNode(CRuleFolder* folder, TTreeNode* start);
+    TTreeNode* FindRuleNodeHir(CRuleFolder* folder, TTreeNode* node);
+    // Mirrors the working tree into the second view (always TreeView1 into TreeView2).
+    void SyncTreeView(TTreeView* source, TTreeView* target);
+    void SyncTreeNode(TTreeView* sourceView, TTreeNode* s, TTreeView* targetView, TTreeNode* t);
+    void SplitTreeViewExecute();
+    void ShowTreeViewExecute();
+    // Enables SplitTreeView exactly while the second view is closed.
+    void UpdateSplitTreeView();
+
     // ---- The search road and the folder selection (app/search)
     bool IncSearch = false;                       // a folder is being added to the listed ones
     std::unique_ptr<CListViewRecids> ListRecids;  // the record ids of the shown rows
@@ -195,13 +243,10 @@ public:
     void StringGridEx1TopLeftChanged();
 
     // ---- Folder selection in the tree (app/search/MainFormSelect.cpp)
-    void TreeView1Changing(TObject* Sender, TTreeNode* Node, bool& AllowChange);
     void TreeView1Change(TObject* Sender, TTreeNode* Node);
     void TreeView1Change_a(TObject* Sender, TTreeNode* Node, CRuleFolder* ActionFolder, bool ClearListing,
                            bool AddToListing);
     void TreeNodeChange(TTreeNode* Node);
-    void TreeView1Deletion(TObject* Sender, TTreeNode* Node);
-    void TreeView1MouseDown(TObject* Sender, int Button, int X, int Y);
     // The node's path: the texts from the root down, each followed by a TAB.
     static UnicodeString GetTreeNodePath(TTreeNode* Node);
     // The node's title: "/" before each text from the root down; a shortcut adds "【" target "】".
@@ -212,6 +257,7 @@ public:
 
 private:
     void BuildWindow();
+    void BuildTreePanel();
     void BuildActions();
     bool destroyed_ = false;
 };

@@ -11,7 +11,10 @@
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "folders/base/StringsList.h"
-#include "folders/defs/RuleFolder.h"
+#include "app/tree/TreeNodeData.h"
+#include "app/tree/Tv1NodeList.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
@@ -126,24 +129,20 @@ void TFormMain::InitTopFolder(bool fillTree) {
     else StatusBar1->SetPanelText(0, treeFile);
     // 6.
     if (UserHooks().LogSetRuleFolder) UserHooks().LogSetRuleFolder(TopFolder);
-    // 7. The root and the first level the user may see.
+    // 7. The root's run-time node makes its children; the root and the first level the user may see.
+    CDbFolder* top = static_cast<CTopRuleFolder*>(TopFolder)->GetDbFolder();  // always a root
+    top->UpdateChildren();
     TTreeNodes* nodes = TreeView1->Items();
     nodes->BeginUpdate();
     nodes->Clear();
-    TTreeNode* root = nodes->AddObject(nullptr, TopFolder->Name, TopFolder);
-    root->SetImageIndex(TopFolder->GetImageIndex(false));
-    root->SetSelectedIndex(TopFolder->GetImageIndex(true));
-    for (int i = 0; i < TopFolder->Children.Count(); ++i) {
-        CRuleFolder* child = TopFolder->Children.Get(i);
-        if (!QvUserCheckAccess(child, 32)) continue;
-        TTreeNode* node = nodes->AddChildObject(root, child->Name, child);
-        node->SetHasChildren(child->Children.Count() > 0);
-        node->SetImageIndex(child->GetImageIndex(false));
-        node->SetSelectedIndex(child->GetImageIndex(true));
-    }
+    TTreeNode* root = nodes->AddObject(nullptr, TopFolder->Name, top);
+    root->SetImageIndex(top->GetImageIndex(false));
+    root->SetSelectedIndex(top->GetImageIndex(true));
+    for (int i = 0; i < top->Children.Count(); ++i) AddFolderNode(nodes, root, top->Children.Get(i));
     root->Expand(false);
     TreeView1->SetSelected(root);
     nodes->EndUpdate();
+    SyncTreeView(TreeView1, TreeView2);
 }
 
 void TFormMain::StartTalvenor() {
@@ -173,8 +172,9 @@ void TFormMain::ClearMain() {
     }
     ResultList->ClearItems();
     SumRowList->ClearItems();
+    Tv1NodeList->reset();
     TreeView1->Items()->Clear();
-    TreeView2->Items()->Clear();
+    SyncTreeView(TreeView1, TreeView2);
     SortKeyClear();
 }
 

@@ -11,7 +11,8 @@
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
-#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/Files.h"
 #include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
@@ -103,7 +104,7 @@ TEST_F(MainWindow, WithoutUserManagementTheTreeShowsTheRoot) {
     EXPECT_EQ(w->StatusBar1->PanelText(0), AnsiString("books.fld"));
     TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->Data, w->TopFolder);
+    EXPECT_EQ(root->Data, static_cast<CTopRuleFolder*>(w->TopFolder)->GetDbFolder());
     EXPECT_EQ(w->TreeView1->Selected(), root);
     EXPECT_FALSE(w->FileLog->Visible());
     // Closing writes the settings to the base path, and asks nothing about unchanged definitions.

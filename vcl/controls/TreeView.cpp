@@ -2,6 +2,9 @@
 #include "vcl/controls/TreeView.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <vector>
 
 #include "vcl/QtText.h"
 #include "vcl/controls/ImageList.h"
@@ -67,6 +70,42 @@ TTreeView* TTreeNode::TreeView() const { return dynamic_cast<TTreeView*>(treeWid
 
 void TTreeNode::Delete() { delete this; }
 
+void TTreeNode::DeleteChildren() {
+    while (childCount() > 0) delete child(childCount() - 1);
+}
+
+TTreeNode::~TTreeNode() {
+    // Attached to a view: the children go first, each telling the view, then this node tells it. Without
+    // a view (the view is clearing or going) the base frees the children silently.
+    TTreeView* view = TreeView();
+    if (!view) return;
+    DeleteChildren();
+    if (view->OnDeletion) view->OnDeletion(view, this);
+}
+
+void TTreeNode::MoveTo(int index) {
+    QTreeWidgetItem* parentItem = parent();
+    QTreeWidget* view = treeWidget();
+    const int from = Index();
+    if (from < 0 || from == index) return;
+    // The view forgets the expanded state of items taken out; the subtree's states go back after the move.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> states;
+    std::vector<QTreeWidgetItem*> walk{this};
+    while (!walk.empty()) {
+        QTreeWidgetItem* item = walk.back();
+        walk.pop_back();
+        states.emplace_back(item, item->isExpanded());
+        for (int i = 0; i < item->childCount(); ++i) walk.push_back(item->child(i));
+    }
+    QSignalBlocker quiet(view);
+    QTreeWidgetItem* current = view ? view->currentItem() : nullptr;
+    QTreeWidgetItem* taken = parentItem ? parentItem->takeChild(from) : view->takeTopLevelItem(from);
+    if (parentItem) parentItem->insertChild(index, taken);
+    else view->insertTopLevelItem(index, taken);
+    for (auto& [item, expanded] : states) item->setExpanded(expanded);
+    if (view && current) view->setCurrentItem(current);
+}
+
 TTreeNode* TTreeNodes::Add(TTreeNode*, const AnsiString& text) { return AddChildObject(nullptr, text, nullptr); }
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode*, const AnsiString& text, void* data) {
@@ -86,7 +125,11 @@ TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const AnsiString& text,
     return node;
 }
 
-void TTreeNodes::Clear() { owner_->clear(); }
+void TTreeNodes::Clear() {
+    // One by one, so that every node tells OnDeletion.
+    while (owner_->topLevelItemCount() > 0) delete owner_->topLevelItem(owner_->topLevelItemCount() - 1);
+    owner_->clear();
+}
 
 int TTreeNodes::Count() const {
     int n = 0;
@@ -98,32 +141,100 @@ TTreeNode* TTreeNodes::GetFirstNode() const { return static_cast<TTreeNode*>(own
 void TTreeNodes::BeginUpdate() { owner_->setUpdatesEnabled(false); }
 void TTreeNodes::EndUpdate() { owner_->setUpdatesEnabled(true); }
 
+// Asks the view's OnCustomDrawItem for each item's font and brush before the item is drawn.
+class TTreeView::ItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ItemDelegate(TTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!view_->OnCustomDrawItem) return;
+        auto* node = static_cast<TTreeNode*>(view_->itemFromIndex(index));
+        if (!node) return;
+        TCanvas& canvas = view_->canvas_;
+        canvas.Font().Assign(view_->Font());
+        // No colour until the handler sets one: a colour set equal to the view's still counts as set,
+        // so that it applies to a selected item too.
+        canvas.Font().SetColor(clNone);
+        canvas.Brush().Color = view_->Color();
+        canvas.Brush().Style = bsSolid;
+        TCustomDrawState state;
+        if (option->state & QStyle::State_Selected) state << cdsSelected;
+        if (option->state & QStyle::State_HasFocus) state << cdsFocused;
+        if (!(option->state & QStyle::State_Enabled)) state << cdsDisabled;
+        if (option->state & QStyle::State_MouseOver) state << cdsHot;
+        bool defaultDraw = true;
+        view_->OnCustomDrawItem(view_, node, state, defaultDraw);
+        const TColor textColor = canvas.Font().Color();
+        if (textColor != clNone) {
+            const QColor text = ToQColor(textColor);
+            option->palette.setColor(QPalette::Text, text);
+            option->palette.setColor(QPalette::HighlightedText, text);
+        }
+        canvas.Font().SetColor(view_->Font().Color());
+        if (canvas.Font() != view_->Font()) {
+            option->font = canvas.Font().ToQFont();
+            option->fontMetrics = QFontMetrics(option->font);
+        }
+        if (canvas.Brush().Color != view_->Color()) option->backgroundBrush = QBrush(ToQColor(canvas.Brush().Color));
+    }
+
+private:
+    TTreeView* view_;
+};
+
 TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this), nodes_(this) {
     RouteInput(this, viewport(), false);
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ItemDelegate(this));
     QObject::connect(this, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
         if (OnChange) OnChange(this, static_cast<TTreeNode*>(now));
     });
     QObject::connect(this, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
-        bool allow = true;
-        if (OnExpanding) OnExpanding(this, static_cast<TTreeNode*>(item), allow);
-        if (!allow) item->setExpanded(false);
+        if (!undoing_) NodeExpanded(static_cast<TTreeNode*>(item));
     });
     QObject::connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
-        bool allow = true;
-        if (OnCollapsing) OnCollapsing(this, static_cast<TTreeNode*>(item), allow);
-        if (!allow) item->setExpanded(true);
+        if (!undoing_) NodeCollapsed(static_cast<TTreeNode*>(item));
     });
+}
+
+void TTreeView::NodeExpanded(TTreeNode* node) {
+    bool allow = true;
+    if (OnExpanding) OnExpanding(this, node, allow);
+    if (!allow) {
+        undoing_ = true;
+        node->setExpanded(false);
+        undoing_ = false;
+        return;
+    }
+    if (OnExpanded) OnExpanded(this, node);
+}
+
+void TTreeView::NodeCollapsed(TTreeNode* node) {
+    bool allow = true;
+    if (OnCollapsing) OnCollapsing(this, node, allow);
+    if (!allow) {
+        undoing_ = true;
+        node->setExpanded(true);
+        undoing_ = false;
+        return;
+    }
+    if (OnCollapsed) OnCollapsed(this, node);
 }
 
 // Nodes go before the control half of the object, so no handler sees a half-destroyed view.
 TTreeView::~TTreeView() {
     OnChange = nullptr;
     OnExpanding = nullptr;
+    OnExpanded = nullptr;
     OnCollapsing = nullptr;
+    OnCollapsed = nullptr;
+    OnDeletion = nullptr;
+    OnCustomDrawItem = nullptr;
     clear();
 }
 
@@ -131,6 +242,12 @@ TTreeNode* TTreeView::Selected() const { return static_cast<TTreeNode*>(currentI
 void TTreeView::SetSelected(TTreeNode* node) { setCurrentItem(node); }
 
 TTreeNode* TTreeView::GetNodeAt(int X, int Y) const { return static_cast<TTreeNode*>(itemAt(X, Y)); }
+
+TTreeNode* TTreeView::TopItem() const { return static_cast<TTreeNode*>(itemAt(QPoint(0, 0))); }
+
+void TTreeView::SetTopItem(TTreeNode* node) {
+    if (node) scrollToItem(node, QAbstractItemView::PositionAtTop);
+}
 
 void TTreeView::SetImages(TImageList* images) {
     images_ = images;

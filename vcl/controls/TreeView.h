@@ -1,11 +1,17 @@
 // TTreeView, TTreeNodes and TTreeNode: a tree of text nodes with pictures from an image list (one for the
 // normal and one for the selected state), a pointer of the owner's on each node, an expand button shown on
-// request before the children exist, and the selection, expanding and collapsing events.
+// request before the children exist, the selection, expanding, collapsing and deletion events, and the
+// owner's drawing of each item (font and brush set on the view's canvas before the item is drawn).
+//
+// Expanding and collapsing are asked of the handlers as the user or the program opens or closes a node; a
+// refused change is undone without asking again. A deleted node tells OnDeletion, its children first.
 #pragma once
 #include <QTreeWidget>
 #include <functional>
 
+#include "vcl/Canvas.h"
 #include "vcl/Control.h"
+#include "vcl/Set.h"
 
 class TImageList;
 class TTreeView;
@@ -35,6 +41,11 @@ public:
     TTreeView* TreeView() const;
     // Removes the node with its children from the tree and frees it.
     void Delete();
+    // Deletes every child (last to first).
+    void DeleteChildren();
+    // Moves the node, with its subtree and expanded state, to index among its parent's children.
+    void MoveTo(int index);
+    ~TTreeNode() override;
 
 private:
     friend class TTreeNodes;
@@ -57,7 +68,7 @@ public:
     // A new last child of parent (a top-level node when parent is null).
     TTreeNode* AddChild(TTreeNode* parent, const AnsiString& text);
     TTreeNode* AddChildObject(TTreeNode* parent, const AnsiString& text, void* data);
-    // Deletes every node.
+    // Deletes every node (each tells OnDeletion).
     void Clear();
     // Every node of the tree, at any depth.
     int Count() const;
@@ -72,6 +83,13 @@ private:
 
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+
+enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };
+using TCustomDrawState = TSet<TCustomDrawStateItem>;
+// Before an item is drawn: the handler sets Canvas()'s font and brush; DefaultDraw stays true.
+using TTVCustomDrawItemEvent =
+    std::function<void(TObject* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw)>;
 
 class TTreeView : public QTreeWidget, public TControl {
 public:
@@ -93,14 +111,29 @@ public:
     void SetShowRoot(bool v);
     // A right click selects the node under the pointer.
     bool RightClickSelect = false;
+    // The first node shown at the top; setting scrolls it there.
+    TTreeNode* TopItem() const;
+    void SetTopItem(TTreeNode* node);
+    // The canvas of item drawing: its font and brush hold the item's look while OnCustomDrawItem runs.
+    TCanvas& Canvas() { return canvas_; }
 
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
     TTVExpandingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVExpandedEvent OnDeletion;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    class ItemDelegate;
+    void NodeExpanded(TTreeNode* node);
+    void NodeCollapsed(TTreeNode* node);
+
     TTreeNodes nodes_;
     TImageList* images_ = nullptr;
+    TCanvas canvas_;
+    bool undoing_ = false;  // a refused expansion or collapse is being undone
 };

@@ -1,0 +1,34 @@
+// The typed reading of the folder tree's node data.
+#include "app/tree/TreeNodeData.h"
+
+#include "app/main/UserHooks.h"
+#include "folders/runtime/DbFolder.h"
+#include "vcl/controls/TreeView.h"
+
+CDbFolder* NodeFolder(const TTreeNode* node) { return node ? static_cast<CDbFolder*>(node->Data) : nullptr; }
+
+CRuleFolder* NodeRuleFolder(const TTreeNode* node) {
+    CDbFolder* folder = NodeFolder(node);
+    return folder ? folder->RuleFolder : nullptr;
+}
+
+TTreeNode* MirroredNode(const TTreeNode* node) { return node ? static_cast<TTreeNode*>(node->Data) : nullptr; }
+
+TTreeNode* AddFolderNode(TTreeNodes* nodes, TTreeNode* parent, CDbFolder* folder) {
+    if (!QvUserCheckAccess(folder->RuleFolder, 32)) return nullptr;
+    TTreeNode* node = nodes->AddChildObject(parent, folder->Name, folder);
+    SetFolderNodeLook(node, folder);
+    return node;
+}
+
+void SetFolderNodeLook(TTreeNode* node, CDbFolder* folder) {
+    node->SetHasChildren(folder->HasChildren());
+    node->SetImageIndex(folder->GetImageIndex(false));
+    node->SetSelectedIndex(folder->GetImageIndex(true));
+}
+
+bool NodeInSubtree(const TTreeNode* node, const TTreeNode* top) {
+    for (const TTreeNode* n = node; n; n = n->Parent())
+        if (n == top) return true;
+    return false;
+}
