@@ -30,8 +30,10 @@ class CDbFolder;
 class CDbFolderList;
 class CRecFileList;
 class CStringsList;
-class TReadingTh;
+class CCsvListSource;
+class CListViewRecids;
 class TCardDlg;
+class TPopupMenu;
 class TTreeView;
 
 class CRuleFolder {
@@ -285,6 +287,74 @@ public:
 
     // Registers on the data handle the tables that texts and text name; a plain folder has nothing to do.
     virtual void CheckTable(TStringList* texts, const AnsiString& text);
+
+    // ---- Listing records (RuleFolderListing.cpp). One listing per folder at a time: ListStart, then
+    // ListNext until false or ListNextNB until negative, then ListEnd. The listing handle and the listed-row
+    // count are used by one thread at a time (the GUI thread or the listing worker it waits for).
+
+    // Starts a listing of cols (comma text of stored names) under the OR of conds through the data handle,
+    // with the table set told the folder's run-time name, table and fiscal start, and the computed columns
+    // that cols and conds name registered. The joined condition; empty when a listing runs already or
+    // there is no handle (nothing started then).
+    virtual AnsiString ListStart(TStringList* conds, const AnsiString& cols);
+    // The next row, blocking; false at the end, without a listing or at the row limit (MaxSearch >= 0).
+    virtual bool ListNext(TStringList* row);
+    // Non-blocking: 1 a row, 0 none ready yet, -1 the end or an error. ListNextNB_a with the limit applied.
+    virtual int ListNextNB(TStringList* row);
+    // The same; ignoreLimit goes on past the row limit. A CSV-bound folder delivers the import's records
+    // that satisfy its condition, without limit.
+    virtual int ListNextNB_a(TStringList* row, bool ignoreLimit);
+    // The CSV-bound delivery alone (-1 without a bound import); flag is not used.
+    virtual int ListNextNB_f(TStringList* row, bool flag);
+    // Ends the listing and forgets its handle; nothing while the folder is bound to a CSV import.
+    virtual void ListEnd();
+    // Does nothing (the CSV-bound delivery needs no end of its own).
+    virtual void ListEnd_f();
+    // Pauses the running fetch so that a continued listing resumes it; the listing stays.
+    virtual void ListTerminate();
+    // Starts the CSV-bound delivery: restarts the bound import's reading and gives it the joined condition
+    // "(c1) OR (c2) ..." parsed against the import's captions; returns that text. Empty, nothing started,
+    // without a bound import or when its reading cannot start. caps is not used.
+    virtual AnsiString ListStart_f(TStringList* conds, CCapInfoList* caps);
+    // Keeps the result's record-id registry (not owned) for the operations that skip rows already shown.
+    virtual void SetListViewRecids(CListViewRecids* recids);
+
+    // ---- CSV binding (RuleFolderListing.cpp): at most one folder of a tree lists a running import.
+
+    // Unbinds the whole tree, then binds this folder to reader (not owned).
+    void SetCsvDb(CCsvListSource* reader);
+    // Unbinds this folder; with Hir also every folder below it; All unbinds the whole tree.
+    void ClearCsvDb();
+    void ClearCsvDbHir();
+    void ClearCsvDbAll();
+    // Whether the folder lists a CSV import.
+    bool IsCsvBound() const { return (EditMask & EditCsvRows) != 0; }
+
+    // ---- Writing records (RuleFolderWrite.cpp). Writes are record by record; nothing is buffered.
+
+    // The condition that names one record of table by its record-id text: "table.__REC__ID__ = 'f_n'" for
+    // a record of a further file, "table.__REC__ID__ = n" for a plain id; empty for any other text.
+    static AnsiString RecIdCond(const AnsiString& table, const AnsiString& id);
+    // The handle's write brackets; true (also without a handle).
+    virtual bool BeginWrite();
+    virtual bool EndWrite();
+    // Writes the edited row (cells in caption order) to its record: the columns of the record-id
+    // caption's table. False without a handle or record-id caption, when the id cell names no record
+    // (nothing is written) or the write fails.
+    virtual bool UpdateData(CCapInfoList* caps, TStringList* row);
+    // Sets column to value on the records of rows (a column of a related table is converted first); true
+    // when every record was updated.
+    virtual bool UpdateData(CCapInfoList* caps, CStringsList* rows, const AnsiString& column, const AnsiString& value);
+    // Inserts one record of the folder's table from values in caption order; true when it was inserted.
+    virtual bool InsertData(CCapInfoList* caps, TStringList* values);
+    // Deletes the records of the rows at indexes behind the deletion dialog, running the delete-stage
+    // script per row. True unless a batch failed; deleted (when given) receives the number of records
+    // actually deleted, fewer than asked when the user stopped it.
+    virtual bool DeleteRec(CCapInfoList* caps, TList* indexes, CStringsList* rows, int* deleted = nullptr);
+    // No folder kind adds columns here: the parent's answer, false at the top.
+    virtual bool AddColumn(const AnsiString& column, const AnsiString& typeName, int number);
+    // The popup menu of node: no folder kind has one of its own (null).
+    virtual TPopupMenu* GetPopupMenu(CDbFolder* node);
 
     // ---- Condition texts (RuleFolderCondText.cpp): one simple comparison written as condition text and read
     // back as column, comparison code and plain value; literals and LIKE patterns quoted and unquoted; stored
@@ -547,7 +617,8 @@ public:
     AnsiString AccMode;               // "%x:%x:%x" or "%x:%x:%x:%s:"
     AnsiString DbFolName;             // run-time name reported to formulas
     bool CommandMode = false;         // folder commands run in batch
-    TReadingTh* CsvReader = nullptr;  // the import whose rows the folder shows; not owned
+    CCsvListSource* CsvReader = nullptr;  // the import whose rows the folder shows; not owned
+    CListViewRecids* ListViewRecids = nullptr;  // the result's record-id registry; not owned
     AnsiString Name = DefaultName;
     int Type = TypeCondition;
     AnsiString Cond;     // condition text of condition, enumeration and list folders
@@ -608,6 +679,11 @@ protected:
     void CloneChildren(CRuleFolder& copy) const;
 
 private:
+    // Hands the data handle's table set what a search of this folder needs before it starts: the run-time
+    // folder name, the table name, the fiscal start and the relation-substitution hook.
+    void PrepareTableSet(CDbHandle* handle);
+    // Registers on handle every computed column that cond uses (scanned, nothing evaluated).
+    void RegisterCondFreeCols(const AnsiString& cond, CDbHandle* handle);
     // The no-children flag of a node this folder made: clear when the folder has children, else set exactly
     // when the node's folder group has no other member.
     bool NodeIsLeaf(CDbFolder* node);

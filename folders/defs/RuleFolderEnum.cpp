@@ -9,12 +9,10 @@
 
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
-#include "folders/defs/QvStrMacro_b.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Parser.h"
 #include "query/containers/ListFunc.h"
-#include "query/select/RecFileList.h"
 #include "folders/workers/WorkerFlags.h"
 #include "recfile/values/CommaText.h"
 #include "rtl/CodePage.h"
@@ -68,12 +66,7 @@ void CRuleFolder::ExpandType1(CDbFolder* node, CDbFolderList* out) {
 void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
     CDbHandle* handle = GetDbHandle();
     if (!handle) return;
-    if (CRecFileList* files = handle->GetRecFileList()) {
-        files->SetFolName(DbFolName);
-        files->SetTabName(GetTableName(0));
-        files->SetNendoMD(SearchNendoMD());
-        files->OnPostTableInfo = [this](CRecFileList* set) { return PostTableInfo(set); };
-    }
+    PrepareTableSet(handle);
     const AnsiString column = EnumColumn();
     const int length = FiscalUnit(ActionFlags) != FiscalNone ? 0 : CharLen;
 
@@ -94,13 +87,7 @@ void CRuleFolder::ExpandType1_sub(CDbFolder* node, TStringList* values) {
             const CCapInfo* cap = caps->Get(i);
             if (CCapInfo::TableName(cap->DbName) == CCapInfo::ExtTable) SetFreeCol(cap);
         }
-    if (!cond.IsEmpty()) {
-        TQvStrMacro_b scanner(this, handle);
-        scanner.ScanOnly = true;
-        int used = 0;
-        AnsiString ignored;
-        scanner.GetMacroExpr(cond, used, ignored);
-    }
+    RegisterCondFreeCols(cond, handle);
 
     // Values arrive in the handle's order; one delivered again (same text, same mark) is not counted twice.
     std::unordered_set<std::string> seen;

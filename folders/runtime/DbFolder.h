@@ -13,14 +13,18 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolderList.h"
+#include "folders/workers/ListPorts.h"
 #include "query/conditions/CondTreeNode.h"
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
 
 class CCapInfo;
+class CListViewRecids;
 class CStringsList;
+class TList;
+class TPopupMenu;
 
-class CDbFolder {
+class CDbFolder : public CListSource {
 public:
     // The name of a node until its expansion names it.
     static constexpr const char* DefaultName = "名前なし";
@@ -111,6 +115,34 @@ public:
     // With a diagram: every node from the root down to this one takes the condition the diagram holds for
     // it, keeping its own in SavedCond. With null: every node on the path gets its own condition back.
     void SetCondFromFlowBox(const TFolderCondFunc* diagram);
+
+    // ---- Listing and writing records (DbFolderListing.cpp): through the definition, which must be bound.
+    // One listing per definition at a time: ListStart or ListStart2, then ListNext until false or ListNextNB
+    // until negative, then ListEnd.
+
+    // Starts the listing of the records of folders (nodes shown together; those of another table are
+    // skipped; null: none) with the node's captions as columns: their path conditions ORed, with the
+    // relation condition the columns need (not for a CSV-bound definition). The condition the definition
+    // reports; empty, nothing started, without captions.
+    virtual AnsiString ListStart(CDbFolderList* folders);
+    // The same under cond in place of the path conditions.
+    virtual AnsiString ListStart2(const AnsiString& cond);
+    virtual bool ListNext(TStringList* row);
+    // 1 a row, 0 none ready yet, -1 the end or an error (the worker's source of rows).
+    int ListNextNB(TStringList* row) override;
+    virtual void ListEnd();
+    // Pauses the fetch, so that a continued listing resumes it.
+    void ListTerminate() override;
+    // Hands the result's record-id registry to the definition (not owned).
+    void SetListViewRecids(CListViewRecids* recids);
+    virtual bool UpdateData(CCapInfoList* caps, TStringList* row);
+    virtual bool InsertData(CCapInfoList* caps, TStringList* values);
+    // False without captions; deleted as CRuleFolder::DeleteRec.
+    virtual bool DeleteRec(CCapInfoList* caps, TList* indexes, CStringsList* rows, int* deleted = nullptr);
+    virtual bool BeginWrite();
+    virtual bool EndWrite();
+    // The definition's popup menu for this node (none so far).
+    virtual TPopupMenu* GetPopupMenu();
 
     // ---- Caption lists (DbFolder.cpp); each list belongs to a definition and is marked with this node.
 
@@ -220,6 +252,8 @@ private:
                        bool forDiagram);
     // The column list text of caps: stored names, a name without table part given the table's.
     AnsiString ColumnListText(CCapInfoList* caps);
+    // ListStart's steps from the condition on: cond is the search's condition, cols its columns.
+    AnsiString StartListing(AnsiString cond, const AnsiString& cols);
     // The child named name, searched from the last child to the first; the node is expanded first when it
     // has no children (throughWorker: with UpdateChildren_b, else UpdateChildren).
     CDbFolder* FindChild(const AnsiString& name, bool throughWorker);

@@ -15,8 +15,6 @@
 namespace {
 // Counts are shown at most this often: every display stalls the worker for a synchronised call.
 constexpr uint32_t kShowIntervalMs = 250;
-
-bool Past(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
 }  // namespace
 
 // ---- TGetListTh
@@ -25,7 +23,10 @@ void TGetListTh::Execute() {
     const bool saved = SilentPrintErr;
     SilentPrintErr = true;
     try {
-        ListRun();
+        if (Mode == ModeDelete)
+            DeleteRun();
+        else
+            ListRun();
     } catch (...) {
         SilentPrintErr = saved;
         throw;
@@ -41,12 +42,15 @@ void TGetListTh::CatchError(const AnsiString& text) {
     Terminate();
 }
 
+bool TGetListTh::DisplayDue() const { return static_cast<int32_t>(TickCount32() - deadline_) > 0; }
+
+void TGetListTh::Displayed() { deadline_ = TickCount32() + kShowIntervalMs; }
+
 void TGetListTh::ListRun() {
-    uint32_t shown = TickCount32();
     auto row = std::make_unique<TStringList>();
     LastCode = 0;
     ClearPrintErrStr();
-    uint32_t deadline = shown + kShowIntervalMs;
+    Displayed();
     try {
         while (!Terminated() && Folder && Rows) {
             LastCode = Folder->ListNextNB(row.get());
@@ -59,11 +63,9 @@ void TGetListTh::ListRun() {
                 row->Clear();  // a row listed before: dropped, its list reused
             }
             if (MaxCount > 0 && Count >= MaxCount) break;
-            const uint32_t now = TickCount32();
-            if (Past(now, deadline) && Dialog) {
+            if (Dialog && DisplayDue()) {
                 Synchronize([this] { Dialog->ShowCount(); });
-                shown = TickCount32();
-                deadline = shown + kShowIntervalMs;
+                Displayed();
             }
         }
     } catch (const Exception& e) {
@@ -136,6 +138,7 @@ void TGetListDlg::ShowCount() {
 void TGetListDlg::ThreadDone() {
     if (current_) {
         FinalCount = current_->Count;
+        Success = current_->Success;
         LastCode = current_->LastCode;
     }
     current_ = nullptr;

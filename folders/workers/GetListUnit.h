@@ -1,6 +1,7 @@
 // The record listing worker TGetListTh behind the long-lived dialog TGetListDlg ("検索中・・・"): it fetches
 // the rest of a folder's search into the result list, the record-id registry and the summary, with a live
-// count every 250 ms, until the search ends, the row maximum is reached or the user stops it.
+// count every 250 ms, until the search ends, the row maximum is reached or the user stops it. In its
+// second mode it deletes result rows by record id behind TDelListDlg (DelListUnit.h).
 //
 // The dialog owns the worker it is given and frees it exactly once (at the next SetThread or at its own
 // end). While the dialog is shown only the worker touches the rows, the registry and the summary.
@@ -14,8 +15,11 @@
 #include "rtl/Thread.h"
 #include "rtl/UnicodeString.h"
 
+class CCapInfoList;
+class CRuleFolder;
 class CStringsList;
 class TGetListDlg;
+class TList;
 
 class TGetListTh : public TThread {
 public:
@@ -33,12 +37,35 @@ public:
     CListRowSink* Summary = nullptr;   // the summary (none: rows go to the list alone)
     int RowLimit = 0;                  // from this many rows on the list is a ring
 
+    // Delete mode (Mode 1): the records of the rows DelRows at the positions DelIndexes (ints) are deleted
+    // from DelFolder's table in batches, the folder's delete-stage script running for each deleted row.
+    static constexpr int ModeList = 0;
+    static constexpr int ModeDelete = 1;
+    // Record ids sent to the table at once.
+    static constexpr int GlthDelCountMax = 32;
+    int Mode = ModeList;
+    CRuleFolder* DelFolder = nullptr;  // not owned, nor the three below
+    CCapInfoList* DelCaps = nullptr;
+    TList* DelIndexes = nullptr;
+    CStringsList* DelRows = nullptr;
+    bool Success = false;  // delete mode: no batch failed and nothing was thrown
+
+    // Delete mode, GUI thread: the count into the dialog's count box.
+    void ShowCount();
+    // Shows the last error PrintErr kept (when there is one) in a box titled "エラー", from the GUI thread.
+    void ShowError();
+
 protected:
-    // Saves SilentPrintErr, sets it, runs the list run and restores it.
+    // Saves SilentPrintErr, sets it, runs the delete run (Mode 1) or the list run and restores it.
     void Execute() override;
 
 private:
     void ListRun();
+    void DeleteRun();
+    // Displays are throttled: one is due more than 250 ms after the last one ended (Displayed).
+    bool DisplayDue() const;
+    void Displayed();
+    uint32_t deadline_ = 0;  // worker thread only
     // Counts an exception in the dialog and asks the run to stop.
     void CatchError(const AnsiString& text);
 };
@@ -68,6 +95,7 @@ public:
 
     bool Aborted = false;     // the user pressed the button or closed the window
     bool KeepPlace = false;   // the next show leaves the dialog where it is
+    bool Success = false;     // the worker's Success at its end (delete mode)
     int FinalCount = -1;      // the worker's Count at its end
     int LastCode = 0;         // the worker's LastCode at its end
     bool FollowCursor = true; // place the button under the mouse

@@ -1,0 +1,105 @@
+// The delete mode of the record listing worker and its dialog TDelListDlg.
+#include "folders/workers/DelListUnit.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Exceptions.h"
+#include "rtl/List.h"
+
+void TGetListTh::ShowCount() {
+    if (Dialog) Dialog->SetText(TProgressItem::Count, TGetListDlg::CommaNumStr(Count));
+}
+
+void TGetListTh::ShowError() {
+    const AnsiString text = PrintErrStr();
+    if (text.IsEmpty()) return;
+    Synchronize([&] { QvMessageBox(text, "エラー", 0); });
+}
+
+void TGetListTh::DeleteRun() {
+    Success = false;
+    CDbHandle* handle = DelFolder ? DelFolder->GetDbHandle() : nullptr;
+    const AnsiString table = DelFolder ? DelFolder->GetTableName(0) : AnsiString();
+    const int idCap = DelCaps && !table.IsEmpty() ? DelCaps->GetByDbName(table + "." + oxr::kRecIdColumn) : -1;
+    if (!handle || table.IsEmpty() || idCap < 0 || !DelIndexes || !DelRows) return;
+    Displayed();
+
+    std::set<std::string> queued;  // every id queued in this run
+    TStringList batch;             // the ids of the batch being gathered
+    std::vector<int> batchRows;    // and their rows
+    std::unique_ptr<COxRecord> opened;  // one table object for the whole run
+    try {
+        const int positions = DelIndexes->Count();
+        for (int p = 0; p < positions; ++p) {
+            // Stopped: what was queued and not sent stays; what was sent stays deleted.
+            if (Terminated()) break;
+            const int index = static_cast<int>(reinterpret_cast<intptr_t>(DelIndexes->Items(p)));
+            const TStringList* row = index >= 0 && index < DelRows->Count() ? DelRows->Get(index) : nullptr;
+            if (row) {
+                const AnsiString id = idCap < row->Count() ? row->Strings(idCap) : AnsiString();
+                if (queued.insert(id.str()).second) {
+                    batch.Add(id);
+                    batchRows.push_back(index);
+                }
+            }
+            if (batch.Count() < GlthDelCountMax && !(p == positions - 1 && batch.Count() > 0)) continue;
+
+            COxRecord* slot = opened.release();
+            const bool deleted = handle->DeleteRecByIds_b(&slot, table, &batch);
+            opened.reset(slot);
+            if (!deleted) {
+                ShowError();
+                return;
+            }
+            Count += batch.Count();
+            batch.Clear();
+            batchRows.clear();
+            if (DisplayDue()) {
+                Synchronize([this] { ShowCount(); });
+                Displayed();
+            }
+        }
+    } catch (const Exception& e) {
+        CatchError(e.Message);
+        return;
+    } catch (...) {
+        CatchError("エラー");
+        return;
+    }
+    Success = true;
+}
+
+// ---- TDelListDlg
+
+bool TDelListDlg::DeleteRec(CRuleFolder* folder, CCapInfoList* caps, TList* indexes, CStringsList* rows,
+                            int* deleted) {
+    TDelListDlg dialog;
+    auto* worker = new TGetListTh;
+    worker->Mode = TGetListTh::ModeDelete;
+    worker->DelFolder = folder;
+    worker->DelCaps = caps;
+    worker->DelIndexes = indexes;
+    worker->DelRows = rows;
+    worker->MaxCount = -1;
+    dialog.SetThread(worker);
+    dialog.ShowModal();
+    if (deleted) *deleted = dialog.FinalCount < 0 ? 0 : dialog.FinalCount;
+    return dialog.Success;
+}
+
+void TDelListDlg::FormShow() {
+    SetText(TProgressItem::Caption, Cp932ToUtf16("削除中・・・"));
+    SetText(TProgressItem::Label, Cp932ToUtf16("削除した件数は"));
+    TGetListDlg::FormShow();
+}
