@@ -218,8 +218,8 @@ public:
     bool ExchColRow = false;         // rows and columns exchanged
     int GridTopRow = 0;              // the grid's top row and fixed-row index at the last paging step
     int GridFixedRow = 0;
-    TTreeNode* ChangingNode = nullptr;  // the node selected when a selection change began
-    TTreeNode* DragTreeNode = nullptr;  // the node pressed in the tree
+    // The node selected before the current selection change; only compared, never read (it may be gone).
+    TTreeNode* ChangingNode = nullptr;
 
     // ---- The search road (app/search/MainFormSearch.cpp)
     // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
@@ -251,9 +251,11 @@ public:
     static UnicodeString GetTreeNodePath(TTreeNode* Node);
     // The node's title: "/" before each text from the root down; a shortcut adds "【" target "】".
     static AnsiString GetTreeNodeTitle(TTreeNode* Node);
-    // Makes the state of the search road and its action, and installs the handlers of the tree, the tabs
-    // and the grid (a step of the construction).
+    // Makes the state of the search road and its action, and installs the handlers of the tabs and the
+    // grid (a step of the construction).
     void BuildSearchRoad();
+    // Installs the selection handler of both trees, the continue command and the tree panel's hooks.
+    void BindFolderSelection();
 
 private:
     void BuildWindow();

@@ -40,6 +40,7 @@ void TFormMain::BuildSearchRoad() {
     GridUtil->SetGridEvent();
     StringGridEx1->OnTopLeftChanged = [this](TObject*) { StringGridEx1TopLeftChanged(); };
     TabControl1->OnChange = [this](TObject*) { TabControl1Change(); };
+    BindFolderSelection();
 }
 
 void TFormMain::TabControl1Change() {
