@@ -10,7 +10,12 @@
 #include "rtl/CScan.h"
 #include "users/AccessRights.h"
 
-CQvUser::CQvUser() { SetDefaultAccMode(); }
+CQvUser::CQvUser() {
+    SetDefaultAccMode();
+    OnGroupMembers = [this](const AnsiString& groupId, TStringList* members) {
+        return GetGroupMemberList(groupId, members);
+    };
+}
 
 CQvUser::~CQvUser() { GpListClear(0); }
 

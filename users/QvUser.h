@@ -5,8 +5,11 @@
 // check grants what the deny mask allows, except on tables and folders that carry an access table id, which
 // stay closed.
 //
-// The user and group tables, the login and the logout fill the logged-in state; until a user database is
-// attached nobody is logged in.
+// The user database is two tables of the user's own folder tree, the user table and the group table, named
+// by the settings. When both exist as table folders, the login completes them (missing columns, the
+// default users and groups, the access table id that marks the user database) and logs a user in, through
+// the password dialog the windows install (users/LoginHooks.h) or with the credentials of the command line.
+// Passwords are kept as salted slow hashes (users/PasswordHash.h).
 //
 // The object serves the database handles as their user model (CDbUserModel): the process installs it
 // once with SetDbUserModel, and every handle then asks it before reads and changes.
@@ -27,6 +30,9 @@ class CRecSelect;
 class CRuleFolder;
 class CRuleFolderTbl;
 class CTableInfoList;
+namespace usertables {
+struct Column;
+}
 
 class CQvUser : public CDbUserModel {
 public:
@@ -35,6 +41,73 @@ public:
     ~CQvUser() override;
     CQvUser(const CQvUser&) = delete;
     CQvUser& operator=(const CQvUser&) = delete;
+
+    // ---- The user database and the login.
+    // The names of the user and group tables (settings Access/PwdTable and Access/GrpTable); ignored while
+    // a user is logged in.
+    void SetAccTableName(const AnsiString& userTable, const AnsiString& groupTable);
+    // Keeps the root of the folder tree (not owned; null forgets it) and finds the two table folders in it.
+    void SetTopRule(CRuleFolder* root);
+    // Finds the user and group table folders among the root's table folders (the last of each name); the
+    // access table id is emptied when either is missing. Run again after a table folder was deleted.
+    void CheckAccTable();
+    // Completes the two tables: missing columns in their order, the default users and groups, and the
+    // access table id in both headers, which becomes the current one (empty when the headers disagree).
+    // The first start gives root an initial password: in command mode the one given for root, else a
+    // random one told once through LoginShowInitialPassword; usradm's is never set. False when a table
+    // folder is missing or a step failed (nothing after that step is done, and the current access table
+    // id keeps its value).
+    bool CheckDb();
+    // Gives a table folder of the user database the owner user 1, owner group 1 and the masks ff:ff:0, and
+    // writes them with its access table id into the table's header.
+    void SetAccTableMode(CRuleFolder* tableFolder);
+    // Batch mode: the login checks user and password (given by the caller, never taken from a visible
+    // command-line argument) instead of showing the password dialog, and shows no message box.
+    void SetCommandMode(bool on, const AnsiString& user, const AnsiString& password);
+    // Prepares the user database and logs a user in: 1 logged in, -1 refused or given up (five failed
+    // dialogs, "終了", or the command-mode credentials refused), 0 no user management (a table folder or
+    // its handle is missing). Sets the script language's user name.
+    int Login();
+    // Ends the login: frees the cached group members and table rights; the getters answer empty.
+    void Logout();
+    // Checks name and password against the user table and, when they match, logs the user in. A password
+    // never set matches nothing, an empty stored password only the empty password; a hash of the earlier
+    // form is replaced by the current form at its first successful login. Outside command mode a refusal
+    // is said in a message box ("ユーザが登録されていません。", "パスワードが違います。", or for a password
+    // never set "パスワードが設定されていません。").
+    bool CheckUser(const AnsiString& name, const AnsiString& password);
+    // Renames a user after checking his password, and stores a fresh hash with the new name: false, nothing
+    // changed, when the user does not exist, the password does not match or the name is taken.
+    bool RenameUser(const AnsiString& userId, const AnsiString& newName, const AnsiString& password);
+    // Told of each refused login, with the name when it is a registered user's (empty otherwise, since a
+    // password typed into the name field must not be kept). The operation log installs it.
+    std::function<void(const AnsiString& registeredName)> OnLoginRefused;
+
+    // The stored form of a password (a new random salt each time; the name is not part of it).
+    static AnsiString Encrypt(const AnsiString& name, const AnsiString& password);
+    // A new access table id: "%X%X" of the tick count in milliseconds and the seconds since 1970.
+    static AnsiString MakeTableID();
+
+    // ---- Lookups in the user database (read without the fetch filter); empty when not found, when the
+    // table folder is missing, or for an id that is no integer.
+    AnsiString SearchUserName(const AnsiString& id);
+    AnsiString SearchUserId(const AnsiString& name);
+    AnsiString SearchGroupName(const AnsiString& id);
+    AnsiString SearchGroupId(const AnsiString& name);
+    // The first value of column among the records of the table folder's table matching cond, read on a
+    // clone of its handle with error reports made quiet. cond must be built from trusted text only: the
+    // query expands "$(...)" even inside quoted literals, so names typed by users are looked up apart.
+    AnsiString SearchCom(CRuleFolder* tableFolder, const AnsiString& column, const AnsiString& cond);
+    // Appends every user name the user may read (under the fetch filter), or every group name; false when
+    // the table folder or its handle is missing.
+    bool GetAllUserName(TStringList* names);
+    bool GetAllGroupName(TStringList* names);
+    // The member ids of a group (the comma text of its メンバー) into members; false when the group
+    // cannot be read.
+    bool GetGroupMemberList(const AnsiString& groupId, TStringList* members);
+    // The table folders of the user database, null when missing.
+    CRuleFolder* GetUserTableFolder() const { return UserTable; }
+    CRuleFolder* GetGroupTableFolder() const { return GroupTable; }
 
     // ---- Who is logged in.
     // True while a user is logged in (user management in force).
@@ -58,7 +131,7 @@ public:
     // folder without an access table id is open to everybody; rights of this user database that cannot
     // be read refuse.
     // May the current user do mode on table (record bits 0x1d, output bits 0xf00)? A null handle may.
-    bool CheckAccess(CDbHandle* handle, const AnsiString& table, int mode);
+    bool CheckAccess(CDbHandle* handle, const AnsiString& table, int mode) override;
     // May he do mode on the folder: the folder bits (0xe2) on the folder's own settings, the record and
     // output bits on its table? A null folder may.
     bool CheckAccess(CRuleFolder* folder, int mode);
@@ -89,8 +162,8 @@ public:
     // Frees every cached fetch check list.
     void FetchChecksBufClear();
 
-    // Reads a group's member ids from the group table into members; false when the group cannot be read.
-    // The user database installs it; without it every group has no members.
+    // Reads a group's member ids into members; false when the group cannot be read. It reads the group
+    // table (GetGroupMemberList) unless replaced; empty, every group has no members.
     std::function<bool(const AnsiString& groupId, TStringList* members)> OnGroupMembers;
 
     // ---- The fetch filter. The select calls it once per candidate row with purpose 2 for an update, 4 for
@@ -130,6 +203,27 @@ public:
     int CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TStringList& allowed);
 
 protected:
+    // Calls each with the cells of cols (bare column names of the folder's table) of every record matching
+    // cond, in fetch order, until it answers false; read on a clone of the folder's handle, through the
+    // fetch filter when guarded, else unfiltered. False when the folder or its handle is missing or the
+    // query cannot be prepared.
+    bool ReadRows(CRuleFolder* tableFolder, const AnsiString& cols, const AnsiString& cond, bool guarded,
+                  const std::function<bool(TStringList& row)>& each);
+    // The value of column in the record whose column keyColumn holds key exactly (the table is read whole,
+    // so the key never becomes condition text). Empty when there is none.
+    AnsiString SearchByText(CRuleFolder* tableFolder, const AnsiString& keyColumn, const AnsiString& key,
+                            const AnsiString& column);
+    // Adds the missing columns of a user database table in their order; false when one cannot be added.
+    bool CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count);
+    // Inserts the missing default users and groups; false when one cannot be read back.
+    bool AddDefaultRows();
+    // The initial password of root at the first start (see CheckDb); generated tells whether it was made up.
+    AnsiString InitialRootPassword(bool& generated);
+    // Replaces the stored password (and, when newName is not empty, the name) of a user.
+    bool StoreUserRow(const AnsiString& userId, const AnsiString& newName, const AnsiString& hash);
+    // Forgets a table folder that turned out to have no handle.
+    void ForgetTableFolder(CRuleFolder* tableFolder);
+
     // Loads the rights of an open table (null: a table that passes everything) into check, keeping its
     // entry, name and serial: state 1 when the table has no access table id, nobody is logged in or the
     // user is root; -1 for the access table id of another user database, and for a table of this one
@@ -163,4 +257,11 @@ protected:
     AnsiString ColTable;                        // the table whose column names ColNames holds
     TStringList ColNames;
     CObjList<CFetchCheckList> FetchChecks;      // per-query table rights, oldest first
+    AnsiString UserTableName;           // empty until the settings name them
+    AnsiString GroupTableName;
+    CRuleFolder* TopRule = nullptr;     // the root of the folder tree; not owned
+    CRuleFolder* UserTable = nullptr;   // the user table folder; not owned, null when missing
+    CRuleFolder* GroupTable = nullptr;  // the group table folder; not owned, null when missing
+    bool CommandMode = false;
+    AnsiString CmdUser, CmdPassword;    // the command line's credentials
 };

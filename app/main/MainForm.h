@@ -232,6 +232,9 @@ public:
     void ListedTreeNodeClear();
     // "続き": continues the listing of the listed node.
     void OpeContinueExecute();
+    // Forgets the shown result, the rows kept for narrowing and every run-time folder the road points to
+    // (the tree is about to be cleared or the root replaced).
+    void ClearSearchState();
 
     // ---- The result views (app/search/MainFormView.cpp)
     void TabControl1Change();

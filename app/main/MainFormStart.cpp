@@ -157,13 +157,14 @@ void TFormMain::StartTalvenor() {
 }
 
 void TFormMain::CloseTalvenor() {
+    // The result, the listed nodes and the tree refer to run-time folders of the root: they go first.
+    ClearMain();
     delete TopFolder;
     TopFolder = nullptr;
-    ClearMain();
 }
 
 void TFormMain::ClearMain() {
-    ListedTreeNode = nullptr;
+    ClearSearchState();
     for (int i = 0; i < StatusBar1->PanelCount(); ++i) StatusBar1->SetPanelText(i, AnsiString());
     if (StringGridEx1->isVisible()) {
         StringGridEx1->SetRowCount(StringGridEx1->FixedRows() + 1);

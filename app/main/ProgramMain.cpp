@@ -12,8 +12,8 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
+#include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
-#include "app/search/ProgressForm.h"
 #include "folders/workers/GetListUnit.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
@@ -27,7 +27,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
     try {
         InstallErrorReporting();
-        InstallProgressForms();
+        InstallProgressWindows();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);

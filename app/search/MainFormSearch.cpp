@@ -79,6 +79,19 @@ void TFormMain::ListedTreeNodeReset() {
     SumSortCaps->Clear();
 }
 
+void TFormMain::ClearSearchState() {
+    IncSearch = false;
+    ListedTreeNodeReset();
+    PreFolder = nullptr;
+    PreResultList.reset();
+    PreResultCaps = nullptr;
+    PluralFol = nullptr;
+    PluralFolList.reset();
+    OpeContinue->SetEnabled(false);
+    SortCaps->Clear();
+    ClearGrid();
+}
+
 CDbFolder* TFormMain::GetPreFolder() {
     if (ResultList->Count() < 1 || OpeContinue->Enabled()) return nullptr;
     if (PreFlags.Combined || PreFlags.FromDiagram || PreFlags.Incomplete) return nullptr;

@@ -207,6 +207,8 @@ void TFormMain::SyncTreeView(TTreeView* source, TTreeView* target) {
             target->OnExpanding = source->OnExpanding;
         }
     } restore{source, target};
+    // The target's nodes may mirror nodes the source has deleted: they let go before anything can draw them.
+    ForgetMirrors(target);
     // 2.
     TTreeNode* sourceRoot = source->Items()->GetFirstNode();
     if (target->Height() <= 0 || !sourceRoot) {

@@ -177,7 +177,8 @@ void TFormMain::RemakeTreeNode(TTreeNode* node) {
             if (folder) folder->RuleFolder = nullptr;
         }
     }
-    // 2-3.
+    // 2-3. The second view draws its nodes plainly until the mirror after the rebuild.
+    ForgetMirrors(TreeView2);
     TNodeDefinitions definitions;
     RemakeTreeNode_a1(*this, node, definitions);
     RemakeTreeNode_a2(*this, node, definitions);

@@ -5,6 +5,8 @@
 #include "folders/runtime/DbFolder.h"
 #include "vcl/controls/TreeView.h"
 
+#include <vector>
+
 CDbFolder* NodeFolder(const TTreeNode* node) { return node ? static_cast<CDbFolder*>(node->Data) : nullptr; }
 
 CRuleFolder* NodeRuleFolder(const TTreeNode* node) {
@@ -31,4 +33,16 @@ bool NodeInSubtree(const TTreeNode* node, const TTreeNode* top) {
     for (const TTreeNode* n = node; n; n = n->Parent())
         if (n == top) return true;
     return false;
+}
+
+void ForgetMirrors(TTreeView* view) {
+    std::vector<TTreeNode*> walk;
+    for (TTreeNode* root = view->Items()->GetFirstNode(); root; root = nullptr) walk.push_back(root);
+    for (int i = 1; i < view->topLevelItemCount(); ++i) walk.push_back(static_cast<TTreeNode*>(view->topLevelItem(i)));
+    while (!walk.empty()) {
+        TTreeNode* node = walk.back();
+        walk.pop_back();
+        node->Data = nullptr;
+        for (int i = 0; i < node->Count(); ++i) walk.push_back(node->Item(i));
+    }
 }

@@ -16,6 +16,12 @@ TTreeNode* MirroredNode(const TTreeNode* node);
 
 class TTreeNodes;
 
+class TTreeView;
+
+// Every node of a second view lets go of the node it mirrors (its data becomes null), so that nothing reads
+// a mirrored node that the working tree deleted before the next mirror.
+void ForgetMirrors(TTreeView* view);
+
 // Appends a node for folder under parent when the user may see its definition (the see-folder right):
 // the folder's name, the folder as data, the expand button when it has children, and its two icons.
 // Null, no node made, when the user may not see it.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "folders/binding/RfCmdStage.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderList.h"
 #include "query/handle/DbHandle.h"
@@ -29,9 +30,13 @@ class CCondTreeNode;
 class CDbFolder;
 class CDbFolderList;
 class CRecFileList;
+class CRuleMacro;
 class CStringsList;
 class CCsvListSource;
 class CListViewRecids;
+class TSearchingDlg;
+class TStringGridEx;
+class TReadingTh;
 class TCardDlg;
 class TPopupMenu;
 class TTreeView;
@@ -605,6 +610,67 @@ public:
     // column's formula is scanned in turn (each computed column once per scan, so formulas naming
     // themselves or each other end); any other name is appended unless present. Returns name.
     virtual AnsiString FoundColm(const AnsiString& name, CCapInfoList* columns);
+
+    // ---- Folder scripts (folders/binding/): what a script binding (CRuleMacro) asks of its folder, the
+    // folder script functions, computed columns evaluated on rows, and the runners of the command stages.
+
+    // Value of a bare name in a script: the current row's cell of the caption the name means (at the
+    // summary menu stage its heading first, last caption first; else its stored name, a bare name taken as
+    // a column of the binding's table), else the script variable of that name, else the empty text.
+    AnsiString RmGetColmValue(CRuleMacro* binding, const AnsiString& name);
+    // The script of the definition folder at path (FOLDER form): names matched from the root's children, a
+    // first name equal to the root's own being skipped; the summary-time script at the summary menu stage,
+    // else the search-time one. Empty when a name has no folder.
+    AnsiString RmGetFolderExpr(CRuleMacro* binding, const AnsiString& path);
+    // The folder script function name (exact bytes): found says whether it is one; its result text.
+    AnsiString RmFuncExec(CRuleMacro* binding, bool& found, const AnsiString& name, TStringList* args);
+    // Appends the names of a folder path to names: an optional leading "/", names separated by "/", "//"
+    // standing for "/" inside a name.
+    static void Path2FolList(const AnsiString& path, TStringList* names);
+    // Evaluates the computed columns of row (cells in the order of caps) outside a script; the number
+    // evaluated.
+    int EvalFreeCol(CCapInfoList* caps, TStringList* row);
+    // Evaluates the computed columns (FlagExtension with a formula) of the binding's current row against its
+    // caption list, each formula's first expression, and writes the texts into the row (an integer column's
+    // text cut at its decimal point); a formula that fails leaves its cell. The number of cells written.
+    int EvalFreeCol_a(CRuleMacro* binding);
+    // The computed columns of every row; with a dialog, its count shows the rows done and its abort button
+    // stops after the row in progress. Always 0.
+    int EvalFreeCols(TSearchingDlg* dialog, CCapInfoList* caps, CStringsList* rows);
+
+    // The record and row functions of folder scripts; each answers its result text, empty on success.
+    AnsiString QvFuncSetValue(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncScene(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncInsert(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncInsertA(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncUpdate(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncUpdateA(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncDelete(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncGetRelVal(CRuleMacro* binding, TStringList* args);
+
+    // The folder's process over many rows (stages 0 to 3) through the confirm-and-run dialog. With run
+    // false only answers whether the process exists for the stage (and rows beyond start). True when at
+    // least one row was processed; false when the user declined or no dialog is installed.
+    bool DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int start, TStringGridEx* grid,
+                   bool run);
+    // The search-time script on row index at stages 5, 6 and 7, when their scene is set (run false only
+    // answers whether it would run), compiled once and run with error boxes turned into log entries.
+    bool DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index, bool run);
+    // Runs script on row index (0 <= index < rows) expression by expression, error boxes off; result holds
+    // the last expression's value.
+    bool DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows, int index,
+                     AnsiString& result);
+    // The search-time script on row index at the menu stage, expression by expression (the quiet flag is
+    // the caller's).
+    bool CmdFunc(CCapInfoList* caps, CStringsList* rows, int index, AnsiString& result);
+    // The folder's script (the summary-time one at the summary menu stage) through macro's compiled runner.
+    bool CmdFunc_a(CRuleMacro* macro, AnsiString& result);
+    // Runs script on a prepared binding expression by expression: expressions separated by runs of
+    // " \r\n\t,;:"; false at the first that fails; true at the end (at once for an empty script).
+    bool CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiString& result);
+    // The scene bit of ActionFlags that lets the search-time script run at stage (0 for stages 3 and 4).
+    static uint32_t SceneBit(RfCmdStage stage);
+    static constexpr uint32_t ActSceneNoConfirm = 0x4000;  // the process runs without asking
 
     // ---- Fields. Stored ones are written by the folder record.
 

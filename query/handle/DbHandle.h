@@ -121,6 +121,9 @@ public:
     // Deletes the records of table matching cond, under the fetch filter; false only when the deletion
     // could not run.
     virtual bool Delete(const AnsiString& table, const AnsiString& cond);
+    // Whether the current user holds the rights of mode (0x01 add, 0x08 update, 0x10 delete records) on
+    // table: the user model's answer, true without one.
+    bool CheckAccess(const AnsiString& table, int mode);
 
     // ---- Non-virtual operations.
     // Installs the table-to-file resolver on the named tables.

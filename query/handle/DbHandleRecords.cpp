@@ -45,6 +45,11 @@ bool CDbHandle::Delete(const AnsiString& table, const AnsiString& cond) {
     return files_->Delete(table, cond) >= 0;
 }
 
+bool CDbHandle::CheckAccess(const AnsiString& table, int mode) {
+    CDbUserModel* model = GetDbUserModel();
+    return !model || model->CheckAccess(this, table, mode);
+}
+
 bool CDbHandle::Insert(const AnsiString& cols, const AnsiString& tables, TStringList* values) {
     CTableInfoList infos;  // closes the tables it opened when it goes
     CDbUserModel* model = GetDbUserModel();

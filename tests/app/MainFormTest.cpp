@@ -16,58 +16,12 @@
 #include "rtl/Files.h"
 #include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
+#include "MainWindowFixture.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TreeView.h"
 
-namespace {
-AnsiString Path(const QTemporaryDir& dir, const char* name) {
-    return AnsiString((dir.path().toStdString() + "/" + name).c_str());
-}
-
-void Touch(const AnsiString& name) { ASSERT_TRUE(WriteWholeFile(name, "")); }
-
-// A main window on a base path in a scratch folder, with the working directory put back afterwards.
-struct MainWindow : ::testing::Test {
-    QTemporaryDir dir;
-    AnsiString cwd = GetCurrentDir();
-    std::vector<int> boxes;  // styles of the message boxes that showed (each answered with Escape)
-
-    void SetUp() override {
-        SplashMinimumMs = 0;
-        UserHooks() = TUserHooks();
-    }
-    void TearDown() override {
-        answerer.reset();
-        UserHooks() = TUserHooks();
-        SetCurrentDir(cwd);
-        SplashMinimumMs = 1800;
-    }
-    // Starts the window and runs its start-up to the end (working state, or closed).
-    std::unique_ptr<TFormMain> Start() {
-        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{Path(dir, "books")}, Path(dir, "talvenor"));
-        AnswerBoxes();
-        w->show();
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        return w;
-    }
-    // Answers every message box that opens from now on with Escape, noting its style.
-    void AnswerBoxes() {
-        answerer = std::make_unique<QTimer>();
-        QTimer* t = answerer.get();
-        QObject::connect(t, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible() && d->ButtonList) {
-                    boxes.push_back(d->ButtonStyle);
-                    QTest::keyClick(d, Qt::Key_Escape);
-                }
-        });
-        t->start(5);
-    }
-    std::unique_ptr<QTimer> answerer;
-};
-}  // namespace
 
 TEST(StartupFiles, NamesFollowTheFirstArgument) {
     QTemporaryDir dir;

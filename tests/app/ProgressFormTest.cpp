@@ -10,10 +10,9 @@
 #include <thread>
 
 #include "app/search/ListFetch.h"
-#include "app/search/ProgressForm.h"
+#include "app/workers/ProgressForm.h"
 #include "folders/base/StringsList.h"
 #include "folders/workers/GetListUnit.h"
-#include "rtl/Thread.h"
 #include "rtl/Tick.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
@@ -36,11 +35,8 @@ struct SlowListing : CListSource {
 
 // The progress windows installed for a test, removed after it.
 struct Windows {
-    Windows() { InstallProgressForms(); }
-    ~Windows() {
-        SetProgressViewFactory(nullptr);
-        SetWakeMainThreadHook(nullptr);
-    }
+    Windows() { InstallProgressWindows(); }
+    ~Windows() { SetProgressViewFactory(nullptr); }
 };
 }  // namespace
 
@@ -62,7 +58,7 @@ TEST(ProgressForm, TheListingWorkerRunsBehindTheWindowWhoseButtonStopsIt) {
             if (!form || !form->isVisible()) return;
             seen = true;
             count = form->Edit1->text();
-            if (press && listing.next > 50) QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+            if (press && listing.next > 50) QTest::mouseClick(form->AbortBtn, Qt::LeftButton);
         });
         watch.start(20);
         fetch.FetchRest(&listing, [&] { ++ended; });

@@ -150,7 +150,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!view_->OnCustomDrawItem) return;
-        auto* node = static_cast<TTreeNode*>(view_->itemFromIndex(index));
+        // An item whose node half is already gone (it is being deleted) is drawn as it is.
+        auto* node = dynamic_cast<TTreeNode*>(view_->itemFromIndex(index));
         if (!node) return;
         TCanvas& canvas = view_->canvas_;
         canvas.Font().Assign(view_->Font());

@@ -1,0 +1,127 @@
+// Password hashes: PBKDF2-HMAC-SHA-256 with a random salt through libcrypto, and the earlier SHA-1 form.
+#include "users/PasswordHash.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "script/crypto/QvCipher.h"
+#include "script/crypto/Sha1.h"
+
+namespace {
+
+constexpr const char* kScheme = "PBKDF2-SHA256";
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kMinIterations = 1000;
+// A stored count above this is taken for damage (or a file made to stall the login) and refused.
+constexpr uint32_t kMaxIterations = 100000000;
+constexpr int kLegacyHexDigits = 40;
+
+std::atomic<int> g_iterations{600000};
+
+bool IsUpperHex(const AnsiString& text, int digits) {
+    if (text.Length() != digits) return false;
+    for (int i = 0; i < digits; ++i) {
+        const char c = text.c_str()[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+// The derived key of password under salt as upper-case hex; empty when the library fails.
+AnsiString DeriveKeyHex(const AnsiString& password, const AnsiString& salt, int iterations) {
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC(password.c_str(), password.Length(), reinterpret_cast<const unsigned char*>(salt.data()),
+                          salt.Length(), iterations, EVP_sha256(), kKeyBytes, key) != 1)
+        return AnsiString();
+    AnsiString hex = CQvCipher::encode_hex(reinterpret_cast<const char*>(key), kKeyBytes);
+    OPENSSL_cleanse(key, sizeof key);
+    return hex;
+}
+
+// Equal texts, compared in a time that does not depend on where they differ.
+bool SameText(const AnsiString& a, const AnsiString& b) {
+    return a.Length() == b.Length() && CRYPTO_memcmp(a.c_str(), b.c_str(), static_cast<size_t>(a.Length())) == 0;
+}
+
+// Splits "scheme:iterations:salt:key"; false when stored is not of that form.
+bool ReadCurrentForm(const AnsiString& stored, uint32_t& iterations, AnsiString& salt, AnsiString& keyHex) {
+    std::vector<AnsiString> parts;
+    int start = 0;
+    const char* s = stored.c_str();
+    for (int i = 0; i <= stored.Length(); ++i)
+        if (i == stored.Length() || s[i] == ':') {
+            parts.emplace_back(s + start, i - start);
+            start = i + 1;
+        }
+    if (parts.size() != 4 || parts[0] != kScheme) return false;
+    if (parts[1].IsEmpty() || parts[1].Length() > 9) return false;
+    iterations = 0;
+    for (int i = 0; i < parts[1].Length(); ++i) {
+        const char c = parts[1].c_str()[i];
+        if (c < '0' || c > '9') return false;
+        iterations = iterations * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (iterations < 1 || iterations > kMaxIterations) return false;
+    if (!IsUpperHex(parts[2], 2 * kSaltBytes) || !IsUpperHex(parts[3], 2 * kKeyBytes)) return false;
+    salt = CQvCipher::hex2bin(parts[2]);
+    keyHex = parts[3];
+    return true;
+}
+
+}  // namespace
+
+int GetPasswordHashIterations() { return g_iterations; }
+
+void SetPasswordHashIterations(int iterations) { g_iterations = iterations < kMinIterations ? kMinIterations : iterations; }
+
+AnsiString MakePasswordHash(const AnsiString& password) {
+    unsigned char salt[kSaltBytes];
+    if (RAND_bytes(salt, kSaltBytes) != 1) return AnsiString();
+    const AnsiString saltBytes(reinterpret_cast<const char*>(salt), kSaltBytes);
+    const int iterations = g_iterations;
+    const AnsiString key = DeriveKeyHex(password, saltBytes, iterations);
+    if (key.IsEmpty()) return key;
+    AnsiString text;
+    text.sprintf("%s:%d:", kScheme, iterations);
+    return text + CQvCipher::encode_hex(saltBytes) + ":" + key;
+}
+
+AnsiString LegacyPasswordHash(const AnsiString& name, const AnsiString& password) {
+    const AnsiString bytes = name + password;
+    unsigned char digest[kSha1DigestLength];
+    SHA1(bytes.data(), static_cast<uint32_t>(bytes.Length()), digest);
+    return CQvCipher::encode_hex(reinterpret_cast<const char*>(digest), kSha1DigestLength);
+}
+
+TPasswordMatch MatchPassword(const AnsiString& stored, const AnsiString& name, const AnsiString& password) {
+    if (stored.IsEmpty()) return password.IsEmpty() ? TPasswordMatch::Accepted : TPasswordMatch::Refused;
+    uint32_t iterations = 0;
+    AnsiString salt, keyHex;
+    if (ReadCurrentForm(stored, iterations, salt, keyHex)) {
+        const AnsiString derived = DeriveKeyHex(password, salt, static_cast<int>(iterations));
+        return !derived.IsEmpty() && SameText(derived, keyHex) ? TPasswordMatch::Accepted : TPasswordMatch::Refused;
+    }
+    if (IsUpperHex(stored, kLegacyHexDigits))
+        return SameText(LegacyPasswordHash(name, password), stored) ? TPasswordMatch::Legacy : TPasswordMatch::Refused;
+    return TPasswordMatch::Refused;  // "!" (never set) and anything unknown
+}
+
+AnsiString MakeRandomPassword() {
+    // 32 symbols, so each random byte gives one symbol without bias.
+    static const char kSymbols[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static_assert(sizeof kSymbols - 1 == 32, "32 symbols");
+    constexpr int kLength = 16;
+    unsigned char random[kLength];
+    if (RAND_bytes(random, kLength) != 1) return AnsiString();
+    char text[kLength];
+    for (int i = 0; i < kLength; ++i) text[i] = kSymbols[random[i] % 32];
+    OPENSSL_cleanse(random, sizeof random);
+    return AnsiString(text, kLength);
+}
