@@ -12,6 +12,7 @@
 #include "app/main/UserHooks.h"
 #include "folders/base/StringsList.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/TreeGuards.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -174,7 +175,11 @@ void TFormMain::ClearMain() {
     ResultList->ClearItems();
     SumRowList->ClearItems();
     Tv1NodeList->reset();
-    TreeView1->Items()->Clear();
+    {
+        // The nodes go without a selection change: no folder is selected while the tree empties.
+        CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
+        TreeView1->Items()->Clear();
+    }
     SyncTreeView(TreeView1, TreeView2);
     SortKeyClear();
 }
