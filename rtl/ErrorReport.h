@@ -11,6 +11,18 @@
 // threads set it.
 extern std::atomic<bool> SilentPrintErr;
 
+// Keeps SilentPrintErr set while it lives and gives back the value it found, also when an exception passes.
+class QuietErrorsScope {
+public:
+    QuietErrorsScope() : saved_(SilentPrintErr.exchange(true)) {}
+    ~QuietErrorsScope() { SilentPrintErr = saved_; }
+    QuietErrorsScope(const QuietErrorsScope&) = delete;
+    QuietErrorsScope& operator=(const QuietErrorsScope&) = delete;
+
+private:
+    bool saved_;
+};
+
 // Shows an error text to the user (the GUI's message box titled "エラー").
 typedef void (*PrintErrBoxHook)(const AnsiString& text);
 // Writes one row to the operation log with a category word ("エラー" for PrintErr) and the text.

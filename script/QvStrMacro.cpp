@@ -91,8 +91,9 @@ bool TQvStrMacro::GetMacroExpr_x(const char* p, int& length, AnsiString& value) 
     return false;
 }
 
+bool TQvStrMacro::IsScriptSeparator(char c) { return c != 0 && std::strchr(" \r\n\t,;:", c) != nullptr; }
+
 bool TQvStrMacro::GetMacroExpr_y(const AnsiString& text, int& length, AnsiString& value) {
-    static const char kSeparators[] = " \r\n\t,;:";
     const char* base = text.c_str();
     const char* p = base;
     bool ok = false;
@@ -103,7 +104,7 @@ bool TQvStrMacro::GetMacroExpr_y(const AnsiString& text, int& length, AnsiString
         ScanOnly = scanOnly;
         if (!ok) break;
         p += n;
-        while (*p && std::strchr(kSeparators, *p)) ++p;
+        while (IsScriptSeparator(*p)) ++p;
     }
     length = static_cast<int>(p - base);
     return ok;

@@ -97,6 +97,8 @@ public:
     virtual void LexScan();
     // True for the bytes that end a name: 0x20-0x2F except ".", 0x3A-0x40, 0x5B-0x60 except "_", 0x7B-0x7E.
     static bool IsDelimChar(char c);
+    // True for the bytes that separate the expressions of a script: blank, CR, LF, tab, ",", ";" and ":".
+    static bool IsScriptSeparator(char c);
 
     // ---- Evaluator. Each level reads at the current token and writes value only on success.
 

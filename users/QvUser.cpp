@@ -17,7 +17,10 @@ CQvUser::CQvUser() {
     };
 }
 
-CQvUser::~CQvUser() { GpListClear(0); }
+CQvUser::~CQvUser() {
+    GpListClear(0);
+    SetCommandMode(false, AnsiString(), AnsiString());  // wipes the command line's password
+}
 
 AnsiString CQvUser::GetUserId() const { return Valid ? UserId : AnsiString(); }
 AnsiString CQvUser::GetGroupId() const { return Valid ? GroupId : AnsiString(); }

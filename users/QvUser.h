@@ -213,6 +213,9 @@ protected:
     // so the key never becomes condition text). Empty when there is none.
     AnsiString SearchByText(CRuleFolder* tableFolder, const AnsiString& keyColumn, const AnsiString& key,
                             const AnsiString& column);
+    // Appends column of every record with an ID of 0 or more (through the fetch filter when guarded); false
+    // when the folder or its handle is missing (the folder is then forgotten).
+    bool AppendAllNames(CRuleFolder* tableFolder, const AnsiString& column, bool guarded, TStringList* names);
     // Adds the missing columns of a user database table in their order; false when one cannot be added.
     bool CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count);
     // Inserts the missing default users and groups; false when one cannot be read back.

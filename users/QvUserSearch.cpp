@@ -28,18 +28,6 @@ AnsiString IdCond(CRuleFolder* folder, const AnsiString& id) {
     return folder->GetTableName(0) + "." + usertables::ColId + " = " + id;
 }
 
-// Turns error boxes into log entries while it lives.
-class QuietErrors {
-public:
-    QuietErrors() : saved_(SilentPrintErr.exchange(true)) {}
-    ~QuietErrors() { SilentPrintErr = saved_; }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    bool saved_;
-};
-
 }  // namespace
 
 void CQvUser::ForgetTableFolder(CRuleFolder* tableFolder) {
@@ -72,7 +60,7 @@ bool CQvUser::ReadRows(CRuleFolder* tableFolder, const AnsiString& cols, const A
 }
 
 AnsiString CQvUser::SearchCom(CRuleFolder* tableFolder, const AnsiString& column, const AnsiString& cond) {
-    QuietErrors quiet;
+    QuietErrorsScope quiet;
     AnsiString value;
     ReadRows(tableFolder, column, cond, false, [&](TStringList& row) {
         if (row.Count() > 0) value = row[0];
@@ -83,7 +71,7 @@ AnsiString CQvUser::SearchCom(CRuleFolder* tableFolder, const AnsiString& column
 
 AnsiString CQvUser::SearchByText(CRuleFolder* tableFolder, const AnsiString& keyColumn, const AnsiString& key,
                                  const AnsiString& column) {
-    QuietErrors quiet;
+    QuietErrorsScope quiet;
     AnsiString value;
     ReadRows(tableFolder, keyColumn + "," + column, AnsiString(), false, [&](TStringList& row) {
         if (row.Count() < 2 || row[0] != key) return true;
@@ -111,32 +99,26 @@ AnsiString CQvUser::SearchGroupId(const AnsiString& name) {
     return SearchByText(GroupTable, usertables::ColGroupName, name, usertables::ColId);
 }
 
-bool CQvUser::GetAllUserName(TStringList* names) {
-    if (!UserTable) return false;
-    if (!UserTable->GetDbHandle()) {
-        ForgetTableFolder(UserTable);
+bool CQvUser::AppendAllNames(CRuleFolder* tableFolder, const AnsiString& column, bool guarded, TStringList* names) {
+    if (!tableFolder) return false;
+    if (!tableFolder->GetDbHandle()) {
+        ForgetTableFolder(tableFolder);
         return false;
     }
-    const AnsiString cond = UserTable->GetTableName(0) + "." + usertables::ColId + " >= 0";
-    ReadRows(UserTable, usertables::ColUserName, cond, true, [&](TStringList& row) {
+    const AnsiString cond = tableFolder->GetTableName(0) + "." + usertables::ColId + " >= 0";
+    ReadRows(tableFolder, column, cond, guarded, [&](TStringList& row) {
         if (row.Count() > 0) names->Add(row[0]);
         return true;
     });
     return true;
 }
 
+bool CQvUser::GetAllUserName(TStringList* names) {
+    return AppendAllNames(UserTable, usertables::ColUserName, true, names);
+}
+
 bool CQvUser::GetAllGroupName(TStringList* names) {
-    if (!GroupTable) return false;
-    if (!GroupTable->GetDbHandle()) {
-        ForgetTableFolder(GroupTable);
-        return false;
-    }
-    const AnsiString cond = GroupTable->GetTableName(0) + "." + usertables::ColId + " >= 0";
-    ReadRows(GroupTable, usertables::ColGroupName, cond, false, [&](TStringList& row) {
-        if (row.Count() > 0) names->Add(row[0]);
-        return true;
-    });
-    return true;
+    return AppendAllNames(GroupTable, usertables::ColGroupName, false, names);
 }
 
 bool CQvUser::GetGroupMemberList(const AnsiString& groupId, TStringList* members) {
@@ -146,7 +128,7 @@ bool CQvUser::GetGroupMemberList(const AnsiString& groupId, TStringList* members
         return false;
     }
     bool found = false;
-    QuietErrors quiet;
+    QuietErrorsScope quiet;
     ReadRows(GroupTable, usertables::ColMembers, IdCond(GroupTable, groupId), false, [&](TStringList& row) {
         if (row.Count() > 0) CommaText2List(row[0], *members);
         found = true;

@@ -1,28 +1,14 @@
 // Rule folder: the runners of the command stages. Each run builds a script binding for the call over the
 // given captions and rows, runs the folder's script (or a given one) on one row and destroys the binding.
 // Runs over many rows go to the confirm-and-run dialog that the windows install.
-#include <cstring>
-
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/binding/ScriptHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
+#include "script/QvStrMacro.h"
 
 namespace {
-
-// Turns error boxes into log entries for its lifetime and gives the quiet flag back its value after,
-// also when an exception passes.
-class TQuietErrors {
-public:
-    TQuietErrors() : saved_(SilentPrintErr.exchange(true)) {}
-    ~TQuietErrors() { SilentPrintErr = saved_; }
-    TQuietErrors(const TQuietErrors&) = delete;
-    TQuietErrors& operator=(const TQuietErrors&) = delete;
-
-private:
-    bool saved_;
-};
 
 // Prepares binding for row index of rows: the captions and their column names, the rows, their count,
 // the row number, the current and setvalue row, the stage.
@@ -37,7 +23,6 @@ void Prepare(CRuleMacro& binding, RfCmdStage stage, CCapInfoList* caps, CStrings
     binding.CurRow = binding.SetRow = rows && index >= 0 && index < rows->Count() ? rows->Get(index) : nullptr;
 }
 
-bool IsScriptSeparator(char c) { return c != 0 && std::strchr(" \r\n\t,;:", c) != nullptr; }
 
 }  // namespace
 
@@ -93,7 +78,7 @@ bool CRuleFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList
     if (!run) return true;
     CRuleMacro binding(this);
     Prepare(binding, stage, caps, rows, index, 1, 1);
-    TQuietErrors quiet;
+    QuietErrorsScope quiet;
     AnsiString result;
     const AnsiString script = SearchCmd;  // the script may change the folder it belongs to
     return binding.GetMacroExpr(&script, result);
@@ -102,7 +87,7 @@ bool CRuleFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList
 bool CRuleFolder::DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
                               int index, AnsiString& result) {
     if (!rows || index < 0 || index >= rows->Count()) return false;
-    TQuietErrors quiet;
+    QuietErrorsScope quiet;
     CRuleMacro binding(this);
     Prepare(binding, stage, caps, rows, index, rows->Count(), index + 1);
     return CmdFunc_b(&binding, script, result);
@@ -132,7 +117,7 @@ bool CRuleFolder::CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiStr
         if (!macro->GetMacroExpr(p, length, result)) return false;
         if (length <= 0) return false;  // nothing read: the rest cannot be an expression
         p += length;
-        while (p < end && IsScriptSeparator(*p)) ++p;
+        while (p < end && TQvStrMacro::IsScriptSeparator(*p)) ++p;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "script/QvStrMacro.h"
 #include "script/core/MacroGlobals.h"
+#include "script/functions/FuncArgs.h"
 #include "script/crypto/QvCipherFuncs.h"
 
 namespace {
@@ -63,8 +64,6 @@ int FuncId(const AnsiString& name) {
     return it != last && std::strcmp(it->name, name.c_str()) == 0 ? it->id : 0;
 }
 
-int ArgCount(TStringList* args) { return args ? args->Count() : 0; }
-AnsiString Arg(TStringList* args, int i) { return i < ArgCount(args) ? args->Strings(i) : AnsiString(); }
 
 }  // namespace
 
@@ -81,12 +80,10 @@ AnsiString CRuleFolder::RmFuncExec(CRuleMacro* binding, bool& found, const AnsiS
         case FnUpdateA: return QvFuncUpdateA(binding, args);
         case FnDelete: return QvFuncDelete(binding, args);
         case FnGetRelVal: return QvFuncGetRelVal(binding, args);
-        case FnCount: return binding ? IntToStr(binding->Count) : AnsiString();
-        case FnMaxCount: return binding ? IntToStr(binding->MaxCount) : AnsiString();
-        case FnResearch:
-            if (ScriptHooks().Research) ScriptHooks().Research(binding);
-            return AnsiString();
-        case FnColAverage: return AnsiString();
+        case FnCount: return QvFuncCount(binding, args);
+        case FnMaxCount: return QvFuncMaxCount(binding, args);
+        case FnResearch: return QvFuncResearch(binding, args);
+        case FnColAverage: return QvFuncColAverage(binding, args);
         case FnEncode: return TQvCipherFuncs::QvFuncEncode(args);
         case FnDecode: return TQvCipherFuncs::QvFuncDecode(args);
         case FnDigest: return TQvCipherFuncs::QvFuncDigest(args);
@@ -147,8 +144,23 @@ AnsiString CRuleFolder::QvFuncGetRelVal(CRuleMacro* binding, TStringList* args) 
     const int offset = StrToIntDef(args->Strings(1), 0);
     const long index = static_cast<long>(binding->Count) + offset - 1;
     CStringsList* rows = binding->Rows;
-    if (!rows || index < 0 || index >= rows->Count()) return Arg(args, 2);
+    if (!rows || index < 0 || index >= rows->Count()) return ArgStr(args, 2);
     const int col = binding->ColumnIndex(args->Strings(0));
     TStringList* row = rows->Get(static_cast<int>(index));
     return col >= 0 && row && col < row->Count() ? row->Strings(col) : AnsiString();
 }
+
+AnsiString CRuleFolder::QvFuncCount(CRuleMacro* binding, TStringList*) {
+    return binding ? IntToStr(binding->Count) : AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncMaxCount(CRuleMacro* binding, TStringList*) {
+    return binding ? IntToStr(binding->MaxCount) : AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncResearch(CRuleMacro* binding, TStringList*) {
+    if (ScriptHooks().Research) ScriptHooks().Research(binding);
+    return AnsiString();
+}
+
+AnsiString CRuleFolder::QvFuncColAverage(CRuleMacro*, TStringList*) { return AnsiString(); }

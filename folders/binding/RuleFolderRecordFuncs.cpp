@@ -9,6 +9,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "recfile/values/CommaText.h"
 #include "script/core/MacroGlobals.h"
+#include "script/functions/FuncArgs.h"
 
 namespace {
 
@@ -25,13 +26,11 @@ const char* const MsgNoAddRight = "データを挿入するアクセス権があ
 const char* const MsgNoUpdateRight = "データを更新するアクセス権がありません。";
 const char* const MsgNoDeleteRight = "データを削除するアクセス権がありません。";
 
-int ArgCount(TStringList* args) { return args ? args->Count() : 0; }
-AnsiString Arg(TStringList* args, int i) { return i < ArgCount(args) ? args->Strings(i) : AnsiString(); }
 
 // "Error in Name(a1, a2, ...)." with the first n arguments as given.
 AnsiString CallError(const char* function, TStringList* args, int n) {
     AnsiString text = AnsiString("Error in ") + function + "(";
-    for (int i = 0; i < n; ++i) text += (i ? ", " : "") + Arg(args, i);
+    for (int i = 0; i < n; ++i) text += (i ? ", " : "") + ArgStr(args, i);
     return text + ").";
 }
 
@@ -71,9 +70,9 @@ void PairsFromLists(TPairs& pairs, const AnsiString& columns, const AnsiString& 
 AnsiString Check(CDbHandle* handle, TStringList* args, int minArgs, int condArg, int right, const char* noRight) {
     if (ArgCount(args) < minArgs) return MsgFewArgs;
     if (!handle) return MsgNoHandle;
-    if (Arg(args, 0).IsEmpty()) return MsgNoTable;
-    if (condArg >= 0 && Arg(args, condArg).IsEmpty()) return MsgNoCond;
-    if (!handle->CheckAccess(Arg(args, 0), right)) return noRight;
+    if (ArgStr(args, 0).IsEmpty()) return MsgNoTable;
+    if (condArg >= 0 && ArgStr(args, condArg).IsEmpty()) return MsgNoCond;
+    if (!handle->CheckAccess(ArgStr(args, 0), right)) return noRight;
     return AnsiString();
 }
 
@@ -91,10 +90,10 @@ AnsiString CRuleFolder::QvFuncInsert(CRuleMacro*, TStringList* args) {
     const AnsiString refused = Check(handle, args, 3, -1, RightAddRecord, MsgNoAddRight);
     if (!refused.IsEmpty()) return refused;
     QvStatAdd(st_RuleFolder_ar, 0, 1);
-    TPairs pairs(Arg(args, 0));
+    TPairs pairs(ArgStr(args, 0));
     PairsFromArgs(pairs, args, 1);
     QvStatAdd(st_RuleFolder_ar, 1, static_cast<int32_t>(QvStatTick() - start));
-    const bool ok = handle->Insert(pairs.cols, Arg(args, 0), &pairs.values);
+    const bool ok = handle->Insert(pairs.cols, ArgStr(args, 0), &pairs.values);
     QvStatAdd(st_RuleFolder_ar, 2, static_cast<int32_t>(QvStatTick() - start));
     return ok ? AnsiString() : CallError("Insert", args, 3);
 }
@@ -103,9 +102,9 @@ AnsiString CRuleFolder::QvFuncInsertA(CRuleMacro*, TStringList* args) {
     CDbHandle* handle = GetDbHandle();
     const AnsiString refused = Check(handle, args, 3, -1, RightAddRecord, MsgNoAddRight);
     if (!refused.IsEmpty()) return refused;
-    TPairs pairs(Arg(args, 0));
-    PairsFromLists(pairs, Arg(args, 1), Arg(args, 2));
-    if (pairs.values.Count() == 0 || !handle->Insert(pairs.cols, Arg(args, 0), &pairs.values))
+    TPairs pairs(ArgStr(args, 0));
+    PairsFromLists(pairs, ArgStr(args, 1), ArgStr(args, 2));
+    if (pairs.values.Count() == 0 || !handle->Insert(pairs.cols, ArgStr(args, 0), &pairs.values))
         return CallError("Insert", args, 3);
     return AnsiString();
 }
@@ -116,18 +115,18 @@ AnsiString CRuleFolder::QvFuncUpdate(CRuleMacro*, TStringList* args) {
     const AnsiString refused = Check(handle, args, 4, 1, RightUpdateRecord, MsgNoUpdateRight);
     if (!refused.IsEmpty()) return refused;
     QvStatAdd(st_RuleFolder_ar, 3, 1);
-    TPairs pairs(Arg(args, 0));
+    TPairs pairs(ArgStr(args, 0));
     PairsFromArgs(pairs, args, 2);
-    return UpdateOnCopy(handle, pairs, Arg(args, 0), Arg(args, 1)) ? AnsiString() : CallError("Update", args, 4);
+    return UpdateOnCopy(handle, pairs, ArgStr(args, 0), ArgStr(args, 1)) ? AnsiString() : CallError("Update", args, 4);
 }
 
 AnsiString CRuleFolder::QvFuncUpdateA(CRuleMacro*, TStringList* args) {
     CDbHandle* handle = GetDbHandle();
     const AnsiString refused = Check(handle, args, 4, 1, RightUpdateRecord, MsgNoUpdateRight);
     if (!refused.IsEmpty()) return refused;
-    TPairs pairs(Arg(args, 0));
-    PairsFromLists(pairs, Arg(args, 2), Arg(args, 3));
-    if (pairs.values.Count() == 0 || !UpdateOnCopy(handle, pairs, Arg(args, 0), Arg(args, 1)))
+    TPairs pairs(ArgStr(args, 0));
+    PairsFromLists(pairs, ArgStr(args, 2), ArgStr(args, 3));
+    if (pairs.values.Count() == 0 || !UpdateOnCopy(handle, pairs, ArgStr(args, 0), ArgStr(args, 1)))
         return CallError("Update", args, 4);
     return AnsiString();
 }
@@ -137,6 +136,6 @@ AnsiString CRuleFolder::QvFuncDelete(CRuleMacro*, TStringList* args) {
     const AnsiString refused = Check(handle, args, 2, 1, RightDeleteRecord, MsgNoDeleteRight);
     if (!refused.IsEmpty()) return refused;
     std::unique_ptr<CDbHandle> copy(handle->Clone());
-    if (!copy || !copy->Delete(Arg(args, 0), Arg(args, 1))) return CallError("Delete", args, 2);
+    if (!copy || !copy->Delete(ArgStr(args, 0), ArgStr(args, 1))) return CallError("Delete", args, 2);
     return AnsiString();
 }

@@ -1,8 +1,6 @@
 // CRuleMacro: construction, the hooks, compiling and running folder scripts, target columns.
 #include "folders/binding/RuleMacro.h"
 
-#include <cstring>
-
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
 #include "query/select/RecSelect.h"
@@ -11,13 +9,6 @@
 
 std::atomic<int32_t> st_RuleMacro_ar[st_RuleMacro_ar_n];
 std::atomic<int32_t> st_RuleFolder_ar[st_RuleFolder_ar_n];
-
-namespace {
-
-// The bytes that separate the expressions of a script.
-bool IsScriptSeparator(char c) { return c != 0 && std::strchr(" \r\n\t,;:", c) != nullptr; }
-
-}  // namespace
 
 CRuleMacro::CRuleMacro(CRuleFolder* folder) : Folder(folder), ColNames(&WorkTgtCols) {
     VarNames.SetCaseSensitive(true);
@@ -96,7 +87,7 @@ bool CRuleMacro::GetMacroExpr(const AnsiString* script, AnsiString& value) {
                 return false;
             }
             p += length;
-            while (p < end && IsScriptSeparator(*p)) ++p;
+            while (p < end && TQvStrMacro::IsScriptSeparator(*p)) ++p;
         }
     }
     const uint32_t start = QvStatTick();

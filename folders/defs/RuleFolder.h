@@ -647,6 +647,12 @@ public:
     AnsiString QvFuncUpdateA(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncDelete(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncGetRelVal(CRuleMacro* binding, TStringList* args);
+    // count(), maxcount(): the binding's row number and row count; research(): the displayed tree refreshed
+    // through the windows' hook; col.ave(): nothing. All but count and maxcount answer the empty text.
+    AnsiString QvFuncCount(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncMaxCount(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncResearch(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncColAverage(CRuleMacro* binding, TStringList* args);
 
     // The folder's process over many rows (stages 0 to 3) through the confirm-and-run dialog. With run
     // false only answers whether the process exists for the stage (and rows beyond start). True when at

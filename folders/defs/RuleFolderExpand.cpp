@@ -12,22 +12,6 @@
 
 bool CRuleFolder::UseConditionInExpanding = true;
 
-namespace {
-
-// Keeps SilentPrintErr set while it lives and gives back the value it found, also when an exception passes.
-class QuietErrorsScope {
-public:
-    QuietErrorsScope() : saved_(SilentPrintErr) { SilentPrintErr = true; }
-    ~QuietErrorsScope() { SilentPrintErr = saved_; }
-    QuietErrorsScope(const QuietErrorsScope&) = delete;
-    QuietErrorsScope& operator=(const QuietErrorsScope&) = delete;
-
-private:
-    bool saved_;
-};
-
-}  // namespace
-
 AnsiString CRuleFolder::EnumColumn() const {
     if (!CCapInfo::TableName(EnumCol).IsEmpty()) return EnumCol;
     return GetTableName(0) + "." + EnumCol;

@@ -40,6 +40,27 @@ bool CDbFolder::CandListStart(CCapInfoList* columns, CCapInfo* current, const An
 
 int CDbFolder::CandListNext(TStringList* row) { return RuleFolder ? RuleFolder->CandListNext(row) : -1; }
 
+bool CDbFolder::DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int start, TStringGridEx* grid) {
+    if (!RuleFolder) return false;
+    RuleFolder->SetDbFolName(Name);
+    return RuleFolder->DoCommand(stage, caps, rows, start, grid, true);
+}
+
+bool CDbFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index) {
+    if (!RuleFolder) return false;
+    RuleFolder->SetDbFolName(Name);
+    return RuleFolder->DoCommand_a(stage, caps, rows, index, true);
+}
+
+bool CDbFolder::DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
+                            int index, TCardDlg* card) {
+    if (!RuleFolder) return false;
+    RuleFolder->SetDbFolName(Name);
+    RuleFolder->CardWindow = card;
+    AnsiString scratch;
+    return RuleFolder->DoCommand_b(stage, script, caps, rows, index, scratch);
+}
+
 // ---- Children and expansion
 
 bool CDbFolder::HasChildren() { return !Leaf; }

@@ -57,6 +57,13 @@ public:
     virtual bool CandListStart(CCapInfoList* columns, CCapInfo* current, const AnsiString& text,
                                const AnsiString& op);
     virtual int CandListNext(TStringList* row);
+    // The definition's command stages, run for this node: its name is handed to the definition first, so
+    // that scripts see which run-time folder they act for. false without a definition.
+    virtual bool DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int start, TStringGridEx* grid);
+    virtual bool DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index);
+    // The card window becomes the definition's before the script runs; the script's value is dropped.
+    virtual bool DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
+                             int index, TCardDlg* card);
 
     // ---- Children and expansion (DbFolder.cpp)
 

@@ -6,6 +6,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/binding/ScriptHooks.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
 
 namespace {
@@ -49,6 +50,14 @@ TEST_F(Commands, DoCommand_aRunsTheScriptOfItsSceneOnOneRow) {
     EXPECT_TRUE(folder.DoCommand_a(RfCmdDelete, &caps, &rows, 1, true));
     EXPECT_EQ(rows.Get(1, 1), "20");
     EXPECT_FALSE(SilentPrintErr);  // given back
+
+    // Run for a run-time node, the script sees the node's name.
+    folder.SearchCmd = "setvalue('b', folname())";
+    CDbFolder node(nullptr);
+    node.Name = "東京";
+    node.RuleFolder = &folder;
+    EXPECT_TRUE(node.DoCommand_a(RfCmdDelete, &caps, &rows, 2));
+    EXPECT_EQ(rows.Get(2, 1), "東京");
 
     // A script that does not compile runs nothing.
     folder.SearchCmd = "setvalue('b', 99) (";

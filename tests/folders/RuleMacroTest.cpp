@@ -8,6 +8,7 @@
 #include "RuleFolderTestUtil.h"
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
+#include "folders/binding/ScriptHooks.h"
 #include "folders/workers/DoingUnit.h"
 #include "script/QvStrMacro.h"
 
@@ -168,6 +169,23 @@ TEST_F(Binding, RowFunctionsReadNeighbouringRowsAndTheStage) {
     EXPECT_EQ(RunScript(binding, "scene()"), "集計メニュー");
     EXPECT_EQ(RunScript(binding, "encodebs64('Man') hex2dec('ff') col.ave()"), "");
     EXPECT_EQ(RunScript(binding, "encodebs64('Man')"), "TWFu");
+}
+
+TEST_F(Binding, WindowFunctionsGoThroughTheHooks) {
+    // Without windows they answer the empty text.
+    EXPECT_EQ(RunScript(binding, "messagebox('done') research() getfollist('/a')"), "");
+    int researched = 0;
+    std::vector<std::string> calls;
+    ScriptHooks().Research = [&](CRuleMacro* b) { researched += b == &binding; };
+    ScriptHooks().WindowFunc = [&](CRuleMacro*, int id, const AnsiString& name, TStringList* args) {
+        calls.push_back(std::to_string(id) + " " + name.str() + "(" + args->CommaText().str() + ")");
+        return AnsiString("はい");
+    };
+    EXPECT_EQ(RunScript(binding, "再検索() メッセージボックス('続ける?', 3)"), "はい");
+    EXPECT_EQ(RunScript(binding, "csv取込('/a', 'in.csv')"), "はい");
+    ScriptHooks() = TScriptHooks();
+    EXPECT_EQ(researched, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"13 メッセージボックス(続ける?,3)", "47 csv取込(/a,in.csv)"}));
 }
 
 TEST(RuleMacroFreeCols, ComputedColumnsOfRows) {

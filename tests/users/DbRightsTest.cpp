@@ -78,6 +78,8 @@ TEST_F(DbRights, TableCheck) {
     for (const auto& c : cases) {
         user.LogIn(c.user, c.user);
         EXPECT_EQ(user.CheckAccess(&handle, c.table, c.mode), c.allowed) << c.user << " " << c.table << " " << c.mode;
+        // The handle asks the same of its user model (the folder scripts' record functions do).
+        EXPECT_EQ(handle.CheckAccess(c.table, c.mode), c.allowed) << c.user << " " << c.table << " " << c.mode;
     }
     EXPECT_TRUE(user.CheckAccess(static_cast<CDbHandle*>(nullptr), "T", AccReadRecord));
     user.LogIn("0", "0");

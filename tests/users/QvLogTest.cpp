@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,19 @@ TEST_F(QvLogTest, ErrorReportsAndFolderLogCallsReachTheLog) {
     FolderOperationLog("ログ", "T", "表削除", "記録されない");
     EXPECT_EQ(Rows(LogTable, kRowColumns),
               (Lines{"ログ||||ログ記録表の使用開始。", "エラー||||表 T が開けません。", "ログ||T|表削除|表 T を削除。"}));
+}
+
+TEST_F(QvLogTest, ErrorsReportedOnTwoThreadsAreAllWritten) {
+    AddTableFolder(LogTable);
+    log.SeTableName(LogTable);
+    log.SetRuleFolder(&root);
+    InstallOperationLog(&log);
+    auto report = [](const char* who) {
+        for (int i = 0; i < 10; ++i) PrintErr("%s %d", who, i);
+    };
+    std::thread worker(report, "worker");
+    report("main");
+    worker.join();
+    InstallOperationLog(nullptr);
+    EXPECT_EQ(Rows(LogTable, "区分").size(), 21u);  // the start row and twenty errors
 }

@@ -238,6 +238,15 @@ TEST_F(UserDb, LookupsAndGroupMembers) {
     // The rights model reads its members from the group table.
     EXPECT_TRUE(user.IsGroupMember("1"));
     EXPECT_FALSE(user.IsGroupMember("9"));
+    // A user outside the user management group lists no user rows (the tables are usradm's, ff:ff:0), yet
+    // every group.
+    AddUser("6", "hanako", "2", "");
+    ASSERT_EQ(LoginAs("hanako", ""), 1);
+    names.Clear();
+    ASSERT_TRUE(user.GetAllUserName(&names));
+    EXPECT_EQ(names.Count(), 0);
+    ASSERT_TRUE(user.GetAllGroupName(&names));
+    EXPECT_EQ(names.Count(), 3);
 }
 
 TEST_F(UserDb, RenamingAsksForThePassword) {
