@@ -354,7 +354,9 @@ TEST(Workers, ListingAbortedMidwayEndsCleanly) {
     EXPECT_TRUE(dialog.Aborted);
     EXPECT_EQ(dialog.Thread(), nullptr);
     EXPECT_GT(dialog.FinalCount, 0);
-    EXPECT_EQ(dialog.LastCode, 1);
+    // The listing had not ended: its last answer was a row or "none ready yet" (every third poll), never
+    // the end.
+    EXPECT_GE(dialog.LastCode, 0);
     EXPECT_LE(rows.Count(), 1000);
     EXPECT_TRUE(endless.terminated);
     RecordingView* view = windows.View(dialog);
