@@ -174,7 +174,12 @@ void TFormMain::ClearMain() {
     }
     ResultList->ClearItems();
     SumRowList->ClearItems();
+    // The run-time folders may be gone with the definitions: the nodes let go of them first.
+    ForgetNodeData(TreeView1);
     Tv1NodeList->reset();
+    PluralFol = nullptr;
+    PluralFolList.reset();
+    PreFolder = nullptr;
     {
         // The nodes go without a selection change: no folder is selected while the tree empties.
         CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);

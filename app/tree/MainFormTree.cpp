@@ -143,18 +143,15 @@ void TFormMain::TreeView1Collapsing(TObject* Sender, TTreeNode* Node, bool& Allo
     }
     CDbFolder* folder = NodeFolder(Node);
     if (!folder) return;
-    TTreeNode* selected = nullptr;
-    {
-        CTreeHandlerPark park(TreeView1, TreeView2, TreeBusy);
-        selected = TreeView1->Selected();
-        // Deleting the nodes drops every reference to them (TreeView1Deletion); a selection inside the
-        // subtree moves up to the collapsed node.
-        Node->DeleteChildren();
-        Node->SetHasChildren(folder->Children.Count() > 0);
-        PreFolder = nullptr;
-        folder->DeleteChildren();
-        SyncTreeView(TreeView1, TreeView2);
-    }
+    CTreeHandlerPark park(TreeView1, TreeView2, TreeBusy);
+    TTreeNode* selected = TreeView1->Selected();
+    // Deleting the nodes drops every reference to them (TreeView1Deletion); a selection inside the
+    // subtree moves up to the collapsed node.
+    Node->DeleteChildren();
+    Node->SetHasChildren(folder->Children.Count() > 0);
+    PreFolder = nullptr;
+    folder->DeleteChildren();
+    SyncTreeView(TreeView1, TreeView2);
     TTreeNode* now = TreeView1->Selected();
     if (now != selected && TreeSearch.SelectionCore) TreeSearch.SelectionCore(now);
 }
@@ -208,7 +205,7 @@ void TFormMain::SyncTreeView(TTreeView* source, TTreeView* target) {
         }
     } restore{source, target};
     // The target's nodes may mirror nodes the source has deleted: they let go before anything can draw them.
-    ForgetMirrors(target);
+    ForgetNodeData(target);
     // 2.
     TTreeNode* sourceRoot = source->Items()->GetFirstNode();
     if (target->Height() <= 0 || !sourceRoot) {

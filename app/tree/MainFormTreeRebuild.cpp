@@ -5,7 +5,6 @@
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
-#include "app/main/UserHooks.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
@@ -59,7 +58,7 @@ void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definiti
         form.TreeView1->OnExpanding = expanding;
         for (int i = 0; i < folder->Children.Count(); ++i) {
             CDbFolder* child = folder->Children.Get(i);
-            if (!QvUserCheckAccess(child->RuleFolder, 32)) continue;
+            if (!MayShowFolder(child)) continue;
             auto taken = candidates.end();
             for (auto it = candidates.begin(); it != candidates.end(); ++it) {
                 CRuleFolder* definition = definitions.count(*it) ? definitions[*it] : nullptr;
@@ -178,7 +177,7 @@ void TFormMain::RemakeTreeNode(TTreeNode* node) {
         }
     }
     // 2-3. The second view draws its nodes plainly until the mirror after the rebuild.
-    ForgetMirrors(TreeView2);
+    ForgetNodeData(TreeView2);
     TNodeDefinitions definitions;
     RemakeTreeNode_a1(*this, node, definitions);
     RemakeTreeNode_a2(*this, node, definitions);

@@ -17,11 +17,13 @@ CRuleFolder* NodeRuleFolder(const TTreeNode* node) {
 TTreeNode* MirroredNode(const TTreeNode* node) { return node ? static_cast<TTreeNode*>(node->Data) : nullptr; }
 
 TTreeNode* AddFolderNode(TTreeNodes* nodes, TTreeNode* parent, CDbFolder* folder) {
-    if (!QvUserCheckAccess(folder->RuleFolder, 32)) return nullptr;
+    if (!MayShowFolder(folder)) return nullptr;
     TTreeNode* node = nodes->AddChildObject(parent, folder->Name, folder);
     SetFolderNodeLook(node, folder);
     return node;
 }
+
+bool MayShowFolder(CDbFolder* folder) { return !folder->RuleFolder || QvUserCheckAccess(folder->RuleFolder, 32); }
 
 void SetFolderNodeLook(TTreeNode* node, CDbFolder* folder) {
     node->SetHasChildren(folder->HasChildren());
@@ -35,7 +37,7 @@ bool NodeInSubtree(const TTreeNode* node, const TTreeNode* top) {
     return false;
 }
 
-void ForgetMirrors(TTreeView* view) {
+void ForgetNodeData(TTreeView* view) {
     std::vector<TTreeNode*> walk;
     for (TTreeNode* root = view->Items()->GetFirstNode(); root; root = nullptr) walk.push_back(root);
     for (int i = 1; i < view->topLevelItemCount(); ++i) walk.push_back(static_cast<TTreeNode*>(view->topLevelItem(i)));

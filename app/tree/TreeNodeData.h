@@ -18,10 +18,14 @@ class TTreeNodes;
 
 class TTreeView;
 
-// Every node of a second view lets go of the node it mirrors (its data becomes null), so that nothing reads
-// a mirrored node that the working tree deleted before the next mirror.
-void ForgetMirrors(TTreeView* view);
+// Every node of the view lets go of its data (it becomes null): the nodes of a second view before the next
+// mirror, so that nothing reads a mirrored node the working tree deleted; the nodes of the working tree
+// once its run-time folders are gone with their definitions.
+void ForgetNodeData(TTreeView* view);
 
+// Whether the user may see the folder: the see-folder right on its definition (a folder without one is
+// shown).
+bool MayShowFolder(CDbFolder* folder);
 // Appends a node for folder under parent when the user may see its definition (the see-folder right):
 // the folder's name, the folder as data, the expand button when it has children, and its two icons.
 // Null, no node made, when the user may not see it.

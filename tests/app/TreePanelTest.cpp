@@ -5,8 +5,11 @@
 
 #include "TreePanelFixture.h"
 #include "app/workers/ProgressForm.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/Splitter.h"
 #include "app/tree/Tv1NodeList.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/ActionList.h"
@@ -250,4 +253,69 @@ TEST_F(TreePanel, ASlowExpansionShowsTheWaitDialogWhoseAbortStopsIt) {
     EXPECT_EQ(Texts(node), (Names{"a", "b"}));
     EXPECT_EQ(AbortExpand.load(), 0);
     EXPECT_FALSE(w->TreeBusy);
+}
+
+TEST_F(TreePanel, AChangedFolderRebuildsTheNodeOfItsParent) {
+    Open();
+    TTreeNode* node = Child(Root(), "売上");
+    ClickButton(w->TreeView1, node);
+    CRuleFolder* kyoto = sales->CreateChild();
+    kyoto->Name = "京都";
+    sales->CloseImage = 7;
+    // Searched from the root: the open node of the changed folder's parent is rebuilt.
+    w->HirRefreshTV(Root(), kyoto);
+    EXPECT_EQ(Texts(node), (Names{"東京", "大阪", "京都"}));
+    EXPECT_EQ(node->ImageIndex(), 7);
+    EXPECT_TRUE(node->Expanded());
+}
+
+TEST_F(TreePanel, ThePanelCanBeHiddenAndTheSecondViewDraggedOpen) {
+    Open();
+    w->ShowTreeView->Execute();
+    EXPECT_FALSE(w->Panel1->Visible());
+    EXPECT_FALSE(w->ShowTreeView->Checked());
+    w->ShowTreeView->Execute();
+    EXPECT_TRUE(w->Panel1->Visible());
+    // The user drags the splitter: the opened second view is filled and the split command disabled.
+    w->TreeView2->SetHeight(40);
+    w->Splitter3->OnMoved(w->Splitter3);
+    EXPECT_EQ(Texts(Root(w->TreeView2)), Texts(Root()));
+    EXPECT_FALSE(w->SplitTreeView->Enabled());
+}
+
+TEST_F(TreePanel, ClosingTheDefinitionsLeavesNothingOnTheirRunTimeFolders) {
+    Open();
+    TTreeNode* node = Child(Root(), "売上");
+    ClickButton(w->TreeView1, node);
+    w->Tv1NodeList->check_and_add(Child(node, "東京"));
+    w->PreFolder = NodeFolder(Child(node, "東京"));
+    // The definitions (with the run-time tree) go first, then the window is cleared.
+    w->CloseTalvenor();
+    EXPECT_EQ(w->TreeView1->Items()->Count(), 0);
+    EXPECT_EQ(w->Tv1NodeList->Count(), 0);
+    EXPECT_EQ(w->PreFolder, nullptr);
+}
+
+TEST_F(TreePanel, ADerivedFolderGetsItsBaseFolderAndRowsOrNone) {
+    Open();
+    CDbFolder* base = NodeFolder(Root());
+    CDbFolder* folder = NodeFolder(Child(Root(), "売上"));
+    bool fetched = true;
+    w->TreeSearch.UpSearchBase = [&](CDbFolder*) { return base; };
+    w->TreeSearch.GetRecs = [&](CDbFolder* from, CStringsList* rows) {
+        EXPECT_EQ(from, base);
+        rows->Add(new TStringList);
+        return fetched;
+    };
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, nullptr);  // an ordinary folder has no base
+    sales->ActionFlags |= CRuleFolder::ActAllChildren;
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, base);
+    ASSERT_NE(w->PluralFolList, nullptr);
+    EXPECT_EQ(w->PluralFolList->Count(), 1);
+    fetched = false;
+    w->CheckPluralFol(folder);
+    EXPECT_EQ(w->PluralFol, nullptr);
+    EXPECT_EQ(w->PluralFolList, nullptr);
 }

@@ -71,6 +71,13 @@ TTreeView* TTreeNode::TreeView() const { return dynamic_cast<TTreeView*>(treeWid
 void TTreeNode::Delete() { delete this; }
 
 void TTreeNode::DeleteChildren() {
+    // A selection among the children moves to this node once, not from child to child as they go.
+    if (QTreeWidget* view = treeWidget())
+        for (QTreeWidgetItem* item = view->currentItem(); item; item = item->parent())
+            if (item->parent() == this) {
+                view->setCurrentItem(this);
+                break;
+            }
     while (childCount() > 0) delete child(childCount() - 1);
 }
 

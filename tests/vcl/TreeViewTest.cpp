@@ -1,0 +1,74 @@
+// The tree view's events as the folder tree uses them: a refused expansion or collapse is undone without
+// asking again, deleted nodes tell OnDeletion children first (clearing included), and a moved node keeps
+// its subtree's expanded state and the selection.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "vcl/controls/TreeView.h"
+
+namespace {
+// root (a (a1), b)
+struct Tree : ::testing::Test {
+    TTreeView view;
+    TTreeNode* root = view.Items()->Add(nullptr, "root");
+    TTreeNode* a = view.Items()->AddChild(root, "a");
+    TTreeNode* a1 = view.Items()->AddChild(a, "a1");
+    TTreeNode* b = view.Items()->AddChild(root, "b");
+};
+}  // namespace
+
+TEST_F(Tree, ARefusedExpansionOrCollapseIsUndoneWithoutAskingAgain) {
+    int expanding = 0, expanded = 0, collapsing = 0, collapsed = 0;
+    bool allowExpand = false, allowCollapse = false;
+    view.OnExpanding = [&](TObject*, TTreeNode*, bool& allow) { ++expanding, allow = allowExpand; };
+    view.OnExpanded = [&](TObject*, TTreeNode*) { ++expanded; };
+    view.OnCollapsing = [&](TObject*, TTreeNode*, bool& allow) { ++collapsing, allow = allowCollapse; };
+    view.OnCollapsed = [&](TObject*, TTreeNode*) { ++collapsed; };
+    root->Expand(false);
+    EXPECT_FALSE(root->Expanded());
+    EXPECT_EQ(expanding, 1);
+    EXPECT_EQ(collapsing, 0);  // the undoing asked nobody
+    allowExpand = true;
+    root->Expand(false);
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_EQ(expanded, 1);
+    root->Collapse(false);
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_EQ(collapsing, 1);
+    EXPECT_EQ(expanding, 2);
+    EXPECT_EQ(collapsed, 0);
+    allowCollapse = true;
+    root->Collapse(false);
+    EXPECT_FALSE(root->Expanded());
+    EXPECT_EQ(collapsed, 1);
+}
+
+TEST_F(Tree, DeletedNodesTellOnDeletionChildrenFirst) {
+    std::vector<AnsiString> deleted;
+    view.OnDeletion = [&](TObject* sender, TTreeNode* node) {
+        EXPECT_EQ(sender, &view);
+        deleted.push_back(node->Text());
+    };
+    a->Delete();
+    EXPECT_EQ(deleted, (std::vector<AnsiString>{"a1", "a"}));
+    deleted.clear();
+    view.Items()->AddChild(b, "b1");
+    view.Items()->Clear();
+    EXPECT_EQ(deleted, (std::vector<AnsiString>{"b1", "b", "root"}));
+    EXPECT_EQ(view.Items()->Count(), 0);
+}
+
+TEST_F(Tree, AMovedNodeKeepsItsSubtreeOpenAndTheSelection) {
+    root->Expand(false);
+    a->Expand(false);
+    view.SetSelected(a1);
+    int changes = 0;
+    view.OnChange = [&](TObject*, TTreeNode*) { ++changes; };
+    a->MoveTo(1);
+    EXPECT_EQ(root->Item(0), b);
+    EXPECT_EQ(root->Item(1), a);
+    EXPECT_TRUE(a->Expanded());
+    EXPECT_EQ(view.Selected(), a1);
+    EXPECT_EQ(changes, 0);
+}
