@@ -611,6 +611,30 @@ public:
     // themselves or each other end); any other name is appended unless present. Returns name.
     virtual AnsiString FoundColm(const AnsiString& name, CCapInfoList* columns);
 
+    // ---- Computed date columns (RuleFolderColAdd.cpp)
+
+    // Kinds of computed date column ColAdd inserts: what the new column shows of the source date.
+    enum FreeColType {
+        FreeColYear = 0,
+        FreeColMonth = 1,
+        FreeColDay = 2,
+        FreeColWeekDay = 3,
+        FreeColYearMonth = 4,
+        FreeColBusiYear = 5,  // fiscal year, under the folder's fiscal start
+        FreeColQuarter = 6,   // fiscal year and quarter, under the folder's fiscal start
+    };
+    // Inserts right after source, in the folder's display list, a computed column showing kind of source's
+    // date; its stored name "__拡張項目__.<name><suffix>" gets "_1", "_2", ... when taken. 1 when inserted;
+    // 0, nothing changed, without a display list, when source is not in it or kind is unknown.
+    int ColAdd(CCapInfo* source, int kind);
+
+    // ---- Names up the tree and simulation ids (RuleFolderNameList.cpp)
+
+    // Empties out and appends the Name of this folder and of each ancestor up to the root; the line count.
+    int GetNameList(TStringList* out) const;
+    // SimuId becomes 0 on this folder and its whole subtree.
+    void ResetSimuId();
+
     // ---- Folder scripts (folders/binding/): what a script binding (CRuleMacro) asks of its folder, the
     // folder script functions, computed columns evaluated on rows, and the runners of the command stages.
 

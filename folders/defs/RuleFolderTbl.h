@@ -11,6 +11,8 @@
 
 #include "folders/defs/RuleFolder.h"
 
+class TTableUpdDlg;
+
 class CRuleFolderTbl : public CRuleFolder {
 public:
     // A heading folder (Type -1) with the option bits 0x68 under parent.
@@ -87,6 +89,43 @@ public:
     // table; returns the number of names.
     int GetRelTabNames(TStringList* names) override;
 
+    // ---- Candidate lists of the editing grid (RuleFolderTblCand.cpp). The table folder answers for the
+    // folders below it; the list reads this table, or the related table the edited column belongs to.
+
+    // Fills candidates (emptied first) with copies of the edit columns the list shows, each with SrcIndex
+    // the position in columns of the edit column its value goes to (-1: none); a column of this table's
+    // own side of a relation is read in the related table. False when current is null, its table has no
+    // relation from here, or the edit columns lack the column needed (said in a box titled "確認").
+    // Requires: candidates owns its items (the copies are the list's).
+    bool GetCandListCaps(CCapInfoList* columns, CCapInfo* current, CCapInfoList* candidates) override;
+    // Starts reading the candidates whose current column compares with value by op, on a copy of the data
+    // handle of the folder of current's table (remembered in CandFolder): distinct values for one
+    // candidate column, rows otherwise. False when no list can start (no candidates, no such table folder,
+    // an unindexed column).
+    bool CandListStart(CCapInfoList* candidates, CCapInfo* current, const AnsiString& value,
+                       const AnsiString& op) override;
+    // The next candidate into row without blocking: 1 a row, 0 none yet, -1 the end or no list.
+    int CandListNext(TStringList* row) override;
+    // The column-info flags of column (table.column, or a column of this table) as this folder's data
+    // handle reads them; 0 when the table has no such column.
+    uint32_t GetAtrColInfoOpt(const AnsiString& column) override;
+
+    // ---- Restructuring (RuleFolderTblWork.cpp)
+
+    // Prepares a restructuring of the table after columns (the descriptors the user arranged, in order):
+    // one new column per shown descriptor other than a record id, named after its heading (the first name
+    // of it, else "カラム" and its number; "." becomes "_"; made unique by 1, 2, ...), of its source type,
+    // keeping the old column-info text of a column of this table. Shows dialog with that mapping; after OK
+    // makes the work table folder (not entered into the tree, parent this folder's parent) with its table
+    // file and columns, copies of this folder's column lists and children with their references moved to
+    // the new names, and stores in dialog the mapping for the copy (the record ids last). The caller owns
+    // the result. Null when cancelled or refused (asked or said in boxes); no file of the work table is
+    // left behind by a failure.
+    CRuleFolderTbl* CreateWork(TTableUpdDlg* dialog, CCapInfoList* columns);
+    // The base of a new column's name from a heading: its first token when that is a name, else "カラム"
+    // and ordinal; every "." becomes "_".
+    static AnsiString WorkColumnBase(const AnsiString& heading, int ordinal);
+
     // ---- Fields
     std::unique_ptr<CDbHandle> CandHandle;  // reader of the candidate list in progress
     bool CandSingle = false;                // that list reads one column's distinct values
@@ -111,6 +150,8 @@ private:
 
     // Appends the tables this table relates to, each once with its table folder, and in turn theirs.
     void CollectRelTables(TStringList* names);
+    // The own column of pair k, qualified with this table's name when it has no table part.
+    AnsiString PairOwn(int k) const;
     // The qualified pair condition of pair k.
     AnsiString PairCond(int k) const;
     // The related table of pair k.

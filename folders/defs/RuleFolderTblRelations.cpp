@@ -35,11 +35,12 @@ struct VisitedList {
 
 AnsiString CRuleFolderTbl::PairTable(int k) const { return CCapInfo::TableName(RelPairs.Strings(2 * k + 1)); }
 
-AnsiString CRuleFolderTbl::PairCond(int k) const {
+AnsiString CRuleFolderTbl::PairOwn(int k) const {
     const AnsiString& own = RelPairs.Strings(2 * k);
-    const AnsiString qualified = CCapInfo::TableName(own).IsEmpty() ? TableName + "." + own : own;
-    return qualified + " = " + RelPairs.Strings(2 * k + 1);
+    return CCapInfo::TableName(own).IsEmpty() ? TableName + "." + own : own;
 }
+
+AnsiString CRuleFolderTbl::PairCond(int k) const { return PairOwn(k) + " = " + RelPairs.Strings(2 * k + 1); }
 
 AnsiString CRuleFolderTbl::SearchRelationSelf(const AnsiString& target) {
     for (int k = 0; k < RelPairs.Count() / 2; ++k)
