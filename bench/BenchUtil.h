@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "folders/columns/CapInfo.h"
-#include "folders/columns/CapInfoList.h"
 #include "recfile/table/OxRecord.h"
 #include "rtl/StringList.h"
 
@@ -81,19 +79,6 @@ inline long long StepAllRows(sqlite3_stmt* st) {
         ++rows;
     }
     return rows;
-}
-
-// Appends to list a shown caption of column "T.<column>" with a heading and a type (0 text, 1 integer, 2
-// real), as source columns and summary captions are written; returns it (owned by list).
-inline CCapInfo* Caption(CCapInfoList& list, const char* column, const char* heading, int type) {
-    auto* cap = new CCapInfo;
-    cap->DbName = AnsiString("T.") + column;
-    cap->Name = heading;
-    cap->Type = type;
-    cap->SrcType = type;
-    cap->Visible = true;
-    list.Add(cap);
-    return cap;
 }
 
 // The main of a benchmark program whose data files removeFiles deletes once every benchmark has run (while

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchCaps.h"
 #include "BenchUtil.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"

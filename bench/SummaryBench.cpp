@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCaps.h"
 #include "BenchUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"

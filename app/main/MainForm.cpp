@@ -7,9 +7,11 @@
 #include "app/main/StartupFiles.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Files.h"
 #include "script/QvStrMacro.h"
+#include "summary/SummaryMod.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/ImageList.h"
@@ -19,6 +21,8 @@
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
+#include "views/GridUtil.h"
+#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
 TFormMain* FormMain = nullptr;
@@ -43,6 +47,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     ResultList = std::make_unique<CStringsList>();
     Tv1NodeList = std::make_unique<CTv1NodeList>();
     SumRowList = std::make_unique<CStringsList>();
+    BuildSearchRoad();
     // 5. File names; the base path's directory becomes the working directory.
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
     BaseIniName = files.BaseIniName;

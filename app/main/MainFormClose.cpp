@@ -81,9 +81,10 @@ void TFormMain::FileExitExecute() {
     // Change of user: the definitions are saved or let go first, then read afresh for the next user.
     SaveFolInfo(QvMbYesNo);
     if (UserHooks().LogLogout) UserHooks().LogLogout();
+    // The result and the tree refer to run-time folders of the root: they go before it.
+    ClearMain();
     delete TopFolder;
     TopFolder = nullptr;
-    ClearMain();
     InitTopFolder(false);
     QvUserLogout();
     if (QvUserLogin() == 1) {

@@ -12,6 +12,7 @@
 #include "app/main/UserHooks.h"
 #include "folders/base/StringsList.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/TreeGuards.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -157,13 +158,14 @@ void TFormMain::StartTalvenor() {
 }
 
 void TFormMain::CloseTalvenor() {
+    // The result, the listed nodes and the tree refer to run-time folders of the root: they go first.
+    ClearMain();
     delete TopFolder;
     TopFolder = nullptr;
-    ClearMain();
 }
 
 void TFormMain::ClearMain() {
-    ListedTreeNode = nullptr;
+    ClearSearchState();
     for (int i = 0; i < StatusBar1->PanelCount(); ++i) StatusBar1->SetPanelText(i, AnsiString());
     if (StringGridEx1->isVisible()) {
         StringGridEx1->SetRowCount(StringGridEx1->FixedRows() + 1);
@@ -178,7 +180,11 @@ void TFormMain::ClearMain() {
     PluralFol = nullptr;
     PluralFolList.reset();
     PreFolder = nullptr;
-    TreeView1->Items()->Clear();
+    {
+        // The nodes go without a selection change: no folder is selected while the tree empties.
+        CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
+        TreeView1->Items()->Clear();
+    }
     SyncTreeView(TreeView1, TreeView2);
     SortKeyClear();
 }
