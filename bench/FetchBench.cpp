@@ -1,8 +1,8 @@
 // Reading a whole table and enumerating a column's distinct values, beside SQLite on the same rows: the
 // non-blocking fetch of every row of one file, of the same rows spread over four files read by reader
-// threads (and one after the other without threads), and the distinct values of a string column with
-// 10,000 values (non-blocking enumeration, blocking enumeration, the dictionary listing) against SQLite's
-// full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
+// threads (when enough processors stand idle, and always) and one after the other without threads, and
+// the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
+// enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +14,7 @@
 
 #include "BenchUtil.h"
 #include "recfile/engine/Orvex.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrLayout.h"
@@ -135,6 +136,18 @@ void BM_FetchFourFilesReaderThreads(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
+// The same with the reader threads started however busy the machine is (the default starts them only when
+// enough processors stand idle, else reads the files one after the other).
+void BM_FetchFourFilesReaderThreadsAlways(benchmark::State& state) {
+    const int byIdle = OxrReadersByIdle;
+    OxrReadersByIdle = 0;
+    auto t = OpenTable(TheData().PartNames(), true, false);
+    long long rows = 0;
+    for (auto _ : state) rows = FetchAll(*t);
+    OxrReadersByIdle = byIdle;
+    Report(state, rows, "rows");
+}
+
 void BM_FetchFourFilesNoThread(benchmark::State& state) {
     auto t = OpenTable(TheData().PartNames(), true, true);
     long long rows = 0;
@@ -249,6 +262,7 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
 
 BENCHMARK(BM_FetchOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_FetchFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_FetchFourFilesReaderThreadsAlways)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_FetchFourFilesNoThread)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchCaps.h"
+#include "BenchUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "rtl/CFormat.h"
@@ -23,6 +25,8 @@
 #include "summary/SummaryMod.h"
 
 namespace {
+
+using bench::Caption;
 
 int Rows() {
     const char* n = std::getenv("TALVENOR_BENCH_ROWS");
@@ -75,17 +79,6 @@ Data& Shared() {
         return d;
     }();
     return *data;
-}
-
-CCapInfo* Caption(CCapInfoList& list, const char* column, const char* heading, int type) {
-    auto* cap = new CCapInfo;
-    cap->DbName = AnsiString("T.") + column;
-    cap->Name = heading;
-    cap->Type = type;
-    cap->SrcType = type;
-    cap->Visible = true;
-    list.Add(cap);
-    return cap;
 }
 
 void BM_Summary(benchmark::State& state) {

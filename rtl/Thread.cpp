@@ -1,7 +1,12 @@
 // Threads, synchronised calls and events.
 #include "rtl/Thread.h"
 
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <exception>
 
@@ -130,12 +135,24 @@ void TEvent::ResetEvent() {
 }
 
 TWaitResult TEvent::WaitFor(uint32_t ms) {
+    if (manual_ && signaled_.load(std::memory_order_acquire)) return wrSignaled;
     std::unique_lock<std::mutex> lk(m_);
+    auto set = [this] { return signaled_.load(std::memory_order_relaxed); };
     if (ms == INFINITE) {
-        cv_.wait(lk, [this] { return signaled_; });
-    } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return signaled_; })) {
+        cv_.wait(lk, set);
+    } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), set)) {
         return wrTimeout;
     }
     if (!manual_) signaled_ = false;
     return wrSignaled;
+}
+
+int IdleProcessors() {
+    cpu_set_t set;
+    int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                 : static_cast<int>(std::thread::hardware_concurrency());
+    if (processors < 1) processors = 1;
+    double load = 0;
+    if (getloadavg(&load, 1) != 1) return processors;
+    return std::max(0, processors - static_cast<int>(std::ceil(load)));
 }

@@ -76,7 +76,9 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     bool manual_;
-    bool signaled_;
+    // Written under m_; a wait on a set manual-reset event reads it without taking m_ (a reader thread
+    // asks its event before every row).
+    std::atomic<bool> signaled_;
 };
 
 // A recursive mutex; usable with std::lock_guard.
@@ -96,3 +98,7 @@ private:
 };
 
 typedef TMutex TCriticalSection;
+
+// Processors that stand idle at present: those this process may run on, less the one-minute load average
+// of the system (rounded up); never below 0. All of them when the load cannot be read.
+int IdleProcessors();

@@ -1,9 +1,11 @@
 // CListViewRecids: which records a result already shows, so that a row fetched twice (the same record
 // found by two folders, or by a continued fetch) is taken once. The key of a row is the text of its
-// record-id cells ("__REC__ID__", one per table of the result) joined by ":".
+// record-id cells ("__REC__ID__", one per table of the result) joined by ":". It is the registry the
+// listing worker asks for every fetched row.
 #pragma once
 #include <vector>
 
+#include "folders/workers/ListPorts.h"
 #include "query/containers/Bltree.h"
 #include "rtl/StringList.h"
 
@@ -12,7 +14,7 @@ class CCapInfoList;
 // Switches the check off: every row is taken (settings key DEBUG/RecidsNoCheck).
 extern bool LvRecidsNoCheck;
 
-class CListViewRecids : public TStringList {
+class CListViewRecids : public TStringList, public CRecidRegistry {
 public:
     CListViewRecids();
     ~CListViewRecids() override;
@@ -22,6 +24,8 @@ public:
     // 0 when the row is taken, -1 when its key was taken before or the row is missing. A row whose first
     // empty id cell comes before the key is complete is taken without remembering it.
     virtual int AddRec(const TStringList* Row);
+    // The same for the listing worker, which hands its rows as they are.
+    int AddRec(TStringList* Row) override { return AddRec(static_cast<const TStringList*>(Row)); }
     // Forgets the columns and every key.
     void Clear() override;
 

@@ -9,10 +9,12 @@
 #include "app/main/UserHooks.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Files.h"
 #include "rtl/Socket.h"
 #include "script/QvStrMacro.h"
+#include "summary/SummaryMod.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
@@ -24,6 +26,8 @@
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
+#include "views/GridUtil.h"
+#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
 TFormMain* FormMain = nullptr;
@@ -47,6 +51,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     ResultList = std::make_unique<CStringsList>();
     Tv1NodeList = std::make_unique<CTv1NodeList>();
     SumRowList = std::make_unique<CStringsList>();
+    BuildSearchRoad();
     // 5. File names; the base path's directory becomes the working directory.
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
     BaseIniName = files.BaseIniName;

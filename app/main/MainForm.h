@@ -11,14 +11,20 @@
 #include "rtl/AnsiString.h"
 #include "app/tree/TreeSearchHooks.h"
 #include "rtl/StringList.h"
+#include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
 #include "vcl/controls/TreeView.h"
 
+class CCapInfoList;
 class CDbFolder;
+class CGridUtil;
+class CListViewRecids;
 class CRuleFolder;
 class CTopRuleFolder;
 class CStringsList;
+class CSummaryMod;
 class CTv1NodeList;
+class TGetListDlg;
 class TAboutBox;
 class TAction;
 class TActionList;
@@ -191,6 +197,75 @@ public:
     void ShowTreeViewExecute();
     // Enables SplitTreeView exactly while the second view is closed.
     void UpdateSplitTreeView();
+
+    // ---- The search road and the folder selection (app/search)
+    bool IncSearch = false;                       // a folder is being added to the listed ones
+    std::unique_ptr<CListViewRecids> ListRecids;  // the record ids of the shown rows
+    CCapInfoList* ResultCaps = nullptr;           // the caption list of ResultList; not owned
+    std::unique_ptr<CStringsList> PreResultList;  // the rows of the previous result, kept for narrowing
+    CCapInfoList* PreResultCaps = nullptr;        // their caption list; not owned
+    // Three facts about the last listing.
+    struct TPreFlags {
+        bool Combined = false;     // folders were added to it
+        bool FromDiagram = false;  // it came from the condition diagram
+        bool Incomplete = false;   // it lacks records of its folder
+    } PreFlags;
+    bool SearchStopped = false;      // the shown result lacks records of its folder
+    AnsiString ListCondition;        // the condition the listing started with
+    std::unique_ptr<CSummaryMod> SumMod;  // the main view's summary
+    CCapInfoList* SumCapList = nullptr;   // its caption list; the folder's
+    std::unique_ptr<CCapInfoList> SortCaps;     // sort keys of the list; items not owned
+    std::unique_ptr<CCapInfoList> SumSortCaps;  // sort keys of the summary; items not owned
+    bool SearchTabPending = false;   // rows past the row limit overwrote older ones; the list tab warns once
+    bool CmpSumMode = false;         // summary comparison mode
+    std::unique_ptr<TStringList> TabCaptions;  // the result tabs' captions as designed
+    TAction* OpeContinue;            // "続き": continues a listing that stopped
+    std::unique_ptr<CGridUtil> GridUtil;  // the filler of StringGridEx1
+    int GridViewType = 0;            // the view kind the grid shows (TGcfType)
+    bool ExchColRow = false;         // rows and columns exchanged
+    int GridTopRow = 0;              // the grid's top row and fixed-row index at the last paging step
+    int GridFixedRow = 0;
+    // The node selected before the current selection change; only compared, never read (it may be gone).
+    TTreeNode* ChangingNode = nullptr;
+
+    // ---- The search road (app/search/MainFormSearch.cpp)
+    // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
+    void RefreshListView(TTreeNode* Node, bool FromDiagram);
+    // The folder whose rows the next selection may be narrowed from, or null.
+    CDbFolder* GetPreFolder();
+    // Ends the listed folder's listing and forgets ListedTreeNode; unless IncSearch, empties the result.
+    void ListedTreeNodeReset();
+    // Ends the listed folder's listing and forgets ListedTreeNode.
+    void ListedTreeNodeClear();
+    // "続き": continues the listing of the listed node.
+    void OpeContinueExecute();
+    // Forgets the shown result, the rows kept for narrowing and every run-time folder the road points to
+    // (the tree is about to be cleared or the root replaced).
+    void ClearSearchState();
+
+    // ---- The result views (app/search/MainFormView.cpp)
+    void TabControl1Change();
+    void SetListViewData();
+    void RemakeListView();
+    void RemakeSumSortCaps();
+    void RemakeSumData();
+    void ClearGrid();
+    void StringGridEx1TopLeftChanged();
+
+    // ---- Folder selection in the tree (app/search/MainFormSelect.cpp)
+    void TreeView1Change(TObject* Sender, TTreeNode* Node);
+    void TreeView1Change_a(TObject* Sender, TTreeNode* Node, CRuleFolder* ActionFolder, bool ClearListing,
+                           bool AddToListing);
+    void TreeNodeChange(TTreeNode* Node);
+    // The node's path: the texts from the root down, each followed by a TAB.
+    static UnicodeString GetTreeNodePath(TTreeNode* Node);
+    // The node's title: "/" before each text from the root down; a shortcut adds "【" target "】".
+    static AnsiString GetTreeNodeTitle(TTreeNode* Node);
+    // Makes the state of the search road and its action, and installs the handlers of the tabs and the
+    // grid (a step of the construction).
+    void BuildSearchRoad();
+    // Installs the selection handler of both trees, the continue command and the tree panel's hooks.
+    void BindFolderSelection();
 
 private:
     void BuildWindow();

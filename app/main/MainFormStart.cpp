@@ -10,6 +10,7 @@
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/TreeGuards.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -190,12 +191,13 @@ void TFormMain::StartTalvenor() {
 }
 
 void TFormMain::CloseTalvenor() {
-    DeleteTopFolder();
+    // The result, the listed nodes and the tree refer to run-time folders of the root: they go first.
     ClearMain();
+    DeleteTopFolder();
 }
 
 void TFormMain::ClearMain() {
-    ListedTreeNode = nullptr;
+    ClearSearchState();
     for (int i = 0; i < StatusBar1->PanelCount(); ++i) StatusBar1->SetPanelText(i, AnsiString());
     if (StringGridEx1->isVisible()) {
         StringGridEx1->SetRowCount(StringGridEx1->FixedRows() + 1);
@@ -210,7 +212,11 @@ void TFormMain::ClearMain() {
     PluralFol = nullptr;
     PluralFolList.reset();
     PreFolder = nullptr;
-    TreeView1->Items()->Clear();
+    {
+        // The nodes go without a selection change: no folder is selected while the tree empties.
+        CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
+        TreeView1->Items()->Clear();
+    }
     SyncTreeView(TreeView1, TreeView2);
     SortKeyClear();
 }

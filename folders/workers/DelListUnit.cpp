@@ -24,7 +24,14 @@ void TGetListTh::ShowCount() {
 void TGetListTh::ShowError() {
     const AnsiString text = PrintErrStr();
     if (text.IsEmpty()) return;
-    Synchronize([&] { QvMessageBox(text, "エラー", 0); });
+    MsgText = Cp932ToUtf16(text);
+    MsgCaption = Cp932ToUtf16("エラー");
+    MsgFlags = 0;
+    Synchronize([this] { DoMsgBox(); });
+}
+
+void TGetListTh::DoMsgBox() {
+    MsgResult = QvMessageBox(Utf16ToCp932(MsgText), Utf16ToCp932(MsgCaption), MsgFlags);
 }
 
 void TGetListTh::DeleteRun() {
@@ -56,13 +63,16 @@ void TGetListTh::DeleteRun() {
             if (batch.Count() < GlthDelCountMax && !(p == positions - 1 && batch.Count() > 0)) continue;
 
             COxRecord* slot = opened.release();
-            const bool deleted = handle->DeleteRecByIds_b(&slot, table, &batch);
+            int deleted = 0;
+            const bool all = handle->DeleteRecByIds_b(&slot, table, &batch, &deleted);
             opened.reset(slot);
-            if (!deleted) {
+            Count += deleted;  // what is gone, also of a batch that failed
+            if (!all) {
                 ShowError();
                 return;
             }
-            Count += batch.Count();
+            // The delete-stage script for every row of the batch, in order.
+            for (int index : batchRows) DelFolder->DoCommand_a(RfCmdDelete, DelCaps, DelRows, index, true);
             batch.Clear();
             batchRows.clear();
             if (DisplayDue()) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "folders/base/StringsList.h"
+#include "folders/workers/ResultRing.h"
 #include "folders/workers/WorkerFlags.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -19,18 +20,11 @@ constexpr uint32_t kShowIntervalMs = 250;
 // ---- TGetListTh
 
 void TGetListTh::Execute() {
-    const bool saved = SilentPrintErr;
-    SilentPrintErr = true;
-    try {
-        if (Mode == ModeDelete)
-            DeleteRun();
-        else
-            ListRun();
-    } catch (...) {
-        SilentPrintErr = saved;
-        throw;
-    }
-    SilentPrintErr = saved;
+    QuietErrorsScope quiet;  // given back also when an exception passes
+    if (Mode == ModeDelete)
+        DeleteRun();
+    else
+        ListRun();
 }
 
 void TGetListTh::CatchError(const AnsiString& text) {
@@ -55,21 +49,7 @@ void TGetListTh::ListRun() {
             LastCode = Folder->ListNextNB(row.get());
             if (LastCode < 0) break;
             if (LastCode == 1 && (!Recids || Recids->AddRec(row.get()) >= 0)) {
-                TStringList* taken = row.release();
-                if (RowLimit > 0 && Rows->Count() >= RowLimit) {
-                    // The ring: the oldest slot takes the new row. The summary may still point to the
-                    // old one, so it takes it over.
-                    const int slot = Count % Rows->Count();
-                    TStringList* old = Rows->Get(slot);
-                    Rows->SetItem(slot, taken);
-                    if (Summary)
-                        Summary->KeepSource(old);
-                    else
-                        delete old;
-                } else {
-                    Rows->Add(taken);
-                }
-                if (Summary) Summary->AddSource(taken);
+                RingKeepRow(Rows, Count, RowLimit, row.release(), Summary);
                 row = std::make_unique<TStringList>();
                 ++Count;
             } else if (LastCode == 1) {

@@ -52,8 +52,13 @@ public:
 
     // Delete mode, GUI thread: the count into the dialog's count box.
     void ShowCount();
-    // Shows the last error PrintErr kept (when there is one) in a box titled "エラー", from the GUI thread.
+    // Shows the last error PrintErr kept (when there is one) in a box titled "エラー" through DoMsgBox.
     void ShowError();
+    // GUI thread: MsgResult = the message box of MsgText, MsgCaption and MsgFlags (an empty text is none).
+    void DoMsgBox();
+    UnicodeString MsgText, MsgCaption;
+    int MsgFlags = 0;
+    int MsgResult = 0;
 
 protected:
     // Saves SilentPrintErr, sets it, runs the delete run (Mode 1) or the list run and restores it.

@@ -105,8 +105,10 @@ public:
     // While a user is logged in only the records he may delete (or update) are changed. Each is true only
     // when every listed record was handled (an empty list: true).
     virtual bool DeleteRecByIds(const AnsiString& table, TStringList* ids);
-    // The same over the caller's table object slot (opened into when empty; the caller deletes it).
-    virtual bool DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids);
+    // The same over the caller's table object slot (opened into when empty; the caller deletes it);
+    // deleted (when given) receives the number of records deleted, also when not all were.
+    virtual bool DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids,
+                                  int* deleted = nullptr);
     virtual bool UpdateRecByIds(const AnsiString& table, TStringList* ids, const AnsiString& column,
                                 const AnsiString& value);
     // The one row of tables whose record id is id, under the fetch filter; false when there is none, the

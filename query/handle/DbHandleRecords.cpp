@@ -64,14 +64,17 @@ bool CDbHandle::DeleteRecByIds(const AnsiString& table, TStringList* ids) {
     return done;
 }
 
-bool CDbHandle::DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids) {
+bool CDbHandle::DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids, int* deleted) {
+    if (deleted) *deleted = 0;
     if (!ids || ids->Count() == 0) return true;
     const AnsiString name = TableOrMain(table);
     if (name.IsEmpty()) return false;
     TStringList allowed;
     TStringList* deletable = ChangeableIds(files_.get(), name, ids, kDeleteRight, allowed);
     if (deletable->Count() == 0) return false;
-    return files_->DeleteRecByIds_b(slot, name, deletable) == ids->Count();
+    const int n = files_->DeleteRecByIds_b(slot, name, deletable);
+    if (deleted) *deleted = n < 0 ? 0 : n;
+    return n == ids->Count();
 }
 
 bool CDbHandle::UpdateRecByIds(const AnsiString& table, TStringList* ids, const AnsiString& column,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/values/OxrValue.h"
+#include "query/containers/ListTexts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"
@@ -199,6 +200,10 @@ private:
     int FindTable(const AnsiString& table) const;
     // Hands the folder and table names (and, unless enumeration, the fiscal-year start) to a query.
     void HandContext(CRecSelect* sel, bool enumeration);
+    // Reads the values of the current enumeration from its table's string dictionary when nothing else
+    // decides which records count (no condition, no fetch filter, no access table, one local file); true
+    // when it did (enumDict_).
+    bool EnumFromDictionary();
     // Opens the tables named in tables into an empty infos; false when none opens.
     bool OpenInfos(CTableInfoList* infos, TStringList* tables);
 
@@ -214,4 +219,8 @@ private:
     std::unique_ptr<CRecSelect> enum_;        // the current enumeration
     int enumCount_ = 0;
     int enumLen_ = 0;
+    AnsiString enumCond_, enumCol_;          // the current enumeration's condition and column
+    std::unique_ptr<TStringList> enumDict_;  // its values read from the table's dictionary, when they are
+    int enumDictAt_ = 0;                     // 1 + the next of them to hand over; 0 before the first call
+    CListTexts enumOut_;  // the texts of the list EnumNext or EnumNextNB adds to
 };

@@ -1,11 +1,14 @@
 // CRecFileList: the current query, the current enumeration, updates and deletes by condition, computed
 // columns.
+#include <memory>
 #include <set>
 #include <string>
 
 #include "query/select/RecFileList.h"
 #include "query/select/RecSelect.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrColInfo.h"
+#include "recfile/table/OxrColInfoList.h"
 #include "recfile/table/OxrEnumCut.h"
 #include "recfile/table/OxrLayout.h"
 #include "script/QvStrMacro.h"
@@ -136,6 +139,10 @@ bool CRecFileList::GetEnumList(const AnsiString& cond, const AnsiString& col, in
 void CRecFileList::EnumStart(const AnsiString& cond, const AnsiString& col, int len) {
     enumCount_ = 0;
     enum_.reset();
+    enumCond_ = cond;
+    enumCol_ = col;
+    enumDict_.reset();
+    enumDictAt_ = 0;
     if (names_.Count() == 0) return;  // no table to enumerate
     // The new enumeration is the current one while it is prepared, so that the preparation hook finds it.
     enum_ = std::make_unique<CRecSelect>(this);
@@ -156,15 +163,51 @@ bool CRecFileList::EnumNext(TStringList* out) {
     }
     ++enumCount_;
     const AnsiString key = enumLen_ < 1 ? value : EnumPrefix(value, enumLen_);
-    for (int k = 0; k < out->Count(); ++k)
-        if ((*out)[k] == key) return true;
+    if (enumOut_.Holds(*out, key)) return true;
     const bool mark = key.Length() < value.Length() || (enumLen_ >= 1 && enumLen_ == value.Length());
     out->AddObject(key, oxr::CutMark(mark));
     return true;
 }
 
+bool CRecFileList::EnumFromDictionary() {
+    // Every value of a stored text column of one plain table, nobody's rights in the way: the table's
+    // string dictionary holds exactly the texts its records hold (a text goes with its last record), so
+    // it is read instead of walking the column's index value by value.
+    if (!enumCond_.IsEmpty() || onFetch_) return false;
+    const CTableInfoList* tables = enum_->GetTableInfoList();
+    if (!tables || tables->Count() != 1 || tables->ProtectedCount != 0 || !tables->Get(0)->AcTableId.IsEmpty())
+        return false;
+    const AnsiString table = CRecSelect::TableName(enumCol_);
+    const AnsiString file = Table2File(table);
+    if (file.IsEmpty() || file.str().find('\n') != std::string::npos || COxrValue::IsRemoteFile(file)) return false;
+    std::unique_ptr<COxRecord> rec(Open(table));
+    const COxrColInfoList* columns = rec ? rec->GetColInfoList() : nullptr;
+    const COxrColInfo* column = columns ? columns->Get(CRecSelect::ColumnName(enumCol_)) : nullptr;
+    AnsiString accessTable;
+    if (!column || !OxrIsTextType(column->Type) || (rec->GetAcTableId(accessTable) && !accessTable.IsEmpty()))
+        return false;
+    auto list = std::make_unique<TStringList>();
+    if (!rec->EnumList2(*list, CRecSelect::ColumnName(enumCol_), enumLen_, nullptr)) return false;
+    enumDict_ = std::move(list);
+    return true;
+}
+
 int CRecFileList::EnumNextNB(TStringList* out) {
     if (!enum_) return -1;
+    if (enumDictAt_ == 0 && !enumDict_ && EnumFromDictionary()) enumDictAt_ = 1;
+    if (enumDict_) {
+        // One new value per call, as the walk of the index gives them.
+        while (enumDictAt_ <= enumDict_->Count()) {
+            const int i = enumDictAt_++ - 1;
+            const AnsiString& text = (*enumDict_)[i];
+            if (enumOut_.Holds(*out, text)) continue;
+            out->AddObject(text, enumDict_->Objects(i));
+            return 1;
+        }
+        enum_.reset();
+        enumDict_.reset();
+        return -1;
+    }
     const int r = enum_->FetchEnumNB(out);
     if (r < 0) {
         enum_.reset();
@@ -173,4 +216,7 @@ int CRecFileList::EnumNextNB(TStringList* out) {
     return r;
 }
 
-void CRecFileList::EnumEnd() { enum_.reset(); }
+void CRecFileList::EnumEnd() {
+    enum_.reset();
+    enumDict_.reset();
+}

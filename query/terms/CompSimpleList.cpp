@@ -127,9 +127,8 @@ int CCompSimpleList::FetchEnumNB(TStringList* result) {
     int added = 0;
     for (int i = enumList_->Count() - 1; i >= 0; --i) {
         const AnsiString& text = (*enumList_)[i];
-        bool present = false;
-        for (int k = 0; k < result->Count() && !present; ++k) present = (*result)[k] == text;
-        if (present) continue;
+        // The output grows to every value of the column: asked through a set of its texts, not scanned.
+        if (resultTexts_.Holds(*result, text)) continue;
         result->AddObject(text, enumList_->Objects(i));
         ++added;
     }

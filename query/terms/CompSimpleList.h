@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 
+#include "query/containers/ListTexts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
 #include "rtl/StringList.h"
@@ -89,4 +90,5 @@ private:
     int enumTerm_ = -1;
     int cursor_ = 0;
     std::unique_ptr<TStringList> enumList_;
+    CListTexts resultTexts_;  // the texts of the list FetchEnumNB adds to
 };

@@ -2,6 +2,11 @@
 // streams' indexes (odometer over prefixes, leapfrog intersection of record ids).
 #include "recfile/conditions/CondMod.h"
 
+#include <cstring>
+
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxrLayout.h"
+
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrColInfoList.h"
 #include "recfile/conditions/OxrCondCodes.h"
@@ -24,6 +29,9 @@ void CCondMod::Reset() {
     ended_ = false;
     returned_.Clear();
     fault_.Clear();
+    walksAll_ = -1;
+    walkStarted_ = false;
+    std::memset(walkKey_, 0, sizeof walkKey_);
 }
 
 void CCondMod::AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text) {
@@ -160,6 +168,41 @@ int CCondMod::GetRecIdNB_1(COrvex& file, unsigned char* id) {
 }
 
 int CCondMod::GetRecIdNB_0(COrvex& file, unsigned char* id) { return GetRecIdNB_1(file, id); }
+
+bool CCondMod::WalksAllRecords(COrvex& file) {
+    if (walksAll_ < 0) {
+        Prepare(file, AnsiString());
+        const CStringId* driver = nullptr;
+        int enabled = 0;
+        for (int i = 0; i < streams_.Count(); ++i) {
+            const CStringId* s = streams_.Get(i);
+            if (!s->Enabled) continue;
+            ++enabled;
+            driver = s;
+        }
+        bool all = enabled == 1 && !driver->PairPartner && driver->Control().IsRecIdColumn() &&
+                   !driver->Control().Codes().empty();
+        for (size_t i = 0; all && i < driver->Control().Codes().size(); ++i)
+            all = driver->Control().Codes()[i] == oxr::OpAll;
+        walksAll_ = all ? 1 : 0;
+    }
+    return walksAll_ == 1;
+}
+
+int CCondMod::WalkBodyNB(COrvex& file, const unsigned char*& rec, int& len) {
+    if (ended_) return -1;
+    // The reserved all-zero key is never handed over, so the walk starts at or above it.
+    const int r = file.RunGrt(oxr::kIdxBody, walkKey_, !walkStarted_, rec, len);
+    walkStarted_ = true;
+    if (r < 0) {
+        COxrReadFault fault;
+        fault.Note(file);
+        return End(fault);
+    }
+    if (r == 0 || len < static_cast<int>(sizeof walkKey_)) return End(COxrReadFault());
+    std::memcpy(walkKey_, rec, sizeof walkKey_);
+    return 1;
+}
 
 bool CCondMod::GetEnumId(COrvex& file, const AnsiString& name, unsigned char* id) {
     Prepare(file, name);

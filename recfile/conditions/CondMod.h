@@ -56,6 +56,14 @@ public:
     // returned before is dropped (0) and counted in OxrCntGetRecIdDuplicate; callers need not filter repeats.
     int GetRecIdNB_1(COrvex& file, unsigned char* id);
     int GetRecIdNB_0(COrvex& file, unsigned char* id);
+    // True when the only stream that drives the search takes every record id (ALL on __REC__ID__, the
+    // other streams left to the body check): the ids are the body index's own keys, so WalkBodyNB reads
+    // the bodies themselves. The first call closes the conditions and orders the streams.
+    bool WalksAllRecords(COrvex& file);
+    // For a module that WalksAllRecords, instead of GetRecIdNB_1: the next record of the body index in
+    // ascending ids (a data block per engine call), rec pointing at it until the next call on the file.
+    // 1 with a record, -1 at the end or when the file failed (GetFault). Ids ascend, so none repeats.
+    int WalkBodyNB(COrvex& file, const unsigned char*& rec, int& len);
     // Enumeration requests: on first use they close the conditions, order the streams and bring the enabled
     // stream of the column to the front. GetEnumId is blocking and stops (false) when OxrEnumAbort is set;
     // GetEnumIdNB makes at most 100 moves and answers 1, 0 or -1 like GetRecIdNB_1 (repeats are not dropped).
@@ -100,5 +108,8 @@ private:
     COxrColInfoList* columns_;
     int requests_ = 0;
     CIdBitSet returned_;  // ids the non-blocking requests returned
+    int walksAll_ = -1;   // WalksAllRecords decided: 1 yes, 0 no, -1 not yet
+    bool walkStarted_ = false;
+    unsigned char walkKey_[4] = {0, 0, 0, 0};  // the id WalkBodyNB read last
     COxrReadFault fault_;
 };

@@ -78,6 +78,8 @@ public:
 
     // The failure that ended the last walk (none when it reached its end).
     const COxrReadFault& GetFault() const { return fault_; }
+    // True when the column is __REC__ID__ (its index is the body index).
+    bool IsRecIdColumn() const;
     const COxrRangeList& Ranges() const { return ranges_; }
     const std::vector<int>& Codes() const { return codes_; }
     const COxrValueList& Values() const { return values_; }
@@ -124,7 +126,6 @@ private:
     // Sets a full-text bound from a string border; the mode becomes inclusive when the text is cut.
     static void FullTextBound(const COxrBorderPt& border, int mode, int inclMode, int& outMode, std::string& out);
     bool IsText() const;
-    bool IsRecIdColumn() const;
     bool IsV110() const;
     // Bytes of a record's key compared with the border keys.
     int CompareLength() const;

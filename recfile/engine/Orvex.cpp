@@ -59,6 +59,10 @@ bool COrvex::Lock() {
     if (locked_) return true;
     result_ = Guarded([&] { return Lock_OX(handle_); });
     locked_ = result_ >= 0;
+    // The runs were read without the lock and answer without an engine call, so they may predate another
+    // handle's change: a lock span reads the file as it now stands (a read retried under the lock, the
+    // records a change replaces).
+    if (locked_) ++changes_;
     return locked_;
 }
 
@@ -149,12 +153,19 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     // scattered ids) would fill every place: an index keeps at most a few runs, and only those are asked.
     constexpr size_t kRuns = 8;
     constexpr int kRunsPerIndex = 3;
+    // A whole run whose reader went on past all the rest of its data block right after its first record
+    // (an enumeration passing over the rest of a value, look-ups of scattered keys) is followed by a short
+    // one: copying the rest of the next block would likely serve nobody either. A short run is followed
+    // by a whole one again, which may hold what comes next.
+    constexpr int kShortRun = 4;
     const uint64_t stamp = RunStamp();
     int ofIndex = 0;
+    int most = 0;
     size_t oldestOfIndex = runs_.size();
     for (size_t i = 0; i < runs_.size() && ofIndex < kRunsPerIndex; ++i) {
         COrvexRun* r = runs_[i].get();
         if (!r->Holds(idx, stamp)) continue;
+        if (ofIndex == 0 && r->LastAnswer() == 0 && !r->IsShort()) most = kShortRun;
         ++ofIndex;
         oldestOfIndex = i;
         const int at = r->Find(key, orEqual);
@@ -179,10 +190,11 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     const int keyLen = GetKeyLen(idx);
     runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));
     int first = 0;
-    result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first); });
+    result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first, most); });
     if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
     // The stamp is taken after the call: it saw the file as it now stands.
     run->SetIndex(idx);
+    run->SetShort(most > 0);
     if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
     return first;
 }

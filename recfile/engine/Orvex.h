@@ -27,7 +27,7 @@ public:
     // Releases the lock when held, closes the file (stores); the handle is gone whatever the result.
     bool Close();
     bool IsOpen() const { return handle_ != nullptr; }
-    // Takes the file lock unless this object already holds it (stores).
+    // Takes the file lock unless this object already holds it (stores); the runs kept are dropped then.
     bool Lock();
     // Releases the file lock when this object holds it (stores); true at once when not held.
     bool Ulock();
@@ -161,7 +161,7 @@ private:
     int result_ = 0;
     bool locked_ = false;
     int index_ = -1;
-    uint64_t changes_ = 0;  // changes, batches, opens and closes through this object
+    uint64_t changes_ = 0;  // changes, batches, locks, opens and closes through this object
     std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first
     std::vector<unsigned char> runBuf_;             // a data block's records as the engine hands them over
 };

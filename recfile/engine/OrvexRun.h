@@ -25,6 +25,9 @@ public:
     bool Holds(int idx, uint64_t stamp) const { return count_ > 0 && idx_ == idx && stamp_ == stamp; }
     // The index the run reads; set before Take.
     void SetIndex(int idx) { idx_ = idx; }
+    // Whether the run was read short (it may end before its data block does); set before Take.
+    void SetShort(bool on) { short_ = on; }
+    bool IsShort() const { return short_; }
 
 
     // The position of the first record above key (orEqual: at or above), or -1 when the run cannot tell
@@ -50,4 +53,5 @@ private:
     bool fromIncl_ = false;            // it was read for records at or above from_ (else above)
     int last_ = 0;                     // the record answered last: walks look right after it first
     uint64_t stamp_ = 0;
+    bool short_ = false;
 };

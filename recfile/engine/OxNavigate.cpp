@@ -88,12 +88,14 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
 
 // The records of the current data block from record i to its last into out as stored (length word,
 // bytes); their number. A walk goes on upward, so what lies below record i is not handed over.
-int CopyRun(OxHandle* h, int i, uint8_t* out) {
+int CopyRun(OxHandle* h, int i, uint8_t* out, int most) {
     const uint8_t* b = h->path[0].buf.data();
     const int count = static_cast<int>(h->recOffsets.size());
+    const int n = most > 0 && most < count - i ? most : count - i;
     const int begin = h->recOffsets[i];
-    std::memcpy(out, b + begin, static_cast<size_t>(h->offsetsEnd - begin));
-    return count - i;
+    const int end = i + n < count ? h->recOffsets[i + n] : h->offsetsEnd;
+    std::memcpy(out, b + begin, static_cast<size_t>(end - begin));
+    return n;
 }
 
 // Last record with a key below key.
@@ -195,7 +197,7 @@ int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
     });
 }
 
-int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first) {
+int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most) {
     return RecordCall(h, [&] {
         const uint8_t* k = K(key);
         int i = find_g_rec(h, k, orEqual != 0);
@@ -208,7 +210,7 @@ int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first) 
         // h->recOffsets are the block's: SearchPathBlock or StepTo worked them out.
         TakeRecord(h, i, nullptr);
         if (first) *first = 0;
-        return CopyRun(h, i, static_cast<uint8_t*>(out));
+        return CopyRun(h, i, static_cast<uint8_t*>(out), most);
     });
 }
 

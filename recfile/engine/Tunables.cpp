@@ -23,6 +23,7 @@ int OxrRecUnivOpt = 0;
 extern "C" {
 int OxrRecidsNoCheck = 0;
 }
+int OxrReadersByIdle = 1;
 int MaxCash_CD = 100000;
 int MaxCashList_CD = 10;
 int CashMethod_CD = 1;

@@ -30,6 +30,11 @@ extern int OxrRecUniv;         // 0: body-scramble seed copied into new table fi
 extern int OxrRecUnivOpt;      // 0: body-scramble option copied into new table files
 // 0; 1 switches off the dropping of repeated record ids by the non-blocking condition requests (DEBUG).
 extern "C" int OxrRecidsNoCheck;
+// 1: a fetch of the rows of a table over several files starts its reader threads only when at least as
+// many processors stand idle as the readers and the consumer need (otherwise the threads would mostly
+// wait for each other), and else reads the files one after the other on the caller's thread; 0: always
+// the threads (unless the table's no-thread flag is set). Not a setting.
+extern int OxrReadersByIdle;
 // Query layer's lookup cache.
 extern int MaxCash_CD;      // 100000: entries of one table's lookup cache
 extern int MaxCashList_CD;  // 10: rows kept per lookup-cache entry

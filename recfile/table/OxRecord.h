@@ -28,10 +28,21 @@ class COrvex;
 class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
-// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader.
+// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader:
+// each row as the plain body the reader checked (4-byte length in machine order, then the bytes), back to
+// back. The consumer rebuilds each row's values into the caller's list, so neither side touches a row
+// list the other wrote; emptied batches go back to the readers with their buffers.
 struct COxrBatch {
-    std::vector<std::unique_ptr<COxrValueList>> Rows;
+    std::vector<unsigned char> Bodies;
+    int Rows = 0;
     int Reader = 0;
+    // Appends a row's body.
+    void Add(const COxrBuffer& body);
+    // Empties the batch, keeping its buffer.
+    void Clear() {
+        Bodies.clear();
+        Rows = 0;
+    }
 };
 // One value an enumeration reader found: its texts (each with its cut mark as object), the record that
 // holds them, and the first text in UTF-16, by which the values of the files are merged.
@@ -254,6 +265,8 @@ public:
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
     bool MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const;
+    // The same from the n bytes at body.
+    static bool MakeValueList(COxrValueList& values, const unsigned char* body, int n, const COxrColInfoList& columns);
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
 
@@ -310,8 +323,11 @@ public:
     virtual int GetRecSubNB(COxrValueList& values);
     // GetRecSubNB for a reader thread; a row of a further file gets the id text "%d_%lu" as value 0.
     virtual int GetRecNB_th(TOxRecordTh* thread, COxrValueList& values);
+    // The plain body of the row GetRecSubNB delivered last (valid until the next fetch call).
+    const COxrBuffer& FetchedBody() const { return body_; }
     // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
-    // one after the other in no-thread mode). Waits at most 100 ms for the readers.
+    // one after the other in no-thread mode, or when too few processors stand idle: OxrReadersByIdle).
+    // Waits at most 100 ms for the readers.
     virtual int GetRecNB(COxrValueList& values);
     // Pauses the reader threads; the next GetRecNB resumes them once at most one batch waits.
     void GetRecPause();
@@ -458,6 +474,7 @@ protected:
     TStringList subFiles_;
     bool multiFile_ = false;
     bool noThread_ = false;
+    bool serialFetch_ = false;  // the current row fetch reads the files one after the other (no readers run)
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
     std::vector<int> colMap_;
@@ -532,6 +549,9 @@ protected:
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
     // read), 2 for an id whose record is unreadable or fails the body check.
     int NextMatch(bool enumeration, COxrValueList& values);
+    // NextMatch of a walk over every record (CCondMod::WalksAllRecords): the body index's next record is
+    // the body itself, read without a look-up by id.
+    int NextBody(COxrValueList& values);
     // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
     // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();
@@ -540,6 +560,8 @@ protected:
     void StartThread(bool enumeration);
     // True when multi-file mode is on and at least one further file's table is open.
     bool HasFurtherFiles() const;
+    // The further files whose tables are open, in multi-file mode (else 0).
+    int FurtherFileCount() const;
     // Sets or resets every reader's event. Require: fetchMutex_ held.
     void ResumeReaders();
     void PauseReaders();
@@ -580,12 +602,26 @@ protected:
     std::vector<std::deque<std::unique_ptr<COxrEnumResult>>> enumQueues_;
     std::vector<bool> enumEnded_;
     std::vector<bool> enumPaused_;  // the reader waits until its queue drains
-    // Row lists the consumer has emptied, per reader, for that reader to fill again: the consumer's own
-    // (no lock) and those passed on to the readers (under fetchMutex_). An emptied row holds the values
-    // the caller had before, which go back to the reader that made them, so a reader keeps reusing its own.
-    std::vector<std::vector<std::unique_ptr<COxrValueList>>> takenRows_;
-    std::vector<std::vector<std::unique_ptr<COxrValueList>>> spareRows_;
-    int heldFrom_ = -1;  // the reader whose values the caller holds; -1: none
+    // Batches the consumer has read, for the readers to fill again (under fetchMutex_).
+    std::vector<std::unique_ptr<COxrBatch>> spareBatches_;
+    // What the consumer needs of a reader to rebuild its rows, fixed when the readers start.
+    struct FetchSource {
+        const COxrColInfoList* columns = nullptr;  // the columns of the reader's file
+        const std::vector<int>* map = nullptr;     // its column map into this table's columns; null: none
+        int fileNo = -1;                           // the further file's position; -1: the main file
+        char idPrefix[16] = {};                    // a further file's "%i_" before the ids of its rows
+        int idPrefixLen = 0;
+    };
+    // The consumer's side of the threaded fetch: the readers' sources and the batch being read. Only the
+    // consumer touches it, on cache lines of its own (the main file's reader writes this object's read
+    // state for every row).
+    struct alignas(64) ConsumerSide {
+        std::vector<FetchSource> sources;
+        std::unique_ptr<COxrBatch> reading;  // the batch being read
+        size_t pos = 0;                      // where its next row's body lies
+        int row = 0;                         // rows of it read
+    };
+    ConsumerSide consumer_;
     // The consumer waits for rows: the next reader to have one hands its batch over at once. Read by
     // every reader for every row: on a cache line of its own, away from what the readers write.
     alignas(64) std::atomic<bool> consumerIdle_{false};
@@ -598,8 +634,6 @@ protected:
     std::deque<std::unique_ptr<COxrBatch>> batches_;  // batches handed over, not yet taken (under fetchMutex_)
     int batchesIn_ = 0;                    // batches handed over (under fetchMutex_)
     int batchesTaken_ = 0;                 // batches taken by the consumer
-    std::unique_ptr<COxrBatch> reading_;   // the batch the consumer reads
-    size_t readingPos_ = 0;
     bool restart_ = true;                  // the next fetch starts the readers
     bool paused_ = false;                  // under fetchMutex_
     bool stopping_ = false;                // the readers are being stopped (under fetchMutex_)

@@ -7,6 +7,8 @@
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrColInfo.h"
+#include "recfile/table/OxrColInfoList.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
@@ -168,29 +170,43 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 }
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
-    // A list that holds the values of an earlier record of these columns is filled again in place.
-    bool reuse = values.Count() == columns.Count() && values.Count() > 0 && values.Get(0);
-    for (int i = 1; reuse && i < columns.Count(); ++i)
-        reuse = values.Get(i) && values.Get(i)->GetType() == columns.Get(i)->Type;
+    return MakeValueList(values, buffer.Data(), buffer.Length(), columns);
+}
+
+void COxrBatch::Add(const COxrBuffer& body) {
+    const uint32_t len = static_cast<uint32_t>(body.Length());
+    const size_t at = Bodies.size();
+    Bodies.resize(at + sizeof len + len);
+    std::memcpy(Bodies.data() + at, &len, sizeof len);
+    std::memcpy(Bodies.data() + at + sizeof len, body.Data(), len);
+    ++Rows;
+}
+
+bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) {
+    // A list that holds the values of an earlier record of these columns is filled again in place. The
+    // lists are read without range checks: every index below is under count.
+    const int count = columns.Count();
+    auto value = [&values](int i) { return static_cast<COxrValue*>(values.Items(i)); };
+    auto typeOf = [&columns](int i) { return static_cast<const COxrColInfo*>(columns.Items(i))->Type; };
+    bool reuse = values.Count() == count && count > 0 && value(0);
+    for (int i = 1; reuse && i < count; ++i) reuse = value(i) && value(i)->GetType() == typeOf(i);
     if (!reuse) values.ClearObj();
-    if (buffer.Length() < oxr::kBodyHeadLen) {
+    if (length < oxr::kBodyHeadLen) {
         values.ClearObj();
         return false;
     }
-    const unsigned char* p = buffer.Data();
-    // The id's key form is its 4 big-endian bytes, as the body holds them.
-    if (reuse && values.Get(0)->GetType() == OxrTypeUnsigned)
-        values.Get(0)->FromMem(p);
-    else if (reuse)
-        *values.Get(0) = COxrValue(oxrbe::Get32(p));
+    // The id's key form is its 4 big-endian bytes, as the body holds them (a further file's row of a
+    // threaded fetch held its id text there before).
+    if (reuse)
+        value(0)->SetUnsigned(oxrbe::Get32(p));
     else
         values.Add(new COxrValue(oxrbe::Get32(p)));
-    int end = std::min<int>(buffer.Length(), static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
+    const int end = std::min<int>(length, static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
     int pos = oxr::kBodyHeadLen;
     bool sound = true;
-    for (int i = 1; i < columns.Count(); ++i) {
-        int type = columns.Get(i)->Type;
-        COxrValue* v = reuse ? values.Get(i) : new COxrValue(type);
+    for (int i = 1; i < count; ++i) {
+        const int type = typeOf(i);
+        COxrValue* v = reuse ? value(i) : new COxrValue(type);
         if (!reuse) values.Add(v);
         if (pos >= end || !sound) {
             if (reuse) *v = COxrValue(type);

@@ -1,19 +1,23 @@
 // COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
 // spread over several files is read by one reader thread per file (TOxRecordTh), which hand rows over in
-// batches under the table's mutex. The consumer pauses the readers while more than 32 batches wait and
+// batches under the table's mutex, each row as the plain body it checked; the consumer rebuilds the rows
+// into the caller's list. The consumer pauses the readers while more than 32 batches wait and
 // resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
 // the fetch needs no event loop on the consumer's thread.
 #include <charconv>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
-#include <thread>
 
 #include "recfile/conditions/CondMod.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrEnumAbort.h"
+#include "recfile/values/OxrBigEndian.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 
@@ -27,15 +31,29 @@ constexpr int kRecordsPerStep = 100;
 constexpr int kExaminedStep = 256;
 // Longest wait of the consumer for a reader, in milliseconds.
 constexpr uint32_t kConsumerWaitMs = 100;
-// Looks of a consumer without rows for a hand-over before it sleeps on its event.
-constexpr int kLooksBeforeSleep = 200;
+// How long a consumer without rows looks out for a hand-over before it sleeps on its event, and its looks
+// between two readings of the clock.
+constexpr std::chrono::microseconds kLookForHandOver{50};
+constexpr int kLooksPerClockRead = 64;
+
+// Tells the processor that the thread spins on a value another thread writes.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+// Emptied batches kept for the readers to fill again.
+constexpr size_t kSpareBatches = 64;
 }  // namespace
 
-bool COxRecord::HasFurtherFiles() const {
-    if (!multiFile_) return false;
+bool COxRecord::HasFurtherFiles() const { return FurtherFileCount() > 0; }
+
+int COxRecord::FurtherFileCount() const {
+    if (!multiFile_) return 0;
+    int n = 0;
     for (int i = 0; i < subFiles_.Count(); ++i)
-        if (SubTable(i)) return true;
-    return false;
+        if (SubTable(i)) ++n;
+    return n;
 }
 
 TStringList* COxRecord::ListCol(TStringList* names) {
@@ -110,6 +128,7 @@ bool COxRecord::GetRecSub(COxrValueList& values) {
 }
 
 int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
+    if (!enumeration && condMod_->WalksAllRecords(*file_)) return NextBody(values);
     unsigned char id[4];
     int r = enumeration ? condMod_->GetEnumIdNB(*file_, enumColName_, id) : condMod_->GetRecIdNB_1(*file_, id);
     if (r <= 0) {
@@ -119,6 +138,24 @@ int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
     if (!enumeration) ++examined_;
     // An unreadable record is skipped; a file that cannot be read ends the walk.
     if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
+    return condMod_->BodyCheck(values) ? 1 : 2;
+}
+
+int COxRecord::NextBody(COxrValueList& values) {
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    if (condMod_->WalkBodyNB(*file_, rec, len) < 0) {
+        NoteReadFailure();
+        return -1;
+    }
+    ++examined_;
+    unsigned char id[4];
+    std::memcpy(id, rec, sizeof id);
+    body_.SetLength(len);
+    std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
+    // A body that does not read whole is read again as any fetched record is (under the lock if need be).
+    if (!(ReadBodyExt(body_) && MakeValueList(values, body_, *columns_)) && !ReadFetched(id, values))
+        return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;
 }
 
@@ -162,11 +199,11 @@ void COxRecord::SetFurtherId(int fileNo, COxrValueList& values) {
         char* end = std::to_chars(text, text + 12, fileNo).ptr;
         *end++ = '_';
         end = std::to_chars(end, text + sizeof text - 1, id.GetUnsigned()).ptr;
-        *end = 0;
+        id.SetString(text, static_cast<int>(end - text));
     } else {
         std::snprintf(text, sizeof text, "%i_%s", fileNo, id.ToDisp().c_str());
+        id.FromDisp(OxrTypeString, text);
     }
-    id.FromDisp(OxrTypeString, text);
 }
 
 int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
@@ -184,11 +221,14 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         return r;
     }
     if (restart_) {
+        // The readers beside the consumer (whose own thread the load already counts) need idle processors:
+        // without them the threads mostly wait for each other, and the files are read one after the other.
+        serialFetch_ = noThread_ || (OxrReadersByIdle == 1 && IdleProcessors() < 1 + FurtherFileCount());
         StartThread(false);
         restart_ = false;
         threadCur_ = 0;
     }
-    if (noThread_) {
+    if (serialFetch_) {
         while (threadCur_ < static_cast<int>(threads_.size())) {
             TOxRecordTh* th = threads_[static_cast<size_t>(threadCur_)];
             int r = th->Table()->GetRecNB_th(th, values);
@@ -204,8 +244,14 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         return -1;
     }
 
-    if (reading_ && readingPos_ >= reading_->Rows.size()) reading_.reset();
-    if (!reading_) {
+    ConsumerSide& c = consumer_;
+    std::unique_ptr<COxrBatch>& reading = c.reading;
+    if (reading && c.row >= reading->Rows) {
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        if (spareBatches_.size() < kSpareBatches) spareBatches_.push_back(std::move(reading));
+        reading.reset();
+    }
+    if (!reading) {
         std::lock_guard<TMutex> lock(fetchMutex_);
         int waiting = batchesIn_ - batchesTaken_;
         if (paused_ && waiting <= kResumeAtMost) {
@@ -213,29 +259,38 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         } else if (!paused_ && waiting > kPauseAbove) {
             PauseReaders();
         }
-        // The rows emptied since go back to the readers.
-        for (size_t i = 0; i < takenRows_.size() && i < spareRows_.size(); ++i) {
-            for (auto& row : takenRows_[i]) spareRows_[i].push_back(std::move(row));
-            takenRows_[i].clear();
-        }
         if (!batches_.empty()) {
-            reading_ = std::move(batches_.front());
+            reading = std::move(batches_.front());
             batches_.pop_front();
             ++batchesTaken_;
-            readingPos_ = 0;
-            // The rows were made on the readers' processors: ask for them all at once rather than one
-            // by one as each is taken.
-            for (const auto& row : reading_->Rows) __builtin_prefetch(row.get(), 1);
+            c.pos = 0;
+            c.row = 0;
         }
     }
-    if (reading_) {
-        // The caller's values change places with the row's: the emptied row list, holding the caller's
-        // earlier values, is filled again by a reader.
-        std::unique_ptr<COxrValueList> row = std::move(reading_->Rows[readingPos_++]);
-        values.Swap(*row);
-        const int from = heldFrom_ >= 0 ? heldFrom_ : reading_->Reader;
-        if (static_cast<size_t>(from) < takenRows_.size()) takenRows_[static_cast<size_t>(from)].push_back(std::move(row));
-        heldFrom_ = reading_->Reader;
+    if (reading) {
+        // The row's values are rebuilt from its body into the caller's list: the values the caller holds
+        // are filled again in place, and the reader's memory is only read, front to back.
+        const unsigned char* at = reading->Bodies.data() + c.pos;
+        uint32_t len = 0;
+        std::memcpy(&len, at, sizeof len);
+        c.pos += sizeof len + len;
+        ++c.row;
+        const FetchSource& source = c.sources[static_cast<size_t>(reading->Reader)];
+        const unsigned char* body = at + sizeof len;
+        MakeValueList(values, body, static_cast<int>(len), *source.columns);
+        if (source.fileNo >= 0) {
+            const uint32_t id = oxrbe::Get32(body);
+            if (id != UINT32_MAX) {
+                // SetFurtherId's text, the file's part made once.
+                char text[32];
+                std::memcpy(text, source.idPrefix, static_cast<size_t>(source.idPrefixLen));
+                char* end = std::to_chars(text + source.idPrefixLen, text + sizeof text, id).ptr;
+                values.Get(0)->SetString(text, static_cast<int>(end - text));
+            } else {
+                SetFurtherId(source.fileNo, values);
+            }
+        }
+        if (source.map) MapRow(values, *source.map, *columns_);
         return 1;
     }
     if (AwaitHandOver()) return 0;
@@ -258,12 +313,16 @@ int COxRecord::GetRecNB(COxrValueList& values) {
 
 bool COxRecord::AwaitHandOver() {
     // A reader is mostly a few microseconds from its next hand-over, while a consumer that went to sleep
-    // wakes far later: look for a while, giving the processor away in between, before sleeping.
+    // wakes far later (and giving the processor away may hand it to another process for a whole time
+    // slice): look for a while, pausing in between, before sleeping.
     const int seen = handOvers_.load(std::memory_order_acquire);
-    for (int i = 0; i < kLooksBeforeSleep; ++i) {
-        std::this_thread::yield();
-        if (handOvers_.load(std::memory_order_acquire) != seen) return true;
-    }
+    const auto until = std::chrono::steady_clock::now() + kLookForHandOver;
+    do {
+        for (int i = 0; i < kLooksPerClockRead; ++i) {
+            CpuRelax();
+            if (handOvers_.load(std::memory_order_acquire) != seen) return true;
+        }
+    } while (std::chrono::steady_clock::now() < until);
     return false;
 }
 
@@ -305,6 +364,19 @@ void COxRecord::StartThread(bool enumeration) {
     add(this, -1);
     for (int i = 0; i < subFiles_.Count(); ++i)
         if (SubTable(i)) add(SubTable(i), i);
+    consumer_.sources.clear();
+    for (TOxRecordTh* th : threads_) {
+        FetchSource source;
+        source.columns = th->Table()->GetColInfoList();
+        if (th->Index() > 0) {
+            source.fileNo = th->FileNo();
+            char* end = std::to_chars(source.idPrefix, source.idPrefix + sizeof source.idPrefix - 1, th->FileNo()).ptr;
+            *end++ = '_';
+            source.idPrefixLen = static_cast<int>(end - source.idPrefix);
+            if (!th->Table()->ColumnMap().empty()) source.map = &th->Table()->ColumnMap();
+        }
+        consumer_.sources.push_back(source);
+    }
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
         threadsRunning_ = static_cast<int>(threads_.size());
@@ -312,11 +384,9 @@ void COxRecord::StartThread(bool enumeration) {
         enumQueues_.resize(threads_.size());
         enumPaused_.assign(threads_.size(), false);
         enumOffered_.clear();
-        takenRows_.resize(threads_.size());
-        spareRows_.resize(threads_.size());
         enumEnded_.assign(threads_.size(), false);
     }
-    if (!noThread_)
+    if (!(enumeration ? noThread_ : serialFetch_))
         for (TOxRecordTh* th : threads_) th->Start();
 }
 
@@ -338,13 +408,13 @@ void COxRecord::ClearThList() {
     enumEnded_.clear();
     enumPaused_.clear();
     enumOffered_.clear();
-    takenRows_.clear();
-    spareRows_.clear();
-    heldFrom_ = -1;
+    spareBatches_.clear();
     consumerIdle_ = false;
     batches_.clear();
-    reading_.reset();
-    readingPos_ = 0;
+    consumer_.reading.reset();
+    consumer_.pos = 0;
+    consumer_.row = 0;
+    consumer_.sources.clear();
     batchesIn_ = batchesTaken_ = 0;
     threadsRunning_ = 0;
     threadCur_ = 0;
@@ -363,8 +433,10 @@ void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
         base->batches_.push_back(thread->TakeBatch());
         ++base->batchesIn_;
         ++base->handOvers_;
-        if (static_cast<size_t>(thread->Index()) < base->spareRows_.size())
-            thread->GiveSpareRows(base->spareRows_[static_cast<size_t>(thread->Index())], TOxRecordTh::BatchCapacity);
+        if (thread->WantsSpareBatch() && !base->spareBatches_.empty()) {
+            thread->GiveSpareBatch(std::move(base->spareBatches_.back()));
+            base->spareBatches_.pop_back();
+        }
         // The readers also pause themselves, so the queue stays bounded while the consumer is busy elsewhere.
         if (!base->paused_ && base->batchesIn_ - base->batchesTaken_ > kPauseAbove) base->PauseReaders();
     }

@@ -14,11 +14,7 @@ TOxRecordTh::~TOxRecordTh() {
     WaitFor();
 }
 
-void TOxRecordTh::SetOxrBase(COxRecord* base) {
-    base_ = base;
-    colMap_ = table_->ColumnMap().empty() ? nullptr : &table_->ColumnMap();
-    noConversion_ = colMap_ == nullptr;
-}
+void TOxRecordTh::SetOxrBase(COxRecord* base) { base_ = base; }
 
 void TOxRecordTh::Stop() {
     Terminate();
@@ -40,15 +36,9 @@ void TOxRecordTh::RowExecute() {
         if (Terminated()) return;
         event_.WaitFor(INFINITE);
         if (Terminated()) return;
-        if (!row_) {
-            if (!spares_.empty()) {
-                row_ = std::move(spares_.back());
-                spares_.pop_back();
-            } else {
-                row_ = std::make_unique<COxrValueList>();
-            }
-        }
-        int r = table_->GetRecNB_th(this, *row_);
+        // One row list for every row: the consumer rebuilds the rows from their bodies.
+        if (!row_) row_ = std::make_unique<COxrValueList>();
+        int r = table_->GetRecSubNB(*row_);
         if (r == 0) continue;
         if (r < 0) break;
         DoGetRecord();
@@ -93,25 +83,17 @@ void TOxRecordTh::HandOverEnum() {
     if (enumBatch_ && !enumBatch_->empty() && OnGetEnum) OnGetEnum(CallbackData, this);
 }
 
-void TOxRecordTh::GiveSpareRows(std::vector<std::unique_ptr<COxrValueList>>& rows, size_t most) {
-    while (!rows.empty() && spares_.size() < most) {
-        spares_.push_back(std::move(rows.back()));
-        rows.pop_back();
-    }
-}
-
 void TOxRecordTh::DoGetRecord() {
-    if (!noConversion_) COxRecord::MapRow(*row_, *colMap_, *base_->GetColInfoList());
     if (!batch_) {
-        batch_ = std::make_unique<COxrBatch>();
-        batch_->Rows.reserve(BatchCapacity);
+        batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
+        batch_->Clear();
         batch_->Reader = index_;
     }
-    batch_->Rows.push_back(std::move(row_));
+    batch_->Add(table_->FetchedBody());
     // A waiting consumer gets rows at once (from the first reader to have one), a busy one full batches.
-    if (static_cast<int>(batch_->Rows.size()) >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();
+    if (batch_->Rows >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();
 }
 
 void TOxRecordTh::HandOver() {
-    if (batch_ && !batch_->Rows.empty() && OnGetRec) OnGetRec(CallbackData, this);
+    if (batch_ && batch_->Rows > 0 && OnGetRec) OnGetRec(CallbackData, this);
 }

@@ -1,5 +1,6 @@
 // TOxRecordTh: the reader thread of one file of a table spread over several files. A row reader fetches the
-// file's matching records and hands them to the main table in batches of up to 32 rows; an enumeration
+// file's matching records and hands them to the main table in batches of up to 32 rows (each as the plain
+// body it checked, which the consumer turns into the row); an enumeration
 // reader finds the file's distinct values of the enumeration column and hands them over likewise, in
 // batches of up to 32 values in its file's order. A batch goes over when it is full, or at once when the
 // main table is waiting for this reader. Each reader runs only while its own event is set (the main table
@@ -30,7 +31,7 @@ public:
     // Stops the reader (terminate, wake, wait) and frees what it holds.
     ~TOxRecordTh() override;
 
-    // Sets the base and takes the column map of the table it reads.
+    // Sets the base, the table whose consumer takes the rows.
     void SetOxrBase(COxRecord* base);
     // Asks the reader to end and wakes it when paused; WaitFor() then waits for the end.
     void Stop();
@@ -45,8 +46,9 @@ public:
 
     // Row readers: takes the batch filled so far (the main table's hand-over callback owns it then).
     std::unique_ptr<COxrBatch> TakeBatch() { return std::move(batch_); }
-    // Row readers: row lists the consumer emptied, to be filled again (called in the hand-over callback).
-    void GiveSpareRows(std::vector<std::unique_ptr<COxrValueList>>& rows, size_t most);
+    // Row readers: an emptied batch to fill next (called in the hand-over callback).
+    void GiveSpareBatch(std::unique_ptr<COxrBatch> batch) { spareBatch_ = std::move(batch); }
+    bool WantsSpareBatch() const { return !spareBatch_; }
     // Enumeration readers: takes the batch of values found so far (called in the hand-over callback).
     std::unique_ptr<COxrEnumBatch> TakeEnumBatch() { return std::move(enumBatch_); }
     // Enumeration readers: the main table waits for this reader's next value, so the next one found goes
@@ -71,8 +73,8 @@ private:
     // The row loop and the enumeration loop.
     void RowExecute();
     void EnumExecute();
-    // Moves the current row into the batch (in the main table's column order) and hands the batch over
-    // when full or when the consumer has taken everything handed over before.
+    // Adds the body of the row just fetched to the batch and hands the batch over when full or when the
+    // consumer waits.
     void DoGetRecord();
     // Hands the batch over (when it holds rows).
     void HandOver();
@@ -81,16 +83,14 @@ private:
     void DoGetEnum();
     void HandOverEnum();
 
-    const std::vector<int>* colMap_ = nullptr;
     int index_;
     int fileNo_;
     TEvent event_{true, true};
     COxRecord* table_;
     COxRecord* base_;
-    bool noConversion_ = true;
     std::unique_ptr<COxrValueList> row_;
     std::unique_ptr<COxrBatch> batch_;
-    std::vector<std::unique_ptr<COxrValueList>> spares_;  // emptied rows to fill again
+    std::unique_ptr<COxrBatch> spareBatch_;  // an emptied batch to fill next
     bool enumeration_;
     TStringList texts_;
     std::unique_ptr<COxrEnumBatch> enumBatch_;

@@ -183,6 +183,22 @@ int COxrValue::FromMem(const unsigned char* p, int textLen) {
     }
 }
 
+void COxrValue::SetUnsigned(uint32_t v) {
+    type_ = OxrTypeUnsigned;
+    null_ = false;
+    ClearDisp();
+    oxrbe::Put32(Allocate(IntSize), v);
+}
+
+void COxrValue::SetString(const char* text, int n) {
+    type_ = OxrTypeString;
+    null_ = false;
+    ClearDisp();
+    unsigned char* d = Allocate(n + 1);
+    std::memcpy(d, text, static_cast<size_t>(n));
+    d[n] = 0;
+}
+
 int32_t COxrValue::GetInt() const {
     if (size_ != IntSize) return 0;
     return static_cast<int32_t>(oxrbe::Get32(Data()) ^ IntSignFlip);

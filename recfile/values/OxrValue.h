@@ -64,6 +64,11 @@ public:
     // NUL, which must follow); textLen -1 when it does not.
     int FromMem(const unsigned char* p, int textLen);
 
+    // Make the value an unsigned number v, or a string of the n bytes at text (a NUL is added), with the
+    // null flag clear and no display text; the store is kept, for values filled again and again.
+    void SetUnsigned(uint32_t v);
+    void SetString(const char* text, int n);
+
     // Decoded key forms. GetInt/GetUnsigned need a 4-byte key form (0 otherwise).
     int32_t GetInt() const;
     uint32_t GetUnsigned() const;

@@ -1,8 +1,9 @@
 // A real table under a real table folder for the listing, writing and deletion tests: table T (a int,
-// name string) of n records with a = 0 .. n-1 and name "n<a>", in a scratch folder, registered on the
+// name string) of n records with a = 0 .. n-1 and name "n<a>" (or as chosen), in a scratch folder, registered on the
 // table folder's own data handle; the table folder has a display list of T's columns (the record id
 // hidden) and a run-time node bound to it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,15 @@
 namespace tabletree {
 
 struct TableTree {
-    // handle (optional) replaces the table folder's own handle before the table is registered.
-    explicit TableTree(int n, std::unique_ptr<CDbHandle> handle = nullptr) {
+    // handle (optional) replaces the table folder's own handle before the table is registered; name
+    // (optional) gives the name of record i.
+    explicit TableTree(int n, std::unique_ptr<CDbHandle> handle = nullptr,
+                       const std::function<std::string(int)>& name = nullptr) {
         SilentPrintErr = true;
         const std::string file = dir.File("T.oxr");
         auto t = condtest::MakeTable(file, {{"a", OxrTypeInt}, {"name", OxrTypeString}});
         std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < n; ++i) rows.push_back({std::to_string(i), "n" + std::to_string(i)});
+        for (int i = 0; i < n; ++i) rows.push_back({std::to_string(i), name ? name(i) : "n" + std::to_string(i)});
         condtest::InsertRows(*t, rows);
         t.reset();
         table.TableName = "T";

@@ -2,6 +2,8 @@
 // the record listing worker, with a recording window standing in for the GUI's.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,76 +17,11 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Tick.h"
+#include "WorkersTestUtil.h"
+
+using namespace workertest;
 
 namespace {
-// A window that records what the dialog shows. Its modal loop serves synchronised calls, presses the
-// button when asked to (after pressAfter passes of 10 ms), and ends when a close is allowed.
-struct RecordingView : CProgressView {
-    CProgressDialog* dialog;
-    static inline int pressAfter = -1;
-    static inline int presses = 1;
-    int shown = 0;
-    bool visible = false;
-    bool closeAsked = false;
-    bool extras = false;
-    int left = 0, top = 0;
-    bool centred = false;
-    std::vector<std::pair<TProgressItem, std::string>> texts;
-
-    explicit RecordingView(CProgressDialog* d) : dialog(d) {}
-    void ShowModal() override {
-        ++shown;
-        visible = true;
-        closeAsked = false;
-        dialog->FormShow();
-        for (int pass = 0; visible; ++pass) {
-            CheckSynchronize(10);
-            if (pass == pressAfter)
-                for (int i = 0; i < presses; ++i) dialog->ButtonClick();
-            if (closeAsked) {
-                closeAsked = false;
-                if (dialog->FormCloseQuery()) visible = false;
-            }
-        }
-    }
-    void Close() override {
-        if (visible) closeAsked = true;
-    }
-    bool Visible() const override { return visible; }
-    void ProcessMessages() override { CheckSynchronize(); }
-    void SetText(TProgressItem item, const UnicodeString& text) override {
-        texts.emplace_back(item, Utf16ToCp932(text).str());
-    }
-    void SetButtonEnabled(bool) override {}
-    void SetExtrasVisible(bool on) override { extras = on; }
-    bool ExtrasVisible() const override { return extras; }
-    void PlaceButtonUnderCursor(bool) override { left = top = 99; }
-    void GetPlace(int& l, int& t) const override { l = left, t = top; }
-    void SetPlace(int l, int t) override { left = l, top = t; }
-    void CentreOnOwner() override { centred = true; }
-    std::string Last(TProgressItem item) const {
-        for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-            if (it->first == item) return it->second;
-        return "";
-    }
-    int Times(TProgressItem item) const {
-        int n = 0;
-        for (const auto& t : texts) n += t.first == item;
-        return n;
-    }
-};
-
-// Installs the recording windows for one test.
-struct Windows {
-    explicit Windows(int pressAfter = -1, int presses = 1) {
-        RecordingView::pressAfter = pressAfter;
-        RecordingView::presses = presses;
-        SetProgressViewFactory([](TProgressKind, CProgressDialog* d) -> CProgressView* { return new RecordingView(d); });
-    }
-    ~Windows() { SetProgressViewFactory(nullptr); }
-    RecordingView* View(CProgressDialog& d) { return static_cast<RecordingView*>(d.View()); }
-};
-
 // Work that runs until the dialog is aborted (at most two seconds).
 void UntilAborted(TDoingDlg* sender) {
     for (int i = 0; i < 2000 && sender->AbortCount == 0; ++i) SleepMs(1);
@@ -244,7 +181,7 @@ namespace {
 // A search of ids 0 .. n-1 that answers "no row yet" before every third row; id dup repeats id 0 once.
 struct FakeSearch : CListSource {
     int n;
-    int next = 0;
+    std::atomic<int> next{0};  // read by the test's window while the worker fetches
     int polls = 0;
     bool terminated = false;
     int failAt = -1;
@@ -338,8 +275,9 @@ TEST(Workers, ListingDropsRowsListedBeforeAndCountsErrors) {
 }
 
 TEST(Workers, ListingAbortedMidwayEndsCleanly) {
-    Windows windows(2);  // the button is pressed shortly after the show
     FakeSearch endless(1 << 30);
+    // The button is pressed once the worker has taken rows (however slowly the machine runs it).
+    Windows windows(2, 1, [&endless] { return endless.next.load() > 100; });
     IdSet ids;
     CStringsList rows;
     TGetListDlg dialog;
@@ -353,8 +291,8 @@ TEST(Workers, ListingAbortedMidwayEndsCleanly) {
     dialog.ShowModal();
     EXPECT_TRUE(dialog.Aborted);
     EXPECT_EQ(dialog.Thread(), nullptr);
-    EXPECT_GT(dialog.FinalCount, 0);
-    EXPECT_EQ(dialog.LastCode, 1);
+    EXPECT_GT(dialog.FinalCount, 100);
+    EXPECT_GE(dialog.LastCode, 0);  // not ended: the last poll found a row or none ready yet
     EXPECT_LE(rows.Count(), 1000);
     EXPECT_TRUE(endless.terminated);
     RecordingView* view = windows.View(dialog);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "TermHarness.h"
 #include "query/select/TableInfo.h"
@@ -171,6 +173,36 @@ TEST_F(RecFiles, EnumerationsAndPrefixes) {
     }
     EXPECT_EQ(nb.Count(), 3);
     EXPECT_EQ(files_.EnumNextNB(&nb), -1);
+}
+
+// Without a condition the non-blocking enumeration reads the table's string dictionary; it gives what the
+// walk of the column's index gives under a condition every record meets: the same texts with the same cut
+// marks, for every cut length, on a string and a keyword column, after a record went.
+TEST_F(RecFiles, AnEnumerationWithoutConditionGivesWhatTheIndexWalkGives) {
+    AddT();
+    for (const char* row : {"abcdef,6,6,\"x,w\"", "gone,7,7,gone"}) {
+        TStringList values;
+        values.SetCommaText(row);
+        ASSERT_TRUE(files_.Insert("t.s,t.n,t.u,t.k", "t", &values)) << row;
+    }
+    ASSERT_EQ(files_.Delete("t", "t.n = 7"), 1);
+    auto enumerate = [&](const char* cond, const char* col, int len) {
+        files_.EnumStart(cond, col, len);
+        TStringList out;
+        for (int guard = 0; guard < 1000 && files_.EnumNextNB(&out) >= 0; ++guard) {
+        }
+        files_.EnumEnd();
+        std::set<std::string> marked;
+        for (int i = 0; i < out.Count(); ++i) marked.insert(out[i].str() + (out.Tag(i) ? "*" : ""));
+        return marked;
+    };
+    for (const char* col : {"t.s", "t.k"})
+        for (int len : {0, 1, 2, 3, 4, 5}) {
+            const std::set<std::string> walked = enumerate("t.n > 0", col, len);
+            EXPECT_EQ(enumerate("", col, len), walked) << col << " " << len;
+            EXPECT_EQ(walked.count("gone"), 0u);
+        }
+    EXPECT_EQ(enumerate("", "t.s", 0).size(), 6u);
 }
 
 TEST_F(RecFiles, InsertsOverSeveralTables) {

@@ -251,8 +251,8 @@ TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
-// GetRun_OX hands over the record found and the rest of its data block; walking by runs meets every
-// record once, in order, and ends with OXE_NO_GREATER.
+// GetRun_OX hands over the record found and the rest of its data block (or as many as asked); walking by
+// runs meets every record once, in order, and ends with OXE_NO_GREATER.
 TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
     TunablesGuard guard;
     TwoIndexFile f(500);
@@ -285,6 +285,10 @@ TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
     std::string mid = Key8(250);
     ASSERT_GT(GetRun_OX(f.h, mid.data(), 0, out.data(), &first), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + 2), 8), Key8(251));
+    // A short run: the record found and the next two.
+    ASSERT_EQ(GetRun_OX(f.h, mid.data(), 1, out.data(), &first, 3), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + i * 42 + 2), 40), Record(Key8(250 + i), 40, 1));
 }
 
 // COrvex answers look-ups and walks from the runs it keeps as the engine would, and drops them when a
@@ -326,4 +330,24 @@ TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
     ASSERT_EQ(file.RunGrt(1, Key8(7).data(), false, rec, len), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(9));
     EXPECT_EQ(file.RunEql(1, Key8(8).data(), rec, len), 0);
+}
+
+// Runs answer without an engine call, so they may be older than another handle's last change; the file
+// lock ends that: once a COrvex holds the lock, its look-ups answer as the file now stands (a read that
+// failed without the lock is tried again under it, and a change reads the records it replaces).
+TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
+    TunablesGuard guard;
+    TwoIndexFile f(100);
+    COrvex reader;
+    ASSERT_TRUE(reader.Open(f.name.c_str()));
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    ASSERT_EQ(reader.RunEql(1, Key8(30).data(), rec, len), 1);
+    SetIdx_OX(f.h, 1);
+    const std::string changed = Record(Key8(31), 40, 9);
+    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
+    ASSERT_TRUE(reader.Lock());
+    ASSERT_EQ(reader.RunEql(1, Key8(31).data(), rec, len), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), changed);
+    ASSERT_TRUE(reader.Ulock());
 }

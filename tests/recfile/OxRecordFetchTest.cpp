@@ -10,6 +10,7 @@
 
 #include "OxRecordTestUtil.h"
 #include "recfile/engine/OxBlockIo.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrLayout.h"
@@ -56,7 +57,11 @@ Rows Drain(COxRecord& t, int most = -1) {
 
 class OxRecordFetch : public ::testing::Test {
 protected:
-    OxRecordFetch() { SilentPrintErr = true; }
+    // The readers run however busy the machine is (tunables_ restores the setting).
+    OxRecordFetch() {
+        SilentPrintErr = true;
+        OxrReadersByIdle = 0;
+    }
     ~OxRecordFetch() override { SilentPrintErr = false; }
 
     // A table file of the standard columns with n records: i = k, s = "<tag><k>", k = "w<k % 3>".
@@ -251,30 +256,39 @@ TEST_F(OxRecordFetch, ABodyThatCannotBeReadIsSkippedAndReported) {
     PrintErr("none");
     EXPECT_TRUE(Drain(*t).empty());
     EXPECT_FALSE(t->FetchFailed());
-    t->ClearCond();
-    t->AddCond("i", oxr::OpGrt, "0");
-    t->AddCondEnd();
-    Rows rows = Drain(*t);
-    EXPECT_EQ(rows.size(), 28u);
-    EXPECT_EQ(rows.count("5"), 0u);
-    EXPECT_TRUE(t->FetchFailed());
-    EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+    // Through a column's index, and by the walk of every body.
+    for (const auto& cond : {std::make_pair("i", oxr::OpGrt), std::make_pair(oxr::kRecIdColumn, oxr::OpAll)}) {
+        PrintErr("none");
+        t->ClearCond();
+        t->AddCond(cond.first, cond.second, cond.second == oxr::OpAll ? "" : "0");
+        t->AddCondEnd();
+        Rows rows = Drain(*t);
+        EXPECT_EQ(rows.size(), 28u) << cond.first;
+        EXPECT_EQ(rows.count("5"), 0u);
+        EXPECT_EQ(rows["7"], (Texts{"7", "1", "s7", "0.5", "w1"}));
+        EXPECT_TRUE(t->FetchFailed());
+        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+    }
 }
 
 TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
     std::string names = MakeFiles(3, 400);
     FaultFileSystem fs;
     FileSystem::SetDefault(&fs);
-    auto t = OpenMulti(names);
-    t->AddCond("i", oxr::OpGrt, "0");
-    t->AddCondEnd();
-    fs.FailReadsFrom(40);
-    PrintErr("none");
-    Rows rows = Drain(*t);
-    EXPECT_LT(rows.size(), 1200u);
-    EXPECT_TRUE(t->FetchFailed());
-    EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
-    t->Close();
+    // Through a column's index, and by the walk of every body.
+    for (const auto& cond : {std::make_pair("i", oxr::OpGrt), std::make_pair(oxr::kRecIdColumn, oxr::OpAll)}) {
+        fs.Reset();
+        auto t = OpenMulti(names);
+        t->AddCond(cond.first, cond.second, cond.second == oxr::OpAll ? "" : "0");
+        t->AddCondEnd();
+        fs.FailReadsFrom(40);
+        PrintErr("none");
+        Rows rows = Drain(*t);
+        EXPECT_LT(rows.size(), 1200u) << cond.first;
+        EXPECT_TRUE(t->FetchFailed());
+        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+        t->Close();
+    }
     FileSystem::SetDefault(nullptr);
 }
 

@@ -9,20 +9,29 @@
 
 #include <gtest/gtest.h>
 
+#include "OxTestUtil.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxRecordTh.h"
+#include "recfile/table/OxrBodyCodec.h"
+#include "recfile/table/OxrColInfoList.h"
+#include "recfile/values/OxrBigEndian.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 
 namespace {
 
-// A file of `rows` records with ids 1..rows: value 0 the id, value 1 the text "<tag>:<id>". Every
-// `idleEvery`-th call yields 0 (nothing yet); with failAt > 0 the file fails (a read failure) after that
-// many rows.
+// A file of `rows` records with ids 1..rows: value 0 the id, value 1 the text "<tag>:<id>", made as a real
+// file makes them, from the plain body it read (which the reader hands over). Every `idleEvery`-th call
+// yields 0 (nothing yet); with failAt > 0 the file fails (a read failure) after that many rows.
 class RowFile : public COxRecord {
 public:
     RowFile(std::string tag, int rows, int idleEvery = 0, int failAt = 0)
-        : tag_(std::move(tag)), rows_(rows), idleEvery_(idleEvery), failAt_(failAt) {}
+        : tag_(std::move(tag)), rows_(rows), idleEvery_(idleEvery), failAt_(failAt) {
+        columns_ = std::make_unique<COxrColInfoList>();
+        columns_->CreateItem()->Type = OxrTypeUnsigned;
+        columns_->CreateItem()->Type = OxrTypeString;
+    }
 
     int GetRecSubNB(COxrValueList& values) override {
         ++calls_;
@@ -32,11 +41,14 @@ public:
             return -1;
         }
         if (next_ > rows_) return -1;
-        values.ClearObj();
-        values.Add(new COxrValue(static_cast<uint32_t>(next_)));
-        values.Add(new COxrValue((tag_ + ":" + std::to_string(next_)).c_str()));
+        const std::string text = tag_ + ":" + std::to_string(next_);
+        body_.Clear();
+        body_.Fill(0, oxr::kBodyHeadLen);
+        oxrbe::Put32(body_.Data(), static_cast<uint32_t>(next_));
+        body_.Add(text.c_str(), static_cast<int>(text.size()) + 1);
+        oxrbe::Put32(body_.Data() + oxr::kBodyLenPos, static_cast<uint32_t>(body_.Length()));
         ++next_;
-        return 1;
+        return MakeValueList(values, body_, *columns_) ? 1 : -1;
     }
 
 private:
@@ -96,8 +108,13 @@ std::vector<Row> Drain(COxRecord& t, int maxRows = -1) {
 
 class OxRecordThreads : public ::testing::Test {
 protected:
-    OxRecordThreads() { SilentPrintErr = true; }
+    // The readers run however busy the machine is (tunables_ restores the setting).
+    OxRecordThreads() {
+        SilentPrintErr = true;
+        OxrReadersByIdle = 0;
+    }
     ~OxRecordThreads() override { SilentPrintErr = false; }
+    oxtest::TunablesGuard tunables_;
 };
 
 TEST_F(OxRecordThreads, EveryRowOfEveryFileOnceWithItsIdTextThenTheEnd) {

@@ -48,7 +48,7 @@ public:
         : bufMax_(UpdBufMax_OX), method_(UpdSearchMethod_OX), cashRead_(UpdCashRead_OX), rec_(AskRecMethod_OX),
           key_(AskKeyAMethod_OX), l1_(LimitVal_01_OX), l2_(LimitVal_02_OX), magic_(DelRecMagic_OX),
           flat_(BlockFlat_OX), retries_(LockRetries), interval_(LockIntervalMs), ioRetries_(ox::IoRetries),
-          ioRetryMs_(ox::IoRetryMs), sync_(SyncMode_OX) {}
+          ioRetryMs_(ox::IoRetryMs), sync_(SyncMode_OX), byIdle_(OxrReadersByIdle) {}
     ~TunablesGuard() {
         UpdBufMax_OX = bufMax_;
         UpdSearchMethod_OX = method_;
@@ -64,6 +64,7 @@ public:
         ox::IoRetries = ioRetries_;
         ox::IoRetryMs = ioRetryMs_;
         SyncMode_OX = sync_;
+        OxrReadersByIdle = byIdle_;
         FileSystem::SetDefault(nullptr);
     }
 
@@ -73,6 +74,7 @@ private:
     int ioRetries_;
     uint32_t ioRetryMs_;
     int sync_;
+    int byIdle_;
 };
 
 inline std::vector<int16_t> Idx(std::initializer_list<int16_t> lengths) {

@@ -1,5 +1,6 @@
-// The record listing worker feeding a real summary: hand-offs at the row maximum, and the ring at the row
-// limit, whose dropped rows the summary keeps for its source-record lists.
+// The record listing worker feeding a real summary: hand-offs at the row maximum through a folder over a
+// real table, and the ring at the row limit, whose dropped rows the summary keeps for its source-record
+// lists.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +8,7 @@
 
 #include "SummaryTestUtil.h"
 #include "folders/workers/GetListUnit.h"
+#include "tests/folders/TableTreeUtil.h"
 
 using namespace sumtest;
 
@@ -30,7 +32,10 @@ struct Search : CListSource {
 
 struct Ids : CRecidRegistry {
     std::set<std::string> ids;
-    int AddRec(TStringList* row) override { return row && ids.insert(row->Strings(0).str()).second ? 0 : -1; }
+    int column = 0;  // the record-id cell
+    int AddRec(TStringList* row) override {
+        return row && ids.insert(row->Strings(column).str()).second ? 0 : -1;
+    }
 };
 
 // A summary counting records by a % 7.
@@ -64,21 +69,32 @@ void HandOff(TGetListDlg& dialog, CListSource& search, CStringsList& rows, Ids& 
 }
 }  // namespace
 
-TEST(SummaryListing, HandOffStopsAtTheMaximumAndTheContinuationCompletesTheSummary) {
-    Counted f;
-    Search search(20000, 5000);  // 15,000 of 20,000 records match
+TEST(SummaryListing, HandOffThroughAFolderStopsAtTheMaximumAndTheContinuationCompletesTheSummary) {
+    // 20,000 records of a real table, 15,000 of them matching, listed through the table folder's node.
+    tabletree::TableTree t(20000, nullptr, [](int i) { return "g" + std::to_string(i % 7); });
+    Fixture f;
+    f.View("name");
+    f.Agg("a", kCount, "件数");
+    f.sum.Reset(nullptr, &f.caps, t.Caps());
     Ids ids;
+    ids.column = t.Col("T.__REC__ID__");
     CStringsList rows;
     TGetListDlg dialog;
-    HandOff(dialog, search, rows, ids, f.sum, 10000, 500000);
+    ASSERT_FALSE(t.node.ListStart2("T.a >= 5000").IsEmpty());
+    HandOff(dialog, t.node, rows, ids, f.sum, 10000, 500000);
     EXPECT_EQ(dialog.FinalCount, 10000);
     EXPECT_EQ(dialog.LastCode, 1);
-    HandOff(dialog, search, rows, ids, f.sum, -1, 500000);
+    HandOff(dialog, t.node, rows, ids, f.sum, -1, 500000);
+    t.node.ListEnd();
     EXPECT_EQ(dialog.FinalCount, 15000);
     EXPECT_LT(dialog.LastCode, 0);
+    EXPECT_EQ(dialog.ErrorCount, 0);
     EXPECT_EQ(ids.ids.size(), 15000u);
     EXPECT_EQ(rows.Count(), 15000);
-    EXPECT_EQ(f.Total(), 15000);
+    int total = 0;
+    for (int r = 0; r < f.sum.Dst->Count(); ++r) total += f.sum.RowValues(f.sum.Dst->Get(r))->Get(1)->Count;
+    EXPECT_EQ(f.sum.Dst->Count(), 7);
+    EXPECT_EQ(total, 15000);
 }
 
 TEST(SummaryListing, RowsDroppedByTheRingStayValidForTheSummary) {

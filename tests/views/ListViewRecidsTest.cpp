@@ -34,7 +34,7 @@ TEST(ListViewRecids, TakesEachKeyOnce) {
     EXPECT_EQ(Add(ids, {"5", "100"}), 0);
     EXPECT_EQ(Add(ids, {"5", "200"}), -1);
     EXPECT_EQ(Add(ids, {"6", "100"}), 0);
-    EXPECT_EQ(ids.AddRec(nullptr), -1);
+    EXPECT_EQ(ids.AddRec(static_cast<TStringList*>(nullptr)), -1);
 
     // Two tables: the ids joined form the key.
     Captions two({"売上.金額", "売上.__REC__ID__", "得意先.__REC__ID__"});

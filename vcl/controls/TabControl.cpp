@@ -24,6 +24,7 @@ void TTabControl::AddTab(const AnsiString& caption) {
 
 int TTabControl::TabCount() const { return tabs_->count(); }
 AnsiString TTabControl::TabCaption(int i) const { return ToAnsi(tabs_->tabText(i)); }
+void TTabControl::SetTabCaption(int i, const AnsiString& caption) { tabs_->setTabText(i, ToQString(caption)); }
 int TTabControl::TabIndex() const { return tabs_->currentIndex(); }
 void TTabControl::SetTabIndex(int i) { tabs_->setCurrentIndex(i); }
 

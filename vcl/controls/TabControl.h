@@ -18,6 +18,7 @@ public:
     void AddTab(const AnsiString& caption);
     int TabCount() const;
     AnsiString TabCaption(int i) const;
+    void SetTabCaption(int i, const AnsiString& caption);
     // The selected tab, -1 for none.
     int TabIndex() const;
     void SetTabIndex(int i);

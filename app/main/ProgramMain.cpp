@@ -1,0 +1,48 @@
+// The program's run: the application object, the long-lived windows and the message loop.
+#include "app/main/ProgramMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <exception>
+#include <vector>
+
+#include "app/log/DebugInfoForm.h"
+#include "app/log/ErrorReporting.h"
+#include "app/log/LogForm.h"
+#include "app/main/MainForm.h"
+#include "app/workers/ProgressForm.h"
+#include "app/search/ListFetch.h"
+#include "folders/workers/GetListUnit.h"
+#include "rtl/CodePage.h"
+#include "vcl/Application.h"
+
+int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started) {
+    QApplication app(argc, argv);
+    Application->Title = "Talvenor";
+    QApplication::setApplicationName(QStringLiteral("Talvenor"));
+    std::vector<AnsiString> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
+    const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    try {
+        InstallErrorReporting();
+        InstallProgressWindows();
+        GetListDlg = new TGetListDlg;
+        auto* main = new TFormMain(args, programPath);
+        FormLog = new TFormLog(nullptr);
+        DebugInfoForm = new TDebugInfoForm(nullptr);
+        Application->MainForm = main;
+        if (started) QTimer::singleShot(0, [main, started] { started(main); });
+        Application->Run();
+        delete main;
+        delete DebugInfoForm;
+        delete FormLog;
+        delete GetListDlg;
+        GetListDlg = nullptr;
+        RemoveErrorReporting();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+// CListFetch: how the main window's search takes the rows of a folder into its result. Rows come from the
+// in-memory narrowing or from the folder's open listing: first on the GUI thread for a short time, then in
+// the listing worker behind its modal dialog. Every taken row passes the record-id registry (a row already
+// shown is dropped), is kept by the ring rule within the row limit and goes to the summary; the ring lets
+// the summary cover every fetched row while the list keeps the last row-limit of them.
+//
+// The fetch works on the window's result (it owns none of it) and reports what the window shows
+// afterwards: the count taken, whether the result is incomplete, whether the listing may be continued.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class CListSource;
+class CListViewRecids;
+class CStringsList;
+class CSummaryMod;
+class TGetListDlg;
+class TStringList;
+
+class CListFetch {
+public:
+    // ---- The result worked on (not owned).
+    CStringsList* Rows = nullptr;          // the kept rows
+    CListViewRecids* Recids = nullptr;     // the record ids shown; none: every row is new
+    CSummaryMod* Summary = nullptr;        // receives every taken row; may be null
+    TGetListDlg* Dialog = nullptr;         // runs the worker of the second phase
+
+    // ---- Settings of one fetch.
+    int RowLimit = 500000;      // most rows kept (the ring's size)
+    bool CommandMode = false;   // no boxes, no worker, no stop at the row limit
+    bool ListTab = true;        // the list tab shows: the worker stops at the row limit
+    uint32_t GuiPhaseMs = 500;  // how long the GUI thread fetches before the worker takes over
+
+    // ---- State, read and set by the window.
+    int HitCount = 0;              // rows taken into the result, overwritten ones included
+    bool Stopped = false;          // the result lacks records of the folder
+    bool ContinueEnabled = false;  // the listing stays open for "続き"
+
+    // Takes one row by the ring rule, gives it to the summary and counts it. Takes ownership.
+    void Keep(TStringList* row);
+    // The rows of an in-memory narrowing, in order: beyond recordLimit kept rows (when 0 or more) and
+    // rows whose ids are shown already are freed, the others kept. out is emptied; the caller frees it.
+    // Outside command mode a ring that overwrote rows is told in a box titled "注意".
+    void TakeRows(CStringsList* out, int recordLimit);
+    // The first phase on the calling thread: fetches until the listing ends (true: complete) or, outside
+    // command mode, until GuiPhaseMs have passed since startTick or the rows of this phase reach the row
+    // limit (false).
+    bool FetchFirst(CListSource* source, uint32_t startTick);
+    // The second phase: the worker behind Dialog, round after round until the listing ended, failed,
+    // was aborted or the user declines to go on past the row limit. listEnd ends the folder's listing
+    // when it ended or failed. A failure empties the result (rows and record ids) and reports the
+    // worker's text through PrintErr.
+    void FetchRest(CListSource* source, const std::function<void()>& listEnd);
+
+private:
+    // One worker round; true when the fetch is complete.
+    bool FetchRound(CListSource* source, const std::function<void()>& listEnd);
+};
+
+// The process-wide listing dialog, made at start-up (null in tests and tools, where a fetch makes its own).
+extern TGetListDlg* GetListDlg;

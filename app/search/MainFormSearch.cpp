@@ -1,0 +1,287 @@
+// The main window's search road: from a selected folder to a filled result. The rows of the folder are
+// narrowed in memory from the previous result when the folder's search allows it, otherwise listed: first
+// on the GUI thread, then in the listing worker behind its dialog; they are kept within the row limit, fed
+// to the summary, sorted and shown, with the counts and timings in the status bar.
+#include <memory>
+
+#include "app/main/MainForm.h"
+#include "app/search/ListFetch.h"
+#include "app/search/ResultSort.h"
+#include "app/tree/TreeGuards.h"
+#include "app/tree/Tv1NodeList.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "folders/workers/GetListUnit.h"
+#include "query/util/QvuText.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Tick.h"
+#include "summary/SummaryMod.h"
+#include "vcl/Application.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/GridUtil.h"
+#include "views/ListViewRecids.h"
+#include "views/StringGridEx.h"
+
+namespace {
+// A copy of every row of rows.
+std::unique_ptr<CStringsList> CopyRows(const CStringsList* rows) {
+    auto copy = std::make_unique<CStringsList>();
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TStringList* row = rows->Get(i);
+        auto* dup = new TStringList;
+        if (row) dup->Assign(*row);
+        copy->Add(dup);
+    }
+    return copy;
+}
+
+// The folder from which a folder's records are told apart: the first one up the chain that has no parent,
+// lists a CSV import, or has columns or a condition of its own (the folders in between share its records).
+CDbFolder* OwnRecordsFolder(CDbFolder* folder) {
+    for (CDbFolder* f = folder; f; f = f->Parent) {
+        CRuleFolder* def = f->RuleFolder;
+        if (!f->Parent || !def || def->IsCsvBound() || def->CapInfoList || !f->Cond.IsEmpty()) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TFormMain::ListedTreeNodeClear() {
+    if (CDbFolder* folder = NodeFolder(ListedTreeNode)) folder->GetDbFolder()->ListEnd();
+    ListedTreeNode = nullptr;
+}
+
+void TFormMain::ListedTreeNodeReset() {
+    ListedTreeNodeClear();
+    if (IncSearch) return;
+    PrintLog("ListViewData->ClearItems() Count=%d", ResultList->Count());
+    ResultList->ClearItems();
+    ResultCaps = nullptr;
+    PrintLog("ListViewRecids->Clear()");
+    ListRecids->Clear();
+    HitCount = 0;
+    ListCondition = AnsiString();
+    PrintLog("ListViewSum->ClearItems() Count=%d", SumRowList->Count());
+    // The summary points to its rows: it forgets them before they are freed.
+    SumMod->Reset(SumRowList.get(), nullptr);
+    SumRowList->ClearItems();
+    PrintLog("ListViewSum->ClearItems() End");
+    SumMod->Reset(SumRowList.get(), nullptr);
+    SumSortCaps->Clear();
+}
+
+void TFormMain::ClearSearchState() {
+    IncSearch = false;
+    ListedTreeNodeReset();
+    PreFolder = nullptr;
+    PreResultList.reset();
+    PreResultCaps = nullptr;
+    PluralFol = nullptr;
+    PluralFolList.reset();
+    OpeContinue->SetEnabled(false);
+    SortCaps->Clear();
+    ClearGrid();
+}
+
+CDbFolder* TFormMain::GetPreFolder() {
+    if (ResultList->Count() < 1 || OpeContinue->Enabled()) return nullptr;
+    if (PreFlags.Combined || PreFlags.FromDiagram || PreFlags.Incomplete) return nullptr;
+    if (ResultList->Count() != HitCount) return nullptr;
+    CDbFolder* node = NodeFolder(ListedTreeNode);
+    CDbFolder* folder = node ? node->GetDbFolder() : nullptr;
+    if (!folder || !folder->RuleFolder) return nullptr;
+    if (folder->RuleFolder->MaxSearch != -1 && !folder->RuleFolder->IsCsvBound()) return nullptr;
+    CDbFolder* top = NodeFolder(TreeView1->Items()->GetFirstNode());
+    if (!top || !top->IsValid(folder)) return nullptr;
+    return OwnRecordsFolder(folder);
+}
+
+void TFormMain::OpeContinueExecute() {
+    if (ListedTreeNode) RefreshListView(ListedTreeNode, PreFlags.FromDiagram);
+}
+
+void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
+    PrintLog("RefreshListView(): 開始");
+    // The summary comparison of added folders and the condition diagram are not part of this window yet:
+    // every search runs on the folders' own conditions.
+    (void)FromDiagram;
+    CHourGlass hourglass;
+    // 3. The previous rows and their captions.
+    const uint32_t t0 = TickCount32();
+    CStringsList* prevRows = PreFolder ? PreResultList.get() : ResultList.get();
+    CCapInfoList* prevCaps = PreFolder ? PreResultCaps : ResultCaps;
+    SearchStopped = false;
+    OpeContinue->SetEnabled(false);
+    StatusBar1->SetPanelText(1, AnsiString());
+    const uint32_t t1 = TickCount32();
+
+    // 4. The node's folder, shortcuts resolved; the list tab names a CSV import's rows.
+    CDbFolder* nodeFolder = NodeFolder(Node);
+    CDbFolder* folder = nodeFolder ? nodeFolder->GetDbFolder() : nullptr;
+    const AnsiString shownName = nodeFolder ? nodeFolder->Name : AnsiString();
+    {
+        CDbFolder* own = OwnRecordsFolder(folder);
+        const bool csv = own && own->RuleFolder && own->RuleFolder->IsCsvBound();
+        TabControl1->SetTabCaption(0, csv ? AnsiString("CSV ") : TabCaptions->Strings(0));
+    }
+    // 5. The captions of the new result.
+    CCapInfoList* caps = IncSearch ? prevCaps : (folder ? folder->GetCapInfoList() : nullptr);
+
+    // 6. Another node, or nothing fetched yet: the shown result goes. The same node with rows continues.
+    if (!ListedTreeNode || ListedTreeNode != Node || HitCount == 0) ListedTreeNodeReset();
+
+    // 7. Narrowing in memory.
+    std::unique_ptr<CStringsList> narrowed;  // the folder's rows when they were narrowed
+    std::unique_ptr<CStringsList> keptCopy;  // a copy of the previous rows for the next selection
+    CDbFolder* keptFolder = nullptr;
+    CCapInfoList* keptCaps = nullptr;
+    if (folder) {
+        std::unique_ptr<CStringsList> fresh;
+        CStringsList* output = ResultList.get();
+        if (IncSearch) {
+            fresh = std::make_unique<CStringsList>();
+            output = fresh.get();
+        } else if (PreResultList) {
+            output = PreResultList.get();
+        }
+        int answer;
+        if (PluralFol) {
+            answer = folder->UpSearch(PluralFol, nullptr, PluralFolList.get(), caps, output);
+        } else {
+            if (prevRows == PreResultList.get() && PreFolder && !PreFolder->GetAndCond().IsEmpty() &&
+                PreResultList->Count() < SearchMaxCount / 3 &&
+                folder->UpSearch(PreFolder, prevCaps, PreResultList.get(), nullptr, nullptr) == 1) {
+                keptCopy = CopyRows(PreResultList.get());
+                keptFolder = PreFolder;
+                keptCaps = prevCaps;
+            }
+            answer = folder->UpSearch(PreFolder, prevCaps, prevRows, caps, output);
+        }
+        if (answer <= 0) {
+            if (answer < 0) {
+                SearchStopped = true;
+                Node = nullptr;
+                folder = nullptr;
+            }
+            PluralFol = nullptr;
+            PluralFolList.reset();
+        } else {
+            // The rows are taken from the output below; a result list or kept list used as the output is
+            // given up for them.
+            if (output == ResultList.get()) {
+                narrowed.reset(ResultList.release());
+                ResultList = std::make_unique<CStringsList>();
+            } else if (output == PreResultList.get()) {
+                narrowed.reset(PreResultList.release());
+            } else {
+                narrowed = std::move(fresh);
+            }
+            SearchStopped = answer == 2;
+        }
+    }
+    // 8. The previous rows are given up, unless they are kept for the next selection.
+    if (PreResultList) {
+        PrintLog("RefreshListView() PreRecs->ClearItems() Count=%d", PreResultList->Count());
+        PrintLog("RefreshListView() delete PreRecs");
+        PreResultList.reset();
+        PrintLog("RefreshListView() delete PreRecs End");
+    }
+    PreResultList = std::move(keptCopy);
+    PreFolder = keptFolder;
+    PreResultCaps = keptCaps;
+    PreFlags = TPreFlags{IncSearch, FromDiagram, SearchStopped};
+    ListedTreeNode = nullptr;
+    if (Tv1NodeList->Count() > 1) Node = Tv1NodeList->Get(0);
+
+    if (Node && folder) {
+        // 9. The listing and the summary of the new result.
+        ListedTreeNode = Node;
+        const bool newListing = IncSearch || HitCount == 0;
+        if (newListing) {
+            if (!narrowed) {
+                CDbFolderList* listed = Tv1NodeList->GetFolList();
+                if (IncSearch)
+                    while (listed->Count() > 1) listed->Delete(0);
+                ListCondition = folder->ListStart(listed);
+            }
+            if (folder->Name != shownName && folder->RuleFolder) folder->RuleFolder->SetDbFolName(shownName);
+            if (!IncSearch) {
+                SumMod->Reset(SumRowList.get(), nullptr);
+                SumRowList->ClearItems();
+                SumCapList = folder->GetSumCapInfoList();
+                SumMod->SetRuleFolder(folder->RuleFolder, Cp932ToUtf16(folder->RuleFolder->SearchNendoMD()));
+                SumMod->Reset(SumRowList.get(), SumCapList, caps);
+                SumMod->SetName(folder->Name);
+            }
+        } else {
+            caps = ResultCaps;
+        }
+        ResultCaps = caps;
+        ListRecids->SetCaps(caps);
+        folder->SetListViewRecids(ListRecids.get());
+        SumMod->SortReset();
+        const uint32_t t2 = TickCount32();
+
+        // 10-12. The rows: narrowed ones, or the listing's on this thread and then in the worker.
+        CListFetch fetch;
+        fetch.Rows = ResultList.get();
+        fetch.Recids = ListRecids.get();
+        fetch.Summary = SumMod.get();
+        fetch.RowLimit = SearchMaxCount;
+        fetch.CommandMode = CommandMode;
+        fetch.ListTab = TabControl1->TabIndex() == 0;
+        fetch.HitCount = HitCount;
+        fetch.Stopped = SearchStopped;
+        std::unique_ptr<TGetListDlg> ownDialog;
+        fetch.Dialog = GetListDlg;
+        if (!fetch.Dialog) {
+            ownDialog = std::make_unique<TGetListDlg>();
+            fetch.Dialog = ownDialog.get();
+        }
+        if (narrowed) {
+            fetch.TakeRows(narrowed.get(), folder->RuleFolder ? folder->RuleFolder->MaxSearch : -1);
+            narrowed.reset();
+        } else if (fetch.FetchFirst(folder, t2)) {
+            folder->ListEnd();
+        } else {
+            fetch.FetchRest(folder, [folder] { folder->ListEnd(); });
+        }
+        HitCount = fetch.HitCount;
+        SearchStopped = fetch.Stopped;
+        if (fetch.ContinueEnabled) OpeContinue->SetEnabled(true);
+
+        // 13.
+        PreFlags.Incomplete = SearchStopped;
+        SearchTabPending = HitCount > SearchMaxCount;
+        const uint32_t t3 = TickCount32();
+
+        // 14. Sorting by the list's sort keys.
+        if (reinterpret_cast<CCapInfoList*>(StringGridEx1->Tag) != caps) {
+            SortKeyClear();
+            SortCaps->Clear();
+        }
+        StringGridEx1->Tag = reinterpret_cast<intptr_t>(caps);
+        if (SortCaps->Count() == 0) FillSortCaps(SortCaps.get(), caps);
+        SortResultRows(ResultList.get(), SortCaps.get(), caps);
+        // 15-16. The views, and the counts and timings.
+        RemakeSumSortCaps();
+        RemakeListView();
+        const uint32_t t4 = TickCount32();
+        StatusBar1->SetPanelText(
+            1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
+                       QvuCommaIntStr(static_cast<int>(t3 - t1)).c_str(),
+                       QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
+    } else {
+        // 17. Nothing to show.
+        ClearGrid();
+    }
+}

@@ -1,0 +1,199 @@
+// The fetch of a folder's rows into the main window's result: the GUI thread's phase, the worker's rounds
+// with the question at the row limit, the summary and the other tabs, duplicates, failures and narrowed
+// rows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/search/ListFetch.h"
+#include "folders/workers/GetListUnit.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Tick.h"
+#include "tests/summary/SummaryTestUtil.h"
+#include "views/ListViewRecids.h"
+
+using namespace sumtest;
+
+namespace {
+// Records 0 .. n-1 (id, id % 3), every third poll without a row ready; ids listed in dups come twice; the
+// record failAt throws.
+struct Listing : CListSource {
+    int n, next = 0, polls = 0, failAt = -1;
+    std::set<int> dups;
+    bool again = false;
+    explicit Listing(int rows) : n(rows) {}
+    int ListNextNB(TStringList* row) override {
+        if (next >= n) return -1;
+        if (++polls % 3 == 0) return 0;
+        if (next == failAt) throw Exception("読み取りエラー");
+        row->Clear();
+        row->Add(AnsiString(std::to_string(next)));
+        row->Add(AnsiString(std::to_string(next % 3)));
+        if (dups.count(next) && !again)
+            again = true;
+        else
+            again = false, ++next;
+        return 1;
+    }
+    void ListTerminate() override {}
+};
+
+// A summary counting the records by id % 3, a record-id list on the id column, and the fetch over them.
+struct Result : Fixture {
+    CStringsList rows;
+    CListViewRecids ids;
+    TGetListDlg dialog;
+    CListFetch fetch;
+    int ended = 0;
+    int answer = IDYES;
+    std::vector<std::string> errors;
+
+    Result() {
+        Source("__REC__ID__");
+        Source("g");
+        View("g");
+        Agg("__REC__ID__", kCount, "件数");
+        Reset();
+        ids.SetCaps(&src);
+        fetch.Rows = &rows;
+        fetch.Recids = &ids;
+        fetch.Summary = &sum;
+        fetch.Dialog = &dialog;
+        fetch.GuiPhaseMs = 0;
+        Boxes().clear();
+        static Result* self;
+        self = this;
+        SetMessageBoxHook([](const AnsiString& text, const AnsiString& caption, int) {
+            Boxes().push_back(caption.str() + "|" + text.str());
+            return self->answer;
+        });
+        SetPrintErrBoxHook([](const AnsiString& text) { self->errors.push_back(text.str()); });
+    }
+    ~Result() {
+        SetMessageBoxHook(nullptr);
+        SetPrintErrBoxHook(nullptr);
+    }
+    void Run(CListSource& source) {
+        if (!fetch.FetchFirst(&source, TickCount32())) fetch.FetchRest(&source, [this] { ++ended; });
+        else ++ended;
+    }
+    int Counted() {
+        int total = 0;
+        for (int r = 0; r < sum.Dst->Count(); ++r) total += sum.RowValues(sum.Dst->Get(r))->Get(1)->Count;
+        return total;
+    }
+    std::string Ids() {
+        std::string out;
+        for (int r = 0; r < rows.Count(); ++r) out += rows.Get(r, 0).str() + " ";
+        return out;
+    }
+};
+}  // namespace
+
+TEST(ListFetch, StopsAtTheRowLimitAndAsksWhetherToGoOn) {
+    for (int answer : {IDYES, 7}) {
+        Result f;
+        f.answer = answer;
+        f.fetch.RowLimit = 10;
+        Listing listing(25);
+        f.Run(listing);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0], "継続の確認|検索データが 10 を越えました。\r\n検索を続ける場合は今までの検索結果は上書きされます。\r\n続けますか？");
+        if (answer == IDYES) {
+            // The ring holds the last ten rows, the summary all 25.
+            EXPECT_EQ(f.fetch.HitCount, 25);
+            EXPECT_EQ(f.Ids(), "20 21 22 23 24 15 16 17 18 19 ");
+            EXPECT_EQ(f.Counted(), 25);
+            EXPECT_FALSE(f.fetch.Stopped);
+            EXPECT_FALSE(f.fetch.ContinueEnabled);
+            EXPECT_EQ(f.ended, 1);
+        } else {
+            EXPECT_EQ(f.fetch.HitCount, 10);
+            EXPECT_EQ(f.rows.Count(), 10);
+            EXPECT_TRUE(f.fetch.Stopped);
+            EXPECT_TRUE(f.fetch.ContinueEnabled);
+            EXPECT_EQ(f.ended, 0);  // the listing stays open for "続き"
+            // Continuing takes the rest into the ring.
+            f.fetch.ContinueEnabled = f.fetch.Stopped = false;
+            f.fetch.FetchRest(&listing, [&] { ++f.ended; });
+            EXPECT_EQ(f.fetch.HitCount, 25);
+            EXPECT_EQ(f.Counted(), 25);
+            EXPECT_EQ(f.ended, 1);
+        }
+    }
+}
+
+TEST(ListFetch, OtherTabsAndCommandModeDoNotStopAtTheLimit) {
+    for (bool commandMode : {false, true}) {
+        Result f;
+        f.fetch.RowLimit = 10;
+        f.fetch.ListTab = commandMode;
+        f.fetch.CommandMode = commandMode;
+        Listing listing(25);
+        listing.dups = {3, 17};
+        // Command mode fetches everything on the calling thread.
+        if (commandMode) EXPECT_TRUE(f.fetch.FetchFirst(&listing, TickCount32() - 100000));
+        else f.Run(listing);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(f.fetch.HitCount, 25) << commandMode;  // the duplicates were dropped
+        EXPECT_EQ(f.rows.Count(), 10);
+        EXPECT_EQ(f.Counted(), 25);
+    }
+}
+
+TEST(ListFetch, TheGuiPhaseEndsBeforeTheRowLimitAndCompletesSmallResults) {
+    Result f;
+    f.fetch.RowLimit = 10;
+    f.fetch.GuiPhaseMs = 60000;
+    Listing big(25);
+    EXPECT_FALSE(f.fetch.FetchFirst(&big, TickCount32()));
+    EXPECT_EQ(f.fetch.HitCount, 8);  // rows of the phase plus two reach the limit
+    Result g;
+    g.fetch.GuiPhaseMs = 60000;
+    Listing small(7);
+    EXPECT_TRUE(g.fetch.FetchFirst(&small, TickCount32()));
+    EXPECT_EQ(g.fetch.HitCount, 7);
+}
+
+TEST(ListFetch, AWorkerErrorEmptiesTheResultAndIsReported) {
+    Result f;
+    Listing listing(100);
+    listing.failAt = 40;
+    f.Run(listing);
+    EXPECT_EQ(f.errors, std::vector<std::string>{"読み取りエラー"});
+    EXPECT_EQ(f.rows.Count(), 0);
+    EXPECT_EQ(f.ended, 1);
+    // The ids were forgotten with the rows, and the summary hands out no freed source rows.
+    TStringList row;
+    row.Add("3");
+    EXPECT_EQ(f.ids.AddRec(&row), 0);
+    EXPECT_EQ(f.sum.GetSrcList(f.sum.Dst->Get(0)), nullptr);
+}
+
+TEST(ListFetch, NarrowedRowsKeepTheRecordLimitAndSkipShownRecords) {
+    Result f;
+    f.fetch.RowLimit = 3;
+    auto narrowed = [](std::initializer_list<int> ids) {
+        auto* out = new CStringsList;
+        for (int id : ids) {
+            auto* row = new TStringList;
+            row->Add(AnsiString(std::to_string(id)));
+            row->Add("0");
+            out->Add(row);
+        }
+        return out;
+    };
+    std::unique_ptr<CStringsList> out(narrowed({1, 2, 2, 3, 4}));
+    f.fetch.TakeRows(out.get(), -1);
+    EXPECT_EQ(out->Count(), 0);
+    EXPECT_EQ(f.fetch.HitCount, 4);
+    EXPECT_EQ(f.Ids(), "4 2 3 ");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"注意|検索データが 3 を超えました。\r\n集計後、超過したデータは破棄されました。"});
+    // A record limit of the folder keeps only that many rows.
+    Result g;
+    out.reset(narrowed({1, 2, 3, 4}));
+    g.fetch.TakeRows(out.get(), 2);
+    EXPECT_EQ(g.Ids(), "1 2 ");
+    EXPECT_EQ(g.fetch.HitCount, 2);
+}

@@ -1,0 +1,287 @@
+// The desktop check of the search road on the real program: under a virtual X display, runs talvenor's
+// own start-up over the bundled sample's tables with a folder tree of a table folder and a condition folder
+// under it, clicks the folders in the tree with QTest as a user would, and checks that the grid shows the
+// records of the table (all of them for the table folder, the matching ones for the condition folder),
+// that the status bar reports the count, and that the summary tab shows the summary of those records. A
+// picture of the window is saved when a folder is named for it.
+//
+//   search_drive <sample-data folder> <sample sales.csv> [picture folder]
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main/MainForm.h"
+#include "app/main/ProgramMain.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "rtl/CodePage.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
+
+namespace {
+int g_failures = 0;
+int g_passed = 0;
+
+// A literal of this source (the system's own text) as UTF-8, the form the sample's text files have.
+std::string U(const char* text) { return Cp932ToUtf8(AnsiString(text)); }
+
+void Check(bool ok, const std::string& what) {
+    std::printf("search_drive: %s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+    (ok ? g_passed : g_failures)++;
+}
+
+// The sample's sales as the text file has them: one row of cells per record (UTF-8), and the headings.
+struct Sales {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+};
+
+Sales ReadSales(const QString& file) {
+    Sales s;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return s;
+    QTextStream in(&f);
+    in.readLine();  // the table's name
+    for (const QString& h : in.readLine().split(',')) s.headings.push_back(h.section(':', 0, 0).toStdString());
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty()) continue;
+        std::vector<std::string> row;
+        for (const QString& c : line.split(',')) row.push_back(c.toStdString());
+        s.rows.push_back(row);
+    }
+    return s;
+}
+
+// The folder tree the check works on, written as the program's tree file beside copies of the tables.
+bool WriteTree(const QString& dataDir, const QString& workDir) {
+    for (const QString& name : QDir(dataDir).entryList({"*.oxr"}, QDir::Files))
+        if (!QFile::copy(QDir(dataDir).filePath(name), QDir(workDir).filePath(name))) return false;
+    CTopRuleFolder top;
+    top.Name = "サンプル";
+    top.WriteFileName = Utf8ToCp932(QDir(workDir).filePath("drive.fld").toStdString());
+    auto* sales = new CRuleFolderTbl(nullptr);
+    sales->Name = "売上表";
+    sales->TableName = "売上";
+    // The names are the system's own text: the folder's part is converted, the table's is written as such.
+    sales->FileName = Utf8ToCp932(workDir.toStdString()) + "/売上.oxr";
+    top.AddChild(sales);
+    auto* sato = new CRuleFolder(nullptr);
+    sato->Name = "佐藤";
+    sato->Type = CRuleFolder::TypeCondition;
+    sato->Cond = "担当者 = '佐藤 一郎'";
+    sales->AddChild(sato);
+    if (!top.WriteToFile()) return false;
+    // Read back, the table folder reaches its table and takes the table's columns, which its descendants
+    // inherit; the tree is saved with them.
+    CTopRuleFolder read;
+    read.ReadFileName = read.WriteFileName = top.WriteFileName;
+    if (!read.ReadFromFile() || read.Children.Count() != 1) {
+        std::printf("search_drive: the tree file does not read back (%d folders)\n", read.Children.Count());
+        return false;
+    }
+    CRuleFolder* table = read.Children.Get(0);
+    table->UpdateCapInfoList();
+    std::printf("search_drive: the table folder shows %d columns\n", table->CapInfoList ? table->CapInfoList->Count() : -1);
+    return table->CapInfoList && table->CapInfoList->Count() > 0 && read.WriteToFile();
+}
+
+TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {
+    if (!node) return nullptr;
+    if (node->Text() == text) return node;
+    for (int i = 0; i < node->Count(); ++i)
+        if (TTreeNode* found = FindNode(node->Item(i), text)) return found;
+    return nullptr;
+}
+
+void Click(TTreeView* tree, TTreeNode* node) {
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+}
+
+// Every data row of the grid as the user sees it, scrolled into view page by page; the headings first.
+std::vector<std::vector<std::string>> GridRows(TStringGridEx* grid) {
+    std::vector<std::vector<std::string>> rows;
+    const int first = grid->FixedRows(), left = grid->FixedCols();
+    std::vector<std::string> headings;
+    for (int c = left; c < grid->ColCount(); ++c) headings.push_back(Cp932ToUtf8(grid->Cells(c, 0)));
+    rows.push_back(headings);
+    for (int r = first; r < grid->RowCount(); ++r) {
+        if (r >= grid->TopRow() + grid->VisibleRowCount()) grid->SetTopRow(r);
+        QApplication::processEvents();
+        std::vector<std::string> row;
+        for (int c = left; c < grid->ColCount(); ++c) row.push_back(Cp932ToUtf8(grid->Cells(c, r)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The grid's rows as records keyed by the slip number, each the cells under the headings the table has.
+std::map<std::string, std::vector<std::string>> ByNumber(const std::vector<std::vector<std::string>>& grid,
+                                                         const std::vector<std::string>& headings) {
+    std::map<std::string, std::vector<std::string>> out;
+    if (grid.empty()) return out;
+    std::vector<int> at;
+    for (const std::string& h : headings) {
+        int found = -1;
+        for (size_t c = 0; c < grid[0].size(); ++c)
+            if (grid[0][c] == h) found = static_cast<int>(c);
+        at.push_back(found);
+    }
+    for (size_t r = 1; r < grid.size(); ++r) {
+        std::vector<std::string> rec;
+        for (int c : at) {
+            std::string cell = c >= 0 && c < static_cast<int>(grid[r].size()) ? grid[r][c] : "?";
+            std::string plain;
+            for (char ch : cell)
+                if (ch != ',') plain += ch;  // numbers may be shown with thousands separators
+            rec.push_back(plain);
+        }
+        out[rec[0]] = rec;
+    }
+    return out;
+}
+
+// Runs step after step from the message loop, each when its wait condition holds (or gives up after 20 s).
+struct Script {
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> run;
+        std::string what;
+    };
+    std::vector<Step> steps;
+    size_t next = 0;
+    int waited = 0;
+    QTimer timer;
+    void Start() {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
+        timer.start(100);
+    }
+    void Tick() {
+        if (next >= steps.size()) return;
+        Step& s = steps[next];
+        if (!s.ready()) {
+            if (++waited < 200) return;
+            Check(false, "timed out waiting: " + s.what);
+            next = steps.size();
+            QApplication::closeAllWindows();
+            QApplication::exit(1);
+            return;
+        }
+        waited = 0;
+        ++next;
+        s.run();
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::printf("usage: search_drive <sample-data folder> <sales.csv> [picture folder]\n0 passed, 1 failed\n");
+        return 1;
+    }
+    const QString dataDir = QString::fromLocal8Bit(argv[1]);
+    const Sales sales = ReadSales(QString::fromLocal8Bit(argv[2]));
+    const QString pictures = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    QTemporaryDir work;
+    if (sales.rows.empty() || !work.isValid() || !WriteTree(dataDir, work.path())) {
+        std::printf("search_drive: the sample or the tree file cannot be prepared\n0 passed, 1 failed\n");
+        return 1;
+    }
+    int satoCount = 0;
+    for (const auto& rec : sales.rows) satoCount += rec.size() == sales.headings.size() && rec.back() == U("佐藤 一郎");
+    std::string base = QDir(work.path()).filePath("drive").toStdString();
+    std::vector<char*> args = {argv[0], base.data()};
+    int programArgc = static_cast<int>(args.size());
+    Script script;
+
+    RunTalvenor(programArgc, args.data(), [&](TFormMain* form) {
+        TTreeView* tree = form->TreeView1;
+        auto node = [tree](const char* text) { return FindNode(tree->Items()->GetFirstNode(), text); };
+        auto counted = [form] { return form->StatusBar1->PanelText(1).Pos("件数:") == 1; };
+        auto& steps = script.steps;
+        steps.push_back({[=] { return node("売上表") != nullptr; },
+                         [=] {
+                             form->StatusBar1->SetPanelText(1, AnsiString());
+                             Click(tree, node("売上表"));
+                         },
+                         "the tree shows the table folder"});
+        steps.push_back({counted,
+                         [=] {
+                             const auto shown = ByNumber(GridRows(form->StringGridEx1), sales.headings);
+                             bool same = shown.size() == sales.rows.size();
+                             for (const auto& rec : sales.rows) same = same && shown.count(rec[0]) && shown.at(rec[0]) == rec;
+                             Check(same, U("the table folder's grid shows every record of 売上 with its values (") +
+                                             std::to_string(shown.size()) + " of " + std::to_string(sales.rows.size()) + ")");
+                             Check(form->StatusBar1->PanelText(1).Pos(AnsiString(("件数:" + std::to_string(sales.rows.size())).c_str())) == 1,
+                                   "the status bar counts them: " + Cp932ToUtf8(form->StatusBar1->PanelText(1)));
+                             tree->Items()->GetFirstNode();
+                             node("売上表")->Expand(false);
+                         },
+                         "the table folder's records"});
+        steps.push_back({[=] { return node("佐藤") != nullptr; },
+                         [=] {
+                             form->StatusBar1->SetPanelText(1, AnsiString());
+                             Click(tree, node("佐藤"));
+                         },
+                         "the condition folder under the table folder"});
+        steps.push_back({counted,
+                         [=] {
+                             std::set<std::string> expected;
+                             int at = -1;
+                             for (size_t c = 0; c < sales.headings.size(); ++c)
+                                 if (sales.headings[c] == U("担当者")) at = static_cast<int>(c);
+                             for (const auto& rec : sales.rows)
+                                 if (at >= 0 && rec[at] == U("佐藤 一郎")) expected.insert(rec[0]);
+                             const auto shown = ByNumber(GridRows(form->StringGridEx1), sales.headings);
+                             std::set<std::string> got;
+                             for (const auto& [number, rec] : shown) got.insert(number);
+                             Check(!expected.empty() && got == expected,
+                                   U("the condition folder shows exactly the records of 佐藤 一郎 (") +
+                                       std::to_string(got.size()) + " of " + std::to_string(expected.size()) + ")");
+                             QTabBar* bar = form->TabControl1->findChild<QTabBar*>();
+                             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+                         },
+                         "the condition folder's records"});
+        steps.push_back({[=] { return form->TabControl1->TabIndex() == 1; },
+                         [=] {
+                             QApplication::processEvents();
+                             const auto grid = GridRows(form->StringGridEx1);
+                             // The folder's summary counts its records.
+                             int counted = -1;
+                             for (size_t c = 0; c < (grid.empty() ? 0 : grid[0].size()); ++c)
+                                 if (grid[0][c] == U("件数")) {
+                                     counted = 0;
+                                     for (size_t r = 1; r < grid.size(); ++r) counted += std::atoi(grid[r][c].c_str());
+                                 }
+                             Check(counted == satoCount, U("the summary tab counts the folder's records: ") +
+                                                             std::to_string(counted) + " of " + std::to_string(satoCount));
+                             if (!pictures.isEmpty())
+                                 form->grab().save(QDir(pictures).filePath("talvenor-search.png"));
+                             form->Close();
+                         },
+                         "the summary tab"});
+        script.Start();
+    });
+    std::printf("%d passed, %d failed\n", g_passed, g_failures + (script.next < script.steps.size() ? 1 : 0));
+    return g_failures == 0 && script.next >= script.steps.size() ? 0 : 1;
+}

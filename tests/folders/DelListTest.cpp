@@ -1,0 +1,127 @@
+// Deleting result rows through a folder: the listing worker's delete mode behind its dialog, in batches of
+// 32 record ids, on a real table; stopped midway and failing batches report what was really deleted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TableTreeUtil.h"
+#include "WorkersTestUtil.h"
+#include "folders/base/StringsList.h"
+#include "folders/workers/DelListUnit.h"
+#include "rtl/List.h"
+#include "rtl/Tick.h"
+
+using tabletree::TableTree;
+using namespace workertest;
+
+namespace {
+// The real handle, recording the size of every deletion batch and running a hook after each.
+struct BatchHandle : CDbHandle {
+    std::vector<int> batches;
+    std::function<void()> afterBatch;
+    bool DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids, int* deleted) override {
+        batches.push_back(ids->Count());
+        const bool done = CDbHandle::DeleteRecByIds_b(slot, table, ids, deleted);
+        if (afterBatch) afterBatch();
+        return done;
+    }
+};
+
+struct Deletion {
+    BatchHandle* handle;
+    TableTree t;
+    CStringsList rows;  // every record, in listing order
+    TList indexes;
+    explicit Deletion(int n) : handle(new BatchHandle), t(n, std::unique_ptr<CDbHandle>(handle)) {
+        for (const TStringList& r : t.List("")) rows.Add(new TStringList(r));
+    }
+    // Queues the rows whose a is below n.
+    void Below(int n) {
+        for (int i = 0; i < rows.Count(); ++i)
+            if (std::stoi(rows.Get(i, t.Col("T.a")).str()) < n) Index(i);
+    }
+    void Index(int i) { indexes.Add(reinterpret_cast<void*>(static_cast<intptr_t>(i))); }
+    bool Run(int& deleted) { return t.node.DeleteRec(t.Caps(), &indexes, &rows, &deleted); }
+    // The a values left in the table, ascending.
+    std::vector<int> Left() {
+        std::vector<int> left;
+        for (const std::string& a : t.Cells(t.List(""), "T.a")) left.push_back(std::stoi(a));
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+    static std::vector<int> Range(int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i < to; ++i) v.push_back(i);
+        return v;
+    }
+};
+}  // namespace
+
+TEST(DelList, DeletesExactlyTheListedRecordsInBatchesOf32WithTheStageScriptPerRow) {
+    Deletion d(70);
+    d.Below(40);
+    // The delete-stage script marks the row it ran for, once per run.
+    d.t.table.SearchCmdName = "削除処理";
+    d.t.table.SearchCmd = "setvalue('name', name + '済')";
+    d.t.table.ActionFlags |= 0x2000;  // scene: at delete
+    int deleted = -1;
+    EXPECT_TRUE(d.Run(deleted));
+    EXPECT_EQ(deleted, 40);
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 8}));
+    EXPECT_EQ(d.Left(), Deletion::Range(40, 70));
+    int ran = 0;
+    for (int i = 0; i < d.rows.Count(); ++i) {
+        const AnsiString a = d.rows.Get(i, d.t.Col("T.a")), name = d.rows.Get(i, d.t.Col("T.name"));
+        if (std::stoi(a.str()) < 40) {
+            EXPECT_EQ(name, "n" + a + "済");
+            ++ran;
+        } else {
+            EXPECT_EQ(name, "n" + a);
+        }
+    }
+    EXPECT_EQ(ran, 40);
+}
+
+TEST(DelList, RepeatedIdsAndPositionsOutOfRangeAreSkipped) {
+    Deletion d(5);
+    for (int i : {0, 1, 1, -1, 2, 99}) d.Index(i);  // the last position is out of range: the batch still goes
+    int deleted = -1;
+    EXPECT_TRUE(d.Run(deleted));
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{3}));
+    EXPECT_EQ(d.Left().size(), 2u);
+}
+
+TEST(DelList, StoppedMidwayReportsWhatWasDeleted) {
+    Deletion d(70);
+    d.Below(70);
+    std::atomic<bool> firstSent{false}, pressed{false};
+    d.handle->afterBatch = [&] {
+        if (firstSent.exchange(true)) return;
+        while (!pressed) SleepMs(1);  // the button is pressed before the next position is handled
+    };
+    Windows windows(0, 1, [&] { return firstSent.load(); });
+    RecordingView::onPressed = [&] { pressed = true; };
+    int deleted = -1;
+    EXPECT_TRUE(d.Run(deleted));  // stopping is no failure
+    EXPECT_EQ(deleted, 32);       // but only the first batch was deleted
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{32}));
+    EXPECT_EQ(d.Left().size(), 38u);
+}
+
+TEST(DelList, AFailingBatchEndsTheRunAndReportsWhatWasDeleted) {
+    Deletion d(40);
+    d.Below(40);
+    // The second batch names one record that is gone already: its other seven are deleted, the run fails.
+    const int gone = static_cast<int>(reinterpret_cast<intptr_t>(d.indexes.Items(35)));
+    d.rows.Get(gone)->Put(d.t.Col("T.__REC__ID__"), "999999");
+    int deleted = -1;
+    EXPECT_FALSE(d.Run(deleted));
+    EXPECT_EQ(deleted, 39);
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 8}));
+    EXPECT_EQ(d.Left(), (std::vector<int>{std::stoi(d.rows.Get(gone, d.t.Col("T.a")).str())}));
+}
