@@ -81,12 +81,6 @@ const Data& TheData() {
     return *g_data;
 }
 
-// The result view's registry of record ids, as the listing worker asks it.
-struct Recids : CRecidRegistry {
-    CListViewRecids ids;
-    int AddRec(TStringList* row) override { return ids.AddRec(row); }
-};
-
 void BM_FolderListingSummary(benchmark::State& state) {
     SilentPrintErr = true;
     CRuleFolderTbl folder(nullptr);
@@ -109,8 +103,8 @@ void BM_FolderListingSummary(benchmark::State& state) {
     int listed = 0, groups = 0;
     for (auto _ : state) {
         CStringsList rows;
-        Recids recids;
-        recids.ids.SetCaps(columns);
+        CListViewRecids recids;  // the result view's registry of record ids
+        recids.SetCaps(columns);
         CSummaryMod summary;
         summary.Reset(nullptr, &caps, columns);
         node.ListStart2("");
