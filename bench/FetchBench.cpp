@@ -1,6 +1,7 @@
 // Reading a whole table and enumerating a column's distinct values, beside SQLite on the same rows: the
 // non-blocking fetch of every row of one file, of the same rows spread over four files read by reader
-// threads (when enough processors stand idle, and always) and one after the other without threads, and
+// threads (when enough processors stand idle, and always) and one after the other without threads, the
+// fetch of one file and of the four files by reader threads for a caller that reads every value, and
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
 // enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
@@ -122,6 +123,26 @@ long long FetchAll(COxRecord& t) {
     return rows;
 }
 
+// FetchAll for a caller that reads every value of every row (its key bytes): a row built on another
+// processor costs the caller the reading of memory that processor wrote.
+long long FetchAllReading(COxRecord& t, unsigned long long& sum) {
+    t.ClearCond();
+    t.AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
+    t.AddCondEnd();
+    COxrValueList values;
+    long long rows = 0;
+    for (int r; (r = t.GetRecNB(values)) >= 0;) {
+        if (r != 1) continue;
+        ++rows;
+        for (int i = 0; i < values.Count(); ++i) {
+            const COxrValue* v = values.Get(i);
+            const int size = v->GetSize();
+            if (size > 0) sum += static_cast<unsigned>(size) + v->GetData()[0] + v->GetData()[size - 1];
+        }
+    }
+    return rows;
+}
+
 void BM_FetchOneFile(benchmark::State& state) {
     auto t = OpenTable(TheData().single, false, false);
     long long rows = 0;
@@ -152,6 +173,24 @@ void BM_FetchFourFilesNoThread(benchmark::State& state) {
     auto t = OpenTable(TheData().PartNames(), true, true);
     long long rows = 0;
     for (auto _ : state) rows = FetchAll(*t);
+    Report(state, rows, "rows");
+}
+
+void BM_FetchOneFileReadingValues(benchmark::State& state) {
+    auto t = OpenTable(TheData().single, false, false);
+    long long rows = 0;
+    unsigned long long sum = 0;
+    for (auto _ : state) rows = FetchAllReading(*t, sum);
+    benchmark::DoNotOptimize(sum);
+    Report(state, rows, "rows");
+}
+
+void BM_FetchFourFilesReaderThreadsReadingValues(benchmark::State& state) {
+    auto t = OpenTable(TheData().PartNames(), true, false);
+    long long rows = 0;
+    unsigned long long sum = 0;
+    for (auto _ : state) rows = FetchAllReading(*t, sum);
+    benchmark::DoNotOptimize(sum);
     Report(state, rows, "rows");
 }
 
@@ -264,6 +303,8 @@ BENCHMARK(BM_FetchOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_FetchFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_FetchFourFilesReaderThreadsAlways)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_FetchFourFilesNoThread)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FetchOneFileReadingValues)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FetchFourFilesReaderThreadsReadingValues)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

@@ -28,21 +28,16 @@ class COrvex;
 class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
-// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader:
-// each row as the plain body the reader checked (4-byte length in machine order, then the bytes), back to
-// back. The consumer rebuilds each row's values into the caller's list, so neither side touches a row
-// list the other wrote; emptied batches go back to the readers with their buffers.
+// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader.
+// The batch keeps its row lists: the reader fills them in place, and the consumer lends each in turn to its
+// caller by exchanging the caller's list with it, taking it back at the caller's next call. A batch thus
+// goes back to its own reader with the value objects that reader filled: no row is built twice, nothing is
+// allocated per row, and a reader's values stay in its own caches.
 struct COxrBatch {
-    std::vector<unsigned char> Bodies;
-    int Rows = 0;
-    int Reader = 0;
-    // Appends a row's body.
-    void Add(const COxrBuffer& body);
-    // Empties the batch, keeping its buffer.
-    void Clear() {
-        Bodies.clear();
-        Rows = 0;
-    }
+    static constexpr int Capacity = 32;
+    COxrValueList RowLists[Capacity];
+    int Rows = 0;    // rows filled
+    int Reader = 0;  // the index of the reader that filled it
 };
 // One value an enumeration reader found: its texts (each with its cut mark as object), the record that
 // holds them, and the first text in UTF-16, by which the values of the files are merged.
@@ -323,8 +318,6 @@ public:
     virtual int GetRecSubNB(COxrValueList& values);
     // GetRecSubNB for a reader thread; a row of a further file gets the id text "%d_%lu" as value 0.
     virtual int GetRecNB_th(TOxRecordTh* thread, COxrValueList& values);
-    // The plain body of the row GetRecSubNB delivered last (valid until the next fetch call).
-    const COxrBuffer& FetchedBody() const { return body_; }
     // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
     // one after the other in no-thread mode, or when too few processors stand idle: OxrReadersByIdle).
     // Waits at most 100 ms for the readers.
@@ -462,8 +455,12 @@ protected:
     // Writes one header text record and keeps the text.
     bool SetHeaderText(unsigned key, const AnsiString& text, AnsiString& kept);
 
-    COxrBuffer body_;
-    int contIdx_ = 8;
+    // The body being read and the records examined by this file's non-blocking fetch, not yet added to
+    // OxrCntGetRecSubNB: written for every row read, also by a reader thread while the consumer reads the
+    // fields around (from the virtual table on), so on a cache line of their own.
+    alignas(64) COxrBuffer body_;
+    int examined_ = 0;
+    alignas(64) int contIdx_ = 8;
     AnsiString rootDir_;
     AnsiString userId_, groupId_, acTableId_, accMode_;
     int pairCount_ = 0;
@@ -569,6 +566,9 @@ protected:
     void ReportFetchFailure();
     // Before the consumer sleeps: looks out for a hand-over for a short while; true when one came.
     bool AwaitHandOver();
+    // The threaded fetch's next row: the row lent on the last call goes back, the next handed-over row is
+    // lent (1); else 0 (after waiting for the readers at most 100 ms) or -1 once every reader has ended.
+    int NextHandedRow(COxrValueList& values);
     // The dictionary walk of EnumList2 and EnumList on an older-layout file; false when OxrEnumAbort or the
     // callback ended it early.
     bool EnumListStringV100(TStringList& out, int colNo, COxrColInfo& column, int maxLen, int (*callback)(int count));
@@ -602,24 +602,16 @@ protected:
     std::vector<std::deque<std::unique_ptr<COxrEnumResult>>> enumQueues_;
     std::vector<bool> enumEnded_;
     std::vector<bool> enumPaused_;  // the reader waits until its queue drains
-    // Batches the consumer has read, for the readers to fill again (under fetchMutex_).
-    std::vector<std::unique_ptr<COxrBatch>> spareBatches_;
-    // What the consumer needs of a reader to rebuild its rows, fixed when the readers start.
-    struct FetchSource {
-        const COxrColInfoList* columns = nullptr;  // the columns of the reader's file
-        const std::vector<int>* map = nullptr;     // its column map into this table's columns; null: none
-        int fileNo = -1;                           // the further file's position; -1: the main file
-        char idPrefix[16] = {};                    // a further file's "%i_" before the ids of its rows
-        int idPrefixLen = 0;
-    };
-    // The consumer's side of the threaded fetch: the readers' sources and the batch being read. Only the
-    // consumer touches it, on cache lines of its own (the main file's reader writes this object's read
-    // state for every row).
+    // Per reader (by its index) the batches the consumer has read, for that reader to fill again, the last
+    // read on top (under fetchMutex_).
+    std::vector<std::vector<std::unique_ptr<COxrBatch>>> spareBatches_;
+    // The consumer's side of the threaded fetch: the batch being read and the row lent to the caller. Only
+    // the consumer touches it, on cache lines of its own.
     struct alignas(64) ConsumerSide {
-        std::vector<FetchSource> sources;
         std::unique_ptr<COxrBatch> reading;  // the batch being read
-        size_t pos = 0;                      // where its next row's body lies
-        int row = 0;                         // rows of it read
+        int row = 0;                         // rows of it handed out
+        bool lent = false;                   // the caller's list holds row (row - 1) of it
+        bool threaded = false;               // reader threads hand the rows over
     };
     ConsumerSide consumer_;
     // The consumer waits for rows: the next reader to have one hands its batch over at once. Read by
@@ -629,13 +621,12 @@ protected:
     // on a line of its own, away from what the consumer reads for every row).
     alignas(64) std::atomic<int> handOvers_{0};
     char handOversPad_[64 - sizeof(std::atomic<int>)] = {};
-    // Records examined by this file's non-blocking fetch and not yet added to OxrCntGetRecSubNB.
-    int examined_ = 0;
     std::deque<std::unique_ptr<COxrBatch>> batches_;  // batches handed over, not yet taken (under fetchMutex_)
     int batchesIn_ = 0;                    // batches handed over (under fetchMutex_)
     int batchesTaken_ = 0;                 // batches taken by the consumer
     bool restart_ = true;                  // the next fetch starts the readers
     bool paused_ = false;                  // under fetchMutex_
+    bool consumerAsleep_ = false;          // sleeps on fetchEvent_: hand-overs wake it (under fetchMutex_)
     bool stopping_ = false;                // the readers are being stopped (under fetchMutex_)
     std::atomic<bool> fetchFailed_{false}; // this file could not be read (the walk ends)
     std::atomic<bool> bodyUnreadable_{false}; // a record's body is there but cannot be read (it was skipped)

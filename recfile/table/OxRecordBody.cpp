@@ -173,15 +173,6 @@ bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, c
     return MakeValueList(values, buffer.Data(), buffer.Length(), columns);
 }
 
-void COxrBatch::Add(const COxrBuffer& body) {
-    const uint32_t len = static_cast<uint32_t>(body.Length());
-    const size_t at = Bodies.size();
-    Bodies.resize(at + sizeof len + len);
-    std::memcpy(Bodies.data() + at, &len, sizeof len);
-    std::memcpy(Bodies.data() + at + sizeof len, body.Data(), len);
-    ++Rows;
-}
-
 bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) {
     // A list that holds the values of an earlier record of these columns is filled again in place. The
     // lists are read without range checks: every index below is under count.

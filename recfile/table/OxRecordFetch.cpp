@@ -1,9 +1,9 @@
 // COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
-// spread over several files is read by one reader thread per file (TOxRecordTh), which hand rows over in
-// batches under the table's mutex, each row as the plain body it checked; the consumer rebuilds the rows
-// into the caller's list. The consumer pauses the readers while more than 32 batches wait and
-// resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
-// the fetch needs no event loop on the consumer's thread.
+// spread over several files is read by one reader thread per file (TOxRecordTh), which build the rows and
+// hand them over in batches under the table's mutex; the consumer lends each row to its caller by
+// exchanging lists. The consumer pauses the readers while more than 32 batches wait and resumes them once
+// at most one waits; a reader ends by lowering the running count itself, so the end of the fetch needs no
+// event loop on the consumer's thread.
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -17,7 +17,6 @@
 #include "recfile/table/OxRecordTh.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrEnumAbort.h"
-#include "recfile/values/OxrBigEndian.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 
@@ -42,7 +41,7 @@ inline void CpuRelax() {
     __builtin_ia32_pause();
 #endif
 }
-// Emptied batches kept for the readers to fill again.
+// Emptied batches kept for each reader to fill again.
 constexpr size_t kSpareBatches = 64;
 }  // namespace
 
@@ -214,6 +213,8 @@ int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
 }
 
 int COxRecord::GetRecNB(COxrValueList& values) {
+    // While reader threads run, the consumer's call reads nothing but its own state and the batches.
+    if (consumer_.threaded) return NextHandedRow(values);
     // Once the readers run, the further files are known to be there.
     if ((restart_ || threads_.empty()) && !HasFurtherFiles()) {
         int r = GetRecNB_th(nullptr, values);
@@ -227,6 +228,7 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         StartThread(false);
         restart_ = false;
         threadCur_ = 0;
+        consumer_.threaded = !serialFetch_;
     }
     if (serialFetch_) {
         while (threadCur_ < static_cast<int>(threads_.size())) {
@@ -243,16 +245,25 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         if (FetchFailed()) ReportFetchFailure();
         return -1;
     }
+    return NextHandedRow(values);
+}
 
+int COxRecord::NextHandedRow(COxrValueList& values) {
     ConsumerSide& c = consumer_;
     std::unique_ptr<COxrBatch>& reading = c.reading;
-    if (reading && c.row >= reading->Rows) {
-        std::lock_guard<TMutex> lock(fetchMutex_);
-        if (spareBatches_.size() < kSpareBatches) spareBatches_.push_back(std::move(reading));
-        reading.reset();
+    // The row lent on the last call goes back to its batch, and the caller's list takes back what it held.
+    if (c.lent) {
+        values.Swap(reading->RowLists[c.row - 1]);
+        c.lent = false;
     }
-    if (!reading) {
+    if (!reading || c.row >= reading->Rows) {
+        // One turn of the mutex gives the batch read back to its reader and takes the next.
         std::lock_guard<TMutex> lock(fetchMutex_);
+        if (reading) {
+            auto& spares = spareBatches_[static_cast<size_t>(reading->Reader)];
+            if (spares.size() < kSpareBatches) spares.push_back(std::move(reading));
+            reading.reset();
+        }
         int waiting = batchesIn_ - batchesTaken_;
         if (paused_ && waiting <= kResumeAtMost) {
             ResumeReaders();
@@ -263,34 +274,14 @@ int COxRecord::GetRecNB(COxrValueList& values) {
             reading = std::move(batches_.front());
             batches_.pop_front();
             ++batchesTaken_;
-            c.pos = 0;
             c.row = 0;
         }
     }
     if (reading) {
-        // The row's values are rebuilt from its body into the caller's list: the values the caller holds
-        // are filled again in place, and the reader's memory is only read, front to back.
-        const unsigned char* at = reading->Bodies.data() + c.pos;
-        uint32_t len = 0;
-        std::memcpy(&len, at, sizeof len);
-        c.pos += sizeof len + len;
-        ++c.row;
-        const FetchSource& source = c.sources[static_cast<size_t>(reading->Reader)];
-        const unsigned char* body = at + sizeof len;
-        MakeValueList(values, body, static_cast<int>(len), *source.columns);
-        if (source.fileNo >= 0) {
-            const uint32_t id = oxrbe::Get32(body);
-            if (id != UINT32_MAX) {
-                // SetFurtherId's text, the file's part made once.
-                char text[32];
-                std::memcpy(text, source.idPrefix, static_cast<size_t>(source.idPrefixLen));
-                char* end = std::to_chars(text + source.idPrefixLen, text + sizeof text, id).ptr;
-                values.Get(0)->SetString(text, static_cast<int>(end - text));
-            } else {
-                SetFurtherId(source.fileNo, values);
-            }
-        }
-        if (source.map) MapRow(values, *source.map, *columns_);
+        // The reader built the row whole (id text and column order included): the caller's list and the
+        // row's list exchange their values, and the next call exchanges them back.
+        values.Swap(reading->RowLists[c.row++]);
+        c.lent = true;
         return 1;
     }
     if (AwaitHandOver()) return 0;
@@ -305,9 +296,12 @@ int COxRecord::GetRecNB(COxrValueList& values) {
         // Reset under the mutex: a reader that hands over after this wakes the wait below.
         fetchEvent_.ResetEvent();
         consumerIdle_ = true;
+        consumerAsleep_ = true;
     }
     fetchEvent_.WaitFor(kConsumerWaitMs);
     consumerIdle_ = false;
+    std::lock_guard<TMutex> lock(fetchMutex_);
+    consumerAsleep_ = false;
     return 0;
 }
 
@@ -364,22 +358,11 @@ void COxRecord::StartThread(bool enumeration) {
     add(this, -1);
     for (int i = 0; i < subFiles_.Count(); ++i)
         if (SubTable(i)) add(SubTable(i), i);
-    consumer_.sources.clear();
-    for (TOxRecordTh* th : threads_) {
-        FetchSource source;
-        source.columns = th->Table()->GetColInfoList();
-        if (th->Index() > 0) {
-            source.fileNo = th->FileNo();
-            char* end = std::to_chars(source.idPrefix, source.idPrefix + sizeof source.idPrefix - 1, th->FileNo()).ptr;
-            *end++ = '_';
-            source.idPrefixLen = static_cast<int>(end - source.idPrefix);
-            if (!th->Table()->ColumnMap().empty()) source.map = &th->Table()->ColumnMap();
-        }
-        consumer_.sources.push_back(source);
-    }
     {
         std::lock_guard<TMutex> lock(fetchMutex_);
         threadsRunning_ = static_cast<int>(threads_.size());
+        spareBatches_.clear();
+        spareBatches_.resize(threads_.size());
         enumQueues_.clear();
         enumQueues_.resize(threads_.size());
         enumPaused_.assign(threads_.size(), false);
@@ -410,11 +393,12 @@ void COxRecord::ClearThList() {
     enumOffered_.clear();
     spareBatches_.clear();
     consumerIdle_ = false;
+    consumerAsleep_ = false;
     batches_.clear();
     consumer_.reading.reset();
-    consumer_.pos = 0;
     consumer_.row = 0;
-    consumer_.sources.clear();
+    consumer_.lent = false;
+    consumer_.threaded = false;
     batchesIn_ = batchesTaken_ = 0;
     threadsRunning_ = 0;
     threadCur_ = 0;
@@ -428,19 +412,23 @@ void COxRecord::ClearThList() {
 
 void COxRecord::OxrThGetRec(void* data, TOxRecordTh* thread) {
     auto* base = static_cast<COxRecord*>(data);
+    bool wake = false;
     {
         std::lock_guard<TMutex> lock(base->fetchMutex_);
         base->batches_.push_back(thread->TakeBatch());
         ++base->batchesIn_;
         ++base->handOvers_;
-        if (thread->WantsSpareBatch() && !base->spareBatches_.empty()) {
-            thread->GiveSpareBatch(std::move(base->spareBatches_.back()));
-            base->spareBatches_.pop_back();
+        auto& spares = base->spareBatches_[static_cast<size_t>(thread->Index())];
+        if (thread->WantsSpareBatch() && !spares.empty()) {
+            thread->GiveSpareBatch(std::move(spares.back()));
+            spares.pop_back();
         }
         // The readers also pause themselves, so the queue stays bounded while the consumer is busy elsewhere.
         if (!base->paused_ && base->batchesIn_ - base->batchesTaken_ > kPauseAbove) base->PauseReaders();
+        // A consumer that is not asleep finds the batch by itself.
+        wake = base->consumerAsleep_;
     }
-    base->fetchEvent_.SetEvent();
+    if (wake) base->fetchEvent_.SetEvent();
 }
 
 void COxRecord::OxrThDone(void* data, TOxRecordTh* thread) {

@@ -36,9 +36,13 @@ void TOxRecordTh::RowExecute() {
         if (Terminated()) return;
         event_.WaitFor(INFINITE);
         if (Terminated()) return;
-        // One row list for every row: the consumer rebuilds the rows from their bodies.
-        if (!row_) row_ = std::make_unique<COxrValueList>();
-        int r = table_->GetRecSubNB(*row_);
+        // The row is read straight into the next list of the batch being filled.
+        if (!batch_) {
+            batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
+            batch_->Rows = 0;
+            batch_->Reader = index_;
+        }
+        int r = table_->GetRecNB_th(this, batch_->RowLists[batch_->Rows]);
         if (r == 0) continue;
         if (r < 0) break;
         DoGetRecord();
@@ -84,12 +88,10 @@ void TOxRecordTh::HandOverEnum() {
 }
 
 void TOxRecordTh::DoGetRecord() {
-    if (!batch_) {
-        batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
-        batch_->Clear();
-        batch_->Reader = index_;
-    }
-    batch_->Add(table_->FetchedBody());
+    // A further file whose columns differ gives its row in the main table's column order.
+    const std::vector<int>& map = table_->ColumnMap();
+    if (!map.empty()) COxRecord::MapRow(batch_->RowLists[batch_->Rows], map, *base_->GetColInfoList());
+    ++batch_->Rows;
     // A waiting consumer gets rows at once (from the first reader to have one), a busy one full batches.
     if (batch_->Rows >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();
 }

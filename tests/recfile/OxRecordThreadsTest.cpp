@@ -1,6 +1,7 @@
 // The reader threads of a multi-file table over stand-in files that produce numbered rows: every row once
-// with its id text, then -1; a bounded queue while the consumer stalls; pause and resume; a consumer that
-// stops early; a reader whose file fails; the no-thread mode. No event loop runs anywhere.
+// with its id text, then -1; a row the caller holds stays as given until its next call, whatever the caller
+// does with its lists; a bounded queue while the consumer stalls; pause and resume; a consumer that stops
+// early; a reader whose file fails; the no-thread mode. No event loop runs anywhere.
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -22,7 +23,7 @@
 namespace {
 
 // A file of `rows` records with ids 1..rows: value 0 the id, value 1 the text "<tag>:<id>", made as a real
-// file makes them, from the plain body it read (which the reader hands over). Every `idleEvery`-th call
+// file makes them, from the plain body it read. Every `idleEvery`-th call
 // yields 0 (nothing yet); with failAt > 0 the file fails (a read failure) after that many rows.
 class RowFile : public COxRecord {
 public:
@@ -134,6 +135,35 @@ TEST_F(OxRecordThreads, EveryRowOfEveryFileOnceWithItsIdTextThenTheEnd) {
     COxrValueList values;
     EXPECT_EQ(t.GetRecNB(values), -1);
     EXPECT_FALSE(t.FetchFailed());
+}
+
+TEST_F(OxRecordThreads, ARowStaysAsGivenUntilTheNextCallWhateverTheCallerDoesWithItsLists) {
+    // The readers run on meanwhile; the caller empties its list before a call (as the query layer does),
+    // fetches into two lists by turns, or adds values of its own.
+    const int rows = 3000;
+    MultiFile t("main", rows, 5);
+    for (int i = 0; i < 2; ++i) t.AddFurther(new RowFile("f" + std::to_string(i), rows, 7));
+    COxrValueList lists[2];
+    std::set<Row> seen;
+    int calls = 0;
+    for (int r = 0; r >= 0;) {
+        COxrValueList& values = lists[calls % 2];
+        if (calls % 3 == 0) values.ClearObj();
+        if (calls % 5 == 0) values.Add(new COxrValue("own"));
+        ++calls;
+        r = t.GetRecNB(values);
+        if (r != 1) continue;
+        ASSERT_EQ(values.Count(), 2);
+        const Row row{values.Get(0)->ToDisp().c_str(), values.Get(1)->ToDisp().c_str()};
+        seen.insert(row);
+        if (seen.size() % 500 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_EQ(values.Get(0)->ToDisp().c_str(), row.id);
+            EXPECT_EQ(values.Get(1)->ToDisp().c_str(), row.text);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u * rows);
+    EXPECT_TRUE(seen.count({"1_" + std::to_string(rows), "f1:" + std::to_string(rows)}));
 }
 
 TEST_F(OxRecordThreads, QueueStaysBoundedWhileTheConsumerStallsAndDrainsAfterwards) {
