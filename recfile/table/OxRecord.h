@@ -28,16 +28,15 @@ class COrvex;
 class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
-// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader.
-// The batch keeps its row lists: the reader fills them in place, and the consumer lends each in turn to its
-// caller by exchanging the caller's list with it, taking it back at the caller's next call. A batch thus
-// goes back to its own reader with the value objects that reader filled: no row is built twice, nothing is
-// allocated per row, and a reader's values stay in its own caches.
+// A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader:
+// each row whole (the further file's id text and the main table's column order included) as the image of
+// its value list (COxrValueList::AppendImage), back to back. The consumer fills the caller's list from the
+// images, so neither side touches an object the other wrote, and the rows cross between processors as one
+// compact run of bytes; emptied batches go back to their readers with their buffers.
 struct COxrBatch {
-    static constexpr int Capacity = 32;
-    COxrValueList RowLists[Capacity];
-    int Rows = 0;    // rows filled
-    int Reader = 0;  // the index of the reader that filled it
+    std::vector<unsigned char> Images;
+    int Rows = 0;
+    int Reader = 0;
 };
 // One value an enumeration reader found: its texts (each with its cut mark as object), the record that
 // holds them, and the first text in UTF-16, by which the values of the files are merged.
@@ -566,8 +565,8 @@ protected:
     void ReportFetchFailure();
     // Before the consumer sleeps: looks out for a hand-over for a short while; true when one came.
     bool AwaitHandOver();
-    // The threaded fetch's next row: the row lent on the last call goes back, the next handed-over row is
-    // lent (1); else 0 (after waiting for the readers at most 100 ms) or -1 once every reader has ended.
+    // The threaded fetch's next row, filled into values from its handed-over image (1); else 0 (after
+    // waiting for the readers at most 100 ms) or -1 once every reader has ended.
     int NextHandedRow(COxrValueList& values);
     // The dictionary walk of EnumList2 and EnumList on an older-layout file; false when OxrEnumAbort or the
     // callback ended it early.
@@ -605,12 +604,12 @@ protected:
     // Per reader (by its index) the batches the consumer has read, for that reader to fill again, the last
     // read on top (under fetchMutex_).
     std::vector<std::vector<std::unique_ptr<COxrBatch>>> spareBatches_;
-    // The consumer's side of the threaded fetch: the batch being read and the row lent to the caller. Only
-    // the consumer touches it, on cache lines of its own.
+    // The consumer's side of the threaded fetch: the batch being read. Only the consumer touches it, on
+    // cache lines of its own.
     struct alignas(64) ConsumerSide {
         std::unique_ptr<COxrBatch> reading;  // the batch being read
-        int row = 0;                         // rows of it handed out
-        bool lent = false;                   // the caller's list holds row (row - 1) of it
+        size_t pos = 0;                      // where its next row's image lies
+        int row = 0;                         // rows of it read
         bool threaded = false;               // reader threads hand the rows over
     };
     ConsumerSide consumer_;

@@ -1,9 +1,9 @@
 // COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
-// spread over several files is read by one reader thread per file (TOxRecordTh), which build the rows and
-// hand them over in batches under the table's mutex; the consumer lends each row to its caller by
-// exchanging lists. The consumer pauses the readers while more than 32 batches wait and resumes them once
-// at most one waits; a reader ends by lowering the running count itself, so the end of the fetch needs no
-// event loop on the consumer's thread.
+// spread over several files is read by one reader thread per file (TOxRecordTh), which hand rows over in
+// batches under the table's mutex, each row as the plain body it checked; the consumer rebuilds the rows
+// into the caller's list. The consumer pauses the readers while more than 32 batches wait and
+// resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
+// the fetch needs no event loop on the consumer's thread.
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -251,11 +251,6 @@ int COxRecord::GetRecNB(COxrValueList& values) {
 int COxRecord::NextHandedRow(COxrValueList& values) {
     ConsumerSide& c = consumer_;
     std::unique_ptr<COxrBatch>& reading = c.reading;
-    // The row lent on the last call goes back to its batch, and the caller's list takes back what it held.
-    if (c.lent) {
-        values.Swap(reading->RowLists[c.row - 1]);
-        c.lent = false;
-    }
     if (!reading || c.row >= reading->Rows) {
         // One turn of the mutex gives the batch read back to its reader and takes the next.
         std::lock_guard<TMutex> lock(fetchMutex_);
@@ -274,14 +269,15 @@ int COxRecord::NextHandedRow(COxrValueList& values) {
             reading = std::move(batches_.front());
             batches_.pop_front();
             ++batchesTaken_;
+            c.pos = 0;
             c.row = 0;
         }
     }
     if (reading) {
-        // The reader built the row whole (id text and column order included): the caller's list and the
-        // row's list exchange their values, and the next call exchanges them back.
-        values.Swap(reading->RowLists[c.row++]);
-        c.lent = true;
+        // The reader built the row whole: the caller's values are filled again in place from its image, and
+        // the reader's memory is only read, front to back.
+        c.pos += values.FromImage(reading->Images.data() + c.pos);
+        ++c.row;
         return 1;
     }
     if (AwaitHandOver()) return 0;
@@ -396,8 +392,8 @@ void COxRecord::ClearThList() {
     consumerAsleep_ = false;
     batches_.clear();
     consumer_.reading.reset();
+    consumer_.pos = 0;
     consumer_.row = 0;
-    consumer_.lent = false;
     consumer_.threaded = false;
     batchesIn_ = batchesTaken_ = 0;
     threadsRunning_ = 0;

@@ -36,13 +36,9 @@ void TOxRecordTh::RowExecute() {
         if (Terminated()) return;
         event_.WaitFor(INFINITE);
         if (Terminated()) return;
-        // The row is read straight into the next list of the batch being filled.
-        if (!batch_) {
-            batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
-            batch_->Rows = 0;
-            batch_->Reader = index_;
-        }
-        int r = table_->GetRecNB_th(this, batch_->RowLists[batch_->Rows]);
+        // One row list for every row: the rows go over as images.
+        if (!row_) row_ = std::make_unique<COxrValueList>();
+        int r = table_->GetRecNB_th(this, *row_);
         if (r == 0) continue;
         if (r < 0) break;
         DoGetRecord();
@@ -88,9 +84,16 @@ void TOxRecordTh::HandOverEnum() {
 }
 
 void TOxRecordTh::DoGetRecord() {
+    if (!batch_) {
+        batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
+        batch_->Images.clear();
+        batch_->Rows = 0;
+        batch_->Reader = index_;
+    }
     // A further file whose columns differ gives its row in the main table's column order.
     const std::vector<int>& map = table_->ColumnMap();
-    if (!map.empty()) COxRecord::MapRow(batch_->RowLists[batch_->Rows], map, *base_->GetColInfoList());
+    if (!map.empty()) COxRecord::MapRow(*row_, map, *base_->GetColInfoList());
+    row_->AppendImage(batch_->Images);
     ++batch_->Rows;
     // A waiting consumer gets rows at once (from the first reader to have one), a busy one full batches.
     if (batch_->Rows >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();

@@ -1,11 +1,11 @@
 // TOxRecordTh: the reader thread of one file of a table spread over several files. A row reader fetches the
-// file's matching records, each straight into a row list of its batch (with the further file's id text and
-// in the main table's column order), and hands them to the main table in batches of up to 32 rows; an
-// enumeration reader finds the file's distinct values of the enumeration column and hands them over
-// likewise, in batches of up to 32 values in its file's order. A batch goes over when it is full, or at
-// once when the main table is waiting for this reader. Each reader runs only while its own event is set
-// (the main table pauses and resumes it by resetting and setting the event) and touches the main table
-// only through the hand-over callbacks, which work under the main table's mutex.
+// file's matching records, each whole (with the further file's id text, in the main table's column order),
+// and hands them to the main table in batches of up to 32 rows as images of their values; an enumeration
+// reader finds the file's distinct values of the enumeration column and hands them over likewise, in
+// batches of up to 32 values in its file's order. A batch goes over when it is full, or at once when the main table is waiting for this
+// reader. Each reader runs only while its own event is set (the main table pauses and resumes it by
+// resetting and setting the event) and touches the main table only through the hand-over callbacks, which
+// work under the main table's mutex.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -20,7 +20,7 @@ public:
     // Hand-over callbacks: data is the main table.
     typedef void (*Callback)(void* data, TOxRecordTh* thread);
     // Rows (or values) handed over at once.
-    static constexpr int BatchCapacity = COxrBatch::Capacity;
+    static constexpr int BatchCapacity = 32;
     // Values an enumeration reader may have waiting beyond which it pauses until the consumer takes them.
     static constexpr int EnumAhead = 2 * BatchCapacity;
 
@@ -73,8 +73,8 @@ private:
     // The row loop and the enumeration loop.
     void RowExecute();
     void EnumExecute();
-    // Counts the row just fetched into the batch (mapped to the main table's columns) and hands the batch
-    // over when full or when the consumer waits.
+    // Adds the image of the row just fetched (mapped to the main table's columns) to the batch and hands
+    // the batch over when full or when the consumer waits.
     void DoGetRecord();
     // Hands the batch over (when it holds rows).
     void HandOver();
@@ -88,7 +88,7 @@ private:
     TEvent event_{true, true};
     COxRecord* table_;
     COxRecord* base_;
-    std::unique_ptr<COxrValueList> row_;  // enumeration readers: the record holding the value found
+    std::unique_ptr<COxrValueList> row_;
     std::unique_ptr<COxrBatch> batch_;
     std::unique_ptr<COxrBatch> spareBatch_;  // an emptied batch to fill next
     bool enumeration_;

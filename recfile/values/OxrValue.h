@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
@@ -63,6 +64,12 @@ public:
     // As FromMem, for a caller that knows the length of a string's or keyword list's text (without its
     // NUL, which must follow); textLen -1 when it does not.
     int FromMem(const unsigned char* p, int textLen);
+    // The value's whole state (type, null flag, key form, display text) as bytes, and the value taken back
+    // from such bytes (returns the bytes read): a value handed to another thread without sharing an
+    // object. The store of a value filled again and again is kept.
+    size_t ImageSize() const;
+    unsigned char* WriteImage(unsigned char* p) const;  // writes ImageSize() bytes at p; returns their end
+    size_t FromImage(const unsigned char* p);
 
     // Make the value an unsigned number v, or a string of the n bytes at text (a NUL is added), with the
     // null flag clear and no display text; the store is kept, for values filled again and again.
@@ -161,6 +168,11 @@ public:
     void TakeFrom(COxrValueList& other);
     // Exchanges the values of the two lists.
     void Swap(COxrValueList& other) { RawItems().swap(other.RawItems()); }
+    // Every value's image (COxrValue::AppendImage) after their count, and the list made again from such
+    // bytes: the values it holds are filled in place (extra ones deleted, missing ones added). Returns the
+    // bytes read.
+    void AppendImage(std::vector<unsigned char>& out) const;
+    size_t FromImage(const unsigned char* p);
     // The display texts of all values as the system's comma text (quoted only where needed).
     AnsiString GetCommaText() const;
 };

@@ -336,3 +336,36 @@ TEST(OxrValue, StaticHelpers) {
     EXPECT_FALSE(COxrValue::IsRemoteFile("/local/table"));
     EXPECT_FALSE(COxrValue::IsRemoteFile(static_cast<const char*>(nullptr)));
 }
+
+namespace {
+// Type, null flag, key bytes and display text: what an image must carry over.
+std::string State(const COxrValue& v) {
+    return std::to_string(v.GetType()) + (v.IsNull() ? "N " : "  ") + Hex(v) + (v.HasDispText() ? " disp " : " ") +
+           v.ToDisp().c_str();
+}
+}  // namespace
+
+TEST(OxrValue, ImagesCarryEveryValueToAListThatHeldOtherValues) {
+    COxrValueList from;
+    from.Add(new COxrValue(uint32_t{4000000000u}));
+    from.Add(new COxrValue(OxrTypeInt));  // null
+    from.Add(new COxrValue(Read(OxrTypeInt, "-17")));
+    from.Add(new COxrValue(Read(OxrTypeReal, "3.25")));  // display text
+    from.Add(new COxrValue("短い"));
+    from.Add(new COxrValue(std::string(70000, 'x').c_str()));  // a key longer than 16 bits can count
+    from.Add(new COxrValue(Read(OxrTypeKeyword, "a,b")));
+    std::vector<unsigned char> bytes;
+    from.AppendImage(bytes);
+    const size_t first = bytes.size();
+    from.Get(4)->FromDisp("二つ目");
+    from.AppendImage(bytes);
+    // Into a longer list of other types, then a shorter one: the list is made again in place.
+    for (int start : {9, 2}) {
+        COxrValueList to;
+        for (int i = 0; i < start; ++i) to.Add(new COxrValue(Read(OxrTypeReal, "1.5")));
+        ASSERT_EQ(to.FromImage(bytes.data()), first);
+        ASSERT_EQ(to.Count(), from.Count());
+        EXPECT_EQ(to.FromImage(bytes.data() + first), bytes.size() - first);
+        for (int i = 0; i < from.Count(); ++i) EXPECT_EQ(State(*to.Get(i)), State(*from.Get(i))) << start << " " << i;
+    }
+}
