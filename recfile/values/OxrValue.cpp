@@ -53,30 +53,6 @@ COxrValue& COxrValue::operator=(const COxrValue& other) {
     return *this;
 }
 
-unsigned char* COxrValue::Allocate(int n) {
-    if (n > InlineSize) {
-        // A value read again and again (a fetch reusing its values) keeps a store that is large enough.
-        if (!heap_ || heapSize_ < n) {
-            heap_.reset(new unsigned char[static_cast<size_t>(n)]);
-            heapSize_ = n;
-        }
-    } else if (heap_ && heapSize_ >= InlineSize) {
-        // The store stays for the next long value; a short one reads as it would inline.
-        std::memset(heap_.get(), 0, InlineSize);
-    } else {
-        heap_.reset();
-        std::memset(inline_, 0, sizeof inline_);
-    }
-    size_ = n;
-    return Data();
-}
-
-void COxrValue::SetBytes(const void* p, int n) {
-    // p may point into this value's own store (self-copies are excluded by the callers).
-    unsigned char* d = Allocate(n);
-    if (n > 0) std::memcpy(d, p, static_cast<size_t>(n));
-}
-
 void COxrValue::SetText(const char* text) {
     if (!text) text = "";
     SetBytes(text, static_cast<int>(std::strlen(text)) + 1);

@@ -4,6 +4,7 @@
 // index ranges.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -129,9 +130,40 @@ private:
 
     unsigned char* Data() { return heap_ ? heap_.get() : inline_; }
     const unsigned char* Data() const { return heap_ ? heap_.get() : inline_; }
-    // Makes room for n key bytes (inline up to 8, an exact allocation beyond).
-    unsigned char* Allocate(int n);
-    void SetBytes(const void* p, int n);
+    // Makes room for n key bytes (inline up to 8, an exact allocation beyond). Defined here: every fill of
+    // a value goes through it, a fetch's for every value of every row.
+    unsigned char* Allocate(int n) {
+        if (n > InlineSize) {
+            // A value read again and again (a fetch reusing its values) keeps a store that is large enough.
+            if (!heap_ || heapSize_ < n) {
+                heap_.reset(new unsigned char[static_cast<size_t>(n)]);
+                heapSize_ = n;
+            }
+        } else if (heap_ && heapSize_ >= InlineSize) {
+            // The store stays for the next long value; a short one reads as it would inline.
+            std::memset(heap_.get(), 0, InlineSize);
+        } else {
+            heap_.reset();
+            std::memset(inline_, 0, sizeof inline_);
+        }
+        size_ = n;
+        return Data();
+    }
+    // p may point into this value's own store (self-copies are excluded by the callers).
+    void SetBytes(const void* p, int n) {
+        unsigned char* d = Allocate(n);
+        const auto* from = static_cast<const unsigned char*>(p);
+        // Key forms are mostly a few bytes: two overlapping fixed-size moves beat a call of memcpy.
+        if (n >= 8 && n <= 16) {
+            std::memcpy(d, from, 8);
+            std::memcpy(d + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(d, from, 4);
+            std::memcpy(d + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            std::memcpy(d, from, static_cast<size_t>(n));
+        }
+    }
     void SetText(const char* text);
     void SetErrorMarker(int n);
     void ClearDisp();

@@ -23,7 +23,7 @@
 namespace {
 
 // A file of `rows` records with ids 1..rows: value 0 the id, value 1 the text "<tag>:<id>", made as a real
-// file makes them, from the plain body it read (which the reader hands over). Every `idleEvery`-th call
+// file makes them, from the plain body it read. Every `idleEvery`-th call
 // yields 0 (nothing yet); with failAt > 0 the file fails (a read failure) after that many rows.
 class RowFile : public COxRecord {
 public:
