@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -152,6 +153,15 @@ int IdleProcessors() {
     int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
                                                                  : static_cast<int>(std::thread::hardware_concurrency());
     if (processors < 1) processors = 1;
+    // The tasks runnable at this moment (the caller among them). The load average would remember for a
+    // minute the threads of this very process that ended a moment ago, so that a fetch repeated would find
+    // the processors busy with its own earlier readers.
+    int running = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%*f %*f %*f %d/%*d", &running) != 1) running = -1;
+        std::fclose(f);
+    }
+    if (running >= 0) return std::max(0, processors - running);
     double load = 0;
     if (getloadavg(&load, 1) != 1) return processors;
     return std::max(0, processors - static_cast<int>(std::ceil(load)));

@@ -99,6 +99,7 @@ private:
 
 typedef TMutex TCriticalSection;
 
-// Processors that stand idle at present: those this process may run on, less the one-minute load average
-// of the system (rounded up); never below 0. All of them when the load cannot be read.
+// Processors that stand idle at present: those this process may run on, less the tasks runnable on the
+// system at this moment (the caller among them), or where that cannot be read less the one-minute load
+// average (rounded up); never below 0. All of them when neither can be read.
 int IdleProcessors();

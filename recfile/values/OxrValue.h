@@ -150,10 +150,11 @@ private:
         return Data();
     }
     // p may point into this value's own store (self-copies are excluded by the callers).
-    void SetBytes(const void* p, int n) {
-        unsigned char* d = Allocate(n);
+    void SetBytes(const void* p, int n) { CopyBytes(Allocate(n), p, n); }
+    // Copies n bytes. Key forms are mostly a few bytes: two overlapping fixed-size moves beat a call of
+    // memcpy.
+    static void CopyBytes(unsigned char* d, const void* p, int n) {
         const auto* from = static_cast<const unsigned char*>(p);
-        // Key forms are mostly a few bytes: two overlapping fixed-size moves beat a call of memcpy.
         if (n >= 8 && n <= 16) {
             std::memcpy(d, from, 8);
             std::memcpy(d + n - 8, from + n - 8, 8);

@@ -44,7 +44,7 @@ unsigned char* COxrValue::WriteImage(unsigned char* p) const {
         p = Put<uint16_t>(p, static_cast<uint16_t>(size_));
         if (hasDisp_) p = Put<uint16_t>(p, static_cast<uint16_t>(dispLen));
     }
-    std::memcpy(p, Data(), static_cast<size_t>(size_));
+    CopyBytes(p, Data(), size_);
     p += size_;
     if (dispLen > 0) std::memcpy(p, disp_.c_str(), dispLen);
     return p + dispLen;
