@@ -176,8 +176,10 @@ void BM_FetchFourFilesNoThread(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
-void BM_FetchOneFileReadingValues(benchmark::State& state) {
-    auto t = OpenTable(TheData().single, false, false);
+// Every row of the table of names (several files read by reader threads when multi) for a caller that reads
+// every value.
+void FetchReading(benchmark::State& state, const std::string& names, bool multi) {
+    auto t = OpenTable(names, multi, false);
     long long rows = 0;
     unsigned long long sum = 0;
     for (auto _ : state) rows = FetchAllReading(*t, sum);
@@ -185,13 +187,10 @@ void BM_FetchOneFileReadingValues(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
+void BM_FetchOneFileReadingValues(benchmark::State& state) { FetchReading(state, TheData().single, false); }
+
 void BM_FetchFourFilesReaderThreadsReadingValues(benchmark::State& state) {
-    auto t = OpenTable(TheData().PartNames(), true, false);
-    long long rows = 0;
-    unsigned long long sum = 0;
-    for (auto _ : state) rows = FetchAllReading(*t, sum);
-    benchmark::DoNotOptimize(sum);
-    Report(state, rows, "rows");
+    FetchReading(state, TheData().PartNames(), true);
 }
 
 void BM_SqliteSelectAll(benchmark::State& state) {
