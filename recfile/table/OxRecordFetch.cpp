@@ -41,6 +41,8 @@ inline void CpuRelax() {
     __builtin_ia32_pause();
 #endif
 }
+// How far ahead of the row being filled the consumer asks for the images of a batch, in bytes.
+constexpr size_t kImagesAhead = 256;
 // Emptied batches kept for each reader to fill again.
 constexpr size_t kSpareBatches = 64;
 }  // namespace
@@ -275,8 +277,11 @@ int COxRecord::NextHandedRow(COxrValueList& values) {
     }
     if (reading) {
         // The reader built the row whole: the caller's values are filled again in place from its image, and
-        // the reader's memory is only read, front to back.
-        c.pos += values.FromImage(reading->Images.data() + c.pos);
+        // the reader's memory is only read, front to back. The images a few rows on are asked for now: they
+        // were written on another processor.
+        const std::vector<unsigned char>& images = reading->Images;
+        if (c.pos + kImagesAhead < images.size()) __builtin_prefetch(images.data() + c.pos + kImagesAhead);
+        c.pos += values.FromImage(images.data() + c.pos);
         ++c.row;
         return 1;
     }
