@@ -1,15 +1,19 @@
 // COxrValue and COxrValueList images: a value's whole state as bytes, so that a row built on one thread
 // reaches another as one compact run of bytes rather than as objects both threads touch.
-// Value image: type (1 byte), flags (1: null, hasDisp, wide sizes), the key size and, with a display
-// text, its length (2 bytes each, or 4 when wide; machine order), then the key bytes and the display text.
+// Value image: a head byte (the type when below 31, else 31 and the type as 4 bytes after; 0x20 null,
+// 0x40 a display text, 0x80 long sizes), the key size and, with a display text, its length (1 byte each, or
+// 4 with long sizes; machine order), then the key bytes and the display text. List image: the count (1
+// byte, or 255 and 4 bytes), then the values.
 #include <cstring>
 
 #include "recfile/values/OxrValue.h"
 
 namespace {
-constexpr unsigned char kNull = 1;
-constexpr unsigned char kHasDisp = 2;
-constexpr unsigned char kWide = 4;
+constexpr unsigned char kTypeMask = 0x1F;
+constexpr unsigned char kNull = 0x20;
+constexpr unsigned char kHasDisp = 0x40;
+constexpr unsigned char kLong = 0x80;
+constexpr int kShortMax = 0xFF;
 
 template <class T>
 unsigned char* Put(unsigned char* p, T v) {
@@ -24,25 +28,29 @@ T Take(const unsigned char*& p) {
     p += sizeof v;
     return v;
 }
+
+bool ShortType(int type) { return type >= 0 && type < kTypeMask; }
 }  // namespace
 
 size_t COxrValue::ImageSize() const {
     const size_t dispLen = hasDisp_ ? disp_.Length() : 0;
-    const bool wide = size_ > 0xFFFF || dispLen > 0xFFFF;
-    return 2 + (wide ? 4 : 2) * (hasDisp_ ? 2 : 1) + static_cast<size_t>(size_) + dispLen;
+    const bool wide = size_ > kShortMax || dispLen > kShortMax;
+    return 1 + (ShortType(type_) ? 0 : 4) + (wide ? 4 : 1) * (hasDisp_ ? 2 : 1) + static_cast<size_t>(size_) + dispLen;
 }
 
 unsigned char* COxrValue::WriteImage(unsigned char* p) const {
     const size_t dispLen = hasDisp_ ? disp_.Length() : 0;
-    const bool wide = size_ > 0xFFFF || dispLen > 0xFFFF;
-    *p++ = static_cast<unsigned char>(type_);
-    *p++ = static_cast<unsigned char>((null_ ? kNull : 0) | (hasDisp_ ? kHasDisp : 0) | (wide ? kWide : 0));
+    const bool wide = size_ > kShortMax || dispLen > kShortMax;
+    const bool shortType = ShortType(type_);
+    *p++ = static_cast<unsigned char>((shortType ? type_ : kTypeMask) | (null_ ? kNull : 0) |
+                                      (hasDisp_ ? kHasDisp : 0) | (wide ? kLong : 0));
+    if (!shortType) p = Put<int32_t>(p, type_);
     if (wide) {
         p = Put<uint32_t>(p, static_cast<uint32_t>(size_));
         if (hasDisp_) p = Put<uint32_t>(p, static_cast<uint32_t>(dispLen));
     } else {
-        p = Put<uint16_t>(p, static_cast<uint16_t>(size_));
-        if (hasDisp_) p = Put<uint16_t>(p, static_cast<uint16_t>(dispLen));
+        *p++ = static_cast<unsigned char>(size_);
+        if (hasDisp_) *p++ = static_cast<unsigned char>(dispLen);
     }
     CopyBytes(p, Data(), size_);
     p += size_;
@@ -52,16 +60,21 @@ unsigned char* COxrValue::WriteImage(unsigned char* p) const {
 
 size_t COxrValue::FromImage(const unsigned char* p) {
     const unsigned char* at = p;
-    type_ = static_cast<OxrValueType>(*at++);
-    const unsigned char flags = *at++;
-    const bool wide = (flags & kWide) != 0;
-    const int size = wide ? static_cast<int>(Take<uint32_t>(at)) : Take<uint16_t>(at);
+    const unsigned char head = *at++;
+    type_ = (head & kTypeMask) != kTypeMask ? head & kTypeMask : Take<int32_t>(at);
+    int size;
     size_t dispLen = 0;
-    if (flags & kHasDisp) dispLen = wide ? Take<uint32_t>(at) : Take<uint16_t>(at);
+    if (head & kLong) {
+        size = static_cast<int>(Take<uint32_t>(at));
+        if (head & kHasDisp) dispLen = Take<uint32_t>(at);
+    } else {
+        size = *at++;
+        if (head & kHasDisp) dispLen = *at++;
+    }
     SetBytes(at, size);
     at += size;
-    null_ = (flags & kNull) != 0;
-    hasDisp_ = (flags & kHasDisp) != 0;
+    null_ = (head & kNull) != 0;
+    hasDisp_ = (head & kHasDisp) != 0;
     if (dispLen > 0)
         disp_ = AnsiString(reinterpret_cast<const char*>(at), static_cast<int>(dispLen));
     else if (!disp_.IsEmpty())
@@ -71,18 +84,26 @@ size_t COxrValue::FromImage(const unsigned char* p) {
 }
 
 void COxrValueList::AppendImage(std::vector<unsigned char>& out) const {
-    size_t need = sizeof(uint32_t);
+    const bool shortCount = Count() < kShortMax;
+    size_t need = shortCount ? 1 : 5;
     for (int i = 0; i < Count(); ++i) need += Get(i)->ImageSize();
     const size_t at = out.size();
     // One resize for the whole row; a batch's buffer keeps its capacity from row to row.
     out.resize(at + need);
-    unsigned char* p = Put<uint32_t>(out.data() + at, static_cast<uint32_t>(Count()));
+    unsigned char* p = out.data() + at;
+    if (shortCount) {
+        *p++ = static_cast<unsigned char>(Count());
+    } else {
+        *p++ = kShortMax;
+        p = Put<uint32_t>(p, static_cast<uint32_t>(Count()));
+    }
     for (int i = 0; i < Count(); ++i) p = Get(i)->WriteImage(p);
 }
 
 size_t COxrValueList::FromImage(const unsigned char* p) {
     const unsigned char* at = p;
-    const int count = static_cast<int>(Take<uint32_t>(at));
+    int count = *at++;
+    if (count == kShortMax) count = static_cast<int>(Take<uint32_t>(at));
     while (Count() > count) {
         delete Get(Count() - 1);
         TList::Delete(Count() - 1);

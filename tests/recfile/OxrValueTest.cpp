@@ -354,6 +354,11 @@ TEST(OxrValue, ImagesCarryEveryValueToAListThatHeldOtherValues) {
     from.Add(new COxrValue("短い"));
     from.Add(new COxrValue(std::string(70000, 'x').c_str()));  // a key longer than 16 bits can count
     from.Add(new COxrValue(Read(OxrTypeKeyword, "a,b")));
+    // Type numbers no column should have (a damaged definition) are carried whole.
+    from.Add(new COxrValue(OxrValueType{300}));
+    from.Add(new COxrValue(OxrValueType{-1}));
+    // A display text longer than a short size can count.
+    from.Add(new COxrValue(Read(OxrTypeReal, ("1." + std::string(300, '5')).c_str())));
     std::vector<unsigned char> bytes;
     from.AppendImage(bytes);
     const size_t first = bytes.size();
