@@ -112,20 +112,10 @@ std::unique_ptr<COxRecord> OpenTable(const std::string& names, bool multi, bool 
     return t;
 }
 
-// Every row through GetRecNB; the rows read.
-long long FetchAll(COxRecord& t) {
-    t.ClearCond();
-    t.AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
-    t.AddCondEnd();
-    COxrValueList values;
-    long long rows = 0;
-    for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
-    return rows;
-}
-
-// FetchAll for a caller that reads every value of every row (its key bytes): a row built on another
-// processor costs the caller the reading of memory that processor wrote.
-long long FetchAllReading(COxRecord& t, unsigned long long& sum) {
+// Every row through GetRecNB; the rows read. With sum, the caller reads every value of every row (its key
+// bytes) into it: a row built on another processor costs the caller the reading of memory that processor
+// wrote.
+long long FetchAll(COxRecord& t, unsigned long long* sum = nullptr) {
     t.ClearCond();
     t.AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
     t.AddCondEnd();
@@ -134,10 +124,11 @@ long long FetchAllReading(COxRecord& t, unsigned long long& sum) {
     for (int r; (r = t.GetRecNB(values)) >= 0;) {
         if (r != 1) continue;
         ++rows;
+        if (!sum) continue;
         for (int i = 0; i < values.Count(); ++i) {
             const COxrValue* v = values.Get(i);
             const int size = v->GetSize();
-            if (size > 0) sum += static_cast<unsigned>(size) + v->GetData()[0] + v->GetData()[size - 1];
+            if (size > 0) *sum += static_cast<unsigned>(size) + v->GetData()[0] + v->GetData()[size - 1];
         }
     }
     return rows;
@@ -182,7 +173,7 @@ void FetchReading(benchmark::State& state, const std::string& names, bool multi)
     auto t = OpenTable(names, multi, false);
     long long rows = 0;
     unsigned long long sum = 0;
-    for (auto _ : state) rows = FetchAllReading(*t, sum);
+    for (auto _ : state) rows = FetchAll(*t, &sum);
     benchmark::DoNotOptimize(sum);
     Report(state, rows, "rows");
 }

@@ -259,8 +259,6 @@ public:
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
     bool MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const;
-    // The same from the n bytes at body.
-    static bool MakeValueList(COxrValueList& values, const unsigned char* body, int n, const COxrColInfoList& columns);
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
 

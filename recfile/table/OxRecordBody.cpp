@@ -170,10 +170,8 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
 }
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
-    return MakeValueList(values, buffer.Data(), buffer.Length(), columns);
-}
-
-bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) {
+    const unsigned char* p = buffer.Data();
+    const int length = buffer.Length();
     // A list that holds the values of an earlier record of these columns is filled again in place. The
     // lists are read without range checks: every index below is under count.
     const int count = columns.Count();

@@ -1,9 +1,9 @@
 // COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
-// spread over several files is read by one reader thread per file (TOxRecordTh), which hand rows over in
-// batches under the table's mutex, each row as the plain body it checked; the consumer rebuilds the rows
-// into the caller's list. The consumer pauses the readers while more than 32 batches wait and
-// resumes them once at most one waits; a reader ends by lowering the running count itself, so the end of
-// the fetch needs no event loop on the consumer's thread.
+// spread over several files is read by one reader thread per file (TOxRecordTh), which build each row whole
+// and hand the rows over in batches under the table's mutex, as images of their values; the consumer fills
+// the caller's list from them. The consumer pauses the readers while more than 32 batches wait and resumes
+// them once at most one waits; a reader ends by lowering the running count itself, so the end of the fetch
+// needs no event loop on the consumer's thread.
 #include <charconv>
 #include <chrono>
 #include <cstring>

@@ -201,7 +201,7 @@ public:
     void TakeFrom(COxrValueList& other);
     // Exchanges the values of the two lists.
     void Swap(COxrValueList& other) { RawItems().swap(other.RawItems()); }
-    // Every value's image (COxrValue::AppendImage) after their count, and the list made again from such
+    // Every value's image (COxrValue::WriteImage) after their count, and the list made again from such
     // bytes: the values it holds are filled in place (extra ones deleted, missing ones added). Returns the
     // bytes read.
     void AppendImage(std::vector<unsigned char>& out) const;
