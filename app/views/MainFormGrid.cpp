@@ -203,21 +203,13 @@ void TFormMain::PopupCell(TObject* Sender, int& col, int& row, bool summary) {
         row = g->Selection().Top;
     }
     PopupFolder = ListedFolder();
-    // Fixing columns and rows: checked while the grid has frozen ones.
-    if (g->FixedDatCols() > 0) {
-        OpeFixCol->SetChecked(true);
-        EnableCommand(OpeFixCol, true);
-    } else {
-        OpeFixCol->SetChecked(false);
-        EnableCommand(OpeFixCol, col >= 0 && col < g->ColCount());
-    }
-    if (g->FixedDatRows() > 0) {
-        OpeFixRow->SetChecked(true);
-        EnableCommand(OpeFixRow, true);
-    } else {
-        OpeFixRow->SetChecked(false);
-        EnableCommand(OpeFixRow, row >= 1 && row < g->RowCount());
-    }
+    // Fixing columns and rows: checked while the grid has frozen ones, else offered on a cell.
+    auto fixing = [](TAction* action, bool frozen, bool onCell) {
+        action->SetChecked(frozen);
+        EnableCommand(action, frozen || onCell);
+    };
+    fixing(OpeFixCol, g->FixedDatCols() > 0, col >= 0 && col < g->ColCount());
+    fixing(OpeFixRow, g->FixedDatRows() > 0, row >= 1 && row < g->RowCount());
 }
 
 void TFormMain::PopupViewItems() {

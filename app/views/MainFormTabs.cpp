@@ -60,22 +60,25 @@ void TFormMain::GetSelected2(TStringGridEx* Grid, std::vector<int>& List) {
         }
 }
 
+namespace {
+// One cross choice toggled from its tool button: its menu twin follows, the other choice and its twin go
+// off, the other twin named as its action again.
+void ToggleCross(TAction* chosen, TAction* chosenMenu, TAction* other, TAction* otherMenu) {
+    chosen->SetChecked(!chosen->Checked());
+    chosenMenu->SetChecked(chosen->Checked());
+    other->SetChecked(false);
+    otherMenu->SetChecked(false);
+    otherMenu->SetCaption(other->Caption());
+}
+}  // namespace
+
 void TFormMain::OpeCrossExecute() {
-    // The tool button toggled; the menu twin follows, the other choice goes off.
-    OpeCross->SetChecked(!OpeCross->Checked());
-    OpeCrossMenu->SetChecked(OpeCross->Checked());
-    OpeCrossRev->SetChecked(false);
-    OpeCrossRevMenu->SetChecked(false);
-    OpeCrossRevMenu->SetCaption(OpeCrossRev->Caption());
+    ToggleCross(OpeCross, OpeCrossMenu, OpeCrossRev, OpeCrossRevMenu);
     StoreCrossChoice();
 }
 
 void TFormMain::OpeCrossRevExecute() {
-    OpeCrossRev->SetChecked(!OpeCrossRev->Checked());
-    OpeCrossRevMenu->SetChecked(OpeCrossRev->Checked());
-    OpeCross->SetChecked(false);
-    OpeCrossMenu->SetChecked(false);
-    OpeCrossMenu->SetCaption(OpeCross->Caption());
+    ToggleCross(OpeCrossRev, OpeCrossRevMenu, OpeCross, OpeCrossMenu);
     StoreCrossChoice();
 }
 
