@@ -57,7 +57,9 @@ TControl* ControlAt(const QPoint& global) {
     const QWidgetList tops = QApplication::topLevelWidgets();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         QWidget* w = *it;
-        if (!w->isVisible() || !w->geometry().contains(global)) continue;
+        // The drag image under the mouse lets it through.
+        if (!w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents) || !w->geometry().contains(global))
+            continue;
         QWidget* child = w->childAt(w->mapFromGlobal(global));
         return TControl::FromWidget(child ? child : w);
     }

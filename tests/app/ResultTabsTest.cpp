@@ -132,6 +132,11 @@ TEST_F(SampleWindow, ActionsFollowTheViewAndTheListedFolder) {
         EXPECT_FALSE(a->Enabled()) << a->Name.str();
     EXPECT_EQ(w->FolDoCmd->Caption(), "処理無し");
     EXPECT_FALSE(w->FolDoCmd->Enabled());
+    // Commands not built yet are there, disabled; the window's own are enabled.
+    EXPECT_FALSE(w->FolBack->Enabled());
+    EXPECT_FALSE(w->ShowRefGrid->Enabled());
+    EXPECT_TRUE(w->HelpAbout->Enabled());
+    EXPECT_TRUE(w->SetLooks->Enabled());
     // Without user management the user commands and the access paste items are not shown.
     EXPECT_FALSE(w->FileEditUser->Visible());
     EXPECT_FALSE(w->FileEditGroup->Visible());
