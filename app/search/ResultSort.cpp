@@ -35,7 +35,7 @@ struct TCellKey {
 };
 
 // The order CCapInfo::SortCompare gives, on keys made beforehand.
-int CompareKeys(const CCapInfo* cap, bool numeric, const TCellKey& a, const TCellKey& b) {
+int CompareBySortCaps(const CCapInfo* cap, bool numeric, const TCellKey& a, const TCellKey& b) {
     int c;
     if (numeric) {
         if (a.IsNumber && b.IsNumber)
@@ -94,7 +94,7 @@ void SortResultRows(CStringsList* rows, CCapInfoList* keys, CCapInfoList* caps) 
     for (int r = 0; r < n; ++r) index[static_cast<size_t>(r)] = r;
     std::stable_sort(index.begin(), index.end(), [&](int a, int b) {
         for (size_t k = 0; k < width; ++k) {
-            const int c = CompareKeys(order[k].Cap, order[k].Numeric, cells[static_cast<size_t>(a) * width + k],
+            const int c = CompareBySortCaps(order[k].Cap, order[k].Numeric, cells[static_cast<size_t>(a) * width + k],
                                       cells[static_cast<size_t>(b) * width + k]);
             if (c != 0) return c < 0;
         }
