@@ -183,6 +183,7 @@ bool CSummaryMod::ColToggleSubTot(int column) {
         // changes too.
         CSummaryMod flat;
         CrossToDst(&flat);
+        flat.SetOnChangeCaps([this](TObject* sender) { ChangeCroCaps(sender); });
         if (!flat.Caps || column < 0 || column >= flat.Caps->Count() || !flat.Caps->Get(column)->Viewpoint)
             return false;
         ToggleSubtotalChain(flat.Caps->Get(column));

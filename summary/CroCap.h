@@ -1,0 +1,47 @@
+// CCroCap: a column of a cross table. Besides everything a column descriptor holds, a crossed column knows
+// for each of its header rows the caption that row stems from: the aggregate it totals or the cross
+// viewpoint whose value it shows. CCroCapList is the owning list a summary keeps its cross columns in.
+#pragma once
+#include <memory>
+
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/List.h"
+
+class CCroCap : public CCapInfo {
+public:
+    // An empty descriptor without header sources.
+    CCroCap();
+    // A full copy of from (CCapInfo::operator=: header rows deep, parent link as from's), no header
+    // sources, the ditto flag equal to the viewpoint flag. The parent link is not set to from.
+    explicit CCroCap(const CCapInfo* from);
+    // Frees the header-source list, never the captions it names.
+    ~CCroCap() override;
+
+    // The header sources, created empty when missing.
+    TList* Sources();
+    // Number of header sources (0 without a list).
+    int SourceCount() const { return HeadSrcs ? HeadSrcs->Count() : 0; }
+    // Header source k, or null when out of range.
+    CCapInfo* Source(int k) const;
+
+    // Entry k names the caption header row k stems from; the list is owned, the captions are not. Null
+    // until needed.
+    std::unique_ptr<TList> HeadSrcs;
+};
+
+class CCroCapList : public CCapInfoList {
+public:
+    // An empty list that owns its items.
+    CCroCapList() : CCapInfoList(true) {}
+    // Deletes every item from the last to the first when the list owns them.
+    ~CCroCapList() override;
+    // Deletes every item, from the last to the first, whatever OwnsItems says, and empties the list.
+    void ClearItems();
+    // The item, or null outside 0 .. Count() - 1. Requires: every item is a CCroCap.
+    CCroCap* Get(int index) const;
+};
+
+// The cross column behind a caption: cap itself when it is a CCroCap, else null.
+inline CCroCap* AsCroCap(CCapInfo* cap) { return dynamic_cast<CCroCap*>(cap); }
+inline const CCroCap* AsCroCap(const CCapInfo* cap) { return dynamic_cast<const CCroCap*>(cap); }
