@@ -3,6 +3,7 @@
 // up the row's merged cells.
 #include "rtl/CodePage.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FloatOverflow.h"
 #include "summary/SumCapFlags.h"
 #include "summary/SumStyle.h"
 #include "summary/SummaryMod.h"
@@ -20,6 +21,17 @@ const AnsiString& CellAt(const TStringList* row, int pos) {
 CSumValList* LastValues(const TStringList* row) {
     if (!row || row->Count() == 0) return nullptr;
     return static_cast<CSumValList*>(row->Objects(row->Count() - 1));
+}
+
+// Adds a number to an accumulator with a numeric part; EOverflow passes to the caller.
+void AddNumber(CSumVal* val, double value) {
+    if (!val->Num) return;
+    CSumVal::NumPart& num = *val->Num;
+    if (num.Count == 0 || value < num.Min) num.Min = value;
+    if (num.Count == 0 || value > num.Max) num.Max = value;
+    num.Sum = CheckedAdd(num.Sum, value);
+    ++num.Count;
+    ++val->Count;
 }
 
 int ParentPos(const CCapInfo* cap) { return cap->Origin ? cap->Origin->DstIndex : -1; }
@@ -140,7 +152,7 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
             const CSumVal* val = values->Get(j);
             const auto* member = static_cast<const CCapInfo*>(row->Objects(j));
             double value = 0;
-            if (val && member && val->GetDouble(member, value)) sum->Add_g(FloatToStr(value));
+            if (val && member && val->GetDouble(member, value)) AddNumber(sum, value);
         }
         AnsiString text;
         if (sum->GetString(total, text)) row->Put(t, SumBoldPrefix() + text);
