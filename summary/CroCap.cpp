@@ -1,4 +1,4 @@
-// Cross-table columns and their owning list.
+// A cross-table column: a column descriptor with the captions its header rows stem from.
 #include "summary/CroCap.h"
 
 CCroCap::CCroCap() = default;
@@ -18,21 +18,4 @@ TList* CCroCap::Sources() {
 CCapInfo* CCroCap::Source(int k) const {
     if (!HeadSrcs || k < 0 || k >= HeadSrcs->Count()) return nullptr;
     return static_cast<CCapInfo*>(HeadSrcs->Items(k));
-}
-
-CCroCapList::~CCroCapList() {
-    if (OwnsItems) ClearItems();
-}
-
-void CCroCapList::ClearItems() {
-    for (int i = Count() - 1; i >= 0; --i) {
-        delete static_cast<CCapInfo*>(Items(i));
-        SetItem(i, nullptr);
-    }
-    TList::Clear();
-}
-
-CCroCap* CCroCapList::Get(int index) const {
-    if (index < 0 || index >= Count()) return nullptr;
-    return static_cast<CCroCap*>(static_cast<CCapInfo*>(Items(index)));
 }

@@ -1,12 +1,12 @@
 // CCroCap: a column of a cross table. Besides everything a column descriptor holds, a crossed column knows
 // for each of its header rows the caption that row stems from: the aggregate it totals or the cross
-// viewpoint whose value it shows. CCroCapList is the owning list a summary keeps its cross columns in.
+// viewpoint whose value it shows. The summary keeps its cross columns in a CCroCapList.
 #pragma once
 #include <memory>
 
 #include "folders/columns/CapInfo.h"
-#include "folders/columns/CapInfoList.h"
 #include "rtl/List.h"
+#include "summary/CroCapList.h"
 
 class CCroCap : public CCapInfo {
 public:
@@ -28,18 +28,6 @@ public:
     // Entry k names the caption header row k stems from; the list is owned, the captions are not. Null
     // until needed.
     std::unique_ptr<TList> HeadSrcs;
-};
-
-class CCroCapList : public CCapInfoList {
-public:
-    // An empty list that owns its items.
-    CCroCapList() : CCapInfoList(true) {}
-    // Deletes every item from the last to the first when the list owns them.
-    ~CCroCapList() override;
-    // Deletes every item, from the last to the first, whatever OwnsItems says, and empties the list.
-    void ClearItems();
-    // The item, or null outside 0 .. Count() - 1. Requires: every item is a CCroCap.
-    CCroCap* Get(int index) const;
 };
 
 // The cross column behind a caption: cap itself when it is a CCroCap, else null.

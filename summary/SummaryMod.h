@@ -25,7 +25,7 @@
 #include "rtl/List.h"
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
-#include "summary/CroCap.h"
+#include "summary/CroCapList.h"
 #include "summary/values/SumValList.h"
 
 class CCapInfo;

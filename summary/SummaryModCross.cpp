@@ -13,6 +13,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Exceptions.h"
 #include "summary/SumCapFlags.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 #include "summary/values/OverflowReport.h"
 

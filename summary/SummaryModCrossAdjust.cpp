@@ -3,6 +3,7 @@
 // shows its additional information apart; and the captions those columns are made from.
 #include <vector>
 
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "query/containers/ListFunc.h"
 #include "query/containers/LocaleOrder.h"
 #include "summary/SumCapFlags.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 namespace {

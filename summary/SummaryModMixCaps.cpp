@@ -7,6 +7,7 @@
 #include "rtl/CodePage.h"
 #include "summary/SumCapFlags.h"
 #include "summary/SumStyle.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // CSummaryMod views for grids: the selectors that pick the rows and captions a grid, an output or a chart
 // shows, the flat copy of a cross table, and the copy of a column's display settings.
 #include "folders/columns/CapInfo.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 CStringsList* CSummaryMod::GetDst() const {
