@@ -88,27 +88,36 @@ void MergeInto(CSumValList* values, int i, CCapInfo* cap, const CSumVal* from) {
     into->Add(from);
 }
 
-// A value list for a cross row: an accumulator per caption that is neither a viewpoint nor derived.
-CSumValList* NewCrossValues(CCroCapList& caps) {
+// A value list for a cross row: one empty slot per caption. The accumulator of a slot is made when the
+// first summary row reaches it, so the cells no row reaches (most of a wide cross table) cost nothing.
+CSumValList* NewCrossValues(int width) {
     auto* values = new CSumValList;
-    for (int i = 0; i < caps.Count(); ++i) {
-        CCapInfo* cap = caps.Get(i);
-        values->TList::Add(cap->Viewpoint || IsDerived(cap) ? nullptr : new CSumVal(cap));
-    }
+    values->SetCount(width);
     return values;
 }
 
-// Removes the cell and the accumulators of the column at index from a cross row.
-void DeleteColumn(TStringList* row, int index) {
-    if (!row || row->Count() == 0) return;
-    if (CSumValList* values = ValuesAt(row, row->Count() - 1)) {
-        for (CSumValList* list : {values, values->Ref}) {
-            if (!list || index >= list->Count()) continue;
-            delete list->Get(index);
-            list->Delete(index);
+// Keeps the cells and accumulators of a cross row whose columns are kept, in order; frees the others.
+void KeepColumns(TStringList* row, const std::vector<bool>& gone) {
+    const int width = static_cast<int>(gone.size());
+    if (!row || row->Count() <= width) return;
+    auto* values = static_cast<CSumValList*>(row->Objects(width));
+    TStringList kept;
+    for (int i = 0; i < width; ++i)
+        if (!gone[static_cast<size_t>(i)]) kept.AddObject(row->Strings(i), row->Objects(i));
+    kept.AddObject(row->Strings(width), values);
+    for (CSumValList* list : {values, values ? values->Ref : nullptr}) {
+        if (!list) continue;
+        int to = 0;
+        for (int i = 0; i < list->Count(); ++i) {
+            if (i < width && gone[static_cast<size_t>(i)]) {
+                delete list->Get(i);
+                continue;
+            }
+            list->SetItem(to++, list->Items(i));
         }
+        list->SetCount(to);
     }
-    if (index < row->Count()) row->Delete(index);
+    row->Assign(kept);
 }
 }  // namespace
 
@@ -234,12 +243,12 @@ void CSummaryMod::MakeCrossDstSub() {
         }
         while (dst->Count() < width + 1) dst->Add(AnsiString());
         if (!ValuesAt(dst, width)) {
-            CSumValList* values = NewCrossValues(CrossCaps);
+            CSumValList* values = NewCrossValues(width);
             CrossValueLists.Add(values);
             dst->SetObject(width, values);
             const CSumValList* srcValues = RowValues(src);
             if (srcValues && srcValues->Ref) {
-                values->Ref = NewCrossValues(CrossCaps);
+                values->Ref = NewCrossValues(width);
                 CrossValueLists.Add(values->Ref);
             }
         }
@@ -292,32 +301,48 @@ void CSummaryMod::RemoveEmptyCrossGroups() {
             if (a->Source(k) != b->Source(k)) return false;
         return a->CapSame_x(b, level);
     };
+    // Groups are marked level by level, skipping the columns already marked; the columns go at the end.
+    std::vector<bool> gone(static_cast<size_t>(width), false);
+    bool anyGone = false;
     for (int level = 1; level < levels; ++level) {
         int i = start;
-        while (i < CrossCaps.Count()) {
+        while (i < width) {
             const CCroCap* cap = CrossCaps.Get(i);
             const CCapInfo* source = cap->Source(level);
-            const bool opens = cap->SourceCount() > level && cap->RowNames && cap->RowNames->Count() > level &&
-                               source && source->Viewpoint && !(source->Flags & SumFlags::ShowAllValues);
+            const bool opens = !gone[static_cast<size_t>(i)] && cap->SourceCount() > level && cap->RowNames &&
+                               cap->RowNames->Count() > level && source && source->Viewpoint &&
+                               !(source->Flags & SumFlags::ShowAllValues);
             if (!opens) {
                 ++i;
                 continue;
             }
+            std::vector<int> group{i};
             int end = i + 1;
-            while (end < CrossCaps.Count() && sameGroup(cap, CrossCaps.Get(end), level)) ++end;
+            for (; end < width; ++end) {
+                if (gone[static_cast<size_t>(end)]) continue;
+                if (!sameGroup(cap, CrossCaps.Get(end), level)) break;
+                group.push_back(end);
+            }
             bool empty = true;
-            for (int k = i; k < end && empty; ++k) empty = !filled[static_cast<size_t>(k)];
-            if (!empty) {
-                i = end;
-                continue;
+            for (int k : group) empty = empty && !filled[static_cast<size_t>(k)];
+            if (empty) {
+                for (int k : group) gone[static_cast<size_t>(k)] = true;
+                anyGone = true;
             }
-            for (int k = end - 1; k >= i; --k) {
-                for (int r = 0; r < CrossDst.Count(); ++r) DeleteColumn(CrossDst.Get(r), k);
-                CrossCaps.Delete(k);
-                filled.erase(filled.begin() + k);
-            }
+            i = end;
         }
     }
+    if (!anyGone) return;
+    for (int r = 0; r < CrossDst.Count(); ++r) KeepColumns(CrossDst.Get(r), gone);
+    std::vector<CCroCap*> kept;
+    for (int i = 0; i < width; ++i) {
+        if (gone[static_cast<size_t>(i)])
+            delete CrossCaps.Get(i);
+        else
+            kept.push_back(CrossCaps.Get(i));
+    }
+    CrossCaps.TList::Clear();
+    for (CCroCap* cap : kept) CrossCaps.Add(cap);
 }
 
 CSumValListList* CSummaryMod::MakeCapsSum(CCroCapList* caps, CStringsList* rows) {
