@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchCaps.h"
+#include "BenchUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "rtl/CFormat.h"
@@ -30,11 +31,7 @@
 namespace {
 
 using bench::Caption;
-
-int Rows() {
-    const char* n = std::getenv("TALVENOR_BENCH_ROWS");
-    return n ? std::atoi(n) : 1000000;
-}
+using bench::Rows;
 
 const char* const kShops[] = {"東京本店", "大阪支店", "名古屋支店", "札幌営業所", "福岡支店", "横浜支店",
                               "京都営業所", "神戸支店", "仙台営業所", "広島支店", "shop-11", "shop-12"};
@@ -42,7 +39,7 @@ const char* const kShops[] = {"東京本店", "大阪支店", "名古屋支店",
 struct Data {
     std::vector<std::unique_ptr<TStringList>> records;
     sqlite3* sql = nullptr;
-    std::string csv = "/tmp/talvenor-cross-" + std::to_string(getpid()) + ".csv";
+    std::string csv = bench::TempName("cross", "rows.csv");
     ~Data() { std::remove(csv.c_str()); }
 };
 
@@ -150,17 +147,8 @@ void BM_PandasPivotTable(benchmark::State& state) {
         "p = df.pivot_table(index='shop', columns='month', values='amount', aggfunc=['sum', 'mean', 'count'])\n"
         "print(time.perf_counter() - t, len(p))\" " + data.csv;
     int rows = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe, "%lf %d", &seconds, &rows) != 2 || seconds < 0) {
-            if (pipe) pclose(pipe);
-            state.SkipWithError("/usr/bin/python3 with pandas did not run (scripts/install-deps.sh bench installs it)");
-            return;
-        }
-        pclose(pipe);
-        state.SetIterationTime(seconds);
-    }
+    for (auto _ : state)
+        if ((rows = bench::RunPythonTimed(state, command)) < 0) return;
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PandasPivotTable)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -11,43 +11,13 @@
 #include <vector>
 
 #include "SummaryTestUtil.h"
+#include "SummaryTexts.h"
 #include "rtl/CFormat.h"
 #include "summary/SumCapFlags.h"
-#include "summary/SumStyle.h"
 
 using namespace sumtest;
 
 namespace {
-// A caption's heading rows joined by "/" (its heading without rows).
-std::string Head(const CCapInfo* cap) {
-    if (!cap->RowNames || cap->RowNames->Count() == 0) return cap->Name.str();
-    std::string text;
-    for (int k = 0; k < cap->RowNames->Count(); ++k) text += (k ? "/" : "") + cap->RowNames->Strings(k).str();
-    return text;
-}
-
-std::vector<std::string> Heads(const CCapInfoList* caps) {
-    std::vector<std::string> heads;
-    for (int i = 0; i < caps->Count(); ++i) heads.push_back(Head(caps->Get(i)));
-    return heads;
-}
-
-// Each row's first n cells joined by "|", the bold prefix shown as "*".
-std::vector<std::string> Lines(const CStringsList* rows, int n) {
-    std::vector<std::string> lines;
-    const std::string bold = SumBoldPrefix().str();
-    for (int r = 0; r < rows->Count(); ++r) {
-        std::string line;
-        for (int c = 0; c < n; ++c) {
-            std::string cell = c < rows->Get(r)->Count() ? rows->Get(r)->Strings(c).str() : "?";
-            if (cell.compare(0, bold.size(), bold) == 0) cell = "*" + cell.substr(bold.size());
-            line += (c ? "|" : "") + cell;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::vector<std::string> CrossLines(CSummaryMod& s) { return Lines(s.GetVisibleData(), s.CrossCaps.Count()); }
 
 int AnswerNo(const AnsiString& text, const AnsiString& caption, int) {

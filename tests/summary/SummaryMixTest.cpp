@@ -7,44 +7,11 @@
 #include <vector>
 
 #include "SummaryTestUtil.h"
-#include "summary/SumStyle.h"
+#include "SummaryTexts.h"
 
 using namespace sumtest;
 
 namespace {
-// Each row's cells joined by "|", the bold prefix shown as "*".
-std::vector<std::string> Lines(const CStringsList* rows, int n) {
-    std::vector<std::string> lines;
-    const std::string bold = SumBoldPrefix().str();
-    for (int r = 0; r < rows->Count(); ++r) {
-        std::string line;
-        for (int c = 0; c < n; ++c) {
-            std::string cell = rows->Get(r)->Strings(c).str();
-            if (cell.compare(0, bold.size(), bold) == 0) cell = "*" + cell.substr(bold.size());
-            line += (c ? "|" : "") + cell;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Headings(const CCapInfoList* caps) {
-    std::vector<std::string> heads;
-    const std::string bold = SumBoldPrefix().str();
-    for (int i = 0; i < caps->Count(); ++i) {
-        const CCapInfo* cap = caps->Get(i);
-        std::string head;
-        if (cap->RowNames && cap->RowNames->Count() > 0) {
-            for (int k = 0; k < cap->RowNames->Count(); ++k) head += (k ? "/" : "") + cap->RowNames->Strings(k).str();
-        } else {
-            head = cap->Name.str();
-        }
-        if (head.compare(0, bold.size(), bold) == 0) head = "*" + head.substr(bold.size());
-        heads.push_back(head);
-    }
-    return heads;
-}
-
 // Shops with 数量の合計, 数量の最大 and 単価の合計.
 struct Goods : Fixture {
     CCapInfo *qtySum, *qtyMax, *priceSum;
@@ -73,7 +40,7 @@ TEST(MixedView, SplitByMethodMergesTargetsWithEmptyCellsAndATotal) {
     Goods f(1);
     EXPECT_EQ(f.Mix(), (std::vector<std::string>{"a|合計|8|300|*308", "a|最大|5||*5", "b|合計|2|50|*52", "b|最大|2||*2"}));
     CCapInfoList& caps = f.sum.MixCaps;
-    EXPECT_EQ(Headings(&caps), (std::vector<std::string>{"店", "集計方法", "数量", "単価", "*総計"}));
+    EXPECT_EQ(Heads(&caps), (std::vector<std::string>{"店", "集計方法", "数量", "単価", "*総計"}));
     EXPECT_TRUE(caps.Get(1)->Viewpoint);
     EXPECT_EQ(caps.Get(1)->Flags & (CCapInfo::FlagDerived | CCapInfo::FlagMixColumn),
               CCapInfo::FlagDerived | CCapInfo::FlagMixColumn);
@@ -90,11 +57,11 @@ TEST(MixedView, SplitByTargetAndByBoth) {
     {
         Goods f(0);
         EXPECT_EQ(f.Mix(), (std::vector<std::string>{"a|数量|8|5", "a|単価|300|", "b|数量|2|2", "b|単価|50|"}));
-        EXPECT_EQ(Headings(&f.sum.MixCaps), (std::vector<std::string>{"店", "集計カラム", "合計", "最大"}));
+        EXPECT_EQ(Heads(&f.sum.MixCaps), (std::vector<std::string>{"店", "集計カラム", "合計", "最大"}));
     }
     {
         Goods f(2);
-        EXPECT_EQ(Headings(f.sum.GetGridCaps()),
+        EXPECT_EQ(Heads(f.sum.GetGridCaps()),
                   (std::vector<std::string>{"店", "集計カラム", "集計方法", "値", "*総計"}));
         EXPECT_EQ(f.Mix(), (std::vector<std::string>{"a|数量|合計|8|*8", "a|数量|最大|5|*5", "a|単価|合計|300|*300",
                                                      "b|数量|合計|2|*2", "b|数量|最大|2|*2", "b|単価|合計|50|*50"}));
@@ -102,7 +69,7 @@ TEST(MixedView, SplitByTargetAndByBoth) {
     {
         // Method first, then target.
         Goods f(3);
-        EXPECT_EQ(Headings(f.sum.GetGridCaps()),
+        EXPECT_EQ(Heads(f.sum.GetGridCaps()),
                   (std::vector<std::string>{"店", "集計方法", "集計カラム", "値", "*総計"}));
     }
 }
@@ -128,7 +95,7 @@ TEST(MixedView, OverTheCrossRows) {
     f.sum.SetFlagMix(true);
     // Each crossed column keeps its month; the aggregate's heading becomes the target column's name.
     CCapInfoList* caps = f.sum.GetGridCaps();
-    EXPECT_EQ(Headings(caps), (std::vector<std::string>{"店", "集計方法", "数量/1", "数量/2", "単価/1", "単価/2", "*総計"}));
+    EXPECT_EQ(Heads(caps), (std::vector<std::string>{"店", "集計方法", "数量/1", "数量/2", "単価/1", "単価/2", "*総計"}));
     EXPECT_EQ(Lines(f.sum.GetGridData(), caps->Count()),
               (std::vector<std::string>{"a|合計|3|5|100|200|*308", "b|合計||2||50|*52"}));
 }
