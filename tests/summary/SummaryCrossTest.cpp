@@ -247,6 +247,24 @@ TEST(CrossTable, WhatIsCrossedAndWhatEndsTheColumns) {
         EXPECT_EQ(f.sum.GetVisibleData()->Count(), 0);
         EXPECT_EQ(f.sum.GetGridCaps()->Count(), 0);
     }
+    // No aggregate: the crossed viewpoint goes, the rows stay one per value of the others.
+    {
+        Fixture f;
+        f.Source("shop");
+        f.Source("item");
+        f.View("shop");
+        f.View("item");
+        f.Reset();
+        f.Add({"a", "x"});
+        f.Add({"a", "y"});
+        f.Add({"b", "x"});
+        f.sum.Sort();
+        f.sum.PostSort();
+        f.sum.SetFlagCross(2);
+        EXPECT_EQ(Heads(f.sum.GetGridCaps()), std::vector<std::string>{"shop"});
+        EXPECT_EQ(CrossLines(f.sum), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(f.sum.CapsSum->Count(), 1);
+    }
     // The cross-viewpoint bit chooses; a viewpoint behind a crossed aggregate ends the columns.
     {
         Fixture f;
