@@ -147,22 +147,11 @@ int CSummaryMod::MakeCrossDst() {
             CCapInfo* cap = CrossCaps.Get(i);
             cap->CellIndex = cap->DstIndex = i;
         }
-        // The cell texts through a flat view of the cross table, as the summary writes its own.
+        // The cell texts through a flat view of the cross table, as the summary writes its own; the header
+        // totals do not exist yet.
         CSummaryMod flat;
-        flat.RuleFolder = RuleFolder;
-        flat.NendoMD = NendoMD;
-        flat.SrcCaps = Caps;
-        flat.AllCaps = &CrossCaps;
-        flat.Caps = &CrossCaps;
-        flat.Dst = &CrossDst;
-        flat.CurDst = &CrossDst;
-        flat.ColCount = CrossCaps.Count();
-        flat.FlagRatio = FlagRatio;
-        flat.FlagRatioOther = FlagRatioOther;
-        flat.FlagCross = 0;
-        flat.FilterList.Assign(FilterList);
-        for (int i = 0; i < CrossCaps.Count(); ++i)
-            if (CrossCaps.Get(i)->Viewpoint) flat.ViewIdx.push_back(i);
+        CrossToDst(&flat);
+        flat.CapsSumRef = nullptr;
         try {
             flat.RecalcSum();
         } catch (...) {
