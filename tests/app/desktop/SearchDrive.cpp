@@ -8,6 +8,7 @@
 //
 //   search_drive <sample-data folder> <sample sales.csv> [picture folder]
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -340,6 +342,28 @@ int main(int argc, char** argv) {
                                  }
                              Check(cells > 0 && cells == right, "every cross cell (the total row's too) is the sum of its records: " +
                                                                     std::to_string(right) + " of " + std::to_string(cells));
+                             // As drawn: one 金額 cell over the products (no column line inside it), the products'
+                             // cells below it parted by lines.
+                             grid->SetTopRow(grid->FixedRows());
+                             grid->SetLeftCol(grid->FixedCols());
+                             QApplication::processEvents();
+                             const QImage shot = grid->viewport()->grab().toImage();
+                             // Pixels of a column of the picture darker than the headings' background (lines, text).
+                             auto marked = [&](int x, int top, int bottom) {
+                                 int n = 0;
+                                 for (int y = top; y <= bottom; ++y) n += qGray(shot.pixel(x, y)) < 200;
+                                 return n;
+                             };
+                             const TRect head = grid->CellRect(left + 1, 0), below = grid->CellRect(left + 1, 1);
+                             int ink = 0;
+                             for (int y = head.Top + 2; y < head.Bottom - 2; ++y)
+                                 for (int x = head.Left; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 110;
+                             const int boundary = std::min(below.Right - 1, shot.width() - 1);
+                             const int inHead = marked(boundary, head.Top + 3, head.Bottom - 4);
+                             const int inBelow = marked(boundary, below.Top + 3, below.Bottom - 4);
+                             Check(ink > 20 && inHead == 0 && inBelow > 0,
+                                   U("the 金額 heading is drawn as one cell over the product columns, which lines part below it (") +
+                                       std::to_string(ink) + ", " + std::to_string(inHead) + ", " + std::to_string(inBelow) + ")");
                              if (!pictures.isEmpty()) form->grab().save(QDir(pictures).filePath("talvenor-cross.png"));
                              form->Close();
                          },
