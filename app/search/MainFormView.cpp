@@ -154,8 +154,8 @@ void TFormMain::RemakeListView() {
     SumMod->FlagTotal = CurTab == 2 || CurTab < 0;
     SumMod->FlagMix = OpeArrangeSumWay->Checked() || OpeArrangeSumCol->Checked();
     const int cross = OpeCrossRev->Checked() ? 2 : OpeCross->Checked() ? 1 : 0;
-    if (cross != SumMod->FlagCross) {
-        SumMod->FlagCross = cross;
+    if (cross != SumMod->GetFlagCross()) {
+        SumMod->SetFlagCross(cross);
         RemakeSumSortCaps();
     }
     if (CurTab != 0) {
@@ -198,9 +198,9 @@ void TFormMain::SetListViewData() {
     CStringsList* rows = ListRows();
     if (CurTab != 0) {
         // 3. The listed folder's summary columns are bound to it again.
-        if (!GridExchanged && (CurTab == 1 || SumMod->FlagTotal) && SumMod->FlagCross == 0)
+        if (!GridExchanged && (CurTab == 1 || SumMod->FlagTotal) && SumMod->GetFlagCross() == 0)
             if (CDbFolder* folder = ListedFolder()) folder->GetSumCapInfoList();
-        caps = SumMod->GetVisibleCaps();
+        caps = SumMod->GetGridCaps();
         // 4. The summary view shows its subtotal rows.
         if (view == gcfSummary && caps) SumMod->InsertSubTotRows();
         rows = caps ? SumMod->GetGridData() : nullptr;

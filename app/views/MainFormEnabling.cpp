@@ -66,7 +66,7 @@ void TFormMain::SetOpeEnabled() {
         bool rowsShown = count > 0 && !GridExchanged;
         if (view != 0)
             rowsShown = rowsShown && SumMod->GetGridData() && SumMod->GetGridData()->Count() > 0 &&
-                        SumMod->GetVisibleCaps() && SumMod->GetVisibleCaps()->Count() > 0 && view != 2;
+                        SumMod->GetGridCaps() && SumMod->GetGridCaps()->Count() > 0 && view != 2;
         EnableCommand(OpeEdit, rowsShown && view == 0 && !importingHere);
         EnableCommand(OpeFind, OpeEdit->Enabled());
         if (view == 3 || view < 0) EnableCommand(OpeCard, count > 0);
@@ -107,7 +107,7 @@ void TFormMain::SetOpeEnabled() {
     FolDoCmdSumMM2->SetEnabled(view != 0);
     // 13. Cards of a summary need one listed folder, a plain summary and every record.
     if (view == 1 && OpeCard->Enabled() &&
-        !(Tv1NodeList->Count() <= 1 && SumMod->FlagCross == 0 && !CmpSumMode && ResultList->Count() == HitCount))
+        !(Tv1NodeList->Count() <= 1 && SumMod->GetFlagCross() == 0 && !CmpSumMode && ResultList->Count() == HitCount))
         OpeCard->SetEnabled(false);
     // 14. The condition diagram may change unless the listing refers to the summary's pseudo table.
     const bool diagramFree = !GridCaps::HasSummaryTableColumn(ResultCaps);

@@ -285,7 +285,7 @@ void TFormMain::PopupMenuSumPopup(TObject* Sender) {
                            SCapCopy, SCapPaste})
             a->SetEnabled(false);
         MiAddSCap->SetEnabled(false);
-    } else if (SumMod->IsPlural() || SumMod->FlagCross != 0) {
+    } else if (SumMod->IsPlural() || SumMod->GetFlagCross() != 0) {
         EnableCommand(SCapCancelPlural, SumMod->IsPlural() && !CmpSumMode);
         EnableCommand(SCapView, true);
         MiAddSCap->SetEnabled(false);

@@ -35,7 +35,7 @@ bool TFormMain::GetGridInfo(CCapInfoList*& Captions, CStringsList*& Rows) {
         Rows = Captions ? ListRows() : nullptr;
         if (Captions) Captions->ListKind = CCapInfoList::KindDisplay;
     } else {
-        Captions = SumMod->GetVisibleCaps();
+        Captions = SumMod->GetGridCaps();
         Rows = Captions ? SumMod->GetGridData() : nullptr;
         if (Captions) Captions->ListKind = CCapInfoList::KindSummary;
     }
@@ -87,10 +87,10 @@ void TFormMain::StoreCrossChoice() {
     if (!SaveFolderOption) return;
     CRuleFolder* def = NodeRuleFolder(ListedTreeNode);
     if (!def) return;
-    // Edit mask bit 0x20000: cross table B; the action field 0x30000000: 1 a cross table, 2 none.
-    if (OpeCrossRev->Checked()) def->EditMask |= 0x20000;
-    else def->EditMask &= ~0x20000u;
-    def->ActionFlags = (def->ActionFlags & ~0x30000000u) |
+    // The edit mask's second form: cross table B; the action field: 1 a cross table, 2 none.
+    if (OpeCrossRev->Checked()) def->EditMask |= CRuleFolder::EditCrossB;
+    else def->EditMask &= ~CRuleFolder::EditCrossB;
+    def->ActionFlags = (def->ActionFlags & ~CRuleFolder::ActCrossMask) |
                        (OpeCross->Checked() || OpeCrossRev->Checked() ? 0x10000000u : 0x20000000u);
     def->ModCountPlus(1);
     UpdateFileSaveFol();

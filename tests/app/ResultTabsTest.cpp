@@ -258,14 +258,14 @@ TEST_F(SampleWindow, TheCrossChoiceIsKeptInTheFolder) {
     EXPECT_FALSE(w->OpeCross->Checked());
     EXPECT_EQ(def->EditMask & 0x20000u, 0x20000u);
     EXPECT_EQ(def->ActionFlags & 0x30000000u, 0x10000000u);
-    EXPECT_EQ(w->SumMod->FlagCross, 2);
+    EXPECT_EQ(w->SumMod->GetFlagCross(), 2);
     w->OpeCross->Execute();
     EXPECT_FALSE(w->OpeCrossRev->Checked());
     EXPECT_EQ(def->EditMask & 0x20000u, 0u);
-    EXPECT_EQ(w->SumMod->FlagCross, 1);
+    EXPECT_EQ(w->SumMod->GetFlagCross(), 1);
     w->OpeCross->Execute();
     EXPECT_EQ(def->ActionFlags & 0x30000000u, 0x20000000u);
-    EXPECT_EQ(w->SumMod->FlagCross, 0);
+    EXPECT_EQ(w->SumMod->GetFlagCross(), 0);
     EXPECT_EQ(def->GetModCount(), before + 3);
     EXPECT_TRUE(w->FileSaveFol->Enabled());
 }
