@@ -96,6 +96,9 @@ void TFormMain::ReadIni() {
     for (const TunableSetting* t = TunableSettings(); t->section; ++t)
         *t->value = ini.ReadInteger(t->section, t->key, *t->value);
     BlockFlat_OX = BlockFlatSeed(BlockFlat_OX);
+    // Commands shown only when the settings ask for them.
+    OpeBasket->SetVisible(ini.ReadInteger("FUTURE", "バスケット分析", 0) == 1);
+    SCapYosoku->SetVisible(ini.ReadInteger("FUTURE", "シミュレーション", 0) == 1);
     SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
 }
 
