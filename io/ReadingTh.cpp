@@ -541,6 +541,7 @@ bool TReadingTh::ExeCsv() {
         }
         ++RowCounter;
         CurrentRecord = RowCounter;
+        binding.Count = RowCounter;  // count() of the command: the row loop's counter
         if (skip > 0) {
             --skip;
             continue;
