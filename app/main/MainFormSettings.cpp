@@ -12,6 +12,7 @@
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "io/ImportSettings.h"
 #include "recfile/engine/Tunables.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -96,6 +97,7 @@ void TFormMain::ReadIni() {
     for (const TunableSetting* t = TunableSettings(); t->section; ++t)
         *t->value = ini.ReadInteger(t->section, t->key, *t->value);
     BlockFlat_OX = BlockFlatSeed(BlockFlat_OX);
+    ReadImportSettings(ini);
     SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
 }
 
