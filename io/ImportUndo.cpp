@@ -58,7 +58,8 @@ void CImportUndo::End() {
     kept_.clear();
 }
 
-bool CImportUndo::Keep(const AnsiString& cond, AnsiString& error) {
+bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) {
+    matched = 0;
     if (!active_) return true;
     // Unfiltered: what the user may not change is not changed, and keeping it does no harm.
     const TOnFetchFunc filter = files_->GetOnFetch();
@@ -72,12 +73,12 @@ bool CImportUndo::Keep(const AnsiString& cond, AnsiString& error) {
             ok = false;
             break;
         }
+        ++matched;
         if (id > baseId_ && kept_.find(id) == kept_.end()) continue;  // added by the run
         if (kept_.find(id) != kept_.end()) continue;                   // its first image is kept
         std::vector<std::string> values;
         for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
         kept_.emplace(id, std::move(values));
-        row.Clear();
     }
     files_->QuitFetch();
     files_->SetOnFetch(filter);

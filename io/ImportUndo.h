@@ -33,9 +33,10 @@ public:
     bool Begin(CRecFileList* files, const AnsiString& table, AnsiString& error);
     bool Active() const { return active_; }
     // Keeps the records of the table that match cond as they are now (unfiltered: the run's own change
-    // is filtered when it happens). Records added by the run and records kept before are skipped. False,
-    // with error set, when they cannot be read.
-    bool Keep(const AnsiString& cond, AnsiString& error);
+    // is filtered when it happens). Records added by the run and records kept before are skipped; matched
+    // receives the number of records that match, those among them. False, with error set, when they
+    // cannot be read.
+    bool Keep(const AnsiString& cond, int& matched, AnsiString& error);
     // Takes back every change since Begin and stops recording. The number of added records deleted goes to
     // removed, of kept records put back to restored. False, with error set, when something could not be
     // taken back (the rest still is).

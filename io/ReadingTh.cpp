@@ -428,10 +428,9 @@ bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
 bool TReadingTh::HasRecord(const AnsiString& cond) {
     DbHandle->ListStart(cond, TableName + "." + oxr::kRecIdColumn);
     TStringList row;
-    int fetched;
-    while ((fetched = DbHandle->ListNextNB(&row)) == 0) SleepMs(1);
+    const bool found = DbHandle->ListNext(&row);
     DbHandle->ListEnd();
-    return fetched == 1;
+    return found;
 }
 
 bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) {
@@ -451,8 +450,11 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
         case CReadCsvParam::OpDelete: {
             AnsiString cond;
             if (!EvalCondition(binding, cond)) return false;
+            // The records the change meets are kept first, so that a stop can put them back; finding none
+            // spares the update and the look for a record.
             AnsiString keepError;
-            if (UndoActive && !Undo.Keep(cond, keepError)) {
+            int matched = -1;
+            if (UndoActive && !Undo.Keep(cond, matched, keepError)) {
                 ErrorText = keepError;
                 return false;
             }
@@ -466,8 +468,10 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             if (op == CReadCsvParam::OpDelete) return DbHandle->Delete(TableName, cond) ? true : failed("削除");
             TStringList values;
             MappedValues(values);
-            if (DbHandle->Update(TgtColText, TableName, &values, cond)) return true;
-            if (HasRecord(cond)) return failed("更新");
+            if (matched != 0) {
+                if (DbHandle->Update(TgtColText, TableName, &values, cond)) return true;
+                if (HasRecord(cond)) return failed("更新");
+            }
             if (op == CReadCsvParam::OpUpdate) return true;
             return InsertRow(&values) ? true : failed("追加");
         }

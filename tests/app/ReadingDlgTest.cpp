@@ -36,10 +36,7 @@ TEST_F(ReadingWindow, TheImportRunsBehindTheWindowAndAbortTakesItBack) {
         RthRecsCountMax = 200;
         TReadingDlg dialog;
         TReadingTh* w = dialog.Worker();
-        w->Param->RuleFolder = &folder;
-        w->Param->FileName = file;
-        for (size_t i = 0; i < names.size(); ++i)
-            w->Param->Columns.AddObject(folder.TableName + "." + names[i].c_str(), reinterpret_cast<void*>(i));
+        Aim(*w, file);
         bool seen = false;
         QString caption, label, count;
         QTimer watch;

@@ -66,14 +66,18 @@ protected:
         for (const auto& c : columns) names.push_back(c.name);
     }
 
-    // A worker whose parameters import file into the table: source field i feeds column i.
+    // Sets the parameters of w to import file into the table: source field i feeds column i.
+    void Aim(TReadingTh& w, const AnsiString& file, int op = CReadCsvParam::OpAdd) {
+        w.Param->RuleFolder = &folder;
+        w.Param->FileName = file;
+        w.Param->Operation = op;
+        for (size_t i = 0; i < names.size(); ++i)
+            w.Param->Columns.AddObject(folder.TableName + "." + names[i].c_str(), reinterpret_cast<void*>(i));
+    }
+    // A worker aimed so, logging into memo.
     std::unique_ptr<TReadingTh> Worker(const AnsiString& file, int op = CReadCsvParam::OpAdd) {
         auto w = std::make_unique<TReadingTh>(true);
-        w->Param->RuleFolder = &folder;
-        w->Param->FileName = file;
-        w->Param->Operation = op;
-        for (size_t i = 0; i < names.size(); ++i)
-            w->Param->Columns.AddObject(folder.TableName + "." + names[i].c_str(), reinterpret_cast<void*>(i));
+        Aim(*w, file, op);
         w->LogMemo = &memo;
         return w;
     }

@@ -10,7 +10,17 @@
 
 namespace {
 
-class ReadingSave : public importtest::Fixture {};
+class ReadingSave : public importtest::Fixture {
+protected:
+    // Appends summary rows of cells.
+    static void AddRows(CStringsList& rows, const std::vector<std::vector<std::string>>& cells) {
+        for (const auto& line : cells) {
+            auto* row = new TStringList;
+            for (const auto& c : line) row->Add(AnsiString(c));
+            rows.Add(row);
+        }
+    }
+};
 
 TEST_F(ReadingSave, SummaryRowsGoIntoTheMappedColumns) {
     MakeTable("集計", {{"地域", OxrTypeString}, {"金額", OxrTypeInt}});
@@ -18,11 +28,7 @@ TEST_F(ReadingSave, SummaryRowsGoIntoTheMappedColumns) {
     region.DbName = "集計.地域";
     amount.DbName = "集計.金額";
     CStringsList rows;
-    for (std::vector<std::string> cells : {std::vector<std::string>{"関東", "3", "300"}, {"関西", "1"}}) {
-        auto* row = new TStringList;
-        for (const auto& c : cells) row->Add(AnsiString(c));
-        rows.Add(row);
-    }
+    AddRows(rows, {{"関東", "3", "300"}, {"関西", "1"}});
     for (bool mapped : {false, true}) {
         TReadingDlg dialog;
         TReadingTh* w = dialog.Worker();
@@ -45,11 +51,7 @@ TEST_F(ReadingSave, AFailingSummaryRowStopsAndTakesBackTheRowsBefore) {
     CCapInfo region, sumRegion;
     region.DbName = "集計.地域";
     CStringsList rows;
-    for (const char* cell : {"関東", "関西", "関東", "九州"}) {
-        auto* row = new TStringList;
-        row->Add(cell);
-        rows.Add(row);
-    }
+    AddRows(rows, {{"関東"}, {"関西"}, {"関東"}, {"九州"}});
     TReadingDlg dialog;
     TReadingTh* w = dialog.Worker();
     w->Mode = TReadingTh::ModeSaveSum;

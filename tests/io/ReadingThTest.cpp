@@ -306,10 +306,7 @@ TEST_F(ReadingTh, TheDialogCopiesTheCountsWithAndWithoutShowing) {
     for (bool show : {true, false}) {
         TReadingDlg dialog;
         TReadingTh* w = dialog.Worker();
-        w->Param->RuleFolder = &folder;
-        w->Param->FileName = file;
-        for (size_t i = 0; i < names.size(); ++i)
-            w->Param->Columns.AddObject(folder.TableName + "." + names[i].c_str(), reinterpret_cast<void*>(i));
+        Aim(*w, file);
         if (show)
             dialog.ShowModal();
         else
