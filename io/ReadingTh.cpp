@@ -77,6 +77,7 @@ void TReadingTh::Execute() {
     }
     if (!OwnFiles) TableName = Param->TableName;
     QuietBefore = SilentPrintErr.exchange(true);
+    InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(1, start);
     const bool ready = OwnFiles ? true : ExeCsvInit();
@@ -97,6 +98,7 @@ void TReadingTh::Execute() {
     }
     Timings[0] = TickCount32() - start;
     SilentPrintErr = QuietBefore;
+    InRun = false;
 }
 
 void TReadingTh::FinishRun(bool stoppedEarly) {
@@ -640,7 +642,8 @@ void TReadingTh::ShowError() {
         log->Print(CQvLog::CategoryError, TableName.c_str(), kOperationWord, "%s", ErrorText.c_str());
     AppendMemo(LogMemo, ErrorText);
     // An unattended run (batch mode, or errors quiet before it began) only logs: a box would wait forever.
-    if (!CommandMode && !QuietBefore) QvMessageBox(ErrorText, "エラー", MB_OK);
+    const bool quiet = InRun ? QuietBefore : SilentPrintErr.load();
+    if (!CommandMode && !quiet) QvMessageBox(ErrorText, "エラー", MB_OK);
 }
 
 void TReadingTh::ShowCount() {

@@ -193,6 +193,7 @@ private:
     CImportUndo Undo;
     bool UndoActive = false;
     bool QuietBefore = false;     // SilentPrintErr as it was before the run
+    std::atomic<bool> InRun{false};  // a run (Execute) is under way
     bool ReadFailed = false;      // a source could not be read to its end
     int CurrentRecord = 0;        // the number of the record being processed in its file (1-based)
     uint32_t LastShown = 0;       // tick of the last ShowCount

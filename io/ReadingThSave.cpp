@@ -21,6 +21,7 @@
 
 void TReadingTh::ExecuteSaveSum() {
     QuietBefore = SilentPrintErr.exchange(true);
+    InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(1, 0);
     std::vector<int> mapped;
@@ -32,6 +33,7 @@ void TReadingTh::ExecuteSaveSum() {
     }
     if (mapped.empty() || !SumRecFileList) {
         SilentPrintErr = QuietBefore;
+        InRun = false;
         return;
     }
     RecFileList = SumRecFileList;
@@ -64,15 +66,18 @@ void TReadingTh::ExecuteSaveSum() {
     InsertInfos.reset();
     Timings[0] = TickCount32() - start;
     SilentPrintErr = QuietBefore;
+    InRun = false;
 }
 
 void TReadingTh::ExecuteUpdTbl() {
     QuietBefore = SilentPrintErr.exchange(true);
+    InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(3, 0);
     const auto finish = [&] {
         Timings[0] = TickCount32() - start;
         SilentPrintErr = QuietBefore;
+        InRun = false;
     };
     CCapInfoList* caps = UpdSrcNode ? UpdSrcNode->GetCapInfoList() : nullptr;
     CDbHandle* handle = UpdDstFolder ? UpdDstFolder->GetDbHandle() : nullptr;

@@ -4,7 +4,9 @@
 
 #include "ImportTestUtil.h"
 #include "io/ReadingDlg.h"
+#include "query/handle/DbUserModel.h"
 #include "rtl/CFormat.h"
+#include "users/QvUser.h"
 
 using importtest::Encode;
 
@@ -261,6 +263,28 @@ TEST_F(ReadingTh, RowLimitSkipRowsFlagsAndFolderCondition) {
         EXPECT_EQ(w->SuccessCount, 2);
         EXPECT_EQ(Rows(), (std::vector<std::string>{"2|B|60", "3|C|70"}));
     }
+}
+
+// A user logged in without a user database: his ids are what the owner columns receive.
+struct LoggedInUser : CQvUser {
+    LoggedInUser() {
+        Valid = true;
+        UserId = "5";
+        GroupId = "7";
+    }
+};
+
+TEST_F(ReadingTh, RowsAddedForALoggedInUserCarryHisOwnerIds) {
+    MakeTable("売上", {{"伝票番号", OxrTypeInt}, {"__PU_OWNER_ID__", OxrTypeInt}, {"__PU_GROUP_ID__", OxrTypeInt}});
+    names.resize(1);  // the file feeds only the number
+    LoggedInUser user;
+    SetDbUserModel(&user);
+    RthRecsCountMax = 2;
+    auto w = Worker(Write("own.csv", "1\r\n2\r\n3\r\n"));
+    Run(*w);
+    names = {"伝票番号", "__PU_OWNER_ID__", "__PU_GROUP_ID__"};
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|5|7", "2|5|7", "3|5|7"}));
+    SetDbUserModel(nullptr);
 }
 
 TEST_F(ReadingTh, ADescriptorBeyondTheFieldsGetsAnEmptyValue) {
