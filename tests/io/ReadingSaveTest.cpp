@@ -20,6 +20,15 @@ protected:
             rows.Add(row);
         }
     }
+    // Aims the worker of dialog at saving rows into the table 集計.
+    void AimSave(TReadingDlg& dialog, CStringsList& rows) {
+        TReadingTh* w = dialog.Worker();
+        w->Mode = TReadingTh::ModeSaveSum;
+        w->TableName = "集計";
+        w->SumRecFileList = folder.GetDbHandle()->GetRecFileList();
+        w->SumRows = &rows;
+        w->LogMemo = &memo;
+    }
 };
 
 TEST_F(ReadingSave, SummaryRowsGoIntoTheMappedColumns) {
@@ -31,13 +40,9 @@ TEST_F(ReadingSave, SummaryRowsGoIntoTheMappedColumns) {
     AddRows(rows, {{"関東", "3", "300"}, {"関西", "1"}});
     for (bool mapped : {false, true}) {
         TReadingDlg dialog;
-        TReadingTh* w = dialog.Worker();
-        w->Mode = TReadingTh::ModeSaveSum;
-        w->TableName = "集計";
-        w->SumRecFileList = folder.GetDbHandle()->GetRecFileList();
-        w->SumRows = &rows;
+        AimSave(dialog, rows);
         // Summary column 1 (the count) is not mapped.
-        if (mapped) w->SumMapping = {{&region, &sumRegion}, {nullptr, &sumCount}, {&amount, &sumAmount}};
+        if (mapped) dialog.Worker()->SumMapping = {{&region, &sumRegion}, {nullptr, &sumCount}, {&amount, &sumAmount}};
         dialog.SetCaption("保存中・・・");
         dialog.RunWithoutShowing();
         EXPECT_EQ(dialog.SuccessCount, mapped ? 2 : 0);
@@ -53,13 +58,8 @@ TEST_F(ReadingSave, AFailingSummaryRowStopsAndTakesBackTheRowsBefore) {
     CStringsList rows;
     AddRows(rows, {{"関東"}, {"関西"}, {"関東"}, {"九州"}});
     TReadingDlg dialog;
-    TReadingTh* w = dialog.Worker();
-    w->Mode = TReadingTh::ModeSaveSum;
-    w->TableName = "集計";
-    w->SumRecFileList = folder.GetDbHandle()->GetRecFileList();
-    w->SumRows = &rows;
-    w->SumMapping = {{&region, &sumRegion}};
-    w->LogMemo = &memo;
+    AimSave(dialog, rows);
+    dialog.Worker()->SumMapping = {{&region, &sumRegion}};
     dialog.RunWithoutShowing();
     EXPECT_EQ(dialog.ErrorCount, 1);
     EXPECT_EQ(dialog.SuccessCount, 0);
