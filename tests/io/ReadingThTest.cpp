@@ -188,15 +188,17 @@ TEST_F(ReadingTh, AnAbortTakesBackOrKeepsWhatWasStored) {
 
 TEST_F(ReadingTh, UpdateOrAddByAQuotedConditionTouchesOnlyItsOwnRecord) {
     MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
-              {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}, {"C4", "四"}, {"X", "エックス"}});
-    auto w = Worker(Write("upd.csv", "C1,壱\r\nC2,弐\r\nC3,参\r\nC4,肆\r\nC5,伍\r\nX' OR '1'='1,悪\r\n"),
+              {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}, {"C4", "四"}, {"X", "エックス"}, {"Z2", "ゼット"}});
+    // A quote never widens the condition, and "$(" in a value is never run: Z$(strlen('ab')) is not Z2.
+    auto w = Worker(Write("upd.csv", "C1,壱\r\nC2,弐\r\nC3,参\r\nC4,肆\r\nC5,伍\r\nX' OR '1'='1,悪\r\n"
+                                     "Z$(strlen('ab')),式\r\n"),
                     CReadCsvParam::OpUpdateAdd);
     w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
     Run(*w);
     EXPECT_EQ(w->ErrorCount, 0) << memo.CommaText().str();
-    EXPECT_EQ(w->SuccessCount, 6);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|弐", "C3|参", "C4|肆", "X|エックス", "C5|伍",
-                                                "X' OR '1'='1|悪"}));
+    EXPECT_EQ(w->SuccessCount, 7);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|弐", "C3|参", "C4|肆", "X|エックス", "Z2|ゼット", "C5|伍",
+                                                "X' OR '1'='1|悪", "Z$(strlen('ab'))|式"}));
 }
 
 TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
