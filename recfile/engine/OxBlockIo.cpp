@@ -28,9 +28,10 @@ int IoFail(OxIoRequest& rq, int flag, int code) {
 }
 int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? errno : EIO); }
 
-// After reading a whole data block: walks its records and cuts the record count (and the free bytes)
-// back to what the block really holds, so a damaged block never leads a search past its end.
-void CheckDataBlock(uint8_t* b, int len) {
+// After reading a whole data block: walks its records; false when its record count runs past its end (or
+// a record is longer than any can be), which is damage: reading on would hand back bytes that are no
+// record. Sets the free bytes from the walk.
+bool CheckDataBlock(uint8_t* b, int len) {
     int count = GetI16(b + db::Count);
     int off = db::Records;
     int walked = 0;
@@ -44,10 +45,11 @@ void CheckDataBlock(uint8_t* b, int len) {
         ++walked;
     }
     if (walked < count) {
-        PutU16(b + db::Count, static_cast<uint32_t>(walked));
         ++st_OX_err_check_ar[0];
+        return false;
     }
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
+    return true;
 }
 
 // Reads len bytes at off through the file's mapping (PeekAt), going on after short reads; 0 or -1 (errno
@@ -118,7 +120,8 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
-        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
+        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize && !CheckDataBlock(buf, len))
+            return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
         if (!rq.cacheOn) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
@@ -190,12 +193,14 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
 }
 
 // Takes the file lock and starts a change: a journal left by a writer that died is applied first (the lock
-// is given back when that fails), then writes wait in the cache until the lock is released.
-int DoLock(OxIoRequest& rq) {
+// is given back when that fails), then writes wait in the cache until the lock is released. Without wait
+// a lock held elsewhere fails at once (OXE_LOCK_TIMEOUT).
+int DoLock(OxIoRequest& rq, bool wait) {
     if (rq.readOnly || rq.cacheOn) return 0;
     for (int attempt = 1;; ++attempt) {
         errno = 0;
-        if (rq.main->LockRange(0, 1, true)) break;
+        if (rq.main->LockRange(0, 1, wait)) break;
+        if (!wait && errno == EAGAIN) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
         if (errno != EDEADLK) return IoFailErrno(rq);
         if (attempt >= IoRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
         WinSleep(IoRetryMs);
@@ -307,7 +312,8 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
         r = DoWrite(rq, pos, buf, len);
         break;
     case OX_IO_LOCK:
-        r = DoLock(rq);
+    case OX_IO_TRYLOCK:
+        r = DoLock(rq, op == OX_IO_LOCK);
         break;
     case OX_IO_UNLOCK:
         r = DoUnlock(rq);

@@ -14,7 +14,16 @@ namespace ox {
 extern int IoRetries;
 extern uint32_t IoRetryMs;
 
-enum OxIoOp { OX_IO_OPEN = 0, OX_IO_CLOSE = 2, OX_IO_READ = 4, OX_IO_WRITE = 6, OX_IO_LOCK = 9, OX_IO_UNLOCK = 10 };
+// OX_IO_TRYLOCK: as OX_IO_LOCK, but a lock held elsewhere fails at once with OXE_LOCK_TIMEOUT.
+enum OxIoOp {
+    OX_IO_OPEN = 0,
+    OX_IO_CLOSE = 2,
+    OX_IO_READ = 4,
+    OX_IO_WRITE = 6,
+    OX_IO_LOCK = 9,
+    OX_IO_UNLOCK = 10,
+    OX_IO_TRYLOCK = 11
+};
 
 // Carries out one operation on the request's files; 0, or -1 with OXerr/ERflg set (and copied into the
 // owner). Read and write move len bytes at pos to/from buf. Open opens rq.path in mode; lock and unlock

@@ -60,7 +60,7 @@ struct OxPathBlock {
 
 // The path positions of an index that was current before another (its buffers stay in its own set):
 // kept so that coming back to the index needs no new descent. Valid while the handle wrote nothing and
-// its view of the file did not change since.
+// its view of the file did not change since, and only for a path that was confirmed whole.
 struct OxSavedPath {
     uint32_t pos[kPathSlots] = {};
     uint64_t writes = 0;  // the request's write count when saved
@@ -96,6 +96,11 @@ struct OxHandle {
     bool offsetsOfPath = false;
     int offsetsEnd = 0;
     ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
+    // The block cache's view number under which the current path was read and found whole (no other
+    // process wrote while it was read); with any other number the path's buffers are read anew.
+    uint64_t pathView = ~uint64_t{0};
+    // A read call met a change of another process after its path was confirmed: it starts again.
+    bool viewMoved = false;
     int fileNumber = 0;              // number returned by GetFileHandle_OX
 
     int K() const { return hd.keyBlk; }
