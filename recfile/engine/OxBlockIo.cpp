@@ -124,11 +124,11 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
     if (rq.cacheOn) {
         if (shortEntry) {
             // The batch wrote only the start of this block: its bytes are newer than the file's.
-            OxCacheEntry& e = rq.cache[pos];
+            OxCacheEntry& e = rq.cache.Get(pos);
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
+            if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
                 rq.result = -1;
                 return -1;
             }
@@ -148,7 +148,7 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             ++e->writes;
             return 0;
         }
-        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) {
+        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) {
             // Full: the sorted method writes the whole table back and starts over; the linear method
             // sends this block straight to the file.
             if (UpdSearchMethod_OX == 1) {
@@ -206,7 +206,7 @@ int DoLock(OxIoRequest& rq) {
         return -1;
     }
     rq.journal.Begin();
-    rq.cache.clear();
+    rq.cache.Clear();
     rq.cacheOn = true;
     return 0;
 }
@@ -219,7 +219,7 @@ int DoUnlock(OxIoRequest& rq) {
     if (rq.cacheOn) {
         if (flush_cache(rq) != 0) r = -1;
         rq.cacheOn = false;
-        rq.cache.clear();
+        rq.cache.Clear();
         if (rq.journal.End(rq) != 0) r = -1;
         if (r != 0 && rq.owner) InvalidatePath(rq.owner);
     }
