@@ -66,20 +66,31 @@ int flush_cache(OxIoRequest& rq) {
     }
     rq.cacheOn = false;
     int failed = 0;
-    // The journal takes the bytes every changed block will overwrite first, with one flush for all. The
-    // debugging switch that writes nothing concerns batches only.
+    // The debugging switch that writes nothing concerns batches only.
     bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
     const std::vector<OxCacheEntry*> entries = rq.cache.Ordered();
-    if (write && rq.journal.InChange()) {
-        std::vector<JournalRange> ranges;
-        for (const OxCacheEntry* e : entries)
-            if (e->writes > 0) ranges.push_back(JournalRange{e->pos, static_cast<int>(e->data.size())});
-        if (!ranges.empty() && rq.journal.Protect(rq, ranges) != 0) {
-            rq.journal.MarkFailed();
-            failed = static_cast<int>(ranges.size());
-            write = false;
+    // The changed blocks as they will be stored (scrambled copies where the file keeps them so), and
+    // the part of each that must be written.
+    std::vector<JournalRange> ranges;
+    std::vector<std::vector<uint8_t>> copies;
+    if (write) {
+        copies.reserve(entries.size());
+        for (const OxCacheEntry* e : entries) {
+            if (e->writes <= 0) continue;
+            const int len = static_cast<int>(e->data.size());
+            copies.emplace_back();
+            const uint8_t* stored = stored_image(rq, e->pos, e->data.data(), len, copies.back());
+            ranges.push_back(JournalRange{e->pos, len, stored, {BlockSpan{0, len}}});
         }
     }
+    // The journal takes the bytes every changed block will overwrite first, with one flush for all; a
+    // block of the main file is cut to the runs of bytes that change.
+    if (write && rq.journal.InChange() && !ranges.empty() && rq.journal.Protect(rq, ranges) != 0) {
+        rq.journal.MarkFailed();
+        failed = static_cast<int>(ranges.size());
+        write = false;
+    }
+    size_t next = 0;
     for (OxCacheEntry* entry : entries) {
         OxCacheEntry& e = *entry;
         if (st) {
@@ -87,7 +98,10 @@ int flush_cache(OxIoRequest& rq) {
             st[6] += e.hits;
         }
         if (e.writes > 0 && write) {
-            if (blk_io(rq, OX_IO_WRITE, e.pos, e.data.data(), static_cast<int>(e.data.size())) != 0) ++failed;
+            const JournalRange& r = ranges[next++];
+            ++st_OX_f_io_ar[5];
+            ++rq.writes;
+            if (write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) ++failed;
             else if (st) ++st[7];
         }
     }
