@@ -40,7 +40,7 @@ struct Settings : ::testing::Test {
     AnsiString IniName() const { return Base() + ".ini"; }
     // Starts a window on the base path whose settings file holds text (none when text is null).
     std::unique_ptr<TFormMain> Start(const char* text, std::vector<AnsiString> extra = {}) {
-        if (text) EXPECT_TRUE(WriteWholeFile(IniName(), text));
+        if (text) { EXPECT_TRUE(WriteWholeFile(IniName(), text)); }
         std::vector<AnsiString> args{Base()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto w = std::make_unique<TFormMain>(args, AnsiString((dir.path().toStdString() + "/talvenor").c_str()));
