@@ -42,8 +42,8 @@ int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8
 // The name of extension file n of the request's main file.
 AnsiString ext_file_name(const OxIoRequest& rq, int n);
 
-// Inserts or refreshes the block in the sorted cache and raises its write count; the entry's index, or
-// -1 when the cache is full.
+// Inserts or refreshes the block in the change's cache and raises its write count; 0, or -1 when the cache
+// is full.
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
 // Writes every changed cache entry in position order and empties the cache; the number of failed writes.
 int flush_cache(OxIoRequest& rq);
