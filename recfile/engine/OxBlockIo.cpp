@@ -127,11 +127,11 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
     if (rq.cacheOn) {
         if (shortEntry) {
             // The batch wrote only the start of this block: its bytes are newer than the file's.
-            OxCacheEntry& e = rq.cache[pos];
+            OxCacheEntry& e = rq.cache.Get(pos);
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
+            if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
                 rq.result = -1;
                 return -1;
             }
@@ -151,7 +151,7 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             ++e->writes;
             return 0;
         }
-        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) {
+        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) {
             // Full: the sorted method writes the whole table back and starts over; the linear method
             // sends this block straight to the file.
             if (UpdSearchMethod_OX == 1) {
@@ -163,33 +163,18 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         }
         if (put_cache(rq, pos, buf, len) == 0) return 0;
     }
+    const uint8_t* stored = stored_image(rq, pos, buf, len, rq.scratch);
     // A block of a change may overwrite bytes only once the journal holds them.
-    if (rq.journal.InChange() && rq.journal.Protect(rq, {JournalRange{pos, len}}) != 0) {
-        rq.journal.MarkFailed();
-        rq.result = -1;
-        return -1;
+    if (rq.journal.InChange()) {
+        std::vector<JournalRange> range{JournalRange{pos, len, stored, {}}};
+        if (rq.journal.Protect(rq, range) != 0) {
+            rq.journal.MarkFailed();
+            rq.result = -1;
+            return -1;
+        }
+        return write_spans(rq, pos, buf, stored, len, range[0].spans);
     }
-    long long off = 0;
-    RandomAccessFile* f = get_blk_fd(rq, pos, off);
-    if (!f) return -1;
-    const uint8_t* out = buf;
-    if (Scrambled(rq, pos, buf, len)) {
-        if (static_cast<int>(rq.scratch.size()) < len) rq.scratch.resize(len);
-        std::memcpy(rq.scratch.data(), buf, len);
-        ScrambleBlock(rq.scratch.data(), len, pos, rq.owner->hd.salt);
-        out = rq.scratch.data();
-    }
-    if (rq.journal.InChange()) rq.journal.Written(pos);
-    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
-    const bool ok = WriteFully(f, off, out, len) == 0;
-    const int savedErrno = errno;
-    rq.blocks.Written(pos, buf, len, ok);
-    errno = savedErrno;
-    if (!ok) {
-        rq.journal.MarkFailed();
-        return IoFailErrno(rq);
-    }
-    return 0;
+    return write_spans(rq, pos, buf, stored, len, {BlockSpan{0, len}});
 }
 
 // Takes the file lock and starts a change: a journal left by a writer that died is applied first (the lock
@@ -211,7 +196,7 @@ int DoLock(OxIoRequest& rq, bool wait) {
         return -1;
     }
     rq.journal.Begin();
-    rq.cache.clear();
+    rq.cache.Clear();
     rq.cacheOn = true;
     return 0;
 }
@@ -224,7 +209,7 @@ int DoUnlock(OxIoRequest& rq) {
     if (rq.cacheOn) {
         if (flush_cache(rq) != 0) r = -1;
         rq.cacheOn = false;
-        rq.cache.clear();
+        rq.cache.Clear();
         if (rq.journal.End(rq) != 0) r = -1;
         if (r != 0 && rq.owner) InvalidatePath(rq.owner);
     }
@@ -240,6 +225,35 @@ int DoUnlock(OxIoRequest& rq) {
 bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&
            IsScrambledKind(buf[0], buf[1]);
+}
+
+const uint8_t* stored_image(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len,
+                            std::vector<uint8_t>& copy) {
+    if (!Scrambled(rq, pos, buf, len)) return buf;
+    if (static_cast<int>(copy.size()) < len) copy.resize(static_cast<size_t>(len));
+    std::memcpy(copy.data(), buf, static_cast<size_t>(len));
+    ScrambleBlock(copy.data(), len, pos, rq.owner->hd.salt);
+    return copy.data();
+}
+
+int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8_t* stored, int len,
+                const std::vector<BlockSpan>& spans) {
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(rq, pos, off);
+    if (!f) return -1;
+    if (rq.journal.InChange()) rq.journal.Written(pos);
+    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    bool ok = true;
+    for (size_t i = 0; i < spans.size() && ok; ++i)
+        ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    const int savedErrno = errno;
+    rq.blocks.Written(pos, plain, len, ok);
+    errno = savedErrno;
+    if (!ok) {
+        rq.journal.MarkFailed();
+        return IoFailErrno(rq);
+    }
+    return 0;
 }
 
 AnsiString ext_file_name(const OxIoRequest& rq, int n) { return ExtFileName(rq.path, n); }

@@ -69,7 +69,7 @@ int UpdBgn_OX(OxHandle* h) {
     // A writer's cache is on with the lock (and may hold the blocks of a Lock_OX span already); a
     // read-only file has only the batch to turn it on.
     if (!rq.cacheOn) {
-        rq.cache.clear();
+        rq.cache.Clear();
         rq.cacheOn = true;
     }
     rq.batchOn = true;

@@ -55,8 +55,8 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
         // is its own (the header write at the change's end becomes the view). Until it wrote one, the file's
         // image is compared with the view, as another writer may have changed the file before the lock.
         // (A read-only file's batch turns the cache on without the lock.)
-        const auto own = rq.cache.find(0);
-        if (own != rq.cache.end() && own->second.writes > 0) return true;
+        const OxCacheEntry* own = rq.cache.Find(0);
+        if (own && own->writes > 0) return true;
         const bool settled = !rq.readOnly || FileQuiet(rq);
         if (blocks.SameView(img, len)) {
             if (settled) blocks.Settle();

@@ -56,7 +56,7 @@ TEST(OxBlockIo, FullCacheIsWrittenBackBeforeTheThirdBlock) {
     EXPECT_EQ(fs.Writes(), before);
     ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
     EXPECT_EQ(fs.Writes(), before + 2);
-    EXPECT_EQ(rq.cache.size(), 1u);
+    EXPECT_EQ(rq.cache.Size(), 1u);
     ASSERT_EQ(UpdEnd_OX(f.h), 0);
     EXPECT_EQ(fs.Writes(), before + 3);
     std::vector<uint8_t> back(1024);
