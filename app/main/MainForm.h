@@ -18,6 +18,7 @@
 class CCapInfoList;
 class CDbFolder;
 class CGridUtil;
+class CLiveRows;
 class CListViewRecids;
 class CRuleFolder;
 class CTopRuleFolder;
@@ -227,6 +228,10 @@ public:
     int GridFixedRow = 0;
     // The node selected before the current selection change; only compared, never read (it may be gone).
     TTreeNode* ChangingNode = nullptr;
+    // The rows a running fetch shows meanwhile (app/search/MainFormLive.cpp), and when the last search
+    // first showed rows: milliseconds from the folder click, -1 when it showed none before its end.
+    std::unique_ptr<CLiveRows> LiveRows;
+    int FirstPageMs = -1;
 
     // ---- The search road (app/search/MainFormSearch.cpp)
     // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
@@ -242,6 +247,13 @@ public:
     // Forgets the shown result, the rows kept for narrowing and every run-time folder the road points to
     // (the tree is about to be cleared or the root replaced).
     void ClearSearchState();
+
+    // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
+    // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the
+    // grid, later ones add the new rows; taken is the count to show, startTick the search's start.
+    void ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick);
+    // The fetch ended: the grid is about to show the final result, the live rows are forgotten.
+    void EndLiveRows();
 
     // ---- The result views (app/search/MainFormView.cpp)
     void TabControl1Change();
