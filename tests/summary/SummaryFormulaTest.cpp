@@ -298,3 +298,74 @@ TEST(SummaryFormula, OverflowEndsThePassKeepingTheCellsComputed) {
     EXPECT_EQ(f.Column(3), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"EOverflow|EvalFreeCols():オーバーフロー例外が発生しました"}));
 }
+
+TEST(SummaryFormula, CrossColumnsSeeTheirViewpointValueAndTheirOwnAggregate) {
+    FormulaFixture f;
+    f.Source("店");
+    f.Source("期");
+    f.Source("金額", 1);
+    f.View("店");
+    f.View("期")->Name = "四半期";
+    f.Agg("金額", kSum, "金額");
+    f.Formula("倍", "金額 * 2");
+    f.Formula("名", "四半期", CCapInfo::TypeText);
+    f.Reset();
+    f.Add({"a", "Q1", "1"});
+    f.Add({"a", "Q2", "2"});
+    f.Add({"b", "Q1", "10"});
+    f.Add({"b", "Q2", "20"});
+    f.Finish();
+    f.sum.CrossNum = 1;
+    f.sum.SetFlagCross(1);
+    CStringsList* rows = f.sum.GetCrossVisible();
+    ASSERT_EQ(rows->Count(), 2);
+    std::map<std::string, std::vector<std::string>> byHeading;
+    for (int c = 0; c < f.sum.CrossCaps.Count(); ++c) {
+        const CCapInfo* cap = f.sum.CrossCaps.Get(c);
+        const std::string rowName = cap->RowNames && cap->RowNames->Count() > 1 ? cap->RowNames->Strings(1).str() : "";
+        for (int r = 0; r < rows->Count(); ++r)
+            byHeading[cap->Name.str() + "/" + rowName].push_back(CCapInfo::StripES(rows->Get(r)->Strings(c)).str());
+    }
+    EXPECT_EQ(byHeading["倍/Q1"], (std::vector<std::string>{"2", "20"}));
+    EXPECT_EQ(byHeading["倍/Q2"], (std::vector<std::string>{"4", "40"}));
+    EXPECT_EQ(byHeading["名/Q2"], (std::vector<std::string>{"Q2", "Q2"}));
+}
+
+TEST(SummaryFormula, EqualHeadingsResolveToTheNearestWithoutViewpointBetween) {
+    FormulaFixture f;
+    f.Source("a");
+    f.Source("b");
+    f.Source("v", 1);
+    f.Agg("v", kSum, "X");      // 0
+    f.View("a");                // 1
+    f.Agg("v", kCount, "Y");    // 2
+    f.Agg("v", kMax, "Z");      // 3
+    f.View("b");                // 4
+    f.Agg("v", kMin, "Z");      // 5
+    f.Reset();
+    // Headings made unique by the summary are put back for the resolution test.
+    CCapInfoList* caps = f.sum.Caps;
+    caps->Get(5)->Name = "Z";
+    caps->Get(0)->Name = "Y";
+    CSumMacro m(&f.sum);
+    m.SetSmCaps(caps);
+    m.CurCap = caps->Get(3);
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "Z", 0), 3);  // the current column itself
+    // From 3, Y at 2 is one back; Y at 0 lies behind a viewpoint.
+    m.CurCap = caps->Get(3);
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "Y", 0), 2);
+    m.CurCap = caps->Get(1);
+    // From the viewpoint at 1: Y at 0 lies back past the viewpoint itself, Y at 2 forward past none.
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "Y", 0), 2);
+    m.CurCap = caps->Get(4);
+    // Likewise from the viewpoint b: Z at 5 is not separated from it, Z at 3 is.
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "Z", 0), 5);
+    // X at 0 and X at 5 seen from 2: both past one viewpoint, the nearer one wins.
+    caps->Get(0)->Name = "X";
+    caps->Get(5)->Name = "X";
+    m.CurCap = caps->Get(2);
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "X", 0), 0);
+    m.CurCap = nullptr;
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "Z", 0), 3);
+    EXPECT_EQ(CSummaryMod::SmGetColmIndex_a(&m, "ない", 0), -1);
+}
