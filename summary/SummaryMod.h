@@ -127,8 +127,8 @@ public:
     void AdjustSortKey_a(CCapInfoList* keys);
     void AdjustSortKey_b(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps);
     void AdjustSortKey_c(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps, bool totalView);
-    // After sorting: group heads into each group's first row, and the final sort by formula columns.
-    // An overflow is reported like Sort's.
+    // After sorting: group heads into each group's first row; after a new sort the formula columns
+    // (EvalFreeCols) and the final sort by formula columns. An overflow is reported like Sort's.
     void PostSort();
     void PostSort_g();
     // The accumulator at a column position of a row of CurDst; null when there is none.
