@@ -1,7 +1,7 @@
 // CSumMacro: construction, the interpreter's hooks and the evaluation entry points.
-#include "folders/columns/CapInfo.h"
 #include "summary/SumMacro.h"
 
+#include "folders/columns/CapInfo.h"
 #include "script/QvStrMacro.h"
 #include "summary/SummaryMod.h"
 

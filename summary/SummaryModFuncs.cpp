@@ -1,10 +1,10 @@
 // Summary model: the summary functions' dispatch by name, the value of a bare name in a summary formula
 // and the resolution of headings to captions.
-#include "folders/columns/CapInfo.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/AnsiString.h"
 #include "summary/CroCap.h"

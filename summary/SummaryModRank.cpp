@@ -1,9 +1,9 @@
 // Summary model: ranks of a column's values over the whole summary, running totals and shares over a
 // range of rows.
-#include "folders/columns/CapInfo.h"
 #include <algorithm>
 #include <vector>
 
+#include "folders/columns/CapInfo.h"
 #include "rtl/FloatOverflow.h"
 #include "summary/SumFuncFrame.h"
 #include "summary/SumMacro.h"

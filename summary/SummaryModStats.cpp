@@ -1,12 +1,12 @@
 // Summary model: statistics of a column over the range of rows the current row belongs to: count, sum,
 // average, maximum, minimum and rank within the range, population variance and standard deviation,
 // correlation and regression slope.
-#include "folders/columns/CapInfo.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "folders/columns/CapInfo.h"
 #include "query/util/QvuStats.h"
 #include "rtl/FloatOverflow.h"
 #include "summary/SumFuncFrame.h"
