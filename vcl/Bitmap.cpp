@@ -34,6 +34,11 @@ const QImage& TBitmap::Image() {
     return image_;
 }
 
+void TBitmap::SetImage(const QImage& image) {
+    EndPaint();
+    image_ = image;
+}
+
 TColor TBitmap::Pixel(int x, int y) {
     EndPaint();
     if (!image_.valid(x, y)) return clNone;

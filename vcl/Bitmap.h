@@ -22,6 +22,8 @@ public:
     TCanvas& Canvas();
     // The picture as drawn so far.
     const QImage& Image();
+    // Takes a copy of a picture (the drag images and saved screen pixels); keeps its transparency.
+    void SetImage(const QImage& image);
     // The colour of one pixel.
     TColor Pixel(int x, int y);
     // Writes the picture; the file type follows the extension (.png, .bmp, .jpg). False on failure.

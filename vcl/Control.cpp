@@ -4,13 +4,19 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <map>
+
+#include "vcl/Bitmap.h"
 #include "vcl/DragDrop.h"
 #include "vcl/Menus.h"
 #include "vcl/QtText.h"
@@ -220,7 +226,7 @@ void TControl::SetShowHint(bool v) { self_->setToolTipDuration(v ? -1 : 0); }
 
 void TControl::SetCursor(TCursor c) {
     cursor_ = c;
-    mouseWidget_->setCursor(QCursor(static_cast<Qt::CursorShape>(QtCursorShape(c))));
+    mouseWidget_->setCursor(QtCursor(c));
 }
 
 void TControl::SetColor(TColor c) {
@@ -327,4 +333,25 @@ int QtCursorShape(TCursor c) {
         case crHandPoint: return Qt::PointingHandCursor;
         default: return Qt::ArrowCursor;
     }
+}
+
+namespace {
+std::map<TCursor, QCursor>& OwnCursors() {
+    static std::map<TCursor, QCursor> cursors;
+    return cursors;
+}
+}  // namespace
+
+void RegisterCursor(TCursor c, TBitmap& picture, int hotX, int hotY) {
+    QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    OwnCursors()[c] = QCursor(QPixmap::fromImage(image), hotX, hotY);
+}
+
+QCursor QtCursor(TCursor c) {
+    auto it = OwnCursors().find(c);
+    if (it != OwnCursors().end()) return it->second;
+    return QCursor(static_cast<Qt::CursorShape>(QtCursorShape(c)));
 }

@@ -15,6 +15,7 @@
 
 class QWidget;
 class QObject;
+class QCursor;
 class TPopupMenu;
 class TDragObject;
 
@@ -189,3 +190,9 @@ private:
 
 // The Qt cursor shape of a cursor number.
 int QtCursorShape(TCursor c);
+class TBitmap;
+// Registers a cursor of the program's own under number c (above 0): the picture's white pixels are
+// transparent, the hot spot at (hotX, hotY). Screen->Cursors[c] of the class library.
+void RegisterCursor(TCursor c, TBitmap& picture, int hotX, int hotY);
+// The Qt cursor of a cursor number, a registered one included.
+QCursor QtCursor(TCursor c);

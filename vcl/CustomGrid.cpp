@@ -706,6 +706,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     TGridState state = gridState_;
     if (state == gsSelecting) MouseMove(Shift, X, Y);
     gridState_ = gsNormal;
+    releasedState_ = state;
     switch (state) {
         case gsSelecting: Click(); break;
         case gsColSizing: ColWidthsChanged(); break;

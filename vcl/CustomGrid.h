@@ -72,6 +72,9 @@ public:
     TGridRect Selection() const;
     virtual void SetSelection(const TGridRect& r);
     TGridState GridState() const { return gridState_; }
+    // The state the last mouse release ended (gsColSizing after a column was sized); the release handlers
+    // read it, since the grid is back in its normal state when they run.
+    TGridState ReleasedState() const { return releasedState_; }
 
     // Geometry.
     TCanvas& Canvas() { return canvas_; }
@@ -178,6 +181,7 @@ private:
     int topRow_ = 0, leftCol_ = 0;
     TGridCoord current_, anchor_;
     TGridState gridState_ = gsNormal;
+    TGridState releasedState_ = gsNormal;
     int sizingIndex_ = -1, sizingOrigin_ = 0;
     int moveIndex_ = -1, movePos_ = -1;
     TCanvas canvas_;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdlib>
@@ -12,6 +14,22 @@
 #include "vcl/Control.h"
 
 int TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? crDrag : crNoDrop; }
+
+void TDragControlObject::Finished(TObject* target, int x, int y, bool) {
+    if (Control) Control->DoEndDrag(target, x, y);
+}
+
+void TDragImageList::SetDragImage(TBitmap& picture, int hotX, int hotY) {
+    image_.SetImage(picture.Image());
+    hotX_ = hotX;
+    hotY_ = hotY;
+    has_ = true;
+}
+
+void TDragImageList::Clear() {
+    image_.SetImage(QImage());
+    has_ = false;
+}
 
 namespace {
 
@@ -28,6 +46,8 @@ struct DragState {
 };
 
 DragState g;
+// The drag image as a small window without frame that follows the mouse; it lets the mouse through.
+QLabel* g_image = nullptr;
 // Where the mouse was last pressed and last seen, in global coordinates.
 QPoint g_lastPress;
 QPoint g_lastSeen;
@@ -37,7 +57,9 @@ TControl* ControlAt(const QPoint& global) {
     const QWidgetList tops = QApplication::topLevelWidgets();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         QWidget* w = *it;
-        if (!w->isVisible() || !w->geometry().contains(global)) continue;
+        // The drag image under the mouse lets it through.
+        if (!w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents) || !w->geometry().contains(global))
+            continue;
         QWidget* child = w->childAt(w->mapFromGlobal(global));
         return TControl::FromWidget(child ? child : w);
     }
@@ -50,8 +72,33 @@ TObject* SourceObject() {
     return g.object;
 }
 
+void MoveImage(const QPoint& global) {
+    if (!g_image || !g.object) return;
+    TDragImageList* images = g.object->GetDragImages();
+    if (!images) return;
+    g_image->move(global - QPoint(images->HotX(), images->HotY()));
+}
+
+void ShowImage(const QPoint& global) {
+    TDragImageList* images = g.object ? g.object->GetDragImages() : nullptr;
+    if (!images || images->Count() == 0) return;
+    if (!g_image) {
+        g_image = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        g_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        g_image->setWindowOpacity(0.7);
+    }
+    g_image->setPixmap(QPixmap::fromImage(images->Image().Image()));
+    g_image->resize(images->Image().Width(), images->Image().Height());
+    MoveImage(global);
+    g_image->show();
+}
+
+void HideImage() {
+    if (g_image) g_image->hide();
+}
+
 void SetCursorShape(int cursor) {
-    QCursor c(static_cast<Qt::CursorShape>(QtCursorShape(cursor)));
+    QCursor c = QtCursor(cursor);
     if (g.cursorSet)
         QApplication::changeOverrideCursor(c);
     else
@@ -68,6 +115,7 @@ void Start() {
         obj = g.ownObject.get();
     }
     g.object = obj;
+    ShowImage(g_lastSeen);
 }
 
 void Over(const QPoint& global) {
@@ -77,6 +125,7 @@ void Over(const QPoint& global) {
         bool dummy = false;
         g.target->DragOver(SourceObject(), p.X, p.Y, dsDragLeave, dummy);
     }
+    MoveImage(global);
     TDragState state = t == g.target ? dsDragMove : dsDragEnter;
     g.target = t;
     g.accepted = false;
@@ -89,13 +138,13 @@ void Over(const QPoint& global) {
 }
 
 void Finish(bool drop, const QPoint& global) {
-    TControl* source = g.source;
     bool running = g.running;
     TControl* target = drop && g.accepted ? g.target : nullptr;
     TDragObject* object = g.object;
     TObject* sourceObject = running ? SourceObject() : nullptr;
     std::unique_ptr<TDragObject> own = std::move(g.ownObject);
     if (g.cursorSet) QApplication::restoreOverrideCursor();
+    HideImage();
     g = DragState();
     if (!running) return;
     TPoint p{0, 0};
@@ -104,10 +153,17 @@ void Finish(bool drop, const QPoint& global) {
         target->DragDrop(sourceObject, p.X, p.Y);
     }
     object->Finished(target, p.X, p.Y, target != nullptr);
-    source->DoEndDrag(target, p.X, p.Y);
 }
 
 }  // namespace
+
+void TDragObject::HideDragImage() {
+    if (g.object == this) HideImage();
+}
+
+void TDragObject::ShowDragImage() {
+    if (g.object == this && g_image) g_image->show();
+}
 
 namespace DragManager {
 
@@ -165,6 +221,7 @@ void Forget(TControl* control) {
     }
     if (g.source == control) {
         if (g.cursorSet) QApplication::restoreOverrideCursor();
+        HideImage();
         g = DragState();
     }
 }

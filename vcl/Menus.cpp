@@ -17,16 +17,45 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::Update() {
+    if (linked_) {
+        FollowAction();
+        return;
+    }
     action_->setSeparator(IsSeparator());
     action_->setText(ToQString(caption_));
-    action_->setCheckable(checked_);
+    action_->setCheckable(checked_ || RadioItem);
     action_->setChecked(checked_);
     action_->setEnabled(enabled_);
     action_->setVisible(visible_);
 }
 
+void TMenuItem::SetAction(TAction* action, const AnsiString& caption) {
+    linked_ = action;
+    ownCaption_ = !caption.IsEmpty();
+    if (ownCaption_) caption_ = caption;
+    if (!action) return;
+    if (!ownCaption_) caption_ = action->Caption();
+    QObject::connect(action->QtAction(), &QAction::changed, action_, [this] { FollowAction(); });
+    FollowAction();
+}
+
+void TMenuItem::FollowAction() {
+    const QAction* a = linked_->QtAction();
+    if (!ownCaption_) caption_ = linked_->Caption();
+    action_->setSeparator(false);
+    action_->setText(ToQString(caption_));
+    action_->setShortcut(a->shortcut());
+    action_->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
+    action_->setToolTip(a->toolTip());
+    action_->setCheckable(a->isCheckable());
+    action_->setChecked(a->isChecked());
+    action_->setEnabled(enabled_ && a->isEnabled());
+    action_->setVisible(visible_ && a->isVisible());
+}
+
 void TMenuItem::SetCaption(const AnsiString& v) {
     caption_ = v;
+    if (linked_) ownCaption_ = true;
     Update();
 }
 void TMenuItem::SetChecked(bool v) {
@@ -59,6 +88,16 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
 }
 
 void TMenuItem::Click() {
+    if (RadioItem && parent_) {
+        for (auto& sibling : parent_->items_)
+            if (sibling->RadioItem && sibling->GroupIndex == GroupIndex) sibling->SetChecked(sibling.get() == this);
+    }
+    if (linked_) {
+        // Qt toggled a checkable item itself; the action decides the mark.
+        FollowAction();
+        linked_->Execute();
+        return;
+    }
     if (OnClick) OnClick(this);
 }
 
@@ -69,8 +108,6 @@ void TMenuItem::FillMenu(QMenu* menu) {
             sub->setEnabled(item->Enabled());
             sub->menuAction()->setVisible(item->Visible());
             item->FillMenu(sub);
-        } else if (item->LinkedAction()) {
-            menu->addAction(item->LinkedAction()->QtAction());
         } else {
             menu->addAction(item->Action());
         }

@@ -26,6 +26,9 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
     bool IsSeparator() const { return caption_ == "-"; }
+    // A radio item: choosing it checks it and unchecks the radio items of the same group beside it.
+    bool RadioItem = false;
+    int GroupIndex = 0;
     intptr_t Tag = 0;
     AnsiString Name;
     TNotifyEvent OnClick;
@@ -41,10 +44,12 @@ public:
     void Clear();
     int IndexOf(const TMenuItem* item) const;
     TMenuItem* Parent() const { return parent_; }
-    // Runs the click handler, as choosing the item does.
+    // Runs the click handler (or the action the item points to), as choosing the item does.
     void Click();
-    // Points the item to an action: it then shows the action's caption and state and runs the action.
-    void SetAction(TAction* action) { linked_ = action; }
+    // Points the item to an action: it then shows the action's state and runs the action. It shows the
+    // action's caption unless caption is given (an item that names the action in its own words). An item
+    // disabled or hidden by itself stays so whatever the action's state.
+    void SetAction(TAction* action, const AnsiString& caption = AnsiString());
     TAction* LinkedAction() const { return linked_; }
 
     // The Qt action of this item (a sub-menu's action when it has items).
@@ -54,6 +59,8 @@ public:
 
 private:
     void Update();
+    // Takes the linked action's state (and caption unless the item has its own).
+    void FollowAction();
 
     AnsiString caption_;
     bool checked_ = false;
@@ -61,6 +68,7 @@ private:
     bool visible_ = true;
     TMenuItem* parent_ = nullptr;
     TAction* linked_ = nullptr;
+    bool ownCaption_ = false;
     std::vector<std::unique_ptr<TMenuItem>> items_;
     QAction* action_;
 };

@@ -49,6 +49,18 @@ TAlignment AlignmentOf(int code) { return code == 1 ? taCenter : code == 2 ? taR
 int CGridUtil::FirstDataCol() const { return Grid->FixedCols() - Grid->FixedDatCols(); }
 int CGridUtil::FirstDataRow() const { return Grid->FixedRows() - Grid->FixedDatRows(); }
 
+int CGridUtil::DataIndexOf(int GridIndex) const {
+    const int first = Exchanged ? FirstDataCol() : FirstDataRow();
+    if (GridIndex < first) return -1;
+    const int limit = Exchanged ? Grid->ColCount() : Grid->RowCount();
+    if (GridIndex < limit) {
+        const intptr_t stored = Exchanged ? ObjTag(Grid->Objects(GridIndex, FirstDataRow()))
+                                          : ObjTag(Grid->Objects(FirstDataCol(), GridIndex));
+        if (stored >= 0) return static_cast<int>(stored);
+    }
+    return GridIndex - first;
+}
+
 void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStringsList* Rows) {
     // 1. Park the handlers and the painting; everything below is undone on every path.
     ViewType = viewType;

@@ -53,6 +53,10 @@ public:
     // rows whose blanking depends on the top row. GridTopRow and GridFixedRow are the host's records.
     void PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& GridTopRow, int& GridFixedRow);
 
+    // The view row that grid row GridRow (exchanged: grid column) shows: the index stored when it was
+    // written, else counted from the first data row; -1 before the first data row.
+    int DataIndexOf(int GridIndex) const;
+
     // The rows of the last fill (the caption list on the grid's Tag points to them).
     CStringsList* FilledRows() const { return rows_; }
 

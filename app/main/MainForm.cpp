@@ -28,7 +28,9 @@
 #include "vcl/controls/TreeView.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
+#include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
+#include "app/views/GridCaps.h"
 
 TFormMain* FormMain = nullptr;
 TAboutBox* st_abox = nullptr;
@@ -76,6 +78,9 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
 
 TFormMain::~TFormMain() {
     if (!destroyed_) FormDestroy();
+    FilteredList->Clear();
+    GridCaps::DeleteCap(CopyCapInfo);
+    CopyCapInfo = nullptr;
     SortKeyClear();
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
@@ -107,8 +112,19 @@ void TFormMain::BuildWindow() {
     MenuBar1->Name = "MenuBar1";
     ToolBar1 = new TToolBar(CoolBar1);
     ToolBar1->Name = "ToolBar1";
+    ToolBar4 = new TToolBar(CoolBar1);
+    ToolBar4->Name = "ToolBar4";
+    ToolBar5 = new TToolBar(CoolBar1);
+    ToolBar5->Name = "ToolBar5";
     ToolBar3 = new TToolBar(CoolBar1);
     ToolBar3->Name = "ToolBar3";
+    for (TToolBar* bar : {MenuBar1, ToolBar5}) {
+        bar->Font().SetName("Meiryo UI");
+        bar->Font().SetHeight(-12);
+    }
+    // The classic menu exists only as the buttons of MenuBar1.
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->Hide();
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->SetAlign(alBottom);
@@ -150,48 +166,4 @@ void TFormMain::BuildWindow() {
     RefGrid = new TStringGridEx(TabControl1->Page());
     RefGrid->Name = "RefGrid";
     RefGrid->Hide();
-}
-
-void TFormMain::BuildActions() {
-    ActionList1 = std::make_unique<TActionList>();
-    FileSaveFol = ActionList1->Add("FileSaveFol", "フォルダ情報の保存(&S)", "フォルダ情報の保存");
-    FileExit = ActionList1->Add("FileExit", "終了(&X)", "タルベノールの終了");
-    FileLog = ActionList1->Add("FileLog", "ログ表示", "ログ表示");
-    HelpAbout = ActionList1->Add("HelpAbout", "バージョン情報(&V)", "バージョン情報の表示");
-    SetLooks = ActionList1->Add("SetLooks", "外見の設定(&L)", "外見の設定");
-    FileSaveFol->SetEnabled(false);
-    FileLog->SetVisible(false);
-    FileSaveFol->OnExecute = [this](TObject*) { FileSaveFolExecute(); };
-    FileExit->OnExecute = [this](TObject*) { FileExitExecute(); };
-    FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
-    HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
-    SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
-
-    auto item = [](TAction* action) {
-        auto* it = new TMenuItem;
-        if (action) it->SetAction(action);
-        else it->SetCaption("-");
-        return it;
-    };
-    auto menu = [&](const char* caption, std::initializer_list<TAction*> actions) {
-        auto* top = new TMenuItem;
-        top->SetCaption(caption);
-        for (TAction* a : actions) top->Add(item(a));
-        MainMenu2->Items()->Add(top);
-    };
-    menu("ファイル", {FileSaveFol, nullptr, FileExit});
-    menu("表示", {FileLog, SetLooks});
-    menu("ヘルプ", {HelpAbout});
-    MainMenu2->Rebuild();
-
-    ToolBar1->AddButton(FileExit);
-    ToolBar3->AddButton(HelpAbout);
-    for (int i = 0; i < MainMenu2->Items()->Count(); ++i) MenuBar1->AddMenuButton(MainMenu2->Items()->Items(i));
-    CoolBar1->AddBand(MenuBar1);
-    CoolBar1->AddBand(ToolBar1);
-    CoolBar1->AddBand(ToolBar3);
-    // The menu bar is the window's own; the menu as a tool bar and the classic layout's help bar stay hidden.
-    MenuBar1->Hide();
-    ToolBar3->Hide();
-    CoolBar1->ArrangeBands();
 }

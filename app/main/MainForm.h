@@ -4,6 +4,7 @@
 // Its state is what the window's commands work on; the fields follow the window's design names.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
+#include "vcl/GridTypes.h"
 #include "vcl/controls/TreeView.h"
 
+class CCapInfo;
 class CCapInfoList;
 class CDbFolder;
 class CGridUtil;
@@ -32,6 +35,10 @@ class TCoolBar;
 class TIniFile;
 class TImageList;
 class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TQvDragObject;
+class TMemoryStream;
 class TPanel;
 class TSplitter;
 class TStatusBar;
@@ -43,7 +50,15 @@ class TTreeView;
 
 // Private messages of the main window.
 constexpr int WM_APP = 0x8000;
-constexpr int WM_SHOWED = WM_APP + 0x37;  // continues the start-up inside the message loop
+constexpr int WM_SHOWED = WM_APP + 0x37;     // continues the start-up inside the message loop
+constexpr int WM_CARDCLOSED = WM_APP + 0x38;  // a card window has saved and closed
+constexpr int WM_SELEFOLDER = WM_APP + 0x39;  // selects the folder path a script left
+
+// One tab's grid selection and top row, rows counted from the first row below the fixed rows.
+struct TTabGridMemory {
+    TGridRect Selection;
+    int TopRow = 0;
+};
 
 class TFormMain : public TForm {
 public:
@@ -58,6 +73,9 @@ public:
     TToolBar* MenuBar1;  // the menu as a tool-bar row, shown when the settings hide the menu bar
     TToolBar* ToolBar1;
     TToolBar* ToolBar3;
+    TToolBar* ToolBar4;
+    TToolBar* ToolBar5;
+    TMainMenu* MainMenu1;  // the classic layout, shown as the tool bar MenuBar1
     TPanel* Panel1;
     TTreeView* TreeView1;
     TSplitter* Splitter3;
@@ -69,13 +87,34 @@ public:
     TStatusBar* StatusBar1;
     std::unique_ptr<TImageList> ImageList1;
     std::unique_ptr<TActionList> ActionList1;
-    TAction* FileSaveFol;
-    TAction* FileExit;
-    TAction* FileLog;
-    TAction* HelpAbout;
-    TAction* SetLooks;
-    TAction* SplitTreeView;
-    TAction* ShowTreeView;
+    // The actions by category (app/main/MainFormActions.cpp holds the catalogue).
+    TAction *OpeEdit, *OpeAdd, *OpeDelete, *OpeCsv, *OpeCsvGet, *OpeContinue, *OpeRefresh, *OpeFixCol, *OpeFixRow,
+        *OpeExchColRow, *OpeGridNum, *OpeWriteHtml, *OpeCmpSum, *OpeOpenDoc, *OpeRatio, *OpeRatioMenu,
+        *OpeCrossMenu, *OpeCrossRevMenu, *OpeCard, *OpeCross, *OpeCrossRev, *OpeMultiForm, *OpeCrossInc,
+        *OpeCrossDec, *OpeArrangeSumCol, *OpeArrangeSumWay, *OpeBasket, *OpeColToSiten, *OpeColToFol,
+        *OpeColToEnumFol, *OpeColHide, *OpeColToYear, *OpeColToMonth, *OpeColToDay, *OpeColToWeekDay,
+        *OpeColToYearMonth, *OpeColToBusiYear, *OpeColToQuarter, *OpeFind;
+    TAction *SCapEdit, *SCapIns, *SCapDelete, *SCapAddNum, *SCapAddMin, *SCapAddMax, *SCapAddRange, *SCapAddSum,
+        *SCapAddAve, *SCapAddVariance, *SCapAddStdDevi, *SCapAddRank, *SCapAddAccumulated, *SCapAddAccRate,
+        *SCapAddRate, *SCapAddZougenH, *SCapAddZougenK, *SCapCopy, *SCapPaste, *SCapHide, *SCapSelect,
+        *SCapAddSubRows, *SCapExpand, *SCapShut, *SCapResetSort, *SCapCancelPlural, *SCapSaveSum, *SCapView,
+        *SCapFilter, *SCapFilterBack, *SCapFilterClear, *SCapMark, *SCapYosoku, *SCapAddFol, *SCapAddEnumFol;
+    TAction *SetChartAttr, *SaveChartInfo, *FileSaveChart;
+    TAction *FolEdit, *FolDelete, *FolCut, *FolCopy, *FolPaste, *FolEditCapInfo, *FolDelCapInfo, *FolCreate1,
+        *FolCreate2, *FolCreate3, *FolCreate4, *FolCreate5, *FolCreate6, *FolCreate7, *FolFolWrite, *FolFolRead,
+        *FolRelKensa, *FolChkDat, *FolDoCmd, *FolEditSiki, *FolAssist, *FolBack, *FolForward, *FolUpward;
+    TAction *FileTblList, *FileTblCreate, *FileTblUpdate, *FileTblWrite, *FileTblRead, *FilePrint, *FilePreview,
+        *FileSaveFol, *FileExit, *FileLog, *FileEditUser, *FileEditGroup, *FileAssist;
+    TAction *FlipFlowBox, *SplitTreeView, *ShowTreeView, *ShowRefGrid, *SetLooks;
+    TAction *FlowEdit, *FlowAnd, *FlowOr, *FlowDel, *FlowRev, *FlowCopy;
+    TAction *HelpHelp, *HelpAbout;
+    // Menu items the window changes by themselves.
+    TMenuItem *FolDoCmdDataMM2, *FolDoCmdSumMM2, *Paste27, *Paste27MM2, *SCapOpeMI, *OpeColMI, *MiAddSCap;
+    TMenuItem* ShowTabItems[4];     // "表示": ShowTab1 .. ShowTab4
+    TMenuItem* ChartKindItems[10];  // "グラフ": ChartKind1 .. ChartKind10
+    // The pop-up menus (freed before the actions they point to).
+    std::unique_ptr<TPopupMenu> PopupMenu1, PopupMenuFix1, PopupMenuSum, PopupMenuFixSum, PopupMenuTotal,
+        PopupMenuTV, PopupMenuTV1, PopupMenuTV2, PopupMenuTV3, PopupMenuTV3a, PopupMenu3;
 
     // ---- State
     TTreeNode* ListedTreeNode = nullptr;
@@ -219,7 +258,6 @@ public:
     bool SearchTabPending = false;   // rows past the row limit overwrote older ones; the list tab warns once
     bool CmpSumMode = false;         // summary comparison mode
     std::unique_ptr<TStringList> TabCaptions;  // the result tabs' captions as designed
-    TAction* OpeContinue;            // "続き": continues a listing that stopped
     std::unique_ptr<CGridUtil> GridUtil;  // the filler of StringGridEx1
     int GridViewType = 0;            // the view kind the grid shows (TGcfType)
     bool ExchColRow = false;         // rows and columns exchanged
@@ -243,7 +281,25 @@ public:
     // (the tree is about to be cleared or the root replaced).
     void ClearSearchState();
 
-    // ---- The result views (app/search/MainFormView.cpp)
+    // ---- The result tabs (app/search/MainFormView.cpp, app/views/MainFormTabs.cpp)
+    // The list rows that belong to the rows of a filtered summary, and whether they were collected.
+    std::unique_ptr<CStringsList> FilteredList;
+    bool FilteredListCollected = false;
+    TGridRect TabGridState;          // selection kept across tab changes
+    int CardRecState = 0;            // record saves and adds made from the card window
+    UnicodeString SeleFolPath;       // the folder path a script left to be selected
+    // The continuation left for the moment a card window has saved and closed, and its sender.
+    std::function<void(TObject*)> PendingRefresh;
+    TObject* PendingRefreshArg = nullptr;
+    bool SaveFolderOption = true;    // the cross choice is stored in the listed folder's definition
+    bool GridExchanged = false;      // rows and columns exchanged in the current fill
+    bool TabChanging = false;        // a tab is being set back: the change handler stays out
+    // The rows the list tab shows: those of the filtered summary's rows when collected, else the result.
+    CStringsList* ListRows() const;
+    // Installs the handlers of the tabs' keys, the grid's events and the commands of this window's views.
+    void BindResultViews();
+    void BindMainGrid();
+    std::vector<int> CoolBandWidths; // the cool bar's band widths, kept for the settings file
     void TabControl1Change();
     void SetListViewData();
     void RemakeListView();
@@ -251,6 +307,89 @@ public:
     void RemakeSumData();
     void ClearGrid();
     void StringGridEx1TopLeftChanged();
+    void OpeCrossExecute();
+    void OpeCrossRevExecute();
+    // The cross choice into the listed folder's definition, after the view was redrawn.
+    void StoreCrossChoice();
+    void OpeCardExecute();
+    void StringGridEx1KeyDown(Word& Key, TShiftState Shift);
+    void TreeView1KeyDown(Word& Key, TShiftState Shift);
+    // The grid's caption list and rows (on tabs other than 0 the summary's), the list's kind marked;
+    // false when any is missing.
+    bool GetGridInfo(CCapInfoList*& Captions, CStringsList*& Rows);
+    void SetListItem(TStringList* Row, int GridRow, int DataIndex);
+    // The view rows of the grid rows marked as selected, in order.
+    void GetSelected2(TStringGridEx* Grid, std::vector<int>& List);
+    // The view row a grid row shows: the index the filler stored with it, else counted from the first data
+    // row; -1 outside the data rows.
+    int GridRowToDataIndex(TStringGridEx* Grid, int GridRow);
+    // Appends the data lines of the shown view (delimited by separator, CR LF ends) to out.
+    bool WriteCsvProc(AnsiString& out, char separator);
+    // The listed folder, a shortcut resolved to its target; null when none is listed.
+    CDbFolder* ListedFolder() const;
+
+    // ---- Actions, menus and tool bars (app/main/MainFormActions.cpp, MainFormEnabling.cpp)
+    // Recomputes the actions' enabled states, captions and visibility from the window's state.
+    void SetOpeEnabled();
+    // "表示": ShowTab1 .. ShowTab4 select the tabs 0 .. 3.
+    void ShowTabClick(TObject* Sender);
+    void Splitter3Moved();
+    void CoolBar1Change();
+    void TabControl1Resize();
+    // Queues card function n in the card window that is showing; always an empty text.
+    AnsiString CardFunc(int n);
+    void WMCardClosed();
+    // Hooks of windows not built yet (card, summary card and graph card windows, the chart output dialog):
+    // each answers false when it did not show (the caller then does nothing more).
+    std::function<bool(int Tab, CCapInfoList* Captions, CStringsList* Rows, int& Changes)> ShowCardWindow;
+    std::function<bool(int Function)> QueueCardFunc;
+    std::function<bool(CRuleFolder* Folder)> SaveChartFile;
+
+    // ---- The main grid (app/views/MainFormGrid*.cpp)
+    int MouseX = 0, MouseY = 0;
+    int DragStartX = -9999, DragStartY = -9999;
+    bool DragPending = false;
+    TGridRect MouseDownSel{-1, 0, 0, 0};
+    struct TClickState {
+        int X = -9999, Y = -9999;
+        int Interval = 500;
+        uint32_t Tick = 0;
+    } ClickState;
+    CCapInfo* PopupCapInfo = nullptr;
+    CCapInfo* PopupSumCap = nullptr;
+    CDbFolder* PopupFolder = nullptr;
+    CCapInfo* CopyCapInfo = nullptr;  // owned: the copied summary column (GridCaps::DeleteCap frees it)
+    std::unique_ptr<TQvDragObject> DragObject;
+    // The document of a cell; the result view commands install it.
+    std::function<void(CCapInfo* Cap, TStringList* Row)> ShellOpen;
+    void StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+    void StringGridEx1MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void StringGridEx1MouseMove(TShiftState Shift, int X, int Y);
+    void StringGridEx1MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void StringGridEx1StartDrag(TDragObject*& Object);
+    void StringGridEx1DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void StringGridEx1DragDrop(TObject* Source, int X, int Y);
+    void StringGridEx1ColumnMoved(int FromIndex, int ToIndex);
+    void StringGridEx1ContextPopup(const TPoint& MousePos, bool& Handled);
+    void PopupMenu1Popup(TObject* Sender);
+    void PopupMenuSumPopup(TObject* Sender);
+    void PopupMenuTotalPopup(TObject* Sender);
+    // The cell under the pop-up (the last press when opened by a click) and the fixing items.
+    void PopupCell(TObject* Sender, int& col, int& row, bool summary);
+    // The view items the pop-ups share: comparison, row numbers, transposition.
+    void PopupViewItems();
+    // After a column was sized: the descriptors keep the widths.
+    void KeepColumnWidths();
+    void SortGridData(TObject* Sender, int Tab, CCapInfo* Cap, bool Add);
+    bool GridDragFunc(TStringGridEx* Target, TQvDragObject* Object, int X, int Y, TDragState State, bool Drop);
+    void SumCapsChanged(TObject* Sender);
+    // A summary column dropped on T: part 1 inserts a copy of D before T, 4 after it, 2 and 3 make T a copy
+    // of D (fromList: D is a list column, made a summary column first).
+    void DropSummaryColumn(CCapInfo* D, CCapInfo* T, int part, bool fromList);
+    // Gives the folder its own summary column list (a copy of the inherited one) and binds SumCapList to it.
+    void AttachSumCaps(CDbFolder* folder);
+    // The listed folder's column list changed (a column moved or added): the listing's captions follow.
+    void CapInfoListChange(CDbFolder* Folder);
 
     // ---- Folder selection in the tree (app/search/MainFormSelect.cpp)
     void TreeView1Change(TObject* Sender, TTreeNode* Node);
@@ -271,8 +410,14 @@ private:
     void BuildWindow();
     void BuildTreePanel();
     void BuildActions();
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildPopupMenus();
     bool destroyed_ = false;
 };
+
+// Enables an action whose command is there; one whose command is not part of the window yet stays off.
+void EnableCommand(TAction* action, bool on);
 
 // The process-wide main window.
 extern TFormMain* FormMain;

@@ -13,6 +13,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
@@ -75,6 +76,7 @@ void TFormMain::FormShow_a() {
 
 void TFormMain::Dispatch(int message) {
     if (message == WM_SHOWED) WMShowed();
+    else if (message == WM_CARDCLOSED) WMCardClosed();
 }
 
 void TFormMain::PostMessage(int message) {
@@ -223,6 +225,9 @@ void TFormMain::ClearMain() {
 
 void TFormMain::SortKeyClear() {
     if (StatusBar1->PanelCount() > 2) StatusBar1->SetPanelText(2, AnsiString());
+    // The keys are borrowed descriptors: only the lists are emptied.
+    if (SortCaps) SortCaps->Clear();
+    if (SumSortCaps) SumSortCaps->Clear();
 }
 
 void TFormMain::ReadUserIcon(TImageList* images) {

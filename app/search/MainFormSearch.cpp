@@ -64,6 +64,9 @@ void TFormMain::ListedTreeNodeReset() {
     ListedTreeNodeClear();
     if (IncSearch) return;
     PrintLog("ListViewData->ClearItems() Count=%d", ResultList->Count());
+    // The filtered list borrows result rows: it lets go of them first.
+    FilteredList->Clear();
+    FilteredListCollected = false;
     ResultList->ClearItems();
     ResultCaps = nullptr;
     PrintLog("ListViewRecids->Clear()");

@@ -122,6 +122,11 @@ void TFormMain::TreeView1Change_a(TObject*, TTreeNode* Node, CRuleFolder* Action
         const uint32_t cross = ActionFolder->SearchAction(CRuleFolder::ActCrossMask, &crossForm);
         if (cross == 0x10000000u) SumMod->SetFlagCross((crossForm & CRuleFolder::EditCrossB) ? 2 : 1);
         if (cross == 0x20000000u) SumMod->SetFlagCross(0);
+        // The cross buttons and their menu twins show the folder's choice; the views follow them.
+        OpeCross->SetChecked(SumMod->GetFlagCross() == 1);
+        OpeCrossMenu->SetChecked(OpeCross->Checked());
+        OpeCrossRev->SetChecked(SumMod->GetFlagCross() == 2);
+        OpeCrossRevMenu->SetChecked(OpeCrossRev->Checked());
         const bool tabChanged = tab >= 0 && tab != TabControl1->TabIndex();
         const bool exchangeChanged = exchange != ExchColRow;
         ExchColRow = exchange;

@@ -1,14 +1,20 @@
-// The main window's result views as the search road shows them: the list of records on tab 0 and the
-// summary on tabs 1 and 2, laid into StringGridEx1 by the grid filler, with the summary's sort keys and
-// the paging step after a scroll.
+// The main window's result views: the list of records on tab 0, the summary on tab 1, the expandable
+// summary on tab 2 and the chart on tab 3. Switching tabs keeps each tab's selection and top row; the grid
+// StringGridEx1 is refilled for the current view by the grid filler, with the summary's flags following
+// the view actions and the paging step after a scroll.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/search/ResultSort.h"
+#include "app/tree/TreeGuards.h"
+#include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
@@ -24,6 +30,8 @@ TGcfType ViewTypeOfTab(int tab) {
     }
 }
 
+// Each tab's selection and top row, for the whole run.
+TTabGridMemory TabGridMemory[4];
 }  // namespace
 
 void TFormMain::BuildSearchRoad() {
@@ -31,20 +39,42 @@ void TFormMain::BuildSearchRoad() {
     SumMod = std::make_unique<CSummaryMod>();
     SortCaps = std::make_unique<CCapInfoList>(false);
     SumSortCaps = std::make_unique<CCapInfoList>(false);
+    FilteredList = std::make_unique<CStringsList>();
     TabCaptions = std::make_unique<TStringList>();
     for (int i = 0; i < TabControl1->TabCount(); ++i) TabCaptions->Add(TabControl1->TabCaption(i));
-    OpeContinue = ActionList1->Add("OpeContinue", "続き", "検索の続き");
-    OpeContinue->SetEnabled(false);
     GridUtil = std::make_unique<CGridUtil>();
     GridUtil->Grid = StringGridEx1;
     GridUtil->SetGridEvent();
     StringGridEx1->OnTopLeftChanged = [this](TObject*) { StringGridEx1TopLeftChanged(); };
-    TabControl1->OnChange = [this](TObject*) { TabControl1Change(); };
+    TabControl1->OnChange = [this](TObject*) {
+        if (!TabChanging) TabControl1Change();
+    };
     BindFolderSelection();
+    BindResultViews();
 }
 
 void TFormMain::TabControl1Change() {
-    const int tab = TabControl1->TabIndex();
+    int tab = TabControl1->TabIndex();
+    // 1. The tab left keeps its selection and top row.
+    if (CurTab >= 0 && CurTab < 4) {
+        const int fixed = StringGridEx1->FixedRows();
+        TGridRect sel = StringGridEx1->Selection();
+        sel.Top -= fixed;
+        sel.Bottom -= fixed;
+        TabGridMemory[CurTab] = TTabGridMemory{sel, StringGridEx1->TopRow() - fixed};
+    }
+    // 3. Leaving the summary comparison for the list needs the user's yes.
+    if (CmpSumMode && tab == 0) {
+        if (CommandMode || QvMessageBox("集計表比較を解除します。よろしいですか？", "解除の確認", 4, this) != 6) {
+            TabChanging = true;
+            TabControl1->SetTabIndex(CurTab);
+            TabChanging = false;
+            return;
+        }
+        if (OpeCmpSum->OnExecute) OpeCmpSum->Execute();
+        else CmpSumMode = false;
+    }
+    // 4. Rows past the row limit are told once.
     if (SearchTabPending && tab == 0 && HitCount > ResultList->Count()) {
         if (!CommandMode)
             QvMessageBox(CFormat("検索データが最大検索数 %d を越えました。\r\n検索結果は越えた分で上書きされています。",
@@ -52,17 +82,96 @@ void TFormMain::TabControl1Change() {
                          "注意", 0, this);
         SearchTabPending = false;
     }
+    // 5. The list of a filtered summary shows the records of its rows, when every record is at hand.
+    if (SumMod->IsFiltered() && SumMod->GetDst() && tab == 0 && ResultList->Count() == HitCount) {
+        FilteredList->Clear();
+        FilteredListCollected = true;
+        CStringsList* dst = SumMod->GetDst();
+        for (int i = 0; i < dst->Count(); ++i)
+            if (TList* sources = SumMod->GetSrcList(dst->Get(i)))
+                for (int k = 0; k < sources->Count(); ++k) FilteredList->Add(static_cast<TStringList*>(sources->Items(k)));
+    } else if (!SumMod->IsFiltered()) {
+        FilteredList->Clear();
+        FilteredListCollected = false;
+    }
+    // 7.
     CurTab = tab;
     GridViewType = ViewTypeOfTab(tab);
+    if (tab >= 0 && tab < 4) ShowTabItems[tab]->SetChecked(true);
+    for (int i = 0; i < 4; ++i)
+        if (i != tab) ShowTabItems[i]->SetChecked(false);
+    EnableCommand(OpeWriteHtml, tab == 2 || tab == 3 || tab < 0);
+    if (tab == 3 || tab < 0) {
+        // 8. The chart: its area stands where the grid was.
+        FilePrint->SetCaption("グラフの印刷");
+        FilePreview->SetCaption("グラフの印刷プレビュー");
+        EnableCommand(FileSaveChart, true);
+        StringGridEx1->Hide();
+        SetOpeEnabled();
+    } else {
+        // 9. The grid, with the pop-up menu of its view.
+        FilePrint->SetCaption("リストの印刷");
+        FilePreview->SetCaption("リストの印刷プレビュー");
+        StringGridEx1->Show();
+        FileSaveChart->SetEnabled(false);
+        StringGridEx1->raise();
+        if (tab == 0) {
+            StringGridEx1->PopupMenu = PopupMenu1.get();
+        } else if (tab == 1) {
+            StringGridEx1->PopupMenu = PopupMenuSum.get();
+            EnableCommand(OpeCard, ResultList->Count() == HitCount);
+        } else {
+            StringGridEx1->PopupMenu = PopupMenuTotal.get();
+        }
+    }
+    // 10.
+    EnableCommand(SetChartAttr, FileSaveChart->Enabled());
+    EnableCommand(SaveChartInfo, FileSaveChart->Enabled());
+    // 11. The view, then the tab's selection and top row as they were.
+    CHourGlass hourglass;
     RemakeListView();
+    if (tab < 0 || tab > 3) return;
+    TStringGridEx* g = StringGridEx1;
+    const int fixed = g->FixedRows();
+    const TTabGridMemory& kept = TabGridMemory[tab];
+    TabGridState = kept.Selection;
+    TabGridState.Top += fixed;
+    TabGridState.Bottom += fixed;
+    const int top = kept.TopRow + fixed;
+    if (top >= fixed && top + g->VisibleRowCount() <= g->RowCount()) g->SetTopRow(top);
+    for (int r = g->RowCount() - 1; r >= 1; --r) g->SetRowSelects(r, r >= TabGridState.Top && r <= TabGridState.Bottom);
+    TGridRect sel = TabGridState;
+    sel.Bottom = std::min(std::max(sel.Bottom, fixed), g->RowCount() - 1);
+    sel.Top = std::min(std::max(sel.Top, fixed), g->RowCount() - 1);
+    sel.Right = std::min(sel.Right, g->ColCount() - 1);
+    if (sel.Left > g->ColCount() - 1) sel.Left = 0;
+    g->SetSelection(sel);
 }
 
 void TFormMain::RemakeListView() {
+    // 1. The summary's flags follow the view actions.
+    SumMod->FlagRatio = OpeRatio->Checked() || CurTab < 0;
     SumMod->FlagTotal = CurTab == 2 || CurTab < 0;
-    if (CurTab != 0) RemakeSumData();
-    // The chart tab draws no grid.
-    if (CurTab >= 0 && CurTab <= 2) SetListViewData();
+    SumMod->FlagMix = OpeArrangeSumWay->Checked() || OpeArrangeSumCol->Checked();
+    const int cross = OpeCrossRev->Checked() ? 2 : OpeCross->Checked() ? 1 : 0;
+    if (cross != SumMod->GetFlagCross()) {
+        SumMod->SetFlagCross(cross);
+        RemakeSumSortCaps();
+    }
+    if (CurTab != 0) {
+        // 2. The summary's grid data; the chart tab draws no grid.
+        RemakeSumData();
+        if (CurTab >= 1 && CurTab <= 2) SetListViewData();
+        else SetOpeEnabled();
+    } else {
+        // 3. The list: the records of a filtered summary, or the result.
+        StringGridEx1->Tag = reinterpret_cast<intptr_t>(ResultCaps);
+        SetListViewData();
+        StatusBar1->SetPanelText(2, SortKeyText(SortCaps.get()));
+    }
 }
+
+CStringsList* TFormMain::ListRows() const { return FilteredListCollected ? FilteredList.get() : ResultList.get(); }
 
 void TFormMain::RemakeSumData() {
     if (!SumMod->GetCaps()) return;
@@ -76,12 +185,23 @@ void TFormMain::RemakeSumData() {
 void TFormMain::RemakeSumSortCaps() { FillSumSortCaps(SumSortCaps.get(), SumMod->GetDispCaps(), SortCaps.get()); }
 
 void TFormMain::SetListViewData() {
+    // 1.
+    TabControl1->Invalidate();
+    StringGridEx1->ClearSpan();
+    GridExchanged = CurTab != 2 && CurTab != -1 ? ExchColRow : false;
+    StringGridEx1->SetOptions(StringGridEx1->Options() - TGridOptions{goColMoving});
+    SetOpeEnabled();
+    // 2. The captions and rows of the view.
     GridViewType = ViewTypeOfTab(CurTab);
     const TGcfType view = static_cast<TGcfType>(GridViewType);
     CCapInfoList* caps = ResultCaps;
-    CStringsList* rows = ResultList.get();
+    CStringsList* rows = ListRows();
     if (CurTab != 0) {
+        // 3. The listed folder's summary columns are bound to it again.
+        if (!GridExchanged && (CurTab == 1 || SumMod->FlagTotal) && SumMod->GetFlagCross() == 0)
+            if (CDbFolder* folder = ListedFolder()) folder->GetSumCapInfoList();
         caps = SumMod->GetGridCaps();
+        // 4. The summary view shows its subtotal rows.
         if (view == gcfSummary && caps) SumMod->InsertSubTotRows();
         rows = caps ? SumMod->GetGridData() : nullptr;
     }
@@ -91,11 +211,12 @@ void TFormMain::SetListViewData() {
     }
     caps->ListKind = CurTab == 0 ? CCapInfoList::KindDisplay : CCapInfoList::KindSummary;
     GridUtil->Summary = CurTab == 0 ? nullptr : SumMod.get();
-    GridUtil->Exchanged = ExchColRow && CurTab != 2 && CurTab != -1;
+    GridUtil->Exchanged = GridExchanged;
     GridUtil->ShowNumber = ShowGridNum;
     GridUtil->MaxRows = GridRowLimit;
     GridUtil->MaxCols = GridColLimit;
     GridUtil->SetListViewData(view, caps, rows);
+    // 5.
     GridTopRow = 0;
     GridFixedRow = 0;
     StringGridEx1TopLeftChanged();
@@ -103,6 +224,8 @@ void TFormMain::SetListViewData() {
 
 void TFormMain::ClearGrid() {
     CGridUtil::ClearGrid(StringGridEx1);
+    StringGridEx1->SetRowSelects(0, false);
+    StringGridEx1->SetRowSelects(1, false);
     GridTopRow = StringGridEx1->TopRow();
     GridFixedRow = StringGridEx1->FixedTopRow();
 }

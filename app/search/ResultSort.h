@@ -2,6 +2,7 @@
 // sorted by them, and the summary's keys that follow them. Kept apart from the window code, whose window
 // layer has a font type of its own that never meets the descriptor's.
 #pragma once
+#include "rtl/AnsiString.h"
 
 class CCapInfoList;
 class CStringsList;
@@ -15,3 +16,7 @@ void SortResultRows(CStringsList* rows, CCapInfoList* keys, CCapInfoList* caps);
 // The summary's keys: its displayed captions with a priority, as FillSortCaps orders them, then every
 // viewpoint without one once for each list key on its column.
 void FillSumSortCaps(CCapInfoList* sumKeys, CCapInfoList* dispCaps, CCapInfoList* listKeys);
+// The sort keys as the status bar tells them: "ソート: " and, for each key, its name (the first heading
+// row, further ones in "[" "]") with "△" for ascending in effect or "▽" for descending; two blanks
+// between keys. Empty without keys.
+AnsiString SortKeyText(CCapInfoList* keys);

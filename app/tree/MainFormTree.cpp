@@ -38,26 +38,10 @@ void TFormMain::BuildTreePanel() {
         };
         view->DragMode = dmAutomatic;
     }
-    SplitTreeView = ActionList1->Add("SplitTreeView", "フォルダ表示の分割(&S)", "フォルダ表示の分割");
-    ShowTreeView = ActionList1->Add("ShowTreeView", "フォルダ表示(&F)", "フォルダ表示");
     ShowTreeView->SetChecked(true);
     SplitTreeView->OnExecute = [this](TObject*) { SplitTreeViewExecute(); };
     ShowTreeView->OnExecute = [this](TObject*) { ShowTreeViewExecute(); };
-    Splitter3->OnMoved = [this](TObject*) {
-        if (TreeView2->Height() > 0 && !TreeView2->Items()->GetFirstNode()) SyncTreeView(TreeView1, TreeView2);
-        UpdateSplitTreeView();
-    };
-    // The view menu gets both commands after its own.
-    for (int i = 0; i < MainMenu2->Items()->Count(); ++i) {
-        TMenuItem* top = MainMenu2->Items()->Items(i);
-        if (top->Caption() != "表示") continue;
-        for (TAction* action : {ShowTreeView, SplitTreeView}) {
-            auto* item = new TMenuItem;
-            item->SetAction(action);
-            top->Add(item);
-        }
-    }
-    MainMenu2->Rebuild();
+    Splitter3->OnMoved = [this](TObject*) { Splitter3Moved(); };
     UpdateSplitTreeView();
 }
 

@@ -40,7 +40,9 @@ struct Settings : ::testing::Test {
     AnsiString IniName() const { return Base() + ".ini"; }
     // Starts a window on the base path whose settings file holds text (none when text is null).
     std::unique_ptr<TFormMain> Start(const char* text, std::vector<AnsiString> extra = {}) {
-        if (text) EXPECT_TRUE(WriteWholeFile(IniName(), text));
+        if (text) {
+            EXPECT_TRUE(WriteWholeFile(IniName(), text));
+        }
         std::vector<AnsiString> args{Base()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto w = std::make_unique<TFormMain>(args, AnsiString((dir.path().toStdString() + "/talvenor").c_str()));
@@ -115,14 +117,15 @@ TEST_F(Settings, AHiddenMenuBarShowsTheMenuAsAToolBarRow) {
     EXPECT_FALSE(w->MainMenu2->Visible());
     EXPECT_TRUE(w->MenuBar1->Visible());
     EXPECT_TRUE(w->ToolBar3->Visible());
-    EXPECT_EQ(w->MenuBar1->ButtonCount(), w->MainMenu2->Items()->Count());
+    EXPECT_EQ(w->MenuBar1->ButtonCount(), w->MainMenu1->Items()->Count());
     EXPECT_EQ(w->MenuBar1->parentWidget(), w->CoolBar1);
 }
 
 TEST_F(Settings, CoolBarBandsComeBackInTheSavedOrderOrNotAtAll) {
     auto w = Start("[CoolBar1]\nBand0.Control=ToolBar3\nBand0.Visible=1\nBand0.MinWidth=90\n"
-                   "Band1.Control=ToolBar1\nBand1.Break=1\nBand2.Control=MenuBar1\nBand2.Visible=0\n");
-    EXPECT_EQ(BandNames(*w), (std::vector<AnsiString>{"ToolBar3", "ToolBar1", "MenuBar1"}));
+                   "Band1.Control=ToolBar1\nBand1.Break=1\nBand2.Control=MenuBar1\nBand2.Visible=0\n"
+                   "Band3.Control=ToolBar5\nBand4.Control=ToolBar4\n");
+    EXPECT_EQ(BandNames(*w), (std::vector<AnsiString>{"ToolBar3", "ToolBar1", "MenuBar1", "ToolBar5", "ToolBar4"}));
     EXPECT_EQ(w->CoolBar1->Bands(0).MinWidth, 90);
     EXPECT_TRUE(w->CoolBar1->Bands(1).Break);
     w.reset();
@@ -130,7 +133,8 @@ TEST_F(Settings, CoolBarBandsComeBackInTheSavedOrderOrNotAtAll) {
     for (const char* text : {"[CoolBar1]\nBand0.Control=ToolBar3\nBand1.Control=ToolBar9\nBand2.Control=MenuBar1\n",
                              "[CoolBar1]\nBand0.Control=ToolBar3\n"}) {
         auto w2 = Start(text);
-        EXPECT_EQ(BandNames(*w2), (std::vector<AnsiString>{"MenuBar1", "ToolBar1", "ToolBar3"})) << text;
+        EXPECT_EQ(BandNames(*w2), (std::vector<AnsiString>{"MenuBar1", "ToolBar1", "ToolBar4", "ToolBar5", "ToolBar3"}))
+            << text;
     }
 }
 

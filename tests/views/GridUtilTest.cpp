@@ -156,3 +156,21 @@ TEST_F(Fill, ExchangedRowsBecomeColumns) {
     EXPECT_EQ(grid.Cells(2, 2), "2");
     EXPECT_EQ(grid.Cells(2, 0), "2");
 }
+
+TEST(GridRows, ViewRowsCountFromTheFirstRowBelowEveryHeadingRow) {
+    // Two heading rows: grid row 2 is the first view row (not row - 1), unless the filler stored another.
+    TStringGridEx grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(7);
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(2);
+    CGridUtil util;
+    util.Grid = &grid;
+    for (int r = 2; r < 7; ++r) grid.SetObjects(1, r, reinterpret_cast<void*>(UnloadedRow));
+    EXPECT_EQ(util.DataIndexOf(0), -1);
+    EXPECT_EQ(util.DataIndexOf(1), -1);
+    EXPECT_EQ(util.DataIndexOf(2), 0);
+    EXPECT_EQ(util.DataIndexOf(6), 4);
+    grid.SetObjects(1, 4, reinterpret_cast<void*>(static_cast<intptr_t>(9)));
+    EXPECT_EQ(util.DataIndexOf(4), 9);
+}

@@ -2,6 +2,8 @@
 #include "vcl/controls/ActionList.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QWidget>
 
 #include "vcl/QtText.h"
 #include "vcl/controls/ImageList.h"
@@ -38,6 +40,15 @@ void TAction::SetChecked(bool v) {
     action_->setCheckable(v || action_->isCheckable());
     action_->setChecked(v);
 }
+void TAction::SetCheckable(bool v) {
+    action_->setCheckable(v);
+    action_->setChecked(checked_);
+}
+void TAction::SetShortCut(const AnsiString& v) {
+    shortCut_ = v;
+    action_->setShortcut(QKeySequence(ToQString(v)));
+    action_->setShortcutContext(Qt::WindowShortcut);
+}
 void TAction::SetImageIndex(int v, const TImageList* images) {
     imageIndex_ = v;
     action_->setIcon(images ? images->Icon(v) : QIcon());
@@ -62,4 +73,9 @@ TAction* TActionList::Find(const AnsiString& name) const {
     for (auto& a : actions_)
         if (a->Name == name) return a.get();
     return nullptr;
+}
+
+void TActionList::BindShortCuts(QWidget* window) {
+    for (auto& a : actions_)
+        if (!a->ShortCut().IsEmpty()) window->addAction(a->QtAction());
 }

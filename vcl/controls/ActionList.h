@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 #include "rtl/AnsiString.h"
 #include "vcl/Classes.h"
 
@@ -16,6 +18,7 @@ public:
     ~TAction() override;
 
     AnsiString Name;
+    AnsiString Category;
     AnsiString Caption() const { return caption_; }
     void SetCaption(const AnsiString& v);
     AnsiString Hint() const { return hint_; }
@@ -26,6 +29,12 @@ public:
     void SetVisible(bool v);
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
+    // A check action: its menu items and tool buttons show a check mark or a pressed state.
+    void SetCheckable(bool v);
+    // The key that runs the action while its window is active, written as "Ctrl+E", "Del", "Shift+Backspace"
+    // (empty: none).
+    AnsiString ShortCut() const { return shortCut_; }
+    void SetShortCut(const AnsiString& v);
     int ImageIndex() const { return imageIndex_; }
     // The picture at index of images (null: none).
     void SetImageIndex(int v, const TImageList* images);
@@ -37,7 +46,7 @@ public:
     QAction* QtAction() const { return action_; }
 
 private:
-    AnsiString caption_, hint_;
+    AnsiString caption_, hint_, shortCut_;
     bool enabled_ = true;
     bool visible_ = true;
     bool checked_ = false;
@@ -53,6 +62,8 @@ public:
     int Count() const { return static_cast<int>(actions_.size()); }
     TAction* Actions(int i) const { return actions_[static_cast<size_t>(i)].get(); }
     TAction* Find(const AnsiString& name) const;
+    // Lets the actions' shortcuts work while window (the form that owns the list) is active.
+    void BindShortCuts(QWidget* window);
 
 private:
     std::vector<std::unique_ptr<TAction>> actions_;

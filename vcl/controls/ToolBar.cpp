@@ -35,6 +35,10 @@ void TToolBar::AddMenuButton(TMenuItem* item) {
     ++buttons_;
 }
 
+void TToolBar::SetButtonWidth(int width) {
+    for (QToolButton* b : findChildren<QToolButton*>()) b->setMinimumWidth(width);
+}
+
 void TToolBar::SetImages(TImageList* images) {
     if (images) setIconSize(QSize(images->Width(), images->Height()));
 }
@@ -83,4 +87,5 @@ void TCoolBar::ArrangeBands() {
     }
     int h = y + rowHeight;
     if (h != height()) SetHeight(h);
+    if (OnChange) OnChange(this);
 }

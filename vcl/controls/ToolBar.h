@@ -22,6 +22,8 @@ public:
     void AddMenuButton(TMenuItem* item);
     int ButtonCount() const { return buttons_; }
     void SetImages(TImageList* images);
+    // The smallest width of every button (those shown with their captions).
+    void SetButtonWidth(int width);
 
 private:
     int buttons_ = 0;
@@ -49,6 +51,8 @@ public:
     void MoveBand(const TControl* control, int index);
     // Lays the visible bands out in rows and sizes the bar to them.
     void ArrangeBands();
+    // Runs after the bands were laid out anew.
+    TNotifyEvent OnChange;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
