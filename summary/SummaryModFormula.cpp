@@ -16,6 +16,17 @@ public:
     ~CBorrowedRows() override { Clear(); }
 };
 
+// Sets a context up for summary formulas: names are headings first, source-column names resolve through
+// srcCaps, no record and no row yet, captions caps, the formulas running over rows.
+void SetUpContext(CSumMacro& m, CCapInfoList* srcCaps, CCapInfoList* caps, CStringsList* rows) {
+    m.EvalKind = 3;
+    m.SetCaps(srcCaps);
+    m.SetRecord(nullptr);
+    m.Count = 0;
+    m.SetSmCaps(caps);
+    m.RowList = rows;
+}
+
 bool IsFormulaColumn(const CCapInfo* cap) {
     return cap && cap->DstIndex >= 0 && (cap->Flags & CCapInfo::FlagSumExtension) &&
            !(cap->Flags & CCapInfo::FlagDerived) && !cap->Formula.IsEmpty();
@@ -34,12 +45,7 @@ void CSummaryMod::EvalFreeCols() {
 void CSummaryMod::EvalFreeCols_g() {
     if (!RuleFolder || !Caps || !CurDst) return;
     CSumMacro m(this);
-    m.EvalKind = 3;
-    m.SetCaps(SrcCaps);
-    m.SetRecord(nullptr);
-    m.Count = 0;
-    m.SetSmCaps(Caps);
-    m.RowList = CurDst;
+    SetUpContext(m, SrcCaps, Caps, CurDst);
     // A summary over a summary table may carry the formula column's value in its source records.
     const bool ownCaps = RuleFolder->CapInfoList && RuleFolder->SumCapInfoList;
     for (int c = 0; c < Caps->Count(); ++c) {
@@ -96,12 +102,8 @@ bool CSummaryMod::EvalTotalFormula(CCapInfoList* caps, TStringList* sumRow, CCap
     const int savedColCount = ColCount;
     ColCount = caps->Count();  // the total row's value list sits after one cell per caption
     CSumMacro m(this);
-    m.EvalKind = 3;
-    m.SetCaps(SrcCaps);
-    m.SetRecord(nullptr);
+    SetUpContext(m, SrcCaps, caps, &one);
     m.Count = 1;
-    m.SetSmCaps(caps);
-    m.RowList = &one;
     m.SetColName(cap->Name);
     m.CurCap = cap;
     m.CurRow = sumRow;

@@ -62,6 +62,16 @@ void ShopsWith(FormulaFixture& f, const std::vector<std::string>& amounts,
     f.Finish();
 }
 
+// Viewpoints "地域" and "店" over the source columns of the same names, the sum column "売上" after them.
+void RegionsAndShops(FormulaFixture& f) {
+    f.Source("地域");
+    f.Source("店");
+    f.Source("売上", 1);
+    f.View("地域");
+    f.View("店");
+    f.Agg("売上", kSum, "売上");
+}
+
 }  // namespace
 
 TEST(SummaryFormula, RanksShareTheBestPlaceAndSkipRowsWithoutNumbers) {
@@ -112,12 +122,7 @@ TEST(SummaryFormula, RunningTotalsAndShares) {
 
 TEST(SummaryFormula, RunningTotalStartsAgainInEachRange) {
     FormulaFixture f;
-    f.Source("地域");
-    f.Source("店");
-    f.Source("売上", 1);
-    f.View("地域");
-    f.View("店");
-    f.Agg("売上", kSum, "売上");
+    RegionsAndShops(f);
     f.Formula("累計", "集計累計('売上', '地域')");
     f.Formula("累計sw", "集計累計('売上', '地域', 1)");
     f.Formula("全体", "集計累計('売上')");
@@ -161,12 +166,7 @@ TEST(SummaryFormula, GroupRankLeavesRowsWithoutValuesOut) {
 
 TEST(SummaryFormula, GroupStatisticsEqualSqliteWindowFunctions) {
     FormulaFixture f;
-    f.Source("地域");
-    f.Source("店");
-    f.Source("売上", 1);
-    f.View("地域");
-    f.View("店");
-    f.Agg("売上", kSum, "売上");
+    RegionsAndShops(f);
     f.Formula("合計", "部分合計('売上')");
     f.Formula("平均", "pave('売上')");
     f.Formula("最大", "pmax('売上')");
