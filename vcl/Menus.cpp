@@ -18,7 +18,8 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::Update() {
     action_->setSeparator(IsSeparator());
-    action_->setText(ToQString(caption_));
+    // A separator's caption "-" is no text: styles would draw it beside the line.
+    action_->setText(IsSeparator() ? QString() : ToQString(caption_));
     action_->setCheckable(checked_);
     action_->setChecked(checked_);
     action_->setEnabled(enabled_);
