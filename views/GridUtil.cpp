@@ -494,6 +494,26 @@ void CGridUtil::GridDrawCell(TObject* Sender, int ACol, int ARow, const TRect& R
         DrawCell(ViewType, ACol, ARow, Rect, State, captions, rows_);
 }
 
+int CGridUtil::KeepColumnWidths() {
+    if (Exchanged || !Grid->Tag) return 0;
+    int changes = 0;
+    for (int c = FirstDataCol(); c < Grid->ColCount(); ++c) {
+        CCapInfo* cap = CapOf(Grid->Objects(c, 0));
+        if (!cap || CapAccess::Width(cap) == Grid->ColWidths(c)) continue;
+        CapAccess::SetWidth(cap, Grid->ColWidths(c));
+        ++changes;
+        if (CCapInfo* partner = CapAccess::WidthPartner(cap)) CapAccess::SetWidth(partner, Grid->ColWidths(c));
+    }
+    for (int c = FirstDataCol(); c < Grid->ColCount(); ++c) {
+        CCapInfo* cap = CapOf(Grid->Objects(c, 0));
+        CCapInfo* partner = cap ? CapAccess::WidthPartner(cap) : nullptr;
+        if (!partner || CapAccess::Width(partner) == CapAccess::Width(cap)) continue;
+        CapAccess::SetWidth(cap, CapAccess::Width(partner));
+        Grid->SetColWidths(c, CapAccess::Width(cap));
+    }
+    return changes;
+}
+
 void CGridUtil::PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& GridTopRow, int& GridFixedRow) {
     if (!Captions || !Rows || Captions->Count() == 0 || Rows->GetCount() == 0) return;
     const int firstCol = FirstDataCol(), firstRow = FirstDataRow();

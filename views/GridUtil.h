@@ -53,6 +53,12 @@ public:
     // rows whose blanking depends on the top row. GridTopRow and GridFixedRow are the host's records.
     void PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& GridTopRow, int& GridFixedRow);
 
+    // After the user dragged a column's width (nothing happens with rows and columns exchanged): each data
+    // column's descriptor (the heading cell's object) takes its grid width, and so does the descriptor it
+    // shares its width with; then a column whose descriptor's partner has another width takes that one, so
+    // that the columns made from one descriptor keep one width. Answers the number of descriptors changed.
+    int KeepColumnWidths();
+
     // The rows of the last fill (the caption list on the grid's Tag points to them).
     CStringsList* FilledRows() const { return rows_; }
 

@@ -31,6 +31,7 @@ class TActionList;
 class TCoolBar;
 class TIniFile;
 class TImageList;
+class TLabel;
 class TMainMenu;
 class TPanel;
 class TSplitter;
@@ -66,6 +67,8 @@ public:
     TTabControl* TabControl1;
     TStringGridEx* StringGridEx1;
     TStringGridEx* RefGrid;
+    // In place of the grid on the tabs whose views are not built yet: one line saying so.
+    TLabel* NotBuiltLabel;
     TStatusBar* StatusBar1;
     std::unique_ptr<TImageList> ImageList1;
     std::unique_ptr<TActionList> ActionList1;
@@ -108,6 +111,10 @@ public:
     std::unique_ptr<TStringList> BoardForms;  // open board windows: folder names with their forms
     AnsiString IniFileName;
     AnsiString BaseIniName;
+    // Started without a base path: the settings file beside the program is made only to keep a change.
+    bool SettingsBesideProgram = false;
+    // The window part of the settings as they were after the start-up read them (WriteIniTo's text).
+    std::string StartSettings;
     char XsvChar = 9;
     bool ShowGridNum = true;
     std::unique_ptr<TStringList> FolHistory;
@@ -117,6 +124,11 @@ public:
     // The login at start-up (or after a change of user) was refused or cancelled: closing then neither
     // asks about nor writes the definitions.
     bool LoginRefused = false;
+    // What the start-up has to say about the folder tree file (missing, unreadable, read in part); said
+    // once the window shows.
+    AnsiString TreeFileProblem;
+    // The program's exit code: not 0 when a start without a window (command mode) could not go on.
+    int ExitCode = 0;
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();
@@ -149,6 +161,10 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     void WriteIni();
+    // Writes the window part of the settings into ini.
+    void WriteIniTo(TIniFile& ini);
+    // The window part of the settings as WriteIniTo would write them into an empty file.
+    std::string WindowSettingsText();
     // The cool bar's bands to and from the section named after the bar.
     void coolbar_restore(TCoolBar* coolBar, TIniFile& iniFile);
     void coolbar_save(TCoolBar* coolBar, TIniFile& iniFile);
@@ -251,6 +267,10 @@ public:
     void RemakeSumData();
     void ClearGrid();
     void StringGridEx1TopLeftChanged();
+    // After the user dragged a column of StringGridEx1 to a new width: the descriptors take the grid's
+    // widths (CGridUtil::KeepColumnWidths) and the listed folder's definition counts the changes, so that
+    // the widths are saved with the folder tree.
+    void KeepColumnWidths();
 
     // ---- Folder selection in the tree (app/search/MainFormSelect.cpp)
     void TreeView1Change(TObject* Sender, TTreeNode* Node);

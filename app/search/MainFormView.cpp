@@ -4,11 +4,15 @@
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/search/ResultSort.h"
+#include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "summary/SummaryMod.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/TabControl.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
@@ -39,6 +43,7 @@ void TFormMain::BuildSearchRoad() {
     GridUtil->Grid = StringGridEx1;
     GridUtil->SetGridEvent();
     StringGridEx1->OnTopLeftChanged = [this](TObject*) { StringGridEx1TopLeftChanged(); };
+    StringGridEx1->OnColWidthsChanged = [this](TObject*) { KeepColumnWidths(); };
     TabControl1->OnChange = [this](TObject*) { TabControl1Change(); };
     BindFolderSelection();
 }
@@ -59,8 +64,15 @@ void TFormMain::TabControl1Change() {
 
 void TFormMain::RemakeListView() {
     SumMod->FlagTotal = CurTab == 2 || CurTab < 0;
+    // The expandable summary and the chart are not built yet: their tabs say so in one line in place of
+    // the grid.
+    const bool notBuilt = CurTab == 2 || CurTab == 3;
+    NotBuiltLabel->SetCaption(notBuilt ? "「" + TabControl1->TabCaption(CurTab) + "」の表示はまだ作られていません。"
+                                       : AnsiString());
+    NotBuiltLabel->setVisible(notBuilt);
+    StringGridEx1->setVisible(!notBuilt);
+    if (notBuilt) return;
     if (CurTab != 0) RemakeSumData();
-    // The chart tab draws no grid.
     if (CurTab >= 0 && CurTab <= 2) SetListViewData();
 }
 
@@ -110,4 +122,13 @@ void TFormMain::ClearGrid() {
 void TFormMain::StringGridEx1TopLeftChanged() {
     auto* caps = reinterpret_cast<CCapInfoList*>(StringGridEx1->Tag);
     GridUtil->PageVisible(caps, GridUtil->FilledRows(), GridTopRow, GridFixedRow);
+}
+
+void TFormMain::KeepColumnWidths() {
+    const int changes = GridUtil->KeepColumnWidths();
+    CDbFolder* node = NodeFolder(ListedTreeNode);
+    CDbFolder* listed = node ? node->GetDbFolder() : nullptr;
+    if (changes == 0 || !listed || !listed->RuleFolder) return;
+    listed->RuleFolder->ModCountPlus(changes);
+    UpdateFileSaveFol();
 }

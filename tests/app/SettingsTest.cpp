@@ -28,6 +28,7 @@ struct Settings : ::testing::Test {
 
     void SetUp() override {
         SplashMinimumMs = 0;
+        ASSERT_TRUE(WriteWholeFile(Base() + ".fld", ""));  // a tree without folders
         for (const TunableSetting* t = TunableSettings(); t->section; ++t) tunables.emplace_back(t->value, *t->value);
     }
     void TearDown() override {
@@ -40,7 +41,9 @@ struct Settings : ::testing::Test {
     AnsiString IniName() const { return Base() + ".ini"; }
     // Starts a window on the base path whose settings file holds text (none when text is null).
     std::unique_ptr<TFormMain> Start(const char* text, std::vector<AnsiString> extra = {}) {
-        if (text) EXPECT_TRUE(WriteWholeFile(IniName(), text));
+        if (text) {
+            EXPECT_TRUE(WriteWholeFile(IniName(), text));
+        }
         std::vector<AnsiString> args{Base()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto w = std::make_unique<TFormMain>(args, AnsiString((dir.path().toStdString() + "/talvenor").c_str()));
