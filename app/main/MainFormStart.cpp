@@ -126,7 +126,8 @@ void TFormMain::InitTopFolder(bool fillTree) {
         TopFolder = new CTopRuleFolder();
         TopFolder->SetIniFileName(BaseIniName, BaseIniName);
         // A file that cannot be read leaves the root without children; the start-up goes on and says so.
-        TreeFileProblem = TreeFileReport(*TopFolder, TopFolder->ReadFromFile());
+        const bool read = TopFolder->ReadFromFile();
+        TreeFileProblem = TreeFileReport(*TopFolder, read, ChangeFileExt(BaseIniName, ".fld"));
         TopFolder->OnChange = [this](CRuleFolder* folder) { RuleFolderChange(folder); };
         TopFolder->SetTreeView(TreeView1);
         QvUser->SetTopRule(TopFolder);

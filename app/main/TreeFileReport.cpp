@@ -4,13 +4,10 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/CFormat.h"
 #include "rtl/FileSystem.h"
-#include "rtl/Files.h"
 #include "rtl/StringList.h"
 
-AnsiString TreeFileReport(CTopRuleFolder& top, bool read) {
-    // The root names its file relative to the working directory; the user is told the whole path.
-    const AnsiString file = ExpandFileName(top.ReadFileName);
-    if (!FileSystem::Default().Exists(top.ReadFileName))
+AnsiString TreeFileReport(CTopRuleFolder& top, bool read, const AnsiString& file) {
+    if (!FileSystem::Default().Exists(file))
         return CFormat("フォルダ情報ファイル %s がありません。\r\nフォルダのない状態で始めます。", file.c_str());
     if (!top.IsLoadIncomplete()) return AnsiString();
     const char* const protectedNote = "保存するときは、上書きしてよいか確認します。";

@@ -6,6 +6,6 @@
 
 class CTopRuleFolder;
 
-// The text for the root just loaded from its ReadFileName (read: what ReadFromFile answered); empty
-// when the file was read whole or is empty (a tree without folders yet).
-AnsiString TreeFileReport(CTopRuleFolder& top, bool read);
+// The text for the root just loaded from its ReadFileName (read: what ReadFromFile answered), which is
+// file, named in full; empty when the file was read whole or is empty (a tree without folders yet).
+AnsiString TreeFileReport(CTopRuleFolder& top, bool read, const AnsiString& file);

@@ -311,6 +311,15 @@ TEST_F(MainWindow, AStartSaysWhatBecameOfTheTreeFile) {
     Start();
     ASSERT_EQ(boxTexts.size(), 1u);
     EXPECT_EQ(boxTexts[0], "フォルダ情報ファイル " + fld + " がありません。\r\nフォルダのない状態で始めます。");
+    // Also when its folder is missing.
+    {
+        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{"/nonexistent/x"}, Path(dir, "talvenor"));
+        w->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    ASSERT_EQ(boxTexts.size(), 2u);
+    EXPECT_EQ(boxTexts[1], AnsiString("フォルダ情報ファイル /nonexistent/x.fld がありません。\r\nフォルダのない状態で始めます。"));
+    boxTexts.erase(boxTexts.begin() + 1);
     // Not a tree file.
     ASSERT_TRUE(WriteWholeFile(fld, std::string("\x13\x7f garbage \x01\x02\x03 that is no tree", 30)));
     Start();
