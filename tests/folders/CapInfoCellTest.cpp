@@ -104,7 +104,9 @@ TEST(CapInfoCell, StoredFormAndNumbers) {
     for (const Case& k : cases) {
         int len = -1;
         EXPECT_EQ(CCapInfo::NumberPos(k.text, len), k.pos) << k.text;
-        if (k.pos) EXPECT_EQ(len, k.len) << k.text;
+        if (k.pos) {
+            EXPECT_EQ(len, k.len) << k.text;
+        }
     }
 
     double v = 0;

@@ -308,12 +308,16 @@ TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
         std::string key = Key8(k);
         int r = file.RunEql(1, key.data(), rec, len);
         ASSERT_EQ(r, k >= 1 && k <= 400 ? 1 : 0) << k;
-        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), Record(key, 40, 1));
+        if (r == 1) {
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), Record(key, 40, 1));
+        }
         r = file.RunGrt(1, key.data(), i % 2 == 0, rec, len);
         uint64_t expect = i % 2 == 0 && k >= 1 ? k : k + 1;
         if (expect < 1) expect = 1;
         ASSERT_EQ(r, expect <= 400 ? 1 : 0) << k;
-        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(expect));
+        if (r == 1) {
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(expect));
+        }
     }
     // A walk of index 2 by runs.
     std::string key(6, '\0');

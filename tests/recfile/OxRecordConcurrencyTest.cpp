@@ -209,14 +209,18 @@ TEST(OxRecordFaults, AFailedWriteInsideAnInsertIsReportedAndLeavesOldOrNewStates
         [&](COxRecord& t) {
             PrintErr("%s", "");
             bool inserted = oxrtest::Insert(t, added) != 0;
-            if (!inserted) EXPECT_NE(PrintErrStr(), AnsiString());
+            if (!inserted) {
+                EXPECT_NE(PrintErrStr(), AnsiString());
+            }
             return inserted;
         },
         [&](COxRecord& t, bool inserted, long n) {
             for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(oxrtest::Row(t, static_cast<uint32_t>(i + 1)), rows[i]) << n;
             Texts row;
             bool present = oxrtest::Row(t, 3, row);
-            if (present) EXPECT_EQ(row, added) << n;
+            if (present) {
+                EXPECT_EQ(row, added) << n;
+            }
             EXPECT_EQ(present, inserted) << n;
         });
     EXPECT_GT(failures, 0);

@@ -126,7 +126,9 @@ TEST_F(UserDb, DialogLoginTriesFiveTimesAndShowsWhyEachFailed) {
     int shownDialogs = 0;
     LoginHooks().PasswordDialog = [&](AnsiString& name, AnsiString& password) {
         // The dialog comes back with the texts it had.
-        if (shownDialogs > 0) EXPECT_EQ(name.str() + "/" + password.str(), answers[shownDialogs - 1]);
+        if (shownDialogs > 0) {
+            EXPECT_EQ(name.str() + "/" + password.str(), answers[shownDialogs - 1]);
+        }
         if (shownDialogs >= static_cast<int>(answers.size())) return false;  // 終了
         const std::string& a = answers[shownDialogs++];
         name = a.substr(0, a.find('/')).c_str();
