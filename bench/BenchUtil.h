@@ -22,6 +22,23 @@ inline int Rows() {
     return n ? std::atoi(n) : 1000000;
 }
 
+// Runs a Python program of Debian's python3 that prints the seconds of its timed part and a count; sets the
+// iteration's time to those seconds and answers the count, or -1 (the state skipped with an error) when it
+// did not run.
+inline int RunPythonTimed(benchmark::State& state, const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    double seconds = -1;
+    int count = 0;
+    if (!pipe || std::fscanf(pipe, "%lf %d", &seconds, &count) != 2 || seconds < 0) {
+        if (pipe) pclose(pipe);
+        state.SkipWithError("/usr/bin/python3 with pandas did not run (scripts/install-deps.sh bench installs it)");
+        return -1;
+    }
+    pclose(pipe);
+    state.SetIterationTime(seconds);
+    return count;
+}
+
 // A scratch file of this process: /tmp/talvenor-<kind>-<pid>-<stem>.
 inline std::string TempName(const char* kind, const std::string& stem) {
     return "/tmp/talvenor-" + std::string(kind) + "-" + std::to_string(getpid()) + "-" + stem;

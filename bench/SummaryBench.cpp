@@ -138,17 +138,8 @@ void BM_PandasGroupBy(benchmark::State& state) {
         "g = df.groupby([df['date'].str[:4], 'shop'])['amount'].agg(['sum', 'mean', 'count', 'nunique'])\n"
         "print(time.perf_counter() - t, len(g))\" " + data.csv;
     int groups = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe, "%lf %d", &seconds, &groups) != 2 || seconds < 0) {
-            if (pipe) pclose(pipe);
-            state.SkipWithError("/usr/bin/python3 with pandas did not run (scripts/install-deps.sh bench installs it)");
-            return;
-        }
-        pclose(pipe);
-        state.SetIterationTime(seconds);
-    }
+    for (auto _ : state)
+        if ((groups = bench::RunPythonTimed(state, command)) < 0) return;
     state.counters["groups"] = groups;
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(data.records.size()), benchmark::Counter::kIsIterationInvariantRate);
 }

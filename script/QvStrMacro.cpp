@@ -13,24 +13,40 @@ TQvStrMacro::~TQvStrMacro() = default;
 
 void TQvStrMacro::SetInFileName(const AnsiString& name) { InFileName = Cp932ToUtf16(name); }
 
-int TQvStrMacro::GetMacroStr(AnsiString& text) { return GetMacroStrCom(text, true); }
+int TQvStrMacro::GetMacroStr(AnsiString& text) { return GetMacroStrCom(text, ExpandMode::Final); }
+
+int TQvStrMacro::GetMacroStrCond(AnsiString& text) { return GetMacroStrCom(text, ExpandMode::Condition); }
 
 int TQvStrMacro::GetCount(const AnsiString& text) {
     AnsiString copy = text;
-    return GetMacroStrCom(copy, false);
+    return GetMacroStrCom(copy, ExpandMode::Count);
 }
 
-int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
+int TQvStrMacro::GetMacroStrCom(AnsiString& text, ExpandMode mode) {
     // Scan a copy: the expressions may run code that reaches the caller's text.
     const AnsiString src = text;
     const char* s = src.c_str();
     const int n = src.Length();
+    const bool replace = mode != ExpandMode::Count;
     std::string result;
     int count = 0;
+    bool changed = false;
     int doneUpTo = 0;  // end of the last replaced part
+    char quote = 0;    // Condition: the quote of the literal the scan is in, 0 outside
     int i = 0;
     while (i < n) {
         const char* p = s + i;
+        if (*p == '$' && i + 2 < n && p[1] == '$' && p[2] == '(') {
+            // An escaped "$(": a value's own text. Kept for the later expansion of a condition's literals.
+            if (mode == ExpandMode::Final) {
+                result.append(s + doneUpTo, static_cast<size_t>(i - doneUpTo));
+                result += "$(";
+                doneUpTo = i + 3;
+                changed = true;
+            }
+            i += 3;
+            continue;
+        }
         if (*p == '$' && i + 1 < n && p[1] == '(') {
             bool scanOnly = ScanOnly;
             AnsiString value;
@@ -41,8 +57,10 @@ int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
             if (ok && close < n && s[close] == ')') {
                 if (replace) {
                     result.append(s + doneUpTo, static_cast<size_t>(i - doneUpTo));
+                    if (mode == ExpandMode::Condition) value = quote ? CondEscape(value, quote) : MacroEscape(value);
                     result += value.str();
                     doneUpTo = close + 1;
+                    changed = true;
                 }
                 ++count;
                 i = close + 1;
@@ -51,9 +69,21 @@ int TQvStrMacro::GetMacroStrCom(AnsiString& text, bool replace) {
             }
             continue;
         }
-        i += MbcsCharLen(p, s + n);  // a double-byte character is passed whole
+        if (mode == ExpandMode::Condition && (*p == '\'' || *p == '"')) {
+            if (!quote) {
+                quote = *p;
+            } else if (*p == quote) {
+                if (i + 1 < n && p[1] == quote) ++i;  // a doubled quote stays inside
+                else quote = 0;
+            }
+            ++i;
+            continue;
+        }
+        // A double-byte character is passed whole; inside a literal a lead byte before its quote is alone,
+        // as the condition lexer reads it.
+        i += quote && i + 1 < n && p[1] == quote ? 1 : MbcsCharLen(p, s + n);
     }
-    if (replace && count > 0) {
+    if (changed) {
         result.append(s + doneUpTo, static_cast<size_t>(n - doneUpTo));
         text = AnsiString(std::move(result));
     }

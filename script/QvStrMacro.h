@@ -52,12 +52,21 @@ public:
     // ---- Text expansion and single expressions.
 
     // Replaces every well-formed "$(" expression ")" in text, in place, by its value; a part that fails is
-    // left as written. Values are inserted unchanged (never expanded again). Returns the number replaced.
+    // left as written. Values are inserted unchanged (never expanded again). An escaped "$$(" (what the
+    // quoting helpers write for a value's "$(") becomes the literal "$(" and runs nothing. Returns the number
+    // replaced.
     int GetMacroStr(AnsiString& text);
+    // The expansion of a condition text whose quoted literals are expanded once more when it is parsed: the
+    // escapes stay as written, and every value put in is quoted for where it lands (inside a quoted literal
+    // its quotes are doubled and its "$(" escaped, elsewhere only its "$(" is escaped), so no value runs at
+    // the later expansion or ends a literal. Returns the number replaced.
+    int GetMacroStrCond(AnsiString& text);
     // Evaluates the same parts of a copy (with all their effects) and returns how many succeed.
     int GetCount(const AnsiString& text);
-    // The scanner behind both.
-    int GetMacroStrCom(AnsiString& text, bool replace);
+    // The ways the scanner treats escapes and values.
+    enum class ExpandMode { Final, Count, Condition };
+    // The scanner behind all three.
+    int GetMacroStrCom(AnsiString& text, ExpandMode mode);
     // Evaluates one expression at p (NUL-terminated); length receives the bytes consumed (trailing blanks
     // and comments included). On failure value is the text read so far followed by "<<--ERROR". An empty
     // or all-blank text succeeds and leaves value untouched. ScanOnly is restored on return.
@@ -141,8 +150,22 @@ public:
     // IsNumber and then the "%lg" reading into *out; false when either fails.
     static bool Str2Double(const AnsiString& s, double* out);
     static bool Str2Double(const UnicodeString& s, double* out);
-    // text as a quoted condition literal: single quotes, inner quotes doubled.
+    // The one way a value enters condition or script text. CondEscape gives the body of a quoted literal
+    // that matches exactly the bytes of text: "'" doubled and every "$(" written "$$(", which the expander
+    // turns back into the literal "$(" and never runs. Double-byte characters are copied whole; a lead byte
+    // with no partner (at the end, or before a quote) stays a single byte, as the condition lexer reads it.
+    // The text ends at a NUL, where a stored text ends. CondUnescape is its reverse; CondStr adds the quotes.
+    // (quote names another quote for a literal written with it.)
+    static AnsiString CondEscape(const AnsiString& text, char quote = '\'');
+    static AnsiString CondUnescape(const AnsiString& text);
     static AnsiString CondStr(const AnsiString& text);
+    // text with every "$(" written "$$(": a value that lands outside a quoted literal of expanded text.
+    // MacroUnescape is its reverse (the value a literal read from condition text matches).
+    static AnsiString MacroEscape(const AnsiString& text);
+    static AnsiString MacroUnescape(const AnsiString& text);
+    // A literal read from condition text (the lexer's text of it) quoted again as it reads: quotes doubled,
+    // escapes and formulas kept as they are. Not for values: they go through CondStr.
+    static AnsiString QuoteLiteral(const AnsiString& literal);
     // text with the LIKE wildcard "%" and the escape "\" escaped by "\".
     static AnsiString LikeStr(const AnsiString& text);
 

@@ -4,5 +4,6 @@
 #pragma once
 #include "rtl/AnsiString.h"
 
-// Replaces, in place, every well-formed "$(...)" part of text by its value (a part that fails stays).
+// Replaces, in place, every well-formed "$(...)" part of text by its value (a part that fails stays); an
+// escaped "$$(" becomes the literal "$(" (TQvStrMacro::GetMacroStr).
 void StringMacro(AnsiString& text);

@@ -180,10 +180,13 @@ void CSummaryMod::ResetCross() {
     CrossDst.ClearItems();
     CrossCaps.ClearItems();
     CrossValueLists.Clear();
+    delete CapsSum;
+    CapsSum = nullptr;
 }
 
 void CSummaryMod::ResetMix() {
     MixDst.ClearItems();
+    MixValueLists.Clear();
     MixCaps.ClearItems();
     ResetTotal();
     ResetCross();

@@ -25,6 +25,7 @@
 #include "rtl/List.h"
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
+#include "summary/CroCapList.h"
 #include "summary/values/SumValList.h"
 
 class CCapInfo;
@@ -89,7 +90,7 @@ public:
     void ClearSubTotRows();
     // Frees the total view's rows and nested summary.
     void ResetTotal();
-    // Frees the cross table's rows, captions and value lists.
+    // Frees the cross table's rows, captions, value lists and header totals.
     void ResetCross();
     // Frees the mixed view's rows and captions, then ResetTotal and ResetCross.
     void ResetMix();
@@ -136,8 +137,9 @@ public:
     int CompareCols(const TStringList* record, const TStringList* row) const;
 
     // ---- Rows and captions for views (SummaryModViews.cpp). Every selector answers a list the summary
-    // keeps owning; callers free nothing. The derived views (cross table, mixed view, total view) are
-    // built by their own builders; until they are, a selector answers the view's list as it stands.
+    // keeps owning; callers free nothing. The cross table and the mixed view are built on first demand
+    // (no rows of the view, some rows to build from, no captions of the view yet); the total view is
+    // answered as it stands.
 
     // DstVis when a filter is set, else CurDst, else Dst.
     CStringsList* GetDst() const;
@@ -146,12 +148,18 @@ public:
     // The rows a grid shows: the total view wins over everything, subtotal rows win over the mixed view,
     // the cross table stands under both and the filter applies to plain rows only.
     CStringsList* GetGridData();
-    CStringsList* GetCrossVisible() { return &CrossDst; }
-    // Caps without a cross table, else the cross table's captions.
+    // The cross rows, the cross table built first when needed.
+    CStringsList* GetCrossVisible();
+    // Caps without a cross table, else the cross table's captions (built first when needed).
     CCapInfoList* GetVisibleCaps();
-    // Makes dst, a freshly constructed summary, a flat view of this summary's cross table: dst borrows
-    // the cross rows and captions (this summary must outlive it) and owns only its copy of the filter
-    // history.
+    // The captions of the grid as shown: MixCaps with the mixed view on, else the cross table's with
+    // FlagCross set (built first when needed), else Caps.
+    CCapInfoList* GetGridCaps();
+    // The mixed view's rows, built from rows first when needed.
+    CStringsList* GetMixDst(CStringsList* rows);
+    // Makes dst, a freshly constructed summary, a flat view of this summary's cross table (built first
+    // when needed): dst borrows the cross rows, captions and header totals (this summary must outlive it)
+    // and owns only its copy of the filter history.
     void CrossToDst(CSummaryMod* dst);
     // Copies the display settings of src onto dst: alignment, marks, number format, comparison column,
     // band judge, the add-on and subtotal bits, and copies of the colour bands.
@@ -194,6 +202,72 @@ public:
     int GetCrossNum() const { return CrossNum; }
     // A different number of cross levels drops the cross table first.
     void SetCrossNum(int n);
+
+    // ---- Cross tables (SummaryModCross.cpp, SummaryModCrossCaps.cpp, SummaryModCrossAdjust.cpp). The
+    // last CrossNum viewpoint levels (or the viewpoints marked as cross viewpoints) become column headers:
+    // every aggregate after them is repeated once per combination of their values.
+
+    int GetFlagCross() const { return FlagCross; }
+    // A different kind (0 none, 1 aggregate first, 2 value first) drops the cross table first.
+    void SetFlagCross(int kind);
+    CCroCapList* GetCrossCaps() { return &CrossCaps; }
+    // (Re)builds CrossCaps, CrossDst and CapsSum; answers the number of cross rows, or -1 without Caps,
+    // when no caption list could be made, when the user declines the size question (CrossCaps then stay
+    // without rows until the next reset) or when an arithmetic overflow ended the build (reported).
+    int MakeCrossDst();
+    // Chooses the cross viewpoints (sets CrossNum to their number) and fills out with the cross columns
+    // over the values that rows hold; answers out.
+    CCroCapList* MakeCrossCaps(CCapInfoList* caps, CStringsList* rows, CCroCapList* out);
+    // Appends the columns of one aggregate, one per combination of the cross viewpoints' values (values:
+    // one TStringList of distinct values per cross viewpoint); answers how many were added.
+    int MkCroCapsSub(CCroCapList* out, CCapInfo* aggregate, TList* crossViewpoints, CStringsList* values, int level,
+                     int sequence);
+    int MkCroCapsHir(CCroCapList* out, CCapInfo* aggregate, TList* crossViewpoints, CStringsList* values, int level,
+                     int sequence, TStringList* path);
+    // Orders the cross columns value first (kind 2): the values head each column, the aggregate's
+    // heading moves to the bottom header row.
+    void ReverseCroCaps(CCroCapList* caps);
+    // Adds the subtotal and separate derived columns to CrossCaps and renumbers it.
+    void AdjustCroCaps();
+    // AdjustCroCaps, then OnChangeCaps with sender when set.
+    void ChangeCroCaps(TObject* sender);
+    // Fills CrossDst and its accumulators from the rows in view (the filtered rows when a filter is set).
+    void MakeCrossDstSub();
+    // col when summary row belongs under cross column col, else -1 (level is not used).
+    int GetCrossIndex(int col, int level, TStringList* row);
+    // The header totals of caps over rows: one value list per header row (index 0 the top); the caller
+    // owns the result.
+    CSumValListList* MakeCapsSum(CCroCapList* caps, CStringsList* rows);
+    // Moves every value list of ValueLists into to, leaving null entries behind.
+    void MoveSumValListList(CSumValListList* to);
+    // A subtotal column for cap ("小計" under the aggregate's heading); the caller owns it.
+    static CCapInfo* MkSubTotalCap(CCapInfo* cap);
+    // A derived column of kind 0 (増減), 1 (差分) or 2 (比率) for cap, or null when cap's options do not
+    // ask for it; the caller owns it.
+    CCapInfo* MkSlaveCap(CCapInfo* cap, int kind);
+    // The pixel width a derived column needs for a heading: 12 per byte (the summary has no canvas).
+    int TextWidth(const AnsiString& text) const;
+
+    // ---- Mixed-method view (SummaryModMix.cpp, SummaryModMixCaps.cpp). The aggregate columns of the
+    // last block become rows, split by target column ("集計カラム"), by method ("集計方法") or both.
+
+    // No effect when the view already is as asked; otherwise drops the subtotal rows and the view.
+    void SetFlagMix(bool on);
+    bool GetFlagMix() const { return FlagMix; }
+    void SetMixOption(int option) { MixOption = option; }
+    // Builds the view from rows (the rows in view or the cross rows); answers its row count, or -1 when
+    // there is no caption list or no shown aggregate.
+    int MakeMixDst(CStringsList* rows);
+    // Fills out with the view's columns; null when caps has no shown aggregate (rows is not used).
+    CCapInfoList* MakeMixCaps(CCapInfoList* caps, CStringsList* rows, CCapInfoList* out);
+    // Fills MixDst from rows over the source captions caps.
+    void MakeMixDstSub(CCapInfoList* caps, CStringsList* rows);
+    // A merged column made from cap for the split bits in use; the caller owns it.
+    static CCapInfo* CapClone(CCapInfo* cap, unsigned splitBits);
+    // Group tests of the mixed view: 0 when a and b belong to one merged column, else -1.
+    static int SumCrossCmp(const CCapInfo* a, const CCapInfo* b);
+    static int SumTypeCmp(const CCapInfo* a, const CCapInfo* b);
+    static int DbNameCmp(const CCapInfo* a, const CCapInfo* b);
 
     // ---- Drill-down and small services (SummaryModDrill.cpp)
 
@@ -263,8 +337,11 @@ public:
     CStringsList* PreDstVis = nullptr; // the previous filtered rows; likewise
     TStringList FilterList;        // the filter history
     CStringsList CrossDst;         // rows of the cross table; owned rows
-    CCapInfoList CrossCaps;        // captions of the cross table; owned
+    CCroCapList CrossCaps;         // captions of the cross table; owned
+    CSumValListList* CapsSum = nullptr;     // header totals of the cross table, one list per header row; owned
+    CSumValListList* CapsSumRef = nullptr;  // a flat view's borrowed header totals; not owned
     CStringsList MixDst;           // rows of the mixed view; owned rows
+    CSumValListList MixValueLists; // value lists of the mixed view's rows
     CCapInfoList MixCaps;          // captions of the mixed view; owned
     CStringsList DrillDst;         // rows of the drill-down view; owned rows
     CCapInfoList DrillCaps;        // captions of the drill-down view; owned
@@ -305,4 +382,11 @@ private:
     // withFormulas, no formula columns), in priority order; their reverse bits cleared and their column
     // indexes set to their positions in Caps. Fills keys (a list that does not own its items).
     void CollectSortKeys(CCapInfoList& keys, bool withFormulas);
+    // Deletes the column groups of CrossCaps that stayed empty in every cross row, unless their cross
+    // viewpoint shows all values.
+    void RemoveEmptyCrossGroups();
+    // Builds the cross table when it is missing: no cross rows, some summary rows and no cross captions.
+    void MakeCrossIfNeeded();
+    // Builds the mixed view from rows when it is missing.
+    void MakeMixIfNeeded(CStringsList* rows);
 };

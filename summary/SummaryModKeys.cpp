@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "folders/columns/CapInfo.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 void CSummaryMod::AdjustSortKey_a(CCapInfoList* keys) {

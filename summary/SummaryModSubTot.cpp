@@ -2,6 +2,7 @@
 // marked for subtotals and a "総計" row at the end, and the switch of that mark. The summary's own rows
 // stay as they are, except for the level, group column and child count of their value lists.
 #include "folders/columns/CapInfo.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 #include "summary/SumStyle.h"
 
@@ -183,6 +184,7 @@ bool CSummaryMod::ColToggleSubTot(int column) {
         // changes too.
         CSummaryMod flat;
         CrossToDst(&flat);
+        flat.SetOnChangeCaps([this](TObject* sender) { ChangeCroCaps(sender); });
         if (!flat.Caps || column < 0 || column >= flat.Caps->Count() || !flat.Caps->Get(column)->Viewpoint)
             return false;
         ToggleSubtotalChain(flat.Caps->Get(column));

@@ -1,6 +1,7 @@
 // CSummaryMod views for grids: the selectors that pick the rows and captions a grid, an output or a chart
 // shows, the flat copy of a cross table, and the copy of a column's display settings.
 #include "folders/columns/CapInfo.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 CStringsList* CSummaryMod::GetDst() const {
@@ -22,13 +23,45 @@ CStringsList* CSummaryMod::GetVisibleData() {
 CStringsList* CSummaryMod::GetGridData() {
     CStringsList* candidate = (!FlagTotal && GridDst.Count() > 0) ? &GridDst : GetVisibleData();
     if (!FlagMix || FlagTotal || GridDst.Count() > 0) return candidate;
+    return GetMixDst(candidate);
+}
+
+CStringsList* CSummaryMod::GetCrossVisible() {
+    MakeCrossIfNeeded();
+    return &CrossDst;
+}
+
+CStringsList* CSummaryMod::GetMixDst(CStringsList* rows) {
+    MakeMixIfNeeded(rows);
     return &MixDst;
 }
 
-CCapInfoList* CSummaryMod::GetVisibleCaps() { return FlagCross == 0 ? Caps : &CrossCaps; }
+CCapInfoList* CSummaryMod::GetVisibleCaps() {
+    if (FlagCross == 0) return Caps;
+    MakeCrossIfNeeded();
+    return &CrossCaps;
+}
+
+CCapInfoList* CSummaryMod::GetGridCaps() {
+    if (FlagMix) {
+        // The mixed view's columns come with its rows.
+        if (MixCaps.Count() == 0) GetGridData();
+        return &MixCaps;
+    }
+    return GetVisibleCaps();
+}
+
+void CSummaryMod::MakeCrossIfNeeded() {
+    if (CrossDst.Count() == 0 && Dst && Dst->Count() > 0 && CrossCaps.Count() == 0) MakeCrossDst();
+}
+
+void CSummaryMod::MakeMixIfNeeded(CStringsList* rows) {
+    if (MixDst.Count() == 0 && rows && rows->Count() > 0 && MixCaps.Count() == 0) MakeMixDst(rows);
+}
 
 void CSummaryMod::CrossToDst(CSummaryMod* dst) {
     if (!dst || dst == this) return;
+    MakeCrossIfNeeded();
     dst->ResetVisible();
     dst->RuleFolder = RuleFolder;
     dst->NendoMD = NendoMD;
@@ -42,6 +75,7 @@ void CSummaryMod::CrossToDst(CSummaryMod* dst) {
     dst->FlagRatioOther = FlagRatioOther;
     dst->FlagCross = 0;
     dst->FilterList.Assign(FilterList);
+    dst->CapsSumRef = CapsSum;
     dst->ViewIdx.clear();
     for (int i = 0; i < CrossCaps.Count(); ++i)
         if (CrossCaps.Get(i)->Viewpoint) dst->ViewIdx.push_back(i);

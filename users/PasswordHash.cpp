@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "script/crypto/QvCipher.h"
@@ -19,8 +20,9 @@ constexpr const char* kScheme = "PBKDF2-SHA256";
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kMinIterations = 1000;
-// A stored count above this is taken for damage (or a file made to stall the login) and refused.
-constexpr uint32_t kMaxIterations = 100000000;
+// A stored count above this is taken for damage (or a file made to stall the login) and refused; a count
+// below the current setting is a weaker hash of an earlier setting, replaced when it matches.
+constexpr uint32_t kMaxIterations = 10000000;
 constexpr int kLegacyHexDigits = 40;
 
 std::atomic<int> g_iterations{600000};
@@ -68,7 +70,7 @@ bool ReadCurrentForm(const AnsiString& stored, uint32_t& iterations, AnsiString&
         if (c < '0' || c > '9') return false;
         iterations = iterations * 10 + static_cast<uint32_t>(c - '0');
     }
-    if (iterations < 1 || iterations > kMaxIterations) return false;
+    if (iterations < 1 || iterations > kMaxIterations) return false;  // a weaker count still matches once
     if (!IsUpperHex(parts[2], 2 * kSaltBytes) || !IsUpperHex(parts[3], 2 * kKeyBytes)) return false;
     salt = CQvCipher::hex2bin(parts[2]);
     keyHex = parts[3];
@@ -79,7 +81,11 @@ bool ReadCurrentForm(const AnsiString& stored, uint32_t& iterations, AnsiString&
 
 int GetPasswordHashIterations() { return g_iterations; }
 
-void SetPasswordHashIterations(int iterations) { g_iterations = iterations < kMinIterations ? kMinIterations : iterations; }
+void SetPasswordHashIterations(int iterations) {
+    g_iterations = iterations < kMinIterations ? kMinIterations
+                   : iterations > static_cast<int>(kMaxIterations) ? static_cast<int>(kMaxIterations)
+                                                                   : iterations;
+}
 
 AnsiString MakePasswordHash(const AnsiString& password) {
     unsigned char salt[kSaltBytes];
@@ -101,17 +107,23 @@ AnsiString LegacyPasswordHash(const AnsiString& name, const AnsiString& password
 }
 
 TPasswordMatch MatchPassword(const AnsiString& stored, const AnsiString& name, const AnsiString& password) {
-    if (stored.IsEmpty()) return password.IsEmpty() ? TPasswordMatch::Accepted : TPasswordMatch::Refused;
+    if (stored.IsEmpty() && password.IsEmpty()) return TPasswordMatch::Accepted;
     uint32_t iterations = 0;
     AnsiString salt, keyHex;
     if (ReadCurrentForm(stored, iterations, salt, keyHex)) {
         const AnsiString derived = DeriveKeyHex(password, salt, static_cast<int>(iterations));
-        return !derived.IsEmpty() && SameText(derived, keyHex) ? TPasswordMatch::Accepted : TPasswordMatch::Refused;
+        if (derived.IsEmpty() || !SameText(derived, keyHex)) return TPasswordMatch::Refused;
+        return static_cast<int>(iterations) < g_iterations ? TPasswordMatch::Legacy : TPasswordMatch::Accepted;
     }
+    // Every other answer costs what a hash of the current form costs, so the time of a refusal tells
+    // nothing about the stored text (or whether there is a user at all).
+    DeriveKeyHex(password, AnsiString(std::string(kSaltBytes, '\0')), g_iterations);
     if (IsUpperHex(stored, kLegacyHexDigits))
         return SameText(LegacyPasswordHash(name, password), stored) ? TPasswordMatch::Legacy : TPasswordMatch::Refused;
-    return TPasswordMatch::Refused;  // "!" (never set) and anything unknown
+    return TPasswordMatch::Refused;  // a password where none is stored, "!" (never set) and anything unknown
 }
+
+void SpendPasswordCheck(const AnsiString& password) { MatchPassword(PasswordNeverSet, AnsiString(), password); }
 
 AnsiString MakeRandomPassword() {
     // 32 symbols, so each random byte gives one symbol without bias.

@@ -76,7 +76,10 @@ bool CQvUser::GroupRightsGrant(const AnsiString& groups, int mode) {
 
 bool CQvUser::RecordGrants(const CFetchCheck& check, int mode, const AnsiString& owner, const AnsiString& group) {
     if (AccGrants(check.OtherMask, mode)) return true;
-    if ((owner.IsEmpty() ? check.OwnerId : owner) == UserId && AccGrants(check.OwnerMask, mode)) return true;
-    if (AccGrants(check.GroupMask, mode) && IsGroupMember(group.IsEmpty() ? check.GroupId : group)) return true;
+    // An empty owner or group names nobody.
+    const AnsiString& ownerId = owner.IsEmpty() ? check.OwnerId : owner;
+    const AnsiString& groupId = group.IsEmpty() ? check.GroupId : group;
+    if (!ownerId.IsEmpty() && ownerId == UserId && AccGrants(check.OwnerMask, mode)) return true;
+    if (!groupId.IsEmpty() && AccGrants(check.GroupMask, mode) && IsGroupMember(groupId)) return true;
     return CheckExAcc(check.AccMode, mode);
 }

@@ -72,9 +72,9 @@ public:
     void Logout();
     // Checks name and password against the user table and, when they match, logs the user in. A password
     // never set matches nothing, an empty stored password only the empty password; a hash of the earlier
-    // form is replaced by the current form at its first successful login. Outside command mode a refusal
-    // is said in a message box ("ユーザが登録されていません。", "パスワードが違います。", or for a password
-    // never set "パスワードが設定されていません。").
+    // form or of fewer iterations is replaced by the current form at its first successful login. Outside
+    // command mode every refusal (unknown name, wrong password, password never set) is said by the same
+    // message box, "ユーザ名またはパスワードが違います。", after the same hashing work.
     bool CheckUser(const AnsiString& name, const AnsiString& password);
     // Renames a user after checking his password, and stores a fresh hash with the new name: false, nothing
     // changed, when the user does not exist, the password does not match or the name is taken.

@@ -39,11 +39,12 @@ bool CQvUser::CheckAccess(CRuleFolder* folder, int mode) {
     int masks[3];
     if (!folder->GetAccMode(masks)) return false;  // protected, but its rights cannot be read
     if (AccGrants(masks[2], mode)) return true;
+    // An owner or group id that is missing or empty names nobody: only the others' mask and the extra group
+    // rights are left to grant.
     AnsiString owner, group;
-    if (!folder->GetOwnerId(owner)) return true;
-    if (owner == UserId && AccGrants(masks[0], mode)) return true;
-    if (!folder->GetGroupId(group)) return true;
-    if (AccGrants(masks[1], mode) && IsGroupMember(group)) return true;
+    if (folder->GetOwnerId(owner) && !owner.IsEmpty() && owner == UserId && AccGrants(masks[0], mode)) return true;
+    if (folder->GetGroupId(group) && !group.IsEmpty() && AccGrants(masks[1], mode) && IsGroupMember(group))
+        return true;
     AnsiString groups;
     return folder->GetAccModeEx(groups) && GroupRightsGrant(groups, mode);
 }

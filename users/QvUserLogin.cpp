@@ -20,6 +20,10 @@ namespace {
 // Attempts of the password dialog before the login fails.
 constexpr int kLoginAttempts = 5;
 
+// The one message of a refused login.
+constexpr const char* LoginRefusedText = "ユーザ名またはパスワードが違います。";
+constexpr const char* LoginRefusedCaption = "ログイン失敗";
+
 // Overwrites the bytes of a secret before the text lets them go.
 void Wipe(AnsiString& secret) {
     if (!secret.IsEmpty()) OPENSSL_cleanse(const_cast<char*>(secret.data()), static_cast<size_t>(secret.Length()));
@@ -88,23 +92,20 @@ bool CQvUser::CheckUser(const AnsiString& name, const AnsiString& password) {
         found = row;
         return false;
     });
-    if (found.Count() < CellCount) {
-        if (OnLoginRefused) OnLoginRefused(AnsiString());
-        if (!CommandMode) QvMessageBox("ユーザが登録されていません。", "未登録", MB_OK);
+    // An unknown name, a wrong password and a password never set get the same message after the same
+    // work, so that a login tells nobody which users exist. The operation log keeps the difference.
+    auto refuse = [&](const AnsiString& logged) {
+        if (OnLoginRefused) OnLoginRefused(logged);
+        if (!CommandMode) QvMessageBox(LoginRefusedText, LoginRefusedCaption, MB_OK);
         return false;
+    };
+    if (found.Count() < CellCount) {
+        SpendPasswordCheck(password);
+        return refuse(AnsiString());
     }
     const AnsiString stored = found[CellPassword];
     const TPasswordMatch match = MatchPassword(stored, name, password);
-    if (match == TPasswordMatch::Refused) {
-        if (OnLoginRefused) OnLoginRefused(name);
-        if (!CommandMode) {
-            if (stored == PasswordNeverSet)
-                QvMessageBox("パスワードが設定されていません。", "パスワード未設定", MB_OK);
-            else
-                QvMessageBox("パスワードが違います。", "パスワード違い", MB_OK);
-        }
-        return false;
-    }
+    if (match == TPasswordMatch::Refused) return refuse(name);
     // A hash of the earlier form is replaced now that the password is known; should that fail, the login
     // still holds and the next one tries again.
     if (match == TPasswordMatch::Legacy) StoreUserRow(found[CellId], AnsiString(), MakePasswordHash(password));

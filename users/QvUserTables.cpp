@@ -10,12 +10,18 @@
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
+#include "rtl/ErrorReport.h"
 #include "users/AccessRights.h"
 
 namespace {
 
 constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
 constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
+
+// A table that exists but does not open may be protected: its rights cannot be read, so all are refused.
+void ReportUnreadableRights(const AnsiString& table) {
+    PrintErr("テーブル %s を開けないため、権限を確認できません。", table.c_str());
+}
 
 }  // namespace
 
@@ -35,7 +41,8 @@ void CQvUser::LoadFetchCheck(CFetchCheck& check, COxRecord* table) {
         check.State = -1;
         return;
     }
-    if (!table->GetUserId(check.OwnerId, check.GroupId)) return;
+    // Without its owner ids the table is judged by the others' mask (and the extra group rights) alone.
+    if (!table->GetUserId(check.OwnerId, check.GroupId)) check.OwnerId = check.GroupId = AnsiString();
     check.OwnerMask = masks[0];
     check.GroupMask = masks[1];
     check.OtherMask = masks[2];
@@ -73,8 +80,17 @@ int CQvUser::CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TSt
 }
 
 void CQvUser::LoadFetchCheck(CFetchCheck& check, CRecFileList* files, const AnsiString& table) {
-    // A table without a record file has no settings; one that exists but does not open has been reported.
-    std::unique_ptr<COxRecord> rec(files && files->TableExists(table) ? files->Open(table) : nullptr);
+    // A table without a record file has no settings.
+    if (!files || !files->TableExists(table)) {
+        LoadFetchCheck(check, nullptr);
+        return;
+    }
+    std::unique_ptr<COxRecord> rec(files->Open(table));
+    if (!rec) {
+        ReportUnreadableRights(table);
+        check.State = -1;
+        return;
+    }
     LoadFetchCheck(check, rec.get());
 }
 
@@ -87,7 +103,10 @@ int CQvUser::CheckRecIds(CRecFileList* files, const AnsiString& table, const TSt
         return ids.Count();
     }
     std::unique_ptr<COxRecord> rec(files->Open(table));
-    if (!rec) return 0;
+    if (!rec) {
+        ReportUnreadableRights(table);
+        return 0;
+    }
     rec->SetFlagMultiFile(true);
     rec->SetFlagNoThread(true);
     return CheckRecIds(rec.get(), ids, mode, allowed);

@@ -117,6 +117,11 @@ void TFormMain::TreeView1Change_a(TObject*, TTreeNode* Node, CRuleFolder* Action
         if (view == 0x20000 || view == 0x40000) exchange = false;
         const int tab = ActionTab(view);
         SumMod->SetCrossNum(ActionFolder->CrossNum);
+        // The folder's cross summary: A, or B with the definition's second form; both bits keep the mode.
+        uint32_t crossForm = 0;
+        const uint32_t cross = ActionFolder->SearchAction(CRuleFolder::ActCrossMask, &crossForm);
+        if (cross == 0x10000000u) SumMod->SetFlagCross((crossForm & CRuleFolder::EditCrossB) ? 2 : 1);
+        if (cross == 0x20000000u) SumMod->SetFlagCross(0);
         const bool tabChanged = tab >= 0 && tab != TabControl1->TabIndex();
         const bool exchangeChanged = exchange != ExchColRow;
         ExchColRow = exchange;

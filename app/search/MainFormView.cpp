@@ -93,7 +93,7 @@ void TFormMain::SetListViewData() {
     CCapInfoList* caps = ResultCaps;
     CStringsList* rows = ResultList.get();
     if (CurTab != 0) {
-        caps = SumMod->GetVisibleCaps();
+        caps = SumMod->GetGridCaps();
         if (view == gcfSummary && caps) SumMod->InsertSubTotRows();
         rows = caps ? SumMod->GetGridData() : nullptr;
     }

@@ -380,9 +380,10 @@ public:
     // analize_cond's answer for a text that is no simple comparison.
     static constexpr int32_t CondKindNone = 0x7f000000;
 
-    // text with every single quote doubled, for use between the quotes of a condition literal.
+    // text for use between the quotes of a condition literal, matched as its own bytes and never run as a
+    // formula: TQvStrMacro::CondEscape (single quotes doubled, "$(" written "$$(").
     static AnsiString escape(const AnsiString& text);
-    // The reverse: every pair of single quotes becomes one; a lone quote stays.
+    // The reverse (TQvStrMacro::CondUnescape): every pair of single quotes becomes one, "$$(" becomes "$(".
     static AnsiString unescape(const AnsiString& text);
     // text as a LIKE pattern's literal part: a backslash before every backslash and "%".
     static AnsiString like_escape(const AnsiString& text);

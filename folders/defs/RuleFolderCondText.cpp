@@ -5,6 +5,7 @@
 #include "folders/columns/CapInfo.h"
 #include "query/conditions/Lexer.h"
 #include "rtl/CodePage.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -60,28 +61,11 @@ bool EndsInWildcard(const AnsiString& pattern) {
 
 }  // namespace
 
-AnsiString CRuleFolder::escape(const AnsiString& text) {
-    return WalkSingleBytes(text, [](std::string& out, const char* p, const char*) {
-        out += *p;
-        if (*p == '\'') out += '\'';
-        return p + 1;
-    });
-}
+AnsiString CRuleFolder::escape(const AnsiString& text) { return TQvStrMacro::CondEscape(text); }
 
-AnsiString CRuleFolder::unescape(const AnsiString& text) {
-    return WalkSingleBytes(text, [](std::string& out, const char* p, const char* end) {
-        out += *p;
-        return *p == '\'' && p + 1 < end && p[1] == '\'' ? p + 2 : p + 1;
-    });
-}
+AnsiString CRuleFolder::unescape(const AnsiString& text) { return TQvStrMacro::CondUnescape(text); }
 
-AnsiString CRuleFolder::like_escape(const AnsiString& text) {
-    return WalkSingleBytes(text, [](std::string& out, const char* p, const char*) {
-        if (*p == '\\' || *p == '%') out += '\\';
-        out += *p;
-        return p + 1;
-    });
-}
+AnsiString CRuleFolder::like_escape(const AnsiString& text) { return TQvStrMacro::LikeStr(text); }
 
 AnsiString CRuleFolder::like_unescape(const AnsiString& text) {
     return WalkSingleBytes(text, [](std::string& out, const char* p, const char* end) {
@@ -138,7 +122,8 @@ int32_t CRuleFolder::analize_cond(const AnsiString& condition, AnsiString& colum
         return TK_LIST;
     }
 
-    value = lexer.Text();
+    // A quoted value reads as the text it matches: its escaped "$(" made plain again.
+    value = kind == TK_STR ? TQvStrMacro::MacroUnescape(lexer.Text()) : lexer.Text();
     code = CondCodeOfOperator(op);
     if (code == CondBegins) {
         // A LIKE form. The operator is compared without regard to letter case, as the lexer reads it, so a

@@ -36,7 +36,8 @@ AnsiString Fiscal(AnsiString (*function)(TStringList*), const AnsiString& date) 
 // "column >= 'from' AND column <= 'to'".
 AnsiString RangeCond(const AnsiString& column, const AnsiString& from, const AnsiString& to) {
     AnsiString out;
-    out.sprintf("%s >= '%s' AND %s <= '%s'", column.c_str(), from.c_str(), column.c_str(), to.c_str());
+    out.sprintf("%s >= '%s' AND %s <= '%s'", column.c_str(), CRuleFolder::escape(from).c_str(), column.c_str(),
+                CRuleFolder::escape(to).c_str());
     return out;
 }
 

@@ -45,9 +45,10 @@ AnsiString CutValue(const AnsiString& value, int length) {
     return AnsiString(p, static_cast<int>(q - p));
 }
 
-// A value written into a condition: quoted and escaped for a string column, as it is for a number.
+// A value written into a condition: a number of a number column as it is, anything else quoted, so that a
+// text in rows taken from elsewhere never reads as condition text.
 AnsiString CondValue(const AnsiString& value, bool isString) {
-    return isString ? "'" + CRuleFolder::escape(value) + "'" : value;
+    return isString || !TQvStrMacro::IsNumber(value) ? TQvStrMacro::CondStr(value) : value;
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ void CRuleFolder::ExpandByStrings(CDbFolder* node, CDbFolderList* out, TStringLi
             sub->Name = value;
         } else if (!isString) {
             sub->Name = value;
-            sub->Cond = EnumCol + " = " + value;
+            sub->Cond = EnumCol + " = " + CondValue(value, false);
         } else if (prefix && !value.IsEmpty()) {
             sub->Name = value + "＊";
             sub->Cond.sprintf("%s LIKE '%s%%'", EnumCol.c_str(), escape(like_escape(value)).c_str());
@@ -142,7 +143,7 @@ void CRuleFolder::ExpandByStrings(CDbFolder* node, CDbFolderList* out, TStringLi
             sub->Name = AnsiString();
         } else {
             sub->Name = AnsiString(value.c_str(), MbcsCutLength(value.c_str(), value.Length(), MaxEnumNameBytes));
-            sub->Cond.sprintf("%s = '%s'", EnumCol.c_str(), escape(value).c_str());
+            sub->Cond = EnumCol + " = " + CondValue(value, true);
         }
     }
     const bool leaf = NodeIsLeaf(made.Get(0));

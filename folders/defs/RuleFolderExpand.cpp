@@ -61,7 +61,8 @@ void CRuleFolder::ExpandType0(CDbFolder* node, CDbFolderList* out) {
         macro.SetTabName(GetTableName(0));
         macro.SetFolName(Name);
         TQvStrMacro::SetNendoMD(SearchNendoMD());
-        macro.GetMacroStr(sub->Cond);
+        // Its literals are expanded again when the condition is read: values put in stay values.
+        macro.GetMacroStrCond(sub->Cond);
     }
     sub->RuleFolder = this;
     sub->Leaf = NodeIsLeaf(sub);

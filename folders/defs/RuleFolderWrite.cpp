@@ -8,6 +8,7 @@
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ AnsiString CRuleFolder::RecIdCond(const AnsiString& table, const AnsiString& id)
     uint32_t number = 0;
     if (!COxRecord::ParseRecordId(id, fileNo, number)) return AnsiString();
     const AnsiString column = table + "." + oxr::kRecIdColumn;
-    if (fileNo >= 0) return column + " = '" + id + "'";
+    if (fileNo >= 0) return column + " = " + TQvStrMacro::CondStr(id);
     return column + CFormat(" = %lu", static_cast<unsigned long>(number));
 }
 

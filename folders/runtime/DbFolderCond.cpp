@@ -6,6 +6,7 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Lexer.h"
+#include "script/QvStrMacro.h"
 #include "script/diagram/LgLexer.h"
 
 namespace {
@@ -47,7 +48,7 @@ AnsiString CDbFolder::GetCond() {
         switch (lexer.Kind()) {
         case TK_STR:
             // The literal as it reads, quoted again so that the text stays a condition.
-            out += "'" + CRuleFolder::escape(text).str() + "'";
+            out += TQvStrMacro::QuoteLiteral(text).str();
             break;
         case TK_NAME:
             if (!table.IsEmpty() && text != "__list" && CCapInfo::TableName(text).IsEmpty()) out += table.str() + ".";

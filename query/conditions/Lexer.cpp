@@ -80,7 +80,9 @@ void CLexer::Next() {
                 ++q;
                 break;
             }
-            const int n = MbcsCharLenZ(q);
+            // A lead byte before the quote stays alone (no CP932 trail byte is a quote), so a value whose
+            // last byte is a lone lead byte still ends its literal.
+            const int n = q[1] == c ? 1 : MbcsCharLenZ(q);
             literal.append(q, static_cast<size_t>(n));
             q += n;
         }

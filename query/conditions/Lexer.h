@@ -1,8 +1,9 @@
 // CLexer: cuts a search condition text (Shift_JIS) into tokens: operators, quoted literals, numbers, names
 // (a table name, a point and a column name make one name), the words AND, OR and NOT, and single
 // punctuation characters, whose kind is their own character code. A double-byte character is always taken
-// whole, so a trail byte equal to a quote, a backslash or a bar never ends or splits a token. The folder
-// layer and the editors also use it to split condition texts and comma-separated name lists.
+// whole, so a trail byte equal to a backslash or a bar never ends or splits a token; inside a literal a lead
+// byte before the literal's quote stands alone (no trail byte is a quote), so the quote ends the literal.
+// The folder layer and the editors also use it to split condition texts and comma-separated name lists.
 #pragma once
 #include <cstdint>
 

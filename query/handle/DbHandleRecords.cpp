@@ -10,6 +10,7 @@
 #include "query/select/TableInfo.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
+#include "script/QvStrMacro.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ bool CDbHandle::GetRecById(const AnsiString& id, const AnsiString& tables, const
     int fileNo;
     uint32_t number;
     if (!COxRecord::ParseRecordId(id, fileNo, number)) return false;
-    files_->Select(cols, tables, AnsiString(oxr::kRecIdColumn) + "='" + id + "'");
+    files_->Select(cols, tables, AnsiString(oxr::kRecIdColumn) + "=" + TQvStrMacro::CondStr(id));
     InstallFetchFilter();
     bool found = files_->Fetch(row);
     files_->QuitFetch();

@@ -399,32 +399,3 @@ bool TQvStrMacro::Str2Double(const UnicodeString& s, double* out) {
     if (out) *out = v;
     return true;
 }
-
-namespace {
-// Copies text, putting esc before every single-byte character in special; double-byte characters are
-// copied whole and a lone lead byte at the very end is dropped.
-AnsiString EscapeBytes(const AnsiString& text, const char* special, bool doubleIt) {
-    std::string r;
-    const char* p = text.c_str();
-    const char* end = p + text.Length();
-    while (p < end) {
-        if (IsLeadByte(static_cast<unsigned char>(*p))) {
-            if (p + 1 >= end) break;
-            r.append(p, 2);
-            p += 2;
-            continue;
-        }
-        for (const char* s = special; *s; ++s)
-            if (*p == *s) {
-                r += doubleIt ? *p : '\\';
-                break;
-            }
-        r += *p++;
-    }
-    return AnsiString(std::move(r));
-}
-}  // namespace
-
-AnsiString TQvStrMacro::CondStr(const AnsiString& text) { return "'" + EscapeBytes(text, "'", true) + "'"; }
-
-AnsiString TQvStrMacro::LikeStr(const AnsiString& text) { return EscapeBytes(text, "%\\", false); }

@@ -67,7 +67,7 @@ void CLgLexer::Next_a() {
                 q += 2;  // a doubled quote stays inside the literal
                 continue;
             }
-            q += MbcsCharLenZ(q);
+            q += q[1] == c ? 1 : MbcsCharLenZ(q);  // a lead byte before the quote stands alone
         }
         if (*q) ++q;  // the closing quote; without one the literal runs to the end
         text_ = AnsiString(p, static_cast<int>(q - p));

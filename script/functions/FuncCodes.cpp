@@ -14,7 +14,7 @@ AnsiString FuncFor() { return AnsiString(); }
 // expressions see its variables, names and hooks.
 AnsiString FuncMacStr(TQvStrMacro& m, TStringList* args) {
     AnsiString text = ArgsJoined(args);
-    m.GetMacroStrCom(text, true);
+    m.GetMacroStr(text);
     return text;
 }
 

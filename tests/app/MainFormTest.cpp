@@ -224,7 +224,7 @@ TEST_F(LoginWindow, ARefusedLoginClosesWithoutTouchingTheDefinitions) {
     // definitions that is not saved without a user: no save question, no tree file, no working copy.
     EXPECT_GT(w->TopFolder->GetModCount(), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxTexts[0], AnsiString("パスワードが違います。"));
+    EXPECT_EQ(boxTexts[0], AnsiString("ユーザ名またはパスワードが違います。"));
     ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), after));
     EXPECT_EQ(after, before);
     EXPECT_FALSE(FileExists(Path(dir, "books__.fld")));

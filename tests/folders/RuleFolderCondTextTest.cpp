@@ -23,21 +23,26 @@ TEST(RuleFolderCondText, QuotesAndLikeEscapes) {
     // Double-byte characters pass whole through all four, also with 0x5C as second byte.
     for (auto f : {CRuleFolder::escape, CRuleFolder::unescape, CRuleFolder::like_escape, CRuleFolder::like_unescape})
         EXPECT_EQ(f(Kanji5C), Kanji5C);
-    // A lead byte at the very end has no partner and is dropped.
-    EXPECT_EQ(CRuleFolder::escape(AnsiString("a\x95")), "a");
+    // A lead byte at the very end has no partner: a value keeps it (the condition lexer reads it alone before
+    // the closing quote), a LIKE pattern's prefix drops it.
+    EXPECT_EQ(CRuleFolder::escape(AnsiString("a\x95")), "a\x95");
     EXPECT_EQ(CRuleFolder::like_escape(AnsiString("a\x95")), "a");
+    // A value's "$(" is escaped, so that it is never run as a formula.
+    EXPECT_EQ(CRuleFolder::escape("$(1+1)"), "$$(1+1)");
+    EXPECT_EQ(CRuleFolder::unescape("$$(1+1)"), "$(1+1)");
 }
 
 TEST(RuleFolderCondText, ComparisonsWrittenAndReadBack) {
-    const char* const value = "it's 50% 表";
-    for (int code = 0; code <= 9; ++code) {
-        const AnsiString text = CRuleFolder::mk_condstr("T.a", code, value);
-        AnsiString column, read;
-        int readCode = -1;
-        EXPECT_EQ(CRuleFolder::analize_cond(text, column, readCode, read), TK_STR) << text.c_str();
-        EXPECT_EQ(column, "T.a");
-        EXPECT_EQ(readCode, code) << text.c_str();
-        EXPECT_EQ(read, value) << text.c_str();
+    for (const char* value : {"it's 50% 表", "$(1+1) $$("}) {
+        for (int code = 0; code <= 9; ++code) {
+            const AnsiString text = CRuleFolder::mk_condstr("T.a", code, value);
+            AnsiString column, read;
+            int readCode = -1;
+            EXPECT_EQ(CRuleFolder::analize_cond(text, column, readCode, read), TK_STR) << text.c_str();
+            EXPECT_EQ(column, "T.a");
+            EXPECT_EQ(readCode, code) << text.c_str();
+            EXPECT_EQ(read, value) << text.c_str();
+        }
     }
     EXPECT_EQ(CRuleFolder::mk_condstr("a", 2, "it's 5%"), "a LIKE '%it''s 5\\%%'");
     EXPECT_EQ(CRuleFolder::mk_condstr("a", 12, "x"), "a LIKE 'x%'");

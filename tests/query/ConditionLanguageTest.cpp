@@ -86,11 +86,12 @@ TEST(CondLexer, DoubleByteCharactersStayWhole) {
     EXPECT_EQ(got[0].text, name);
     EXPECT_EQ(got[2].kind, TK_STR);
     EXPECT_EQ(got[2].text, "\x95\x5C");
-    // A trail byte equal to a quote never closes the literal (0x83 0x27 is no character, but the lead byte
-    // still takes it).
-    got = Lex("'\x83\x27x'");
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].text, "\x83\x27x");
+    // No trail byte is a quote: a lead byte before the quote stands alone, so a value ending in a lone lead
+    // byte still closes its literal, and a doubled quote after one is a quote of the value.
+    got = Lex("'a\x83' OR '\x83''x'");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].text, "a\x83");
+    EXPECT_EQ(got[2].text, "\x83'x");
 }
 
 TEST(CondLexer, BackRestoresOneTokenAndGetCPCutsRawText) {

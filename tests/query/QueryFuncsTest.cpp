@@ -2,6 +2,9 @@
 // escapes.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "TermHarness.h"
 #include "rtl/ErrorReport.h"
 #include "script/QvStrMacro.h"
@@ -101,4 +104,25 @@ TEST_F(QueryFuncs, ManyRowsStopAt999) {
     int count = 0;
     for (int i = 1; i <= lines.Length(); ++i) count += lines[i] == '\n';
     EXPECT_EQ(count, 999);
+}
+
+TEST_F(QueryFuncs, LookedUpValuesAreMatchedAsTheyAre) {
+    // Every lookup quotes the value it is given (and, in a chain, the value it found) into the next
+    // condition: a value that reads like a formula finds its own row, and nothing in it runs.
+    const std::string names[] = {"$(1+1)", "$(gset('k','v'))", "$(for(i,1,1e9,i))", "2", "it's", "a\x83", "r\r\n",
+                                 std::string(10000, 'x') + "$(1)"};
+    qtest::Rows rows;
+    for (size_t i = 0; i < std::size(names); ++i) rows.push_back({std::to_string(i + 1), names[i]});
+    h_.AddTable("V", {{"code", OxrTypeInt}, {"name", OxrTypeString}}, rows);
+    TQvStrMacro::MakeGlobalList();
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::string code = std::to_string(i + 1);
+        const char* name = names[i].c_str();
+        EXPECT_EQ(Call("searcha", Args({"V.name", "=", name, "V.code", "-"})).str(), code) << i;
+        EXPECT_EQ(Call("searchmin", Args({"V.name", "=", name, "V.code", "-"})).str(), code) << i;
+        EXPECT_EQ(Call("searchmax", Args({"V.name", "<=", name, "V.name", "-"})).str(), names[i]) << i;
+    }
+    AnsiString k;
+    EXPECT_FALSE(TQvStrMacro::GlobalGet("k", k));
+    TQvStrMacro::DeleteGlobalList();
 }

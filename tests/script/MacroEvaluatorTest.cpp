@@ -198,12 +198,28 @@ TEST(MacroEvaluator, NumberTests) {
 }
 
 TEST(MacroEvaluator, QuotingHelpers) {
-    EXPECT_EQ(TQvStrMacro::CondStr("It's"), "'It''s'");
-    EXPECT_EQ(TQvStrMacro::CondStr(""), "''");
-    const char trail[] = {'\x83', '\'', '\0'};  // a trail byte equal to the quote is not doubled
-    EXPECT_EQ(TQvStrMacro::CondStr(trail).str(), std::string("'\x83''", 4));
-    const char lone[] = {'a', '\x83', '\0'};  // a final lone lead byte is dropped
-    EXPECT_EQ(TQvStrMacro::CondStr(lone), "'a'");
+    const struct {
+        std::string value, quoted;
+    } cases[] = {
+        {"It's", "'It''s'"},
+        {"", "''"},
+        {"\x83'", "'\x83'''"},         // no trail byte is a quote: the lead byte stands alone, the quote doubles
+        {"a\x83", "'a\x83'"},          // a final lone lead byte is kept
+        {"$(1+1)", "'$$(1+1)'"},       // a value's "$(" is escaped, never run
+        {"$$(x)", "'$$$(x)'"},
+        {"\x95\x5c$(", "'\x95\x5c$$('"},  // a character ending in 0x5C, then "$("
+        {"\x83$(", "'\x83$('"},        // the "$" is the lead byte's partner
+        {std::string("a\0b", 3), "'a'"},  // a text ends at a NUL
+    };
+    for (const auto& c : cases) {
+        const AnsiString value(c.value);
+        EXPECT_EQ(TQvStrMacro::CondStr(value).str(), c.quoted) << c.value;
+        const std::string plain = c.value.substr(0, c.value.find('\0'));
+        EXPECT_EQ(TQvStrMacro::CondUnescape(TQvStrMacro::CondEscape(value)).str(), plain) << c.value;
+        EXPECT_EQ(TQvStrMacro::MacroUnescape(TQvStrMacro::MacroEscape(value)).str(), plain) << c.value;
+    }
+    // A literal read from condition text is quoted again as it reads: its formulas and escapes kept.
+    EXPECT_EQ(TQvStrMacro::QuoteLiteral("$(today()) $$(x) it's"), "'$(today()) $$(x) it''s'");
     EXPECT_EQ(TQvStrMacro::LikeStr("50%\\"), "50\\%\\\\");
     EXPECT_EQ(TQvStrMacro::LikeStr("a_b'c"), "a_b'c");
     EXPECT_EQ(TQvStrMacro::LikeStr("表%"), "表\\%");  // 表 ends in 0x5C, which stays single

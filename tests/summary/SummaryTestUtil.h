@@ -9,6 +9,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 namespace sumtest {

@@ -69,7 +69,7 @@ TEST(SummaryViews, FlatCopyOfACrossTableBorrowsEverything) {
     CSummaryMod& s = f.sum;
     // A small cross table standing in for the built one: a viewpoint and two value columns.
     for (const char* heading : {"店", "2023", "2024"}) {
-        auto* cap = new CCapInfo;
+        auto* cap = new CCroCap;
         cap->Name = heading;
         cap->Viewpoint = std::string(heading) == "店";
         cap->CellIndex = cap->DstIndex = s.CrossCaps.Count();

@@ -3,6 +3,7 @@
 // stamp their owners.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "query/select/TableInfo.h"
 #include "tests/folders/RuleFolderTestUtil.h"
 #include "tests/query/DbHandleTestUtil.h"
+#include "rtl/ErrorReport.h"
 #include "users/AccessRights.h"
 
 using dbtest::List;
@@ -251,4 +253,49 @@ TEST_F(DbRights, RecordCheckReadsTheRowsOwners) {
     handle.SetAccMode("T", "ff:ff:3");
     EXPECT_FALSE(user.CheckAccess(&folder, AccUpdateRecord, &columns, &other, 2));
     EXPECT_TRUE(user.CheckAccess(&folder, AccUpdateRecord, &columns, &other, 1));
+}
+
+TEST_F(DbRights, ChecksThatCannotDecideRefuse) {
+    // A protected folder whose owner or group id is missing or empty: the others' mask decides alone.
+    AddOwned("T", "ff:27:0", {{"one", "1"}});
+    CRuleFolderTbl folder(nullptr);
+    TableFolder(folder);
+    folder.AcTableId = "DB1";
+    folder.AccMode = "ff:27:0";
+    const struct {
+        const char* owner;
+        const char* group;
+        const char* user;
+        bool allowed;
+    } folders[] = {
+        {"", "2", "3", false},  // outside the group
+        {"", "2", "2", true},   // a member of the group
+        {"1", "", "2", false},  // the group is unknown: not even its members
+        {"", "", "2", false},   {"", "", "3", false},  {"", "", "0", true},  // root
+        {"1", "", "1", true},   // the owner
+    };
+    for (const auto& c : folders) {
+        folder.OwnerId = c.owner;
+        folder.GroupId = c.group;
+        user.LogIn(c.user, c.user);
+        EXPECT_EQ(user.CheckAccess(&folder, AccSeeFolder), c.allowed) << c.owner << "/" << c.group << " " << c.user;
+    }
+
+    // A table that exists but does not open is refused every right, output included, and is named.
+    {
+        std::FILE* f = std::fopen(File("T").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a record file", f);
+        std::fclose(f);
+    }
+    for (const char* id : {"1", "2", "3"}) {
+        user.LogIn(id, id);
+        for (int mode : {AccReadRecord, AccAddRecord, AccUpdateRecord, AccDeleteRecord, AccCsvOutput}) {
+            ClearPrintErrStr();
+            EXPECT_FALSE(user.CheckAccess(&handle, "T", mode)) << id << " " << mode;
+            EXPECT_NE(PrintErrStr().str().find("テーブル T "), std::string::npos) << id << " " << mode;
+        }
+        TStringList ids = List({"1"}), allowed;
+        EXPECT_EQ(user.CheckRecIds(handle.GetRecFileList(), "T", ids, AccUpdateRecord, allowed), 0);
+    }
 }

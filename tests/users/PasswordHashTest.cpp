@@ -34,10 +34,19 @@ TEST_F(PasswordHash, SaltedHashMatchesOnlyItsPassword) {
     EXPECT_EQ(MatchPassword(b, "taro", "秘密pw"), TPasswordMatch::Accepted);
     for (const char* wrong : {"", "秘密", "秘密pw ", "秘密PW"})
         EXPECT_EQ(MatchPassword(a, "taro", wrong), TPasswordMatch::Refused) << wrong;
-    // A hash keeps its own iteration count when the setting changes.
+    // A hash keeps its own iteration count when the setting changes; one weaker than the setting still
+    // matches, to be replaced by a hash of the setting's count.
     SetPasswordHashIterations(2000);
-    EXPECT_EQ(MatchPassword(a, "taro", "秘密pw"), TPasswordMatch::Accepted);
+    EXPECT_EQ(MatchPassword(a, "taro", "秘密pw"), TPasswordMatch::Legacy);
+    EXPECT_EQ(MatchPassword(a, "taro", "秘密"), TPasswordMatch::Refused);
     EXPECT_EQ(MakePasswordHash("x").Pos("PBKDF2-SHA256:2000:"), 1);
+    SetPasswordHashIterations(1000);
+    EXPECT_EQ(MatchPassword(a, "taro", "秘密pw"), TPasswordMatch::Accepted);
+    // The setting stays within the sane range.
+    SetPasswordHashIterations(50000000);
+    EXPECT_EQ(GetPasswordHashIterations(), 10000000);
+    SetPasswordHashIterations(1);
+    EXPECT_EQ(GetPasswordHashIterations(), 1000);
 }
 
 TEST_F(PasswordHash, EarlierSha1FormMatchesOnceForItsName) {
@@ -62,6 +71,7 @@ TEST_F(PasswordHash, EmptyNeverSetAndUnknownStoredTexts) {
         "PBKDF2-SHA256:1000:" + salt,                          // cut short
         "PBKDF2-SHA256:0:" + salt + ":" + key,                 // no iterations
         "PBKDF2-SHA256:999999999:" + salt + ":" + key,         // beyond the limit: damage, never a stall
+        "PBKDF2-SHA256:10000001:" + salt + ":" + key,
         "PBKDF2-SHA256:1000x:" + salt + ":" + key,
         "PBKDF2-SHA1:1000:" + salt + ":" + key,
         "PBKDF2-SHA256:1000:" + salt.substr(2) + ":" + key,

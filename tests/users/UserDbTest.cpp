@@ -118,7 +118,7 @@ TEST_F(UserDb, CommandLoginRefusals) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(UserDb, DialogLoginTriesFiveTimesAndShowsWhyEachFailed) {
+TEST_F(UserDb, DialogLoginTriesFiveTimesAndSaysTheSameForEveryRefusal) {
     AddUserDb();
     ASSERT_EQ(LoginAs("root", "right"), 1);
     user.SetCommandMode(false, "", "");
@@ -138,8 +138,8 @@ TEST_F(UserDb, DialogLoginTriesFiveTimesAndShowsWhyEachFailed) {
     answers = {"nobody/x", "root/wrong", "usradm/", "root/right"};
     EXPECT_EQ(user.Login(), 1);
     EXPECT_EQ(shownDialogs, 4);
-    EXPECT_EQ(boxes, (Lines{"未登録:ユーザが登録されていません。", "パスワード違い:パスワードが違います。",
-                            "パスワード未設定:パスワードが設定されていません。"}));
+    // One message for every refusal: it does not tell which users exist.
+    EXPECT_EQ(boxes, Lines(3, "ログイン失敗:ユーザ名またはパスワードが違います。"));
 
     answers = {"root/1", "root/2", "root/3", "root/4", "root/5", "root/right"};
     shownDialogs = 0;
@@ -171,6 +171,12 @@ TEST_F(UserDb, StoredFormsFromElsewhere) {
 
     EXPECT_EQ(LoginAs("hanako", "anything"), -1);  // an empty password accepts only the empty one
     EXPECT_EQ(LoginAs("hanako", ""), 1);
+
+    // A hash of fewer iterations than the setting is replaced at its next login.
+    AddUser("7", "jiro", "2", MakePasswordHash("pw").c_str());
+    SetPasswordHashIterations(1500);
+    ASSERT_EQ(LoginAs("jiro", "pw"), 1);
+    EXPECT_EQ(StoredPassword("jiro").rfind("PBKDF2-SHA256:1500:", 0), 0u) << StoredPassword("jiro");
 }
 
 TEST_F(UserDb, WithoutBothTablesThereIsNoUserManagement) {

@@ -2,11 +2,13 @@
 // own start-up over the bundled sample's tables with a folder tree of a table folder and a condition folder
 // under it, clicks the folders in the tree with QTest as a user would, and checks that the grid shows the
 // records of the table (all of them for the table folder, the matching ones for the condition folder),
-// that the status bar reports the count, and that the summary tab shows the summary of those records. A
-// picture of the window is saved when a folder is named for it.
+// that the status bar reports the count, and that the summary tab shows the summary of those records, then
+// a folder whose summary is a cross table: its headings over two rows and its cells the sums of the
+// table. Pictures of the window are saved when a folder is named for them.
 //
 //   search_drive <sample-data folder> <sample sales.csv> [picture folder]
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -16,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -30,6 +33,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/CodePage.h"
+#include "tests/app/desktop/CrossFolder.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
@@ -90,19 +94,23 @@ bool WriteTree(const QString& dataDir, const QString& workDir) {
     sato->Type = CRuleFolder::TypeCondition;
     sato->Cond = "担当者 = '佐藤 一郎'";
     sales->AddChild(sato);
+    AddCrossFolder(top, sales->FileName.str());
     if (!top.WriteToFile()) return false;
     // Read back, the table folder reaches its table and takes the table's columns, which its descendants
     // inherit; the tree is saved with them.
     CTopRuleFolder read;
     read.ReadFileName = read.WriteFileName = top.WriteFileName;
-    if (!read.ReadFromFile() || read.Children.Count() != 1) {
+    if (!read.ReadFromFile() || read.Children.Count() != 2) {
         std::printf("search_drive: the tree file does not read back (%d folders)\n", read.Children.Count());
         return false;
     }
-    CRuleFolder* table = read.Children.Get(0);
-    table->UpdateCapInfoList();
-    std::printf("search_drive: the table folder shows %d columns\n", table->CapInfoList ? table->CapInfoList->Count() : -1);
-    return table->CapInfoList && table->CapInfoList->Count() > 0 && read.WriteToFile();
+    for (int i = 0; i < read.Children.Count(); ++i) {
+        CRuleFolder* table = read.Children.Get(i);
+        table->UpdateCapInfoList();
+        std::printf("search_drive: the table folder shows %d columns\n", table->CapInfoList ? table->CapInfoList->Count() : -1);
+        if (!table->CapInfoList || table->CapInfoList->Count() == 0) return false;
+    }
+    return read.WriteToFile();
 }
 
 TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {
@@ -277,9 +285,89 @@ int main(int argc, char** argv) {
                                                              std::to_string(counted) + " of " + std::to_string(satoCount));
                              if (!pictures.isEmpty())
                                  form->grab().save(QDir(pictures).filePath("talvenor-search.png"));
-                             form->Close();
+                             form->StatusBar1->SetPanelText(1, AnsiString());
+                             Click(tree, node("売上クロス"));
                          },
                          "the summary tab"});
+        steps.push_back({[=] { return counted() && form->StringGridEx1->FixedRows() == 2; },
+                         [=] {
+                             QApplication::processEvents();
+                             // The sums of 金額 by 担当者 and 商品コード, from the table's text.
+                             std::map<std::string, long long> sums;
+                             std::set<std::string> products;
+                             int person = -1, product = -1, amount = -1;
+                             for (size_t c = 0; c < sales.headings.size(); ++c) {
+                                 if (sales.headings[c] == U("担当者")) person = static_cast<int>(c);
+                                 if (sales.headings[c] == U("商品コード")) product = static_cast<int>(c);
+                                 if (sales.headings[c] == U("金額")) amount = static_cast<int>(c);
+                             }
+                             for (const auto& rec : sales.rows) {
+                                 if (person < 0 || product < 0 || amount < 0 || rec.size() != sales.headings.size()) continue;
+                                 sums[rec[person] + "|" + rec[product]] += std::atoll(rec[amount].c_str());
+                                 products.insert(rec[product]);
+                             }
+                             TStringGridEx* grid = form->StringGridEx1;
+                             const int left = grid->FixedCols();
+                             Check(grid->ColCount() - left == 1 + static_cast<int>(products.size()) &&
+                                       Cp932ToUtf8(grid->Cells(left + 1, 0)) == U("金額") &&
+                                       grid->GetColSpan(left + 1, 0) == static_cast<int>(products.size()),
+                                   U("the cross table heads one 金額 over a column per product: ") +
+                                       std::to_string(grid->ColCount() - left - 1) + " of " + std::to_string(products.size()));
+                             std::vector<std::string> heads;
+                             for (int c = left + 1; c < grid->ColCount(); ++c) heads.push_back(Cp932ToUtf8(grid->Cells(c, 1)));
+                             Check(heads == std::vector<std::string>(products.begin(), products.end()),
+                                   "the products head the columns in their order");
+                             const auto rows = GridRows(grid);
+                             int cells = 0, right = 0;
+                             for (size_t r = 1; r < rows.size(); ++r)
+                                 for (size_t c = 1; c < rows[r].size() && c - 1 < heads.size(); ++c) {
+                                     // A cell's text after its style escape (the bold total row), without separators.
+                                     const std::string& cell = rows[r][c];
+                                     const size_t escape = cell.empty() || cell[0] != '\x1b' ? 0 : cell.find('!', cell.find('!') + 1) + 1;
+                                     std::string shown;
+                                     for (char ch : cell.substr(escape))
+                                         if (ch != ',') shown += ch;
+                                     long long expected = 0;
+                                     bool any = false;
+                                     const bool total = rows[r][0].find(U("総計")) != std::string::npos;
+                                     for (const auto& [key, value] : sums)
+                                         if (key == rows[r][0] + "|" + heads[c - 1] ||
+                                             (total && key.size() > heads[c - 1].size() &&
+                                              key.compare(key.size() - heads[c - 1].size() - 1, std::string::npos, "|" + heads[c - 1]) == 0)) {
+                                             expected += value;
+                                             any = true;
+                                         }
+                                     ++cells;
+                                     right += shown == (any ? std::to_string(expected) : std::string());
+                                 }
+                             Check(cells > 0 && cells == right, "every cross cell (the total row's too) is the sum of its records: " +
+                                                                    std::to_string(right) + " of " + std::to_string(cells));
+                             // As drawn: one 金額 cell over the products (no column line inside it), the products'
+                             // cells below it parted by lines.
+                             grid->SetTopRow(grid->FixedRows());
+                             grid->SetLeftCol(grid->FixedCols());
+                             QApplication::processEvents();
+                             const QImage shot = grid->viewport()->grab().toImage();
+                             // Pixels of a column of the picture darker than the headings' background (lines, text).
+                             auto marked = [&](int x, int top, int bottom) {
+                                 int n = 0;
+                                 for (int y = top; y <= bottom; ++y) n += qGray(shot.pixel(x, y)) < 200;
+                                 return n;
+                             };
+                             const TRect head = grid->CellRect(left + 1, 0), below = grid->CellRect(left + 1, 1);
+                             int ink = 0;
+                             for (int y = head.Top + 2; y < head.Bottom - 2; ++y)
+                                 for (int x = head.Left; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 110;
+                             const int boundary = std::min(below.Right - 1, shot.width() - 1);
+                             const int inHead = marked(boundary, head.Top + 3, head.Bottom - 4);
+                             const int inBelow = marked(boundary, below.Top + 3, below.Bottom - 4);
+                             Check(ink > 20 && inHead == 0 && inBelow > 0,
+                                   U("the 金額 heading is drawn as one cell over the product columns, which lines part below it (") +
+                                       std::to_string(ink) + ", " + std::to_string(inHead) + ", " + std::to_string(inBelow) + ")");
+                             if (!pictures.isEmpty()) form->grab().save(QDir(pictures).filePath("talvenor-cross.png"));
+                             form->Close();
+                         },
+                         "the cross table"});
         script.Start();
     });
     std::printf("%d passed, %d failed\n", g_passed, g_failures + (script.next < script.steps.size() ? 1 : 0));

@@ -1,0 +1,86 @@
+// TQvStrMacro: the quoting helpers, the one way a value enters condition or script text. A quoted value is
+// matched as the bytes it is: its quotes are doubled and its "$(" is written "$$(", which the expander gives
+// back as the literal "$(" instead of running it.
+#include <cstring>
+
+#include "rtl/CodePage.h"
+#include "script/QvStrMacro.h"
+
+namespace {
+
+// The bytes of the character at p (before end) inside a literal written with quote: a lead byte pairs with
+// the next byte unless that is the quote (no CP932 trail byte is), as the condition lexer reads it.
+int LiteralCharLen(const char* p, const char* end, char quote) {
+    return IsLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end && p[1] != quote && p[1] != '\0' ? 2 : 1;
+}
+
+// The length of text up to its first NUL: a stored text ends there, and condition text cannot hold one.
+int TextLength(const AnsiString& text) { return static_cast<int>(strnlen(text.c_str(), text.Length())); }
+
+}  // namespace
+
+namespace {
+
+// text up to its first NUL with quote doubled (when not 0) and, when escapeMacros, every "$(" written "$$(".
+AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
+    const char* p = text.c_str();
+    const char* end = p + TextLength(text);
+    std::string r;
+    r.reserve(static_cast<size_t>(end - p) + 8);
+    while (p < end) {
+        const int len = LiteralCharLen(p, end, quote);
+        if (len == 1 && quote && *p == quote) r += quote;
+        if (len == 1 && escapeMacros && *p == '$' && p + 1 < end && p[1] == '(') r += '$';
+        r.append(p, static_cast<size_t>(len));
+        p += len;
+    }
+    return AnsiString(std::move(r));
+}
+
+// text with a doubled quote (when not 0) made single and, when unescapeMacros, every "$$(" made "$(".
+AnsiString Unescape(const AnsiString& text, char quote, bool unescapeMacros) {
+    const char* p = text.c_str();
+    const char* end = p + text.Length();
+    std::string r;
+    r.reserve(static_cast<size_t>(text.Length()));
+    while (p < end) {
+        const int len = LiteralCharLen(p, end, quote);
+        if (len == 1 && quote && *p == quote && p + 1 < end && p[1] == quote) ++p;
+        else if (len == 1 && unescapeMacros && *p == '$' && p + 2 < end && p[1] == '$' && p[2] == '(') ++p;
+        r.append(p, static_cast<size_t>(len));
+        p += len;
+    }
+    return AnsiString(std::move(r));
+}
+
+}  // namespace
+
+AnsiString TQvStrMacro::CondEscape(const AnsiString& text, char quote) { return Escape(text, quote, true); }
+
+AnsiString TQvStrMacro::CondUnescape(const AnsiString& text) { return Unescape(text, '\'', true); }
+
+AnsiString TQvStrMacro::CondStr(const AnsiString& text) { return "'" + CondEscape(text) + "'"; }
+
+AnsiString TQvStrMacro::MacroEscape(const AnsiString& text) { return Escape(text, 0, true); }
+
+AnsiString TQvStrMacro::MacroUnescape(const AnsiString& text) { return Unescape(text, 0, true); }
+
+AnsiString TQvStrMacro::QuoteLiteral(const AnsiString& literal) { return "'" + Escape(literal, '\'', false) + "'"; }
+
+AnsiString TQvStrMacro::LikeStr(const AnsiString& text) {
+    // "%" and "\" escaped by "\"; double-byte characters whole, a lone lead byte at the very end dropped.
+    std::string r;
+    const char* p = text.c_str();
+    const char* end = p + text.Length();
+    while (p < end) {
+        if (IsLeadByte(static_cast<unsigned char>(*p))) {
+            if (p + 1 >= end) break;
+            r.append(p, 2);
+            p += 2;
+            continue;
+        }
+        if (*p == '%' || *p == '\\') r += '\\';
+        r += *p++;
+    }
+    return AnsiString(std::move(r));
+}
