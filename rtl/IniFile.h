@@ -1,7 +1,10 @@
 // TIniFile: the settings file in the ini format ([section] and key=value lines, CP932 text). Section and
-// key names match without regard to letter case. Every write goes to the file at once, as the class
-// library's ini file does.
+// key names match without regard to letter case; of repeated keys the first holds, and a section named
+// twice reads as one. Every write goes to the file at once, as the class library's ini file does, and
+// changes only the line of the key written: comments, blank lines, spacing, order, repeated keys and
+// whatever else the file holds stay byte for byte. A write that changes nothing leaves the file alone.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -26,20 +29,26 @@ public:
     void ReadSections(TStringList& sections) const;
     void EraseSection(const AnsiString& section);
     void DeleteKey(const AnsiString& section, const AnsiString& key);
-    // Writes the file; false when it cannot be written.
+    // Writes the file; false when it cannot be written. Without a file name the settings stay in memory.
     bool UpdateFile();
+    // The file's bytes as they stand.
+    std::string Text() const;
 
 private:
-    struct Entry {
-        AnsiString key, value;
+    // One line of the file as it was read or written, with its line end.
+    struct Line {
+        std::string raw;
+        enum Kind { Other, Header, Key } kind = Other;
+        AnsiString name;   // the section of a header, the key of a key line
+        AnsiString value;  // a key line's value, trimmed
     };
-    struct Section {
-        AnsiString name;
-        std::vector<Entry> entries;
-    };
-    const Section* FindSection(const AnsiString& name) const;
-    Section* FindSection(const AnsiString& name);
+    static Line Parse(std::string raw);
+    // Index of the first key line of `key` in the section, or -1.
+    int FindKey(const AnsiString& section, const AnsiString& key) const;
+    // Index one past the last line of the section's last appearance, or -1 when it is missing.
+    int SectionEnd(const AnsiString& section) const;
+    std::string Eol() const;
 
     AnsiString fileName_;
-    std::vector<Section> sections_;
+    std::vector<Line> lines_;
 };

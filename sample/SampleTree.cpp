@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -27,6 +28,14 @@ CRuleFolderTbl* AddTableFolder(CTopRuleFolder& root, const char* table) {
     folder->CapInfoList = std::make_unique<CCapInfoList>();
     folder->UpdateCapInfoList();
     if (folder->CapInfoList->Count() == 0) return Fail(AnsiString("the table ") + table + " has no columns"), nullptr;
+    // Every column as wide as its heading and values need (measured by the grid at the first listing), so
+    // that dates, names and codes show whole; numbers that are codes, such as invoice numbers, carry no
+    // thousands separators.
+    for (int i = 0; i < folder->CapInfoList->Count(); ++i) {
+        CCapInfo* cap = folder->CapInfoList->Get(i);
+        cap->Width = -1;
+        if (CCapInfo::ColumnName(cap->DbName) == "伝票番号") cap->Flags &= ~CCapInfo::FlagComma;
+    }
     return folder;
 }
 

@@ -64,6 +64,7 @@ void CSummaryMod::Reset(CStringsList* rows, CCapInfoList* caps) {
             count->Viewpoint = false;
             count->Type = CCapInfo::TypeReal;
             count->Align = 2;
+            count->Flags |= CCapInfo::FlagComma;  // grouped as the list groups its numbers
             count->SrcType = first->SrcType;
             caps->Add(count);
         }

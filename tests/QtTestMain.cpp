@@ -1,9 +1,13 @@
 // The main of the window tests: one application object for all tests, on the offscreen platform unless the
-// environment names another (a virtual X display, for screenshots).
+// environment names another (a virtual X display, for screenshots), and the leak report's suppressions.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+// Under LeakSanitizer: the desktop's message bus library keeps allocations of its connection until exit
+// (reported as leaks when a test runs on a real X display). They are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,7 +1,9 @@
 // The application and screen objects over QApplication.
 #include "vcl/Application.h"
 
+#include <QEventLoop>
 #include <QFontDatabase>
+#include <QTimer>
 
 #include "vcl/QtText.h"
 
@@ -19,6 +21,12 @@ TApplication* Application = &g_application;
 TScreen* Screen = &g_screen;
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::ProcessMessagesFor(unsigned ms) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 int TApplication::Run() {
     if (terminated_) return 0;

@@ -11,6 +11,8 @@ class TApplication : public TObject {
 public:
     // Handles the messages that are waiting and returns.
     void ProcessMessages();
+    // Handles messages as they come for ms milliseconds, sleeping while none wait.
+    void ProcessMessagesFor(unsigned ms);
     // Runs the message loop until the main window closes or Terminate; returns the exit code.
     int Run();
     void Terminate();

@@ -702,6 +702,10 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     TControl::MouseMove(Shift, X, Y);
 }
 
+void TCustomGrid::ColWidthsChanged() {
+    if (OnColWidthsChanged) OnColWidthsChanged(this);
+}
+
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGridState state = gridState_;
     if (state == gsSelecting) MouseMove(Shift, X, Y);

@@ -104,6 +104,8 @@ public:
     TNotifyEvent OnTopLeftChanged;
     TMovedEvent OnColumnMoved;
     TMovedEvent OnRowMoved;
+    // After the user dragged a column's border to a new width (goColSizing).
+    TNotifyEvent OnColWidthsChanged;
 
     // Overridable steps of the grid.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
@@ -112,7 +114,8 @@ public:
     virtual void TopLeftChanged();
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
-    virtual void ColWidthsChanged() {}
+    // Runs OnColWidthsChanged.
+    virtual void ColWidthsChanged();
     virtual void RowHeightsChanged() {}
     virtual TInplaceEdit* CreateEditor();
     virtual AnsiString GetEditText(int ACol, int ARow);

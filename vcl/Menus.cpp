@@ -22,7 +22,8 @@ void TMenuItem::Update() {
         return;
     }
     action_->setSeparator(IsSeparator());
-    action_->setText(ToQString(caption_));
+    // A separator's caption "-" is no text: styles would draw it beside the line.
+    action_->setText(IsSeparator() ? QString() : ToQString(caption_));
     action_->setCheckable(checked_ || RadioItem);
     action_->setChecked(checked_);
     action_->setEnabled(enabled_);

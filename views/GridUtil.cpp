@@ -540,7 +540,6 @@ void CGridUtil::GridDrawCell(TObject* Sender, int ACol, int ARow, const TRect& R
     if (ARow >= FirstDataRow() && ACol >= FirstDataCol() && ACol < Grid->ColCount())
         DrawCell(ViewType, ACol, ARow, Rect, State, captions, rows_);
 }
-
 void CGridUtil::PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& GridTopRow, int& GridFixedRow) {
     if (!Captions || !Rows || Captions->Count() == 0 || Rows->GetCount() == 0) return;
     const int firstCol = FirstDataCol(), firstRow = FirstDataRow();

@@ -1,6 +1,9 @@
 // The statistics table over the counter arrays of the script interpreter and the record files.
 #include "app/log/StatisticsTable.h"
 
+#include "folders/binding/RuleMacro.h"
+#include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
 #include "query/terms/CashData.h"
 #include "query/terms/CompSimple.h"
 #include "recfile/engine/OxStatistics.h"
@@ -32,6 +35,10 @@ const std::vector<TStatEntry>& StatisticsTable() {
     static const std::vector<TStatEntry> table = {
         {"st_QvStrMacro_ar", st_QvStrMacro_ar, st_QvStrMacro_ar_n},
         {"st_RunCmdsHir_ar", st_RunCmdsHir_ar, st_RunCmdsHir_ar_n},
+        {"st_RuleMacro_ar", st_RuleMacro_ar, st_RuleMacro_ar_n},
+        {"st_RuleFolder_ar", st_RuleFolder_ar, st_RuleFolder_ar_n},
+        {"st_RecSelect_ar", st_RecSelect_ar, st_RecSelect_ar_n},
+        {"st_Insert_bb", st_Insert_bb, st_Insert_bb_n},
         {"st_cash_data_ar", st_cash_data_ar, st_cash_data_ar_n},
         {"st_CompSimple_ar", st_CompSimple_ar, st_CompSimple_ar_n},
         {"st_AddRec_OX_ar", st_AddRec_OX_ar, st_AddRec_OX_ar_n},

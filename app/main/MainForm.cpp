@@ -21,6 +21,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/ImageList.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/MainMenu.h"
 #include "vcl/controls/Splitter.h"
 #include "vcl/controls/StatusBar.h"
@@ -59,6 +60,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
     BaseIniName = files.BaseIniName;
     IniFileName = files.IniFileName;
+    SettingsBesideProgram = files.BaseIsProgram;
     if (!files.WorkDir.IsEmpty() && files.WorkDir != GetCurrentDir()) SetCurrentDir(files.WorkDir);
     // 6. The socket library (for tables on a remote record server), the user object with its operation
     // log, and the login's dialogs.
@@ -164,7 +166,12 @@ void TFormMain::BuildWindow() {
     StringGridEx1 = new TStringGridEx(TabControl1->Page());
     StringGridEx1->Name = "StringGridEx1";
     StringGridEx1->SetAlign(alClient);
+    StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goColSizing});
     RefGrid = new TStringGridEx(TabControl1->Page());
     RefGrid->Name = "RefGrid";
     RefGrid->Hide();
+    NotBuiltLabel = new TLabel(TabControl1->Page());
+    NotBuiltLabel->Name = "NotBuiltLabel";
+    NotBuiltLabel->SetBounds(16, 16, 400, 20);
+    NotBuiltLabel->Hide();
 }

@@ -35,6 +35,7 @@ class TActionList;
 class TCoolBar;
 class TIniFile;
 class TImageList;
+class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
@@ -85,6 +86,8 @@ public:
     TTabControl* TabControl1;
     TStringGridEx* StringGridEx1;
     TStringGridEx* RefGrid;
+    // In place of the grid on the tabs whose views are not built yet: one line saying so.
+    TLabel* NotBuiltLabel;
     TStatusBar* StatusBar1;
     std::unique_ptr<TImageList> ImageList1;
     std::unique_ptr<TActionList> ActionList1;
@@ -148,6 +151,10 @@ public:
     std::unique_ptr<TStringList> BoardForms;  // open board windows: folder names with their forms
     AnsiString IniFileName;
     AnsiString BaseIniName;
+    // Started without a base path: the settings file beside the program is made only to keep a change.
+    bool SettingsBesideProgram = false;
+    // The window part of the settings as they were after the start-up read them (WriteIniTo's text).
+    std::string StartSettings;
     char XsvChar = 9;
     bool ShowGridNum = true;
     std::unique_ptr<TStringList> FolHistory;
@@ -157,6 +164,11 @@ public:
     // The login at start-up (or after a change of user) was refused or cancelled: closing then neither
     // asks about nor writes the definitions.
     bool LoginRefused = false;
+    // What the start-up has to say about the folder tree file (missing, unreadable, read in part); said
+    // once the window shows.
+    AnsiString TreeFileProblem;
+    // The program's exit code: not 0 when a start without a window (command mode) could not go on.
+    int ExitCode = 0;
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();
@@ -189,6 +201,10 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     void WriteIni();
+    // Writes the window part of the settings into ini.
+    void WriteIniTo(TIniFile& ini);
+    // The window part of the settings as WriteIniTo would write them into an empty file.
+    std::string WindowSettingsText();
     // The cool bar's bands to and from the section named after the bar.
     void coolbar_restore(TCoolBar* coolBar, TIniFile& iniFile);
     void coolbar_save(TCoolBar* coolBar, TIniFile& iniFile);

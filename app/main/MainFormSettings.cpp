@@ -102,6 +102,13 @@ void TFormMain::ReadIni() {
     SCapYosoku->SetVisible(ini.ReadInteger("FUTURE", "シミュレーション", 0) == 1);
     ReadImportSettings(ini);
     SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
+    StartSettings = WindowSettingsText();
+}
+
+std::string TFormMain::WindowSettingsText() {
+    TIniFile memory{AnsiString()};
+    WriteIniTo(memory);
+    return memory.Text();
 }
 
 void TFormMain::SetMenuBarVisible(bool visible) {
@@ -149,17 +156,23 @@ void TFormMain::coolbar_save(TCoolBar* coolBar, TIniFile& iniFile) {
 
 void TFormMain::WriteIni() {
     // The file must be writable: a missing one is created, an unwritable one is left alone, silently.
+    // Beside the program (no base path given) a file is made only to keep a change of the user's.
     const std::string path = Cp932ToUtf8(BaseIniName);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return;
     } else {
+        if (SettingsBesideProgram && WindowSettingsText() == StartSettings) return;
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
         if (fd < 0) return;
         ::close(fd);
     }
     if (::access(path.c_str(), W_OK) != 0) return;
     TIniFile ini(BaseIniName);
+    WriteIniTo(ini);
+}
+
+void TFormMain::WriteIniTo(TIniFile& ini) {
     ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
     coolbar_save(CoolBar1, ini);
     ini.WriteString("TreeView1", "Font", FontToIniText(TreeView1->Font()));

@@ -3,11 +3,15 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cstdio>
+
+#include "app/boxes/QvMessageBox.h"
 #include "app/log/AboutBox.h"
 #include "app/log/LogForm.h"
 #include "app/main/FolderImages.h"
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
+#include "app/main/TreeFileReport.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/TreeGuards.h"
@@ -17,6 +21,7 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "rtl/IniFile.h"
@@ -87,8 +92,21 @@ void TFormMain::PostMessage(int message) {
 }
 
 void TFormMain::WMShowed() {
-    // 14. Settings.
+    // 14. Settings, and what the tree file's reading has to say: in a box, or without a window on
+    // standard error, where the start-up cannot go on.
     ReadIni();
+    if (!TreeFileProblem.IsEmpty()) {
+        const AnsiString problem = TreeFileProblem;
+        TreeFileProblem = AnsiString();
+        if (CommandMode) {
+            std::fprintf(stderr, "%s\n", Cp932ToUtf8(problem).c_str());
+            ExitCode = 1;
+            LoginRefused = true;
+            Close();
+            return;
+        }
+        QvMessageBox(problem, "注意", 0, this);
+    }
     // 15. Login: refused or cancelled closes the window.
     QvUser->SetCommandMode(CommandMode, AnsiString(), AnsiString());
     // The log knows the tree (and its table's name from the settings), so that refusals are logged.
@@ -109,8 +127,9 @@ void TFormMain::InitTopFolder(bool fillTree) {
     if (!TopFolder) {
         TopFolder = new CTopRuleFolder();
         TopFolder->SetIniFileName(BaseIniName, BaseIniName);
-        // A file that cannot be read leaves the root without children; the start-up goes on.
-        TopFolder->ReadFromFile();
+        // A file that cannot be read leaves the root without children; the start-up goes on and says so.
+        const bool read = TopFolder->ReadFromFile();
+        TreeFileProblem = TreeFileReport(*TopFolder, read, ChangeFileExt(BaseIniName, ".fld"));
         TopFolder->OnChange = [this](CRuleFolder* folder) { RuleFolderChange(folder); };
         TopFolder->SetTreeView(TreeView1);
         QvUser->SetTopRule(TopFolder);
@@ -119,15 +138,12 @@ void TFormMain::InitTopFolder(bool fillTree) {
     ClearMain();
     PopupTreeNode = nullptr;
     SortKeyClear();
-    // 3. The splash stays its minimum time (a tick count that wrapped ends the wait).
+    // 3. The splash stays its minimum time (a tick count that wrapped ends the wait), handling messages
+    // without spinning.
     if (st_abox) {
-        uint32_t now = TickCount32();
-        if (now >= st_abox_tc1 && now - st_abox_tc1 <= SplashMinimumMs) {
-            do {
-                Application->ProcessMessages();
-                now = TickCount32();
-            } while (now >= st_abox_tc1 && now - st_abox_tc1 <= SplashMinimumMs);
-        }
+        const uint32_t now = TickCount32();
+        if (now >= st_abox_tc1 && now - st_abox_tc1 <= SplashMinimumMs)
+            Application->ProcessMessagesFor(SplashMinimumMs - (now - st_abox_tc1) + 1);
         delete st_abox;
         st_abox = nullptr;
     }

@@ -26,6 +26,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     std::vector<AnsiString> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    int code = 0;
     try {
         InstallErrorReporting();
         InstallProgressWindows();
@@ -37,6 +38,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         Application->MainForm = main;
         if (started) QTimer::singleShot(0, [main, started] { started(main); });
         Application->Run();
+        code = main->ExitCode;
         delete main;
         delete DebugInfoForm;
         delete FormLog;
@@ -45,6 +47,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         RemoveErrorReporting();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
+        code = 1;
     }
-    return 0;
+    return code;
 }

@@ -20,9 +20,10 @@ bool IsOption(const AnsiString& a) {
 
 TStartupFiles ResolveStartupFiles(const std::vector<AnsiString>& args, const AnsiString& programPath) {
     AnsiString base = programPath;
-    if (!args.empty() && !args[0].IsEmpty() && !IsOption(args[0])) base = args[0];
-    base = ExpandFileName(base);
     TStartupFiles files;
+    if (!args.empty() && !args[0].IsEmpty() && !IsOption(args[0])) base = args[0];
+    else files.BaseIsProgram = true;
+    base = ExpandFileName(base);
     files.BaseIniName = ChangeFileExt(base, ".ini");
     AnsiString programIni = ChangeFileExt(ExpandFileName(programPath), ".ini");
     if (FileExists(files.BaseIniName)) files.IniFileName = files.BaseIniName;

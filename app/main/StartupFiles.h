@@ -12,6 +12,7 @@ struct TStartupFiles {
     AnsiString BaseIniName;  // "<base>.ini": written at exit, and the name the tree file is made from
     AnsiString IniFileName;  // the settings file read at start-up
     AnsiString WorkDir;      // the directory of BaseIniName
+    bool BaseIsProgram = false;  // no base path was given: the settings file lies beside the program
 };
 
 // args: the arguments after the program name. programPath: the program file's path.

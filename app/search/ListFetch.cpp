@@ -37,9 +37,25 @@ void CListFetch::TakeRows(CStringsList* out, int recordLimit) {
         Keep(row);
     }
     out->Clear();
-    if (!CommandMode && Rows->Count() != HitCount)
-        QvMessageBox(CFormat("検索データが %d を超えました。\r\n集計後、超過したデータは破棄されました。", Rows->Count()),
-                     "注意", kButtonsOk);
+    if (!CommandMode && Rows->Count() != HitCount) TellDroppedNow();
+}
+
+int CListFetch::Ask(const char* text, const char* caption, int buttons) {
+    told_ = true;
+    const uint32_t start = TickCount32();
+    const int answer = QvMessageBox(text, caption, buttons);
+    WaitMs += TickCount32() - start;
+    return answer;
+}
+
+void CListFetch::TellDroppedNow() {
+    Ask(CFormat("検索データが %d を超えました。\r\n集計後、超過したデータは破棄されました。", Rows->Count()).c_str(),
+        "注意", kButtonsOk);
+}
+
+void CListFetch::TellDropped(int hitBefore) {
+    if (CommandMode || !ListTab || told_ || HitCount <= hitBefore || Rows->Count() >= HitCount) return;
+    TellDroppedNow();
 }
 
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
@@ -106,9 +122,9 @@ bool CListFetch::FetchRound(CListSource* source, const std::function<void()>& li
     }
     if (ShowRows && !CommandMode) ShowRows(HitCount);
     if (!CommandMode && Rows->Count() == HitCount && !Dialog->Aborted) {
-        const int answer = QvMessageBox(
+        const int answer = Ask(
             CFormat("検索データが %d を越えました。\r\n検索を続ける場合は今までの検索結果は上書きされます。\r\n続けますか？",
-                    Rows->Count()),
+                    Rows->Count()).c_str(),
             "継続の確認", kButtonsYesNo);
         if (answer == kAnswerYes) return false;
         ContinueEnabled = true;

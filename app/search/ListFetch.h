@@ -39,6 +39,7 @@ public:
     int HitCount = 0;              // rows taken into the result, overwritten ones included
     bool Stopped = false;          // the result lacks records of the folder
     bool ContinueEnabled = false;  // the listing stays open for "続き"
+    uint32_t WaitMs = 0;           // milliseconds the fetch's message boxes stayed open (not work)
 
     // Takes one row by the ring rule, gives it to the summary and counts it. Takes ownership.
     void Keep(TStringList* row);
@@ -56,9 +57,20 @@ public:
     // worker's text through PrintErr.
     void FetchRest(CListSource* source, const std::function<void()>& listEnd);
 
+    // After the fetch: on the list tab and outside command mode, rows that the ring overwrote past the
+    // row limit without the user being told or asked (additions to a result, for one) are told in a box
+    // titled "注意". hitBefore is HitCount before the fetch.
+    void TellDropped(int hitBefore);
+
 private:
     // One worker round; true when the fetch is complete.
     bool FetchRound(CListSource* source, const std::function<void()>& listEnd);
+    // A message box whose time open counts into WaitMs; the user now knows about the row limit.
+    int Ask(const char* text, const char* caption, int buttons);
+    // The box of rows dropped past the row limit.
+    void TellDroppedNow();
+
+    bool told_ = false;  // a box about the row limit showed in this fetch
 };
 
 // The process-wide listing dialog, made at start-up (null in tests and tools, where a fetch makes its own).

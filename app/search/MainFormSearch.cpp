@@ -246,6 +246,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         fetch.ListTab = TabControl1->TabIndex() == 0;
         fetch.HitCount = HitCount;
         fetch.Stopped = SearchStopped;
+        const int hitBefore = HitCount;
         std::unique_ptr<TGetListDlg> ownDialog;
         fetch.Dialog = GetListDlg;
         if (!fetch.Dialog) {
@@ -271,7 +272,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         SearchStopped = fetch.Stopped;
         if (fetch.ContinueEnabled) OpeContinue->SetEnabled(true);
 
-        // 13.
+        // 13. The search time counts work, not the time the fetch's boxes waited for the user.
         PreFlags.Incomplete = SearchStopped;
         SearchTabPending = HitCount > SearchMaxCount;
         const uint32_t t3 = TickCount32();
@@ -291,8 +292,10 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         const uint32_t t4 = TickCount32();
         StatusBar1->SetPanelText(
             1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
-                       QvuCommaIntStr(static_cast<int>(t3 - t1)).c_str(),
+                       QvuCommaIntStr(static_cast<int>(t3 - t1 - fetch.WaitMs)).c_str(),
                        QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
+        // Rows dropped past the row limit are told once the list shows.
+        fetch.TellDropped(hitBefore);
     } else {
         // 17. Nothing to show.
         ClearGrid();

@@ -233,6 +233,13 @@ void TFormMain::TreeView1Change(TObject* Sender, TTreeNode* Node) {
 void TFormMain::BindFolderSelection() {
     for (TTreeView* view : {TreeView1, TreeView2})
         view->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
+    // A plain click on the selected node changes no selection: when folders were listed together with it,
+    // the click lists it alone, as a click on any other node would.
+    TreeView1->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        if (button != mbLeft || shift.Contains(ssCtrl) || shift.Contains(ssShift)) return;
+        TTreeNode* node = TreeView1->GetNodeAt(x, y);
+        if (node && node == TreeView1->Selected() && Tv1NodeList->Count() > 1) TreeView1Change(TreeView1, node);
+    };
     OpeContinue->OnExecute = [this](TObject*) { OpeContinueExecute(); };
     TreeSearch.ListEnd = [](CDbFolder* folder) { folder->ListEnd(); };
     TreeSearch.SelectionCore = [this](TTreeNode* node) {

@@ -9,11 +9,13 @@
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "summary/SummaryMod.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "views/GridUtil.h"
@@ -46,6 +48,9 @@ void TFormMain::BuildSearchRoad() {
     GridUtil->Grid = StringGridEx1;
     GridUtil->SetGridEvent();
     StringGridEx1->OnTopLeftChanged = [this](TObject*) { StringGridEx1TopLeftChanged(); };
+    StringGridEx1->OnColWidthsChanged = [this](TObject*) {
+        if (!GridExchanged) KeepColumnWidths();
+    };
     TabControl1->OnChange = [this](TObject*) {
         if (!TabChanging) TabControl1Change();
     };
@@ -158,6 +163,12 @@ void TFormMain::RemakeListView() {
         SumMod->SetFlagCross(cross);
         RemakeSumSortCaps();
     }
+    // The chart is not built yet: its tab says so in one line in place of the grid.
+    const bool notBuilt = CurTab == 3;
+    NotBuiltLabel->SetCaption(notBuilt ? "「" + TabControl1->TabCaption(CurTab) + "」の表示はまだ作られていません。"
+                                       : AnsiString());
+    NotBuiltLabel->setVisible(notBuilt);
+    StringGridEx1->setVisible(!notBuilt);
     if (CurTab != 0) {
         // 2. The summary's grid data; the chart tab draws no grid.
         RemakeSumData();
@@ -234,3 +245,4 @@ void TFormMain::StringGridEx1TopLeftChanged() {
     auto* caps = reinterpret_cast<CCapInfoList*>(StringGridEx1->Tag);
     GridUtil->PageVisible(caps, GridUtil->FilledRows(), GridTopRow, GridFixedRow);
 }
+

@@ -94,6 +94,7 @@ COxRecord* CRecFileList::Open(const AnsiString& table) {
         return nullptr;
     }
     COxRecord* rec = COxRecord_New(file);
+    if (rec) rec->SetTableName(table);
     if (!rec || !rec->CreateOpen()) {
         delete rec;
         PrintErr("テーブル %s がオープンできません。", table.c_str());

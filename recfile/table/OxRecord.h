@@ -161,6 +161,13 @@ public:
     // Number of the body continuation index: 8 for version 110, 21 for the older layout.
     int ContinuationIndex() const { return contIdx_; }
     const AnsiString& GetFileName() const { return fileName_; }
+    // The name under which the table is known (set by whoever opened it by name); messages about the
+    // table name it and its file.
+    void SetTableName(const AnsiString& name) { tableName_ = name; }
+    const AnsiString& GetTableName() const { return tableName_; }
+    // The line that messages about this table end with: "\r\nテーブル：<name>  ファイル：<file>" (without
+    // the table part when no name is known).
+    AnsiString WhereText() const;
     const AnsiString& GetRootDir() const { return rootDir_; }
     // The column definitions; null while the table is closed. The table owns them.
     COxrColInfoList* GetColInfoList() const { return columns_.get(); }
@@ -462,6 +469,7 @@ protected:
     AnsiString userId_, groupId_, acTableId_, accMode_;
     int pairCount_ = 0;
     AnsiString fileName_;
+    AnsiString tableName_;
     std::unique_ptr<COrvex> file_;
     std::unique_ptr<COxrColInfoList> columns_;
     int version_ = 110;

@@ -91,7 +91,7 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
             file_->UpdBgn();
             ok = ReplaceDataSp_b(id, values, old);
             if (!file_->UpdEnd() && ok) {
-                PrintErr("%s", "レコードの書き込みができません。");
+                PrintErr("%s%s", "レコードの書き込みができません。", WhereText().c_str());
                 ok = false;
             }
         } else if (fileNo < subFiles_.Count() && SubTable(fileNo)) {
@@ -113,7 +113,7 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
             sub->file_->UpdBgn();
             ok = sub->ReplaceDataSp_b(id, *target, old);
             if (!sub->file_->UpdEnd() && ok) {
-                PrintErr("%s", "レコードの書き込みができません。");
+                PrintErr("%s%s", "レコードの書き込みができません。", WhereText().c_str());
                 ok = false;
             }
         }

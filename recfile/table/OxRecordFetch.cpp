@@ -89,7 +89,7 @@ bool COxRecord::FetchFailed() const {
 void COxRecord::ReportFetchFailure() {
     if (failureReported_) return;
     failureReported_ = true;
-    PrintErr("%s", "レコードの読み込みができません。");
+    PrintErr("%s%s", "レコードの読み込みができません。", WhereText().c_str());
 }
 
 bool COxRecord::NoteReadFailure() {

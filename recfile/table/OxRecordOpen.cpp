@@ -14,6 +14,12 @@
 
 int COxRecord::Open() { return Open_a(true); }
 
+AnsiString COxRecord::WhereText() const {
+    AnsiString where = "\r\n";
+    if (!tableName_.IsEmpty()) where += "テーブル：" + tableName_ + "  ";
+    return where + "ファイル：" + fileName_;
+}
+
 int COxRecord::Open_a(bool report) {
     if (file_) return 1;
     userId_ = groupId_ = accMode_ = acTableId_ = AnsiString();
@@ -21,14 +27,15 @@ int COxRecord::Open_a(bool report) {
     auto file = std::make_unique<COrvex>();
     if (fileName_.IsEmpty() || !file->Open(fileName_.c_str())) {
         openRefusal_ = OpenRefusal::Unopened;
-        if (report) PrintErr("ファイルがオープンできません。");
+        if (report) PrintErr("%s%s", "ファイルがオープンできません。", WhereText().c_str());
         return -1;
     }
     auto refuse = [&](OpenRefusal why) {
         openRefusal_ = why;
         if (report)
-            PrintErr("%s", why == OpenRefusal::NotTable ? "テーブルのファイルではないか、ファイルが壊れています。"
-                                                         : "テーブルの情報が読めません。");
+            PrintErr("%s%s", why == OpenRefusal::NotTable ? "テーブルのファイルではないか、ファイルが壊れています。"
+                                                           : "テーブルの情報が読めません。",
+                     WhereText().c_str());
         return -1;
     };
     // Nothing is read by the table's rules before the file's indexes prove to be a table's: a key length

@@ -199,3 +199,37 @@ TEST(ListFetch, NarrowedRowsKeepTheRecordLimitAndSkipShownRecords) {
     EXPECT_EQ(g.Ids(), "1 2 ");
     EXPECT_EQ(g.fetch.HitCount, 2);
 }
+
+TEST(ListFetch, AdditionsPastTheRowLimitSayRowsWereDropped) {
+    Result f;
+    f.fetch.RowLimit = 10;
+    f.fetch.GuiPhaseMs = 60000;
+    Listing first(7);
+    ASSERT_TRUE(f.fetch.FetchFirst(&first, TickCount32()));
+    f.fetch.TellDropped(0);
+    EXPECT_TRUE(Boxes().empty());  // all rows kept
+    // Records of an added folder: the ring overwrites three of the earlier rows.
+    struct More : Listing {
+        More() : Listing(13) { next = 7; }
+    } more;
+    const int before = f.fetch.HitCount;
+    ASSERT_TRUE(f.fetch.FetchFirst(&more, TickCount32()));
+    EXPECT_EQ(f.fetch.HitCount, 13);
+    EXPECT_EQ(f.rows.Count(), 10);
+    f.fetch.TellDropped(before);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"注意|検索データが 10 を超えました。\r\n集計後、超過したデータは破棄されました。"});
+    f.fetch.TellDropped(before);  // once per fetch
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST(ListFetch, TheTimeItsQuestionStaysOpenIsNotWork) {
+    Result f;
+    f.fetch.RowLimit = 10;
+    SetMessageBoxHook([](const AnsiString&, const AnsiString&, int) {
+        SleepMs(50);
+        return 7;
+    });
+    Listing listing(25);
+    f.Run(listing);
+    EXPECT_GE(f.fetch.WaitMs, 50u);
+}

@@ -55,6 +55,7 @@ struct LoginWindow : MainWindow {
         SetPasswordHashIterations(1000);  // quick hashes
         CTopRuleFolder tree;
         tree.WriteFileName = Path(dir, "books.fld");
+        DeleteFile(tree.WriteFileName);  // the fixture's empty one: no backup of it
         for (const char* table : {"QVユーザ", "QVグループ", "QVログ"}) {
             auto* folder = new CRuleFolderTbl(nullptr);
             folder->TableName = table;
@@ -263,7 +264,9 @@ TEST_F(MainWindow, AChangedDefinitionIsKeptInTheWorkingCopyAndShown) {
     w->RuleFolderChange(added);
     EXPECT_TRUE(w->FileSaveFol->Enabled());
     EXPECT_TRUE(FileExists(Path(dir, "books__.fld")));
-    EXPECT_FALSE(FileExists(Path(dir, "books.fld")));  // only "フォルダ情報の保存" writes the tree file
+    std::string tree;  // only "フォルダ情報の保存" writes the tree file
+    ASSERT_TRUE(ReadWholeFile(Path(dir, "books.fld"), tree));
+    EXPECT_TRUE(tree.empty());
     TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
     ASSERT_EQ(root->Count(), 1);
     EXPECT_EQ(root->Item(0)->Text(), AnsiString("新しいフォルダ"));
@@ -299,4 +302,67 @@ TEST_F(MainWindow, TheSplashStaysItsMinimumTime) {
     auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{Path(dir, "books")}, Path(dir, "talvenor"));
     EXPECT_GE(TickCount32() - t0, 150u);
     EXPECT_EQ(st_abox, nullptr);
+}
+
+TEST_F(MainWindow, AStartSaysWhatBecameOfTheTreeFile) {
+    const AnsiString fld = Path(dir, "books.fld");
+    // Missing.
+    DeleteFile(fld);
+    Start();
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_EQ(boxTexts[0], "フォルダ情報ファイル " + fld + " がありません。\r\nフォルダのない状態で始めます。");
+    // Also when its folder is missing.
+    {
+        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{"/nonexistent/x"}, Path(dir, "talvenor"));
+        w->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    ASSERT_EQ(boxTexts.size(), 2u);
+    EXPECT_EQ(boxTexts[1], AnsiString("フォルダ情報ファイル /nonexistent/x.fld がありません。\r\nフォルダのない状態で始めます。"));
+    boxTexts.erase(boxTexts.begin() + 1);
+    // Not a tree file.
+    ASSERT_TRUE(WriteWholeFile(fld, std::string("\x13\x7f garbage \x01\x02\x03 that is no tree", 30)));
+    Start();
+    ASSERT_EQ(boxTexts.size(), 2u);
+    EXPECT_EQ(boxTexts[1].Pos(fld), 1 + AnsiString("フォルダ情報ファイル ").Length());
+    EXPECT_GT(boxTexts[1].Pos("を読み込めません。"), 0);
+    // Cut in half: the tables whose folders were read are named.
+    {
+        CTopRuleFolder tree;
+        tree.WriteFileName = fld;
+        for (const char* table : {"顧客", "商品", "売上"}) {
+            auto* folder = new CRuleFolderTbl(nullptr);
+            folder->Name = AnsiString(table) + "表";
+            folder->TableName = table;
+            folder->FileName = AnsiString(table) + ".oxr";
+            tree.AddChild(folder);
+        }
+        ASSERT_TRUE(tree.WriteToFile());
+    }
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(fld, bytes));
+    ASSERT_TRUE(WriteWholeFile(fld, bytes.substr(0, bytes.size() / 2)));
+    auto w = Start();
+    ASSERT_EQ(boxTexts.size(), 3u);
+    const AnsiString text = boxTexts[2];
+    EXPECT_EQ(text.Pos("フォルダ情報ファイル " + fld + " は一部しか読み込めませんでした。\r\n読み込めたテーブル：顧客"), 1)
+        << text.c_str();
+    EXPECT_EQ(text.Pos("売上"), 0) << text.c_str();
+    EXPECT_TRUE(w->TopFolder->IsLoadIncomplete());  // the file stays protected
+}
+
+TEST_F(MainWindow, WithoutABasePathNoSettingsFileIsMadeUnlessSomethingChanged) {
+    const AnsiString program = Path(dir, "talvenor");
+    Touch(program + ".fld");
+    for (bool change : {false, true}) {
+        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{}, program);
+        AnswerBoxes();
+        w->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        if (change) w->TreeView1->SetColor(clYellow);
+        w->Close();
+        QApplication::processEvents();
+        EXPECT_EQ(FileExists(program + ".ini"), change);
+    }
+    EXPECT_TRUE(boxes.empty());
 }

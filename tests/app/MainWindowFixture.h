@@ -1,6 +1,6 @@
-// The fixture of the main window tests: a main window on a base path in a scratch folder, started to its
-// working state, with every message box answered by Escape and noted; the working directory is put back
-// afterwards.
+// The fixture of the main window tests: a main window on a base path in a scratch folder (with an empty
+// folder tree file), started to its working state, with every message box answered by Escape and noted;
+// the working directory is put back afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -29,7 +29,11 @@ struct MainWindow : ::testing::Test {
     std::vector<int> boxes;            // styles of the message boxes that showed (each answered with Escape)
     std::vector<AnsiString> boxTexts;  // and their texts
 
-    void SetUp() override { SplashMinimumMs = 0; }
+    // An empty tree file: a tree without folders, of which the start-up has nothing to say.
+    void SetUp() override {
+        SplashMinimumMs = 0;
+        Touch(Path(dir, "books.fld"));
+    }
     void TearDown() override {
         answerer.reset();
         SetCurrentDir(cwd);

@@ -2,6 +2,8 @@
 // window, the statistics dumps and the about box.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QTimer>
 
 #include "app/boxes/QvMessageDlg.h"
@@ -127,6 +129,17 @@ TEST(Statistics, ClearZeroesTheSelectedArrays) {
     ASSERT_EQ(form.Rich->LineCount(), 2);
     EXPECT_EQ(form.Rich->Line(0), AnsiString("st_QvStrMacro_ar => [0-19] 0; "));
     EXPECT_EQ(form.Rich->Line(1), AnsiString("st_RunCmdsHir_ar => [0-19] 0; "));
+}
+
+TEST(Statistics, TheWindowListsEveryDeclaredCounterArray) {
+    TDebugInfoForm form;
+    std::set<std::string> listed;
+    for (int i = 0; i < form.ListBox1->Count(); ++i) listed.insert(form.ListBox1->Items(i).str());
+    for (const char* name : {"st_QvStrMacro_ar", "st_RunCmdsHir_ar", "st_RuleMacro_ar", "st_RuleFolder_ar",
+                             "st_RecSelect_ar", "st_Insert_bb", "st_cash_data_ar", "st_CompSimple_ar",
+                             "st_AddRec_OX_ar", "st_OX_add_i_rec_ar", "st_OX_read_blk_ar", "st_OX_upd_xxx_ar",
+                             "st_OX_f_io_ar", "st_OX_err_check_ar", "st_InsertSp_ar"})
+        EXPECT_EQ(listed.count(name), 1u) << name;
 }
 
 TEST(AboutBox, NameAndVersionStandCentredTogether) {

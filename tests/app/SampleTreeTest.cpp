@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/Files.h"
@@ -77,7 +79,13 @@ TEST_F(SampleTree, TableFoldersCarryTheirTablesColumnsAndFolders) {
     EXPECT_EQ(Names(sales), (std::vector<AnsiString>{"担当者別", "得意先別", "商品別", "年月別",
                                                      "大口取引（10万円以上）", "2024年", "2023年"}));
     EXPECT_EQ(Count(sales), 120);
-    EXPECT_GE(sales->GetCapInfoList()->GetByDbName("売上.金額"), 0);
+    CCapInfoList* caps = sales->GetCapInfoList();
+    ASSERT_GE(caps->GetByDbName("売上.金額"), 0);
+    // Every column is measured to its heading and values at the first listing; invoice numbers are codes,
+    // shown without thousands separators, amounts with them.
+    for (int i = 0; i < caps->Count(); ++i) EXPECT_LT(caps->Get(i)->Width, 0) << caps->Get(i)->DbName.c_str();
+    EXPECT_EQ(caps->Get(caps->GetByDbName("売上.伝票番号"))->CookedStr("10001"), "10001");
+    EXPECT_EQ(caps->Get(caps->GetByDbName("売上.金額"))->CookedStr("128000"), "128,000");
     // Related tables are reached from the sales folder through its relations.
     EXPECT_GT(Count(Child(sales, "大口取引（10万円以上）")), 0);
     EXPECT_LT(Count(Child(sales, "大口取引（10万円以上）")), 120);

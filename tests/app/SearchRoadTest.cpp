@@ -24,10 +24,13 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
 #include "tests/query/DbHandleTestUtil.h"
+#include "vcl/controls/ActionList.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/StatusBar.h"
+#include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -194,6 +197,23 @@ TEST_F(SearchWindow, CtrlAddsFoldersOfOneTableAndShowsEveryRecordOnce) {
     EXPECT_EQ(window->ResultList->Get(0, window->ResultCaps->GetByDbName("得意先.コード")), "X1");
 }
 
+TEST_F(SearchWindow, APlainClickOnTheSelectedFolderListsItAlone) {
+    Start();
+    Open("売上表");
+    Click("A");
+    Click("B", Qt::ControlModifier);
+    ASSERT_EQ(window->Tv1NodeList->Count(), 2);
+    Click("B");
+    EXPECT_EQ(window->Tv1NodeList->Count(), 1);
+    EXPECT_EQ(Numbers(), kB);
+    // After a union of children, a plain click on the child selected lists that child alone.
+    Click("全員");
+    ASSERT_EQ(window->TreeView1->Selected(), Node("C1"));
+    Click("C1");
+    EXPECT_EQ(window->Tv1NodeList->Count(), 1);
+    EXPECT_EQ(Numbers(), kC);
+}
+
 TEST_F(SearchWindow, ShiftListsTheSiblingsBetweenTheTwoFolders) {
     Start();
     Open("売上表");
@@ -218,6 +238,47 @@ TEST_F(SearchWindow, AFolderOfChildrenListsTheirUnionUpToTheChildrenLimit) {
     EXPECT_EQ(boxes, std::vector<std::string>{"下位のフォルダ数が 2 を超えています。"});
     EXPECT_EQ(window->Tv1NodeList->Count(), 1);
     EXPECT_EQ(window->HitCount, 12);
+}
+
+TEST_F(SearchWindow, ADraggedColumnWidthIsKeptAsTheFolders) {
+    Start();
+    Click("売上表");
+    TStringGridEx* grid = window->StringGridEx1;
+    const int c = grid->FixedCols();  // the first data column
+    auto* cap = static_cast<CCapInfo*>(grid->Objects(c, 0));
+    ASSERT_NE(cap, nullptr);
+    const int before = grid->ColWidths(c);
+    const TRect r = grid->CellRect(c, 0);
+    const int y = (r.Top + r.Bottom) / 2;
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Right, y));
+    QTest::mouseMove(grid->viewport(), QPoint(r.Right + 40, y));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Right + 40, y));
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->ColWidths(c), before + 40, 2);
+    EXPECT_EQ(CapAccess::Width(cap), grid->ColWidths(c));
+    EXPECT_TRUE(window->FileSaveFol->Enabled());  // saved with the folder tree
+    // The next listing of the folder shows the width.
+    Open("売上表");
+    Click("A");
+    Click("売上表");
+    EXPECT_EQ(grid->ColWidths(c), CapAccess::Width(cap));
+}
+
+TEST_F(SearchWindow, TabsWhoseViewsAreNotBuiltSaySoInOneLine) {
+    Start();
+    Click("売上表");
+    for (int tab : {2, 3, 1, 0}) {
+        window->TabControl1->SetTabIndex(tab);
+        window->TabControl1Change();
+        const bool notBuilt = tab >= 2;
+        EXPECT_EQ(window->NotBuiltLabel->isVisible(), notBuilt) << tab;
+        EXPECT_EQ(window->StringGridEx1->isVisible(), !notBuilt) << tab;
+        if (notBuilt) {
+            EXPECT_EQ(window->NotBuiltLabel->Caption(),
+                      "「" + window->TabControl1->TabCaption(tab) + "」の表示はまだ作られていません。");
+        }
+    }
+    EXPECT_EQ(window->StringGridEx1->RowCount(), 1 + 12);
 }
 
 TEST_F(SearchWindow, ANodeWithoutColumnsClearsTheResult) {

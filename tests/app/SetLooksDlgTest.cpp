@@ -68,6 +68,14 @@ TEST_F(Looks, ShowingTakesTheTargetsLooksAndHidesPagesWithoutATarget) {
     EXPECT_EQ(dlg->Panel[5]->Color(), grid->Color());
     EXPECT_FALSE(dlg->FlatCheck->Checked());
     EXPECT_EQ(dlg->TabPosiRadios->ItemIndex(), 0);
+    dlg->PageControl1->setCurrentWidget(dlg->TabSheet2);
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {  // the tab position's buttons show whole inside their group
+        QRadioButton* b = dlg->TabPosiRadios->Button(i);
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GE(b->height(), b->fontMetrics().height()) << i;
+        EXPECT_TRUE(dlg->TabPosiRadios->rect().contains(b->geometry())) << i;
+    }
     EXPECT_FALSE(dlg->TabSheet3->TabVisible());  // no condition diagram
     EXPECT_EQ(dlg->PageControl1->count(), 3);
     EXPECT_EQ(dlg->Memo[1]->LineCount(), 7);
@@ -131,6 +139,7 @@ TEST(LooksCommand, TheSecondTreeFollowsTheFirstAfterOk) {
     QTemporaryDir dir;
     SplashMinimumMs = 0;
     const AnsiString cwd = GetCurrentDir();
+    ASSERT_TRUE(WriteWholeFile(AnsiString((dir.path().toStdString() + "/books.fld").c_str()), ""));
     {
         TFormMain w({AnsiString((dir.path().toStdString() + "/books").c_str())},
                     AnsiString((dir.path().toStdString() + "/talvenor").c_str()));

@@ -28,6 +28,7 @@ struct Settings : ::testing::Test {
 
     void SetUp() override {
         SplashMinimumMs = 0;
+        ASSERT_TRUE(WriteWholeFile(Base() + ".fld", ""));  // a tree without folders
         for (const TunableSetting* t = TunableSettings(); t->section; ++t) tunables.emplace_back(t->value, *t->value);
     }
     void TearDown() override {

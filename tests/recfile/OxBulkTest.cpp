@@ -2,6 +2,7 @@
 // counts, byte-identical records after a reopen, deletes of every other key.
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 
 #include "OxTestUtil.h"
@@ -23,6 +24,10 @@ struct BatchMode {
     int bufMax;  // 0: no batch
     int searchMethod;
 };
+// The test output names a mode by its fields, not by its bytes.
+void PrintTo(const BatchMode& m, std::ostream* os) {
+    *os << m.name << " (batch " << m.bufMax << ", search method " << m.searchMethod << ")";
+}
 
 // Random unique 8-byte keys with record lengths 8..503, the same for every mode.
 const std::map<std::string, std::string>& Model() {

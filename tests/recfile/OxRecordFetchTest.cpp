@@ -267,7 +267,7 @@ TEST_F(OxRecordFetch, ABodyThatCannotBeReadIsSkippedAndReported) {
         EXPECT_EQ(rows.count("5"), 0u);
         EXPECT_EQ(rows["7"], (Texts{"7", "1", "s7", "0.5", "w1"}));
         EXPECT_TRUE(t->FetchFailed());
-        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。\r\nファイル：" + t->GetFileName().str());
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
         Rows rows = Drain(*t);
         EXPECT_LT(rows.size(), 1200u) << cond.first;
         EXPECT_TRUE(t->FetchFailed());
-        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+        EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。\r\nファイル：" + t->GetFileName().str());
         t->Close();
     }
     FileSystem::SetDefault(nullptr);

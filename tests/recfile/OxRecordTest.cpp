@@ -112,7 +112,7 @@ TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     b.SetFileName(bare.c_str());
     EXPECT_EQ(b.Open(), -1);
     EXPECT_EQ(b.OpenRefused(), COxRecord::OpenRefusal::NotTable);
-    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。\r\nファイル：" + bare);
     EXPECT_FALSE(b.IsOpen());
 
     PrintErr("none");
@@ -121,7 +121,11 @@ TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     EXPECT_EQ(missing.Open_a(false), -1);
     EXPECT_EQ(LastError(), "none");
     EXPECT_EQ(missing.Open(), -1);
-    EXPECT_EQ(LastError(), "ファイルがオープンできません。");
+    EXPECT_EQ(LastError(), "ファイルがオープンできません。\r\nファイル：" + dir_.File("missing.oxr"));
+    // A table known by name is named with its file.
+    missing.SetTableName("売上");
+    EXPECT_EQ(missing.Open(), -1);
+    EXPECT_EQ(LastError(), "ファイルがオープンできません。\r\nテーブル：売上  ファイル：" + dir_.File("missing.oxr"));
     EXPECT_FALSE(missing.IsOpen());
 }
 
@@ -168,7 +172,7 @@ TEST_F(TableTest, DamagedHeadersAndFilesThatAreNoTablesAreRefusedWithAMessage) {
     COxRecord t;
     t.SetFileName(AnsiString(other));
     EXPECT_EQ(t.Open(), -1);
-    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。");
+    EXPECT_EQ(LastError(), "テーブルのファイルではないか、ファイルが壊れています。\r\nファイル：" + other);
     // The sound file still opens.
     EXPECT_EQ(oxrtest::OpenTable(good)->GetColInfoList()->Count(), 6);
 }

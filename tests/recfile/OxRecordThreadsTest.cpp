@@ -234,7 +234,7 @@ TEST_F(OxRecordThreads, AReaderThatFailsIsReportedAndTheFetchIsMarkedTruncated) 
     std::vector<Row> rows = Drain(t);
     EXPECT_EQ(rows.size(), 720u);
     EXPECT_TRUE(t.FetchFailed());
-    EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。");
+    EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。\r\nファイル：" + t.GetFileName().str());
     // A new fetch starts clean.
     t.ClearThList();
     EXPECT_FALSE(t.FetchFailed());

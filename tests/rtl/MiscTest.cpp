@@ -52,6 +52,43 @@ TEST(IniFile, ReadsWritesAndKeepsCase) {
     DeleteFile(name);
 }
 
+TEST(IniFile, WritesChangeOnlyTheLinesOfTheirKeys) {
+    AnsiString name = ExpandFileName(AnsiString("rtl_ini_keep_") + IntToStr(getpid()) + ".ini");
+    const std::string user =
+        "; the user's notes\r\n[DB]\r\n  OxKeySize = 2048 ; big\r\nOxKeySize=1\r\n\r\n"
+        "[TreeView1]\r\nwidth =  120\r\nColor=5\r\n; colours\r\n\r\n[Other]\r\nx=1";
+    WriteWholeFile(name, user);
+    std::string text;
+    {
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadString("DB", "OxKeySize", ""), "2048 ; big");  // the first of repeated keys
+        ini.WriteInteger("TreeView1", "Color", 5);                        // unchanged: the file stays
+        ReadWholeFile(name, text);
+        EXPECT_EQ(text, user);
+        ini.WriteInteger("TreeView1", "Width", 300);
+        ini.WriteInteger("TreeView1", "Height", 40);
+        ini.WriteInteger("New", "A", 1);
+        ini.WriteInteger("Other", "y", 2);
+    }
+    ReadWholeFile(name, text);
+    EXPECT_EQ(text,
+              "; the user's notes\r\n[DB]\r\n  OxKeySize = 2048 ; big\r\nOxKeySize=1\r\n\r\n"
+              "[TreeView1]\r\nwidth =  300\r\nColor=5\r\nHeight=40\r\n; colours\r\n\r\n[Other]\r\nx=1\r\n"
+              "y=2\r\n\r\n[New]\r\nA=1\r\n");
+    {
+        TIniFile ini(name);
+        ini.DeleteKey("DB", "OxKeySize");  // both lines, so that the second does not take its place
+        EXPECT_FALSE(ini.ValueExists("DB", "OxKeySize"));
+        ini.EraseSection("treeview1");
+        TStringList sections;
+        ini.ReadSections(sections);
+        EXPECT_EQ(sections.CommaText(), "DB,Other,New");
+    }
+    ReadWholeFile(name, text);
+    EXPECT_EQ(text, "; the user's notes\r\n[DB]\r\n\r\n[Other]\r\nx=1\r\ny=2\r\n\r\n[New]\r\nA=1\r\n");
+    DeleteFile(name);
+}
+
 TEST(Thread, EventsAndTermination) {
     struct Worker : TThread {
         TEvent started;

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <ctime>
+
+#include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Application.h"
 #include "vcl/Clipboard.h"
@@ -16,6 +19,18 @@
 #include "vcl/Printer.h"
 #include "vcl/StringGrid.h"
 #include "vcl/Timer.h"
+
+TEST(WindowServices, WaitingForMessagesHandlesThemWithoutSpinning) {
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    const std::clock_t cpu = std::clock();
+    const uint32_t t0 = TickCount32();
+    Application->ProcessMessagesFor(200);
+    EXPECT_GE(TickCount32() - t0, 199u);
+    EXPECT_TRUE(fired);
+    // Sleeping, not polling: far less processor time than the wait took.
+    EXPECT_LT(double(std::clock() - cpu) / CLOCKS_PER_SEC, 0.1);
+}
 
 TEST(WindowServices, ModalFormReturnsTheResultThatClosedIt) {
     TForm form;
@@ -63,6 +78,9 @@ TEST(WindowServices, PopupMenuItemsRunTheirHandlers) {
     menu.Items()->Add(copy);
     menu.Items()->Add(sep);
     EXPECT_TRUE(sep->IsSeparator());
+    // A separator carries no text: styles draw a separator's text beside its line.
+    EXPECT_TRUE(sep->Action()->isSeparator());
+    EXPECT_TRUE(sep->Action()->text().isEmpty());
     EXPECT_EQ(copy->Action()->text(), QString::fromUtf16(u"コピー(&C)"));
     bool popped = false;
     menu.OnPopup = [&](TObject*) { popped = true; };

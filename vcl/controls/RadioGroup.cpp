@@ -7,7 +7,12 @@
 #include "vcl/QtText.h"
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), TControl(this) {
-    setLayout(new QGridLayout);
+    // Narrow margins, as the class library's radio group has: a group a row of buttons high (about 44 px)
+    // would otherwise squeeze its buttons to nothing under the style's default margins.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(6, 0, 6, 0);
+    grid->setVerticalSpacing(0);
+    setLayout(grid);
     QObject::connect(&group_, &QButtonGroup::idClicked, [this](int) { Click(); });
 }
 
