@@ -12,6 +12,7 @@
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "io/ImportSettings.h"
 #include "recfile/engine/Tunables.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -99,6 +100,7 @@ void TFormMain::ReadIni() {
     // Commands shown only when the settings ask for them.
     OpeBasket->SetVisible(ini.ReadInteger("FUTURE", "バスケット分析", 0) == 1);
     SCapYosoku->SetVisible(ini.ReadInteger("FUTURE", "シミュレーション", 0) == 1);
+    ReadImportSettings(ini);
     SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
 }
 

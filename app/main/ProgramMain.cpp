@@ -15,6 +15,7 @@
 #include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
 #include "folders/workers/GetListUnit.h"
+#include "io/DbCsvImportRun.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
 
@@ -28,6 +29,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     try {
         InstallErrorReporting();
         InstallProgressWindows();
+        InstallDbCsvImport();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);

@@ -29,6 +29,7 @@ TProgressDesign DesignOf(TProgressKind kind) {
         case TProgressKind::FolExpand: return {"実行中…", "実行中・・・", false};
         case TProgressKind::GetList: return {"検索中・・・", "検索した件数は", true};
         case TProgressKind::DelList: return {"削除中・・・", "削除した件数は", true};
+        case TProgressKind::Reading: return {"読み込み中・・・", "読み込んだレコード数", true};
     }
     return {"", "", false};
 }
@@ -44,6 +45,7 @@ void InstallProgressWindows() { SetProgressViewFactory(MakeProgressForm); }
 TProgressForm::TProgressForm(TProgressKind kind, CProgressDialog* dialog) : TForm(nullptr), dialog_(dialog) {
     const TProgressDesign design = DesignOf(kind);
     hasCount_ = design.count;
+    if (kind == TProgressKind::Reading) width_ = 313;  // the import dialog's own width
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWindowModality(Qt::ApplicationModal);
     SetCaption(design.caption);
@@ -76,7 +78,7 @@ TProgressForm::~TProgressForm() { serve_.stop(); }
 
 void TProgressForm::Layout() {
     const int rows = extras_ ? 5 : 0;
-    const int width = 266;
+    const int width = width_;
     const int top = 12;
     Label1->SetBounds(16, top + 4, hasCount_ ? 110 : width - 32, 16);
     Edit1->SetBounds(130, top, width - 146, 21);

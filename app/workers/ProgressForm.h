@@ -53,6 +53,7 @@ private:
     QTimer serve_;        // serves the worker's synchronised calls while the window is modal
     bool extras_ = false;
     bool hasCount_ = false;
+    int width_ = 266;       // the client width of the kind
     bool closing_ = false;  // a close granted by the model is under way
 };
 

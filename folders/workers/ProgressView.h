@@ -26,7 +26,7 @@ enum class TProgressItem {
 };
 
 // Which dialog a window is made for.
-enum class TProgressKind { Doing, Searching, FolExpand, GetList, DelList };
+enum class TProgressKind { Doing, Searching, FolExpand, GetList, DelList, Reading };
 
 class CProgressDialog;
 

@@ -1,0 +1,240 @@
+// The import worker on a CSV file of TALVENOR_BENCH_IMPORT_ROWS rows (default 1,000,000) of ten columns:
+// 追加 into a new table through the whole run (reader, mapping, batches of RthRecsCountMax through the
+// user object's insert), beside SQLite reading the same file and inserting every row in one transaction
+// with a prepared statement (what its shell's .import does); then the cost of taking the whole run back.
+// Then 更新/追加 of TALVENOR_BENCH_UPSERT_ROWS rows (default 100,000; half new) keyed on an indexed column
+// against the table, beside SQLite's upsert on a unique index in one transaction (ANALYZE run first).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "folders/defs/RuleFolderTbl.h"
+#include "io/ImportSettings.h"
+#include "io/ImportUndo.h"
+#include "io/ReadingTh.h"
+#include "query/handle/DbHandle.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/engine/Tunables.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrValue.h"
+#include "rtl/ErrorReport.h"
+
+namespace {
+
+int EnvRows(const char* name, int fallback) {
+    const char* n = std::getenv(name);
+    return n ? std::atoi(n) : fallback;
+}
+int Rows() { return EnvRows("TALVENOR_BENCH_IMPORT_ROWS", 1000000); }
+int UpsertRows() { return EnvRows("TALVENOR_BENCH_UPSERT_ROWS", 100000); }
+
+std::string TempName(const std::string& stem) { return "/tmp/talvenor-ibench-" + std::to_string(getpid()) + "-" + stem; }
+
+const char* const kColumns[10] = {"code", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"};
+
+// Row i: a unique code, four numbers and five texts.
+std::string Line(int i, int code) {
+    std::ostringstream s;
+    s << code << ',' << (i % 1000) << ',' << (i * 7 % 100000) << ',' << (i % 37) << ',' << (i * 13 % 9973) << ",name"
+      << (i % 50000) << ",area" << (i % 47) << ",note " << (i % 1000) << ",x" << i << ",y" << (i % 11) << "\n";
+    return s.str();
+}
+
+const std::string& CsvFile(const std::string& stem, int n, int firstCode, int step) {
+    static std::string path;
+    path = TempName(stem + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < n; ++i) out << Line(i, firstCode + i * step);
+    return path;
+}
+
+// A table folder over a new table of the ten columns, only code indexed.
+struct Target {
+    explicit Target(const std::string& file) : path(file) {
+        COrvex::Unlink(file.c_str());
+        {
+            COxRecord t;
+            t.SetFileName(AnsiString(file));
+            for (int c = 0; c < 10; ++c) t.AddColumn(AnsiString(kColumns[c]), c < 5 ? OxrTypeInt : OxrTypeString, 0);
+            t.Open();
+            // Only code is indexed, as in SQLite's table.
+            for (int c = 1; c < 10; ++c) t.GetColInfoList()->Get(c + 1)->Flags |= oxr::kFlagNoIndex;
+            t.WriteColInfoList();
+        }
+        folder.TableName = "T";
+        folder.FileName = file.c_str();
+        folder.InitTable();
+        folder.CapInfoList = std::make_unique<CCapInfoList>();
+        folder.UpdateCapInfoList();
+    }
+    ~Target() { COrvex::Unlink(path.c_str()); }
+    std::unique_ptr<TReadingTh> Worker(const std::string& csv, int op) {
+        auto w = std::make_unique<TReadingTh>(true);
+        w->Param->RuleFolder = &folder;
+        w->Param->FileName = csv.c_str();
+        w->Param->Kind = CReadCsvParam::KindComma;
+        w->Param->Operation = op;
+        w->Param->Condition = "'T.code = ' + condstr(code)";
+        for (int c = 0; c < 10; ++c) w->Param->Columns.AddObject(AnsiString("T.") + kColumns[c], reinterpret_cast<void*>(c));
+        return w;
+    }
+    std::string path;
+    CRuleFolderTbl folder{nullptr};
+};
+
+void Run(TReadingTh& w) {
+    w.Start();
+    w.WaitFor();
+}
+
+void BM_ImportAdd(benchmark::State& state) {
+    SilentPrintErr = true;
+    SyncMode_OX = 0;
+    const std::string csv = CsvFile("add", Rows(), 1, 1);
+    for (auto _ : state) {
+        Target target(TempName("add.oxr"));
+        ReadCsvKeepStored = true;
+        auto w = target.Worker(csv, CReadCsvParam::OpAdd);
+        Run(*w);
+        if (w->SuccessCount != Rows()) state.SkipWithError("not every row stored");
+    }
+    state.SetItemsProcessed(state.iterations() * Rows());
+    std::remove(csv.c_str());
+}
+
+void BM_ImportTakeBack(benchmark::State& state) {
+    SilentPrintErr = true;
+    SyncMode_OX = 0;
+    const std::string csv = CsvFile("back", Rows(), 1, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Target target(TempName("back.oxr"));
+        CImportUndo undo;
+        AnsiString error;
+        undo.Begin(target.folder.GetDbHandle()->GetRecFileList(), "T", error);
+        ReadCsvKeepStored = true;
+        auto w = target.Worker(csv, CReadCsvParam::OpAdd);
+        Run(*w);
+        state.ResumeTiming();
+        int removed = 0, restored = 0;
+        if (!undo.Rollback(removed, restored, error) || removed != Rows()) state.SkipWithError("not taken back");
+    }
+    state.SetItemsProcessed(state.iterations() * Rows());
+    std::remove(csv.c_str());
+}
+
+void BM_ImportUpdateAdd(benchmark::State& state) {
+    SilentPrintErr = true;
+    SyncMode_OX = 0;
+    const std::string base = CsvFile("base", Rows(), 1, 2);  // odd codes
+    // Half the codes exist (odd), half are new (even).
+    const std::string upd = CsvFile("upd", UpsertRows(), 1, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Target target(TempName("upsert.oxr"));
+        ReadCsvKeepStored = true;
+        auto add = target.Worker(base, CReadCsvParam::OpAdd);
+        Run(*add);
+        state.ResumeTiming();
+        ReadCsvKeepStored = false;  // as the user runs it: a stop takes it back
+        auto w = target.Worker(upd, CReadCsvParam::OpUpdateAdd);
+        Run(*w);
+        if (w->SuccessCount != UpsertRows()) state.SkipWithError("not every row stored");
+    }
+    state.SetItemsProcessed(state.iterations() * UpsertRows());
+    std::remove(base.c_str());
+    std::remove(upd.c_str());
+}
+
+// SQLite: the file read line by line, split at commas, bound and inserted in one transaction.
+void LoadSqlite(sqlite3* db, const std::string& csv, const char* sql) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    std::ifstream in(csv, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t start = 0;
+        for (int c = 0; c < 10; ++c) {
+            size_t end = line.find(',', start);
+            if (end == std::string::npos) end = line.size();
+            if (c < 5)
+                sqlite3_bind_int64(st, c + 1, std::atoll(line.c_str() + start));
+            else
+                sqlite3_bind_text(st, c + 1, line.data() + start, static_cast<int>(end - start), SQLITE_TRANSIENT);
+            start = end + 1;
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+sqlite3* NewSqlite(const std::string& file) {
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE t(code INTEGER, c1 INTEGER, c2 INTEGER, c3 INTEGER, c4 INTEGER, c5 TEXT, c6 TEXT, c7 "
+                 "TEXT, c8 TEXT, c9 TEXT); CREATE UNIQUE INDEX t_code ON t(code);",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+constexpr const char* kInsert = "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?)";
+
+void BM_SqliteImport(benchmark::State& state) {
+    const std::string csv = CsvFile("sadd", Rows(), 1, 1);
+    const std::string file = TempName("s.db");
+    for (auto _ : state) {
+        sqlite3* db = NewSqlite(file);
+        LoadSqlite(db, csv, kInsert);
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * Rows());
+    std::remove(file.c_str());
+    std::remove(csv.c_str());
+}
+
+void BM_SqliteUpsert(benchmark::State& state) {
+    const std::string base = CsvFile("sbase", Rows(), 1, 2);
+    const std::string upd = CsvFile("supd", UpsertRows(), 1, 1);
+    const std::string file = TempName("u.db");
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = NewSqlite(file);
+        LoadSqlite(db, base, kInsert);
+        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        LoadSqlite(db, upd,
+                   "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?) ON CONFLICT(code) DO UPDATE SET c1=excluded.c1, "
+                   "c2=excluded.c2, c3=excluded.c3, c4=excluded.c4, c5=excluded.c5, c6=excluded.c6, c7=excluded.c7, "
+                   "c8=excluded.c8, c9=excluded.c9");
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * UpsertRows());
+    std::remove(file.c_str());
+    std::remove(base.c_str());
+    std::remove(upd.c_str());
+}
+
+}  // namespace
+
+// Alternating our run and SQLite's, a few repetitions each.
+BENCHMARK(BM_ImportAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ImportTakeBack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ImportUpdateAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SqliteUpsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -1,0 +1,137 @@
+// Taking back what one import run did to its table.
+#include "io/ImportUndo.h"
+
+#include <memory>
+
+#include "query/select/RecFileList.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrTableInfo.h"
+#include "rtl/CFormat.h"
+
+namespace {
+// Record ids deleted in one call while taking back.
+constexpr uint32_t kDeleteChunk = 10000;
+}  // namespace
+
+uint32_t CImportUndo::HighestId(AnsiString& error, bool& ok) {
+    ok = true;
+    if (!files_->TableExists(table_)) return 0;
+    std::unique_ptr<COxRecord> rec(files_->Open(table_));
+    COxrTableInfo info;
+    if (!rec || !rec->GetOrvex() || !info.Read(*rec->GetOrvex())) {
+        ok = false;
+        error = CFormat("表 %s の管理情報を読めないため、取込を取り消せません。", table_.c_str());
+        return 0;
+    }
+    if (rec->SubFiles().Count() > 0) {
+        ok = false;
+        error = CFormat("表 %s は複数のファイルからなるため、取込を取り消せません。", table_.c_str());
+        return 0;
+    }
+    return info.MaxRecId;
+}
+
+bool CImportUndo::Begin(CRecFileList* files, const AnsiString& table, AnsiString& error) {
+    End();
+    files_ = files;
+    table_ = table;
+    bool ok = false;
+    baseId_ = HighestId(error, ok);
+    if (!ok) return false;
+    columns_.Clear();
+    TStringList names;
+    if (files_->TableExists(table_)) files_->GetColList2(table_, &names, nullptr);
+    selectCols_ = table_ + "." + oxr::kRecIdColumn;
+    for (int i = 0; i < names.Count(); ++i) {
+        if (names[i] == oxr::kRecIdColumn) continue;
+        columns_.Add(names[i]);
+        selectCols_ += "," + table_ + "." + names[i];
+    }
+    active_ = true;
+    return true;
+}
+
+void CImportUndo::End() {
+    active_ = false;
+    kept_.clear();
+}
+
+bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) {
+    matched = 0;
+    if (!active_) return true;
+    // Unfiltered: what the user may not change is not changed, and keeping it does no harm.
+    const TOnFetchFunc filter = files_->GetOnFetch();
+    files_->SetOnFetch(TOnFetchFunc());
+    bool ok = files_->Select(selectCols_, table_, cond);
+    TStringList row;
+    while (ok && files_->Fetch(&row)) {
+        int fileNo = -1;
+        uint32_t id = 0;
+        if (row.Count() == 0 || !COxRecord::ParseRecordId(row[0], fileNo, id) || fileNo != -1) {
+            ok = false;
+            break;
+        }
+        ++matched;
+        if (id > baseId_ && kept_.find(id) == kept_.end()) continue;  // added by the run
+        if (kept_.find(id) != kept_.end()) continue;                   // its first image is kept
+        std::vector<std::string> values;
+        for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
+        kept_.emplace(id, std::move(values));
+    }
+    files_->QuitFetch();
+    files_->SetOnFetch(filter);
+    if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
+    return ok;
+}
+
+bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
+    removed = restored = 0;
+    if (!active_) return true;
+    bool ok = true;
+    bool read = false;
+    const uint32_t highest = HighestId(error, read);
+    if (!read) ok = false;
+    // What the run added: every id issued since it began.
+    TStringList ids;
+    for (uint32_t id = baseId_ + 1; read && id <= highest && id > baseId_; ++id) {
+        ids.Add(AnsiString(std::to_string(id)));
+        if (ids.Count() >= static_cast<int>(kDeleteChunk) || id == highest) {
+            const int n = files_->DeleteRecByIds(table_, &ids);
+            if (n < 0) ok = false;
+            else removed += n;
+            ids.Clear();
+        }
+    }
+    // What it changed or deleted: removed where it still is, then put back under its own id.
+    if (!kept_.empty()) {
+        for (const auto& entry : kept_) {
+            ids.Add(AnsiString(std::to_string(entry.first)));
+            if (ids.Count() >= static_cast<int>(kDeleteChunk)) {
+                files_->DeleteRecByIds(table_, &ids);
+                ids.Clear();
+            }
+        }
+        if (ids.Count() > 0) files_->DeleteRecByIds(table_, &ids);
+        std::unique_ptr<COxRecord> rec(files_->Open(table_));
+        if (!rec) {
+            ok = false;
+        } else {
+            rec->UpdBgn();
+            for (const auto& entry : kept_) {
+                TStringList texts;
+                for (const std::string& v : entry.second) texts.Add(AnsiString(v));
+                if (rec->InsertSp(columns_, texts, nullptr, entry.first))
+                    ++restored;
+                else
+                    ok = false;
+            }
+            if (!rec->UpdEnd()) ok = false;
+        }
+    }
+    if (!ok && error.IsEmpty())
+        error = CFormat("表 %s の取込を一部取り消せませんでした。", table_.c_str());
+    End();
+    return ok;
+}

@@ -1,0 +1,729 @@
+// TReadingTh: the import run of mode 0 (preparation, files and sheets, row processing, the operations),
+// its log and error halves, and the row iterator.
+#include "io/ReadingTh.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <limits>
+
+#include "folders/binding/RuleMacro.h"
+#include "folders/columns/CapInfo.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/workers/WorkerFlags.h"
+#include "io/ImportSettings.h"
+#include "query/conditions/Parser.h"
+#include "query/handle/DbHandle.h"
+#include "query/handle/DbUserModel.h"
+#include "query/select/RecFileList.h"
+#include "query/select/TableInfo.h"
+#include "query/util/QvuText.h"
+#include "recfile/table/OxrLayout.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
+#include "rtl/DateTime.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/FormatFloat.h"
+#include "rtl/Tick.h"
+#include "script/QvStrMacro.h"
+#include "script/functions/FuncDateTime.h"
+#include "users/OperationLogHooks.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
+
+namespace {
+constexpr const char* kOperationWord = "CSV取込";
+// The options definition's mark: backspace, "Options", backspace.
+constexpr const char* kOptionsMark = "\bOptions\b";
+// The log memo keeps at most this many lines, dropping the oldest ten at a time.
+constexpr int kMemoMaxLines = 5000;
+constexpr int kMemoDropLines = 10;
+// Least milliseconds between two progress displays.
+constexpr uint32_t kShowCountMs = 251;
+// Rights on records (AccessRights.h).
+constexpr int kRightAdd = 0x01, kRightUpdate = 0x08, kRightDelete = 0x10;
+}  // namespace
+
+// The rows gathered for one insert of operation 0, with the record number of each in its file.
+struct TReadingTh::Batch {
+    CStringsList rows;
+    std::vector<int> records;
+    void Clear() {
+        rows.ClearItems();
+        records.clear();
+    }
+};
+
+TReadingTh::TReadingTh(bool) : Param(std::make_unique<CReadCsvParam>()) {}
+
+TReadingTh::~TReadingTh() {
+    WaitFor();
+    ListEnd();
+    RowHolder.Clear();  // holds TgtRow, which it does not own
+    CCondTreeNode* tree = RowFilter;
+    RowFilter = nullptr;
+    if (tree) DeleteCondTree(tree);
+}
+
+// ---- Running.
+
+void TReadingTh::Execute() {
+    if (Mode == ModeSaveSum) {
+        ExecuteSaveSum();
+        return;
+    }
+    if (Mode == ModeUpdTbl) {
+        ExecuteUpdTbl();
+        return;
+    }
+    if (!OwnFiles) TableName = Param->TableName;
+    QuietBefore = SilentPrintErr.exchange(true);
+    InRun = true;
+    const uint32_t start = TickCount32();
+    Timings.assign(1, start);
+    const bool ready = OwnFiles ? true : ExeCsvInit();
+    if (ready) {
+        const int op = Param->Operation;
+        const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
+        if (stores && !ReadCsvKeepStored) {
+            AnsiString error;
+            UndoActive = Undo.Begin(RecFileList, TableName, error);
+            if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
+        }
+        if (ExtReader)
+            ExeCsv();
+        else
+            ExeCsv_a();
+        FinishRun(Terminated() || ErrorCount > 0 || ReadFailed);
+        ExeCsvFinish();
+    }
+    Timings[0] = TickCount32() - start;
+    SilentPrintErr = QuietBefore;
+    InRun = false;
+}
+
+void TReadingTh::FinishRun(bool stoppedEarly) {
+    if (!UndoActive) return;
+    UndoActive = false;
+    if (!stoppedEarly) {
+        Undo.End();
+        return;
+    }
+    int removed = 0, restored = 0;
+    AnsiString error;
+    const bool ok = Undo.Rollback(removed, restored, error);
+    TakenBack = ok;
+    TakenBackAdded = removed;
+    TakenBackRestored = restored;
+    if (ok) {
+        // Nothing of the run stays: the counts say so.
+        PrintLog("取込を取り消しました。追加した %d 件を削除し、変更・削除した %d 件を元に戻しました。", removed,
+                 restored);
+        SuccessCount = 0;
+        if (ErrorCount == 0) ++ErrorCount;  // an abort stored nothing either
+    } else {
+        ++ErrorCount;
+        ErrorText = error;
+        ::PrintErr("%s", error.c_str());
+        Synchronize([this] { ShowError(); });
+    }
+}
+
+bool TReadingTh::ExeCsvFinish() {
+    ClearTargets();
+    InsertInfos.reset();
+    DbHandle.reset();
+    return true;
+}
+
+void TReadingTh::ClearTargets() {
+    TgtCaps.ClearItems();
+    MappedPos.clear();
+    TgtRow.Clear();
+    RowHolder.Clear();
+    TgtColText = "";
+}
+
+// ---- Preparation.
+
+bool TReadingTh::ExeCsvInit() {
+    CRuleFolder* folder = Param->RuleFolder;
+    if (!folder) return false;
+    if (Param->TableName.IsEmpty()) {
+        if (folder->GetTableName().IsEmpty()) return false;
+        Param->TableName = folder->GetTableName();
+    }
+    const int op = Param->Operation;
+    if ((op == CReadCsvParam::OpUpdateAdd || op == CReadCsvParam::OpUpdate || op == CReadCsvParam::OpDelete) &&
+        Param->Condition.IsEmpty()) {
+        PrintErr("更新・削除の条件がありません。");
+        return false;
+    }
+    CDbHandle* handle = folder->GetDbHandle();
+    if (!handle) return false;
+    TableName = Param->TableName;
+
+    // The options definition: taken out of the definitions, its numbers become the column option flags.
+    for (int i = 0; i < Param->CsvDefList.Count(); ++i) {
+        TStringList items;
+        items.SetCommaText(Param->CsvDefList[i]);
+        if (items.Count() <= 1 || items[0] != kOptionsMark) continue;
+        Param->CsvDefList.Delete(i);
+        Param->ColFlags.clear();
+        for (int k = 1; k < items.Count(); ++k) {
+            double v = 0;
+            Param->ColFlags.push_back(CStrToDouble(items[k].c_str(), v) && v >= 0 ? static_cast<uint32_t>(v) : 0u);
+        }
+        break;
+    }
+
+    DbHandle.reset(handle->Clone());
+    RecFileList = DbHandle->GetRecFileList();
+    InsertInfos = std::make_unique<CTableInfoList>();
+    if (!RecFileList->TableExists(TableName)) {
+        PrintErr("表 %s がありません。", TableName.c_str());
+        return false;
+    }
+    const int right = op == CReadCsvParam::OpAdd || op == CReadCsvParam::OpDefinitions ? kRightAdd
+                      : op == CReadCsvParam::OpUpdateAdd                              ? kRightAdd | kRightUpdate
+                      : op == CReadCsvParam::OpUpdate                                 ? kRightUpdate
+                      : op == CReadCsvParam::OpDelete                                 ? kRightDelete
+                                                                                      : 0;
+    if (right && !DbHandle->CheckAccess(TableName, right)) {
+        PrintErr("表 %s に%sする権限がありません。", TableName.c_str(),
+                 right == kRightDelete ? "削除" : right == kRightUpdate ? "更新" : "追加");
+        return false;
+    }
+
+    ClearTargets();
+    RowHolder.Add(&TgtRow);
+    TStringList tableCols;
+    RecFileList->GetColList2(TableName, &tableCols, nullptr);
+    CCapInfoList* caps = folder->SearchCapInfoList();
+    for (int i = 0; caps && i < caps->Count(); ++i) {
+        CCapInfo* cap = caps->Get(i)->Clone();
+        cap->SrcIndex = -1;
+        const int at = Param->Columns.IndexOf(cap->DbName);
+        if (at >= 0) cap->SrcIndex = static_cast<int>(Param->Columns.Tag(at));
+        TgtCaps.Add(cap);
+        TgtRow.Add(AnsiString());
+        if (cap->SrcIndex < 0 || CCapInfo::TableName(cap->DbName) != TableName) continue;
+        if (tableCols.IndexOf(CCapInfo::ColumnName(cap->DbName)) < 0) {
+            PrintErr("表 %s に項目 %s がありません。", TableName.c_str(), CCapInfo::ColumnName(cap->DbName).c_str());
+            ClearTargets();
+            return false;
+        }
+        MappedPos.push_back(i);
+        TgtColText += (TgtColText.IsEmpty() ? "" : ",") + cap->DbName;
+    }
+    SetCondTree(FolderCond.empty() ? nullptr : folder->ParseCond(Utf16ToCp932(FolderCond), &TgtCaps, nullptr));
+    return true;
+}
+
+bool TReadingTh::ExeCsvInitFiles(CRecFileList* files, const AnsiString& table, TStringList* columns) {
+    OwnFiles = files;
+    RecFileList = files;
+    TableName = table.IsEmpty() ? files->TableNameAt(0) : table;
+    InsertInfos = std::make_unique<CTableInfoList>();
+    ClearTargets();
+    RowHolder.Add(&TgtRow);
+    if (!files->TableExists(TableName)) {
+        PrintErr("表 %s がありません。", TableName.c_str());
+        return false;
+    }
+    TStringList names, types;
+    files->GetColList2(TableName, &names, &types);
+    TStringList wanted;
+    if (columns && columns->Count() > 0) {
+        wanted.Assign(*columns);
+    } else {
+        for (int i = 0; i < names.Count(); ++i)
+            if (names[i] != oxr::kRecIdColumn) wanted.Add(names[i]);
+    }
+    for (int i = 0; i < wanted.Count(); ++i) {
+        const AnsiString column = CCapInfo::ColumnName(wanted[i]).IsEmpty() ? wanted[i] : CCapInfo::ColumnName(wanted[i]);
+        const int at = names.IndexOf(column);
+        if (at < 0 || column == oxr::kRecIdColumn) {
+            PrintErr("表 %s に項目 %s がありません。", TableName.c_str(), column.c_str());
+            ClearTargets();
+            return false;
+        }
+        auto* cap = new CCapInfo;
+        cap->Name = column;
+        cap->DbName = TableName + "." + column;
+        const AnsiString type = at < types.Count() ? types[at] : AnsiString("string");
+        cap->SrcType = type == "int" ? 1 : type == "real" ? 2 : type == "keyword" ? 3 : 0;
+        cap->Type = cap->SrcType == 1 ? CCapInfo::TypeInteger : cap->SrcType == 2 ? CCapInfo::TypeReal : CCapInfo::TypeText;
+        cap->SrcIndex = i;
+        TgtCaps.Add(cap);
+        TgtRow.Add(AnsiString());
+        MappedPos.push_back(i);
+        TgtColText += (TgtColText.IsEmpty() ? "" : ",") + cap->DbName;
+    }
+    return true;
+}
+
+// ---- Files and sheets.
+
+int TReadingTh::NewCsvFile(const AnsiString& path) {
+    Param->CsvFile.reset();
+    PrintLog("ファイル %s の処理開始。", path.c_str());
+    auto reader = std::make_unique<CCsvFile>();
+    if (!reader->Open(path, "rb")) {
+        PrintLog("ファイル %s を開けない。", path.c_str());
+        return -1;
+    }
+    char sep = '\0';
+    switch (Param->Kind) {
+        case CReadCsvParam::KindComma: sep = ','; break;
+        case CReadCsvParam::KindTab: sep = '\t'; break;
+        case CReadCsvParam::KindBlank: sep = ' '; break;
+        default: sep = '\0'; break;
+    }
+    reader->SetSepChar(sep);
+    reader->SetEncodeType(Param->EncodeType);
+    Param->CsvFile = std::move(reader);
+    return 0;
+}
+
+bool TReadingTh::ExeCsv_a() {
+    TStringList files;
+    CCsvFile::GetFiles(Param->FileName, files);
+    if (files.Count() == 0) {
+        PrintErr("ファイル %s がありません。", Param->FileName.c_str());
+        return false;
+    }
+    bool result = false;
+    for (int f = 0; f < files.Count() && !Terminated(); ++f) {
+        if (NewCsvFile(files[f]) != 0) continue;
+        if (!Param->WorkSheets || Param->WorkSheets->Count() == 0) {
+            result = ExeCsv();
+            PrintLog("取込終了。成功 %d 件、エラー %d 件", SuccessCount.load(), ErrorCount.load());
+            continue;
+        }
+        for (int s = 0; s < Param->WorkSheets->Count(); ++s) {
+            double index = 0;
+            CStrToDouble((*Param->WorkSheets)[s].c_str(), index);
+            Param->CsvFile->SetSubName(static_cast<int>(index));
+            result = ExeCsv();
+            PrintLog("取込終了。成功 %d 件、エラー %d 件", SuccessCount.load(), ErrorCount.load());
+            if (!result) break;
+        }
+    }
+    Param->CsvFile.reset();
+    return result;
+}
+
+// ---- Row processing.
+
+AnsiString TReadingTh::SourceName() const {
+    CCsvFile* reader = ExtReader ? ExtReader : Param->CsvFile.get();
+    return reader ? reader->GetFileName() : AnsiString();
+}
+
+void TReadingTh::ApplyColumnFlags(const TStringList& previous, bool& skip) {
+    const std::vector<uint32_t>& flags = Param->ColFlags;
+    for (int i = 0; i < SrcRow.Count() && i < static_cast<int>(flags.size()); ++i) {
+        const uint32_t f = flags[static_cast<size_t>(i)];
+        const bool emptyRead = SrcRow[i].IsEmpty();
+        if (emptyRead && (f & 8) && i < previous.Count()) SrcRow.Strings(i) = previous[i];
+        if (emptyRead && (f & 2)) skip = true;
+        if ((f & 4) && !SrcRow[i].IsEmpty()) {
+            TStringList args;
+            args.Add(SrcRow[i]);
+            SrcRow.Strings(i) = TQvFuncDateTime::FuncExcelDateTime(&args);
+        }
+    }
+}
+
+bool TReadingTh::MapSourceRow(AnsiString& reason) {
+    reason = "";
+    for (int i = TgtCaps.Count() - 1; i >= 0; --i) {
+        const CCapInfo* cap = TgtCaps.Get(i);
+        const int src = cap->SrcIndex;
+        if (src < 0 || src >= SrcRow.Count()) {
+            TgtRow.Strings(i) = AnsiString();
+            continue;
+        }
+        const AnsiString& raw = SrcRow[src];
+        if (raw.IsEmpty() || (cap->SrcType != 1 && cap->SrcType != 2)) {
+            TgtRow.Strings(i) = cap->UnCookedStr(raw);
+            continue;
+        }
+        // A stored number: the digits of the text, never a text read as 0 nor a fraction cut off.
+        const AnsiString number = CCapInfo::PureNumberStr(raw, true);
+        double v = 0;
+        const char* why = nullptr;
+        if (number.IsEmpty() || !CStrToDouble(number.c_str(), v))
+            why = "数値ではありません";
+        else if (cap->SrcType == 1 && v != std::trunc(v))
+            why = "整数ではありません";
+        else if (cap->SrcType == 1 && (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()))
+            why = "整数の範囲を超えています";
+        if (why) {
+            if (reason.IsEmpty())
+                reason = CFormat("項目 %s の値 '%s' は格納できません（%s）。", CCapInfo::ColumnName(cap->DbName).c_str(),
+                                 raw.c_str(), why);
+            TgtRow.Strings(i) = AnsiString();
+            continue;
+        }
+        TgtRow.Strings(i) = cap->SrcType == 1 ? FormatFloat("0", v) : number;
+    }
+    return reason.IsEmpty();
+}
+
+void TReadingTh::MappedValues(TStringList& values) {
+    for (int p : MappedPos) values.Add(p < TgtRow.Count() ? TgtRow[p] : AnsiString());
+}
+
+int TReadingTh::InsertRows(TList* rows) {
+    ClearPrintErrStr();
+    if (auto* user = dynamic_cast<CQvUser*>(GetDbUserModel()))
+        return user->Insert(RecFileList, InsertInfos.get(), TgtColText, TableName, rows);
+    if (!rows || rows->Count() == 0) return 0;
+    return RecFileList->Insert_d(InsertInfos.get(), TgtColText, TableName, rows);
+}
+
+bool TReadingTh::InsertRow(TStringList* row) {
+    TList rows;
+    rows.Add(row);
+    return InsertRows(&rows) == 1;
+}
+
+bool TReadingTh::InsertBatch(Batch& batch) {
+    const int given = batch.rows.Count();
+    if (given == 0) return true;
+    const int stored = InsertRows(&batch.rows);
+    const int n = stored < 0 ? 0 : stored;
+    SuccessCount += n;
+    ProcessedCount += n;
+    bool ok = n >= given;
+    if (!ok) {
+        const int record = batch.records[static_cast<size_t>(n)];
+        const AnsiString why = PrintErrStr().IsEmpty() ? AnsiString("追加できません。") : PrintErrStr();
+        ErrorText = CFormat("ファイル %s の %d 件目を追加できません。%s", SourceName().c_str(), record, why.c_str());
+    }
+    batch.Clear();
+    return ok;
+}
+
+bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
+    cond = "";
+    int consumed = 0;
+    bool ok;
+    {
+        QuietErrorsScope quiet;
+        ok = binding.GetMacroExpr(Param->Condition.c_str(), consumed, cond);
+    }
+    if (!ok) {
+        ErrorText = CFormat("ファイル %s の %d 件目: 条件 %s を評価できません。", SourceName().c_str(), CurrentRecord,
+                            Param->Condition.c_str());
+        cond = "";
+        return false;
+    }
+    if (cond.IsEmpty()) {
+        ErrorText = "条件が空です。";
+        return false;
+    }
+    return true;
+}
+
+bool TReadingTh::HasRecord(const AnsiString& cond) {
+    DbHandle->ListStart(cond, TableName + "." + oxr::kRecIdColumn);
+    TStringList row;
+    const bool found = DbHandle->ListNext(&row);
+    DbHandle->ListEnd();
+    return found;
+}
+
+bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) {
+    counted = true;
+    const int op = Param->Operation;
+    switch (op) {
+        case CReadCsvParam::OpAdd: {
+            auto* row = new TStringList;
+            MappedValues(*row);
+            batch.rows.Add(row);
+            batch.records.push_back(CurrentRecord);
+            counted = false;
+            return true;
+        }
+        case CReadCsvParam::OpUpdateAdd:
+        case CReadCsvParam::OpUpdate:
+        case CReadCsvParam::OpDelete: {
+            AnsiString cond;
+            if (!EvalCondition(binding, cond)) return false;
+            // The records the change meets are kept first, so that a stop can put them back; finding none
+            // spares the update and the look for a record.
+            AnsiString keepError;
+            int matched = -1;
+            if (UndoActive && !Undo.Keep(cond, matched, keepError)) {
+                ErrorText = keepError;
+                return false;
+            }
+            const auto failed = [&](const char* what) {
+                const AnsiString why = PrintErrStr();
+                ErrorText = CFormat("ファイル %s の %d 件目を%sできません。%s", SourceName().c_str(), CurrentRecord, what,
+                                    why.c_str());
+                return false;
+            };
+            ClearPrintErrStr();
+            if (op == CReadCsvParam::OpDelete) return DbHandle->Delete(TableName, cond) ? true : failed("削除");
+            TStringList values;
+            MappedValues(values);
+            if (matched != 0) {
+                if (DbHandle->Update(TgtColText, TableName, &values, cond)) return true;
+                if (HasRecord(cond)) return failed("更新");
+            }
+            if (op == CReadCsvParam::OpUpdate) return true;
+            return InsertRow(&values) ? true : failed("追加");
+        }
+        case CReadCsvParam::OpDefinitions: {
+            for (int i = 1; i < Param->CsvDefList.Count(); ++i) {
+                if (!SetCsv(i, RowCounter).IsEmpty()) continue;
+                AnsiString ignored;
+                if (!Param->Command.IsEmpty()) CmdFunc(&binding, Param->Command, ignored);
+                if (!InsertCsv().IsEmpty()) {
+                    ErrorText = CFormat("ファイル %s の定義 %d を追加できません。%s", SourceName().c_str(), i,
+                                        PrintErrStr().c_str());
+                    return false;
+                }
+            }
+            return Param->CsvDefList.Count() >= 2;
+        }
+        default: return true;  // 無し, 集計: nothing stored
+    }
+}
+
+bool TReadingTh::CmdFunc(CRuleMacro* binding, const AnsiString& text, AnsiString& result) {
+    QuietErrorsScope quiet;
+    return binding->GetMacroExpr(&text, result);
+}
+
+bool TReadingTh::ExeCsv() {
+    CCsvFile* reader = ExtReader ? ExtReader : Param->CsvFile.get();
+    if (!reader) return false;
+    const int op = Param->Operation;
+    Batch batch;
+    int skip = Param->SkipRows();
+    TStringList previous;
+    CRuleMacro binding(Param->RuleFolder);
+    binding.SetCaps(&TgtCaps);
+    binding.TabName = TableName;
+    binding.MakeWorkTgtCols();
+    binding.Rows = &RowHolder;
+    binding.CurRow = &TgtRow;
+    binding.SetRow = &TgtRow;
+    binding.Count = 1;
+    binding.MaxCount = 1;
+    if (binding.GetQvStrMacro()) binding.GetQvStrMacro()->SetInFileName(reader->GetFileName());
+    binding.LinesFunc = [this](CRuleMacro* b, const AnsiString& name, TStringList* args) {
+        return CsvGetLines(b, name, args);
+    };
+    binding.CsvFunc = [this](CRuleMacro* b, const AnsiString& name, TStringList* args) { return CsvFunc(b, name, args); };
+    AllRows.reset();
+    RowCounter = 0;
+    RepeatMax = 0;
+    RunBinding = &binding;
+    SrcRow.Clear();
+
+    const auto fail = [&](const AnsiString& text) {
+        ++ErrorCount;
+        ErrorText = text;
+        ::PrintErr("%s", text.c_str());
+        Synchronize([this] { ShowError(); });
+        Terminate();
+    };
+
+    while (!Terminated()) {
+        if (Param->ReadCount >= 0 && ProcessedCount >= Param->ReadCount) break;
+        previous.Assign(SrcRow);
+        SrcRow.Clear();
+        if (!AllRows) {
+            if (!reader->ReadLine(SrcRow)) break;
+        } else if (RowCounter < AllRows->Count()) {
+            SrcRow.Assign(*AllRows->Get(RowCounter));
+        } else if (RowCounter >= RepeatMax && Param->ReadCount < 0) {
+            break;
+        }
+        ++RowCounter;
+        CurrentRecord = RowCounter;
+        binding.Count = RowCounter;  // count() of the command: the row loop's counter
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (!AllRows && reader->GetRowError()) {
+            fail(CFormat("ファイル %s の %d 件目: %s", SourceName().c_str(), CurrentRecord,
+                         reader->GetRowErrorText().c_str()));
+            break;
+        }
+        if (op != CReadCsvParam::OpNone && op != CReadCsvParam::OpDefinitions) {
+            bool skipRow = false;
+            ApplyColumnFlags(previous, skipRow);
+            if (skipRow) continue;
+        }
+        AnsiString reason;
+        const bool mapped = MapSourceRow(reason);
+        if (!mapped && op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary &&
+            op != CReadCsvParam::OpDefinitions) {
+            fail(CFormat("ファイル %s の %d 件目: %s", SourceName().c_str(), CurrentRecord, reason.c_str()));
+            break;
+        }
+        if (op != CReadCsvParam::OpNone && op != CReadCsvParam::OpDefinitions && RowFilter &&
+            !CRuleFolder::EvalNode(RowFilter, &TgtCaps, &TgtRow, nullptr, nullptr))
+            continue;
+        if (op != CReadCsvParam::OpDefinitions && !Param->Command.IsEmpty()) {
+            AnsiString ignored;
+            CmdFunc(&binding, Param->Command, ignored);
+        }
+        bool counted = true;
+        bool ok = RunOperation(binding, batch, counted);
+        if (counted) {
+            ++ProcessedCount;
+            if (ok) ++SuccessCount;
+        } else if (batch.rows.Count() >= ImportBatchSize() ||
+                   (Param->ReadCount >= 0 && ProcessedCount + batch.rows.Count() >= Param->ReadCount)) {
+            ok = InsertBatch(batch);
+        }
+        if (!ok) {
+            fail(ErrorText);
+            break;
+        }
+        ShowCountSometimes();
+    }
+    if (op == CReadCsvParam::OpAdd && batch.rows.Count() > 0 && !InsertBatch(batch)) fail(ErrorText);
+    batch.Clear();
+    if (!AllRows && reader->IsReadError()) {
+        ReadFailed = true;
+        fail(CFormat("ファイル %s を最後まで読めません。", SourceName().c_str()));
+    }
+    RunBinding = nullptr;
+    AllRows.reset();
+    Synchronize([this] { ShowCount(); });
+    return ErrorCount == 0;
+}
+
+// ---- Log, errors and progress.
+
+void TReadingTh::PrintLog(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    LogLine = CVFormat(format, ap);
+    va_end(ap);
+    Synchronize([this] { ShowLog(); });
+}
+
+void TReadingTh::PrintErr(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    ErrorText = CVFormat(format, ap);
+    va_end(ap);
+    ++ErrorCount;
+    ::PrintErr("%s", ErrorText.c_str());
+    Synchronize([this] { ShowError(); });
+}
+
+namespace {
+void AppendMemo(TStringList* memo, const AnsiString& line) {
+    if (!memo) return;
+    if (memo->Count() > kMemoMaxLines)
+        for (int i = 0; i < kMemoDropLines && memo->Count() > 0; ++i) memo->Delete(0);
+    memo->Add("<" + DateTimeToStr(Now()) + ">" + line);
+}
+}  // namespace
+
+void TReadingTh::ShowLog() {
+    if (CQvLog* log = InstalledOperationLog()) log->Print(CQvLog::CategoryLog, TableName.c_str(), kOperationWord, "%s", LogLine.c_str());
+    AppendMemo(LogMemo, LogLine);
+}
+
+void TReadingTh::ShowError() {
+    if (CQvLog* log = InstalledOperationLog())
+        log->Print(CQvLog::CategoryError, TableName.c_str(), kOperationWord, "%s", ErrorText.c_str());
+    AppendMemo(LogMemo, ErrorText);
+    // An unattended run (batch mode, or errors quiet before it began) only logs: a box would wait forever.
+    const bool quiet = InRun ? QuietBefore : SilentPrintErr.load();
+    if (!CommandMode && !quiet) QvMessageBox(ErrorText, "エラー", MB_OK);
+}
+
+void TReadingTh::ShowCount() {
+    if (ProgressControl) ProgressControl(QvuCommaIntStr(ProcessedCount));
+}
+
+void TReadingTh::ShowCountSometimes() {
+    const uint32_t now = TickCount32();
+    if (now - LastShown < kShowCountMs) return;
+    LastShown = now;
+    Synchronize([this] { ShowCount(); });
+}
+
+// ---- The row iterator.
+
+void TReadingTh::SetCondTree(CCondTreeNode* tree) {
+    if (RowFilter && RowFilter != tree) DeleteCondTree(RowFilter);
+    RowFilter = tree;
+}
+
+bool TReadingTh::ListStart() {
+    ListEnd();
+    if (!ExeCsvInit()) return false;
+    IterFiles = std::make_unique<TStringList>();
+    CCsvFile::GetFiles(Param->FileName, *IterFiles);
+    IterBinding = std::make_unique<CRuleMacro>(Param->RuleFolder);
+    IterBinding->SetCaps(&TgtCaps);
+    IterBinding->TabName = TableName;
+    IterBinding->MakeWorkTgtCols();
+    IterBinding->Rows = &RowHolder;
+    IterBinding->CurRow = &TgtRow;
+    IterBinding->SetRow = &TgtRow;
+    IterBinding->Count = 1;
+    IterBinding->MaxCount = 1;
+    ProcessedCount = 0;
+    IterFileIndex = 0;
+    IterRowIndex = -1;
+    return true;
+}
+
+int TReadingTh::ListNext() {
+    if (!IterFiles) return -1;
+    if (Param->ReadCount >= 0 && ProcessedCount >= Param->ReadCount) return -1;
+    if (IterRowIndex < 0) {
+        Param->CsvFile.reset();
+        for (; IterFileIndex < IterFiles->Count(); ++IterFileIndex)
+            if (NewCsvFile((*IterFiles)[IterFileIndex]) == 0) break;
+        if (IterFileIndex >= IterFiles->Count()) return -1;
+        IterRowIndex = 0;
+    }
+    return ReadLine(IterBinding.get(), IterRowIndex);
+}
+
+int TReadingTh::ReadLine(CRuleMacro* binding, int) {
+    SrcRow.Clear();
+    if (!Param->CsvFile || !Param->CsvFile->ReadLine(SrcRow)) {
+        IterRowIndex = -1;
+        ++IterFileIndex;
+        Param->CsvFile.reset();
+        return 0;
+    }
+    ++IterRowIndex;
+    if (IterRowIndex <= Param->SkipRows()) return 0;
+    AnsiString reason;
+    MapSourceRow(reason);  // a value a column cannot hold is shown empty; nothing is stored here
+    if (!Param->Command.IsEmpty()) {
+        AnsiString ignored;
+        CmdFunc(binding, Param->Command, ignored);
+    }
+    if (Param->RuleFolder) Param->RuleFolder->EvalFreeCol_a(binding);
+    ++SuccessCount;
+    ++ProcessedCount;
+    return 1;
+}
+
+void TReadingTh::ListEnd() {
+    ClearTargets();
+    InsertInfos.reset();
+    DbHandle.reset();
+    IterFiles.reset();
+    IterBinding.reset();
+    SetCondTree(nullptr);
+}

@@ -1,0 +1,348 @@
+// The import worker's mode 0 run on real tables: encodings and separators, batches, the operations,
+// bad input named and nothing half-imported, aborts, and the options of the row loop.
+#include <gtest/gtest.h>
+
+#include "ImportTestUtil.h"
+#include "io/ReadingDlg.h"
+#include "query/handle/DbUserModel.h"
+#include "rtl/CFormat.h"
+#include "users/QvUser.h"
+
+using importtest::Encode;
+
+namespace {
+
+class ReadingTh : public importtest::Fixture {
+protected:
+    // 売上 (伝票番号 int, 得意先コード keyword, 金額 int), the number unique when asked.
+    void MakeSales(unsigned numberFlags = 0, const std::vector<std::vector<std::string>>& rows = {}) {
+        MakeTable("売上", {{"伝票番号", OxrTypeInt, numberFlags}, {"得意先コード", OxrTypeKeyword}, {"金額", OxrTypeInt}},
+                  rows);
+    }
+    // A heading and n rows "10001,C001,100" ..., separated by sep, in CP932.
+    static std::string SalesText(int n, char sep = ',') {
+        std::string text = std::string("伝票番号") + sep + "得意先コード" + sep + "金額\r\n";
+        for (int i = 1; i <= n; ++i)
+            text += std::to_string(10000 + i) + sep + "得意先" + std::to_string(i % 7) + sep + std::to_string(i * 10) + "\r\n";
+        return text;
+    }
+};
+
+TEST_F(ReadingTh, EveryEncodingAndSeparatorStoresTheSameRecords) {
+    struct Case {
+        const char* name;
+        char sep;
+        std::string bytes;
+    };
+    const std::string comma = SalesText(2000), tab = SalesText(2000, '\t');
+    const std::vector<Case> cases = {
+        {"Shift_JIS, comma", ',', comma},
+        {"Shift_JIS, tab", '\t', tab},
+        {"EUC-JP", ',', Encode(comma, "EUC-JP")},
+        {"UTF-8 with BOM", ',', "\xEF\xBB\xBF" + Encode(comma, "UTF-8")},
+        {"UTF-16BE with BOM", '\t', "\xFE\xFF" + Encode(tab, "UTF-16BE")},
+    };
+    std::vector<std::string> first;
+    for (const Case& c : cases) {
+        MakeSales();
+        auto w = Worker(Write(std::string("in") + c.name[0] + ".csv", c.bytes));
+        w->Param->StartRow = 1;  // 開始行 2
+        w->Param->Kind = c.sep == ',' ? CReadCsvParam::KindComma : CReadCsvParam::KindTab;
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 2000) << c.name;
+        EXPECT_EQ(w->ErrorCount, 0) << c.name;
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 2000u) << c.name;
+        EXPECT_EQ(rows[0], "10001|得意先1|10") << c.name;
+        if (first.empty()) first = rows;
+        EXPECT_EQ(rows, first) << c.name;
+        EXPECT_TRUE(MemoHas("の処理開始。")) << c.name;
+        EXPECT_TRUE(MemoHas("取込終了。成功 2000 件、エラー 0 件")) << c.name;
+        memo.Clear();
+    }
+}
+
+TEST_F(ReadingTh, ADuplicateKeyStopsTheRunNamesTheRecordAndLeavesTheTableAsItWas) {
+    for (bool keep : {false, true}) {
+        MakeSales(oxr::kFlagUnique, {{"1", "既存", "5"}});
+        ReadCsvKeepStored = keep;
+        RthRecsCountMax = 4;  // the duplicate falls in the third batch
+        std::string text;
+        for (int i = 1; i <= 12; ++i) text += std::to_string(i == 9 ? 101 : 100 + i) + ",C,1\r\n";
+        auto w = Worker(Write("dup.csv", text));
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        const std::string log = memo.CommaText().str();
+        EXPECT_NE(log.find("dup.csv の 9 件目を追加できません。"), std::string::npos) << log;
+        EXPECT_NE(log.find("伝票番号"), std::string::npos) << log;
+        if (keep) {
+            EXPECT_EQ(w->SuccessCount, 8);
+            EXPECT_EQ(Rows().size(), 9u);
+        } else {
+            EXPECT_EQ(w->SuccessCount, 0);
+            EXPECT_TRUE(w->TakenBack);
+            EXPECT_EQ(Rows(), (std::vector<std::string>{"1|既存|5"}));
+        }
+        memo.Clear();
+    }
+}
+
+TEST_F(ReadingTh, ARowTheTableCannotHoldIsNamedNotStoredAsZero) {
+    struct Case {
+        const char* line;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"3,C,abc", "項目 金額 の値 'abc' は格納できません（数値ではありません）"},
+        {"3,C,1.5", "項目 金額 の値 '1.5' は格納できません（整数ではありません）"},
+        {"3,C,99999999999", "整数の範囲を超えています"},
+    };
+    for (const Case& c : cases) {
+        MakeSales();
+        auto w = Worker(Write("bad.csv", std::string("1,A,1\r\n2,B,2\r\n") + c.line + "\r\n4,D,4\r\n"));
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1) << c.line;
+        const std::string log = memo.CommaText().str();
+        EXPECT_NE(log.find("bad.csv の 3 件目"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_TRUE(Rows().empty()) << c.line;
+        memo.Clear();
+    }
+    // Figures written as people write them are numbers.
+    MakeSales();
+    auto w = Worker(Write("ok.csv", "1,A,\"1,234\"\r\n2,B,￥500\r\n3,C,7.0\r\n"));
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|1234", "2|B|500", "3|C|7"}));
+}
+
+TEST_F(ReadingTh, AFieldTheReaderCutIsAnError) {
+    MakeSales();
+    const std::string longField(CCsvFile::kFieldSize + 10, 'x');
+    auto w = Worker(Write("long.csv", "1,A,1\r\n2," + longField + ",2\r\n"));
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 1);
+    EXPECT_TRUE(MemoHas("long.csv の 2 件目")) << memo.CommaText().str();
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ReadingTh, NoTableNoColumnNoConditionIsAClearMessageAndStoresNothing) {
+    MakeSales();
+    {
+        auto w = Worker(Write("a.csv", "1,A,1\r\n"));
+        w->Param->TableName = "無い表";
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        EXPECT_TRUE(MemoHas("表 無い表 がありません。"));
+    }
+    {
+        auto w = Worker(Write("a.csv", "1,A,1\r\n"));
+        w->Param->Columns.AddObject("売上.無い項目", reinterpret_cast<void*>(1));
+        // A descriptor of that name, as a folder whose table lost the column has.
+        auto* cap = new CCapInfo;
+        cap->DbName = "売上.無い項目";
+        folder.CapInfoList->Add(cap);
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        EXPECT_TRUE(MemoHas("表 売上 に項目 無い項目 がありません。"));
+        folder.CapInfoList->Delete(folder.CapInfoList->Count() - 1);
+    }
+    {
+        auto w = Worker(Write("a.csv", "1,A,1\r\n"), CReadCsvParam::OpUpdate);
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        EXPECT_TRUE(MemoHas("更新・削除の条件がありません。"));
+    }
+    {
+        auto w = Worker(AnsiString(dir_ + "/missing*.csv"));
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        EXPECT_TRUE(MemoHas("がありません。"));
+    }
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ReadingTh, AnAbortTakesBackOrKeepsWhatWasStored) {
+    for (bool keep : {false, true}) {
+        MakeSales(0, {{"1", "既存", "5"}});
+        ReadCsvKeepStored = keep;
+        RthRecsCountMax = 50;
+        auto w = Worker(Write("big.csv", SalesText(20000)));
+        w->Param->StartRow = 1;
+        TReadingTh* worker = w.get();
+        // 中止 at the first progress display.
+        w->ProgressControl = [worker](const AnsiString&) { worker->Terminate(); };
+        Run(*w);
+        const auto rows = Rows();
+        if (keep) {
+            EXPECT_GE(rows.size(), 1u);
+            EXPECT_EQ(static_cast<int>(rows.size()), 1 + w->SuccessCount);
+            EXPECT_EQ(w->ProcessedCount, w->SuccessCount);
+        } else {
+            EXPECT_EQ(rows, (std::vector<std::string>{"1|既存|5"}));
+            EXPECT_EQ(w->SuccessCount, 0);
+            EXPECT_GE(w->ErrorCount, 1);
+        }
+    }
+}
+
+TEST_F(ReadingTh, UpdateOrAddByAQuotedConditionTouchesOnlyItsOwnRecord) {
+    MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
+              {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}, {"C4", "四"}, {"X", "エックス"}, {"Z2", "ゼット"}});
+    // A quote never widens the condition, and "$(" in a value is never run: Z$(strlen('ab')) is not Z2.
+    auto w = Worker(Write("upd.csv", "C1,壱\r\nC2,弐\r\nC3,参\r\nC4,肆\r\nC5,伍\r\nX' OR '1'='1,悪\r\n"
+                                     "Z$(strlen('ab')),式\r\n"),
+                    CReadCsvParam::OpUpdateAdd);
+    w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 0) << memo.CommaText().str();
+    EXPECT_EQ(w->SuccessCount, 7);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|弐", "C3|参", "C4|肆", "X|エックス", "Z2|ゼット", "C5|伍",
+                                                "X' OR '1'='1|悪", "Z$(strlen('ab'))|式"}));
+}
+
+TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
+    const std::vector<std::vector<std::string>> before = {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}};
+    MakeTable("得意先", {{"得意先コード", OxrTypeString, oxr::kFlagUnique}, {"得意先名", OxrTypeString}}, before);
+    const AnsiString cond = "'得意先.得意先コード = ' + condstr(得意先コード)";
+    {
+        auto w = Worker(Write("u.csv", "C1,壱\r\nC9,九\r\n"), CReadCsvParam::OpUpdate);
+        w->Param->Condition = cond;
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 2);  // C9 matches nothing: a success that stores nothing
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|二", "C3|三"}));
+    }
+    {
+        auto w = Worker(Write("d.csv", "C2\r\n"), CReadCsvParam::OpDelete);
+        w->Param->Condition = cond;
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 1);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C3|三"}));
+    }
+    // A run that updates, deletes and adds, then meets a duplicate: all of it is taken back.
+    {
+        // Keyed by name: C1 becomes C5, C7 is added, then C3 would become C7 as well.
+        auto w = Worker(Write("m.csv", "C5,壱\r\nC7,七\r\nC7,三\r\n"), CReadCsvParam::OpUpdateAdd);
+        w->Param->Condition = "'得意先.得意先名 = ' + condstr(得意先名)";
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1);
+        EXPECT_TRUE(w->TakenBack) << memo.CommaText().str();
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C3|三"}));
+    }
+}
+
+TEST_F(ReadingTh, RowLimitSkipRowsFlagsAndFolderCondition) {
+    MakeSales();
+    {
+        std::string text;
+        for (int i = 1; i <= 40; ++i) text += std::to_string(i) + ",C," + std::to_string(i) + "\r\n";
+        auto w = Worker(Write("lim.csv", text));
+        w->Param->ReadCount = 10;
+        w->Param->StartRow = 2;
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 10);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_EQ(rows.front(), "3|C|3");
+        EXPECT_EQ(rows.back(), "12|C|12");
+    }
+    MakeSales();
+    {
+        // Field 2 flags: 8 fills an empty field from the row before, 2 then skips the row all the same.
+        auto w = Worker(Write("flags.csv", "1,A,5\r\n2,,6\r\n3,B,7\r\n"));
+        w->Param->CsvDefList.Add("heading");
+        TStringList options;
+        for (const char* item : {"\bOptions\b", "0", "10", "0"}) options.Add(item);
+        w->Param->CsvDefList.Add(options.CommaText());
+        Run(*w);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|5", "3|B|7"}));
+    }
+    MakeSales();
+    {
+        auto w = Worker(Write("cond.csv", "1,A,5\r\n2,B,60\r\n3,C,70\r\n"));
+        w->FolderCond = u"売上.金額 >= 60";
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 2);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"2|B|60", "3|C|70"}));
+    }
+}
+
+// A user logged in without a user database: his ids are what the owner columns receive.
+struct LoggedInUser : CQvUser {
+    LoggedInUser() {
+        Valid = true;
+        UserId = "5";
+        GroupId = "7";
+    }
+};
+
+TEST_F(ReadingTh, RowsAddedForALoggedInUserCarryHisOwnerIds) {
+    MakeTable("売上", {{"伝票番号", OxrTypeInt}, {"__PU_OWNER_ID__", OxrTypeInt}, {"__PU_GROUP_ID__", OxrTypeInt}});
+    names.resize(1);  // the file feeds only the number
+    LoggedInUser user;
+    SetDbUserModel(&user);
+    RthRecsCountMax = 2;
+    auto w = Worker(Write("own.csv", "1\r\n2\r\n3\r\n"));
+    Run(*w);
+    names = {"伝票番号", "__PU_OWNER_ID__", "__PU_GROUP_ID__"};
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|5|7", "2|5|7", "3|5|7"}));
+    SetDbUserModel(nullptr);
+}
+
+TEST_F(ReadingTh, ADescriptorBeyondTheFieldsGetsAnEmptyValue) {
+    MakeSales();
+    auto w = Worker(Write("short.csv", "1,A\r\n"));
+    Run(*w);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|"}));
+}
+
+TEST_F(ReadingTh, TheLogMemoKeepsAtMostFiveThousandLines) {
+    MakeSales();
+    for (int i = 0; i < 5001; ++i) memo.Add("old");
+    TReadingTh w(true);
+    w.LogMemo = &memo;
+    w.PrintLog("%s", "new");
+    EXPECT_EQ(memo.Count(), 4992);
+    EXPECT_NE(memo[memo.Count() - 1].str().find(">new"), std::string::npos);
+}
+
+TEST_F(ReadingTh, TheIteratorDeliversEveryFileAndStopsAtTheLimit) {
+    MakeSales();
+    Write("it/a.csv", "1,A,1\r\n2,B,2\r\n");
+    Write("it/b.csv", "3,C,3\r\n");
+    auto w = Worker(AnsiString(dir_ + "/it/*.csv"), CReadCsvParam::OpSummary);
+    ASSERT_TRUE(w->ListStart());
+    std::vector<int> results;
+    for (int r; (r = w->ListNext()) >= 0;) results.push_back(r);
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 0, 1, 0}));
+    EXPECT_EQ(w->ProcessedCount, 3);
+    ASSERT_TRUE(w->ListStart());
+    w->Param->ReadCount = 2;
+    EXPECT_EQ(w->ListNext(), 1);
+    EXPECT_EQ(w->CurrentRow()->Strings(w->Caps()->GetByDbName("売上.伝票番号")).str(), "1");
+    EXPECT_EQ(w->ListNext(), 1);
+    EXPECT_EQ(w->ListNext(), -1);
+    w->ListEnd();
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ReadingTh, TheDialogCopiesTheCountsWithAndWithoutShowing) {
+    MakeSales();
+    const AnsiString file = Write("dlg.csv", "1,A,1\r\n2,B,2\r\n");
+    for (bool show : {true, false}) {
+        TReadingDlg dialog;
+        TReadingTh* w = dialog.Worker();
+        Aim(*w, file);
+        if (show)
+            dialog.ShowModal();
+        else
+            dialog.RunWithoutShowing();
+        EXPECT_TRUE(dialog.Done());
+        EXPECT_EQ(dialog.SuccessCount, 2);
+        EXPECT_EQ(dialog.ErrorCount, 0);
+        ASSERT_EQ(dialog.Timings.size(), 1u);
+    }
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+}  // namespace
