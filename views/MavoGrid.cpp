@@ -481,7 +481,8 @@ void TMavoGrid::KeyPress(char16_t& Key) {
 void TMavoGrid::SizeChanged(int OldColCount, int OldRowCount) {
     TStringGridEx::SizeChanged(OldColCount, OldRowCount);
     for (int c = OldColCount; c < ColCount(); ++c)
-        for (int r = 0; r < RowCount(); ++r) TStringGrid::SetCells(c, r, AnsiString());
+        for (int r = 0; r < RowCount(); ++r)
+            if (!Cells(c, r).IsEmpty()) TStringGrid::SetCells(c, r, AnsiString());
     for (int r = std::max(OldRowCount, 0); r < RowCount(); ++r) {
         ClearRow(r);
         if (r >= FixedRows()) TStringGrid::SetCells(0, r, IntToStr(r + 1 - FixedRows()));

@@ -238,7 +238,8 @@ void TMavoGrid::SelPaste() {
         if (maxR >= RowCount()) {
             const int old = RowCount();
             SetRowCount(maxR + 1);
-            for (int rr = old; rr <= maxR; ++rr) SetObjects(0, rr, nullptr);
+            for (int rr = old; rr <= maxR; ++rr)
+                if (Objects(0, rr)) SetObjects(0, rr, nullptr);
         }
         if (maxC >= ColCount()) {
             const int old = ColCount();

@@ -301,3 +301,19 @@ TEST_F(Mavo, CopyWithCaptionsPutsHeadingsAndRowNumbersFirst) {
     grid->SelCopy(false);
     EXPECT_EQ(Clipboard()->AsText(), AnsiString("x\r\n"));
 }
+
+TEST_F(Mavo, ABlockPasteGrowsOnceAndKeepsQuotedLineBreaks) {
+    int growths = 0;
+    grid->OnSizeChanged = [&](TObject*, int, int) { ++growths; };
+    std::string text;
+    for (int r = 0; r < 200; ++r) text += "a,\"l1\nl2\",  b  \r\n";
+    Clipboard()->SetAsText(AnsiString(text));
+    Select(28, 1, 28, 1);
+    grid->SelPaste();
+    EXPECT_EQ(growths, 2);  // rows once, columns once
+    EXPECT_EQ(grid->RowCount(), 201);
+    EXPECT_EQ(grid->ColCount(), 31);
+    EXPECT_EQ(grid->Cells(29, 200), AnsiString("l1\nl2"));
+    EXPECT_EQ(grid->Cells(30, 200), AnsiString("b"));
+    EXPECT_EQ(grid->UndoCount(), 1);
+}
