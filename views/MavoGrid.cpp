@@ -352,6 +352,11 @@ TGridState TMavoGrid::GetGridState(int X, int Y) const {
 
 void TMavoGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FDownPoint = {X, Y};
+    // The press of a double click is reported after DblClick here: it keeps the edit just opened.
+    if (FDblClickEdit) {
+        FDblClickEdit = false;
+        if (FCellEdit) return;
+    }
     FCellEdit = false;
     HideEditor();
     if (GetGridState(X, Y) != gsNormal) {
@@ -401,7 +406,10 @@ void TMavoGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TMavoGrid::DblClick() {
-    if (FCurCell.X >= FixedCols() && FCurCell.Y >= FixedRows()) SetCellEdit(true);
+    if (FCurCell.X >= FixedCols() && FCurCell.Y >= FixedRows()) {
+        SetCellEdit(true);
+        FDblClickEdit = true;
+    }
     TStringGridEx::DblClick();
 }
 

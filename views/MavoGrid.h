@@ -149,4 +149,6 @@ private:
     bool FPrinting = false;
     // The key that opened the editor is still to be typed into it.
     bool FTypeIntoEditor = false;
+    // A double click opened the editor; the press reported after it must not close it.
+    bool FDblClickEdit = false;
 };

@@ -317,3 +317,34 @@ TEST_F(Mavo, ABlockPasteGrowsOnceAndKeepsQuotedLineBreaks) {
     EXPECT_EQ(grid->Cells(30, 200), AnsiString("b"));
     EXPECT_EQ(grid->UndoCount(), 1);
 }
+
+TEST_F(Mavo, TakesThePlaceOfALaidOutGridAndEditsOnDoubleClick) {
+    auto* laid = new TStringGrid(form.get());
+    laid->setGeometry(10, 20, 300, 200);
+    laid->show();
+    laid->SetFixedRows(2);
+    laid->Tag = 7;
+    TGridOptions opts = laid->Options();
+    laid->SetOptions(opts << goEditing << goRowSelect);
+    bool clicked = false;
+    laid->OnClick = [&](TObject*) { clicked = true; };
+    grid->SetParms(laid);
+    delete laid;
+    EXPECT_EQ(grid->Left(), 10);
+    EXPECT_EQ(grid->Width(), 300);
+    EXPECT_EQ(grid->FixedRows(), 2);
+    EXPECT_EQ(grid->Tag, 7);
+    EXPECT_FALSE(grid->Options().Contains(goEditing));
+    EXPECT_FALSE(grid->Options().Contains(goRowSelect));
+    EXPECT_TRUE(grid->Options().Contains(goRowSizing));
+    EXPECT_EQ(grid->PopupMenu, nullptr);  // the laid-out grid had none
+    ASSERT_TRUE(grid->OnClick);
+    grid->OnClick(grid);
+    EXPECT_TRUE(clicked);
+
+    Click(2, 3);  // the first press of the double click
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 3));
+    EXPECT_TRUE(grid->GetCellEdit());
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+}
