@@ -2,19 +2,23 @@
 // column, int ranges of 1% and of 10% of the rows over keys in table order and over scattered keys, a LIKE
 // prefix, an AND of two selective columns, and point look-ups (one condition per key). Each run reads every
 // matching record whole (the table's non-blocking fetch: ids from the condition module, body, body check;
-// SQLite: all columns of every row). Rows: TALVENOR_BENCH_ROWS (default 1,000,000): a = i, b = a scattered
-// permutation of i, s = "v%03d" of i % 1000, t = "w%03d" of i % 101, n = a note; a, b, s and t indexed.
+// SQLite, analyzed: all columns of every row), the two sides in alternating rounds (BenchRounds.h). Rows:
+// TALVENOR_BENCH_ROWS (default 1,000,000): a = i, b = a random permutation of i, s = "v%03d" of i % 1000,
+// t = "w%03d" of i % 101, n = a note; a, b, s and t indexed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "BenchRounds.h"
 #include "recfile/conditions/CondMod.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
@@ -41,12 +45,16 @@ struct Data {
     sqlite3* sql = nullptr;
 };
 
-// Column b of row i: i times a prime that shares no factor with the row count, modulo the row count, so
-// every value occurs once and neighbouring values lie far apart in the table.
+// Column b of row i: a random permutation of the row numbers (fixed seed), so every value occurs once and
+// the rows of any range of b lie anywhere in the table.
 int Scattered(int i) {
-    long long p = 1000003;
-    while (std::gcd(p, static_cast<long long>(Rows())) != 1) p += 2;
-    return static_cast<int>((static_cast<long long>(i) * p) % Rows());
+    static const std::vector<int> b = [] {
+        std::vector<int> v(static_cast<size_t>(Rows()));
+        std::iota(v.begin(), v.end(), 0);
+        std::shuffle(v.begin(), v.end(), std::mt19937(20241214));
+        return v;
+    }();
+    return b[static_cast<size_t>(i)];
 }
 
 void RowTexts(int i, char* s, char* t, char* n) {
@@ -128,22 +136,18 @@ struct Cond {
     const char* text;
 };
 
-// The matching records of a conjunction, read whole through the table's non-blocking fetch.
-void RunOx(benchmark::State& state, std::vector<Cond> conds) {
+// The matching records of a conjunction, read whole through the table's non-blocking fetch; the rows.
+long OxRows(const std::vector<Cond>& conds, long* bodies = nullptr) {
     COxRecord& t = *TheData().table;
-    long rows = 0, bodies = 0;
     COxrValueList values;
-    for (auto _ : state) {
-        t.ClearCond();
-        for (const Cond& c : conds) t.AddCond(c.column, c.code, c.text);
-        t.AddCondEnd();
-        const int examined = OxrCntGetRecSubNB;
-        rows = 0;
-        for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
-        bodies = OxrCntGetRecSubNB - examined;
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["bodies"] = static_cast<double>(bodies);
+    t.ClearCond();
+    for (const Cond& c : conds) t.AddCond(c.column, c.code, c.text);
+    t.AddCondEnd();
+    const int examined = OxrCntGetRecSubNB;
+    long rows = 0;
+    for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
+    if (bodies) *bodies = OxrCntGetRecSubNB - examined;
+    return rows;
 }
 
 // Steps a statement through its rows, reading every column as the fetch reads every value; the rows.
@@ -158,99 +162,88 @@ long StepRows(sqlite3_stmt* st, long& sum) {
     return rows;
 }
 
-void RunSql(benchmark::State& state, const char* where) {
-    sqlite3* db = TheData().sql;
-    std::string q = std::string("SELECT a, b, s, t, n FROM t WHERE ") + where;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr);
-    long rows = 0, sum = 0;
-    for (auto _ : state) rows = StepRows(st, sum);
+// The same rows on both sides in alternating rounds (each round prepares its statement, as each of ours
+// sets its conditions).
+void Compare(benchmark::State& state, std::vector<Cond> conds, const std::string& where) {
+    TheData();
+    long oxRows = 0, sqlRows = 0, bodies = 0, sum = 0;
+    const std::string q = "SELECT a, b, s, t, n FROM t WHERE " + where;
+    bench::AlternateRounds(state, {{"ox", [&] { oxRows = OxRows(conds, &bodies); }},
+                                   {"sqlite", [&] {
+                                        sqlite3_stmt* st = nullptr;
+                                        sqlite3_prepare_v2(TheData().sql, q.c_str(), -1, &st, nullptr);
+                                        sqlRows = StepRows(st, sum);
+                                        sqlite3_finalize(st);
+                                    }}});
     benchmark::DoNotOptimize(sum);
-    sqlite3_finalize(st);
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows"] = static_cast<double>(oxRows);
+    state.counters["sqlite_rows"] = static_cast<double>(sqlRows);
+    state.counters["bodies"] = static_cast<double>(bodies);
 }
 
 using namespace oxr;
 
-void BM_Ox_StringEql(benchmark::State& s) { RunOx(s, {{"s", OpEql, "v500"}}); }
-void BM_Sql_StringEql(benchmark::State& s) { RunSql(s, "s = 'v500'"); }
-// a from half the rows up, over percent of the rows.
+// a (or b) from half the rows up, over percent of the rows.
 std::string From() { return std::to_string(Rows() / 2); }
 std::string To(int percent) { return std::to_string(Rows() / 2 + Rows() / 100 * percent); }
-std::string Between(const char* column, int percent) {
-    return std::string(column) + " >= " + From() + " AND " + column + " < " + To(percent);
+
+void CompareRange(benchmark::State& s, const char* column, int percent) {
+    const std::string from = From(), to = To(percent);
+    const std::string c(column);
+    Compare(s, {{column, OpGrtEql, from.c_str()}, {column, OpLes, to.c_str()}},
+            c + " >= " + from + " AND " + c + " < " + to);
 }
 
-void RunOxRange(benchmark::State& s, const char* column, int percent) {
-    std::string from = From(), to = To(percent);
-    RunOx(s, {{column, OpGrtEql, from.c_str()}, {column, OpLes, to.c_str()}});
+void BM_StringEql(benchmark::State& s) { Compare(s, {{"s", OpEql, "v500"}}, "s = 'v500'"); }
+void BM_IntRange1(benchmark::State& s) { CompareRange(s, "a", 1); }
+void BM_IntRange10(benchmark::State& s) { CompareRange(s, "a", 10); }
+void BM_ScatteredRange1(benchmark::State& s) { CompareRange(s, "b", 1); }
+void BM_ScatteredRange10(benchmark::State& s) { CompareRange(s, "b", 10); }
+void BM_LikePrefix(benchmark::State& s) { Compare(s, {{"s", OpLike, "v12%"}}, "s LIKE 'v12%'"); }
+void BM_AndTwoColumns(benchmark::State& s) {
+    Compare(s, {{"s", OpEql, "v007"}, {"t", OpEql, "w003"}}, "s = 'v007' AND t = 'w003'");
 }
 
-void BM_Ox_IntRange1(benchmark::State& s) { RunOxRange(s, "a", 1); }
-void BM_Sql_IntRange1(benchmark::State& s) { RunSql(s, Between("a", 1).c_str()); }
-void BM_Ox_IntRange10(benchmark::State& s) { RunOxRange(s, "a", 10); }
-void BM_Sql_IntRange10(benchmark::State& s) { RunSql(s, Between("a", 10).c_str()); }
-void BM_Ox_ScatteredRange1(benchmark::State& s) { RunOxRange(s, "b", 1); }
-void BM_Sql_ScatteredRange1(benchmark::State& s) { RunSql(s, Between("b", 1).c_str()); }
-void BM_Ox_ScatteredRange10(benchmark::State& s) { RunOxRange(s, "b", 10); }
-void BM_Sql_ScatteredRange10(benchmark::State& s) { RunSql(s, Between("b", 10).c_str()); }
-
-// Point look-ups: 1,000 keys spread over the table, one condition (a = key) and one fetch each.
+// Point look-ups: 1,000 scattered keys, one condition (a = key) and one fetch each.
 constexpr int kLookups = 1000;
-int LookupKey(int k) { return static_cast<int>((static_cast<long long>(k) * 7919 * 131) % Rows()); }
+int LookupKey(int k) { return Scattered(static_cast<int>((static_cast<long long>(k) * Rows()) / kLookups)); }
 
-void BM_Ox_PointLookups(benchmark::State& state) {
+void BM_PointLookups(benchmark::State& state) {
     COxRecord& t = *TheData().table;
-    COxrValueList values;
-    long rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (int k = 0; k < kLookups; ++k) {
-            t.ClearCond();
-            t.AddCond("a", OpEql, AnsiString(std::to_string(LookupKey(k))));
-            t.AddCondEnd();
-            for (int r; (r = t.GetRecNB(values)) >= 0;) rows += r;
-        }
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-}
-
-void BM_Sql_PointLookups(benchmark::State& state) {
-    sqlite3* db = TheData().sql;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT a, b, s, t, n FROM t WHERE a = ?", -1, &st, nullptr);
-    long rows = 0, sum = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (int k = 0; k < kLookups; ++k) {
-            sqlite3_bind_int(st, 1, LookupKey(k));
-            rows += StepRows(st, sum);
-        }
-    }
+    sqlite3_prepare_v2(TheData().sql, "SELECT a, b, s, t, n FROM t WHERE a = ?", -1, &st, nullptr);
+    long oxRows = 0, sqlRows = 0, sum = 0;
+    COxrValueList values;
+    bench::AlternateRounds(state, {{"ox",
+                                    [&] {
+                                        oxRows = 0;
+                                        for (int k = 0; k < kLookups; ++k) {
+                                            t.ClearCond();
+                                            t.AddCond("a", OpEql, AnsiString(std::to_string(LookupKey(k))));
+                                            t.AddCondEnd();
+                                            for (int r; (r = t.GetRecNB(values)) >= 0;) oxRows += r;
+                                        }
+                                    }},
+                                   {"sqlite", [&] {
+                                        sqlRows = 0;
+                                        for (int k = 0; k < kLookups; ++k) {
+                                            sqlite3_bind_int(st, 1, LookupKey(k));
+                                            sqlRows += StepRows(st, sum);
+                                        }
+                                    }}});
     benchmark::DoNotOptimize(sum);
     sqlite3_finalize(st);
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows"] = static_cast<double>(oxRows);
+    state.counters["sqlite_rows"] = static_cast<double>(sqlRows);
 }
-void BM_Ox_LikePrefix(benchmark::State& s) { RunOx(s, {{"s", OpLike, "v12%"}}); }
-void BM_Sql_LikePrefix(benchmark::State& s) { RunSql(s, "s LIKE 'v12%'"); }
-void BM_Ox_AndTwoColumns(benchmark::State& s) { RunOx(s, {{"s", OpEql, "v007"}, {"t", OpEql, "w003"}}); }
-void BM_Sql_AndTwoColumns(benchmark::State& s) { RunSql(s, "s = 'v007' AND t = 'w003'"); }
 
 }  // namespace
 
-BENCHMARK(BM_Ox_StringEql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_StringEql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_IntRange1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_IntRange1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_IntRange10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_IntRange10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_ScatteredRange1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_ScatteredRange1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_ScatteredRange10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_ScatteredRange10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_PointLookups)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_PointLookups)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_LikePrefix)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_LikePrefix)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ox_AndTwoColumns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sql_AndTwoColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringEql)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntRange1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntRange10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatteredRange1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatteredRange10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointLookups)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikePrefix)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AndTwoColumns)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,9 @@
 // threads (when enough processors stand idle, and always) and one after the other without threads, the
 // fetch of one file and of the four files by reader threads for a caller that reads every value, and
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
-// enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT. Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
+// enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT (analyzed), the
+// non-blocking enumeration also beside DISTINCT in alternating rounds. Rows: TALVENOR_BENCH_ROWS (default
+// 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRounds.h"
 #include "BenchUtil.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/Tunables.h"
@@ -67,6 +70,12 @@ void WriteSqlite(const std::string& file) {
                            sqlite3_bind_text(st, 2, texts[1].c_str(), texts[1].Length(), SQLITE_TRANSIENT);
                            sqlite3_bind_text(st, 3, texts[2].c_str(), texts[2].Length(), SQLITE_TRANSIENT);
                        });
+    // Set up as its users would: with the statistics its planner uses (DISTINCT then skips from one value
+    // to the next in the index).
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "ANALYZE;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 // The files of the run, written on first use and removed by main once every benchmark has run.
@@ -204,20 +213,23 @@ void BM_SqliteSelectAll(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
-// The distinct names through GetEnumNB (a new table object each time: accepted values are never forgotten).
+// The distinct names through GetEnumNB (a new table object each time: accepted values are never forgotten);
+// their number.
+long long EnumNB() {
+    auto t = OpenTable(TheData().single, false, false);
+    t->AddEnumCol("name");
+    t->AddCondEnd();
+    t->SetEnumCol("name", 0);
+    TStringList out;
+    for (int r; (r = t->GetEnumNB(out)) >= 0;) {
+    }
+    return out.Count();
+}
+
 void BM_EnumNB(benchmark::State& state) {
     TheData();
     long long values = 0;
-    for (auto _ : state) {
-        auto t = OpenTable(TheData().single, false, false);
-        t->AddEnumCol("name");
-        t->AddCondEnd();
-        t->SetEnumCol("name", 0);
-        TStringList out;
-        for (int r; (r = t->GetEnumNB(out)) >= 0;) {
-        }
-        values = out.Count();
-    }
+    for (auto _ : state) values = EnumNB();
     Report(state, values, "values");
 }
 
@@ -269,22 +281,38 @@ void BM_EnumList2(benchmark::State& state) {
     Report(state, values, "values");
 }
 
+// SQLite's distinct names; their number.
+long long SqliteDistinct(sqlite3* db) {
+    long long values = 0;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM t", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        ++values;
+    }
+    sqlite3_finalize(st);
+    return values;
+}
+
 void BM_SqliteSelectDistinct(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(TheData().sqlite.c_str(), &db);
     long long values = 0;
-    for (auto _ : state) {
-        values = 0;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM t", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            ++values;
-        }
-        sqlite3_finalize(st);
-    }
+    for (auto _ : state) values = SqliteDistinct(db);
     sqlite3_close(db);
     Report(state, values, "values");
+}
+
+// The non-blocking enumeration and SQLite's DISTINCT in alternating rounds.
+void BM_DistinctAlternating(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(TheData().sqlite.c_str(), &db);
+    long long ours = 0, theirs = 0;
+    bench::AlternateRounds(state,
+                           {{"ox", [&] { ours = EnumNB(); }}, {"sqlite", [&] { theirs = SqliteDistinct(db); }}});
+    sqlite3_close(db);
+    state.counters["values"] = static_cast<double>(ours);
+    state.counters["sqlite_values"] = static_cast<double>(theirs);
 }
 
 }  // namespace
@@ -301,6 +329,7 @@ BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DistinctAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::RunBenchmarks(argc, argv, [] {

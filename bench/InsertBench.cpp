@@ -1,19 +1,23 @@
 // Inserting many mixed rows into a table with three indexed columns inside one update batch, by texts
-// (InsertSp_a) and by value lists (InsertX), beside SQLite inserting the same rows into a table with the same
-// three indexes in one transaction. Rows: TALVENOR_BENCH_ROWS (default 1,000,000). Then single inserts, each
-// its own change, flushed to the disk (SyncMode_OX 1, the default) and not (0), beside SQLite in its default
-// journal mode with one transaction per row. Rows: TALVENOR_BENCH_SINGLE_ROWS (default 2,000).
+// (InsertSp_a) beside SQLite inserting the same rows into a table with the same three indexes in one
+// transaction, in alternating rounds with medians (BenchRounds.h), and by value lists (InsertX). Rows:
+// TALVENOR_BENCH_ROWS (default 1,000,000). Then single inserts, each its own change, flushed to the disk
+// (SyncMode_OX 1, the default) and not (0), beside SQLite in its default journal mode with one transaction
+// per row (flushed, or synchronous=OFF), alternating, with the bytes each side writes per insert. Rows:
+// TALVENOR_BENCH_SINGLE_ROWS (default 2,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchRounds.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
@@ -142,10 +146,11 @@ bool SqliteInsert(sqlite3_stmt* st, const Row& r) {
 
 // The first n rows into SQLite: in one transaction, or (with its defaults: a rollback journal deleted at
 // each commit, full flushes) one transaction per row.
-int SqliteRows(const std::string& file, int n, bool oneTransaction) {
+int SqliteRows(const std::string& file, int n, bool oneTransaction, bool flushed = true) {
     const auto& rows = TheRows();
     sqlite3_stmt* st = nullptr;
     sqlite3* db = NewSqliteTable(file, &st);
+    if (!flushed) sqlite3_exec(db, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
     if (oneTransaction) sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     int failed = 0;
     for (int k = 0; k < n; ++k)
@@ -156,11 +161,17 @@ int SqliteRows(const std::string& file, int n, bool oneTransaction) {
     return failed;
 }
 
-void BM_InsertSp_a(benchmark::State& state) {
-    std::string file = TempName("sp.oxr");
+// Bulk: InsertSp_a in one update batch beside SQLite in one transaction, in alternating rounds.
+void BM_BulkAlternating(benchmark::State& state) {
+    TheRows();
+    const std::string ours = TempName("sp.oxr"), theirs = TempName("sqlite.db");
     int failed = 0;
-    for (auto _ : state) failed += InsertTexts(file, Rows(), true);
-    Finish(state, file, failed);
+    bench::AlternateRounds(state, {{"ox", [&] { failed += InsertTexts(ours, Rows(), true); }},
+                                   {"sqlite", [&] { failed += SqliteRows(theirs, Rows(), true); }}});
+    COrvex::Unlink(ours.c_str());
+    std::remove(theirs.c_str());
+    state.counters["rows"] = Rows();
+    state.counters["failed"] = failed;
 }
 
 void BM_InsertX(benchmark::State& state) {
@@ -187,40 +198,39 @@ void BM_InsertX(benchmark::State& state) {
     Finish(state, file, failed);
 }
 
-void BM_SQLite(benchmark::State& state) {
-    std::string file = TempName("sqlite.db");
-    int failed = 0;
-    for (auto _ : state) failed += SqliteRows(file, Rows(), true);
-    Finish(state, file, failed);
-    std::remove(file.c_str());
-}
-
-// Single inserts, each one change of its own; state.range(0) is SyncMode_OX.
-void BM_InsertSingle(benchmark::State& state) {
+// Single inserts, each one change of its own, beside SQLite with one transaction per row in its default
+// journal mode, in alternating rounds; state.range(0) is SyncMode_OX (SQLite keeps its full flushes, or
+// with 0 runs with synchronous=OFF). Also the bytes each side hands to write calls per insert.
+void BM_SingleAlternating(benchmark::State& state) {
+    TheRows();
     const int n = std::min(SingleRows(), Rows());
-    std::string file = TempName("single.oxr");
+    const std::string ours = TempName("single.oxr"), theirs = TempName("single.db");
     const int saved = SyncMode_OX;
     SyncMode_OX = static_cast<int>(state.range(0));
     int failed = 0;
-    for (auto _ : state) failed += InsertTexts(file, n, false);
+    long long oxBytes = 0, sqlBytes = 0;
+    auto measured = [](long long& bytes, const std::function<void()>& work) {
+        const long long before = bench::BytesWrittenSoFar();
+        work();
+        bytes = bench::BytesWrittenSoFar() - before;
+    };
+    const bool flushed = SyncMode_OX != 0;
+    bench::AlternateRounds(state, {{"ox", [&] { measured(oxBytes, [&] { failed += InsertTexts(ours, n, false); }); }},
+                                   {"sqlite", [&] {
+                                        measured(sqlBytes, [&] { failed += SqliteRows(theirs, n, false, flushed); });
+                                    }}});
     SyncMode_OX = saved;
-    Finish(state, file, failed, n);
-}
-
-void BM_SQLiteSingle(benchmark::State& state) {
-    const int n = std::min(SingleRows(), Rows());
-    std::string file = TempName("single.db");
-    int failed = 0;
-    for (auto _ : state) failed += SqliteRows(file, n, false);
-    Finish(state, file, failed, n);
-    std::remove(file.c_str());
+    COrvex::Unlink(ours.c_str());
+    std::remove(theirs.c_str());
+    state.counters["rows"] = n;
+    state.counters["failed"] = failed;
+    state.counters["ox_bytes/insert"] = static_cast<double>(oxBytes) / n;
+    state.counters["sqlite_bytes/insert"] = static_cast<double>(sqlBytes) / n;
 }
 
 }  // namespace
 
-BENCHMARK(BM_InsertSp_a)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertX)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite)->Iterations(1)->Unit(benchmark::kMillisecond);
-// The flushes of single changes wait on the disk: their rates count in wall-clock time.
-BENCHMARK(BM_InsertSingle)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLiteSingle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The flushes of single changes wait on the disk: their rounds count in wall-clock time.
+BENCHMARK(BM_SingleAlternating)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

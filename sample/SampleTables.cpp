@@ -45,11 +45,18 @@ bool MakeSampleTable(const AnsiString& source, const AnsiString& outDir) {
     }
     if (table.Open() != 1) return Fail(Cp932ToUtf8(file) + ": cannot be created");
     int rows = 0;
+    // The records go in as one update batch: written back in large steps and flushed once, not a change
+    // (and a flush) per record.
+    table.UpdBgn();
     for (TStringList row; (row.Clear(), csv.ReadLine(row));) {
         uint32_t id = 0;
-        if (!table.InsertSp(columns, row, &id, 0)) return Fail(where + ": record " + std::to_string(rows + 1) + " refused");
+        if (!table.InsertSp(columns, row, &id, 0)) {
+            table.UpdEnd();
+            return Fail(where + ": record " + std::to_string(rows + 1) + " refused");
+        }
         ++rows;
     }
+    if (!table.UpdEnd()) return Fail(Cp932ToUtf8(file) + ": cannot be written");
     table.Close();
     std::printf("%s: %d records\n", Cp932ToUtf8(file).c_str(), rows);
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/values/OxrBigEndian.h"
@@ -54,10 +55,12 @@ bool COrvex::Close() {
     return result_ >= 0;
 }
 
-bool COrvex::Lock() {
+bool COrvex::Lock() { return TryLock(-1); }
+
+bool COrvex::TryLock(int waitMs) {
     if (!handle_) return false;
     if (locked_) return true;
-    result_ = Guarded([&] { return Lock_OX(handle_); });
+    result_ = Guarded([&] { return waitMs < 0 ? Lock_OX(handle_) : TryLock_OX(handle_, waitMs); });
     locked_ = result_ >= 0;
     // The runs were read without the lock and answer without an engine call, so they may predate another
     // handle's change: a lock span reads the file as it now stands (a read retried under the lock, the
@@ -143,7 +146,17 @@ bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return Get
 
 
 uint64_t COrvex::RunStamp() {
-    return (changes_ << 16) | static_cast<uint16_t>(GetModCnt_OX(handle_, 0));
+    // The stored change counter, read afresh: the handle's own copy moves only when an engine call reads
+    // the header, and runs answer without one, so a change of another process would go unnoticed. The
+    // error codes of the last call stay as they were.
+    const int flag = ERflg, code = OXerr;
+    const int hflag = GetERflg_OX(handle_), hcode = GetOXerr_OX(handle_);
+    const int stored = GetModCnt_OX(handle_, 1);
+    ox::SetError(handle_, hflag, hcode);
+    ERflg = flag;
+    OXerr = code;
+    if (stored < 0) return kNoStamp;
+    return (changes_ << 16) | static_cast<uint16_t>(stored);
 }
 
 int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
@@ -164,7 +177,7 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     size_t oldestOfIndex = runs_.size();
     for (size_t i = 0; i < runs_.size() && ofIndex < kRunsPerIndex; ++i) {
         COrvexRun* r = runs_[i].get();
-        if (!r->Holds(idx, stamp)) continue;
+        if (stamp == kNoStamp || !r->Holds(idx, stamp)) continue;
         if (ofIndex == 0 && r->LastAnswer() == 0 && !r->IsShort()) most = kShortRun;
         ++ofIndex;
         oldestOfIndex = i;
@@ -192,10 +205,11 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     int first = 0;
     result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first, most); });
     if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
-    // The stamp is taken after the call: it saw the file as it now stands.
+    // The run carries the stamp taken before the call: a change made since, even while the call read, is
+    // newer than the stamp, so the run is read again rather than trusted.
     run->SetIndex(idx);
     run->SetShort(most > 0);
-    if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, RunStamp())) return -1;
+    if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, stamp)) return -1;
     return first;
 }
 
@@ -215,11 +229,13 @@ int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len
         COrvexRun* last = runs_.front().get();
         const int at = last->LastAnswer();
         if (at >= 0 && last->Index() == idx &&
-            oxrbe::KeyCmp(last->Record(at), static_cast<const unsigned char*>(key), last->KeyLen()) == 0 &&
-            last->Holds(idx, RunStamp())) {
-            rec = last->Record(at);
-            len = last->Length(at);
-            return 1;
+            oxrbe::KeyCmp(last->Record(at), static_cast<const unsigned char*>(key), last->KeyLen()) == 0) {
+            const uint64_t stamp = RunStamp();
+            if (stamp != kNoStamp && last->Holds(idx, stamp)) {
+                rec = last->Record(at);
+                len = last->Length(at);
+                return 1;
+            }
         }
     }
     COrvexRun* run = nullptr;

@@ -29,6 +29,8 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     // Takes the file lock unless this object already holds it (stores); the runs kept are dropped then.
     bool Lock();
+    // As Lock, but gives up after about waitMs milliseconds while another open file holds the lock.
+    bool TryLock(int waitMs);
     // Releases the file lock when this object holds it (stores); true at once when not held.
     bool Ulock();
     // Makes index n current (stores). A request for the index set last returns true without an engine
@@ -154,8 +156,10 @@ private:
     // The run of index idx that answers a question about key, reading one from the engine when the kept
     // one cannot; the position of the answer in it, -2 when there is none, -1 on a failure.
     int RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run);
-    // A number that changes whenever the records kept in runs may no longer be the file's.
+    // A number that changes whenever the records kept in runs may no longer be the file's; kNoStamp when
+    // the stored header cannot be read (no run is trusted then).
     uint64_t RunStamp();
+    static constexpr uint64_t kNoStamp = ~uint64_t{0};
 
     OxHandle* handle_ = nullptr;
     int result_ = 0;

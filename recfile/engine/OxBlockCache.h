@@ -4,9 +4,10 @@
 //
 // A cache holds blocks for one stored header image, its view: the handle compares the header it reads on
 // every call with the view, and any other image (another writer's change, however small) drops every
-// block. Blocks read from the file enter only while the view is settled, that is when no other open file
-// held the file lock as the view was taken, so a block read while a writer was half way through a change
-// is never kept. Every block written through the handle replaces its entry (write-through), and the
+// block. Blocks read from the file enter only while the view is settled, that is once no other process
+// was seen writing a change back (FileQuiet) after the view's image was read; a reader that finds a writer
+// at work after it read blocks drops them all (ConfirmView), so a block read while a writer was half way
+// through writing its change is never kept. Every block written through the handle replaces its entry (write-through), and the
 // handle's own header writes become the view, so a writer keeps its cache. During an update batch the
 // batch's own cache serves, and blocks read do not enter this one.
 #pragma once

@@ -28,9 +28,10 @@ int IoFail(OxIoRequest& rq, int flag, int code) {
 }
 int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? errno : EIO); }
 
-// After reading a whole data block: walks its records and cuts the record count (and the free bytes)
-// back to what the block really holds, so a damaged block never leads a search past its end.
-void CheckDataBlock(uint8_t* b, int len) {
+// After reading a whole data block: walks its records; false when its record count runs past its end (or
+// a record is longer than any can be), which is damage: reading on would hand back bytes that are no
+// record. Sets the free bytes from the walk.
+bool CheckDataBlock(uint8_t* b, int len) {
     int count = GetI16(b + db::Count);
     int off = db::Records;
     int walked = 0;
@@ -44,10 +45,11 @@ void CheckDataBlock(uint8_t* b, int len) {
         ++walked;
     }
     if (walked < count) {
-        PutU16(b + db::Count, static_cast<uint32_t>(walked));
         ++st_OX_err_check_ar[0];
+        return false;
     }
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
+    return true;
 }
 
 // Reads len bytes at off through the file's mapping (PeekAt), going on after short reads; 0 or -1 (errno
@@ -118,17 +120,18 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
-        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize) CheckDataBlock(buf, len);
+        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize && !CheckDataBlock(buf, len))
+            return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
         if (!rq.cacheOn) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
         if (shortEntry) {
             // The batch wrote only the start of this block: its bytes are newer than the file's.
-            OxCacheEntry& e = rq.cache[pos];
+            OxCacheEntry& e = rq.cache.Get(pos);
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
+            if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
                 rq.result = -1;
                 return -1;
             }
@@ -148,7 +151,7 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             ++e->writes;
             return 0;
         }
-        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) {
+        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) {
             // Full: the sorted method writes the whole table back and starts over; the linear method
             // sends this block straight to the file.
             if (UpdSearchMethod_OX == 1) {
@@ -160,42 +163,29 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         }
         if (put_cache(rq, pos, buf, len) == 0) return 0;
     }
+    const uint8_t* stored = stored_image(rq, pos, buf, len, rq.scratch);
     // A block of a change may overwrite bytes only once the journal holds them.
-    if (rq.journal.InChange() && rq.journal.Protect(rq, {JournalRange{pos, len}}) != 0) {
-        rq.journal.MarkFailed();
-        rq.result = -1;
-        return -1;
+    if (rq.journal.InChange()) {
+        std::vector<JournalRange> range{JournalRange{pos, len, stored, {}}};
+        if (rq.journal.Protect(rq, range) != 0) {
+            rq.journal.MarkFailed();
+            rq.result = -1;
+            return -1;
+        }
+        return write_spans(rq, pos, buf, stored, len, range[0].spans);
     }
-    long long off = 0;
-    RandomAccessFile* f = get_blk_fd(rq, pos, off);
-    if (!f) return -1;
-    const uint8_t* out = buf;
-    if (Scrambled(rq, pos, buf, len)) {
-        if (static_cast<int>(rq.scratch.size()) < len) rq.scratch.resize(len);
-        std::memcpy(rq.scratch.data(), buf, len);
-        ScrambleBlock(rq.scratch.data(), len, pos, rq.owner->hd.salt);
-        out = rq.scratch.data();
-    }
-    if (rq.journal.InChange()) rq.journal.Written(pos);
-    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
-    const bool ok = WriteFully(f, off, out, len) == 0;
-    const int savedErrno = errno;
-    rq.blocks.Written(pos, buf, len, ok);
-    errno = savedErrno;
-    if (!ok) {
-        rq.journal.MarkFailed();
-        return IoFailErrno(rq);
-    }
-    return 0;
+    return write_spans(rq, pos, buf, stored, len, {BlockSpan{0, len}});
 }
 
 // Takes the file lock and starts a change: a journal left by a writer that died is applied first (the lock
-// is given back when that fails), then writes wait in the cache until the lock is released.
-int DoLock(OxIoRequest& rq) {
+// is given back when that fails), then writes wait in the cache until the lock is released. Without wait
+// a lock held elsewhere fails at once (OXE_LOCK_TIMEOUT).
+int DoLock(OxIoRequest& rq, bool wait) {
     if (rq.readOnly || rq.cacheOn) return 0;
     for (int attempt = 1;; ++attempt) {
         errno = 0;
-        if (rq.main->LockRange(0, 1, true)) break;
+        if (rq.main->LockRange(0, 1, wait)) break;
+        if (!wait && errno == EAGAIN) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
         if (errno != EDEADLK) return IoFailErrno(rq);
         if (attempt >= IoRetries) return IoFail(rq, OX_FLAG_ENGINE, OXE_LOCK_TIMEOUT);
         WinSleep(IoRetryMs);
@@ -206,7 +196,7 @@ int DoLock(OxIoRequest& rq) {
         return -1;
     }
     rq.journal.Begin();
-    rq.cache.clear();
+    rq.cache.Clear();
     rq.cacheOn = true;
     return 0;
 }
@@ -219,7 +209,7 @@ int DoUnlock(OxIoRequest& rq) {
     if (rq.cacheOn) {
         if (flush_cache(rq) != 0) r = -1;
         rq.cacheOn = false;
-        rq.cache.clear();
+        rq.cache.Clear();
         if (rq.journal.End(rq) != 0) r = -1;
         if (r != 0 && rq.owner) InvalidatePath(rq.owner);
     }
@@ -235,6 +225,35 @@ int DoUnlock(OxIoRequest& rq) {
 bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&
            IsScrambledKind(buf[0], buf[1]);
+}
+
+const uint8_t* stored_image(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len,
+                            std::vector<uint8_t>& copy) {
+    if (!Scrambled(rq, pos, buf, len)) return buf;
+    if (static_cast<int>(copy.size()) < len) copy.resize(static_cast<size_t>(len));
+    std::memcpy(copy.data(), buf, static_cast<size_t>(len));
+    ScrambleBlock(copy.data(), len, pos, rq.owner->hd.salt);
+    return copy.data();
+}
+
+int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8_t* stored, int len,
+                const std::vector<BlockSpan>& spans) {
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(rq, pos, off);
+    if (!f) return -1;
+    if (rq.journal.InChange()) rq.journal.Written(pos);
+    // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    bool ok = true;
+    for (size_t i = 0; i < spans.size() && ok; ++i)
+        ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    const int savedErrno = errno;
+    rq.blocks.Written(pos, plain, len, ok);
+    errno = savedErrno;
+    if (!ok) {
+        rq.journal.MarkFailed();
+        return IoFailErrno(rq);
+    }
+    return 0;
 }
 
 AnsiString ext_file_name(const OxIoRequest& rq, int n) { return ExtFileName(rq.path, n); }
@@ -307,7 +326,8 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
         r = DoWrite(rq, pos, buf, len);
         break;
     case OX_IO_LOCK:
-        r = DoLock(rq);
+    case OX_IO_TRYLOCK:
+        r = DoLock(rq, op == OX_IO_LOCK);
         break;
     case OX_IO_UNLOCK:
         r = DoUnlock(rq);

@@ -4,6 +4,7 @@
 // their fields through the big-endian helpers of OxFormat.h.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "recfile/engine/OxHandle.h"
 
@@ -14,7 +15,16 @@ namespace ox {
 extern int IoRetries;
 extern uint32_t IoRetryMs;
 
-enum OxIoOp { OX_IO_OPEN = 0, OX_IO_CLOSE = 2, OX_IO_READ = 4, OX_IO_WRITE = 6, OX_IO_LOCK = 9, OX_IO_UNLOCK = 10 };
+// OX_IO_TRYLOCK: as OX_IO_LOCK, but a lock held elsewhere fails at once with OXE_LOCK_TIMEOUT.
+enum OxIoOp {
+    OX_IO_OPEN = 0,
+    OX_IO_CLOSE = 2,
+    OX_IO_READ = 4,
+    OX_IO_WRITE = 6,
+    OX_IO_LOCK = 9,
+    OX_IO_UNLOCK = 10,
+    OX_IO_TRYLOCK = 11
+};
 
 // Carries out one operation on the request's files; 0, or -1 with OXerr/ERflg set (and copied into the
 // owner). Read and write move len bytes at pos to/from buf. Open opens rq.path in mode; lock and unlock
@@ -30,11 +40,19 @@ RandomAccessFile* get_blk_fd(OxIoRequest& rq, uint32_t pos, long long& offset);
 // scrambled: a key or data block of a salted file, in a process that has the scramble table.
 bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
 
+// The bytes the block of len bytes at pos is stored as: buf itself, or its scrambled copy made in copy.
+const uint8_t* stored_image(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len,
+                            std::vector<uint8_t>& copy);
+// Writes the spans of a block's stored image to its file (nothing when there are none); the block cache
+// takes the whole block, plain. 0, or -1 with the error set (a failed write also marks the change failed).
+int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8_t* stored, int len,
+                const std::vector<BlockSpan>& spans);
+
 // The name of extension file n of the request's main file.
 AnsiString ext_file_name(const OxIoRequest& rq, int n);
 
-// Inserts or refreshes the block in the sorted cache and raises its write count; the entry's index, or
-// -1 when the cache is full.
+// Inserts or refreshes the block in the change's cache and raises its write count; 0, or -1 when the cache
+// is full.
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
 // Writes every changed cache entry in position order and empties the cache; the number of failed writes.
 int flush_cache(OxIoRequest& rq);

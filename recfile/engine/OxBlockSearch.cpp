@@ -36,11 +36,31 @@ int srch_key_blk(const OxHandle* h, const uint8_t* b, const uint8_t* key, bool& 
 }
 
 // The child of key block b that covers key: the equal entry's, else the last entry below the key's.
-uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key) {
+int ChildEntry(const OxHandle* h, const uint8_t* b, const uint8_t* key) {
     bool found = false;
     int at = srch_key_blk(h, b, key, found);
-    int i = found ? at : std::max(at - 1, 0);
-    return GetU32(KeyEntry(h, b, i) + h->hd.keyLen);
+    return found ? at : std::max(at - 1, 0);
+}
+
+uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key) {
+    return GetU32(KeyEntry(h, b, ChildEntry(h, b, key)) + h->hd.keyLen);
+}
+
+bool BlockInPlace(const OxHandle* h, const uint8_t* b, int level, const uint8_t* low, const uint8_t* high) {
+    if (level > 0) return KeyCmp(h, KeyEntry(h, b, 0), low) == 0;
+    const int n = GetI16(b + db::Count);
+    int off = db::Records, last = off;
+    for (int i = 0; i < n; ++i) {
+        last = off;
+        off += 2 + GetI16(b + off);
+    }
+    // A record too short for its key leaves the key's bytes to the next record's: damage all the same.
+    const int first = GetI16(b + db::Records), lastLen = GetI16(b + last);
+    const int keyEnd = h->hd.keyPos + h->hd.keyLen;
+    const bool reserved = GetU32(b + db::Prev) == 0;
+    if (first < (reserved ? h->hd.keyLen : keyEnd) || (n > 1 && lastLen < keyEnd)) return false;
+    if (KeyCmp(h, RecKey(h, b, db::Records, 0), low) != 0) return false;
+    return !high || KeyCmp(h, RecKey(h, b, last, n - 1), high) < 0;
 }
 
 // Checks a key block just read for level v: its level word and a count the block can hold. Sets the

@@ -1,5 +1,5 @@
 // The block cache of a change (one span of the file lock) and of an update batch: the blocks it wrote or
-// read, ordered by position, written back behind the journal once when the change ends or the table
+// read, found by position, written back in its order behind the journal once when the change ends or the table
 // fills up.
 #include <algorithm>
 #include <cstring>
@@ -22,13 +22,11 @@ int CacheCapacity(const OxIoRequest& rq) {
     return rq.batchOn ? UpdBufMax_OX : std::max(UpdBufMax_OX, kChangeCacheBlocks);
 }
 
+// The look-up is a hash probe, far below the clock's resolution: the statistics count hits and stores
+// and leave their time elements at 0, so no clock is read on this path.
 OxCacheEntry* FindCacheEntry(OxIoRequest& rq, uint32_t pos) {
-    uint32_t t0 = WinGetTickCount();
-    auto it = rq.cache.find(pos);
-    OxCacheEntry* e = it == rq.cache.end() ? nullptr : &it->second;
-    const int base = UpdSearchMethod_OX == 1 ? 1 : 3;
-    st_OX_f_io_ar[base] += static_cast<int>(WinGetTickCount() - t0);
-    if (e) ++st_OX_f_io_ar[base + 1];
+    OxCacheEntry* e = rq.cache.Find(pos);
+    if (e) ++st_OX_f_io_ar[UpdSearchMethod_OX == 1 ? 2 : 4];
     return e;
 }
 
@@ -38,25 +36,21 @@ void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len) {
 }
 
 void AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes) {
-    OxCacheEntry& e = rq.cache[pos];
-    e.pos = pos;
+    OxCacheEntry& e = rq.cache.Get(pos);
     e.data.assign(buf, buf + len);
     e.hits = 0;
     e.writes = writes;
 }
 
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
-    uint32_t t0 = WinGetTickCount();
     if (OxCacheEntry* e = FindCacheEntry(rq, pos)) {
         RefreshEntry(*e, buf, len);
         ++e->writes;
     } else {
-        if (static_cast<int>(rq.cache.size()) >= CacheCapacity(rq)) return -1;
+        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) return -1;
         AddCacheEntry(rq, pos, buf, len, 1);
     }
-    const int base = UpdSearchMethod_OX == 1 ? 6 : 8;
-    st_OX_f_io_ar[base] += static_cast<int>(WinGetTickCount() - t0);
-    ++st_OX_f_io_ar[base + 1];
+    ++st_OX_f_io_ar[UpdSearchMethod_OX == 1 ? 7 : 9];
     return 0;
 }
 
@@ -67,36 +61,51 @@ int flush_cache(OxIoRequest& rq) {
     int* st = rq.batchOn ? st_OX_upd_xxx_ar : nullptr;
     if (st) {
         ++st[2];
-        st[3] += static_cast<int>(rq.cache.size());
-        if (static_cast<int>(rq.cache.size()) >= UpdBufMax_OX) ++st[4];
+        st[3] += static_cast<int>(rq.cache.Size());
+        if (static_cast<int>(rq.cache.Size()) >= UpdBufMax_OX) ++st[4];
     }
     rq.cacheOn = false;
     int failed = 0;
-    // The journal takes the bytes every changed block will overwrite first, with one flush for all. The
-    // debugging switch that writes nothing concerns batches only.
+    // The debugging switch that writes nothing concerns batches only.
     bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
-    if (write && rq.journal.InChange()) {
-        std::vector<JournalRange> ranges;
-        for (auto& kv : rq.cache)
-            if (kv.second.writes > 0) ranges.push_back(JournalRange{kv.first, static_cast<int>(kv.second.data.size())});
-        if (!ranges.empty() && rq.journal.Protect(rq, ranges) != 0) {
-            rq.journal.MarkFailed();
-            failed = static_cast<int>(ranges.size());
-            write = false;
+    const std::vector<OxCacheEntry*> entries = rq.cache.Ordered();
+    // The changed blocks as they will be stored (scrambled copies where the file keeps them so), and
+    // the part of each that must be written.
+    std::vector<JournalRange> ranges;
+    std::vector<std::vector<uint8_t>> copies;
+    if (write) {
+        copies.reserve(entries.size());
+        for (const OxCacheEntry* e : entries) {
+            if (e->writes <= 0) continue;
+            const int len = static_cast<int>(e->data.size());
+            copies.emplace_back();
+            const uint8_t* stored = stored_image(rq, e->pos, e->data.data(), len, copies.back());
+            ranges.push_back(JournalRange{e->pos, len, stored, {BlockSpan{0, len}}});
         }
     }
-    for (auto& kv : rq.cache) {
-        OxCacheEntry& e = kv.second;
+    // The journal takes the bytes every changed block will overwrite first, with one flush for all; a
+    // block of the main file is cut to the runs of bytes that change.
+    if (write && rq.journal.InChange() && !ranges.empty() && rq.journal.Protect(rq, ranges) != 0) {
+        rq.journal.MarkFailed();
+        failed = static_cast<int>(ranges.size());
+        write = false;
+    }
+    size_t next = 0;
+    for (OxCacheEntry* entry : entries) {
+        OxCacheEntry& e = *entry;
         if (st) {
             st[5] += e.writes;
             st[6] += e.hits;
         }
         if (e.writes > 0 && write) {
-            if (blk_io(rq, OX_IO_WRITE, e.pos, e.data.data(), static_cast<int>(e.data.size())) != 0) ++failed;
+            const JournalRange& r = ranges[next++];
+            ++st_OX_f_io_ar[5];
+            ++rq.writes;
+            if (write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) ++failed;
             else if (st) ++st[7];
         }
     }
-    rq.cache.clear();
+    rq.cache.Clear();
     rq.cacheOn = true;
     if (st) st[8] += static_cast<int>(WinGetTickCount() - t0);
     return failed;

@@ -224,7 +224,7 @@ int CheckFile(const char* name, AnsiString& problem) {
         return Fail(nullptr, OXE_SCRAMBLED);
     }
     // A writer in another process must not change the file while it is read.
-    if (Lock_OX(h) != 0) {
+    if (TryLock_OX(h, kCheckLockWaitMs) != 0) {
         int code = OXerr, flag = ERflg;
         Close_OX(h);
         problem = "the file lock cannot be had";

@@ -95,6 +95,9 @@ int GetBlkSize_OX(OxHandle* h);
 // ---- Locks and batches.
 // Takes the file lock (byte 0 of the main file) and holds it until Ulock_OX; 0 at once when held.
 int Lock_OX(OxHandle* h);
+// As Lock_OX, but gives up after about waitMs milliseconds when another open file holds the lock:
+// -1 with OXE_LOCK_TIMEOUT. For calls that must answer promptly (the checks) rather than wait.
+int TryLock_OX(OxHandle* h, int waitMs);
 int Ulock_OX(OxHandle* h);
 // Begins an update batch: takes the file lock unless held and keeps written blocks in a cache of
 // UpdBufMax_OX entries until UpdEnd_OX (0 without a batch when UpdBufMax_OX <= 0).

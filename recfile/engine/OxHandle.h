@@ -3,11 +3,11 @@
 // Internal to the engine; callers see OxHandle only as an opaque pointer.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "recfile/engine/OxBlockCache.h"
+#include "recfile/engine/OxChangeCache.h"
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
 #include "recfile/engine/OxJournal.h"
@@ -17,15 +17,6 @@
 struct OxHandle;
 
 namespace ox {
-
-// One block of the update-batch cache, in memory order. writes == 0: clean (read, never written).
-struct OxCacheEntry {
-    int origin = 0;
-    uint32_t pos = 0;
-    std::vector<uint8_t> data;
-    int hits = 0;
-    int writes = 0;
-};
 
 // The files of one open record file and the state of its lock, its change and its cache.
 struct OxIoRequest {
@@ -41,7 +32,7 @@ struct OxIoRequest {
     int lockHeld = 0;      // 9 while Lock_OX or an update batch holds the file lock
     bool cacheOn = false;  // while this handle holds the file lock: writes wait in the cache until it ends
     bool batchOn = false;  // during an update batch
-    std::map<uint32_t, OxCacheEntry> cache;  // by position: searched in log time, flushed in order
+    OxChangeCache cache;  // the change's blocks by position, flushed in order
     bool readOnly = false;      // the main file could only be opened for reading
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer
@@ -60,7 +51,7 @@ struct OxPathBlock {
 
 // The path positions of an index that was current before another (its buffers stay in its own set):
 // kept so that coming back to the index needs no new descent. Valid while the handle wrote nothing and
-// its view of the file did not change since.
+// its view of the file did not change since, and only for a path that was confirmed whole.
 struct OxSavedPath {
     uint32_t pos[kPathSlots] = {};
     uint64_t writes = 0;  // the request's write count when saved
@@ -96,6 +87,11 @@ struct OxHandle {
     bool offsetsOfPath = false;
     int offsetsEnd = 0;
     ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
+    // The block cache's view number under which the current path was read and found whole (no other
+    // process wrote while it was read); with any other number the path's buffers are read anew.
+    uint64_t pathView = ~uint64_t{0};
+    // A read call met a change of another process after its path was confirmed: it starts again.
+    bool viewMoved = false;
     int fileNumber = 0;              // number returned by GetFileHandle_OX
 
     int K() const { return hd.keyBlk; }

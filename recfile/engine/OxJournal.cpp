@@ -106,6 +106,24 @@ bool ReadJournal(RandomAccessFile& f, long long& mainSize, std::vector<Image>& i
     return true;
 }
 
+// The runs where the len bytes of a and b differ, joined across gaps shorter than a journal entry's head
+// and a little more (a run of its own would cost as much).
+std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len) {
+    constexpr int kJoinGap = 64;
+    std::vector<BlockSpan> runs;
+    int i = 0;
+    while (i < len) {
+        while (i < len && a[i] == b[i]) ++i;
+        if (i == len) break;
+        int end = i + 1;
+        while (end < len && a[end] != b[end]) ++end;
+        if (!runs.empty() && i - runs.back().to < kJoinGap) runs.back().to = end;
+        else runs.push_back(BlockSpan{i, end});
+        i = end;
+    }
+    return runs;
+}
+
 // Flushes the files of the numbers given (0 the main file); 0, or -1 with the error set.
 int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
     for (int n : files) {
@@ -205,14 +223,15 @@ void OxJournal::Begin() {
     inChange_ = true;
 }
 
-int OxJournal::Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges) {
+int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
     if (mainSize_ < 0) {
         errno = 0;
         mainSize_ = rq.main->Size();
         if (mainSize_ < 0) return FailFile(rq);
     }
     std::vector<Image> images;
-    for (const JournalRange& r : ranges) {
+    for (JournalRange& r : ranges) {
+        r.spans.assign(1, BlockSpan{0, r.len});
         auto it = covered_.find(r.pos);
         if (it != covered_.end() && it->second >= r.len) continue;
         long long off = 0;
@@ -235,6 +254,20 @@ int OxJournal::Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges)
         Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
         long long got = ReadUpTo(*f, off, im.bytes.data(), r.len);
         if (got < 0) return FailFile(rq);
+        if (r.stored && got == r.len && fileNo == 0) {
+            // Only the bytes that change are written and journaled (each run at its own position in the
+            // main file). The block is not marked covered: a later write of it in this change journals
+            // what it changes then, and the older image, applied last, wins where the two overlap.
+            r.spans = DifferingRuns(im.bytes.data(), r.stored, r.len);
+            if (r.spans.size() != 1 || r.spans[0].from != 0 || r.spans[0].to != r.len) {
+                for (const BlockSpan& span : r.spans) {
+                    const auto first = im.bytes.begin() + span.from, last = im.bytes.begin() + span.to;
+                    const uint32_t at = r.pos + static_cast<uint32_t>(span.from);
+                    images.push_back(Image{at, std::vector<uint8_t>(first, last)});
+                }
+                continue;
+            }
+        }
         covered_[r.pos] = r.len;
         // Bytes past the end of the file are new: nothing to take back there.
         if (got == 0) continue;

@@ -24,10 +24,22 @@ namespace ox {
 
 struct OxIoRequest;
 
-// Bytes of a block that a change is about to write: position and length.
+// A run of bytes inside a block: [from, to).
+struct BlockSpan {
+    int from;
+    int to;
+};
+
+// Bytes of a block that a change is about to write: position and length, and where known the bytes as
+// they will be stored. Protect sets spans to the parts of the block the write must carry: with the stored
+// bytes given, a block of the main file that existed before the change shrinks to the runs that differ
+// from the file (none when nothing does; runs a few bytes apart are joined), and only their before-images
+// are journaled; else the whole block.
 struct JournalRange {
     uint32_t pos;
     int len;
+    const uint8_t* stored = nullptr;
+    std::vector<BlockSpan> spans;
 };
 
 class OxJournal {
@@ -53,9 +65,9 @@ public:
     void Begin();
     bool InChange() const { return inChange_; }
     // Requires: a change. Before the ranges are written to their files: the bytes they overwrite are in
-    // the journal and the journal is on the disk. -1 (error set) when the journal cannot be written; none
-    // of the blocks may be written then.
-    int Protect(OxIoRequest& rq, const std::vector<JournalRange>& ranges);
+    // the journal and the journal is on the disk; each range's spans are what the write must carry.
+    // -1 (error set) when the journal cannot be written; none of the blocks may be written then.
+    int Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges);
     // A block of the change reached its file at pos.
     void Written(uint32_t pos);
     // A write of the change failed: its end takes it back.
@@ -83,7 +95,7 @@ private:
     long long fileEnd_ = 0;
     bool created_ = false;  // the journal's folder entry is not yet flushed
     bool unflushed_ = false;
-    std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled, with the length
+    std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled whole, with the length
     std::map<int, long long> sizeAtStart_;  // size of each file (0 the main file) before the change wrote to it
     std::set<int> written_;            // numbers of the files written (0 the main file)
 };

@@ -13,6 +13,7 @@ using namespace ox;
 
 namespace {
 constexpr int kLockHeldMark = 9;
+constexpr uint32_t kTryLockPauseMs = 20;
 }
 
 extern "C" {
@@ -22,6 +23,22 @@ int Lock_OX(OxHandle* h) {
     if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
     if (h->io->lockHeld) return 0;
     if (blk_io(*h->io, OX_IO_LOCK) != 0) return -1;
+    h->io->lockHeld = kLockHeldMark;
+    return 0;
+}
+
+int TryLock_OX(OxHandle* h, int waitMs) {
+    OxCall call(h);
+    if (!h) return Fail(nullptr, OXE_NULL_HANDLE);
+    if (h->io->lockHeld) return 0;
+    // Short pauses between attempts: a writer's single change holds the lock for milliseconds.
+    const uint32_t start = WinGetTickCount();
+    for (;;) {
+        if (blk_io(*h->io, OX_IO_TRYLOCK) == 0) break;
+        if (OXerr != OXE_LOCK_TIMEOUT || static_cast<int>(WinGetTickCount() - start) >= waitMs) return -1;
+        SetError(h, OX_FLAG_ENGINE, 0);
+        WinSleep(kTryLockPauseMs);
+    }
     h->io->lockHeld = kLockHeldMark;
     return 0;
 }
@@ -52,7 +69,7 @@ int UpdBgn_OX(OxHandle* h) {
     // A writer's cache is on with the lock (and may hold the blocks of a Lock_OX span already); a
     // read-only file has only the batch to turn it on.
     if (!rq.cacheOn) {
-        rq.cache.clear();
+        rq.cache.Clear();
         rq.cacheOn = true;
     }
     rq.batchOn = true;

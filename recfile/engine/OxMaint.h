@@ -18,7 +18,8 @@ extern "C" {
 // the key of each entry against its child), the data-block chains in both directions, the record counts
 // and the two free lists; no block may be used twice. Then, when a layer above installed one, the check of
 // what the records mean (OxContentCheck). 0 for a sound file; OX_CHECK_BUSY when the file lock cannot be
-// had (a writer holds it: the file is not checked, and OXerr holds the lock's failure); -1 for a damaged or
+// had within kCheckLockWaitMs (a writer holds it: the file is not checked, and OXerr holds the lock's
+// failure); -1 for a damaged or
 // unreadable one (OXerr OXE_CHAIN_BROKEN for damage, else the code of the failure that kept it from being
 // read).
 int Check_OX(const char* name);
@@ -51,6 +52,8 @@ int GetIncKey1_OX(OxHandle* h, const void* bytes, int len, const char* newName);
 }
 
 namespace ox {
+// How long the checks try for the file lock before they answer that the file is busy (milliseconds).
+constexpr int kCheckLockWaitMs = 500;
 // Check_OX with the first damage found described in problem (empty for a sound file).
 int CheckFile(const char* name, AnsiString& problem);
 }  // namespace ox

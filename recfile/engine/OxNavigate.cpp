@@ -1,5 +1,6 @@
 // Finding records by key and walking them in key order, and the key-only variants. Readers take no
-// lock: find_path checks the change counter and falls back to the lock only when disturbed repeatedly.
+// lock: find_path confirms that no other process wrote while the path was read, and a call that reads on
+// to a neighbouring block confirms it again; they fall back to the lock only when disturbed repeatedly.
 #include <cstring>
 
 #include "recfile/engine/OxBlockIo.h"
@@ -11,6 +12,9 @@
 using namespace ox;
 
 namespace {
+
+// Starts of a read call that met changes of other processes before it goes on under the file lock.
+constexpr int kMovedAttempts = 10;
 
 // Copies record i of the current data block to out, makes its key current; returns its length.
 int TakeRecord(OxHandle* h, int i, void* out) {
@@ -31,9 +35,17 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
         h->hd.path[0] = 0;
         return Fail(h, OXE_CHAIN_BROKEN);
     }
+    const uint64_t reads = h->io->fileReads;
     if (blk_io(*h->io, OX_IO_READ, pos, b, h->D()) != 0) {
         h->hd.path[0] = 0;
         return -1;
+    }
+    // A block read from the file after the path was confirmed may already be another process's change:
+    // the whole call starts again then.
+    if (h->io->fileReads != reads && !ConfirmView(h)) {
+        InvalidatePath(h);
+        h->viewMoved = true;
+        return Fail(h, OXE_CHAIN_BROKEN);
     }
     h->hd.path[0] = pos;
     h->path[0].changed = false;
@@ -135,7 +147,16 @@ int get_le_rec(OxHandle* h, const uint8_t* key, void* out) {
 // where no writer is (and a change a dead writer left is taken back first).
 template <class Read>
 int ReadSettled(OxHandle* h, Read read) {
-    const int r = read();
+    h->viewMoved = false;
+    int r = read();
+    // A call that met another process's change half way starts again (each start waits in find_path while
+    // that process writes).
+    for (int attempt = 0; r < 0 && h->viewMoved && attempt < kMovedAttempts; ++attempt) {
+        h->viewMoved = false;
+        SetError(h, OX_FLAG_ENGINE, 0);
+        r = read();
+    }
+    h->viewMoved = false;
     if (r >= 0 || h->io->lockHeld || h->io->cacheOn) return r;
     if (ERflg != OX_FLAG_FILE && OXerr != OXE_CHAIN_BROKEN && OXerr != OXE_BAD_BLOCK) return r;
     bool took = false;

@@ -12,6 +12,11 @@
 
 namespace ox {
 
+namespace {
+// Readings of a path before find_path waits for the file lock: with the pauses, about half a second.
+constexpr int kLoadAttempts = 50;
+}  // namespace
+
 bool PlausibleBlock(const OxHandle* h, uint32_t pos) {
     return pos >= static_cast<uint32_t>(h->hd.ImageSize()) && pos < h->hd.endPos;
 }
@@ -39,6 +44,8 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     return 0;
 }
 
+bool FileQuiet(OxIoRequest& rq) { return rq.fs && !rq.fs->Exists(OxJournal::NameFor(rq.path)); }
+
 bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
     OxIoRequest& rq = *h->io;
     OxBlockCache& blocks = rq.blocks;
@@ -48,9 +55,9 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
         // is its own (the header write at the change's end becomes the view). Until it wrote one, the file's
         // image is compared with the view, as another writer may have changed the file before the lock.
         // (A read-only file's batch turns the cache on without the lock.)
-        const auto own = rq.cache.find(0);
-        if (own != rq.cache.end() && own->second.writes > 0) return true;
-        const bool settled = !rq.readOnly || (rq.main && rq.main->LockedElsewhere(0, 1) == 0);
+        const OxCacheEntry* own = rq.cache.Find(0);
+        if (own && own->writes > 0) return true;
+        const bool settled = !rq.readOnly || FileQuiet(rq);
         if (blocks.SameView(img, len)) {
             if (settled) blocks.Settle();
             return true;
@@ -58,12 +65,24 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
         blocks.NewView(img, len, settled);
         return false;
     }
+    // A view is settled once no writer was seen at work after its image was read: blocks read from then on
+    // belong to it (ConfirmView checks that no writer began before they were used).
     if (blocks.SameView(img, len)) {
-        if (!blocks.Settled() && rq.main && rq.main->LockedElsewhere(0, 1) == 0) blocks.Settle();
+        if (!blocks.Settled() && FileQuiet(rq)) blocks.Settle();
         return true;
     }
-    blocks.NewView(img, len, rq.main && rq.main->LockedElsewhere(0, 1) == 0);
+    blocks.NewView(img, len, FileQuiet(rq));
     return false;
+}
+
+bool ConfirmView(OxHandle* h) {
+    OxIoRequest& rq = *h->io;
+    if (rq.cacheOn && !rq.readOnly) return true;
+    // A writer that overwrote a block read since the view settled is either still at work (its journal
+    // is there) or done, and then it wrote a new header.
+    if (!rq.blocks.Settled() || !FileQuiet(rq)) return false;
+    uint8_t img[hdr::MultiSize];
+    return ReadBlock(h, 0, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
 }
 
 int WriteHeaderImage(OxHandle* h) {
@@ -117,7 +136,7 @@ void SwitchPath(OxHandle* h, int from, int to) {
         std::memcpy(out.pos, hd.path, sizeof out.pos);
         out.writes = rq.writes;
         out.view = rq.blocks.ViewNumber();
-        out.valid = hd.state == 2;
+        out.valid = hd.state == 2 && h->pathView == out.view;
     }
     std::memset(hd.path, 0, sizeof hd.path);
     if (to < 1 || to > kMaxIndexes) return;
@@ -125,8 +144,11 @@ void SwitchPath(OxHandle* h, int from, int to) {
     h->path = h->pathSets[to - 1];
     for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     OxSavedPath& in = h->savedPaths[to - 1];
-    if (in.valid && in.writes == rq.writes && in.view == rq.blocks.ViewNumber())
+    h->pathView = ~uint64_t{0};
+    if (in.valid && in.writes == rq.writes && in.view == rq.blocks.ViewNumber()) {
         std::memcpy(hd.path, in.pos, sizeof hd.path);
+        h->pathView = in.view;
+    }
     in.valid = false;
 }
 
@@ -194,6 +216,10 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     st_OX_read_blk_ar[3] += static_cast<int>(WinGetTickCount() - t0);
 
     uint32_t d = root;
+    // The keys that the block reached must begin with (the root's: the all-zero key) and stay below (none).
+    static const uint8_t kZeroKey[kMaxKeyLen] = {};
+    const uint8_t* low = kZeroKey;
+    const uint8_t* high = nullptr;
     for (int j = hd.height; j >= 0; --j) {
         OxPathBlock& pb = h->path[j];
         if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
@@ -201,36 +227,45 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
             if (j == 0) h->offsetsOfPath = false;
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            if (j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) {
+            if ((j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) ||
+                !BlockInPlace(h, pb.buf.data(), j, low, high)) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }
         }
         pb.changed = false;
-        if (j > 0) d = ChildFor(h, pb.buf.data(), key);
+        if (j > 0) {
+            const uint8_t* b = pb.buf.data();
+            const int i = ChildEntry(h, b, key);
+            low = KeyEntry(h, b, i);
+            if (i + 1 < GetI16(b + kb::Count)) high = KeyEntry(h, b, i + 1);
+            d = GetU32(low + hd.keyLen);
+        }
     }
     if (hd.state == 1) hd.state = 2;
     st_OX_read_blk_ar[4] += static_cast<int>(WinGetTickCount() - t0);
     return 0;
 }
 
-// The walk of a loaded handle. The stored header comes first: when it is the image this handle saw last,
-// the handle's header, path buffers and block cache are the file's, and the walk down on them needs no
-// further look at the file unless it had to read blocks from the file, or the image was taken while another
-// writer held the file lock; then one more read of the header confirms that no writer came in between.
-// Returns 1 when the file changed (the buffers are forgotten and the error code is as on entry), else the
-// result of the walk.
+// The walk of a loaded handle. The stored header comes first: when it is the image under which this
+// handle's path was confirmed, the handle's header, path buffers and block cache are the file's, and the
+// walk down on them needs no further look at the file unless it had to read blocks from the file; then the
+// file is confirmed once more (no writer at work, the same header). Returns 1 when the path cannot serve
+// (the buffers are forgotten and the error code is as on entry), else the result of the walk.
 int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     const int flag = ERflg, code = OXerr;
-    const int size = h->hd.ImageSize();
     uint8_t img[hdr::MultiSize];
-    if (ReadBlock(h, 0, img, size) != 0) return -1;
-    if (NoteHeaderImage(h, img)) {
-        const uint64_t reads = h->io->fileReads;
-        if (load_path_blocks(h, key, false) != 0) return -1;
-        if (h->io->fileReads == reads && (h->io->cacheOn || h->io->blocks.Settled())) return 0;
-        if (ReadBlock(h, 0, img, size) != 0) return -1;
-        if (NoteHeaderImage(h, img)) return 0;
+    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    OxIoRequest& rq = *h->io;
+    if (NoteHeaderImage(h, img) && h->pathView == rq.blocks.ViewNumber() && (rq.cacheOn || rq.blocks.Settled())) {
+        const uint64_t reads = rq.fileReads;
+        const int walked = load_path_blocks(h, key, false);
+        const int failFlag = ERflg, failCode = OXerr;
+        // A block read from the file is trusted once the file proved quiet and unchanged; so is a failure.
+        if (rq.fileReads == reads || ConfirmView(h)) {
+            if (walked != 0) SetError(h, failFlag, failCode);
+            return walked;
+        }
     }
     InvalidatePath(h);
     SetError(h, flag, code);
@@ -249,6 +284,7 @@ int load_path(OxHandle* h, const uint8_t* key) {
 int find_path(OxHandle* h, const uint8_t* key) {
     // A loaded path (not one forgotten by a failure or a change of index) walks on the handle's header.
     const OxHeader& hd = h->hd;
+    OxIoRequest& rq = *h->io;
     if (hd.state == 2 && hd.height >= 1 && hd.height <= kMaxLevels && hd.path[hd.height] != 0) {
         const int r = walk_loaded_path(h, key);
         if (r <= 0) {
@@ -256,18 +292,35 @@ int find_path(OxHandle* h, const uint8_t* key) {
             return r;
         }
     }
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (load_path(h, key) != 0) return -1;
-        // The header read again: the same image shows that no writer came while the path was read.
-        uint8_t img[hdr::MultiSize];
-        if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
-        if (NoteHeaderImage(h, img)) return 0;
-        // Another process wrote while the path was read: good enough when the key is in the block.
-        if (srch_dat_blk(h, h->path[0].buf.data(), key).found) return 0;
+    // A path read while another process wrote its change into the file may mix blocks from before and after
+    // it: it is read again, at once and then after short pauses (a change is written back within
+    // milliseconds), and at last under the file lock.
+    for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
+        const int flag = ERflg, code = OXerr;
+        if (load_path_blocks(h, key, true) == 0) {
+            if (ConfirmView(h)) {
+                h->pathView = rq.blocks.ViewNumber();
+                return 0;
+            }
+        } else {
+            // What looks like damage may be a block half written: the failure stands when the file was
+            // quiet and unchanged all the while, or when not even the header can be read.
+            const int failFlag = ERflg, failCode = OXerr;
+            uint8_t img[hdr::MultiSize];
+            if (ConfirmView(h) || ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) {
+                InvalidatePath(h);
+                SetError(h, failFlag, failCode);
+                return -1;
+            }
+        }
+        InvalidatePath(h);
+        SetError(h, flag, code);
+        if (attempt >= 2) WinSleep(static_cast<uint32_t>(std::min(attempt - 1, 10)));
     }
     bool took = false;
     if (TakeLock(h, took) != 0) return -1;
     int r = load_path(h, key);
+    if (r == 0) h->pathView = rq.blocks.ViewNumber();
     if (ReleaseLock(h, took) != 0) r = -1;
     return r;
 }

@@ -42,6 +42,12 @@ bool PlausibleBlock(const OxHandle* h, uint32_t pos);
 int srch_key_blk(const OxHandle* h, const uint8_t* b, const uint8_t* key, bool& found);
 // The child of key block b that covers key: the equal entry's, else the last entry below the key's.
 uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key);
+// The entry of key block b whose child covers key.
+int ChildEntry(const OxHandle* h, const uint8_t* b, const uint8_t* key);
+// True when block b of the given level, reached through a parent entry of key low (the root: the all-zero
+// key) followed by one of key high (null: none), lies where the tree says: it begins with low and, a
+// data block, ends below high. Cheap checks of a descent that keep a damaged tree from answering wrong.
+bool BlockInPlace(const OxHandle* h, const uint8_t* b, int level, const uint8_t* low, const uint8_t* high);
 // Checks a key block just read for level v: its level word and a count the block can hold; sets its
 // free bytes from the count.
 bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v);
@@ -76,10 +82,18 @@ int ReleaseLock(OxHandle* h, bool took);
 // would hold) key, re-reading only blocks that moved or changed.
 int load_path(OxHandle* h, const uint8_t* key);
 // Loads the path for key and makes sure no other process changed the file meanwhile. A handle whose path
-// is loaded walks on its own header copy and reads the stored header once, after the blocks; an unchanged
-// change counter confirms the walk. Otherwise load_path, repeated while another process changes the file
-// under it (then under the file lock).
+// was confirmed under the stored header it reads now walks on its own header copy, its path and its block
+// cache; when that walk read blocks from the file, the file is confirmed again (ConfirmView). Otherwise
+// load_path, repeated while another process writes into the file (then under the file lock).
 int find_path(OxHandle* h, const uint8_t* key);
+// True when no other process is writing a change into the file now. A change overwrites bytes of the
+// file only while its journal exists (it holds the file lock all the while), so a journal beside the file
+// means a change half written, or left half written by a writer that died.
+bool FileQuiet(OxIoRequest& rq);
+// After reads without the file lock: true when what they read is the file as the stored header the
+// handle's view holds describes it, that is no other process is writing now and the header is still
+// that view. The handle's own lock confirms at once. False: the caller forgets what it read.
+bool ConfirmView(OxHandle* h);
 // Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
 int flush_ox(OxHandle* h);
 // After a failed change or a change of the file under the handle: forgets the path and free-list

@@ -16,9 +16,12 @@ extern int LimitVal_02_OX;      // 32
 extern int DelRecMagic_OX;      // 5: a data block using less than 1/5 of its record area is merged
 extern int UpdDebugNoWrite;     // 0; 1: flushing a batch cache writes nothing (not a setting)
 extern int BlockFlat_OX;        // 0: seed of the engine's block scramble; 0 = off
-// 1: every change outside a batch and every batch end flushes its journal, the file and the folder to the
-// disk, so an acknowledged change survives a power loss; 0: no flushes (bulk work; a change still survives
-// a stopped process, but the last ones may be lost with the power).
+// 1 (default): every change outside a batch and every batch end flushes its journal, the file and the
+// folder to the disk, so an acknowledged change survives a power loss. 0: no flushes, for bulk work only. A
+// killed or crashed process still cannot damage the file (the journal takes a half-written change back),
+// but a power loss or a crash of the operating system can: the disk may then keep some of the blocks
+// written and lose others, in any order, so changes may be lost, half visible, or leave a file that
+// Check_OX finds damaged and that must be rebuilt from a copy.
 extern int SyncMode_OX;
 }
 

@@ -13,6 +13,7 @@
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
+#include "recfile/engine/OxMaint.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrLayout.h"
@@ -43,6 +44,12 @@ int COxRecord::VerifyColIndex(AnsiString& problem) {
     if (!file_ || !columns_) {
         problem = "the table is not open";
         return -1;
+    }
+    // A check answers promptly that the file is busy rather than wait for another process's long change:
+    // the lock is tried briefly first, and the change lock then finds it held (and releases it at the end).
+    if (!file_->TryLock(ox::kCheckLockWaitMs)) {
+        problem = "the file lock cannot be had";
+        return -2;
     }
     ChangeLockScope lock(*this);
     if (!lock.Locked()) {

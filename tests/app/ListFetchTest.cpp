@@ -133,7 +133,9 @@ TEST(ListFetch, OtherTabsAndCommandModeDoNotStopAtTheLimit) {
         Listing listing(25);
         listing.dups = {3, 17};
         // Command mode fetches everything on the calling thread.
-        if (commandMode) EXPECT_TRUE(f.fetch.FetchFirst(&listing, TickCount32() - 100000));
+        if (commandMode) {
+            EXPECT_TRUE(f.fetch.FetchFirst(&listing, TickCount32() - 100000));
+        }
         else f.Run(listing);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(f.fetch.HitCount, 25) << commandMode;  // the duplicates were dropped

@@ -1,7 +1,8 @@
 // The read path of the engine: the per-file block cache on its own (bound, order of use, write-through,
 // views), the handle's cache against other writers (a changed header however small, a writer half way
-// through, faults on the header read), paths kept per index, and the calls that hand over a data block's
-// records at once (GetRun_OX, COrvex's runs).
+// through writing a change back, faults on the header read), paths kept per index, and the calls that
+// hand over a data block's records at once (GetRun_OX, COrvex's runs).
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "recfile/engine/OxBlockCache.h"
 #include "recfile/engine/Orvex.h"
 #include "rtl/FaultFileSystem.h"
+#include "rtl/Files.h"
 
 using namespace ox;
 using namespace oxtest;
@@ -189,10 +191,17 @@ TEST(OxReadPath, ACounterThatWentRoundIsNoUnchangedFile) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
-// While another handle holds the file lock (a writer may be half way through a change) a reader keeps no
-// block it reads; once the lock is free it sees the change and its cache fills again.
-TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
+// A writer that holds the file lock but has not begun to write its change back leaves the file as the last
+// change left it: a reader reads and keeps its blocks. Once a change is being written back (its journal is
+// beside the file) the reader trusts nothing it reads: it keeps no block and, with the lock still held,
+// answers that the lock could not be had instead of with what it read. When the lock ends it sees the
+// change and its cache fills again.
+TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
     TunablesGuard guard;
+    LockRetries = 1;
+    LockIntervalMs = 1;
+    ox::IoRetries = 1;
+    ox::IoRetryMs = 1;
     TwoIndexFile f(200);
     OxHandle* r = Open_OX(f.name.c_str());
     ASSERT_NE(r, nullptr);
@@ -202,8 +211,14 @@ TEST(OxReadPath, NothingIsKeptWhileAWriterHoldsTheLock) {
     ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 40), 0);
     // The change reaches the file when the lock span ends.
     EXPECT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
-    EXPECT_EQ(f.Get(r, 1, 150), Record(Key8(150), 40, 1));
+    EXPECT_GT(r->io->blocks.Count(), 0u);
+    // The journal of a change being written back.
+    const std::string journal = f.name + ".jnl";
+    ASSERT_TRUE(WriteWholeFile(AnsiString(journal), std::string(64, 'j')));
+    EXPECT_EQ(f.Get(r, 1, 150), std::string());
+    EXPECT_EQ(OXerr, OXE_LOCK_TIMEOUT);
     EXPECT_EQ(r->io->blocks.Count(), 0u);
+    ASSERT_EQ(std::remove(journal.c_str()), 0);
     ASSERT_EQ(Ulock_OX(f.h), 0);
     EXPECT_EQ(f.Get(r, 1, 20), rec);
     EXPECT_GT(r->io->blocks.Count(), 0u);
@@ -308,12 +323,16 @@ TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
         std::string key = Key8(k);
         int r = file.RunEql(1, key.data(), rec, len);
         ASSERT_EQ(r, k >= 1 && k <= 400 ? 1 : 0) << k;
-        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), Record(key, 40, 1));
+        if (r == 1) {
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), Record(key, 40, 1));
+        }
         r = file.RunGrt(1, key.data(), i % 2 == 0, rec, len);
         uint64_t expect = i % 2 == 0 && k >= 1 ? k : k + 1;
         if (expect < 1) expect = 1;
         ASSERT_EQ(r, expect <= 400 ? 1 : 0) << k;
-        if (r == 1) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(expect));
+        if (r == 1) {
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 8), Key8(expect));
+        }
     }
     // A walk of index 2 by runs.
     std::string key(6, '\0');

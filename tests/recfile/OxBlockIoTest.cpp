@@ -56,7 +56,7 @@ TEST(OxBlockIo, FullCacheIsWrittenBackBeforeTheThirdBlock) {
     EXPECT_EQ(fs.Writes(), before);
     ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
     EXPECT_EQ(fs.Writes(), before + 2);
-    EXPECT_EQ(rq.cache.size(), 1u);
+    EXPECT_EQ(rq.cache.Size(), 1u);
     ASSERT_EQ(UpdEnd_OX(f.h), 0);
     EXPECT_EQ(fs.Writes(), before + 3);
     std::vector<uint8_t> back(1024);
@@ -107,7 +107,9 @@ TEST(OxBlockIo, ExtensionFilesAndTheirSlots) {
     EXPECT_EQ(OXerr, OXE_BAD_EXTENSION);
 }
 
-TEST(OxBlockIo, DataBlockRecordCountIsCutToWhatTheBlockHolds) {
+// A record count that runs past what the block holds is damage: the read reports it rather than hand back
+// a block whose records end early.
+TEST(OxBlockIo, DataBlockRecordCountPastWhatTheBlockHoldsIsReported) {
     TunablesGuard guard;
     IoFile f;
     OxIoRequest& rq = *f.h->io;
@@ -117,6 +119,10 @@ TEST(OxBlockIo, DataBlockRecordCountIsCutToWhatTheBlockHolds) {
     for (int i = 0; i < 2; ++i, off += 12) PutU16(d.data() + off, 10);  // the third length word is 0
     ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x9000, d.data(), 2048), 0);
     std::vector<uint8_t> back(2048);
+    EXPECT_EQ(blk_io(rq, OX_IO_READ, 0x9000, back.data(), 2048), -1);
+    EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN);
+    PutU16(d.data() + 4, 2);
+    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x9000, d.data(), 2048), 0);
     ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x9000, back.data(), 2048), 0);
     EXPECT_EQ(GetI16(back.data() + 4), 2);
     // A block stored as 0F 0F is refused.

@@ -1,19 +1,16 @@
 // Damaged files: random bytes changed anywhere in a sound file. Every call must end in a result or an
 // error code; nothing may crash, hang or read outside its buffers.
+#include <functional>
 #include <random>
 
+#include "OxBlockScan.h"
 #include "OxTestUtil.h"
+#include "recfile/engine/OxFormat.h"
+#include "recfile/engine/OxMaint.h"
 
 using namespace oxtest;
 
 namespace {
-
-void WriteFileBytes(const std::string& name, const std::string& bytes) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-}
 
 // Runs reads, walks and changes on a possibly damaged file; the walks are bounded so that a damage the
 // engine misses shows as a failure instead of a hang.
@@ -91,5 +88,81 @@ TEST(OxDamage, RandomByteChangesNeverCrash) {
             ADD_FAILURE() << "round " << round;
             return;
         }
+    }
+}
+
+// Damage that a read can see cheaply is reported, never answered with wrong records: a record count that
+// runs past its data block's end, a data block that does not begin with the key its parent gives it (or a
+// key block), a child position outside the file. Every look-up either finds its own record or fails with
+// a damage code, and a walk in key order either yields every record or ends with one.
+TEST(OxDamage, DamageAReadCanSeeIsReportedNotAnsweredWrong) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string sound = dir.File("sound.oxr");
+    auto idx = Idx({8});
+    ASSERT_EQ(Create_MI(sound.c_str(), 512, 1024, idx.data()), 0);
+    OxHandle* h = Open_OX(sound.c_str());
+    ASSERT_NE(h, nullptr);
+    const int records = 300;
+    for (int k = 1; k <= records; ++k) ASSERT_EQ(AddRec_OX(h, Record(Key8(k), 40, 1).data(), 40), 0);
+    ASSERT_EQ(Close_OX(h), 0);
+    const std::string bytes = ReadFileBytes(sound);
+    // A data block in the middle of the chain, and the root key block (height 1: it holds every separator).
+    size_t data = 0, root = 0;
+    int dataSeen = 0;
+    ScanBlocks(bytes, [&](BlockKind kind, size_t pos) {
+        if (kind == BlockKind::Data && ++dataSeen == 5) data = pos;
+        if (kind == BlockKind::Key) root = pos;
+    });
+    ASSERT_NE(data, 0u);
+    ASSERT_NE(root, 0u);
+    ASSERT_NE(BeU32(bytes, data + ox::db::Prev), 0u);
+    const size_t firstKey = data + ox::db::Records + 2;
+    const int entries = BeU16(bytes, root + ox::kb::Count);
+    ASSERT_GT(entries, 3);
+    const size_t entry2 = root + ox::kb::Entries + 2 * 12;  // entries of 8-byte keys and 4-byte positions
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"a record count past the block's end",
+         [&](std::string& f) { f[data + ox::db::Count + 1] = static_cast<char>(f[data + ox::db::Count + 1] + 5); }},
+        {"a data block that does not begin with its key",
+         [&](std::string& f) { f.replace(firstKey, 8, Key8(1)); }},
+        {"a separator below its child's first key",
+         [&](std::string& f) { f[entry2 + 7] = static_cast<char>(f[entry2 + 7] - 1); }},
+        {"a child position outside the file", [&](std::string& f) { PutBeU32(f, entry2 + 8, 0x7FFFFF00u); }},
+    };
+    std::string damaged = dir.File("damaged.oxr");
+    char out[2048];
+    for (const auto& c : cases) {
+        std::string copy = bytes;
+        c.damage(copy);
+        WriteFileBytes(damaged, copy);
+        OxHandle* d = Open_OX(damaged.c_str());
+        ASSERT_NE(d, nullptr) << c.what;
+        int reported = 0;
+        for (int k = 1; k <= records; ++k) {
+            const int n = GetEqlRec_OX(d, Key8(k).data(), out);
+            if (n >= 0) {
+                EXPECT_EQ(std::string(out, n), Record(Key8(k), 40, 1)) << c.what << ", key " << k;
+            } else {
+                EXPECT_EQ(OXerr, OXE_CHAIN_BROKEN) << c.what << ", key " << k;
+                ++reported;
+            }
+        }
+        EXPECT_GT(reported, 0) << c.what;
+        int walked = 0;
+        int n = GetLstRec_OX(d, out);
+        for (; n >= 0 && walked < 2 * records; n = GetNxtRec_OX(d, out)) {
+            ++walked;
+            EXPECT_EQ(std::string(out, n), Record(Key8(walked), 40, 1)) << c.what << ", record " << walked;
+            if (HasFailure()) break;
+        }
+        EXPECT_TRUE(walked == records ? OXerr == OXE_NO_GREATER : OXerr == OXE_CHAIN_BROKEN)
+            << c.what << ": " << walked << " records walked, error " << OXerr;
+        EXPECT_EQ(Check_OX(damaged.c_str()), -1) << c.what;
+        Close_OX(d);
+        if (HasFailure()) return;
     }
 }

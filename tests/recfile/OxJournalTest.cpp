@@ -1,6 +1,7 @@
 // The rollback journal of the engine: a change a dead writer left half done is taken back by the next
 // holder of the file lock (also a handle that was open all along), a change whose write-back fails is taken
-// back at once and leaves the file's bytes as they were, and a journal stays with its own file.
+// back at once and leaves the file's bytes as they were, a journal stays with its own file, and a single
+// change journals only the bytes it changes.
 #include <cstring>
 
 #include "OxTestUtil.h"
@@ -131,6 +132,36 @@ TEST(OxJournal, AJournalStaysWithItsOwnFile) {
     DieHalfWayThroughABatch(b, 2);
     ASSERT_EQ(Unlink_OX(b.c_str()), 0);
     EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(b + ".jnl")));
+}
+
+// A change of one record journals the runs of bytes it changes, not its blocks whole, and a writer that
+// dies after the journal still has its change taken back.
+TEST(OxJournal, ASingleChangeJournalsOnlyTheBytesItChanges) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string file = MakeFile(dir, "t.oxr", 300);
+    {
+        FaultFileSystem fs;
+        FileSystem::SetDefault(&fs);
+        OxHandle* h = Open_OX(file.c_str());
+        ASSERT_NE(h, nullptr);
+        fs.CrashAfterWrites(2);  // the journal's head and its images
+        AddRec_OX(h, Record(Key8(1000), 100, 1).data(), 100);
+        Close_OX(h);
+        FileSystem::SetDefault(nullptr);
+        ASSERT_TRUE(fs.Crashed());
+    }
+    // The header and the data block changed (2048 + 1024 bytes whole): a few small runs are journaled.
+    const std::string journal = ReadFileBytes(file + ".jnl");
+    ASSERT_FALSE(journal.empty());
+    EXPECT_LT(journal.size(), 1024u);
+    EXPECT_EQ(Check_OX(file.c_str()), 0);
+    OxHandle* h = Open_OX(file.c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Count(h), 300);
+    ASSERT_EQ(AddRec_OX(h, Record(Key8(1000), 100, 1).data(), 100), 0);
+    EXPECT_EQ(Count(h), 301);
+    EXPECT_EQ(Close_OX(h), 0);
 }
 
 }  // namespace

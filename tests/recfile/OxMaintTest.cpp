@@ -1,5 +1,9 @@
 // Whole-file maintenance: check, compaction, rebuild, rename and delete with extension files, the
 // statistics text and the byte-string searches.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -291,6 +295,39 @@ TEST(OxMaint, CheckOfALockedFileAnswersBusy) {
     ASSERT_EQ(Ulock_OX(writer), 0);
     EXPECT_EQ(Check_OX(name.c_str()), 0);
     EXPECT_EQ(Close_OX(writer), 0);
+}
+
+// Another process holding the lock for as long as it likes: the check answers busy promptly, with the
+// lock's waits as they are by default (which last minutes).
+TEST(OxMaint, CheckWhileAnotherProcessHoldsTheLockAnswersBusyPromptly) {
+    TempDir dir;
+    std::string name = dir.File("t.oxr");
+    auto idx = Idx({8});
+    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        OxHandle* h = Open_OX(name.c_str());
+        char c = h && Lock_OX(h) == 0 ? 'L' : 'E';
+        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+        _exit(Ulock_OX(h) == 0 && Close_OX(h) == 0 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'L');
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Check_OX(name.c_str()), OX_CHECK_BUSY);
+    EXPECT_EQ(OXerr, OXE_LOCK_TIMEOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Check_OX(name.c_str()), 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 TEST(OxMaint, RenameAndUnlinkCarryTheExtensionFiles) {

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <set>
 
 #include "OxRecordTestUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/engine/OxMaint.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
@@ -153,6 +155,43 @@ TEST_F(OxRecordConcurrency, TwoWritersAndAReaderInThreeProcessesLoseNoRowAndFail
     EXPECT_EQ(t->VerifyColIndex(problem), 0) << problem.c_str();
 }
 
+// The data check of a table whose file another process keeps locked answers busy promptly (the lock waits
+// here are set to last for ever), and checks the table once the lock is free.
+TEST_F(OxRecordConcurrency, TheDataCheckAnswersBusyPromptlyWhileAnotherProcessHoldsTheLock) {
+    {
+        auto t = oxrtest::OpenTable(file);
+        ASSERT_NE(oxrtest::Insert(*t, {"1", "1", "one", "1.5", "a"}), 0u);
+    }
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        COrvex f;
+        char c = f.Open(file.c_str()) && f.Lock() ? 'L' : 'E';
+        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+        _exit(f.Ulock() && f.Close() ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'L');
+    auto t = oxrtest::OpenTable(file);
+    AnsiString problem;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(t->VerifyColIndex(problem), -2);
+    EXPECT_FALSE(problem.IsEmpty());
+    EXPECT_EQ(Check_OX(file.c_str()), OX_CHECK_BUSY);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(t->VerifyColIndex(problem), 0) << problem.c_str();
+    EXPECT_EQ(Check_OX(file.c_str()), 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
 // Copies a file byte for byte.
 void CopyFile(const std::string& from, const std::string& to) {
     std::string bytes;
@@ -209,14 +248,18 @@ TEST(OxRecordFaults, AFailedWriteInsideAnInsertIsReportedAndLeavesOldOrNewStates
         [&](COxRecord& t) {
             PrintErr("%s", "");
             bool inserted = oxrtest::Insert(t, added) != 0;
-            if (!inserted) EXPECT_NE(PrintErrStr(), AnsiString());
+            if (!inserted) {
+                EXPECT_NE(PrintErrStr(), AnsiString());
+            }
             return inserted;
         },
         [&](COxRecord& t, bool inserted, long n) {
             for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(oxrtest::Row(t, static_cast<uint32_t>(i + 1)), rows[i]) << n;
             Texts row;
             bool present = oxrtest::Row(t, 3, row);
-            if (present) EXPECT_EQ(row, added) << n;
+            if (present) {
+                EXPECT_EQ(row, added) << n;
+            }
             EXPECT_EQ(present, inserted) << n;
         });
     EXPECT_GT(failures, 0);

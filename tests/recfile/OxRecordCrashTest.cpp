@@ -139,7 +139,9 @@ protected:
             auto t = oxrtest::OpenTable(file);
             ASSERT_TRUE(t->IsOpen()) << "crash at " << at;
             Rows rows = ReadRows(*t);
-            if (crashedIn >= 0) EXPECT_TRUE(rows == before || rows == after) << "crash at " << at << " in step " << crashedIn;
+            if (crashedIn >= 0) {
+                EXPECT_TRUE(rows == before || rows == after) << "crash at " << at << " in step " << crashedIn;
+            }
             else EXPECT_EQ(rows, expected) << "crash at " << at << " while closing";
             AnsiString problem;
             EXPECT_EQ(t->VerifyColIndex(problem), 0) << "crash at " << at << ": " << problem.c_str();

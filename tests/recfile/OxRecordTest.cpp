@@ -186,7 +186,9 @@ TEST_F(TableTest, AnOpenThatCannotReadEveryDefinitionFailsAndNeverHasFewerColumn
         t.SetFileName(AnsiString(file));
         const int opened = t.Open_a(false);
         const long reads = fs.Reads();
-        if (opened == 0) EXPECT_EQ(t.GetColInfoList()->Count(), 6) << n;
+        if (opened == 0) {
+            EXPECT_EQ(t.GetColInfoList()->Count(), 6) << n;
+        }
         else ++failures;
         if (reads < n) break;
     }

@@ -114,7 +114,9 @@ inline void MakeOldLayoutFile(const std::string& name, bool withColumns, bool wi
     ASSERT_TRUE(f.Open(name.c_str()));
     COxrTableInfo info;
     info.ColCount = 1;
-    if (withCounters) ASSERT_TRUE(info.Write_a(f));
+    if (withCounters) {
+        ASSERT_TRUE(info.Write_a(f));
+    }
     if (!withColumns) return;
     COxrColInfoList cols;
     COxrColInfo* id = cols.CreateItem();

@@ -1,0 +1,61 @@
+// The change's block cache: a slab of entries found through a Fibonacci-hashed table of positions.
+#include "recfile/engine/OxChangeCache.h"
+
+#include <algorithm>
+
+namespace ox {
+
+size_t OxChangeCache::Slot(uint32_t pos) const {
+    const size_t mask = table_.size() - 1;
+    size_t i = static_cast<size_t>((pos * 2654435769u) >> shift_);
+    while (table_[i] != kNone && entries_[static_cast<size_t>(table_[i])].pos != pos) i = (i + 1) & mask;
+    return i;
+}
+
+OxCacheEntry* OxChangeCache::Find(uint32_t pos) {
+    if (count_ == 0) return nullptr;
+    const int e = table_[Slot(pos)];
+    return e == kNone ? nullptr : &entries_[static_cast<size_t>(e)];
+}
+
+OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
+    if (OxCacheEntry* e = Find(pos)) return *e;
+    Reserve();
+    if (count_ == entries_.size()) entries_.emplace_back();
+    OxCacheEntry& e = entries_[count_];
+    e.origin = 0;
+    e.pos = pos;
+    e.data.clear();
+    e.hits = 0;
+    e.writes = 0;
+    table_[Slot(pos)] = static_cast<int>(count_);
+    ++count_;
+    return e;
+}
+
+void OxChangeCache::Clear() {
+    // Last added first: a later entry's probe only passed earlier ones, so each slot is still found.
+    while (count_ > 0) {
+        --count_;
+        table_[Slot(entries_[count_].pos)] = kNone;
+    }
+}
+
+std::vector<OxCacheEntry*> OxChangeCache::Ordered() {
+    std::vector<OxCacheEntry*> out;
+    out.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) out.push_back(&entries_[i]);
+    std::sort(out.begin(), out.end(), [](const OxCacheEntry* a, const OxCacheEntry* b) { return a->pos < b->pos; });
+    return out;
+}
+
+void OxChangeCache::Reserve() {
+    if ((count_ + 1) * 2 <= table_.size()) return;
+    const size_t size = table_.empty() ? 64 : table_.size() * 2;
+    table_.assign(size, kNone);
+    shift_ = 32;
+    for (size_t s = size; s > 1; s >>= 1) --shift_;
+    for (size_t i = 0; i < count_; ++i) table_[Slot(entries_[i].pos)] = static_cast<int>(i);
+}
+
+}  // namespace ox
