@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/QtTestSupport.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ComboBox.h"
@@ -347,4 +348,18 @@ TEST_F(Mavo, TakesThePlaceOfALaidOutGridAndEditsOnDoubleClick) {
     EXPECT_TRUE(grid->GetCellEdit());
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(Mavo, PrintsItsCellsFramedInBlack) {
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetCells(1, 1, "WWWW");
+    TBitmap bmp;
+    bmp.SetSize(400, 200);
+    grid->Print(bmp.Canvas(), TRect{10, 10, 390, 190}, 1.0, 1.0, 0, 10);
+    const QImage& img = bmp.Image();
+    // The outer frame's left edge, and dark text inside the first data cell.
+    EXPECT_TRUE(IsDark(img.pixelColor(10, 30)));
+    const int x0 = 10 + grid->ColWidths(0) + 1, y0 = 10 + grid->RowHeights(0) + 1;
+    EXPECT_GT(CountPixels(img, QRect(x0 + 2, y0 + 2, grid->ColWidths(1) - 4, grid->RowHeights(1) - 4), IsDark), 0);
 }
