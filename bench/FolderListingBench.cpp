@@ -3,7 +3,7 @@
 // the result list (a ring at the row limit of 500,000, as set by default), the record-id registry and a
 // summary by two viewpoints (shop, year) with the count and the sum of the amount, the summary sorted at
 // the end (time to the last row). Beside it SQLite's SELECT shop, year, COUNT(*), SUM(amount) ... GROUP BY
-// shop, year over a database file of the same rows, stepped to its last group.
+// shop, year over a database file of the same rows (analysed), stepped to its last group.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -134,6 +134,7 @@ void BM_FolderListingSummary(benchmark::State& state) {
 void BM_SqliteGroupBy(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(TheData().sqlite.c_str(), &db);
+    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);  // as its users would set it up
     long long groups = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;

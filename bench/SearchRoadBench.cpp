@@ -1,26 +1,29 @@
-// Selecting a folder in the main window over a table of 1,000,000 rows, beside SQLite's SELECT of the same
-// rows. The main window runs its whole search road: the GUI thread's first phase, the listing worker, the
-// ring of kept rows, the summary of every row, the sort and the grid's fill. Two figures:
-//   FirstPage: the folder is clicked and the list stops at the row limit (500,000 by default); the user
-//     answers "No" to going on and the grid shows its first page;
-//   LastRow: the user answers "Yes": every row is fetched and summarised and the grid shows the last
-//     500,000 of them.
-// SQLite's figures are the first row and the last row of "SELECT * FROM t" over the same rows. Rows:
-// TALVENOR_BENCH_ROWS (default 1,000,000).
+// Selecting a folder in the main window over a table of TALVENOR_BENCH_ROWS rows (default 1,000,000),
+// beside SQLite stepping the same SELECT over the same rows and copying every column's text into memory
+// (rows kept, as a result list keeps them). The main window runs its whole search road: the GUI thread's
+// first phase, the listing worker, the ring of kept rows, the summary of every row, the sort and the
+// grid's fill; at the row limit (500,000 by default) the user answers "Yes", so every row is fetched.
+// Three folders: every row, and condition folders of 10% and 30% of the rows (an indexed int range; the
+// SQLite table has an index on every column, as the table file has, and is analysed). Each run reports
+// the time to the last row, the time to the first page the grid showed ("ms:first_page") and the peak
+// resident memory of the run ("peak_rss_MB", the process's high-water mark reset before it). The sides
+// alternate round by round (BenchRounds.h); the data directory is removed at the end.
 #include <QApplication>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchRounds.h"
 #include "BenchUtil.h"
 #include "app/main/MainForm.h"
-#include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "recfile/engine/Orvex.h"
@@ -28,14 +31,11 @@
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
-#include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/StringGridEx.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-std::string Dir() { return bench::TempName("searchroad", "dir"); }
 
 // Row k: code k, name "name%07d", clerk one of seven, amount k % 1000.
 void RowTexts(int k, TStringList& texts) {
@@ -46,6 +46,15 @@ void RowTexts(int k, TStringList& texts) {
     texts[2] = AnsiString(std::string("clerk") + std::to_string(k % 7));
     texts[3] = AnsiString(std::to_string(k % 1000));
 }
+
+// The folders: every row, and amounts below 100 (10%) and 300 (30%).
+struct Folder {
+    const char* name;
+    const char* cond;
+    const char* where;
+};
+const Folder kFolders[] = {{"all", "", ""}, {"p10", "amount < 100", " WHERE amount < 100"},
+                           {"p30", "amount < 300", " WHERE amount < 300"}};
 
 void WriteTable(const std::string& file) {
     COrvex::Unlink(file.c_str());
@@ -61,7 +70,10 @@ void WriteTable(const std::string& file) {
 void WriteSqlite(const std::string& file) {
     TStringList texts;
     for (int i = 0; i < 4; ++i) texts.Add(AnsiString());
-    bench::WriteSqlite(file, "CREATE TABLE t(code INTEGER, name TEXT, clerk TEXT, amount INTEGER);",
+    bench::WriteSqlite(file,
+                       "CREATE TABLE t(code INTEGER, name TEXT, clerk TEXT, amount INTEGER);"
+                       "CREATE INDEX t_code ON t(code); CREATE INDEX t_name ON t(name);"
+                       "CREATE INDEX t_clerk ON t(clerk); CREATE INDEX t_amount ON t(amount);",
                        "INSERT INTO t VALUES(?,?,?,?)", bench::Rows(), [&](sqlite3_stmt* st, int k) {
                            RowTexts(k, texts);
                            sqlite3_bind_int(st, 1, k);
@@ -69,17 +81,28 @@ void WriteSqlite(const std::string& file) {
                            sqlite3_bind_text(st, 3, texts[2].c_str(), texts[2].Length(), SQLITE_TRANSIENT);
                            sqlite3_bind_int(st, 4, k % 1000);
                        });
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
-// The folder tree of one table folder over the table, as the program reads it at start-up.
+// The folder tree: the table folder with its condition folders, as the program reads it at start-up.
 void WriteTree(const std::string& dir) {
     CTopRuleFolder top;
     top.WriteFileName = AnsiString(dir + "/t.fld");
     auto* table = new CRuleFolderTbl(nullptr);
-    table->Name = "rows";
+    table->Name = "all";
     table->TableName = "t";
     table->FileName = AnsiString(dir + "/t.oxr");
     top.AddChild(table);
+    for (const Folder& f : kFolders) {
+        if (!*f.cond) continue;
+        auto* child = new CRuleFolder(nullptr);
+        child->Name = f.name;
+        child->Cond = f.cond;
+        table->AddChild(child);
+    }
     top.WriteToFile();
     CTopRuleFolder read;
     read.ReadFileName = read.WriteFileName = top.WriteFileName;
@@ -89,96 +112,117 @@ void WriteTree(const std::string& dir) {
 }
 
 struct Data {
-    std::string dir = Dir();
+    std::string dir = bench::TempName("searchroad", "dir");
     Data() {
         CreateDir(AnsiString(dir));
         WriteTable(dir + "/t.oxr");
         WriteSqlite(dir + "/t.db");
         WriteTree(dir);
     }
-    void Remove() const {
-        for (const char* f : {"/t.oxr", "/t.db", "/t.fld", "/t.ini"}) std::remove((dir + f).c_str());
-        std::remove(dir.c_str());
-    }
 };
+std::unique_ptr<Data> g_data;
 Data& TheData() {
-    static Data data;
-    return data;
+    if (!g_data) g_data = std::make_unique<Data>();
+    return *g_data;
 }
 
-// The answer to the question at the row limit, and when the question came.
-int g_answer = 7;
-Clock::time_point g_asked;
-int Answer(const AnsiString&, const AnsiString&, int) {
-    g_asked = Clock::now();
-    return g_answer;
+// The process's resident high-water mark in MB, and its reset.
+double PeakRssMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Every question is answered "Yes": the listing goes on past the row limit.
+int AnswerYes(const AnsiString&, const AnsiString&, int) { return 6; }
+
+TTreeNode* FindNode(TTreeNode* node, const char* text) {
+    if (!node || node->Text() == AnsiString(text)) return node;
+    for (int i = 0; i < node->Count(); ++i)
+        if (TTreeNode* found = FindNode(node->Item(i), text)) return found;
+    return nullptr;
 }
 
-// Clicks the table folder of a started main window and waits until its search has been shown.
-void RunRoad(benchmark::State& state, int answer) {
+// Clicks the folder in a started main window; the time until its search has been shown.
+void Road(benchmark::State& state, const Folder& folder) {
     Data& data = TheData();
     SplashMinimumMs = 0;
     const AnsiString cwd = GetCurrentDir();
-    SetMessageBoxHook(&Answer);
-    g_answer = answer;
-    double rows = 0, seconds = 0;
+    SetMessageBoxHook(&AnswerYes);
+    double rows = 0, firstPage = -1, peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        SetCurrentDir(cwd);
         auto window = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(data.dir + "/t")},
                                                   AnsiString(data.dir + "/talvenor"));
         window->show();
         for (int i = 0; i < 20 && window->TreeView1->Items()->Count() < 2; ++i) QApplication::processEvents();
-        TTreeNode* node = window->TreeView1->Items()->GetFirstNode()->Item(0);
-        state.ResumeTiming();
+        TTreeNode* table = window->TreeView1->Items()->GetFirstNode()->Item(0);
+        table->Expand(false);
+        QApplication::processEvents();
+        TTreeNode* node = FindNode(table, folder.name);
+        if (!node) {
+            state.SkipWithError("the folder is missing");
+            break;
+        }
+        ResetPeakRss();
         const auto start = Clock::now();
         window->TreeView1->SetSelected(node);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        peak = PeakRssMb();
         rows = window->HitCount;
+        firstPage = window->FirstPageMs;
         if (window->StringGridEx1->RowCount() < 2 || window->HitCount == 0) state.SkipWithError("nothing was shown");
         window.reset();
         QApplication::processEvents();
-        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    if (firstPage >= 0) state.counters["ms:first_page"] = firstPage;
+    state.counters["peak_rss_MB"] = peak;
     SetMessageBoxHook(nullptr);
     SetCurrentDir(cwd);
 }
 
-void BM_FirstPage(benchmark::State& state) { RunRoad(state, 7); }
-void BM_LastRow(benchmark::State& state) { RunRoad(state, 6); }
-
-// SQLite: the first row and every row of the same SELECT.
-void RunSqlite(benchmark::State& state, bool firstOnly) {
+// SQLite: the same SELECT stepped to its last row, every column's text copied into rows kept in memory.
+void Sqlite(benchmark::State& state, const Folder& folder) {
     sqlite3* db = nullptr;
     sqlite3_open((TheData().dir + "/t.db").c_str(), &db);
-    long long rows = 0;
+    const std::string sql = std::string("SELECT code, name, clerk, amount FROM t") + folder.where;
+    size_t rows = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
+        std::vector<std::vector<std::string>> kept;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT code, name, clerk, amount FROM t", -1, &st, nullptr);
-        if (firstOnly) {
-            rows = sqlite3_step(st) == SQLITE_ROW ? 1 : 0;
-            for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        } else {
-            rows = bench::StepAllRows(st);
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            row.reserve(4);
+            for (int c = 0; c < 4; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+            }
+            kept.push_back(std::move(row));
         }
         sqlite3_finalize(st);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        rows = kept.size();
     }
     state.counters["rows"] = static_cast<double>(rows);
     sqlite3_close(db);
 }
-void BM_SqliteFirstRow(benchmark::State& state) { RunSqlite(state, true); }
-void BM_SqliteLastRow(benchmark::State& state) { RunSqlite(state, false); }
 
-BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LastRow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SqliteFirstRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteLastRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    return bench::RunBenchmarks(argc, argv, [] { TheData().Remove(); });
+    std::vector<bench::RegisteredSide> sides;
+    for (const Folder& f : kFolders) {
+        sides.push_back({std::string("Road/") + f.name, [&f](benchmark::State& s) { Road(s, f); }, true});
+        sides.push_back({std::string("Sqlite/") + f.name, [&f](benchmark::State& s) { Sqlite(s, f); }, true});
+    }
+    bench::RegisterRounds(sides);
+    return bench::RunRounds(argc, argv, [] {
+        if (g_data) std::filesystem::remove_all(g_data->dir);
+    });
 }

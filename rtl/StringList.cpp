@@ -2,6 +2,7 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <new>
 
 #include "rtl/Collator.h"
 #include "rtl/CodePage.h"
@@ -11,13 +12,41 @@ int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const 
     return caseSensitive_ ? CompareLocale(a, b) : CompareLocaleNoCase(a, b);
 }
 
+TStringList::Item* TStringList::NewItem(const AnsiString& s, void* object) {
+    if (slabUsed_ < slabSize_) return new (slab_ + slabUsed_++) Item{s, object};
+    return new Item{s, object};
+}
+
+TStringList::Item* TStringList::NewItem(AnsiString&& s) {
+    if (slabUsed_ < slabSize_) return new (slab_ + slabUsed_++) Item{std::move(s), nullptr};
+    return new Item{std::move(s), nullptr};
+}
+
+void TStringList::FreeItem(Item* it) {
+    if (InSlab(it))
+        it->~Item();
+    else
+        delete it;
+}
+
 void TStringList::FreeItems() {
-    for (Item* it : items_) delete it;
+    for (Item* it : items_) FreeItem(it);
     items_.clear();
+    slabUsed_ = 0;  // every slot of the block is free again
+}
+
+void TStringList::Reserve(int n) {
+    if (n <= Count()) return;
+    items_.reserve(static_cast<size_t>(n));
+    if (!items_.empty() || n <= slabSize_) return;
+    ::operator delete(slab_);
+    slab_ = static_cast<Item*>(::operator new(sizeof(Item) * static_cast<size_t>(n)));
+    slabSize_ = n;
+    slabUsed_ = 0;
 }
 
 void TStringList::Delete(int index) {
-    delete items_[static_cast<size_t>(index)];
+    FreeItem(items_[static_cast<size_t>(index)]);
     items_.erase(items_.begin() + index);
 }
 
@@ -29,13 +58,13 @@ int TStringList::AddObject(const AnsiString& s, void* object) {
             if (duplicates_ == dupError) throw Exception("String list does not allow duplicates");
         }
     }
-    items_.insert(items_.begin() + index, new Item{s, object});
+    items_.insert(items_.begin() + index, NewItem(s, object));
     return index;
 }
 
 int TStringList::Add(AnsiString&& s) {
     if (sorted_) return AddObject(s, nullptr);
-    items_.push_back(new Item{std::move(s), nullptr});
+    items_.push_back(NewItem(std::move(s)));
     return Count() - 1;
 }
 
@@ -45,7 +74,7 @@ void TStringList::AddStrings(const TStringList& other) {
 
 void TStringList::InsertObject(int index, const AnsiString& s, void* object) {
     if (sorted_) throw Exception("Operation not allowed on sorted list");
-    items_.insert(items_.begin() + index, new Item{s, object});
+    items_.insert(items_.begin() + index, NewItem(s, object));
 }
 
 void TStringList::Move(int from, int to) {
@@ -264,8 +293,8 @@ void TStringList::SetValue(const AnsiString& name, const AnsiString& value) {
 void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
     FreeItems();
-    items_.reserve(other.items_.size());
-    for (const Item* it : other.items_) items_.push_back(new Item(*it));
+    Reserve(other.Count());
+    for (const Item* it : other.items_) items_.push_back(NewItem(it->text, it->object));
     sorted_ = other.sorted_;
     caseSensitive_ = other.caseSensitive_;
     duplicates_ = other.duplicates_;

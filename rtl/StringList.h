@@ -11,7 +11,10 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 class TStringList {
 public:
     TStringList() = default;
-    virtual ~TStringList() { FreeItems(); }
+    virtual ~TStringList() {
+        FreeItems();
+        ::operator delete(slab_);
+    }
     TStringList(const TStringList& o) { Assign(o); }
     TStringList& operator=(const TStringList& o) {
         if (this != &o) Assign(o);
@@ -19,6 +22,9 @@ public:
     }
 
     int Count() const { return static_cast<int>(items_.size()); }
+    // Makes room for n items in all: the item slots and, while the list is empty, their store in one block,
+    // so a row filled up to n cells costs two allocations (cells longer than a short text excepted).
+    void Reserve(int n);
     AnsiString& Strings(int i) { return items_[static_cast<size_t>(i)]->text; }
     const AnsiString& Strings(int i) const { return items_[static_cast<size_t>(i)]->text; }
     AnsiString& operator[](int i) { return Strings(i); }
@@ -88,10 +94,20 @@ private:
         void* object = nullptr;
     };
     void FreeItems();
+    // A new item: in the reserved block while it has room, else alone on the heap. FreeItem ends either.
+    Item* NewItem(const AnsiString& s, void* object);
+    Item* NewItem(AnsiString&& s);
+    void FreeItem(Item* it);
+    bool InSlab(const Item* it) const { return it >= slab_ && it < slab_ + slabSize_; }
 
-    // Items live on the heap and the array holds plain pointers, so inserting into a large sorted list
-    // shifts pointers with one memmove rather than moving every string after the insertion point.
+    // Items live apart from the array, which holds plain pointers, so inserting into a large sorted list
+    // shifts pointers with one memmove rather than moving every string after the insertion point. Items
+    // made after Reserve share one block (slab_, slabUsed_ of slabSize_ slots taken); a slot freed inside
+    // it is not reused before the list is emptied.
     std::vector<Item*> items_;
+    Item* slab_ = nullptr;
+    int slabSize_ = 0;
+    int slabUsed_ = 0;
     bool sorted_ = false;
     bool caseSensitive_ = false;
     TDuplicates duplicates_ = dupIgnore;

@@ -71,7 +71,8 @@ void CSummaryMod::Reset(CStringsList* rows, CCapInfoList* caps) {
     OwnDst.ClearItems();
     Dst = rows ? rows : &OwnDst;
     groups_.clear();
-    bucketMemo_.clear();
+    groupsByNumber_.clear();
+    keyMemo_.clear();
     Sorted = false;
     SrcListValid = true;
     AllCaps = caps;

@@ -369,12 +369,28 @@ private:
     std::unordered_map<std::string, TStringList*> groups_;
     std::string pathBuf_;              // the joined key of the record being added
     std::vector<AnsiString> keyBuf_;   // the key texts of the record being added
-    // Per viewpoint (in ViewIdx order): date-bucket keys already computed, by cell text.
-    std::vector<std::unordered_map<std::string, AnsiString>> bucketMemo_;
+    // Per viewpoint (in ViewIdx order): its distinct key texts, numbered in arrival order, and the number
+    // of the key of each cell text met so far (bounded), so that a record's keys cost a look-up of its
+    // cells rather than the conversion of each.
+    struct TKeyMemo {
+        std::vector<AnsiString> keys;
+        std::unordered_map<std::string, uint32_t> byKey;
+        std::unordered_map<std::string, uint32_t> byCell;
+    };
+    std::vector<TKeyMemo> keyMemo_;
+    // The groups again, keyed by the numbers of their keys (4 bytes per viewpoint).
+    std::unordered_map<std::string, TStringList*> groupsByNumber_;
+    std::string numberPath_;           // the numbers of the record being added
     CStringsList keptSources_;         // source records handed over by KeepSource; owned
 
     void AddSourceKeys(TStringList* record, const std::vector<AnsiString>& keys);
-    AnsiString ViewpointKey(size_t level, CCapInfo* cap, const AnsiString& cell);
+    // The group row of the key texts (one per viewpoint), made when new.
+    TStringList* GroupRow(const std::vector<AnsiString>& keys);
+    // The number of the key of cell for viewpoint level (its key text is keyMemo_[level].keys[number]).
+    uint32_t ViewpointKeyNumber(size_t level, CCapInfo* cap, const AnsiString& cell);
+    AnsiString ViewpointKey(CCapInfo* cap, const AnsiString& cell);
+    // AddSourceX with the key texts as pointers.
+    void AddToRow(TStringList* record, TStringList* row, const AnsiString* const* keys, size_t keyCount);
     void FreeRows(CStringsList& rows);
     // Sorts CurDst by the comparison list keys.
     void SortByKeys(CCapInfoList* keys);

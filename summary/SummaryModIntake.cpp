@@ -2,51 +2,88 @@
 // into the group's row.
 //
 // A key is compared as the UTF-16 text it reads as; its byte key is the CP932 round trip through UTF-16,
-// so plain texts are their own keys. The groups are found through one hash index over the joined keys of
-// all viewpoints, one look-up per record. Date buckets are computed once per distinct cell text (the
-// memory of them is bounded).
+// so plain texts are their own keys. Each viewpoint numbers its distinct keys and remembers the number of
+// every cell text it met (up to a bound), so a record's group is found through one hash look-up of its
+// key numbers, without converting or joining texts. The groups are also indexed by their joined key texts,
+// for records whose keys are given as texts.
 #include <cstdint>
+#include <cstring>
 
 #include "folders/columns/CapInfo.h"
 #include "rtl/CodePage.h"
 #include "summary/SummaryMod.h"
 
 namespace {
-// Distinct cell texts whose date bucket a viewpoint remembers; the memory starts afresh beyond it.
-constexpr size_t kBucketMemoMax = 4096;
+// Distinct cell texts whose key number a viewpoint remembers; beyond it keys are computed again.
+constexpr size_t kCellMemoMax = 65536;
 
 void AppendKey(std::string& path, const AnsiString& key) {
     const uint32_t n = static_cast<uint32_t>(key.Length());
     path.append(reinterpret_cast<const char*>(&n), sizeof n);
     path.append(key.data(), static_cast<size_t>(key.Length()));
 }
+
+const AnsiString kNoText;
 }  // namespace
 
-AnsiString CSummaryMod::ViewpointKey(size_t level, CCapInfo* cap, const AnsiString& cell) {
+AnsiString CSummaryMod::ViewpointKey(CCapInfo* cap, const AnsiString& cell) {
+    if (!cap) return AnsiString();
     if (cap->SumType <= 100) return Cp932RoundTrip(cell);
-    if (bucketMemo_.size() <= level) bucketMemo_.resize(level + 1);
-    auto& memo = bucketMemo_[level];
-    auto it = memo.find(cell.str());
-    if (it != memo.end()) return it->second;
-    const AnsiString key = Utf16ToCp932(cap->ConvertDate(Cp932ToUtf16(cell), NendoMD));
-    if (memo.size() >= kBucketMemoMax) memo.clear();
-    memo.emplace(cell.str(), key);
-    return key;
+    return Utf16ToCp932(cap->ConvertDate(Cp932ToUtf16(cell), NendoMD));
+}
+
+uint32_t CSummaryMod::ViewpointKeyNumber(size_t level, CCapInfo* cap, const AnsiString& cell) {
+    TKeyMemo& memo = keyMemo_[level];
+    auto known = memo.byCell.find(cell.str());
+    if (known != memo.byCell.end()) return known->second;
+    AnsiString key = ViewpointKey(cap, cell);
+    auto [it, added] = memo.byKey.emplace(key.str(), static_cast<uint32_t>(memo.keys.size()));
+    if (added) memo.keys.push_back(std::move(key));
+    if (memo.byCell.size() < kCellMemoMax) memo.byCell.emplace(cell.str(), it->second);
+    return it->second;
 }
 
 void CSummaryMod::AddSource(TStringList* record) {
-    if (Sorted || !record || !Caps) return;
-    keyBuf_.resize(ViewIdx.size());
-    for (size_t n = 0; n < ViewIdx.size(); ++n) {
-        CCapInfo* cap = Caps->Get(ViewIdx[n]);
-        if (cap->SrcIndex < 0) {
-            keyBuf_[n] = AnsiString();
-            continue;
-        }
-        const AnsiString cell = cap->SrcIndex < record->Count() ? record->Strings(cap->SrcIndex) : AnsiString();
-        keyBuf_[n] = ViewpointKey(n, cap, cell);
+    if (Sorted || !record || !Caps || !Dst) return;
+    const size_t levels = ViewIdx.size();
+    if (levels == 0) {
+        if (Dst->Count() == 0) NewDstList();
+        AddToRow(record, Dst->Get(0), nullptr, 0);
+        return;
     }
-    AddSourceKeys(record, keyBuf_);
+    if (keyMemo_.size() != levels) keyMemo_.assign(levels, TKeyMemo());
+    numberPath_.clear();
+    for (size_t n = 0; n < levels; ++n) {
+        CCapInfo* cap = Caps->Get(ViewIdx[n]);
+        const AnsiString& cell =
+            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? record->Strings(cap->SrcIndex) : kNoText;
+        // A viewpoint without a source column has the empty key.
+        const uint32_t number = cap->SrcIndex < 0 ? ViewpointKeyNumber(n, nullptr, kNoText) : ViewpointKeyNumber(n, cap, cell);
+        numberPath_.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    const AnsiString* keys[16];
+    std::vector<const AnsiString*> moreKeys;
+    const AnsiString** keyPtrs = keys;
+    if (levels > 16) {
+        moreKeys.resize(levels);
+        keyPtrs = moreKeys.data();
+    }
+    for (size_t n = 0; n < levels; ++n) {
+        uint32_t number;
+        std::memcpy(&number, numberPath_.data() + n * sizeof number, sizeof number);
+        keyPtrs[n] = &keyMemo_[n].keys[number];
+    }
+    auto found = groupsByNumber_.find(numberPath_);
+    TStringList* row = nullptr;
+    if (found != groupsByNumber_.end()) {
+        row = found->second;
+    } else {
+        keyBuf_.resize(levels);
+        for (size_t n = 0; n < levels; ++n) keyBuf_[n] = *keyPtrs[n];
+        row = GroupRow(keyBuf_);
+        groupsByNumber_.emplace(numberPath_, row);
+    }
+    AddToRow(record, row, keyPtrs, levels);
 }
 
 void CSummaryMod::AddSource_a(TStringList* record, const std::vector<UnicodeString>& keys) {
@@ -56,6 +93,16 @@ void CSummaryMod::AddSource_a(TStringList* record, const std::vector<UnicodeStri
     AddSourceKeys(record, keys8);
 }
 
+TStringList* CSummaryMod::GroupRow(const std::vector<AnsiString>& keys) {
+    pathBuf_.clear();
+    for (size_t n = 0; n < ViewIdx.size(); ++n) AppendKey(pathBuf_, n < keys.size() ? keys[n] : AnsiString());
+    auto it = groups_.find(pathBuf_);
+    if (it != groups_.end()) return it->second;
+    TStringList* row = NewDstList();
+    groups_.emplace(pathBuf_, row);
+    return row;
+}
+
 void CSummaryMod::AddSourceKeys(TStringList* record, const std::vector<AnsiString>& keys) {
     if (Sorted || !Dst) return;
     if (ViewIdx.empty()) {
@@ -63,16 +110,7 @@ void CSummaryMod::AddSourceKeys(TStringList* record, const std::vector<AnsiStrin
         AddSourceX(record, Dst->Get(0), keys);
         return;
     }
-    pathBuf_.clear();
-    for (size_t n = 0; n < ViewIdx.size(); ++n) AppendKey(pathBuf_, n < keys.size() ? keys[n] : AnsiString());
-    auto it = groups_.find(pathBuf_);
-    if (it != groups_.end()) {
-        AddSourceX(record, it->second, keys);
-        return;
-    }
-    TStringList* row = NewDstList();
-    AddSourceX(record, row, keys);
-    groups_.emplace(pathBuf_, row);
+    AddSourceX(record, GroupRow(keys), keys);
 }
 
 TStringList* CSummaryMod::NewDstList() {
@@ -84,6 +122,12 @@ TStringList* CSummaryMod::NewDstList() {
 }
 
 void CSummaryMod::AddSourceX(TStringList* record, TStringList* row, const std::vector<AnsiString>& keys) {
+    std::vector<const AnsiString*> pointers(keys.size());
+    for (size_t n = 0; n < keys.size(); ++n) pointers[n] = &keys[n];
+    AddToRow(record, row, pointers.data(), pointers.size());
+}
+
+void CSummaryMod::AddToRow(TStringList* record, TStringList* row, const AnsiString* const* keys, size_t keyCount) {
     while (row->Count() <= ColCount) row->Add(AnsiString());
     if (!Caps) return;
     auto* values = static_cast<CSumValList*>(row->Objects(ColCount));
@@ -101,14 +145,24 @@ void CSummaryMod::AddSourceX(TStringList* record, TStringList* row, const std::v
     if (!record) return;
     values->SrcList.Add(record);
     size_t viewpoint = 0;
+    // Aggregates of one source column read its number once.
+    int parsedIndex = -1;
+    CSumVal::TParsed parsed;
     for (int i = 0; i < Caps->Count(); ++i) {
         CCapInfo* cap = Caps->Get(i);
         const size_t keyIndex = cap->Viewpoint ? viewpoint++ : 0;
         if (cap->SrcIndex < 0 || cap->SrcIndex >= record->Count()) continue;
         if (cap->Viewpoint) {
-            if (row->Strings(cap->DstIndex).IsEmpty() && keyIndex < keys.size()) row->Put(cap->DstIndex, keys[keyIndex]);
+            if (row->Strings(cap->DstIndex).IsEmpty() && keyIndex < keyCount) row->Put(cap->DstIndex, *keys[keyIndex]);
         } else if (cap->SumType >= 0 && !(cap->Flags & CCapInfo::FlagSumExtension)) {
-            if (CSumVal* val = values->Get(cap->DstIndex)) val->Add(record->Strings(cap->SrcIndex));
+            if (CSumVal* val = values->Get(cap->DstIndex)) {
+                const AnsiString& cell = record->Strings(cap->SrcIndex);
+                if (parsedIndex != cap->SrcIndex) {
+                    parsed = CSumVal::Parse(cell);
+                    parsedIndex = cap->SrcIndex;
+                }
+                val->Add(cell, parsed);
+            }
         }
     }
 }

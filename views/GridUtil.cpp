@@ -255,6 +255,41 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
     Grid->SetSelection(sel);
 }
 
+void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {
+    if (!Rows || Rows != rows_) return;
+    auto* captions = reinterpret_cast<CCapInfoList*>(Grid->Tag);
+    if (!captions) return;
+    const int firstCol = FirstDataCol(), firstRow = FirstDataRow();
+    const int count = Rows->GetCount();
+    if (count == 0) return;
+    auto topLeft = Grid->OnTopLeftChanged;
+    Grid->OnTopLeftChanged = nullptr;
+    if (!Exchanged) {
+        // A fill without rows kept one hidden data row; it becomes the first row.
+        const int oldEnd = Grid->RowHeights(firstRow) < 0 ? firstRow : Grid->RowCount();
+        const int end = std::max(oldEnd, firstRow + std::min(count, MaxRows));
+        if (end != Grid->RowCount()) Grid->SetRowCount(end);
+        for (int r = Replaced ? firstRow : oldEnd; r < end; ++r) {
+            Grid->SetObjects(firstCol, r, TagObj(UnloadedRow));
+            if (r >= oldEnd) Grid->SetRowHeights(r, Grid->DefaultRowHeight());
+        }
+    } else {
+        const int oldEnd = Grid->ColWidths(firstCol) < 0 ? firstCol : Grid->ColCount();
+        const int end = std::max(oldEnd, firstCol + std::min(count, MaxCols));
+        if (end != Grid->ColCount()) Grid->SetColCount(end);
+        int width = Grid->DefaultColWidth();
+        if (firstCol + 1 < oldEnd) width = Grid->ColWidths(firstCol + 1);
+        for (int c = Replaced ? firstCol : oldEnd; c < end; ++c) {
+            Grid->SetObjects(c, firstRow, TagObj(UnloadedRow));
+            if (c >= oldEnd) Grid->SetColWidths(c, width);
+        }
+    }
+    Grid->OnTopLeftChanged = topLeft;
+    int top = Grid->TopRow(), fixed = Grid->FixedTopRow();
+    PageVisible(captions, Rows, top, fixed);
+    Grid->Invalidate();
+}
+
 void CGridUtil::ClearGrid(TStringGridEx* Grid) {
     auto topLeft = Grid->OnTopLeftChanged;
     Grid->OnTopLeftChanged = nullptr;

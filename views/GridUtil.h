@@ -32,6 +32,11 @@ public:
 
     // Lays the captions and rows into Grid; the grid's Tag takes the caption list. Rows stay unloaded.
     void SetListViewData(TGcfType ViewType, CCapInfoList* Captions, CStringsList* Rows);
+    // Shows the rows of a fill that grew meanwhile (a fetch still running): the grid's data rows (exchanged:
+    // columns) follow Rows' count within MaxRows (MaxCols), new ones unloaded. Replaced: rows already
+    // shown may hold other records now (a ring overwrote them), so every row is unloaded again. The
+    // visible rows are written at once. Rows must be the rows of the last fill.
+    void GrowRows(CStringsList* Rows, bool Replaced);
     // Empties a grid to one heading row and one hidden data row.
     static void ClearGrid(TStringGridEx* Grid);
     // The texts of grid row GridRow (exchanged: grid column) into Out, repeats of grouping columns blanked

@@ -1,4 +1,4 @@
-// The record-id list of a result: the keys of the rows taken so far in a packed in-memory tree.
+// The record-id list of a result: the keys of the rows taken so far.
 #include "views/ListViewRecids.h"
 
 #include "folders/columns/CapInfo.h"
@@ -25,19 +25,26 @@ void CListViewRecids::SetCaps(const CCapInfoList* Captions) {
 int CListViewRecids::AddRec(const TStringList* Row) {
     if (LvRecidsNoCheck) return 0;
     if (!Row) return -1;
-    AnsiString key;
+    static const AnsiString kNone;
+    constexpr size_t kInline = 8;
+    const AnsiString* inlineIds[kInline];
+    std::vector<const AnsiString*> moreIds;
+    const AnsiString** ids = inlineIds;
+    if (RecIdColumns.size() > kInline) {
+        moreIds.resize(RecIdColumns.size());
+        ids = moreIds.data();
+    }
     for (size_t k = 0; k < RecIdColumns.size(); ++k) {
         const int col = RecIdColumns[k];
-        AnsiString id = col < Row->Count() ? (*Row)[col] : AnsiString();
+        const AnsiString& id = col < Row->Count() ? (*Row)[col] : kNone;
         if (id.IsEmpty()) return 0;
-        if (k > 0) key += ":";
-        key += id;
+        ids[k] = &id;
     }
-    return RecIdTree.Add(key, nullptr);
+    return keys_.Add(ids, static_cast<int>(RecIdColumns.size())) ? 0 : -1;
 }
 
 void CListViewRecids::Clear() {
     RecIdColumns.clear();
     TStringList::Clear();
-    RecIdTree.Clear();
+    keys_.Clear();
 }

@@ -1,13 +1,13 @@
 // CListViewRecids: which records a result already shows, so that a row fetched twice (the same record
-// found by two folders, or by a continued fetch) is taken once. The key of a row is the text of its
-// record-id cells ("__REC__ID__", one per table of the result) joined by ":". It is the registry the
-// listing worker asks for every fetched row.
+// found by two folders, or by a continued fetch) is taken once. The key of a row is its record-id cells
+// ("__REC__ID__", one per table of the result), kept as numbers where they are the engine's id texts
+// (CRecIdKeySet). It is the registry the listing worker asks for every fetched row.
 #pragma once
 #include <vector>
 
 #include "folders/workers/ListPorts.h"
-#include "query/containers/Bltree.h"
 #include "rtl/StringList.h"
+#include "views/RecIdKeySet.h"
 
 class CCapInfoList;
 
@@ -29,6 +29,11 @@ public:
     // Forgets the columns and every key.
     void Clear() override;
 
+    // The number of keys taken.
+    int KeyCount() const { return keys_.Count(); }
+
     std::vector<int> RecIdColumns;
-    TBltreeZ RecIdTree;
+
+private:
+    CRecIdKeySet keys_;
 };

@@ -7,6 +7,7 @@
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
+#include "app/search/LiveRows.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"

@@ -21,6 +21,7 @@ class CCapInfo;
 class CCapInfoList;
 class CDbFolder;
 class CGridUtil;
+class CLiveRows;
 class CListViewRecids;
 class CRuleFolder;
 class CTopRuleFolder;
@@ -265,6 +266,10 @@ public:
     int GridFixedRow = 0;
     // The node selected before the current selection change; only compared, never read (it may be gone).
     TTreeNode* ChangingNode = nullptr;
+    // The rows a running fetch shows meanwhile (app/search/MainFormLive.cpp), and when the last search
+    // first showed rows: milliseconds from the folder click, -1 when it showed none before its end.
+    std::unique_ptr<CLiveRows> LiveRows;
+    int FirstPageMs = -1;
 
     // ---- The search road (app/search/MainFormSearch.cpp)
     // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
@@ -300,6 +305,15 @@ public:
     void BindResultViews();
     void BindMainGrid();
     std::vector<int> CoolBandWidths; // the cool bar's band widths, kept for the settings file
+
+    // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
+    // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the
+    // grid, later ones add the new rows; taken is the count to show, startTick the search's start.
+    void ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick);
+    // The fetch ended: the grid is about to show the final result, the live rows are forgotten.
+    void EndLiveRows();
+
+    // ---- The result views (app/search/MainFormView.cpp)
     void TabControl1Change();
     void SetListViewData();
     void RemakeListView();

@@ -64,6 +64,8 @@ bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
 }
 
 void CListFetch::FetchRest(CListSource* source, const std::function<void()>& listEnd) {
+    const bool live = ShowRows && !CommandMode;
+    if (live) ShowRows(HitCount);
     while (!FetchRound(source, listEnd)) {
     }
 }
@@ -83,7 +85,9 @@ bool CListFetch::FetchRound(CListSource* source, const std::function<void()>& li
     worker->RowLimit = RowLimit;
     Dialog->FinalCount = -1;
     Dialog->SetThread(worker);
+    if (ShowRows && !CommandMode) Dialog->OnShowCount = ShowRows;
     Dialog->ShowModal();
+    Dialog->OnShowCount = nullptr;
     if (Dialog->FinalCount >= 0) HitCount = Dialog->FinalCount;
     Stopped = Dialog->Aborted;
     if (Dialog->ErrorCount > 0) {
@@ -100,6 +104,7 @@ bool CListFetch::FetchRound(CListSource* source, const std::function<void()>& li
         if (listEnd) listEnd();
         return true;
     }
+    if (ShowRows && !CommandMode) ShowRows(HitCount);
     if (!CommandMode && Rows->Count() == HitCount && !Dialog->Aborted) {
         const int answer = QvMessageBox(
             CFormat("検索データが %d を越えました。\r\n検索を続ける場合は今までの検索結果は上書きされます。\r\n続けますか？",

@@ -30,6 +30,10 @@ public:
     bool CommandMode = false;   // no boxes, no worker, no stop at the row limit
     bool ListTab = true;        // the list tab shows: the worker stops at the row limit
     uint32_t GuiPhaseMs = 500;  // how long the GUI thread fetches before the worker takes over
+    // Shows the rows taken so far, with their count, while the fetch goes on (outside command mode): after
+    // the first phase, at every count display of the worker and at the end of each worker round. It runs
+    // on the GUI thread while the worker waits, so the rows hold still meanwhile.
+    std::function<void(int taken)> ShowRows;
 
     // ---- State, read and set by the window.
     int HitCount = 0;              // rows taken into the result, overwritten ones included

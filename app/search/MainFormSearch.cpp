@@ -1,10 +1,12 @@
 // The main window's search road: from a selected folder to a filled result. The rows of the folder are
 // narrowed in memory from the previous result when the folder's search allows it, otherwise listed: first
-// on the GUI thread, then in the listing worker behind its dialog; they are kept within the row limit, fed
-// to the summary, sorted and shown, with the counts and timings in the status bar.
+// on the GUI thread, then in the listing worker behind its dialog (the rows taken so far show meanwhile);
+// they are kept within the row limit, fed to the summary, sorted and shown, with the counts and timings
+// in the status bar.
 #include <memory>
 
 #include "app/main/MainForm.h"
+#include "app/search/FetchInputGate.h"
 #include "app/search/ListFetch.h"
 #include "app/search/ResultSort.h"
 #include "app/tree/TreeGuards.h"
@@ -250,12 +252,19 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
             ownDialog = std::make_unique<TGetListDlg>();
             fetch.Dialog = ownDialog.get();
         }
+        // The captions shown before: the sort keys belong to them (the rows of a running fetch show first).
+        const intptr_t shownCaps = StringGridEx1->Tag;
+        FirstPageMs = -1;
+        fetch.ShowRows = [this, caps, t0](int taken) { ShowLiveRows(caps, taken, t0); };
         if (narrowed) {
             fetch.TakeRows(narrowed.get(), folder->RuleFolder ? folder->RuleFolder->MaxSearch : -1);
             narrowed.reset();
         } else if (fetch.FetchFirst(folder, t2)) {
             folder->ListEnd();
         } else {
+            // While the worker runs the window scrolls the rows shown so far and takes no other input.
+            std::unique_ptr<CFetchInputGate> gate;
+            if (!CommandMode) gate = std::make_unique<CFetchInputGate>(this, StringGridEx1);
             fetch.FetchRest(folder, [folder] { folder->ListEnd(); });
         }
         HitCount = fetch.HitCount;
@@ -268,7 +277,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         const uint32_t t3 = TickCount32();
 
         // 14. Sorting by the list's sort keys.
-        if (reinterpret_cast<CCapInfoList*>(StringGridEx1->Tag) != caps) {
+        if (reinterpret_cast<CCapInfoList*>(shownCaps) != caps) {
             SortKeyClear();
             SortCaps->Clear();
         }
@@ -278,6 +287,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         // 15-16. The views, and the counts and timings.
         RemakeSumSortCaps();
         RemakeListView();
+        EndLiveRows();
         const uint32_t t4 = TickCount32();
         StatusBar1->SetPanelText(
             1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
@@ -286,5 +296,6 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     } else {
         // 17. Nothing to show.
         ClearGrid();
+        EndLiveRows();
     }
 }

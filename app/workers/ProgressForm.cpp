@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHideEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "rtl/Thread.h"
@@ -47,7 +49,8 @@ TProgressForm::TProgressForm(TProgressKind kind, CProgressDialog* dialog) : TFor
     hasCount_ = design.count;
     if (kind == TProgressKind::Reading) width_ = 313;  // the import dialog's own width
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setWindowModality(Qt::ApplicationModal);
+    blocking_ = kind != TProgressKind::GetList;
+    setWindowModality(blocking_ ? Qt::ApplicationModal : Qt::NonModal);
     SetCaption(design.caption);
     Font().SetName("Tahoma");
     Font().SetHeight(-11);
@@ -97,8 +100,33 @@ void TProgressForm::Layout() {
 void TProgressForm::ShowModal() {
     closing_ = false;
     serve_.start();
-    TForm::ShowModal();
+    if (blocking_) {
+        TForm::ShowModal();
+    } else {
+        // Above the window that was active, without blocking it.
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && owner != this) {
+            winId();
+            if (windowHandle() && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        QEventLoop loop;
+        loop_ = &loop;
+        show();
+        if (isVisible()) loop.exec();
+        loop_ = nullptr;
+    }
     serve_.stop();
+}
+
+void TProgressForm::Finish(int result) {
+    closing_ = true;
+    SetModalResult(result);
+    if (!blocking_) hide();
+}
+
+void TProgressForm::hideEvent(QHideEvent* e) {
+    TForm::hideEvent(e);
+    if (loop_) loop_->quit();
 }
 
 void TProgressForm::Close() {
@@ -106,10 +134,7 @@ void TProgressForm::Close() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (isVisible() && dialog_->FormCloseQuery()) {
-                closing_ = true;
-                SetModalResult(mrOk);
-            }
+            if (isVisible() && dialog_->FormCloseQuery()) Finish(mrOk);
         },
         Qt::QueuedConnection);
 }
@@ -187,8 +212,5 @@ void TProgressForm::closeEvent(QCloseEvent* e) {
 
 void TProgressForm::reject() {
     // Escape asks the model as the close box does.
-    if (dialog_->FormCloseQuery()) {
-        closing_ = true;
-        SetModalResult(mrCancel);
-    }
+    if (dialog_->FormCloseQuery()) Finish(mrCancel);
 }

@@ -3,7 +3,12 @@
 // texts, runs the modal loop (serving the worker's synchronised calls meanwhile) and hands the user's
 // actions back: showing, the close request, the button and painting. InstallProgressWindows makes every
 // progress dialog of the process get one.
+//
+// The record listing's window blocks no other window: it stays above the window active when it shows,
+// and the search road that shows it lets that window take nothing but the scrolling of its result grid
+// (FetchInputGate.h), so that the rows fetched so far can be looked through. Every other kind is modal.
 #pragma once
+#include <QEventLoop>
 #include <QTimer>
 
 #include "folders/workers/ProgressView.h"
@@ -44,10 +49,13 @@ protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void reject() override;
 
 private:
     void Layout();
+    // Ends a granted close: the modal loop through the modal result, the listing's own loop by hiding.
+    void Finish(int result);
 
     CProgressDialog* dialog_;
     QTimer serve_;        // serves the worker's synchronised calls while the window is modal
@@ -55,6 +63,8 @@ private:
     bool hasCount_ = false;
     int width_ = 266;       // the client width of the kind
     bool closing_ = false;  // a close granted by the model is under way
+    bool blocking_ = true;  // blocks the other windows while shown (every kind but the record listing)
+    QEventLoop* loop_ = nullptr;  // the running loop of a window that is not modal
 };
 
 // Makes every progress dialog of the process (outside batch mode) get a TProgressForm.

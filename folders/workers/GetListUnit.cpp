@@ -126,6 +126,7 @@ void TGetListDlg::ShowCount() {
     if (!current_) return;
     SetText(TProgressItem::Count, CommaNumStr(current_->Count));
     SetText(TProgressItem::Elapsed, CommaNumStr(static_cast<int>(TickCount32() - StartTick)));
+    if (OnShowCount) OnShowCount(current_->Count);
 }
 
 void TGetListDlg::ThreadDone() {

@@ -7,6 +7,7 @@
 // end). While the dialog is shown only the worker touches the rows, the registry and the summary.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "folders/workers/ListPorts.h"
@@ -105,6 +106,9 @@ public:
     int LastCode = 0;         // the worker's LastCode at its end
     bool FollowCursor = true; // place the button under the mouse
     bool ShowExtra = false;   // show the extra figures (a debugging setting)
+    // List mode: after each count display, with the worker's count; the worker waits meanwhile, so the
+    // rows, the registry and the summary hold still.
+    std::function<void(int count)> OnShowCount;
     int ErrorCount = 0;       // exceptions the worker caught
     AnsiString ErrorText;     // the last one's message
     uint32_t StartTick = 0;   // when the dialog was shown

@@ -1,5 +1,6 @@
 // CRecSelect: fetching result rows, each combination of records once across the AND-lists; updates and
 // deletes by condition; the distinct-value enumeration.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -18,8 +19,10 @@ bool CRecSelect::DeliveredEarlier(int branch) {
 }
 
 void CRecSelect::MakeResult(TStringList* row) {
-    const int n = columns_->ResultCount < 0 ? columns_->Count() : columns_->ResultCount;
-    for (int i = 0; i < n && i < columns_->Count(); ++i) {
+    const int n = std::min(columns_->ResultCount < 0 ? columns_->Count() : columns_->ResultCount, columns_->Count());
+    // The cells of a row share one block of items; each text is moved in, not copied.
+    row->Reserve(row->Count() + n);
+    for (int i = 0; i < n; ++i) {
         const CColmInfo* c = columns_->Get(i);
         const COxrValue* v =
             c->TableIndex >= 0 && c->TableIndex < tables_->Count() ? tables_->Get(c->TableIndex)->Values.Get(c->ColmIndex) : nullptr;

@@ -1,22 +1,36 @@
 // Typed column values: reading, display, comparison and keyword lists.
 #include "recfile/values/OxrValue.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "recfile/values/CommaText.h"
 #include "recfile/values/KeywordCmp.h"
 #include "recfile/values/LikeCmp.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/values/OxrRealForm.h"
-#include "rtl/CFormat.h"
 #include "rtl/CScan.h"
 #include "rtl/CodePage.h"
 #include "rtl/StringList.h"
 
 namespace {
 const char ErrorText[] = "#ERROR#";
+
+// The text of v as printf's "%d", "%u" or "%lg" writes it (to_chars in general form with 6 significant
+// digits follows "%g" exactly, in the "C" locale).
+template <class Number>
+AnsiString NumberText(Number v) {
+    char text[32];
+    std::to_chars_result r;
+    if constexpr (std::is_floating_point_v<Number>)
+        r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+    else
+        r = std::to_chars(text, text + sizeof text, v);
+    return AnsiString(text, static_cast<int>(r.ptr - text));
+}
 constexpr uint32_t ErrorMarker32 = 0xFFFFFFFFu;
 
 // The int key form flips the sign bit so that negative numbers sort before positive ones.
@@ -117,14 +131,16 @@ AnsiString COxrValue::ToDisp() const {
     if (IsNumeric() && HoldsErrorMarker()) return AnsiString();
     if (hasDisp_) return disp_;
     switch (type_) {
-    case OxrTypeInt: return CFormat("%d", GetInt());
-    case OxrTypeUnsigned: return CFormat("%u", GetUnsigned());
+    // Numbers are written straight into the result, without the parse of a format text: a fetch formats
+    // every number of every row.
+    case OxrTypeInt: return NumberText(GetInt());
+    case OxrTypeUnsigned: return NumberText(GetUnsigned());
     case OxrTypeString:
     case OxrTypeKeyword: return AnsiString(Text());
     case OxrTypeReal: {
         static const unsigned char zeros[RealSize] = {};
         if (size_ != RealSize || std::memcmp(Data(), zeros, RealSize) == 0) return AnsiString();
-        return CFormat("%lg", RealFromKey(Data()));
+        return NumberText(RealFromKey(Data()));
     }
     default: return AnsiString(ErrorText);
     }

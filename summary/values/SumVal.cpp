@@ -48,6 +48,29 @@ CSumVal::CSumVal(CCapInfo* cap) : Cap(cap) {
 
 CSumVal::~CSumVal() = default;
 
+CSumVal::TParsed CSumVal::Parse(const AnsiString& value) {
+    TParsed parsed;
+    // A plain whole number of up to 15 digits (the common cell) is read here, exactly as the general
+    // reading would read it; anything else goes through the general reading.
+    const char* p = value.c_str();
+    const char* end = p + value.Length();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    if (p < end && end - p <= 15) {
+        long long v = 0;
+        const char* q = p;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q) v = v * 10 + (*q - '0');
+        if (q == end) {
+            parsed.number = true;
+            parsed.value = static_cast<double>(negative ? -v : v);
+            if (negative && v == 0) parsed.value = -0.0;
+            return parsed;
+        }
+    }
+    parsed.number = CCapInfo::Str2Double(&parsed.value, value);
+    return parsed;
+}
+
 int CSumVal::Add(const AnsiString& value) {
     try {
         return Add_g(value);
@@ -57,7 +80,18 @@ int CSumVal::Add(const AnsiString& value) {
     }
 }
 
-int CSumVal::Add_g(const AnsiString& value) {
+int CSumVal::Add(const AnsiString& value, const TParsed& parsed) {
+    try {
+        return Add_g(value, parsed);
+    } catch (const EOverflow&) {
+        ReportSumOverflow("CSumVal::Add");
+        return Count;
+    }
+}
+
+int CSumVal::Add_g(const AnsiString& value) { return Add_g(value, Num ? Parse(value) : TParsed()); }
+
+int CSumVal::Add_g(const AnsiString& value, const TParsed& parsed) {
     ++Count;
     if (Distinct) {
         if (Cp932KeepsRoundTrip(value.data(), value.Length()))
@@ -65,8 +99,8 @@ int CSumVal::Add_g(const AnsiString& value) {
         else
             Distinct->Insert(Cp932RoundTrip(value).str());
     }
-    double x = 0;
-    if (Num && CCapInfo::Str2Double(&x, value)) {
+    const double x = parsed.value;
+    if (Num && parsed.number) {
         const bool first = Num->Count == 0;
         ++Num->Count;
         if (first) {

@@ -48,11 +48,22 @@ public:
     CSumVal(const CSumVal&) = delete;
     CSumVal& operator=(const CSumVal&) = delete;
 
+    // A cell value read as a number once for every accumulator of its column.
+    struct TParsed {
+        bool number = false;
+        double value = 0;
+    };
+    // The number in value, as the numeric part reads it (CCapInfo::Str2Double).
+    static TParsed Parse(const AnsiString& value);
+
     // Adds one cell value and returns the new count. An arithmetic overflow is reported in a message box
     // titled "EOverflow"; the value then counts but the steps from the failing one on are skipped.
     int Add(const AnsiString& value);
+    // The same for a value read already: parsed must be Parse(value).
+    int Add(const AnsiString& value, const TParsed& parsed);
     // The accumulation itself; EOverflow passes to the caller.
     int Add_g(const AnsiString& value);
+    int Add_g(const AnsiString& value, const TParsed& parsed);
     // Merges other's values into this accumulator (nothing when other is empty or merged itself); returns
     // the new count.
     int Add(const CSumVal* other);

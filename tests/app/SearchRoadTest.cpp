@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <set>
 
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/tree/Tv1NodeList.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "vcl/controls/Label.h"
 #include "folders/base/StringsList.h"
@@ -22,6 +25,7 @@
 #include "tests/QtTestSupport.h"
 #include "tests/query/DbHandleTestUtil.h"
 #include "vcl/QtText.h"
+#include "vcl/controls/ActionList.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/StringGridEx.h"
@@ -225,4 +229,65 @@ TEST_F(SearchWindow, ANodeWithoutColumnsClearsTheResult) {
     EXPECT_EQ(window->ResultList->Count(), 0);
     EXPECT_EQ(window->HitCount, 0);
     EXPECT_EQ(window->StringGridEx1->RowCount(), 2);  // one heading row and the hidden empty row
+}
+
+// A listing that goes on in the worker shows the rows it has before it ends: at the question at the row
+// limit the grid holds every row taken so far, the count in the status bar, scrolling the grid loads the
+// rows scrolled to, and the rest of the window takes no input (a key on the tree selects nothing).
+namespace {
+struct LiveView {
+    TFormMain* window = nullptr;
+    TTreeNode* selected = nullptr;
+    int gridRows = -1, firstPageMs = -1, topBefore = -1, topAfter = -1;
+    std::string status, topCell, question;
+};
+LiveView* g_live = nullptr;
+
+int AnswerAtLimit(const AnsiString& text, const AnsiString& caption, int) {
+    LiveView& live = *g_live;
+    live.question = caption.str();
+    TStringGridEx* grid = live.window->StringGridEx1;
+    live.gridRows = grid->RowCount() - grid->FixedRows();
+    live.firstPageMs = live.window->FirstPageMs;
+    live.status = live.window->StatusBar1->PanelText(1).str();
+    live.topBefore = grid->TopRow();
+    QWheelEvent wheel(QPointF(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120 * 3),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &wheel);
+    QApplication::processEvents();
+    live.topAfter = grid->TopRow();
+    live.topCell = grid->Cells(1, grid->TopRow()).str();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(live.window->TreeView1, &down);
+    QApplication::processEvents();
+    live.selected = live.window->TreeView1->Selected();
+    (void)text;
+    return 7;  // no: the listing stops at the limit
+}
+}  // namespace
+
+TEST_F(SearchWindow, TheRowsTakenShowWhileTheListingGoesOn) {
+    Start();
+    window->resize(500, 260);
+    window->SearchMaxCount = 10;
+    QApplication::processEvents();
+    LiveView live;
+    live.window = window.get();
+    g_live = &live;
+    SetMessageBoxHook(&AnswerAtLimit);
+    Click("売上表");
+    SetMessageBoxHook(nullptr);
+    g_live = nullptr;
+
+    EXPECT_EQ(live.question, "継続の確認");
+    EXPECT_EQ(live.gridRows, 10);
+    EXPECT_GE(live.firstPageMs, 0);
+    EXPECT_EQ(live.status.rfind("件数:10", 0), 0u) << live.status;
+    EXPECT_GT(live.topAfter, live.topBefore);
+    EXPECT_FALSE(live.topCell.empty());
+    EXPECT_EQ(live.selected, Node("売上表"));
+    // The final result: the ten rows kept, the listing open for "続き".
+    EXPECT_EQ(window->HitCount, 10);
+    EXPECT_EQ(window->StringGridEx1->RowCount(), 1 + 10);
+    EXPECT_TRUE(window->OpeContinue->Enabled());
 }

@@ -65,3 +65,34 @@ TEST(StringList, TextAndValues) {
     l.SetValue("a", "9");
     EXPECT_EQ(l[0], "a=9");
 }
+
+// Items made after Reserve share one block with items made alone; every edit keeps each text its own, and
+// an emptied list fills its block again.
+TEST(StringList, ReservedItemsBehaveLikeOthers) {
+    TStringList list;
+    list.Reserve(3);
+    list.Add("a");
+    list.Add(AnsiString(std::string(40, 'b')));
+    list.AddObject("c", &list);
+    list.Add("d");  // past the block
+    list.Insert(1, "e");
+    list.Delete(0);
+    list.Move(0, 3);
+    EXPECT_EQ(list.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
+    EXPECT_EQ(list.Objects(1), &list);
+
+    TStringList copy(list);
+    list.Put(0, "x");
+    EXPECT_EQ(copy.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
+    for (int round = 0; round < 3; ++round) {
+        copy.Clear();
+        copy.Reserve(2);
+        copy.Add("p");
+        copy.Add("q");
+        copy.Add("r");
+        EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r"));
+    }
+    copy.Reserve(10);  // a list with items keeps its block
+    copy.Add("s");
+    EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r,s"));
+}

@@ -322,3 +322,18 @@ TEST(SumVal, DumpsKeepCountsExtremesAndTexts) {
     EXPECT_EQ(back.Num->Min, 2);
     EXPECT_EQ(back.Num->Sum, 0);
 }
+
+// A cell read once for all accumulators of its column reads as the general reading does.
+TEST(SumVal, ParseReadsAsTheGeneralReading) {
+    for (const char* text : {"0", "-0", "7", "007", "-42", "123456789012345", "1234567890123456", "-", "", "1,234",
+                             "12.5", "-3.25", "1e3", "￥1,000", "１２", "12円", "abc", " 5", "5 ", "+5", "--5"}) {
+        double general = 0;
+        const bool number = CCapInfo::Str2Double(&general, text);
+        const CSumVal::TParsed parsed = CSumVal::Parse(text);
+        EXPECT_EQ(parsed.number, number) << text;
+        if (number) {
+            EXPECT_EQ(parsed.value, general) << text;
+            EXPECT_EQ(std::signbit(parsed.value), std::signbit(general)) << text;
+        }
+    }
+}

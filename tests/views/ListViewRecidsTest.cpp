@@ -2,6 +2,9 @@
 // takes every row.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "views/ListViewRecids.h"
@@ -49,11 +52,11 @@ TEST(ListViewRecids, TakesEachKeyOnce) {
     // An empty first id: taken every time, nothing remembered.
     EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
     EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
-    EXPECT_EQ(ids.RecIdTree.GetCount(), 3);
+    EXPECT_EQ(ids.KeyCount(), 3);
     // Clear forgets the keys and the columns.
     ids.Clear();
     EXPECT_TRUE(ids.RecIdColumns.empty());
-    EXPECT_EQ(ids.RecIdTree.GetCount(), 0);
+    EXPECT_EQ(ids.KeyCount(), 0);
 }
 
 TEST(ListViewRecids, NoIdColumnTakesTheFirstRowOnlyUnlessChecksAreOff) {
@@ -66,4 +69,32 @@ TEST(ListViewRecids, NoIdColumnTakesTheFirstRowOnlyUnlessChecksAreOff) {
     EXPECT_EQ(Add(ids, {"2"}), 0);
     EXPECT_EQ(Add(ids, {"2"}), 0);
     LvRecidsNoCheck = false;
+}
+
+// Keys are equal exactly when their texts are: the engine's id texts kept as numbers never meet a text of
+// another form, nor one with a file number, nor an id with a leading zero.
+TEST(ListViewRecids, NumberKeysMatchTheirTextsOnly) {
+    Captions one({"売上.__REC__ID__"});
+    CListViewRecids ids;
+    ids.SetCaps(&one.list);
+    const char* distinct[] = {"12", "012", "0", "00", "2_12", "3_12", "12_2", "4294967295", "4294967296", "x12", "12 ",
+                              "_12", "2_", "1:2"};
+    for (const char* id : distinct) EXPECT_EQ(Add(ids, {id}), 0) << id;
+    for (const char* id : distinct) EXPECT_EQ(Add(ids, {id}), -1) << id;
+    EXPECT_EQ(ids.KeyCount(), static_cast<int>(std::size(distinct)));
+
+    // Enough numbers to make the hash set grow several times, each taken once.
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(Add(ids, {std::to_string(i * 7919).c_str()}), i == 0 ? -1 : 0) << i;
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(Add(ids, {std::to_string(i * 7919).c_str()}), -1) << i;
+
+    // Two tables with a mix of number and text ids.
+    Captions two({"売上.__REC__ID__", "得意先.__REC__ID__"});
+    ids.Clear();
+    ids.SetCaps(&two.list);
+    EXPECT_EQ(Add(ids, {"1_5", "7"}), 0);
+    EXPECT_EQ(Add(ids, {"1_5", "07"}), 0);
+    EXPECT_EQ(Add(ids, {"5", "7"}), 0);
+    EXPECT_EQ(Add(ids, {"1_5", "7"}), -1);
+    EXPECT_EQ(Add(ids, {"1_5", "07"}), -1);
+    EXPECT_EQ(ids.KeyCount(), 3);
 }

@@ -1,0 +1,88 @@
+// The keys of record ids taken by a result: numbers in a hash set, other keys as texts.
+#include "views/RecIdKeySet.h"
+
+namespace {
+// Parses the decimal digits [s, end) without a leading zero (a lone "0" excepted) and below 2^32 into v.
+bool Digits(const char* s, const char* end, uint64_t& v) {
+    if (s == end || end - s > 10 || (*s == '0' && end - s > 1)) return false;
+    v = 0;
+    for (; s < end; ++s) {
+        if (*s < '0' || *s > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(*s - '0');
+    }
+    return v <= 0xFFFFFFFFu;
+}
+
+// Fibonacci hashing of the number into a table of 2^bits slots.
+size_t Slot(uint64_t number, size_t mask) { return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+}  // namespace
+
+bool CRecIdKeySet::IdNumber(const AnsiString& text, uint64_t& number) {
+    const char* s = text.c_str();
+    const char* end = s + text.Length();
+    const char* bar = s;
+    while (bar < end && *bar != '_') ++bar;
+    uint64_t id = 0, file = 0;
+    if (bar == end) {
+        if (!Digits(s, end, id)) return false;
+        number = id;
+        return true;
+    }
+    if (!Digits(s, bar, file) || file >= 0x7FFFFFFF || !Digits(bar + 1, end, id)) return false;
+    number = ((file + 1) << 32) | id;
+    return true;
+}
+
+bool CRecIdKeySet::Add(const AnsiString* const* ids, int n) {
+    uint64_t number = 0;
+    if (n == 1 && IdNumber(*ids[0], number)) return AddNumber(number);
+    std::string key;
+    bool numbers = n > 1;
+    for (int k = 0; k < n && numbers; ++k) {
+        if (!IdNumber(*ids[k], number)) {
+            numbers = false;
+            break;
+        }
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    if (numbers) return packed_.insert(std::move(key)).second;
+    key.clear();
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) key += ':';
+        key += ids[k]->str();
+    }
+    return texts_.insert(std::move(key)).second;
+}
+
+bool CRecIdKeySet::AddNumber(uint64_t number) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Slot(number, mask);; i = (i + 1) & mask) {
+        if (slots_[i] == 0) {
+            slots_[i] = number + 1;
+            ++used_;
+            return true;
+        }
+        if (slots_[i] == number + 1) return false;
+    }
+}
+
+void CRecIdKeySet::Grow() {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+    const size_t mask = slots_.size() - 1;
+    for (uint64_t v : old) {
+        if (v == 0) continue;
+        size_t i = Slot(v - 1, mask);
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = v;
+    }
+}
+
+void CRecIdKeySet::Clear() {
+    std::vector<uint64_t>().swap(slots_);
+    used_ = 0;
+    packed_.clear();
+    texts_.clear();
+}
