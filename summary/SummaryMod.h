@@ -30,6 +30,7 @@
 
 class CCapInfo;
 class CRuleFolder;
+class CSumMacro;
 class TObject;
 
 // The caption-change callback of a summary, with the object that changed them.
@@ -126,8 +127,8 @@ public:
     void AdjustSortKey_a(CCapInfoList* keys);
     void AdjustSortKey_b(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps);
     void AdjustSortKey_c(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps, bool totalView);
-    // After sorting: group heads into each group's first row, and the final sort by formula columns.
-    // An overflow is reported like Sort's.
+    // After sorting: group heads into each group's first row; after a new sort the formula columns
+    // (EvalFreeCols) and the final sort by formula columns. An overflow is reported like Sort's.
     void PostSort();
     void PostSort_g();
     // The accumulator at a column position of a row of CurDst; null when there is none.
@@ -290,6 +291,61 @@ public:
     // Whether the caption's source column holds dates, judged on the source records of the first rows in
     // view (false without kept records).
     bool IsDate(const CCapInfo* cap);
+
+    // ---- Formula columns (SummaryModFormula.cpp)
+
+    // Fills the formula columns of CurDst (EvalFreeCols_g); an overflow is reported in a box titled
+    // "EOverflow" and ends the pass, the cells computed so far kept.
+    void EvalFreeCols();
+    // The pass itself: column by column in caption order, row by row, each row's first source record as
+    // the formula's record (while SrcListValid holds). Nothing without a rule folder or captions.
+    void EvalFreeCols_g();
+    // The formula total of cap (total kind 6) evaluated on sumRow alone, with caps as the captions; false
+    // when the formula does not evaluate (text untouched). An overflow is reported in a box titled
+    // "EOverflow" and answers false.
+    bool EvalTotalFormula(CCapInfoList* caps, TStringList* sumRow, CCapInfo* cap, AnsiString& text);
+
+    // ---- Summary functions (SummaryModFuncs.cpp, SummaryModRank.cpp, SummaryModStats.cpp): the answers
+    // of a CSumMacro. Every function answers the empty text for missing arguments, rows or accumulators.
+
+    // The summary function called name, when there is one (handled set): codes 1, 22 and 23 here, the
+    // others through the workers below.
+    AnsiString SmFuncExec(CSumMacro* m, bool& handled, const AnsiString& name, TStringList* args);
+    // The value of a bare name: a cross column's viewpoint value, the current row's value of a summary
+    // column, or what the rule folder answers (the source record's cell, a folder variable).
+    AnsiString SmGetColmValue(CSumMacro* m, const AnsiString& name);
+    // Index in m's captions of the caption name means, or -1; cached per context and computed column.
+    int SmGetColmIndex(CSumMacro* m, const AnsiString& name);
+    // The uncached resolution for the sequence number seq.
+    static int SmGetColmIndex_a(CSumMacro* m, const AnsiString& name, int seq);
+    // Ranks the accumulators at column position pos of CurDst in descending order of value, once.
+    void Ranking(int pos);
+    // Running total (mode 0), share (1) and running share (2), in percent, over the range of rows.
+    AnsiString QvFuncAccSumComm(CSumMacro* m, TStringList* args, int mode);
+    // Group count (0), sum (1), average (2), maximum (3), minimum (4) and rank (5) over the range.
+    AnsiString QvFuncSumComm(CSumMacro* m, TStringList* args, int mode);
+    // Population variance (1) and standard deviation (2) over the range.
+    AnsiString QvFuncVariComm(CSumMacro* m, TStringList* args, int mode);
+    // Correlation coefficient (0) and regression slope (1) of a column over the range.
+    AnsiString QvFuncCoefficient(CSumMacro* m, TStringList* args, int mode);
+    AnsiString QvFuncMaxCount(CSumMacro* m, TStringList* args);
+    AnsiString QvFuncSumRank(CSumMacro* m, TStringList* args);
+    AnsiString QvFuncLastSumRank(CSumMacro* m, TStringList* args);
+    AnsiString QvFuncSumRate(CSumMacro* m, TStringList* args) { return QvFuncAccSumComm(m, args, 1); }
+    AnsiString QvFuncAccSumRate(CSumMacro* m, TStringList* args) { return QvFuncAccSumComm(m, args, 2); }
+    AnsiString QvFuncAccumulateSum(CSumMacro* m, TStringList* args) { return QvFuncAccSumComm(m, args, 0); }
+    AnsiString QvFuncKensuu(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 0); }
+    AnsiString QvFuncSum(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 1); }
+    AnsiString QvFuncAve(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 2); }
+    AnsiString QvFuncPartMax(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 3); }
+    AnsiString QvFuncPartMin(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 4); }
+    AnsiString QvFuncPartRank(CSumMacro* m, TStringList* args) { return QvFuncSumComm(m, args, 5); }
+    AnsiString QvFuncVariance(CSumMacro* m, TStringList* args) { return QvFuncVariComm(m, args, 1); }
+    AnsiString QvFuncStdDeviation(CSumMacro* m, TStringList* args) { return QvFuncVariComm(m, args, 2); }
+    AnsiString QvFuncCorrelation(CSumMacro* m, TStringList* args) { return QvFuncCoefficient(m, args, 0); }
+    AnsiString QvFuncRegression(CSumMacro* m, TStringList* args) { return QvFuncCoefficient(m, args, 1); }
+    AnsiString QvFuncSumCount(CSumMacro* m, TStringList* args);
+    AnsiString QvFuncMaxSumCount(CSumMacro* m, TStringList* args);
 
     // ---- Accessors
     CCapInfoList* GetAllCaps() const { return AllCaps; }

@@ -154,6 +154,7 @@ int CSummaryMod::MakeCrossDst() {
         flat.CapsSumRef = nullptr;
         try {
             flat.RecalcSum();
+            flat.EvalFreeCols();
         } catch (...) {
             flat.MoveSumValListList(&CrossValueLists);
             throw;

@@ -94,6 +94,7 @@ int CSummaryMod::MakeDrillDst(CCapInfoList* caps, CStringsList* rows) {
     Caps = &DrillCaps;
     ColCount = DrillCaps.Count();
     RecalcSumHir(0, 0, DrillDst.Count());
+    EvalFreeCols();
     CurDst = savedDst;
     Caps = savedCaps;
     ColCount = savedColCount;

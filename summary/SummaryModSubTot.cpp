@@ -163,9 +163,17 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
         if (cap->Viewpoint) continue;
         const int pos = cap->DstIndex;
         CSumVal* val = sumValues->Get(pos);
-        if (!val || (cap->Flags2 & CCapInfo::Flag2TotalMask) == CCapInfo::Flag2TotalFormula) continue;
         AnsiString text;
-        if (!val->GetString(cap, text)) continue;
+        if ((cap->Flags2 & CCapInfo::Flag2TotalMask) == CCapInfo::Flag2TotalFormula) {
+            // A formula total: the formula evaluated on the total row itself.
+            if ((cap->Flags & CCapInfo::FlagSumExtension) && EvalTotalFormula(caps, sumRow, cap, text)) {
+                PutCell(sumRow, pos, text);
+                if (pos >= 0 && pos < sumRow->Count() && !sumRow->Strings(pos).IsEmpty())
+                    sumRow->Put(pos, SumBoldPrefix() + sumRow->Strings(pos));
+            }
+            continue;
+        }
+        if (!val || !val->GetString(cap, text)) continue;
         if ((FlagRatio && !(cap->Flags & CCapInfo::FlagAddOnColumn)) || (FlagRatioOther && sumValues->Ref)) {
             text = AnsiString();
             cap->Flags2 |= kBlankMark;

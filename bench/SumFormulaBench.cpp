@@ -1,0 +1,164 @@
+// Formula columns of a summary. TALVENOR_BENCH_ROWS records (default 1,000,000; region, shop, amount) in
+// 100,000 groups (1,000 regions of 100 shops) summarised by region and shop with the amount summed; the
+// formula pass (EvalFreeCols) fills four formula columns: the rank of the sum over all rows
+// (集計順位), the region's total (部分合計), the region's variance (分散) and the running total down the
+// rows (集計累計). Beside it, on the same 100,000 group sums: SQLite's window functions (RANK() OVER,
+// SUM() OVER (PARTITION BY region), the variance from AVG() OVER of the squares, a running SUM() OVER
+// (ORDER BY region, shop)) over a table of the sums (ANALYZEd), and pandas (groupby transform of sum and
+// var, rank with method "min", cumsum) over a data frame of them (loaded before its clock starts).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchCaps.h"
+#include "BenchUtil.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
+#include "summary/SummaryMod.h"
+
+namespace {
+
+using bench::Caption;
+
+// A table folder without data handle: the formulas run in an interpreter of their own.
+class Folder : public CRuleFolder {
+public:
+    Folder() : CRuleFolder(nullptr) { Type = TypeHeading; }
+    AnsiString GetClassNameW() const override { return "table"; }
+    AnsiString GetTableName(int) const override { return "T"; }
+};
+
+struct Data {
+    CCapInfoList src, caps;
+    Folder folder;
+    std::vector<std::unique_ptr<TStringList>> records;
+    CSummaryMod summary;
+    sqlite3* sql = nullptr;
+    std::string csv = bench::TempName("sumformula", "groups.csv");
+    ~Data() { std::remove(csv.c_str()); }
+};
+
+CCapInfo* Formula(CCapInfoList& caps, const char* heading, const char* formula) {
+    CCapInfo* cap = Caption(caps, "none", heading, 2);
+    cap->DbName = AnsiString("__拡張項目__.") + heading;
+    cap->SumType = 6;
+    cap->Flags |= CCapInfo::FlagSumExtension;
+    cap->Formula = formula;
+    return cap;
+}
+
+// The summary with its formula columns, and the group sums in SQLite and in a UTF-8 CSV file for pandas.
+Data& Shared() {
+    static Data* data = [] {
+        auto* d = new Data;
+        Caption(d->src, "region", "region", 0);
+        Caption(d->src, "shop", "shop", 0);
+        Caption(d->src, "amount", "amount", 1);
+        Caption(d->caps, "region", "地域", 0)->Viewpoint = true;
+        Caption(d->caps, "shop", "店", 0)->Viewpoint = true;
+        Caption(d->caps, "amount", "売上", 1)->SumType = 4;
+        Formula(d->caps, "順位", "集計順位('売上')");
+        Formula(d->caps, "地域計", "部分合計('売上')");
+        Formula(d->caps, "分散", "分散('売上')");
+        Formula(d->caps, "累計", "集計累計('売上')");
+        d->summary.SetRuleFolder(&d->folder, UnicodeString());
+        d->summary.Reset(nullptr, &d->caps, &d->src);
+        std::mt19937 random(5);
+        const int rows = bench::Rows();
+        d->records.reserve(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            auto record = std::make_unique<TStringList>();
+            record->Add(CFormat("r%04d", static_cast<int>(random() % 1000)));
+            record->Add(CFormat("s%03d", static_cast<int>(random() % 100)));
+            record->Add(AnsiString(static_cast<int>(random() % 100000)));
+            d->summary.AddSource(record.get());
+            d->records.push_back(std::move(record));
+        }
+        d->summary.Sort();
+        d->summary.PostSort();
+
+        sqlite3_open(":memory:", &d->sql);
+        sqlite3_exec(d->sql, "CREATE TABLE g(region TEXT, shop TEXT, s INTEGER); BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(d->sql, "INSERT INTO g VALUES(?, ?, ?)", -1, &insert, nullptr);
+        FILE* csv = std::fopen(d->csv.c_str(), "w");
+        std::fputs("region,shop,s\n", csv);
+        CStringsList* rowsOf = d->summary.CurDst;
+        for (int r = 0; r < rowsOf->Count(); ++r) {
+            const TStringList* row = rowsOf->Get(r);
+            const AnsiString region = row->Strings(0), shop = row->Strings(1);
+            const long long s = std::stoll(row->Strings(2).str());
+            sqlite3_bind_text(insert, 1, region.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, shop.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 3, s);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            std::fprintf(csv, "%s,%s,%lld\n", region.c_str(), shop.c_str(), s);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(d->sql, "COMMIT; CREATE INDEX g_rs ON g(region, shop); ANALYZE", nullptr, nullptr, nullptr);
+        std::fclose(csv);
+        return d;
+    }();
+    return *data;
+}
+
+// The formula pass over the built summary; the ranks are made afresh each time, as after a new sort.
+void BM_SummaryFormulaColumns(benchmark::State& state) {
+    Data& data = Shared();
+    CStringsList* rows = data.summary.CurDst;
+    for (auto _ : state) {
+        for (int r = 0; r < rows->Count(); ++r)
+            if (CSumVal* val = data.summary.GetDstSumVal(2, r)) val->Rank = 0;
+        data.summary.EvalFreeCols();
+    }
+    state.counters["groups"] = rows->Count();
+    bench::Report(state, rows->Count(), "groups");
+}
+BENCHMARK(BM_SummaryFormulaColumns)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteWindowFunctions(benchmark::State& state) {
+    Data& data = Shared();
+    const char* sql =
+        "SELECT region, shop, RANK() OVER (ORDER BY s DESC), SUM(s) OVER w, "
+        "AVG(s * s) OVER w - AVG(s) OVER w * AVG(s) OVER w, SUM(s) OVER (ORDER BY region, shop) "
+        "FROM g WINDOW w AS (PARTITION BY region)";
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(data.sql, sql, -1, &query, nullptr);
+    long long rows = 0;
+    for (auto _ : state) {
+        rows = bench::StepAllRows(query);
+        sqlite3_reset(query);
+    }
+    sqlite3_finalize(query);
+    state.counters["groups"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SqliteWindowFunctions)->Unit(benchmark::kMillisecond);
+
+// pandas reports the seconds of its four columns alone; the run's time is that figure.
+void BM_PandasGroupTransforms(benchmark::State& state) {
+    Data& data = Shared();
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys, time, pandas as pd\n"
+        "df = pd.read_csv(sys.argv[1], dtype={'region': str, 'shop': str, 's': 'int64'})\n"
+        "t = time.perf_counter()\n"
+        "g = df.groupby('region')['s']\n"
+        "r = df['s'].rank(method='min', ascending=False)\n"
+        "p = g.transform('sum')\n"
+        "v = g.transform('var', ddof=0)\n"
+        "c = df['s'].cumsum()\n"
+        "print(time.perf_counter() - t, len(r) + len(p) + len(v) + len(c))\" " + data.csv;
+    int rows = 0;
+    for (auto _ : state)
+        if ((rows = bench::RunPythonTimed(state, command)) < 0) return;
+    state.counters["values"] = rows;
+}
+BENCHMARK(BM_PandasGroupTransforms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
