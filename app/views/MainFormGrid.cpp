@@ -93,6 +93,8 @@ void TFormMain::StringGridEx1MouseMove(TShiftState Shift, int X, int Y) {
     if (!Shift.Contains(ssLeft) || DragStartX == -9999) return;
     if (std::abs(DragStartX - X) + std::abs(DragStartY - Y) < 8) return;
     TStringGridEx* g = StringGridEx1;
+    // A press on a column's or row's border sizes it: no drag starts from it.
+    if (g->GridState() == gsColSizing || g->GridState() == gsRowSizing) return;
     const bool rows = DragPending;
     const bool column = DragObject->SourceControl == g;
     if (!rows && !column) return;

@@ -270,7 +270,7 @@ TEST_F(SearchWindow, TabsWhoseViewsAreNotBuiltSaySoInOneLine) {
     for (int tab : {2, 3, 1, 0}) {
         window->TabControl1->SetTabIndex(tab);
         window->TabControl1Change();
-        const bool notBuilt = tab >= 2;
+        const bool notBuilt = tab == 3;  // the chart
         EXPECT_EQ(window->NotBuiltLabel->isVisible(), notBuilt) << tab;
         EXPECT_EQ(window->StringGridEx1->isVisible(), !notBuilt) << tab;
         if (notBuilt) {

@@ -25,7 +25,7 @@
 #include "views/StringGridEx.h"
 
 namespace {
-struct SampleWindow : ::testing::Test {
+struct SampleColumns : ::testing::Test {
     QTemporaryDir dir;
     AnsiString cwd = GetCurrentDir();
     std::unique_ptr<TFormMain> window;
@@ -73,7 +73,7 @@ struct SampleWindow : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(SampleWindow, EveryHeadingAndValueShowsWholeInItsColumn) {
+TEST_F(SampleColumns, EveryHeadingAndValueShowsWholeInItsColumn) {
     for (const char* table : {"得意先", "商品", "売上"}) {
         List(table);
         TStringGridEx* grid = window->StringGridEx1;
