@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "OxRecordSharedTable.h"
 #include "OxRecordTestUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/engine/OxMaint.h"
@@ -39,37 +40,7 @@ int DictRecords(COxRecord& t, int colNo, const std::string& text) {
 }
 
 // A table file shared by processes that wait for each other's file lock as long as it takes.
-class OxRecordConcurrency : public ::testing::Test {
-protected:
-    void SetUp() override {
-        file = dir.File("t.oxr");
-        oxrtest::MakeTable(file).reset();
-        LockIntervalMs = 1;
-        LockRetries = 1000000;
-    }
-    // Runs work(table, c) in each of two processes over the table; both must succeed.
-    void TwoWriters(const std::function<bool(COxRecord&, int)>& work) {
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = fork();
-            ASSERT_GE(children[c], 0);
-            if (children[c] == 0) {
-                SilentPrintErr = true;
-                COxRecord t;
-                t.SetFileName(AnsiString(file));
-                _exit(t.Open() == 0 && work(t, c) ? 0 : 1);
-            }
-        }
-        for (pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-    }
-    oxtest::TempDir dir;
-    oxtest::TunablesGuard guard;
-    std::string file;
-};
+class OxRecordConcurrency : public oxrtest::SharedTable {};
 
 TEST_F(OxRecordConcurrency, TwoProcessesInsertingGetDistinctIdsAndOneDictionaryRecordPerText) {
     const int perProcess = 1500;

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "OxRecordSharedTable.h"
 #include "OxRecordTestUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "rtl/ErrorReport.h"
@@ -96,37 +97,7 @@ void CheckRow(COxRecord& t, uint32_t id, ReaderCounts& n) {
     }
 }
 
-class OxRecordLongReader : public ::testing::Test {
-protected:
-    void SetUp() override {
-        file = dir.File("t.oxr");
-        oxrtest::MakeTable(file).reset();
-        LockIntervalMs = 1;
-        LockRetries = 1000000;
-    }
-    // Runs work(table, c) in each of two processes over the table; both must succeed.
-    void TwoWriters(const std::function<bool(COxRecord&, int)>& work) {
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = fork();
-            ASSERT_GE(children[c], 0);
-            if (children[c] == 0) {
-                SilentPrintErr = true;
-                COxRecord t;
-                t.SetFileName(AnsiString(file));
-                _exit(t.Open() == 0 && work(t, c) ? 0 : 1);
-            }
-        }
-        for (pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-    }
-    oxtest::TempDir dir;
-    oxtest::TunablesGuard guard;
-    std::string file;
-};
+class OxRecordLongReader : public oxrtest::SharedTable {};
 
 TEST_F(OxRecordLongReader, SeesEveryRowThroughEveryIndexWhileTwoProcessesWrite) {
 #if defined(__SANITIZE_THREAD__)
