@@ -9,9 +9,6 @@ bool Visible(const CCapInfo* cap) { return cap->Visible; }
 void SetVisible(CCapInfo* cap, bool visible) { cap->Visible = visible; }
 int Width(const CCapInfo* cap) { return cap->Width; }
 void SetWidth(CCapInfo* cap, int width) { cap->Width = width; }
-CCapInfo* WidthPartner(const CCapInfo* cap) {
-    return cap->Origin && !(cap->Flags & CCapInfo::FlagDerived) ? cap->Origin : nullptr;
-}
 int Align(const CCapInfo* cap) { return cap->Align; }
 bool VerticalHead(const CCapInfo* cap) { return (cap->Flags2 & CCapInfo::Flag2VerticalHead) != 0; }
 bool Ditto(const CCapInfo* cap) { return cap->Ditto; }

@@ -12,9 +12,6 @@ void SetVisible(CCapInfo* cap, bool visible);
 // Width in pixels; negative: measured from the texts at the next fill.
 int Width(const CCapInfo* cap);
 void SetWidth(CCapInfo* cap, int width);
-// The descriptor whose width this one shares: the one it was made from, unless it keeps a width of its
-// own; null when there is none.
-CCapInfo* WidthPartner(const CCapInfo* cap);
 // 0 left, 1 centre, 2 right.
 int Align(const CCapInfo* cap);
 bool VerticalHead(const CCapInfo* cap);
