@@ -73,7 +73,11 @@ void CCsvFile::Close() {
 
 bool CCsvFile::OpenSheet(const AnsiString& path, CSheetReader::Product product) {
     std::unique_ptr<CSheetReader> reader(CSheetReader::Create(product));
-    if (!reader || !reader->Open(Cp932ToUtf16(path))) return false;
+    if (!reader) return false;
+    if (!reader->Open(Cp932ToUtf16(path))) {
+        if (openError_.IsEmpty()) openError_ = Utf16ToCp932(reader->GetLastError());
+        return false;
+    }
     sheet_ = std::move(reader);
     sheetProduct_ = product;
     sheetRow_ = 0;
@@ -83,6 +87,7 @@ bool CCsvFile::OpenSheet(const AnsiString& path, CSheetReader::Product product) 
 bool CCsvFile::Open(const AnsiString& path, const char* mode) {
     Close();
     fileName_ = ExtractFileName(path);
+    openError_ = AnsiString();
     RestartRecords();
     AnsiString ext = ExtractFileExt(path).LowerCase();
     if (ext.Length() > 4) ext = ext.SubString(1, 4);
@@ -95,6 +100,8 @@ bool CCsvFile::Open(const AnsiString& path, const char* mode) {
     if (::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     file_ = std::fopen(os.c_str(), mode);
     RestartText();
+    std::time_t now = std::time(nullptr);
+    localtime_r(&now, &openTime_);
     return file_ != nullptr;
 }
 
@@ -104,6 +111,10 @@ void CCsvFile::RestartRecords() {
     pending_ = 0;
     held_.Clear();
     rowError_ = 0;
+    logLines_.clear();
+    logGroup_ = 0;
+    rejected_.Clear();
+    rejectedCount_ = 0;
 }
 
 void CCsvFile::RestartText() {
@@ -117,6 +128,7 @@ void CCsvFile::RestartText() {
     atEnd_ = false;
     readError_ = false;
     pushCount_ = 0;
+    textLine_ = 0;
 }
 
 void CCsvFile::Rewind() {
@@ -377,12 +389,21 @@ bool CCsvFile::ReadLine_a(TStringList& list) {
     droppedText_ = false;
     if (sheet_) return ReadSheetRow(list);
     if (!file_) return false;
+    if (mode_ == ModeMailLog) return ReadLine_1(list);
+    if (mode_ == ModeAccessLog) return ReadLine_2(list);
     if (sep_ == '\0') AutoJudge();
+    return ReadTextLine(list);
+}
+
+// One record of delimited text with the splitter's separator and quote pairs; false at the end.
+bool CCsvFile::ReadTextLine(TStringList& list) {
     int c;
     do {
         c = get_char();
+        if (c == '\n' || c == '\r') ++textLine_;
     } while (c == '\r' || c == '\n');
     if (c < 0) return false;
+    recordLine_ = textLine_ + 1;
     unget_char(c);
     const int sep = static_cast<unsigned char>(sep_);
     int ended;
@@ -401,6 +422,7 @@ bool CCsvFile::ReadLine_a(TStringList& list) {
             if (length > 0) droppedText_ = true;
         }
     } while (ended == sep);
+    if (ended == '\n' || ended == '\r') ++textLine_;
     return true;
 }
 

@@ -6,10 +6,14 @@
 // kept. The class also holds the system's CSV line writer (XsvText, EscapeText) and the file lister with
 // wildcards in folder steps (GetFiles).
 //
-// Calling order: construct; Open; optionally SetSepChar and SetEncodeType (before the first read) or
-// SetSubName; ReadLine until it returns false, Rewind to start over; destroy.
+// Besides delimited text, two reader modes turn server logs into records of fixed columns
+// (CsvFileLogs.cpp): a sendmail mail log (ModeMailLog) and a web-server access log (ModeAccessLog).
+//
+// Calling order: construct; Open; optionally SetSepChar, SetReadMode and SetEncodeType (before the first
+// read) or SetSubName; ReadLine until it returns false, Rewind to start over; destroy.
 #pragma once
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +32,12 @@ public:
     // Bits of GetRowError: what the record last delivered lost.
     static constexpr int RowFieldCut = 1;       // a field was longer than the limit and was cut
     static constexpr int RowFieldsDropped = 2;  // the line had more than kMaxFields fields
+    // Reader modes: what a record of a text source is.
+    static constexpr int ModeText = 0;       // one line of delimited text
+    static constexpr int ModeMailLog = 1;    // one delivery, rejection or unknown user of a sendmail log
+    static constexpr int ModeAccessLog = 2;  // one request of a web-server access log
+    // Lines passed over that are reported one by one (TakeRejected); later ones are only counted.
+    static constexpr int kMaxRejectReports = 100;
 
     // No source; separator ','; the quote pair of double quotes; blank records skipped; encoding automatic.
     CCsvFile();
@@ -43,6 +53,20 @@ public:
     bool Open(const AnsiString& path, const char* mode);
     // Closes the text file or the workbook.
     void Close();
+    // Why the last Open failed (empty when it succeeded or the reason is unknown), for the user.
+    const AnsiString& GetOpenErrorText() const { return openError_; }
+    // Sets the reader mode (Mode*) of a text source; set after Open, before the first read.
+    void SetReadMode(int mode) { mode_ = mode; }
+    int GetReadMode() const { return mode_; }
+    // The time that mail-log dates take their year from: a month after the month of this time belongs to
+    // the year before. Open sets it to the local time of opening.
+    void SetOpenTime(const std::tm& time) { openTime_ = time; }
+    // Moves the reports of source lines passed over since the last call (an access-log line without its
+    // four leading fields) into texts, one sentence naming the file and the line each, and clears them.
+    void TakeRejected(TStringList& texts);
+    bool HasRejected() const { return rejected_.Count() > 0; }
+    // Lines passed over since opening or rewinding.
+    int GetRejectedCount() const { return rejectedCount_; }
 
     // Appends the fields of the next record to list (the caller passes it empty) and returns true; false at
     // the end of the source. Records whose fields are all empty are passed over at the start and the end;
@@ -115,6 +139,15 @@ private:
     int get_char();
     void unget_char(int c);
     bool ReadSheetRow(TStringList& list);
+    bool ReadTextLine(TStringList& list);
+    void Reject(const char* format, ...);
+    // Log modes (CsvFileLogs.cpp).
+    bool ReadLine_1(TStringList& list);
+    bool ReadLine_2(TStringList& list);
+    bool ReadLogLine(std::string& line);
+    int mlog_read_log(std::vector<AnsiString>& buffer, size_t target);
+    bool mlog_make_data(TStringList& record, const AnsiString& first, const AnsiString& last) const;
+    void mlog_add_date(TStringList& record, const AnsiString& line) const;
     void CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks);
 
     // Source.
@@ -123,6 +156,8 @@ private:
     CSheetReader::Product sheetProduct_ = CSheetReader::ProductExcel;
     int sheetRow_ = 0;
     AnsiString fileName_;
+    AnsiString openError_;
+    int mode_ = ModeText;
 
     // Decoding: raw bytes of the file, their CP932 form when they are converted, and the bytes not yet read.
     int encode_ = -1;
@@ -159,4 +194,13 @@ private:
     int rowError_ = 0;
     int cutColumn_ = 0;  // 1-based column of the first cut field
     int lineFields_ = 0;  // fields of the last record's line, dropped ones included
+    int textLine_ = 0;    // line breaks passed before the next record of a text source
+    int recordLine_ = 0;  // the line (1-based) that the last record of a text source began on
+
+    // Log modes.
+    std::tm openTime_{};
+    std::vector<AnsiString> logLines_;  // buffered sendmail lines, the current transaction at the front
+    size_t logGroup_ = 0;               // lines at the front that form the current transaction
+    TStringList rejected_;              // reports not yet taken
+    int rejectedCount_ = 0;
 };

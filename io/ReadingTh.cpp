@@ -269,7 +269,7 @@ int TReadingTh::NewCsvFile(const AnsiString& path) {
     PrintLog("ファイル %s の処理開始。", path.c_str());
     auto reader = std::make_unique<CCsvFile>();
     if (!reader->Open(path, "rb")) {
-        PrintLog("ファイル %s を開けない。", path.c_str());
+        PrintLog("ファイル %s を開けない。%s", path.c_str(), reader->GetOpenErrorText().c_str());
         return -1;
     }
     char sep = '\0';
@@ -280,6 +280,9 @@ int TReadingTh::NewCsvFile(const AnsiString& path) {
         default: sep = '\0'; break;
     }
     reader->SetSepChar(sep);
+    reader->SetReadMode(Param->Kind == CReadCsvParam::KindSendmail    ? CCsvFile::ModeMailLog
+                        : Param->Kind == CReadCsvParam::KindAccessLog ? CCsvFile::ModeAccessLog
+                                                                      : CCsvFile::ModeText);
     reader->SetEncodeType(Param->EncodeType);
     Param->CsvFile = std::move(reader);
     return 0;
@@ -539,7 +542,9 @@ bool TReadingTh::ExeCsv() {
         previous.Assign(SrcRow);
         SrcRow.Clear();
         if (!AllRows) {
-            if (!reader->ReadLine(SrcRow)) break;
+            const bool got = reader->ReadLine(SrcRow);
+            ReportRejected(*reader);
+            if (!got) break;
         } else if (RowCounter < AllRows->Count()) {
             SrcRow.Assign(*AllRows->Get(RowCounter));
         } else if (RowCounter >= RepeatMax && Param->ReadCount < 0) {
@@ -644,6 +649,22 @@ void TReadingTh::ShowError() {
     // An unattended run (batch mode, or errors quiet before it began) only logs: a box would wait forever.
     const bool quiet = InRun ? QuietBefore : SilentPrintErr.load();
     if (!CommandMode && !quiet) QvMessageBox(ErrorText, "エラー", MB_OK);
+}
+
+void TReadingTh::ReportRejected(CCsvFile& reader) {
+    if (!reader.HasRejected()) return;
+    TStringList texts;
+    reader.TakeRejected(texts);
+    for (int i = 0; i < texts.Count(); ++i) {
+        RejectLine = texts[i];
+        Synchronize([this] { ShowRejected(); });
+    }
+}
+
+void TReadingTh::ShowRejected() {
+    if (CQvLog* log = InstalledOperationLog())
+        log->Print(CQvLog::CategoryError, TableName.c_str(), kOperationWord, "%s", RejectLine.c_str());
+    AppendMemo(LogMemo, RejectLine);
 }
 
 void TReadingTh::ShowCount() {

@@ -89,6 +89,10 @@ public:
     void ShowLog();
     void ShowError();
     void ShowCount();
+    // Writes the reader's reports of source lines it passed over to the operation log (category "エラー")
+    // and the log memo, without a box: a damaged log may hold thousands. The run goes on.
+    void ReportRejected(CCsvFile& reader);
+    void ShowRejected();
 
     // ---- The row iterator (CCsvListSource).
     bool ListStart() override;
@@ -118,6 +122,7 @@ public:
     // ---- What the owner sets and reads.
     std::atomic<int> ProcessedCount{0};
     AnsiString LogLine;
+    AnsiString RejectLine;  // the report ShowRejected writes
     std::unique_ptr<CDbHandle> DbHandle;  // a clone of the target's handle
     CRecFileList* RecFileList = nullptr;  // the record files of DbHandle (or of the bulk load); not owned
     AnsiString TgtColText;                // the mapped target columns, joined by ","

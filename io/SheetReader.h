@@ -34,6 +34,8 @@ public:
     // Makes a sheet the active one; false when there is no such sheet.
     virtual bool SetActiveSheet(const UnicodeString& name) = 0;
     virtual bool SetActiveSheet(int index) = 0;
+    // The message of the last failure (empty when none is known), for the user.
+    virtual UnicodeString GetLastError() { return UnicodeString(); }
 
     // Registers (or, with null, removes) a product's factory and forgets what was asked of it before. The
     // factory must stay valid while it is registered.
