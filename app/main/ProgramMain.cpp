@@ -16,6 +16,7 @@
 #include "app/search/ListFetch.h"
 #include "folders/workers/GetListUnit.h"
 #include "io/DbCsvImportRun.h"
+#include "io/SheetReaders.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
 
@@ -31,6 +32,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         InstallErrorReporting();
         InstallProgressWindows();
         InstallDbCsvImport();
+        InstallSheetReaders();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
