@@ -1,38 +1,12 @@
-// The Excel product's workbook reader over CSheetBook.
+// The Excel product's workbook reader: the saved active sheet first, any sheet by name or index.
 #include "io/QvExcel.h"
 
 #include "rtl/CodePage.h"
 
 bool CQvExcel::Open(const UnicodeString& path) {
-    Close();
-    path_ = path;
-    if (path.empty()) {
-        lastError_ = u"ファイル名がありません。";
-        return false;
-    }
-    if (!book_.Load(Utf16ToUtf8(path))) {
-        lastError_ = Cp932ToUtf16(book_.GetError());
-        return false;
-    }
-    sheet_ = book_.ActiveSheet();
-    Measure();
-    opened_ = true;
+    if (!LoadBook(path)) return false;
+    Measure(book_.ActiveSheet());
     return true;
-}
-
-void CQvExcel::Close() {
-    opened_ = false;
-    colCount_ = rowCount_ = -1;
-}
-
-void CQvExcel::Measure() {
-    CSheetBook::Area area = book_.UsedArea(sheet_);
-    rowCount_ = area.lastRow < 0 ? 0 : area.Rows();
-    colCount_ = area.lastRow < 0 ? 0 : area.Cols();
-}
-
-bool CQvExcel::GetRow(int index, TStringList& row) {
-    return opened_ && book_.GetRow(sheet_, index, row);
 }
 
 int CQvExcel::GetSheetCount() { return opened_ ? book_.SheetCount() : 0; }
@@ -57,7 +31,6 @@ bool CQvExcel::SetActiveSheet(int index) {
         lastError_ = u"指定のシートがありません。";
         return false;
     }
-    sheet_ = index;
-    Measure();
+    Measure(index);
     return true;
 }

@@ -1,39 +1,13 @@
-// The Calc product's workbook reader over CSheetBook.
+// The Calc product's workbook reader: the first sheet, and the file URL of a path.
 #include "io/QvOOCalc.h"
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 
 bool CQvOOCalc::Open(const UnicodeString& path) {
-    Close();
-    path_ = path;
-    if (path.empty()) {
-        lastError_ = u"ファイル名がありません。";
-        return false;
-    }
-    if (!book_.Load(Utf16ToUtf8(path))) {
-        lastError_ = Cp932ToUtf16(book_.GetError());
-        return false;
-    }
-    CSheetBook::Area area = book_.UsedArea(0);
-    startCol_ = area.firstCol;
-    startRow_ = area.firstRow;
-    endCol_ = area.lastCol;
-    endRow_ = area.lastRow;
-    colCount_ = endRow_ < 0 ? 0 : endCol_ - startCol_ + 1;
-    rowCount_ = endRow_ < 0 ? 0 : endRow_ - startRow_ + 1;
-    opened_ = true;
+    if (!LoadBook(path)) return false;
+    Measure(0);
     return true;
-}
-
-void CQvOOCalc::Close() {
-    opened_ = false;
-    colCount_ = rowCount_ = -1;
-}
-
-bool CQvOOCalc::GetRow(int index, TStringList& row) {
-    if (!opened_ || index < 0 || index >= rowCount_) return false;
-    return book_.GetRow(0, index, row);
 }
 
 UnicodeString CQvOOCalc::ConvertToURL(const UnicodeString& path) {
