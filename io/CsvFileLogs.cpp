@@ -407,7 +407,11 @@ bool CCsvFile::ReadLine_2(TStringList& list) {
     for (;;) {
         list.Clear();
         got = ReadTextLine(list);
-        if (!got || list.Count() >= 4) break;
+        if (!got) break;
+        bool blank = true;
+        for (int i = 0; i < list.Count() && blank; ++i) blank = list[i].IsEmpty();
+        if (blank) continue;  // a line of blanks is an empty line
+        if (list.Count() >= 4) break;
         Reject("ファイル %s の %d 行目: 項目が %d 個しかないため読み飛ばしました。", fileName_.c_str(), recordLine_,
                list.Count());
         rowError_ = 0;

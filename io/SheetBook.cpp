@@ -24,7 +24,7 @@ int CSheetBook::AddSheet(const std::string& name) {
 void CSheetBook::SetCell(int sheet, int32_t row, int32_t col, const std::string& text) {
     if (sheet < 0 || sheet >= SheetCount() || row < 0 || col < 0 || text.empty()) return;
     if (cellCount_ >= kMaxCells || texts_.size() + text.size() > kMaxTextBytes) {
-        throw std::length_error("セルが多すぎます");
+        throw std::length_error("too many cells");
     }
     Cell cell{row, col, static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())};
     texts_ += text;

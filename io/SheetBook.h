@@ -21,8 +21,8 @@ public:
     // Bounds of what one workbook may hold once unpacked.
     static constexpr uint64_t kMaxPartBytes = 512ull << 20;   // one part of the archive
     static constexpr uint64_t kMaxTotalBytes = 1024ull << 20;  // all parts together
-    static constexpr size_t kMaxCells = 32u << 20;             // non-empty cells of all sheets
-    static constexpr size_t kMaxTextBytes = 1024u << 20;       // their texts together
+    static constexpr size_t kMaxCells = 16u << 20;             // non-empty cells of all sheets
+    static constexpr size_t kMaxTextBytes = 512u << 20;        // their texts together
 
     struct Area {
         int firstRow = 0, firstCol = 0, lastRow = -1, lastCol = -1;  // 0-based; lastRow -1 when empty

@@ -306,9 +306,9 @@ bool CSheetBook::Load(const std::string& path) {
             filter.read_file(path);
         }
         Finish();
-    } catch (const std::length_error& e) {
+    } catch (const std::length_error&) {
         Clear();
-        error_ = CFormat("%s (上限 %zu 個)。", e.what(), kMaxCells);
+        error_ = CFormat("ブックが大きすぎます (セル %zu 個、文字 %zu MB まで)。", kMaxCells, kMaxTextBytes >> 20);
         return false;
     } catch (const std::exception& e) {
         Clear();

@@ -182,13 +182,14 @@ TEST_F(CsvLog, ShortAccessLogLinesArePassedOverAndReported) {
     Records r = ReadLog(
         "192.0.2.9 - bob [05/Mar/2023:08:15:00 +0100] \"GET / HTTP/1.1\" 200 1\n"
         "\n"
+        "   \n"
         "broken line\n"
         "192.0.2.9 - bob [05/Mar/2023:08:15:01 +0100] \"GET /b HTTP/1.1\" 200 2\n",
         CCsvFile::ModeAccessLog);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Col(r[1], 12), "GET /b HTTP/1.1");
     ASSERT_EQ(rejected_.Count(), 1);
-    EXPECT_EQ(rejected_[0].str(), "ファイル maillog の 3 行目: 項目が 2 個しかないため読み飛ばしました。");
+    EXPECT_EQ(rejected_[0].str(), "ファイル maillog の 4 行目: 項目が 2 個しかないため読み飛ばしました。");
 }
 
 TEST_F(CsvLog, BinaryJunkGivesNoRecordsAndBoundedReports) {
