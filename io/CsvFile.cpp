@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kBlockSize = 65536;
 constexpr size_t kSampleSize = 1024;  // bytes that the encoding is judged on
 constexpr int kJudgeRecords = 32;     // records that the separator is judged on
+constexpr size_t kMaxLogLine = 1023;  // bytes of a log line kept (the log modes)
 
 // The decoder of an encoding code, or none for codes read as they are.
 std::unique_ptr<Cp932Decoder> DecoderFor(int code) {
@@ -211,6 +212,18 @@ inline int CCsvFile::get_char() {
 
 inline void CCsvFile::unget_char(int c) {
     if (pushCount_ < 8) push_[pushCount_++] = c;
+}
+
+// One line of the log, without its line end; bytes beyond kMaxLogLine are dropped. False at the end.
+bool CCsvFile::ReadLogLine(std::string& line) {
+    line.clear();
+    int c = get_char();
+    if (c < 0) return false;
+    for (; c >= 0 && c != '\n' && c != '\r'; c = get_char()) {
+        if (line.size() < kMaxLogLine) line += static_cast<char>(c);
+    }
+    line.resize(static_cast<size_t>(MbcsCutLength(line.data(), static_cast<int>(line.size()), kMaxLogLine)));
+    return true;
 }
 
 // Copies the characters in hand that need no decision into the field: outside quotes everything but

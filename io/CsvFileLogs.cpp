@@ -14,7 +14,6 @@
 
 namespace {
 constexpr size_t kRefill = 64;             // sendmail lines fetched per refill
-constexpr size_t kMaxLogLine = 1023;       // bytes of a log line kept
 constexpr int kMaxForeign = 9;             // lines of other transactions the look-ahead passes
 constexpr size_t kMaxGroup = 65536;        // lines of one transaction held at most (bounds memory)
 constexpr int kMailColumns = 26;
@@ -240,18 +239,6 @@ void CCsvFile::Reject(const char* format, ...) {
 void CCsvFile::TakeRejected(TStringList& texts) {
     texts.AddStrings(rejected_);
     rejected_.Clear();
-}
-
-// One line of the log, without its line end; bytes beyond kMaxLogLine are dropped. False at the end.
-bool CCsvFile::ReadLogLine(std::string& line) {
-    line.clear();
-    int c = get_char();
-    if (c < 0) return false;
-    for (; c >= 0 && c != '\n' && c != '\r'; c = get_char()) {
-        if (line.size() < kMaxLogLine) line += static_cast<char>(c);
-    }
-    line.resize(static_cast<size_t>(MbcsCutLength(line.data(), static_cast<int>(line.size()), kMaxLogLine)));
-    return true;
 }
 
 // Reads sendmail lines into buffer until it holds target lines or the text ends; lines of other programs
