@@ -3,12 +3,15 @@
 // our own that keeps only the cell values of each sheet, no document model.
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include <orcus/exception.hpp>
@@ -238,6 +241,45 @@ private:
 struct UnzipCloser {
     void operator()(void* z) const { unzClose(z); }
 };
+
+// Whether a worksheet of the .xlsx archive holds cells of inline strings (t="inlineStr"), whose texts the
+// .xlsx filter passes over: such a workbook is refused rather than read with those cells empty. part
+// receives the worksheet's name.
+bool HasInlineStrings(unzFile zip, std::string& part) {
+    // The attribute value in either quotes.
+    static const char kMark[] = "\"inlineStr\"";
+    static const char kMark2[] = "'inlineStr'";
+    const size_t markLength = sizeof kMark - 1;
+    std::vector<char> buffer(65536 + markLength);
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        char name[512];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        std::string n(name);
+        if (n.compare(0, 14, "xl/worksheets/") != 0 || n.size() < 4 || n.compare(n.size() - 4, 4, ".xml") != 0) continue;
+        if (unzOpenCurrentFile(zip) != UNZ_OK) continue;  // the filter reports a part it cannot unpack
+        size_t kept = 0;  // bytes carried over from the last chunk, so a mark across chunks is found
+        bool found = false;
+        for (;;) {
+            int got = unzReadCurrentFile(zip, buffer.data() + kept, static_cast<unsigned>(buffer.size() - kept));
+            if (got <= 0) break;
+            size_t have = kept + static_cast<size_t>(got);
+            const std::string_view chunk(buffer.data(), have);
+            if (chunk.find(kMark) != std::string_view::npos || chunk.find(kMark2) != std::string_view::npos) {
+                found = true;
+                break;
+            }
+            kept = std::min(have, markLength - 1);
+            std::memmove(buffer.data(), buffer.data() + have - kept, kept);
+        }
+        unzCloseCurrentFile(zip);
+        if (found) {
+            part = n;
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 // The archive's kind and size: true for a zip of an .xlsx (ods false) or an .ods (ods true) whose parts
@@ -287,6 +329,13 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
     if (!xlsx && !ods) {
         error_ = "表計算のブックの部分 (xl/workbook.xml または content.xml) がありません。";
         return false;
+    }
+    if (!ods) {
+        std::string part;
+        if (HasInlineStrings(zip.get(), part)) {
+            error_ = CFormat("セルに直接書かれた文字列 (inlineStr) は読めません (%s)。", Utf8ToCp932(part).c_str());
+            return false;
+        }
     }
     return true;
 }

@@ -192,6 +192,10 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
     Parts badXml = XlsxParts();
     badXml[5].second = "<worksheet><sheetData><row r=\"1\"><c r=";
     Parts noWorkbook = {{"readme.txt", "hello"}};
+    // Cells of inline strings, which the .xlsx filter would pass over as empty.
+    Parts inlineStrings = XlsxParts();
+    inlineStrings[6].second = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t='inlineStr'><is><t>x</t></is></c>"
+                              "</row></sheetData></worksheet>";
     struct Case {
         const char* name;
         std::string bytes;
@@ -209,10 +213,18 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
         EXPECT_NE(csv.GetOpenErrorText().str().find(c.message), std::string::npos)
             << c.name << ": " << Cp932ToUtf8(csv.GetOpenErrorText());
     }
-    for (const auto& [name, parts] : {std::make_pair("badxml.xlsx", badXml), std::make_pair("other.xlsx", noWorkbook)}) {
+    struct BookCase {
+        const char* name;
+        Parts parts;
+        const char* message;
+    };
+    for (const BookCase& c : {BookCase{"badxml.xlsx", badXml, "xml"},
+                              BookCase{"other.xlsx", noWorkbook, "xl/workbook.xml"},
+                              BookCase{"inline.xlsx", inlineStrings, "inlineStr"}}) {
         CCsvFile csv;
-        EXPECT_FALSE(csv.Open(Book(name, parts), "rb")) << name;
-        EXPECT_FALSE(csv.GetOpenErrorText().IsEmpty()) << name;
+        EXPECT_FALSE(csv.Open(Book(c.name, c.parts), "rb")) << c.name;
+        EXPECT_NE(csv.GetOpenErrorText().str().find(c.message), std::string::npos)
+            << c.name << ": " << Cp932ToUtf8(csv.GetOpenErrorText());
     }
 }
 
