@@ -1,13 +1,15 @@
 // Reading a large .xlsx workbook (TALVENOR_BENCH_ROWS rows, default 200,000, of 10 columns: five numbers
 // and five shared texts, half of them Japanese) into records with CCsvFile, beside Debian's xlsx2csv
 // converting the same file to CSV. Each side runs in a child process of its own, so its peak resident
-// memory is measured alone (counter peak_MB). The workbook is made once under /tmp with minizip.
+// memory is measured alone; the two run in turn in every repetition. The workbook is made once under /tmp
+// with minizip.
 #include <benchmark/benchmark.h>
 #include <minizip/zip.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,59 +99,59 @@ const std::string& Workbook() {
     return path;
 }
 
-// Runs work in a child process and returns its peak resident memory in MB (-1 when it failed).
+// Runs work in a child process; its wall time in ms and its peak resident memory in MB (-1 when it failed).
 template <class Work>
-double InChild(Work work) {
+double InChild(Work work, double& ms) {
+    auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) _exit(work() ? 0 : 1);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return usage.ru_maxrss / 1024.0;
 }
 
-void BM_CsvFileReadsXlsx(benchmark::State& state) {
-    const std::string& path = Workbook();
-    InstallSheetReaders();
-    double peak = 0;
-    for (auto _ : state) {
-        peak = InChild([&] {
-            CCsvFile csv;
-            if (!csv.Open(AnsiString(path), "rb")) return false;
-            TStringList list;
-            long fields = 0;
-            int records = 0;
-            while (csv.ReadLine(list)) {
-                fields += list.Count();
-                ++records;
-                list.Clear();
-            }
-            return records == Rows() && fields == 10L * Rows();
-        });
-        if (peak < 0) state.SkipWithError("reading failed");
+bool ReadAllRecords(const std::string& path) {
+    CCsvFile csv;
+    if (!csv.Open(AnsiString(path), "rb")) return false;
+    TStringList list;
+    long fields = 0;
+    int records = 0;
+    while (csv.ReadLine(list)) {
+        fields += list.Count();
+        ++records;
+        list.Clear();
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["rows"] = Rows();
+    return records == Rows() && fields == 10L * Rows();
 }
 
-void BM_Xlsx2csv(benchmark::State& state) {
+// Both sides in turn within each iteration, so that a change of the machine's load meets both alike.
+void BM_XlsxReadBesideXlsx2csv(benchmark::State& state) {
     const std::string& path = Workbook();
     const std::string out = path + ".csv";
-    double peak = 0;
+    InstallSheetReaders();
     for (auto _ : state) {
-        peak = InChild([&] {
-            std::freopen("/dev/null", "w", stderr);
-            execlp("xlsx2csv", "xlsx2csv", path.c_str(), out.c_str(), static_cast<char*>(nullptr));
-            return false;
-        });
-        if (peak < 0) state.SkipWithError("xlsx2csv failed (is it installed?)");
+        double oursMs = 0, theirsMs = 0;
+        double oursPeak = InChild([&] { return ReadAllRecords(path); }, oursMs);
+        double theirsPeak = InChild(
+            [&] {
+                std::freopen("/dev/null", "w", stderr);
+                execlp("xlsx2csv", "xlsx2csv", path.c_str(), out.c_str(), static_cast<char*>(nullptr));
+                return false;
+            },
+            theirsMs);
+        if (oursPeak < 0 || theirsPeak < 0) state.SkipWithError("a side failed (is xlsx2csv installed?)");
+        state.counters["ours_ms"] = oursMs;
+        state.counters["xlsx2csv_ms"] = theirsMs;
+        state.counters["time_ratio"] = oursMs / theirsMs;
+        state.counters["ours_peak_MB"] = oursPeak;
+        state.counters["xlsx2csv_peak_MB"] = theirsPeak;
     }
-    state.counters["peak_MB"] = peak;
     state.counters["rows"] = Rows();
 }
 
 }  // namespace
 
-BENCHMARK(BM_CsvFileReadsXlsx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Xlsx2csv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_XlsxReadBesideXlsx2csv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
