@@ -300,20 +300,23 @@ void ProcessCond(CDbFolder* node, TSearchingDlg* dialog, CCondTreeNode* tree, CC
         }
         std::vector<int> dependent;
         CountSumCols(dependent, caps);
+        std::vector<AnsiString> values(served.size());
         for (int i = 0; i < sumRows->Count(); ++i) {
             if (Aborted(dialog)) break;
             if (dialog) dialog->ShowCount(i);
             TStringList* sumRow = sumRows->Get(i);
             TList* sources = summary->GetSrcList(sumRow);
             if (!sources) continue;
+            // The group's values are the same for each of its records: written once, copied to each.
+            for (size_t v = 0; v < served.size(); ++v) values[v] = CSummaryMod::GetStrVal(sumRow, served[v].second);
             for (int k = 0; k < sources->Count(); ++k) {
                 auto* record = static_cast<TStringList*>(sources->Items(k));
                 if (!record) continue;
-                for (auto v = served.rbegin(); v != served.rend(); ++v) {
-                    const int cell = v->first->CellIndex;
+                for (size_t v = served.size(); v-- > 0;) {
+                    const int cell = served[v].first->CellIndex;
                     if (cell < 0) continue;
                     while (record->Count() <= cell) record->Add(AnsiString());
-                    record->Put(cell, CSummaryMod::GetStrVal(sumRow, v->second));
+                    record->Put(cell, values[v]);
                 }
                 for (int p : dependent) EvalInto(binding, caps->Get(p), record);
                 if (tree && !CDbFolder::EvalNode(tree, caps, record, sumCaps, sumRow)) record->Clear();

@@ -9,6 +9,7 @@
 #include "OrdersTree.h"
 #include "SummaryTestUtil.h"
 #include "summary/search/DerivedSearch.h"
+#include "folders/workers/DoingUnit.h"
 #include "summary/search/FolderSummary.h"
 
 using namespace orderstree;
@@ -245,4 +246,16 @@ TEST_F(DerivedSearch, FinishedSummaryOfAFolderAndItsOwnSummaryCaptions) {
     EXPECT_EQ(t.table.SumCapInfoList->Count(), before->Count());
     AttachSumCaps(node);  // already its own: nothing changes
     EXPECT_EQ(node->RuleFolder->SumCapInfoList.get(), before);
+}
+
+TEST_F(DerivedSearch, AnAbortStopsTheFetchAndKeepsWhatWasFetched) {
+    OrdersTree::Folder(&t.table, "Many", "__集計表__.件数 >= 3");
+    CDbFolder* node = t.Node("Many");
+    TSearchingDlg dialog;
+    dialog.AbortCount = 1;  // pressed before the first row
+    CStringsList rows;
+    EXPECT_TRUE(GetRecs(node, &dialog, &rows));
+    EXPECT_TRUE(dialog.Interrupted);
+    EXPECT_EQ(dialog.ErrorState, 0);
+    EXPECT_LE(rows.Count(), 1);
 }
