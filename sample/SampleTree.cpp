@@ -56,6 +56,36 @@ void Relate(CRuleFolderTbl* folder, const char* own, const char* related) {
     folder->RelSubsts.Add("0");
 }
 
+// A caption of a summary or of a summary column: stored name, heading, aggregate method (0 count, 4 sum).
+CCapInfo* AddCaption(CCapInfoList* list, const char* dbName, const char* heading, int method, bool viewpoint) {
+    auto* cap = new CCapInfo;
+    cap->DbName = dbName;
+    cap->Name = heading;
+    cap->SumType = method;
+    cap->Viewpoint = viewpoint;
+    cap->Visible = true;
+    cap->Width = -1;
+    cap->Align = viewpoint ? 0 : 2;
+    if (!viewpoint) cap->Type = cap->SrcType = CCapInfo::TypeInteger;
+    list->Add(cap);
+    return cap;
+}
+
+// Folders that select by the sales summary per customer: the customers with many sales, and among them
+// those whose sales add up to a large total. Each shows the customer's count and total beside the records.
+void AddSummaryFolders(CRuleFolderTbl* sales) {
+    CRuleFolder* many = AddFolder(sales, "売上15件以上の得意先", CRuleFolder::TypeCondition, "__集計表__.件数 >= 15", "");
+    many->SumCapInfoList = std::make_unique<CCapInfoList>();
+    AddCaption(many->SumCapInfoList.get(), "売上.得意先コード", "得意先コード", 0, true);
+    AddCaption(many->SumCapInfoList.get(), "売上.伝票番号", "件数", 0, false);
+    AddCaption(many->SumCapInfoList.get(), "売上.金額", "合計", 4, false)->Flags |= CCapInfo::FlagComma;
+    many->CapInfoList = std::make_unique<CCapInfoList>();
+    many->CapInfoList->Assign(sales->CapInfoList.get());
+    AddCaption(many->CapInfoList.get(), "__集計表__.件数", "件数", 0, false);
+    AddCaption(many->CapInfoList.get(), "__集計表__.合計", "合計", 0, false)->Flags |= CCapInfo::FlagComma;
+    AddFolder(many, "売上合計190万円以上", CRuleFolder::TypeCondition, "__集計表__.合計 >= 1900000", "");
+}
+
 bool BuildTree(CTopRuleFolder& root) {
     CRuleFolderTbl* sales = AddTableFolder(root, "売上");
     CRuleFolderTbl* customers = sales ? AddTableFolder(root, "得意先") : nullptr;
@@ -82,6 +112,7 @@ bool BuildTree(CTopRuleFolder& root) {
     CRuleFolder* year2023 = AddFolder(sales, "2023年", CRuleFolder::TypeCondition,
                                       "売上.売上日 >= '2023/01/01' AND 売上.売上日 <= '2023/12/31'", "");
     AddFolder(year2023, "担当者", CRuleFolder::TypeEnum, "", "売上.担当者");
+    AddSummaryFolders(sales);
 
     enumerate(customers, "地域別", "得意先.地域");
     AddFolder(customers, "与信限度額300万円以上", CRuleFolder::TypeCondition, "得意先.与信限度額 >= 3000000", "");

@@ -3,18 +3,20 @@
 # work crosses threads or processes: the reader threads of multi-file tables and the fetches and
 # enumerations over them, a table kept open in one process while two others write,
 # the remote client against its loopback test servers, the workers behind progress dialogs (the listing
-# and deletion workers also over real tables through folders), the import worker and its dialog over real
-# tables, and error reports written to the operation log from two threads.
+# and deletion workers also over real tables through folders), the derived searches in the searching
+# dialog's worker over a real table, the import worker and its dialog over real tables, and error reports
+# written to the operation log from two threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON >/dev/null
-cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_recfile test_query test_folders test_users test_io
+cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_recfile test_query test_folders test_summary test_users test_io
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 "$build/tests/recfile/test_recfile" \
     --gtest_filter='OxRecordThreads.*:OxRecordFetch*.*:OxRecordEnum*.*:OxRecordLongReader.*' \
     --gtest_brief=1
 "$build/tests/query/test_query" --gtest_filter='RemoteTest.*' --gtest_brief=1
 "$build/tests/folders/test_folders" --gtest_filter='Workers.*:WorkersOnTables.*:DelList.*' --gtest_brief=1
+"$build/tests/summary/test_summary" --gtest_filter='DerivedSearch.*' --gtest_brief=1
 "$build/tests/io/test_io" --gtest_filter='ReadingTh.*:ReadingSave.*' --gtest_brief=1
 "$build/tests/users/test_users" --gtest_filter='QvLogTest.ErrorsReportedOnTwoThreads*' --gtest_brief=1

@@ -361,6 +361,9 @@ public:
     TList* GetSrcList(TStringList* row) const;
     // The value list a row carries at ColCount, or null.
     CSumValList* RowValues(const TStringList* row) const;
+    // The text of cap's cell in a summary row: its accumulator's text when the row's value list holds one
+    // that yields a text, else the cell as stored; empty when cap's column position lies outside the row.
+    static AnsiString GetStrVal(TStringList* row, CCapInfo* cap);
 
     // ---- Members (named as the rest of the summary engine names them)
     bool Sorted = false;           // set by Sort; records are ignored while set

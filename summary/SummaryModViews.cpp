@@ -103,3 +103,15 @@ void CSummaryMod::SetPluralCapInfo(CCapInfo* dst, const CCapInfo* src) {
         dst->Bands = std::make_unique<CObjList<CBorderInfo>>();
     for (int i = 0; i < src->Bands->Count(); ++i) dst->Bands->Add(new CBorderInfo(*src->Bands->Get(i)));
 }
+
+AnsiString CSummaryMod::GetStrVal(TStringList* row, CCapInfo* cap) {
+    const int pos = cap ? cap->DstIndex : -1;
+    if (!row || pos < 0 || pos >= row->Count()) return AnsiString();
+    // The value list hangs on the row's last cell.
+    auto* values = static_cast<CSumValList*>(row->Objects(row->Count() - 1));
+    if (CSumVal* value = values ? values->Get(pos) : nullptr) {
+        AnsiString text;
+        if (value->GetString(cap, text)) return text;
+    }
+    return row->Strings(pos);
+}

@@ -16,11 +16,14 @@
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
+#include "summary/search/DerivedSearch.h"
+#include "summary/search/SumColSearch.h"
 #include "vcl/Application.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/ListViewRecids.h"
 
 namespace {
 // The table a node's folder searches; empty without one.
@@ -253,4 +256,13 @@ void TFormMain::BindFolderSelection() {
         }
     };
     TreeSearch.ListedFolderGone = [this] { OpeContinue->SetEnabled(false); };
+    // Folders whose path uses summary columns are searched through the summaries of the folders above.
+    InstallDerivedSearch();
+    NewSearchRecids = [](CCapInfoList* caps) -> std::unique_ptr<CRecidRegistry> {
+        auto recids = std::make_unique<CListViewRecids>();
+        recids->SetCaps(caps);
+        return recids;
+    };
+    TreeSearch.UpSearchBase = [](CDbFolder* folder) { return UpSearchBase(folder); };
+    TreeSearch.GetRecs = [](CDbFolder* folder, CStringsList* rows) { return GetRecs(folder, rows); };
 }

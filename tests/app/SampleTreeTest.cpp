@@ -77,7 +77,8 @@ TEST_F(SampleTree, TableFoldersCarryTheirTablesColumnsAndFolders) {
     EXPECT_EQ(Names(top), (std::vector<AnsiString>{"売上", "得意先", "商品"}));
     CDbFolder* sales = Child(top, "売上");
     EXPECT_EQ(Names(sales), (std::vector<AnsiString>{"担当者別", "得意先別", "商品別", "年月別",
-                                                     "大口取引（10万円以上）", "2024年", "2023年"}));
+                                                     "大口取引（10万円以上）", "2024年", "2023年",
+                                                     "売上15件以上の得意先"}));
     EXPECT_EQ(Count(sales), 120);
     CCapInfoList* caps = sales->GetCapInfoList();
     ASSERT_GE(caps->GetByDbName("売上.金額"), 0);

@@ -34,48 +34,16 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/CodePage.h"
 #include "tests/app/desktop/CrossFolder.h"
+#include "tests/app/desktop/DriveUtil.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
 #include "views/StringGridEx.h"
 
+using namespace drive;
+
 namespace {
-int g_failures = 0;
-int g_passed = 0;
-
-// A literal of this source (the system's own text) as UTF-8, the form the sample's text files have.
-std::string U(const char* text) { return Cp932ToUtf8(AnsiString(text)); }
-
-void Check(bool ok, const std::string& what) {
-    std::printf("search_drive: %s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
-    (ok ? g_passed : g_failures)++;
-}
-
-// The sample's sales as the text file has them: one row of cells per record (UTF-8), and the headings.
-struct Sales {
-    std::vector<std::string> headings;
-    std::vector<std::vector<std::string>> rows;
-};
-
-Sales ReadSales(const QString& file) {
-    Sales s;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return s;
-    QTextStream in(&f);
-    in.readLine();  // the table's name
-    for (const QString& h : in.readLine().split(',')) s.headings.push_back(h.section(':', 0, 0).toStdString());
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty()) continue;
-        std::vector<std::string> row;
-        for (const QString& c : line.split(',')) row.push_back(c.toStdString());
-        s.rows.push_back(row);
-    }
-    return s;
-}
-
 // The folder tree the check works on, written as the program's tree file beside copies of the tables.
 bool WriteTree(const QString& dataDir, const QString& workDir) {
     for (const QString& name : QDir(dataDir).entryList({"*.oxr"}, QDir::Files))
@@ -113,93 +81,6 @@ bool WriteTree(const QString& dataDir, const QString& workDir) {
     return read.WriteToFile();
 }
 
-TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {
-    if (!node) return nullptr;
-    if (node->Text() == text) return node;
-    for (int i = 0; i < node->Count(); ++i)
-        if (TTreeNode* found = FindNode(node->Item(i), text)) return found;
-    return nullptr;
-}
-
-void Click(TTreeView* tree, TTreeNode* node) {
-    tree->scrollToItem(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
-}
-
-// Every data row of the grid as the user sees it, scrolled into view page by page; the headings first.
-std::vector<std::vector<std::string>> GridRows(TStringGridEx* grid) {
-    std::vector<std::vector<std::string>> rows;
-    const int first = grid->FixedRows(), left = grid->FixedCols();
-    std::vector<std::string> headings;
-    for (int c = left; c < grid->ColCount(); ++c) headings.push_back(Cp932ToUtf8(grid->Cells(c, 0)));
-    rows.push_back(headings);
-    for (int r = first; r < grid->RowCount(); ++r) {
-        if (r >= grid->TopRow() + grid->VisibleRowCount()) grid->SetTopRow(r);
-        QApplication::processEvents();
-        std::vector<std::string> row;
-        for (int c = left; c < grid->ColCount(); ++c) row.push_back(Cp932ToUtf8(grid->Cells(c, r)));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// The grid's rows as records keyed by the slip number, each the cells under the headings the table has.
-std::map<std::string, std::vector<std::string>> ByNumber(const std::vector<std::vector<std::string>>& grid,
-                                                         const std::vector<std::string>& headings) {
-    std::map<std::string, std::vector<std::string>> out;
-    if (grid.empty()) return out;
-    std::vector<int> at;
-    for (const std::string& h : headings) {
-        int found = -1;
-        for (size_t c = 0; c < grid[0].size(); ++c)
-            if (grid[0][c] == h) found = static_cast<int>(c);
-        at.push_back(found);
-    }
-    for (size_t r = 1; r < grid.size(); ++r) {
-        std::vector<std::string> rec;
-        for (int c : at) {
-            std::string cell = c >= 0 && c < static_cast<int>(grid[r].size()) ? grid[r][c] : "?";
-            std::string plain;
-            for (char ch : cell)
-                if (ch != ',') plain += ch;  // numbers may be shown with thousands separators
-            rec.push_back(plain);
-        }
-        out[rec[0]] = rec;
-    }
-    return out;
-}
-
-// Runs step after step from the message loop, each when its wait condition holds (or gives up after 20 s).
-struct Script {
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> run;
-        std::string what;
-    };
-    std::vector<Step> steps;
-    size_t next = 0;
-    int waited = 0;
-    QTimer timer;
-    void Start() {
-        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
-        timer.start(100);
-    }
-    void Tick() {
-        if (next >= steps.size()) return;
-        Step& s = steps[next];
-        if (!s.ready()) {
-            if (++waited < 200) return;
-            Check(false, "timed out waiting: " + s.what);
-            next = steps.size();
-            QApplication::closeAllWindows();
-            QApplication::exit(1);
-            return;
-        }
-        waited = 0;
-        ++next;
-        s.run();
-    }
-};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +88,7 @@ int main(int argc, char** argv) {
         std::printf("usage: search_drive <sample-data folder> <sales.csv> [picture folder]\n0 passed, 1 failed\n");
         return 1;
     }
+    g_program = "search_drive";
     const QString dataDir = QString::fromLocal8Bit(argv[1]);
     const Sales sales = ReadSales(QString::fromLocal8Bit(argv[2]));
     const QString pictures = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
