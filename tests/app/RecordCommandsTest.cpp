@@ -19,6 +19,7 @@
 #include "app/records/RecordRows.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
+#include "folders/binding/RfCmdStage.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -222,6 +223,22 @@ TEST_F(RecordCommands, ARefusedBracketShowsTheSheetAgainWithTheEdits) {
     // The bracket was given back.
     EXPECT_TRUE(folder->BeginWrite());
     folder->EndWrite();
+}
+
+TEST_F(RecordCommands, TheAfterEditScriptsChangesAreWrittenToo) {
+    List("売上");
+    CRuleFolder* def = window->ListedFolder()->RuleFolder;
+    def->SearchCmdName = "金額の計算";
+    def->SearchCmd = "setvalue('金額', 数量 * 100)";
+    def->ActionFlags |= CRuleFolder::SceneBit(RfCmdAfterEdit);
+    SelectRows(1, 1);
+    const AnsiString number = Cell(1, "売上.伝票番号");
+    sheets.push_back([&](TEditDlg* d) {
+        d->Grid()->SetCells(SheetColumn(d, "数量"), 1, "3");
+        return mrOk;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(Sales("売上.数量,売上.金額", ("売上.伝票番号 = " + number).c_str()), Lines{"3|300"});
 }
 
 TEST_F(RecordCommands, AddInsertsTheFilledCellsOfNewRowsOnly) {
