@@ -121,7 +121,18 @@ std::string SqliteRound(const std::string& text) {
     return out;
 }
 
+// The grid and the clipboard need the application object; made once, on the offscreen platform.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_MavoPasteBench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+}
+
 void BM_PasteAndCopyBlock(benchmark::State& state) {
+    EnsureApplication();
     const std::string text = BlockText();
     int resizes = 0;
     bool same = true;
@@ -148,12 +159,3 @@ void BM_PasteAndCopyBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteAndCopyBlock)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,6 +14,7 @@
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
+#include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -23,12 +24,19 @@ bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row,
 }  // namespace
 
 void TFormMain::BindRecordCommands() {
-    OpeEdit->OnExecute = [this](TObject*) { OpeEditExecute(); };
-    OpeAdd->OnExecute = [this](TObject*) { OpeAddExecute(); };
-    OpeDelete->OnExecute = [this](TObject*) { OpeDeleteExecute(); };
-    // Shown checked while their sheet is open.
+    // Edit and add are shown checked while their sheet is open, and never after (a press toggles a
+    // checkable action by itself, also when the command ends before showing the sheet).
     OpeEdit->SetCheckable(true);
     OpeAdd->SetCheckable(true);
+    OpeEdit->OnExecute = [this](TObject*) {
+        OpeEditExecute();
+        OpeEdit->SetChecked(false);
+    };
+    OpeAdd->OnExecute = [this](TObject*) {
+        OpeAddExecute();
+        OpeAdd->SetChecked(false);
+    };
+    OpeDelete->OnExecute = [this](TObject*) { OpeDeleteExecute(); };
 }
 
 void TFormMain::OpeDeleteExecute() {
@@ -95,8 +103,9 @@ bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) 
     TStringGridEx* m = StringGridEx1;
     for (int c = m->ColCount() - 1; c >= m->FixedCols() - m->FixedDatCols(); --c) {
         auto* cap = static_cast<CCapInfo*>(m->Objects(c, 0));
-        const int index = RecordRows::Index(cap);
-        if (!RecordRows::Editable(cap) || !RecordRows::OfTable(cap, table) || index == idColumn || index < 0) continue;
+        if (!RecordRows::Editable(cap) || !RecordRows::OfTable(cap, table)) continue;
+        const int index = CapAccess::Index(cap);
+        if (index == idColumn || index < 0) continue;
         if (index < cardValues->Count() && cardValues->Strings(index) != RecordRows::CellOf(row, index))
             changes.Add(cap, cardValues->Strings(index));
     }
@@ -115,7 +124,7 @@ bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) 
             folder->EndWrite();
             if (result) {
                 for (int i = 0; i < changed; ++i) {
-                    const int index = RecordRows::Index(changes.Caps.Get(i));
+                    const int index = CapAccess::Index(changes.Caps.Get(i));
                     if (index < row->Count()) row->Put(index, changes.Values.Strings(i));
                 }
                 QvLog->Print("ログ", table.c_str(), "カード編集", "フォルダー %s のデータをカード表示から更新。",

@@ -21,6 +21,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/TreeView.h"
 #include "views/MavoGrid.h"
+#include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -153,12 +154,12 @@ void TFormMain::OpeEditExecute() {
     for (int c = first; c < m->ColCount(); ++c) {
         auto* cap = static_cast<CCapInfo*>(m->Objects(c, 0));
         if (!cap) continue;
-        g->SetObjects(col, 0, IndexObj(RecordRows::Index(cap)));
+        g->SetObjects(col, 0, IndexObj(CapAccess::Index(cap)));
         TGridColumn* item = g->GridColumns()->Items(col);
         item->CanEdit = RecordRows::Editable(cap);
         item->MultiLine = true;
         item->SetAlignment(m->GridColumns()->Items(c)->Alignment());
-        g->SetCells(col, 0, m->Cells(c, 0).IsEmpty() ? RecordRows::Name(cap) : m->Cells(c, 0));
+        g->SetCells(col, 0, m->Cells(c, 0).IsEmpty() ? CapAccess::Name(cap) : m->Cells(c, 0));
         g->SetColWidths(col, m->ColWidths(c));
         ++col;
     }
@@ -226,8 +227,10 @@ void TFormMain::OpeAddExecute() {
     // 3., 4.
     int shown = 0;
     for (int i = 0; i < caps->Count(); ++i) {
-        RecordRows::SetIndex(caps->Get(i), i);
-        if (RecordRows::Visible(caps->Get(i))) ++shown;
+        if (CCapInfo* cap = caps->Get(i)) {
+            CapAccess::SetIndex(cap, i);
+            if (CapAccess::Visible(cap)) ++shown;
+        }
     }
     if (shown == 0) return;
     PrepareSheet(true);
@@ -236,12 +239,12 @@ void TFormMain::OpeAddExecute() {
     g->SetColCount(1 + shown);
     for (int i = 0, col = 1; i < caps->Count(); ++i) {
         CCapInfo* cap = caps->Get(i);
-        if (!RecordRows::Visible(cap)) continue;
+        if (!cap || !CapAccess::Visible(cap)) continue;
         g->SetObjects(col, 0, IndexObj(i));
-        g->SetCells(col, 0, RecordRows::Name(cap));
-        g->SetColWidths(col, RecordRows::Width(cap) > 0 ? RecordRows::Width(cap) : g->DefaultColWidth());
+        g->SetCells(col, 0, CapAccess::Name(cap));
+        g->SetColWidths(col, CapAccess::Width(cap) > 0 ? CapAccess::Width(cap) : g->DefaultColWidth());
         TGridColumn* item = g->GridColumns()->Items(col);
-        const int align = RecordRows::Align(cap);
+        const int align = CapAccess::Align(cap);
         item->SetAlignment(align == 1 ? taCenter : align == 2 ? taRightJustify : taLeftJustify);
         item->CanEdit = true;
         item->MultiLine = true;

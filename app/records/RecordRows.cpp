@@ -36,15 +36,7 @@ AnsiString crlf_to_lf(const AnsiString& text) {
 namespace RecordRows {
 
 AnsiString DbName(const CCapInfo* cap) { return cap ? cap->DbName : AnsiString(); }
-AnsiString Name(const CCapInfo* cap) { return cap ? cap->Name : AnsiString(); }
 bool Editable(const CCapInfo* cap) { return cap && cap->Editable; }
-bool Visible(const CCapInfo* cap) { return cap && cap->Visible; }
-int Width(const CCapInfo* cap) { return cap ? cap->Width : 0; }
-int Align(const CCapInfo* cap) { return cap ? cap->Align : 0; }
-int Index(const CCapInfo* cap) { return cap ? cap->CellIndex : -1; }
-void SetIndex(CCapInfo* cap, int index) {
-    if (cap) cap->CellIndex = index;
-}
 
 bool OfTable(const CCapInfo* cap, const AnsiString& table) {
     return cap && !table.IsEmpty() && CCapInfo::TableName(cap->DbName) == table;

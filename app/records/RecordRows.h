@@ -19,16 +19,10 @@ AnsiString lf_to_crlf(const AnsiString& text);
 AnsiString crlf_to_lf(const AnsiString& text);
 
 namespace RecordRows {
-// What the record commands read of a column descriptor.
+// What the record commands read of a column descriptor beyond the grid filler's (CapAccess); empty and
+// false for a null descriptor.
 AnsiString DbName(const CCapInfo* cap);
-AnsiString Name(const CCapInfo* cap);
 bool Editable(const CCapInfo* cap);
-bool Visible(const CCapInfo* cap);
-int Width(const CCapInfo* cap);
-int Align(const CCapInfo* cap);
-// The position of the descriptor's cell in a view row.
-int Index(const CCapInfo* cap);
-void SetIndex(CCapInfo* cap, int index);
 // The column belongs to table (the table part of its stored name); joined columns of other tables do not.
 bool OfTable(const CCapInfo* cap, const AnsiString& table);
 // The stored form of an editing cell: its line breaks as LF, a numeric column's plain number.

@@ -151,7 +151,9 @@ TEST_F(RecordCommands, EditWritesTheChangedCellOfOneOfTwoRowsAndLogsIt) {
     const AnsiString first = Cell(1, "売上.伝票番号"), second = Cell(2, "売上.伝票番号");
     const AnsiString secondCount = Cell(2, "売上.数量");
     // A value with a line break is shown over two lines in the sheet.
+    bool checkedWhileOpen = false;
     sheets.push_back([&](TEditDlg* d) {
+        checkedWhileOpen = window->OpeEdit->Checked();
         EXPECT_EQ(d->Caption(), AnsiString("データの編集"));
         EXPECT_EQ(d->Grid()->RowCount(), 3);
         EXPECT_TRUE(d->OKBtn->isEnabled());
@@ -163,8 +165,11 @@ TEST_F(RecordCommands, EditWritesTheChangedCellOfOneOfTwoRowsAndLogsIt) {
         d->Grid()->SetCells(person, 1, "一行目\r\n二行目\r");
         return mrOk;
     });
-    window->OpeEditExecute();
+    // The commands are wired and enabled on a listed table.
+    for (TAction* a : {window->OpeEdit, window->OpeAdd, window->OpeDelete}) EXPECT_TRUE(a->Enabled()) << a->Name.str();
+    window->OpeEdit->Execute();
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(checkedWhileOpen);
     EXPECT_FALSE(window->OpeEdit->Checked());
     EXPECT_EQ(Sales("売上.数量,売上.担当者", ("売上.伝票番号 = " + first).c_str()), Lines{"99|一行目\n二行目"});
     EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + second).c_str()), Lines{secondCount.str()});
