@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -136,6 +138,14 @@ void BM_PasteAndCopyBlock(benchmark::State& state) {
     const std::string text = BlockText();
     int resizes = 0;
     bool same = true;
+    // The grid side's steps, each round: text onto the clipboard, paste, copy, text off the clipboard.
+    std::vector<double> steps[4];
+    auto lap = [](std::chrono::steady_clock::time_point& t0) {
+        const auto t1 = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        t0 = t1;
+        return ms;
+    };
     bench::AlternateRounds(state, {
         {"grid", [&] {
              TMavoGrid grid;
@@ -143,16 +153,26 @@ void BM_PasteAndCopyBlock(benchmark::State& state) {
              grid.SetMaxColCount(kCols + 100);
              int changes = 0;
              grid.OnSizeChanged = [&](TObject*, int, int) { ++changes; };
+             auto t0 = std::chrono::steady_clock::now();
              Clipboard()->SetAsText(AnsiString(text.c_str(), static_cast<int>(text.size())));
+             steps[0].push_back(lap(t0));
              grid.SetSelection(TGridRect{1, 1, 1, 1});
              grid.SelPaste();
+             steps[1].push_back(lap(t0));
              grid.SetSelection(TGridRect{1, 1, kCols, kRows});
              grid.SelCopy(false);
+             steps[2].push_back(lap(t0));
              same = same && Clipboard()->AsText().str() == text;
+             steps[3].push_back(lap(t0));
              resizes = changes;
          }},
         {"sqlite", [&] { same = same && SqliteRound(text) == text; }},
     });
+    const char* names[] = {"grid_clip_in_ms", "grid_paste_ms", "grid_copy_ms", "grid_clip_out_ms"};
+    for (int k = 0; k < 4; ++k) {
+        std::sort(steps[k].begin(), steps[k].end());
+        if (!steps[k].empty()) state.counters[names[k]] = steps[k][steps[k].size() / 2];
+    }
     state.counters["grid_resizes"] = resizes;
     state.counters["same_text"] = same ? 1 : 0;
     state.counters["MB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
