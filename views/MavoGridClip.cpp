@@ -1,5 +1,7 @@
 // TMavoGrid: the clear, cut, copy, paste and date commands on the selection ranges, their popup menu and
 // the delimited text in which cells travel through the clipboard.
+#include <algorithm>
+
 #include "views/MavoGrid.h"
 
 #include "vcl/Clipboard.h"
@@ -217,11 +219,15 @@ void TMavoGrid::SelPaste() {
             AnsiString v;
         };
         std::vector<Field> fields;
+        // At most one field per separator or line feed, and one more.
+        const std::string& raw = text.str();
+        fields.reserve(1 + static_cast<size_t>(std::count(raw.begin(), raw.end(), FCsvSeparator)) +
+                       static_cast<size_t>(std::count(raw.begin(), raw.end(), '\n')));
         int c = c0, r = r0, maxC = c0, maxR = r0, pos = 0;
         while (pos < n) {
             AnsiString v;
             pos += GetCsvColumn(text, pos, v, FCsvSeparator);
-            fields.push_back({c, r, v});
+            fields.push_back({c, r, std::move(v)});
             maxC = std::max(maxC, c);
             maxR = std::max(maxR, r);
             if (pos >= n) break;

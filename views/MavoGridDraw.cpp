@@ -1,16 +1,20 @@
-// TMavoGrid drawing: plain cells (column fonts and alignment, the selection ranges highlighted), the row
-// number column widened to its numbers, and printing the cells onto a canvas at a scale.
+// TMavoGrid drawing: plain cells (column fonts and alignment, the selection ranges highlighted, merged
+// blocks drawn by their owner), the row number column widened to its numbers, and printing the cells onto a
+// canvas at a scale.
 #include <algorithm>
 #include <cmath>
 
 #include "views/MavoGrid.h"
 
 void TMavoGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    // A cell of a merged block draws the whole block, as its owner.
+    TRect r = ARect;
+    if (SpanFlag()) MergeSpan(ACol, ARow, r);
     if (ACol == 0 && !FPrinting) {
         const int w = Canvas().TextWidth(Cells(0, ARow) + "  ");
         if (w > ColWidths(0)) SetColWidths(0, w);
     }
-    DrawCellA(Canvas(), ACol, ARow, ARect);
+    DrawCellA(Canvas(), ACol, ARow, r);
 }
 
 void TMavoGrid::DrawCellA(TCanvas& canv, int ACol, int ARow, const TRect& ARect) {

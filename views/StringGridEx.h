@@ -61,6 +61,8 @@ public:
     int GetRowSpan(int ACol, int ARow) const { return FGspanListList.GetSpanInfo(ACol, ARow).RowSpan; }
     // Empties the span records and switches spans off.
     void ClearSpan();
+    // A covered cell becomes the owner of its merged block, and r (the cell's rectangle) the block's.
+    void MergeSpan(int& ACol, int& ARow, TRect& r) const;
 
     // The cell under a client position, a frozen place mapped to the data column (row) it shows.
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;

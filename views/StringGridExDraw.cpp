@@ -47,29 +47,7 @@ void TStringGridEx::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
 
     // 2. A cell of a merged block draws the whole block, as its owner.
     TRect r = ARect;
-    const int lw = GridLineWidth();
-    if (FSpanFlag) {
-        int cs = GetColSpan(ACol, ARow);
-        if (cs < 0) {
-            for (int k = 0; k < -cs && ACol > 0; ++k) {
-                --ACol;
-                r.Left -= ColWidths(ACol) + lw;
-            }
-            r.Right = r.Left + ColWidths(ACol);
-            cs = GetColSpan(ACol, ARow);
-        }
-        for (int k = 1; k < cs && ACol + k < ColCount(); ++k) r.Right += ColWidths(ACol + k) + lw;
-        int rs = GetRowSpan(ACol, ARow);
-        if (rs < 0) {
-            for (int k = 0; k < -rs && ARow > 0; ++k) {
-                --ARow;
-                r.Top -= RowHeights(ARow) + lw;
-            }
-            r.Bottom = r.Top + RowHeights(ARow);
-            rs = GetRowSpan(ACol, ARow);
-        }
-        for (int k = 1; k < rs && ARow + k < RowCount(); ++k) r.Bottom += RowHeights(ARow + k) + lw;
-    }
+    if (FSpanFlag) MergeSpan(ACol, ARow, r);
 
     // 3. Frozen places show their data column (row) and are drawn as data cells.
     int dataCol = ACol, dataRow = ARow;
@@ -82,6 +60,30 @@ void TStringGridEx::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     // 4 and 5.
     DrawCellStr(Cells(dataCol, dataRow), ACol, ARow, r, AState);
     TCustomGrid::DrawCell(ACol, ARow, r, AState);
+}
+
+void TStringGridEx::MergeSpan(int& ACol, int& ARow, TRect& r) const {
+    const int lw = GridLineWidth();
+    int cs = GetColSpan(ACol, ARow);
+    if (cs < 0) {
+        for (int k = 0; k < -cs && ACol > 0; ++k) {
+            --ACol;
+            r.Left -= ColWidths(ACol) + lw;
+        }
+        r.Right = r.Left + ColWidths(ACol);
+        cs = GetColSpan(ACol, ARow);
+    }
+    for (int k = 1; k < cs && ACol + k < ColCount(); ++k) r.Right += ColWidths(ACol + k) + lw;
+    int rs = GetRowSpan(ACol, ARow);
+    if (rs < 0) {
+        for (int k = 0; k < -rs && ARow > 0; ++k) {
+            --ARow;
+            r.Top -= RowHeights(ARow) + lw;
+        }
+        r.Bottom = r.Top + RowHeights(ARow);
+        rs = GetRowSpan(ACol, ARow);
+    }
+    for (int k = 1; k < rs && ARow + k < RowCount(); ++k) r.Bottom += RowHeights(ARow + k) + lw;
 }
 
 TColor TStringGridEx::GetBrushColor(int ACol, int ARow) const {

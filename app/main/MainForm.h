@@ -44,6 +44,7 @@ class TMemoryStream;
 class TPanel;
 class TSplitter;
 class TStatusBar;
+class TStringGrid;
 class TStringGridEx;
 class TTabControl;
 class TToolBar;
@@ -421,6 +422,27 @@ public:
     // The listed folder's column list changed (a column moved or added): the listing's captions follow.
     void CapInfoListChange(CDbFolder* Folder);
 
+    // ---- Record commands (app/records): edit, add and delete on the view source, the card window's save
+    // and add, and the sheet grid's reset.
+    void BindRecordCommands();
+    void OpeEditExecute();
+    void OpeAddExecute();
+    // Also the batch command "削除", which deletes every row of the result without asking.
+    void OpeDeleteExecute();
+    // Updates one record with the folder's before-edit and after-edit scripts; the change lists (record id
+    // column last) come back with what the scripts added. True when the folder's update succeeded.
+    static bool FolUpdateData(CDbFolder* folder, CCapInfoList* viewCaps, CStringsList* viewRows, int rowIndex,
+                              CCapInfoList* changedCaps, TStringList* values);
+    // The card window's save of view row rowIndex (one card value per view column) and add of a record;
+    // each counts in CardRecState.
+    bool CardBoxSaveRec(TObject* Sender, int rowIndex, TStringList* cardValues);
+    bool CardBoxAddRec(TObject* Sender, TStringList* values);
+    // Resets a sheet grid to 2 x 2 with one fixed row and column, every cell empty, Tag 0.
+    void ClearMavoGrid(TStringGrid* grid);
+    // View rows keep line breaks as LF, the sheet shows CR LF.
+    static AnsiString lf_to_crlf(const AnsiString& text);
+    static AnsiString crlf_to_lf(const AnsiString& text);
+
     // ---- Folder selection in the tree (app/search/MainFormSelect.cpp)
     void TreeView1Change(TObject* Sender, TTreeNode* Node);
     void TreeView1Change_a(TObject* Sender, TTreeNode* Node, CRuleFolder* ActionFolder, bool ClearListing,
@@ -443,6 +465,16 @@ private:
     void BuildMenus();
     void BuildToolBars();
     void BuildPopupMenus();
+    // The record editing dialog's grid made ready for a command (grow: the sheet may grow).
+    void PrepareSheet(bool grow);
+    // Shows the dialog until OK finds the folder's write bracket free (true, bracket held) or the user
+    // cancels (false, sheet reset); action is shown checked meanwhile.
+    bool RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps);
+    // The view rows of the main grid's selected rows that rows holds, in order.
+    std::vector<int> SelectedViewRows(CStringsList* rows);
+    // Calls write for every sheet row from 1 inside the held bracket (write counts its failures); then the
+    // sheet goes back to 2 x 2 and the bracket is left, however the rows ended, and a failure is reported.
+    void WriteSheet(CDbFolder* folder, const std::function<void(int row, int& failed)>& write);
     bool destroyed_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
+#include "app/records/EditDlg.h"
 #include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
 #include "folders/workers/GetListUnit.h"
@@ -36,12 +37,14 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
+        EditDlg = new TEditDlg(main);
         DebugInfoForm = new TDebugInfoForm(nullptr);
         Application->MainForm = main;
         if (started) QTimer::singleShot(0, [main, started] { started(main); });
         Application->Run();
         code = main->ExitCode;
-        delete main;
+        delete main;  // with EditDlg, which it owns
+        EditDlg = nullptr;
         delete DebugInfoForm;
         delete FormLog;
         delete GetListDlg;

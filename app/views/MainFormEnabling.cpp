@@ -179,6 +179,7 @@ void TFormMain::BindResultViews() {
     PopupMenuTotal->OnPopup = [this](TObject* s) { PopupMenuTotalPopup(s); };
     StringGridEx1->PopupMenu = PopupMenu1.get();
     BindMainGrid();
+    BindRecordCommands();
     // Commands not part of the window yet are shown, disabled.
     for (int i = 0; i < ActionList1->Count(); ++i)
         if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);

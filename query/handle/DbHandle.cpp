@@ -154,8 +154,15 @@ void CDbHandle::ClearTable() {
     files_->ClearTable();
 }
 
-bool CDbHandle::BeginWrite() { return true; }
-bool CDbHandle::EndWrite() { return true; }
+bool CDbHandle::BeginWrite() {
+    bool expected = false;
+    return writeHeld_.compare_exchange_strong(expected, true);
+}
+
+bool CDbHandle::EndWrite() {
+    writeHeld_ = false;
+    return true;
+}
 
 bool CDbHandle::WriteStream(TStream* stream) {
     CStreamUtil writer(stream);

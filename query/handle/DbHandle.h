@@ -9,6 +9,7 @@
 // One thread at a time uses a handle; at most one listing and one enumeration run per handle, a new one
 // replacing the running one.
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "query/select/RecFileList.h"
@@ -97,7 +98,8 @@ public:
     virtual int ReadCsv2(const AnsiString& file, int a, int b, const AnsiString& text, TStringList* list);
     // Runs the import of an opened reader into the named tables and shows the counts.
     virtual int ReadCsv3(CCsvFile* reader, int a, int b, const AnsiString& text, TStringList* list);
-    // True; nothing else.
+    // The write bracket of the handle's tables: BeginWrite is false while another operation holds it (it
+    // does not nest); EndWrite gives it back.
     virtual bool BeginWrite();
     virtual bool EndWrite();
 
@@ -184,4 +186,6 @@ private:
     std::unique_ptr<CRecFileList> files_;
     TStringList fileNames_;   // parallel to tableNames_: entry i of each is one registration
     TStringList tableNames_;  // in order of registration; entry 0 is the main table
+    // The write bracket is held; taken and given back from any thread.
+    std::atomic<bool> writeHeld_{false};
 };

@@ -85,6 +85,10 @@ TEST(FolderWriting, UpdateDataOverRowsAndInsertData) {
     EXPECT_TRUE(t.node.InsertData(t.Caps(), &values));
     EXPECT_EQ(NameOf(t, 42), "新規");
     EXPECT_EQ(t.List("").size(), 6u);
+    // The write bracket: refused while held, free again once left.
+    EXPECT_TRUE(t.node.BeginWrite());
+    EXPECT_FALSE(t.node.BeginWrite());
+    EXPECT_TRUE(t.node.EndWrite());
     EXPECT_TRUE(t.node.BeginWrite());
     EXPECT_TRUE(t.node.EndWrite());
 }

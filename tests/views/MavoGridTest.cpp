@@ -363,3 +363,26 @@ TEST_F(Mavo, PrintsItsCellsFramedInBlack) {
     const int x0 = 10 + grid->ColWidths(0) + 1, y0 = 10 + grid->RowHeights(0) + 1;
     EXPECT_GT(CountPixels(img, QRect(x0 + 2, y0 + 2, grid->ColWidths(1) - 4, grid->RowHeights(1) - 4), IsDark), 0);
 }
+
+TEST_F(Mavo, AMergedBlockIsDrawnWholeByItsOwner) {
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    grid->SetCells(1, 1, "WWWWWWWWWWWWWWWWWWWW");
+    grid->SetSpanFlag(true);
+    grid->SetColSpan(1, 1, 2);
+    grid->Invalidate();
+    QApplication::processEvents();
+    // The owner's text runs on over the covered cell, which draws the block again rather than its own
+    // (empty) text.
+    const QImage img = Picture(grid->viewport());
+    const TRect covered = grid->CellRect(2, 1);
+    EXPECT_GT(CountPixels(img, QRect(covered.Left + 2, covered.Top + 2, covered.Right - covered.Left - 4,
+                                     covered.Bottom - covered.Top - 4), IsDark), 0);
+    // Without spans the text stops at its cell.
+    grid->SetSpanFlag(false);
+    grid->Invalidate();
+    QApplication::processEvents();
+    const QImage plain = Picture(grid->viewport());
+    EXPECT_EQ(CountPixels(plain, QRect(covered.Left + 2, covered.Top + 2, covered.Right - covered.Left - 4,
+                                       covered.Bottom - covered.Top - 4), IsDark), 0);
+}

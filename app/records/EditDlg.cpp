@@ -1,0 +1,213 @@
+// The record editing dialog.
+#include "app/records/EditDlg.h"
+
+#include <QResizeEvent>
+
+#include "app/records/RecordRows.h"
+#include "folders/columns/CapInfoList.h"
+#include "vcl/Font.h"
+#include "vcl/Keys.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
+#include "views/MavoGrid.h"
+#include "views/StringGridEx.h"
+
+TEditDlg* EditDlg = nullptr;
+
+namespace {
+constexpr char kBS = 8;
+
+// Keys that never start the typing assistance: input-method processing and the input method's own keys,
+// Escape, Left and Right.
+bool AssistanceKey(Word key) {
+    switch (key) {
+    case 229: case 21: case 23: case 24: case 25: case 28: case 29: case 30: case 31:
+    case VK_ESCAPE: case VK_LEFT: case VK_RIGHT:
+        return false;
+    default:
+        return true;
+    }
+}
+}  // namespace
+
+TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
+    SetCaption("データの編集");
+    setMinimumSize(300, 200);
+    Font().SetName("ＭＳ Ｐゴシック");
+    Font().SetCharset(SHIFTJIS_CHARSET);
+    Font().SetHeight(-12);
+    SetClientWidth(584);
+    SetClientHeight(342);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetBevelOuter(bvNone);
+    Panel1->SetAlign(alBottom);
+    Panel1->SetHeight(39);
+    OKBtn = new TButton(Panel1);
+    OKBtn->SetCaption("OK");
+    OKBtn->ModalResult = mrOk;
+    OKBtn->SetBounds(208, 8, 75, 25);
+    CancelBtn = new TButton(Panel1);
+    CancelBtn->SetCaption("キャンセル");
+    CancelBtn->ModalResult = mrCancel;
+    CancelBtn->SetCancel(true);
+    CancelBtn->SetBounds(301, 8, 75, 25);
+
+    // The laid-out grid gives the editing grid its place, options and handlers, then goes.
+    auto* designed = new TStringGridEx(this);
+    designed->SetAlign(alClient);
+    designed->SetColCount(3);
+    designed->SetRowCount(4);
+    designed->SetFixedCols(0);
+    designed->SetDefaultColWidth(32);
+    designed->SetDefaultRowHeight(20);
+    designed->SetDrawingStyle(gdsClassic);
+    designed->SetCtl3D(false);
+    designed->SetStripeColor(clWindow);
+    designed->SetLineColor(clGray);
+    designed->SetDrawHorzLine(true);
+    designed->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
+                                      goColSizing, goTabs, goThumbTracking});
+    designed->OnEnter = [this](TObject*) { StringGridEx1xEnter(); };
+    designed->OnExit = [this](TObject*) { StringGridEx1xExit(); };
+    designed->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { StringGridEx1xKeyDown(key, shift); };
+    designed->OnSelectCell = [this](TObject*, int c, int r, bool& can) { StringGridEx1xSelectCell(c, r, can); };
+    designed->OnSetEditText = [this](TObject*, int c, int r, const AnsiString&) { StringGridEx1xSetEditText(c, r); };
+    designed->OnGetEditText = [this](TObject*, int c, int r, AnsiString&) { StringGridEx1xGetEditText(c, r); };
+    grid_ = new TMavoGrid(this);
+    grid_->SetParms(designed);
+    grid_->SetCtl3D(designed->Ctl3D());
+    delete designed;
+    grid_->OnGetCopyText = [this](TObject* s, int c, int r, AnsiString& t) { StrGridGetCopyText(s, c, r, t); };
+    grid_->OnSetPasteText = [this](TObject* s, int c, int r, const AnsiString& t) { StrGridSetPasteText(s, c, r, t); };
+    RealignChildren(this);
+
+    OnShow = [this](TObject*) { FormShow(); };
+    OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+}
+
+TEditDlg::~TEditDlg() = default;
+
+void TEditDlg::resizeEvent(QResizeEvent* e) {
+    TForm::resizeEvent(e);
+    FormResize();
+}
+
+void TEditDlg::CentreButtons() {
+    const int span = CancelBtn->Left() + CancelBtn->Width() - OKBtn->Left();
+    OKBtn->SetLeft((width() - span) / 2);
+    CancelBtn->SetLeft(OKBtn->Left() + span - CancelBtn->Width());
+}
+
+void TEditDlg::FormShow() {
+    if (QWidget* over = parentWidget()) move(over->window()->frameGeometry().center() - rect().center());
+    grid_->SetOptions(grid_->Options() + TGridOptions{goEditing});
+    CentreButtons();
+    if (grid_->ColCount() > 1 && grid_->RowCount() > 1) {
+        grid_->SetCol(1);
+        grid_->SetRow(1);
+    }
+    grid_->setFocus();
+    grid_->ClearSelRange();
+    CurCol = CurRow = -1;
+    CandCount = 0;
+}
+
+void TEditDlg::FormResize() { CentreButtons(); }
+
+void TEditDlg::FormClose() {
+    grid_->SetOptions(grid_->Options() - TGridOptions{goEditing});
+    grid_->HideEditor();
+    Folder = nullptr;
+    MainGrid = nullptr;
+    ViewCaps = nullptr;
+}
+
+void TEditDlg::StringGridEx1xEnter() {
+    CurCol = CurRow = -1;
+    CandCount = 0;
+}
+
+void TEditDlg::StringGridEx1xExit() { StringGridEx1xEnter(); }
+
+void TEditDlg::StringGridEx1xGetEditText(int ACol, int ARow) {
+    CurCol = ACol;
+    CurRow = ARow;
+}
+
+void TEditDlg::StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect) {
+    if (ACol != CurCol || ARow != CurRow) CandCount = 0;
+    CanSelect = true;
+    CurCol = ACol;
+    CurRow = ARow;
+}
+
+void TEditDlg::StringGridEx1xSetEditText(int ACol, int ARow) {
+    CurCol = ACol;
+    CurRow = ARow;
+}
+
+void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
+    const bool modifier = Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) ||
+                          KeyIsDown(VK_CONTROL);
+    // The first assisting key in a cell counts; the candidate list it asks for is not part of this program
+    // yet, so typing offers nothing more.
+    if (!modifier && grid_->EditorMode() && AssistanceKey(Key) && TakesCandidates(CurCol, CurRow) && CandCount == 0)
+        CandCount = 1;
+}
+
+CCapInfo* TEditDlg::GetCapFromGrid(int ACol) const {
+    if (!ViewCaps || ACol < 0 || ACol >= grid_->ColCount()) return nullptr;
+    const intptr_t index = reinterpret_cast<intptr_t>(grid_->Objects(ACol, 0));
+    return index >= 0 && index < ViewCaps->Count() ? ViewCaps->Get(static_cast<int>(index)) : nullptr;
+}
+
+bool TEditDlg::TakesCandidates(int ACol, int ARow) const {
+    return ACol > 0 && ARow > 0 && RecordRows::Editable(GetCapFromGrid(ACol));
+}
+
+int TEditDlg::ColumnOf(const AnsiString& name) const {
+    for (int c = 1; c < grid_->ColCount(); ++c)
+        if (CCapInfo* cap = GetCapFromGrid(c); cap && RecordRows::DbName(cap) == name) return c;
+    return -1;
+}
+
+void TEditDlg::StrGridGetCopyText(TObject*, int ACol, int ARow, AnsiString& Text) {
+    Text = grid_->Cells(ACol, ARow);
+    if (!ViewCaps || !Folder) return;
+    CCapInfo* cap = GetCapFromGrid(ACol);
+    const AnsiString key = RecordRows::RelationKey(Folder, cap);
+    if (key.IsEmpty()) return;
+    const int keyCol = ColumnOf(key);
+    if (keyCol < 0) return;
+    AnsiString bs;
+    bs += kBS;
+    Text = bs + Text + bs + RecordRows::DbName(cap) + bs + grid_->Cells(keyCol, ARow) + bs + key + bs;
+}
+
+void TEditDlg::StoreValue(int ACol, int ARow, const AnsiString& Text) {
+    TGridColumn* col = ACol >= 0 && ACol < grid_->GridColumns()->Count() ? grid_->GridColumns()->Items(ACol) : nullptr;
+    if (col && col->CanEdit) grid_->SubstCell(ACol, ARow, Text);
+}
+
+void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiString& Text) {
+    if (!ViewCaps || !Folder || Text.Length() <= 4 || Text[1] != kBS) {
+        StoreValue(ACol, ARow, Text);
+        return;
+    }
+    // BS value BS stored name BS key value BS key column (further fields ignored). Bringing the related
+    // record through its key is the candidate list's, which is not part of this program yet: the value is
+    // stored.
+    TStringList fields;
+    AnsiString field;
+    for (int i = 2; i <= Text.Length(); ++i) {
+        if (Text[i] == kBS) {
+            fields.Add(field);
+            field = AnsiString();
+        } else {
+            field += Text[i];
+        }
+    }
+    fields.Add(field);
+    StoreValue(ACol, ARow, fields.Count() > 0 ? fields.Strings(0) : AnsiString());
+}

@@ -1,0 +1,78 @@
+// TEditDlg: the modal sheet "データの編集" in which the main window's edit and add commands let the user
+// change and enter records. Its grid is an editable grid (undo, selection ranges, delimited copy and paste)
+// that takes the place of the laid-out grid; the dialog tracks the cell being typed in, and copies a cell of
+// a joined column (a column of another table reached through a relation) together with the key of the
+// related record, as five fields between BS characters, and pastes such a text back as its value.
+// The caller binds the dialog to a folder, the main grid and the view columns before showing it; closing
+// unbinds it.
+#pragma once
+#include "vcl/Form.h"
+
+class CCapInfo;
+class CCapInfoList;
+class CDbFolder;
+class TButton;
+class TMavoGrid;
+class TPanel;
+class TStringGridEx;
+
+class TEditDlg : public TForm {
+public:
+    explicit TEditDlg(QWidget* owner = nullptr);
+    ~TEditDlg() override;
+
+    // The editing grid: row 0 objects are the columns' indexes in the view row (negative: none), column 0
+    // objects identify the rows (view-row index + 1, 0 for a new row).
+    TMavoGrid* Grid() const { return grid_; }
+    // Binding: the folder whose records are edited, the main window's result grid and the view columns.
+    // Not owned.
+    CDbFolder* Folder = nullptr;
+    TStringGridEx* MainGrid = nullptr;
+    CCapInfoList* ViewCaps = nullptr;
+
+    // The descriptor of an editing column, from its heading object; null when unbound, outside the grid, for
+    // a negative object or an index past the view columns.
+    CCapInfo* GetCapFromGrid(int ACol) const;
+    // The text a copied cell gives: the cell's text, or for a joined column with a key column in the sheet
+    // BS value BS stored name BS key value BS key column BS.
+    void StrGridGetCopyText(TObject* Sender, int ACol, int ARow, AnsiString& Text);
+    // Stores a pasted field: the value of a five-field text, else the text, into an editable column.
+    void StrGridSetPasteText(TObject* Sender, int ACol, int ARow, const AnsiString& Text);
+
+    // The cell last selected, edited or entered by the editor; (-1, -1) when none.
+    int CurCol = -1, CurRow = -1;
+    // Keys seen in the current cell since it was entered (the typing assistance looks at the first only).
+    int CandCount = 0;
+    // A data cell of an editable column: the cells the typing assistance serves.
+    bool TakesCandidates(int ACol, int ARow) const;
+
+    TPanel* Panel1;
+    TButton* OKBtn;
+    TButton* CancelBtn;
+
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    // Entering or leaving the grid forgets the current cell.
+    void StringGridEx1xEnter();
+    void StringGridEx1xExit();
+    void StringGridEx1xGetEditText(int ACol, int ARow);
+    void StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect);
+    void StringGridEx1xSetEditText(int ACol, int ARow);
+    void StringGridEx1xKeyDown(Word& Key, TShiftState Shift);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Puts the buttons in the middle of the panel, keeping their span.
+    void CentreButtons();
+    // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.
+    int ColumnOf(const AnsiString& name) const;
+    void StoreValue(int ACol, int ARow, const AnsiString& Text);
+
+    TMavoGrid* grid_ = nullptr;
+};
+
+// The process-wide record editing dialog, made at start-up.
+extern TEditDlg* EditDlg;

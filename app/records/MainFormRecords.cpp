@@ -1,0 +1,304 @@
+// The main window's record commands on the shown rows: edit and add in the record editing dialog, and the
+// write of what the sheet changed. Every write happens inside the folder's write bracket; a refused bracket
+// shows the dialog again with the edits kept.
+#include <algorithm>
+
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "app/records/EditDlg.h"
+#include "app/records/RecordRows.h"
+#include "app/tree/TreeGuards.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
+#include "users/AccessRights.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/TreeView.h"
+#include "views/MavoGrid.h"
+#include "views/CapInfoAccess.h"
+#include "views/StringGridEx.h"
+
+namespace {
+void* IndexObj(intptr_t index) { return reinterpret_cast<void*>(index); }
+intptr_t ObjIndex(void* object) { return reinterpret_cast<intptr_t>(object); }
+
+// Whether the user may do mode on the record row (a null user object may).
+bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
+    return !QvUser || QvUser->CheckAccess(def, mode, caps, row, sequence);
+}
+
+// Lays view row index into sheet row r: each editing column takes the cell its heading object names, with
+// line breaks as the sheet shows them.
+void FillSheetRow(TMavoGrid* g, int r, TStringList* row, int index) {
+    g->SetObjects(0, r, IndexObj(index + 1));
+    for (int c = 1; c < g->ColCount(); ++c) {
+        const intptr_t cell = ObjIndex(g->Objects(c, 0));
+        g->SetCells(c, r, cell >= 0 ? lf_to_crlf(RecordRows::CellOf(row, static_cast<int>(cell))) : AnsiString());
+    }
+    g->AdjustRowHeight(r);
+}
+
+// The changes of sheet row r against compare: the columns the caller allows, of the folder's table, whose
+// stored value differs. The record id column is never taken from the sheet.
+void CollectChanges(TMavoGrid* g, int r, CCapInfoList* caps, TStringList* compare, const AnsiString& table,
+                    int idColumn, bool editableOnly, RecordRows::CChangeList& changes) {
+    for (int c = 1; c < g->ColCount(); ++c) {
+        const intptr_t index = ObjIndex(g->Objects(c, 0));
+        if (index < 0 || index >= caps->Count() || index == idColumn) continue;
+        CCapInfo* cap = caps->Get(static_cast<int>(index));
+        if ((editableOnly && !RecordRows::Editable(cap)) || !RecordRows::OfTable(cap, table)) continue;
+        const AnsiString value = RecordRows::StoredValue(cap, g->Cells(c, r));
+        if (value != RecordRows::CellOf(compare, static_cast<int>(index))) changes.Add(cap, value);
+    }
+}
+
+// Updates view row index with the changes (the record id appended): false without a record id column.
+bool UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
+               RecordRows::CChangeList& changes) {
+    if (idColumn < 0) return false;
+    changes.Add(caps->Get(idColumn), RecordRows::CellOf(rows->Get(index), idColumn));
+    return RecordRows::FolUpdateData(folder, caps, rows, index, changes);
+}
+}  // namespace
+
+AnsiString TFormMain::lf_to_crlf(const AnsiString& text) { return ::lf_to_crlf(text); }
+AnsiString TFormMain::crlf_to_lf(const AnsiString& text) { return ::crlf_to_lf(text); }
+
+bool TFormMain::FolUpdateData(CDbFolder* folder, CCapInfoList* viewCaps, CStringsList* viewRows, int rowIndex,
+                              CCapInfoList* changedCaps, TStringList* values) {
+    RecordRows::CChangeList changes;
+    for (int i = 0; i < changedCaps->Count() && i < values->Count(); ++i)
+        changes.Add(changedCaps->Get(i), values->Strings(i));
+    const bool ok = RecordRows::FolUpdateData(folder, viewCaps, viewRows, rowIndex, changes);
+    // The caller's lists take what the scripts added.
+    changedCaps->Clear();
+    values->Clear();
+    for (int i = 0; i < changes.Count(); ++i) {
+        changedCaps->Add(changes.Caps.Get(i));
+        values->Add(changes.Values.Strings(i));
+    }
+    return ok;
+}
+
+void TFormMain::PrepareSheet(bool grow) {
+    TMavoGrid* g = EditDlg->Grid();
+    g->SetCellEdit(false);
+    g->ClearUndo();
+    g->SetCsvSeparator(XsvChar);
+    ClearMavoGrid(g);
+    g->SetFlagIncCol(grow);
+    g->SetFlagIncRow(grow);
+}
+
+bool TFormMain::RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps) {
+    action->SetChecked(true);
+    for (;;) {
+        EditDlg->Folder = folder;
+        EditDlg->MainGrid = StringGridEx1;
+        EditDlg->ViewCaps = viewCaps;
+        if (EditDlg->ShowModal() != mrOk) {
+            ClearMavoGrid(EditDlg->Grid());
+            action->SetChecked(false);
+            return false;
+        }
+        if (folder->BeginWrite()) break;
+        PrintErr("他で処理中なので、更新ができません。");
+    }
+    action->SetChecked(false);
+    return true;
+}
+
+std::vector<int> TFormMain::SelectedViewRows(CStringsList* rows) {
+    std::vector<int> selected, kept;
+    GetSelected2(StringGridEx1, selected);
+    for (int index : selected)
+        if (index < rows->Count()) kept.push_back(index);
+    return kept;
+}
+
+void TFormMain::WriteSheet(CDbFolder* folder, const std::function<void(int row, int& failed)>& write) {
+    TMavoGrid* g = EditDlg->Grid();
+    int failed = 0;
+    try {
+        for (int r = 1; r < g->RowCount(); ++r) write(r, failed);
+    } catch (const std::exception& e) {
+        PrintErr("%s", e.what());
+        ++failed;
+    }
+    ClearMavoGrid(g);
+    folder->EndWrite();
+    if (failed > 0) PrintErr("データの更新時にエラーが発生しました。");
+}
+
+void TFormMain::OpeEditExecute() {
+    // 1.
+    CDbFolder* node = NodeFolder(ListedTreeNode);
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    if (!StringGridEx1->Tag || !node || !EditDlg || !GetGridInfo(caps, rows)) return;
+    CDbFolder* folder = node->GetDbFolder();
+    CRuleFolder* def = folder->RuleFolder;
+    // 2., 3. One editing column per main-grid column with a descriptor, in order.
+    PrepareSheet(false);
+    TMavoGrid* g = EditDlg->Grid();
+    TStringGridEx* m = StringGridEx1;
+    const int first = m->FixedCols() - m->FixedDatCols();
+    g->SetColCount(std::max(2, m->ColCount() - first + 1));
+    int col = 1;
+    for (int c = first; c < m->ColCount(); ++c) {
+        auto* cap = static_cast<CCapInfo*>(m->Objects(c, 0));
+        if (!cap) continue;
+        g->SetObjects(col, 0, IndexObj(CapAccess::Index(cap)));
+        TGridColumn* item = g->GridColumns()->Items(col);
+        item->CanEdit = RecordRows::Editable(cap);
+        item->MultiLine = true;
+        item->SetAlignment(m->GridColumns()->Items(c)->Alignment());
+        g->SetCells(col, 0, m->Cells(c, 0).IsEmpty() ? CapAccess::Name(cap) : m->Cells(c, 0));
+        g->SetColWidths(col, m->ColWidths(c));
+        ++col;
+    }
+    // The columns left over at the right end name no view column.
+    for (; col < g->ColCount(); ++col) g->SetObjects(col, 0, IndexObj(-1));
+    // 4. The selected rows; the right to update is asked until one row has it.
+    const std::vector<int> picked = SelectedViewRows(rows);
+    g->SetRowCount(1 + std::max<int>(1, static_cast<int>(picked.size())));
+    bool granted = false;
+    for (size_t i = 0; i < picked.size(); ++i) {
+        TStringList* row = rows->Get(picked[i]);
+        FillSheetRow(g, static_cast<int>(i) + 1, row, picked[i]);
+        if (!granted) granted = MayChange(def, AccUpdateRecord, caps, row, static_cast<int>(i) + 1);
+    }
+    // 5., 6.
+    EditDlg->SetCaption("データの編集");
+    EditDlg->OKBtn->setEnabled(granted);
+    if (!RunSheet(OpeEdit, folder, caps)) return;
+    // 7. - 11.
+    CHourGlass hourglass;
+    const AnsiString table = RecordRows::TableName(folder);
+    const int idColumn = RecordRows::RecIdColumn(caps, table);
+    RecordRows::CChangeList changes;
+    int updated = 0, sequence = 1;
+    WriteSheet(folder, [&](int r, int& failed) {
+        changes.Clear();
+        const intptr_t object = ObjIndex(g->Objects(0, r));
+        if (object <= 0 || object - 1 >= rows->Count()) return;
+        const int index = static_cast<int>(object - 1);
+        TStringList* row = rows->Get(index);
+        if (!MayChange(def, AccUpdateRecord, caps, row, sequence++)) return;
+        CollectChanges(g, r, caps, row, table, idColumn, true, changes);
+        if (changes.Count() == 0) return;
+        if (UpdateRow(folder, caps, rows, index, idColumn, changes)) ++updated;
+        else ++failed;
+    });
+    // The rows that were updated are logged also when others failed.
+    if (updated > 0)
+        QvLog->Print("ログ", table.c_str(), "データ編集", "フォルダー %s のデータ %d 件を更新。",
+                     folder->GetFullName().c_str(), updated);
+    // 12.
+    RefreshTreeView(nullptr);
+}
+
+void TFormMain::OpeAddExecute() {
+    // 1. The listed folder with the rows shown, else the folder selected in the tree without rows; a
+    // shortcut stands for its target either way.
+    CDbFolder* folder = nullptr;
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    if (!EditDlg) return;
+    if (StringGridEx1->Tag && NodeFolder(ListedTreeNode)) {
+        folder = NodeFolder(ListedTreeNode)->GetDbFolder();
+        if (!GetGridInfo(caps, rows)) return;
+    } else {
+        CDbFolder* selected = NodeFolder(TreeView1->Selected());
+        if (!selected) return;
+        folder = selected->GetDbFolder();
+        caps = folder->GetCapInfoList();
+    }
+    if (!caps || caps->Count() == 0) return;
+    // 2.
+    CRuleFolder* def = folder->RuleFolder;
+    if (QvUser && !QvUser->CheckAccess(def, AccAddRecord)) return;
+    // 3., 4.
+    int shown = 0;
+    for (int i = 0; i < caps->Count(); ++i) {
+        if (CCapInfo* cap = caps->Get(i)) {
+            CapAccess::SetIndex(cap, i);
+            if (CapAccess::Visible(cap)) ++shown;
+        }
+    }
+    if (shown == 0) return;
+    PrepareSheet(true);
+    TMavoGrid* g = EditDlg->Grid();
+    // 5. One column per shown descriptor, every one editable.
+    g->SetColCount(1 + shown);
+    for (int i = 0, col = 1; i < caps->Count(); ++i) {
+        CCapInfo* cap = caps->Get(i);
+        if (!cap || !CapAccess::Visible(cap)) continue;
+        g->SetObjects(col, 0, IndexObj(i));
+        g->SetCells(col, 0, CapAccess::Name(cap));
+        g->SetColWidths(col, CapAccess::Width(cap) > 0 ? CapAccess::Width(cap) : g->DefaultColWidth());
+        TGridColumn* item = g->GridColumns()->Items(col);
+        const int align = CapAccess::Align(cap);
+        item->SetAlignment(align == 1 ? taCenter : align == 2 ? taRightJustify : taLeftJustify);
+        item->CanEdit = true;
+        item->MultiLine = true;
+        ++col;
+    }
+    // 6. The selected rows as editable copies, then fifty empty rows.
+    std::vector<int> picked;
+    if (rows) picked = SelectedViewRows(rows);
+    constexpr int kEmptyRows = 50;
+    g->SetRowCount(1 + static_cast<int>(picked.size()) + kEmptyRows);
+    for (size_t i = 0; i < picked.size(); ++i)
+        FillSheetRow(g, static_cast<int>(i) + 1, rows->Get(picked[i]), picked[i]);
+    for (int r = 1 + static_cast<int>(picked.size()); r < g->RowCount(); ++r) g->SetObjects(0, r, nullptr);
+    // 7., 8.
+    g->SetMaxColCount(g->ColCount() + 100);
+    g->SetMaxRowCount(g->RowCount() + 1000);
+    EditDlg->SetCaption("データの追加");
+    EditDlg->OKBtn->setEnabled(true);
+    if (!RunSheet(OpeAdd, folder, caps)) return;
+    // 9. - 13.
+    CHourGlass hourglass;
+    const AnsiString table = RecordRows::TableName(folder);
+    const int idColumn = RecordRows::RecIdColumn(caps, table);
+    RecordRows::CChangeList changes;
+    TStringList blank;
+    int inserted = 0, updated = 0;
+    WriteSheet(folder, [&](int r, int& failed) {
+        changes.Clear();
+        const int index = static_cast<int>(ObjIndex(g->Objects(0, r))) - 1;
+        TStringList* compare = nullptr;
+        if (index < 0) {
+            blank.Clear();
+            for (int i = 0; i < caps->Count(); ++i) blank.Add(AnsiString());
+            compare = &blank;
+        } else if (rows && index < rows->Count()) {
+            compare = rows->Get(index);
+        } else {
+            return;
+        }
+        if (!MayChange(def, index < 0 ? AccAddRecord : AccUpdateRecord, caps, compare, r)) return;
+        CollectChanges(g, r, caps, compare, table, idColumn, index >= 0, changes);
+        if (changes.Count() == 0) return;
+        if (index < 0) {
+            if (folder->InsertData(&changes.Caps, &changes.Values)) ++inserted;
+            else ++failed;
+        } else if (UpdateRow(folder, caps, rows, index, idColumn, changes)) {
+            ++updated;
+        } else {
+            ++failed;
+        }
+    });
+    if (inserted > 0 || updated > 0)
+        QvLog->Print("ログ", table.c_str(), "データ追加", "フォルダー %s のデータ %d 件を追加、%d 件を更新。",
+                     folder->GetFullName().c_str(), inserted, updated);
+    // 14.
+    RefreshTreeView(nullptr);
+}

@@ -1,0 +1,445 @@
+// The main window's record commands on a copy of the sample: edit and add through the record editing
+// dialog (driven as a user would, cell texts typed into its sheet and OK pressed), the write bracket held
+// elsewhere, joined columns never written, grid rows mapped to the view rows the filler stored, a failed
+// row among updated ones, add through a shortcut folder, and delete interactively and in batch mode.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+
+#include "app/boxes/QvMessageDlg.h"
+#include "app/main/MainForm.h"
+#include "app/records/EditDlg.h"
+#include "app/records/RecordRows.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/base/StringsList.h"
+#include "folders/binding/RfCmdStage.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "folders/workers/WorkerFlags.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
+#include "sample/SampleTables.h"
+#include "sample/SampleTree.h"
+#include "tests/app/RecordFixture.h"
+#include "app/main/UserHooks.h"
+#include "users/QvLog.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/TreeView.h"
+#include "views/MavoGrid.h"
+#include "views/StringGridEx.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+constexpr const char* kLogTable = "QVログ";
+
+struct RecordCommands : ::testing::Test {
+    QTemporaryDir dir;
+    AnsiString out;
+    AnsiString cwd = GetCurrentDir();
+    std::unique_ptr<TFormMain> window;
+    std::unique_ptr<QTimer> driver;
+    std::vector<AnsiString> boxTexts;
+    bool confirm = false;  // message boxes are answered with Enter (OK) instead of Escape
+    // What to do at each showing of the editing dialog; the answer closes it.
+    std::deque<std::function<int(TEditDlg*)>> sheets;
+    int shown = 0;
+
+    void SetUp() override {
+        SplashMinimumMs = 0;
+        out = dir.path().toStdString().c_str();
+        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
+            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
+        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
+        EditDlg = new TEditDlg(window.get());
+        driver = std::make_unique<QTimer>();
+        QObject::connect(driver.get(), &QTimer::timeout, [this] { Drive(); });
+        driver->start(5);
+        window->resize(1200, 700);
+        window->show();
+        for (int i = 0; i < 10 && !window->TreeView1->Items()->GetFirstNode(); ++i) QApplication::processEvents();
+        // The operation log over a log table of its own.
+        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kLogTable));
+        QvLog->SeTableName(kLogTable);
+        QvLog->SetRuleFolder(window->TopFolder);
+        ASSERT_TRUE(QvLog->IsActive());
+    }
+    void TearDown() override {
+        driver.reset();
+        QvLog->SetRuleFolder(nullptr);
+        window.reset();  // with the dialog
+        EditDlg = nullptr;
+        CommandMode = false;
+        SetCurrentDir(cwd);
+        SplashMinimumMs = 1800;
+    }
+    void Drive() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible() && d->ButtonList) {
+                boxTexts.push_back(d->Label1->Caption());
+                QTest::keyClick(d, confirm ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        if (EditDlg && EditDlg->isVisible() && EditDlg->IsModal()) {
+            ++shown;
+            int result = mrCancel;
+            if (!sheets.empty()) {
+                auto step = sheets.front();
+                sheets.pop_front();
+                result = step(EditDlg);
+            }
+            EditDlg->SetModalResult(result);
+        }
+    }
+    // Lists a first-level folder as a click would.
+    void List(const char* name) {
+        TTreeNode* node = Child(window->TreeView1->Items()->GetFirstNode(), name);
+        ASSERT_NE(node, nullptr) << name;
+        window->TreeView1->SetSelected(node);
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    }
+    static TTreeNode* Child(TTreeNode* parent, const char* name) {
+        for (int i = 0; parent && i < parent->Count(); ++i)
+            if (parent->Item(i)->Text() == name) return parent->Item(i);
+        return nullptr;
+    }
+    // Marks exactly the grid rows first..last (grid rows) as selected.
+    void SelectRows(int first, int last) {
+        TStringGridEx* g = window->StringGridEx1;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
+        g->SetSelection(TGridRect{g->FixedCols(), first, g->ColCount() - 1, last});
+    }
+    // The view row a grid row shows.
+    TStringList* ViewRow(int gridRow) {
+        return window->ListRows()->Get(window->GridRowToDataIndex(window->StringGridEx1, gridRow));
+    }
+    int ViewColumn(const char* dbName) { return window->ResultCaps->GetByDbName(dbName); }
+    AnsiString Cell(int gridRow, const char* dbName) { return ViewRow(gridRow)->Strings(ViewColumn(dbName)); }
+    // The sheet column headed name; -1 when none.
+    static int SheetColumn(TEditDlg* d, const char* name) {
+        for (int c = 1; c < d->Grid()->ColCount(); ++c)
+            if (d->Grid()->Cells(c, 0) == name) return c;
+        return -1;
+    }
+    Lines Sales(const char* cols, const char* cond) { return recordtest::Rows(out, "売上", cols, cond); }
+    Lines Log() { return recordtest::Rows(out, kLogTable, "QVログ.表名,QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"); }
+};
+
+TEST(RecordLineBreaks, SheetShowsCrLfAndStoresLf) {
+    const std::pair<const char*, const char*> toSheet[] = {
+        {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"\n", "\r\n"}, {"plain", "plain"}};
+    for (const auto& [view, sheet] : toSheet) EXPECT_EQ(lf_to_crlf(view), AnsiString(sheet)) << view;
+    const std::pair<const char*, const char*> toView[] = {
+        {"a\r\nb", "a\nb"}, {"a\rb", "a\rb"}, {"ab\r", "ab"}, {"a\r\n\r\n", "a\n\n"}, {"", ""}};
+    for (const auto& [sheet, view] : toView) EXPECT_EQ(crlf_to_lf(sheet), AnsiString(view)) << sheet;
+}
+
+TEST_F(RecordCommands, EditWritesTheChangedCellOfOneOfTwoRowsAndLogsIt) {
+    List("売上");
+    SelectRows(1, 2);
+    const AnsiString first = Cell(1, "売上.伝票番号"), second = Cell(2, "売上.伝票番号");
+    const AnsiString secondCount = Cell(2, "売上.数量");
+    // A value with a line break is shown over two lines in the sheet.
+    bool checkedWhileOpen = false;
+    sheets.push_back([&](TEditDlg* d) {
+        checkedWhileOpen = window->OpeEdit->Checked();
+        EXPECT_EQ(d->Caption(), AnsiString("データの編集"));
+        EXPECT_EQ(d->Grid()->RowCount(), 3);
+        EXPECT_TRUE(d->OKBtn->isEnabled());
+        const int count = SheetColumn(d, "数量"), person = SheetColumn(d, "担当者");
+        EXPECT_GT(count, 0);
+        EXPECT_GT(person, 0);
+        EXPECT_EQ(d->Grid()->Cells(count, 2), secondCount);
+        d->Grid()->SetCells(count, 1, "99");
+        d->Grid()->SetCells(person, 1, "一行目\r\n二行目\r");
+        return mrOk;
+    });
+    // The commands are wired and enabled on a listed table.
+    for (TAction* a : {window->OpeEdit, window->OpeAdd, window->OpeDelete}) EXPECT_TRUE(a->Enabled()) << a->Name.str();
+    window->OpeEdit->Execute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(checkedWhileOpen);
+    EXPECT_FALSE(window->OpeEdit->Checked());
+    EXPECT_EQ(Sales("売上.数量,売上.担当者", ("売上.伝票番号 = " + first).c_str()), Lines{"99|一行目\n二行目"});
+    EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + second).c_str()), Lines{secondCount.str()});
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("売上|データ編集|フォルダー "), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("のデータ 1 件を更新。"), std::string::npos) << log[0];
+    // The sheet is back to 2 x 2.
+    EXPECT_EQ(EditDlg->Grid()->ColCount(), 2);
+    EXPECT_EQ(EditDlg->Grid()->RowCount(), 2);
+}
+
+TEST_F(RecordCommands, AJoinedColumnIsShownButNeverWritten) {
+    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
+    ASSERT_NE(sales, nullptr);
+    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
+    List("売上");
+    SelectRows(1, 1);
+    const AnsiString code = Cell(1, "売上.得意先コード"), name = Cell(1, "得意先.得意先名");
+    ASSERT_FALSE(name.IsEmpty());
+    sheets.push_back([&](TEditDlg* d) {
+        const int joined = SheetColumn(d, "得意先名");
+        EXPECT_GT(joined, 0);
+        EXPECT_EQ(d->Grid()->Cells(joined, 1), name);
+        d->Grid()->SetCells(joined, 1, "書き換え");
+        return mrOk;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(recordtest::Rows(out, "得意先", "得意先.得意先名", ("得意先.得意先コード = '" + code + "'").c_str()),
+              Lines{name.str()});
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(boxTexts.empty());
+}
+
+TEST_F(RecordCommands, ARefusedBracketShowsTheSheetAgainWithTheEdits) {
+    List("売上");
+    SelectRows(1, 1);
+    const AnsiString number = Cell(1, "売上.伝票番号");
+    // The definition stays when the command rebuilds the run-time folders.
+    CRuleFolder* folder = window->ListedFolder()->RuleFolder;
+    ASSERT_TRUE(folder->BeginWrite());  // held by another operation
+    sheets.push_back([&](TEditDlg* d) {
+        d->Grid()->SetCells(SheetColumn(d, "数量"), 1, "77");
+        return mrOk;
+    });
+    sheets.push_back([&](TEditDlg* d) {
+        EXPECT_EQ(PrintErrStr(), AnsiString("他で処理中なので、更新ができません。"));
+        EXPECT_EQ(d->Grid()->Cells(SheetColumn(d, "数量"), 1), AnsiString("77"));
+        EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + number).c_str()), Lines{Cell(1, "売上.数量").str()});
+        folder->EndWrite();  // the other operation ends
+        return mrOk;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + number).c_str()), Lines{"77"});
+    // The bracket was given back.
+    EXPECT_TRUE(folder->BeginWrite());
+    folder->EndWrite();
+}
+
+TEST_F(RecordCommands, TheAfterEditScriptsChangesAreWrittenToo) {
+    List("売上");
+    CRuleFolder* def = window->ListedFolder()->RuleFolder;
+    def->SearchCmdName = "金額の計算";
+    def->SearchCmd = "setvalue('金額', 数量 * 100)";
+    def->ActionFlags |= CRuleFolder::SceneBit(RfCmdAfterEdit);
+    SelectRows(1, 1);
+    const AnsiString number = Cell(1, "売上.伝票番号");
+    sheets.push_back([&](TEditDlg* d) {
+        d->Grid()->SetCells(SheetColumn(d, "数量"), 1, "3");
+        return mrOk;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(Sales("売上.数量,売上.金額", ("売上.伝票番号 = " + number).c_str()), Lines{"3|300"});
+}
+
+TEST_F(RecordCommands, AddInsertsTheFilledCellsOfNewRowsOnly) {
+    List("売上");
+    const size_t before = Sales("売上.伝票番号", "").size();
+    SelectRows(1, 1);
+    const AnsiString copied = Cell(1, "売上.伝票番号");
+    sheets.push_back([&](TEditDlg* d) {
+        EXPECT_EQ(d->Caption(), AnsiString("データの追加"));
+        // The copied row, then fifty empty rows.
+        EXPECT_EQ(d->Grid()->RowCount(), 1 + 1 + 50);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(d->Grid()->Objects(0, 2)), 0);
+        d->Grid()->SetCells(SheetColumn(d, "担当者"), 3, "新人");
+        return mrOk;
+    });
+    window->OpeAddExecute();
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), before + 1);
+    EXPECT_EQ(Sales("売上.担当者,売上.得意先コード,売上.商品コード", "売上.担当者 = '新人'"), Lines{"新人||"});
+    // The copied row, left unchanged, was not written.
+    EXPECT_EQ(Sales("売上.伝票番号", ("売上.伝票番号 = " + copied).c_str()).size(), 1u);
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("データ追加|フォルダー "), std::string::npos);
+    EXPECT_NE(log[0].find("のデータ 1 件を追加、0 件を更新。"), std::string::npos) << log[0];
+}
+
+TEST_F(RecordCommands, GridRowsGoToTheViewRowsTheFillerStored) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    ASSERT_GT(g->RowCount(), 3);
+    // The filler says grid row 1 shows view row 2: the commands follow it, not "grid row - 1".
+    const int firstCol = g->FixedCols() - g->FixedDatCols();
+    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(intptr_t(2)));
+    SelectRows(1, 1);
+    TStringList* shownRow = window->ListRows()->Get(2);
+    const AnsiString number = shownRow->Strings(ViewColumn("売上.伝票番号"));
+    sheets.push_back([&](TEditDlg* d) {
+        EXPECT_EQ(reinterpret_cast<intptr_t>(d->Grid()->Objects(0, 1)), 3);
+        EXPECT_EQ(d->Grid()->Cells(SheetColumn(d, "伝票番号"), 1), number);
+        return mrCancel;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(shown, 1);
+    // Delete, confirmed: the record of view row 2 goes.
+    confirm = true;
+    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(intptr_t(2)));
+    SelectRows(1, 1);
+    const size_t before = Sales("売上.伝票番号", "").size();
+    window->OpeDeleteExecute();
+    EXPECT_EQ(boxTexts, std::vector<AnsiString>{"削除します。よろしいですか？"});
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), before - 1);
+    EXPECT_TRUE(Sales("売上.伝票番号", ("売上.伝票番号 = " + number).c_str()).empty());
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find("データ削除|フォルダー "), std::string::npos);
+}
+
+TEST_F(RecordCommands, AFailedRowIsReportedAndTheUpdatedOnesStillLogged) {
+    List("売上");
+    SelectRows(1, 2);
+    const AnsiString first = Cell(1, "売上.伝票番号");
+    // The second row's record id names no record: its update fails.
+    ViewRow(2)->Put(ViewColumn("売上.__REC__ID__"), "999999");
+    sheets.push_back([&](TEditDlg* d) {
+        const int count = SheetColumn(d, "数量");
+        d->Grid()->SetCells(count, 1, "11");
+        d->Grid()->SetCells(count, 2, "12345");
+        return mrOk;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(PrintErrStr(), AnsiString("データの更新時にエラーが発生しました。"));
+    EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + first).c_str()), Lines{"11"});
+    EXPECT_TRUE(Sales("売上.数量", "売上.数量 = 12345").empty());
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("のデータ 1 件を更新。"), std::string::npos) << log[0];
+}
+
+TEST_F(RecordCommands, AddThroughAShortcutWritesToItsTarget) {
+    CDbFolder* customers = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "得意先"));
+    ASSERT_NE(customers, nullptr);
+    recordtest::AddShortcut(customers->RuleFolder, "売上へ", "/売上");
+    window->RefreshTreeView(nullptr);
+    TTreeNode* customersNode = Child(window->TreeView1->Items()->GetFirstNode(), "得意先");
+    customersNode->Expand(false);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    TTreeNode* link = Child(customersNode, "売上へ");
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(NodeFolder(link)->GetDbFolder()->RuleFolder->GetTableName(0), AnsiString("売上"));
+    window->TreeView1->SetSelected(link);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    const size_t sales = Sales("売上.伝票番号", "").size();
+    const size_t others = recordtest::Rows(out, "得意先", "得意先.得意先コード", "").size();
+    sheets.push_back([&](TEditDlg* d) {
+        const int person = SheetColumn(d, "担当者");
+        EXPECT_GT(person, 0);
+        for (int r = 1; r < d->Grid()->RowCount(); ++r)
+            if (!d->Grid()->Objects(0, r)) {
+                d->Grid()->SetCells(person, r, "近道");
+                break;
+            }
+        return mrOk;
+    });
+    window->OpeAddExecute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), sales + 1);
+    EXPECT_EQ(Sales("売上.担当者", "売上.担当者 = '近道'"), Lines{"近道"});
+    EXPECT_EQ(recordtest::Rows(out, "得意先", "得意先.得意先コード", "").size(), others);
+}
+
+TEST_F(RecordCommands, BatchDeleteRemovesEveryRowWithoutAsking) {
+    List("売上");
+    const int rows = window->ListRows()->Count();
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(Sales("売上.伝票番号", "").size(), static_cast<size_t>(rows));
+    SelectRows(1, 1);
+    CommandMode = true;
+    window->OpeDeleteExecute();
+    CommandMode = false;
+    EXPECT_TRUE(boxTexts.empty());
+    EXPECT_TRUE(Sales("売上.伝票番号", "").empty());
+}
+
+TEST_F(RecordCommands, TheCardWindowSavesAndAddsOneRecord) {
+    List("売上");
+    const int index = window->GridRowToDataIndex(window->StringGridEx1, 1);
+    TStringList* row = window->ListRows()->Get(index);
+    const AnsiString number = Cell(1, "売上.伝票番号");
+    TStringList card;
+    card.Assign(*row);
+    card.Put(ViewColumn("売上.数量"), "5");
+    window->CardRecState = 0;
+    EXPECT_TRUE(window->CardBoxSaveRec(nullptr, index, &card));
+    EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + number).c_str()), Lines{"5"});
+    EXPECT_EQ(row->Strings(ViewColumn("売上.数量")), AnsiString("5"));
+    // Nothing changed: true, nothing written; a row past the rows: false.
+    EXPECT_TRUE(window->CardBoxSaveRec(nullptr, index, &card));
+    EXPECT_FALSE(window->CardBoxSaveRec(nullptr, window->ListRows()->Count(), &card));
+    EXPECT_EQ(window->CardRecState, 2);
+
+    const size_t before = Sales("売上.伝票番号", "").size();
+    card.Put(ViewColumn("売上.担当者"), "カード");
+    EXPECT_TRUE(window->CardBoxAddRec(nullptr, &card));
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), before + 1);
+    EXPECT_EQ(Sales("売上.数量", "売上.担当者 = 'カード'"), Lines{"5"});
+    EXPECT_EQ(window->CardRecState, 3);
+    Lines log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    std::sort(log.begin(), log.end());
+    EXPECT_NE(log[0].find("カード追加|フォルダー "), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("カード編集|フォルダー "), std::string::npos) << log[1];
+}
+
+TEST_F(RecordCommands, TheDialogCentresItsButtonsAndCopiesAJoinedColumnWithItsKey) {
+    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
+    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
+    List("売上");
+    SelectRows(1, 2);
+    const AnsiString code = Cell(1, "売上.得意先コード"), name = Cell(1, "得意先.得意先名");
+    sheets.push_back([&](TEditDlg* d) {
+        const int span = d->CancelBtn->Left() + d->CancelBtn->Width() - d->OKBtn->Left();
+        EXPECT_EQ(d->OKBtn->Left(), (d->Panel1->Width() - span) / 2);
+        TMavoGrid* g = d->Grid();
+        const int joined = SheetColumn(d, "得意先名"), person = SheetColumn(d, "担当者");
+        AnsiString text;
+        d->StrGridGetCopyText(g, joined, 1, text);
+        EXPECT_EQ(text, "\b" + name + "\b得意先.得意先名\b" + code + "\b売上.得意先コード\b");
+        // Pasted back, its value is stored (the related record is the candidate list's to bring).
+        d->StrGridSetPasteText(g, joined, 2, text);
+        EXPECT_EQ(g->Cells(joined, 2), name);
+        d->StrGridSetPasteText(g, person, 2, text);
+        EXPECT_EQ(g->Cells(person, 2), name);
+        // Four characters beginning with BS are plain text.
+        d->StrGridSetPasteText(g, person, 1, "\babc");
+        EXPECT_EQ(g->Cells(person, 1), AnsiString("\babc"));
+        // A column of the folder's own table copies as its text.
+        d->StrGridGetCopyText(g, person, 1, text);
+        EXPECT_EQ(text, AnsiString("\babc"));
+        // Input-method keys and Left or Right never start the typing assistance; the first other key does.
+        bool can = true;
+        d->StringGridEx1xSelectCell(person, 1, can);
+        g->SetCellEdit(true);
+        for (Word key : {Word(229), Word(21), Word(0x25), Word(0x27), Word(0x1B)}) {
+            d->StringGridEx1xKeyDown(key, TShiftState());
+            EXPECT_EQ(d->CandCount, 0) << key;
+        }
+        Word a = 'A';
+        d->StringGridEx1xKeyDown(a, TShiftState());
+        EXPECT_EQ(d->CandCount, 1);
+        d->StringGridEx1xSelectCell(person, 2, can);
+        EXPECT_EQ(d->CandCount, 0);
+        return mrCancel;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(shown, 1);
+    // Closing unbinds the dialog.
+    EXPECT_EQ(EditDlg->Folder, nullptr);
+    EXPECT_EQ(EditDlg->ViewCaps, nullptr);
+}
+}  // namespace
