@@ -4,6 +4,7 @@
 // with a prepared statement (what its shell's .import does); then the cost of taking the whole run back.
 // Then 更新/追加 of TALVENOR_BENCH_UPSERT_ROWS rows (default 100,000; half new) keyed on an indexed column
 // against the table, beside SQLite's upsert on a unique index in one transaction (ANALYZE run first).
+// The first pair also runs in alternating rounds, so that a machine whose speed drifts weighs on both.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRounds.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
@@ -230,9 +232,36 @@ void BM_SqliteUpsert(benchmark::State& state) {
     std::remove(upd.c_str());
 }
 
+// 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table.
+void BM_ImportAddAlternating(benchmark::State& state) {
+    SilentPrintErr = true;
+    SyncMode_OX = 0;
+    const std::string csv = CsvFile("alt", Rows(), 1, 1);
+    const std::string file = TempName("alt.db");
+    int stored = 0;
+    bench::AlternateRounds(state, {{"ox",
+                                    [&] {
+                                        Target target(TempName("alt.oxr"));
+                                        ReadCsvKeepStored = true;
+                                        auto w = target.Worker(csv, CReadCsvParam::OpAdd);
+                                        Run(*w);
+                                        stored = w->SuccessCount;
+                                    }},
+                                   {"sqlite", [&] {
+                                        sqlite3* db = NewSqlite(file);
+                                        LoadSqlite(db, csv, kInsert);
+                                        sqlite3_close(db);
+                                    }}});
+    if (stored != Rows()) state.SkipWithError("not every row stored");
+    state.counters["rows"] = Rows();
+    std::remove(file.c_str());
+    std::remove(csv.c_str());
+}
+
 }  // namespace
 
-// Alternating our run and SQLite's, a few repetitions each.
+BENCHMARK(BM_ImportAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Our run and SQLite's, a few repetitions each.
 BENCHMARK(BM_ImportAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ImportTakeBack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
@@ -53,8 +54,12 @@ bool CImportUndo::Begin(CRecFileList* files, const AnsiString& table, AnsiString
     return true;
 }
 
+CImportUndo::CImportUndo() = default;
+CImportUndo::~CImportUndo() = default;
+
 void CImportUndo::End() {
     active_ = false;
+    query_.reset();
     kept_.clear();
 }
 
@@ -64,9 +69,18 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) 
     // Unfiltered: what the user may not change is not changed, and keeping it does no harm.
     const TOnFetchFunc filter = files_->GetOnFetch();
     files_->SetOnFetch(TOnFetchFunc());
-    bool ok = files_->Select(selectCols_, table_, cond);
+    // One query for the run: its table stays open, so each call is a look-up through the index.
+    if (!query_) {
+        query_ = std::make_unique<CRecSelect>(files_);
+        files_->HandContext(query_.get(), false);
+    }
+    bool ok = query_->Set(selectCols_, table_, cond);
+    if (ok) {
+        query_->SetFlagMultiFile(true);
+        query_->SetFlagNoThread(true);
+    }
     TStringList row;
-    while (ok && files_->Fetch(&row)) {
+    while (ok && (row.Clear(), query_->Fetch(&row))) {
         int fileNo = -1;
         uint32_t id = 0;
         if (row.Count() == 0 || !COxRecord::ParseRecordId(row[0], fileNo, id) || fileNo != -1) {
@@ -80,7 +94,6 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) 
         for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
         kept_.emplace(id, std::move(values));
     }
-    files_->QuitFetch();
     files_->SetOnFetch(filter);
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
     return ok;
@@ -89,6 +102,7 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) 
 bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
     removed = restored = 0;
     if (!active_) return true;
+    query_.reset();
     bool ok = true;
     bool read = false;
     const uint32_t highest = HighestId(error, read);

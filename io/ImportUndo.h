@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@
 #include "rtl/StringList.h"
 
 class CRecFileList;
+class CRecSelect;
 
 class CImportUndo {
 public:
-    CImportUndo() = default;
+    CImportUndo();
+    ~CImportUndo();
     CImportUndo(const CImportUndo&) = delete;
     CImportUndo& operator=(const CImportUndo&) = delete;
 
@@ -54,4 +57,5 @@ private:
     TStringList columns_;            // every column but the record id, in table order
     AnsiString selectCols_;          // "table.__REC__ID__,table.c1,..."
     std::map<uint32_t, std::vector<std::string>> kept_;  // record id -> values of columns_
+    std::unique_ptr<CRecSelect> query_;  // Keep's query, kept open over the run (owner files_)
 };

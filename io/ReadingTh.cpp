@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <limits>
+#include <string>
 
 #include "folders/binding/RuleMacro.h"
 #include "folders/columns/CapInfo.h"
@@ -15,6 +16,7 @@
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
 #include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
 #include "query/select/TableInfo.h"
 #include "query/util/QvuText.h"
 #include "recfile/table/OxrLayout.h"
@@ -22,7 +24,6 @@
 #include "rtl/CodePage.h"
 #include "rtl/DateTime.h"
 #include "rtl/ErrorReport.h"
-#include "rtl/FormatFloat.h"
 #include "rtl/Tick.h"
 #include "script/QvStrMacro.h"
 #include "script/functions/FuncDateTime.h"
@@ -130,6 +131,7 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
 
 bool TReadingTh::ExeCsvFinish() {
     ClearTargets();
+    RowQuery.reset();
     InsertInfos.reset();
     DbHandle.reset();
     return true;
@@ -176,6 +178,7 @@ bool TReadingTh::ExeCsvInit() {
         break;
     }
 
+    RowQuery.reset();
     DbHandle.reset(handle->Clone());
     RecFileList = DbHandle->GetRecFileList();
     InsertInfos = std::make_unique<CTableInfoList>();
@@ -369,7 +372,8 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
             TgtRow.Strings(i) = AnsiString();
             continue;
         }
-        TgtRow.Strings(i) = cap->SrcType == 1 ? FormatFloat("0", v) : number;
+        // An integer within the column's range is written as its digits (no float formatting per row).
+        TgtRow.Strings(i) = cap->SrcType == 1 ? AnsiString(std::to_string(static_cast<long long>(v))) : number;
     }
     return reason.IsEmpty();
 }
@@ -430,12 +434,20 @@ bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
     return true;
 }
 
+CRecSelect* TReadingTh::RowSelect() {
+    if (!RowQuery) {
+        RowQuery = std::make_unique<CRecSelect>(RecFileList);
+        RecFileList->HandContext(RowQuery.get(), false);
+    }
+    return RowQuery.get();
+}
+
 bool TReadingTh::HasRecord(const AnsiString& cond) {
-    DbHandle->ListStart(cond, TableName + "." + oxr::kRecIdColumn);
+    if (!RowSelect()->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return false;
+    RowQuery->SetFlagMultiFile(true);
+    RowQuery->SetFlagNoThread(true);
     TStringList row;
-    const bool found = DbHandle->ListNext(&row);
-    DbHandle->ListEnd();
-    return found;
+    return RowQuery->Fetch(&row);
 }
 
 bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) {
@@ -474,7 +486,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             TStringList values;
             MappedValues(values);
             if (matched != 0) {
-                if (DbHandle->Update(TgtColText, TableName, &values, cond)) return true;
+                if (DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond)) return true;
                 if (HasRecord(cond)) return failed("更新");
             }
             if (op == CReadCsvParam::OpUpdate) return true;
@@ -742,6 +754,7 @@ int TReadingTh::ReadLine(CRuleMacro* binding, int) {
 
 void TReadingTh::ListEnd() {
     ClearTargets();
+    RowQuery.reset();
     InsertInfos.reset();
     DbHandle.reset();
     IterFiles.reset();

@@ -38,6 +38,7 @@ class CCondTreeNode;
 class CDbFolder;
 class CDbHandle;
 class CRecFileList;
+class CRecSelect;
 class CRuleFolder;
 class CRuleFolderTbl;
 class CRuleMacro;
@@ -129,6 +130,9 @@ public:
     CStringsList RowHolder;               // holds &TgtRow (never frees it)
     std::vector<int> MappedPos;           // positions in TgtCaps of the columns written
     std::unique_ptr<CTableInfoList> InsertInfos;
+    // The query of each row's update and look-up (更新/追加, 更新): kept for the run, so that its table is
+    // opened once and every row is a look-up through the index.
+    std::unique_ptr<CRecSelect> RowQuery;
     std::unique_ptr<TStringList> IterFiles;
     std::unique_ptr<CRuleMacro> IterBinding;
     int IterFileIndex = 0;
@@ -180,6 +184,8 @@ private:
     bool RunOperation(CRuleMacro& binding, Batch& batch, bool& counted);
     bool InsertBatch(Batch& batch);
     bool CheckRowValues(AnsiString& reason);
+    // The run's row query (RowQuery), made on first use.
+    CRecSelect* RowSelect();
     bool HasRecord(const AnsiString& cond);
     bool EvalCondition(CRuleMacro& binding, AnsiString& cond);
     bool MapSourceRow(AnsiString& reason);

@@ -133,6 +133,9 @@ public:
     // ==== The current query.
     // Replaces the current query by a new one prepared from the texts; true when it could be prepared.
     bool Select(const AnsiString& cols, const AnsiString& tables, const AnsiString& cond);
+    // Hands the folder and table names (and, unless enumeration, the fiscal-year start) to a query, as
+    // every query of this set gets them.
+    void HandContext(CRecSelect* sel, bool enumeration);
     // Prepares sel (or a new query over this set when null) with the macro context; the query in
     // multi-file mode with reader threads, or null after deleting it when it could not be prepared.
     CRecSelect* MakeRecSelect(CRecSelect* sel, const AnsiString& cols, const AnsiString& tables,
@@ -169,7 +172,8 @@ public:
     // One row over the caller's table list (tables are opened into it when it is empty, and kept).
     bool Insert_b(CTableInfoList* infos, TStringList* cols, TStringList* tables, TStringList* values);
     // Many rows (a list of TStringList rows, such as the folder layer's CStringsList; the caller keeps them),
-    // each table's inserts inside one update batch; the number of successful table inserts.
+    // each table's inserts inside one update batch; the number of table inserts that reached the file (a
+    // batch that cannot be written is taken back whole and counts none, reported).
     int Insert_bb(CTableInfoList* infos, TStringList* cols, TStringList* tables, TList* rows);
     // One row through Insert_bb; true when at least one table insert succeeded.
     bool Insert_c(CTableInfoList* infos, const AnsiString& cols, const AnsiString& tables, TStringList* values);
@@ -198,8 +202,6 @@ public:
 private:
     // The registry index of table (the last equal entry), -1 when absent.
     int FindTable(const AnsiString& table) const;
-    // Hands the folder and table names (and, unless enumeration, the fiscal-year start) to a query.
-    void HandContext(CRecSelect* sel, bool enumeration);
     // Reads the values of the current enumeration from its table's string dictionary when nothing else
     // decides which records count (no condition, no fetch filter, no access table, one local file); true
     // when it did (enumDict_).

@@ -10,6 +10,7 @@
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "rtl/CoarseTick.h"
+#include "rtl/ErrorReport.h"
 
 int st_Insert_bb[st_Insert_bb_n] = {};
 
@@ -96,7 +97,8 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
             info->ColMap[static_cast<size_t>(c)] = StrListIndexOf(&parts[static_cast<size_t>(t)].names, info->ColNames[c], false);
     }
     const uint32_t insertStart = TickCount32Coarse();
-    int count = 0;
+    // Inserts per table: a batch that cannot be written is taken back whole, and so are its inserts.
+    std::vector<int> inserted(static_cast<size_t>(infos->Count()), 0);
     bool failed = false;
     for (int r = 0; rows && r < rows->Count() && !failed; ++r) {
         auto* row = static_cast<TStringList*>(rows->Items(r));
@@ -105,13 +107,20 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
             for (size_t v = 0; v < part.from.size(); ++v)
                 part.values.Put(static_cast<int>(v), row && part.from[v] < row->Count() ? (*row)[part.from[v]] : AnsiString());
             if (infos->Get(t)->Rec->InsertSp_a(infos->Get(t)->ColMap, part.values, nullptr, 0))
-                ++count;
+                ++inserted[static_cast<size_t>(t)];
             else
                 failed = true;
         }
     }
     const uint32_t endStart = TickCount32Coarse();
-    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->GetOrvex()->UpdEnd();
+    int count = 0;
+    for (int t = 0; t < infos->Count(); ++t) {
+        if (infos->Get(t)->Rec->GetOrvex()->UpdEnd()) {
+            count += inserted[static_cast<size_t>(t)];
+        } else if (inserted[static_cast<size_t>(t)] > 0) {
+            PrintErr("表 %s に追加した %d 件を書き込めません。", infos->Get(t)->TableName.c_str(), inserted[static_cast<size_t>(t)]);
+        }
+    }
     const uint32_t end = TickCount32Coarse();
     st_Insert_bb[0] += static_cast<int>(end - start);
     st_Insert_bb[1] += static_cast<int>(endStart - insertStart);

@@ -201,6 +201,21 @@ TEST_F(ReadingTh, UpdateOrAddByAQuotedConditionTouchesOnlyItsOwnRecord) {
                                                 "X' OR '1'='1|悪", "Z$(strlen('ab'))|式"}));
 }
 
+// The row look-ups of one run share one open table: a key the run added is found by a later row, which
+// updates it, whether or not the run keeps what it changed for taking back.
+TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
+    for (bool keep : {false, true}) {
+        MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, {{"C1", "一"}});
+        ReadCsvKeepStored = keep;
+        auto w = Worker(Write("twice.csv", "C2,二\r\nC1,壱\r\nC2,弐\r\nC2,貳\r\n"), CReadCsvParam::OpUpdateAdd);
+        w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 0) << keep << memo.CommaText().str();
+        EXPECT_EQ(w->SuccessCount, 4) << keep;
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|貳"})) << keep;
+    }
+}
+
 TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
     const std::vector<std::vector<std::string>> before = {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}};
     MakeTable("得意先", {{"得意先コード", OxrTypeString, oxr::kFlagUnique}, {"得意先名", OxrTypeString}}, before);

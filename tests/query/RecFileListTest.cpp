@@ -9,6 +9,7 @@
 #include "TermHarness.h"
 #include "query/select/TableInfo.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -255,4 +256,44 @@ TEST_F(RecFiles, FirstRefusedInsertStopsTheRest) {
     rows.Add(&second);
     EXPECT_EQ(files_.Insert_d(&list, "p.a, q.c", "p, q", &rows), 1);
     EXPECT_EQ(Column("p.a"), (Lines{"a1"}));
+}
+
+// A batch whose end cannot be written is taken back whole: its inserts are not counted as stored, and the
+// failure leaves its text. Each write of the batch fails once in turn.
+TEST_F(RecFiles, ABatchThatCannotBeWrittenCountsNoInsert) {
+    FaultFileSystem fs;
+    TStringList first, second;
+    first.SetCommaText("a1,1");
+    second.SetCommaText("a2,2");
+    TList rows;
+    rows.Add(&first);
+    rows.Add(&second);
+    int failures = 0;
+    for (long n = 1; n < 200; ++n) {
+        const std::string name = "p" + std::to_string(n);
+        h_.AddTable(name, {{"a", OxrTypeString}, {"b", OxrTypeInt}}, {});
+        long writes = 0;
+        int stored = 0;
+        {
+            CTableInfoList infos;
+            FileSystem::SetDefault(&fs);
+            fs.Reset();
+            fs.FailNthWrite(n);
+            ClearPrintErrStr();
+            stored = files_.Insert_d(&infos, AnsiString(name + ".a, " + name + ".b"), AnsiString(name), &rows);
+            writes = fs.Writes();
+            fs.Reset();
+        }
+        FileSystem::SetDefault(nullptr);
+        const std::vector<std::string> present = Column(name + ".a");
+        EXPECT_EQ(static_cast<size_t>(stored), present.size()) << "write " << n;
+        if (stored == 0) {
+            ++failures;
+            EXPECT_FALSE(PrintErrStr().IsEmpty()) << "write " << n;
+        } else {
+            EXPECT_EQ(stored, 2) << "write " << n;
+        }
+        if (writes < n) break;  // every write of the batch was tried
+    }
+    EXPECT_GT(failures, 0);
 }
