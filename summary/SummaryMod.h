@@ -347,6 +347,52 @@ public:
     AnsiString QvFuncSumCount(CSumMacro* m, TStringList* args);
     AnsiString QvFuncMaxSumCount(CSumMacro* m, TStringList* args);
 
+    // ---- Summary functions along a series (SummaryModMoving.cpp, SummaryModIncDec.cpp) and over other
+    // rows (SummaryModRelVal.cpp).
+
+    // Moving average (avg true) or moving sum of a column over a window of the last n rows, restarting
+    // where the range changes; the whole row list is computed at its first row. Arguments: heading, n
+    // [, flag (1: no value before a full window) [, range heading]].
+    AnsiString MovingComm(CSumMacro* m, TStringList* args, bool avg);
+    AnsiString QvFuncMovingAve(CSumMacro* m, TStringList* args) { return MovingComm(m, args, true); }
+    AnsiString QvFuncMovingSum(CSumMacro* m, TStringList* args) { return MovingComm(m, args, false); }
+    // Change rate in percent of a group's last value against a comparison value (mode 0), or the signed
+    // length of its last run of rises or falls (mode 1). Arguments: heading, kind, threshold in percent
+    // [, fallback value]. Every row of the group answers the group's result.
+    AnsiString IncDecComm(CSumMacro* m, TStringList* args, int mode);
+    AnsiString QvFuncIncDecRate(CSumMacro* m, TStringList* args) { return IncDecComm(m, args, 0); }
+    AnsiString QvFuncIncDecFreq(CSumMacro* m, TStringList* args) { return IncDecComm(m, args, 1); }
+    // A series is two parallel lists: accumulators (CSumVal*) and the captions they are read with
+    // (CCapInfo*), oldest first; its last entry is the latest value, passed as latest.
+    // Walks the earlier entries backwards from the latest and counts the run that ends at it: run +k for
+    // k rises, -k for k falls; out the earlier value at the first real change (or the first value looked
+    // at), start the index where the run began (-1 when none). tol: the level threshold as a fraction of
+    // the later value; type: how a level step counts (0 ends the run, 1 continues it, 3 continues it in its
+    // own direction); avg 1: each earlier value is replaced by the average up to it. Answers the number of
+    // readable earlier entries looked at.
+    static int CountKaisu(TList* accs, TList* caps, double tol, double latest, double& out, int type, int avg,
+                          int& run, int& start);
+    // The comparison value of a series into out: kind 0 the previous value, 2 the first, 3 the start of the
+    // last run (counted with steptype), any other the average of the earlier values. Answers 0 when there
+    // is none (the average answers how many values it took).
+    static int OutlineSub(TList* accs, TList* caps, double tol, double latest, double& out, int steptype, int kind,
+                          int& run);
+    // One step of the walk from the later value ref to the earlier value cur: -1 ends the walk, 0 leaves
+    // the run count as it was, 1 changed it. tallies: the small rises and falls seen before a trend.
+    static int KaisuSub(double& ref, double& out, double& cur, double tol, int type, int& run, int* tallies);
+    // The value of a column in the row offset rows from the current one; arguments: heading, offset
+    // [, default]. An unknown heading goes to the rule folder's getrelval.
+    AnsiString QvFuncGetRelVal(CSumMacro* m, TStringList* args);
+    // The value of a column in a given row of a given block of a plural summary into out; arguments:
+    // heading [, block number from 1 [, row number from 1 [, default]]]. True only when the value is the
+    // accumulator's own computed value.
+    bool GetSumVal(CSumMacro* m, TStringList* args, AnsiString& out);
+    AnsiString QvFuncGetSumVal(CSumMacro* m, TStringList* args);
+    // "0" when GetSumVal found the accumulator's own computed value, else "1".
+    AnsiString QvFuncSumSpace(CSumMacro* m, TStringList* args);
+    // Sets cells (and accumulators) of the current row, or folder variables, in name and value pairs.
+    AnsiString QvFuncSetValue(CSumMacro* m, TStringList* args);
+
     // ---- Accessors
     CCapInfoList* GetAllCaps() const { return AllCaps; }
     CCapInfoList* GetCaps() const { return Caps; }
