@@ -284,6 +284,8 @@ public:
     // DrillCaps from caps: each viewpoint followed by copies of the innermost level's numeric aggregates
     // (counts, integer and real columns), numbered by their place, SrcIndex the original's position.
     void MakeDrillCaps(CCapInfoList* caps);
+    // The same captions appended to out; answers out.
+    CCapInfoList* MakeDrillCaps(CCapInfoList* caps, CCapInfoList* out);
     // Adds the rows of a summary over caps into DrillDst (one drill row per row) and recomputes the drill
     // rows as a summary of their own; answers the number of drill rows. A second call adds the values
     // again: callers ResetDrill first.
@@ -291,6 +293,36 @@ public:
     // Whether the caption's source column holds dates, judged on the source records of the first rows in
     // view (false without kept records).
     bool IsDate(const CCapInfo* cap);
+
+    // ---- Editing the definition through its columns (SummaryModColumns.cpp). Each change works on
+    // AllCaps and ends with RemakeCaps; the caller runs the summary again.
+
+    // Adds behind working caption col a column of kind 0 to 13 (count, minimum, maximum, range, sum,
+    // average, variance, standard deviation, then the formula columns rank, running total, share, running
+    // share, change rate, change count); false for a bad col or kind.
+    bool ColAdd(int col, int kind);
+    // Inserts a copy of cap in front of working caption pos (a viewpoint with a bad pos behind the last
+    // viewpoint, anything else at the end); without cap a column set up in the summary column dialog
+    // (SumColumnHooks), false when it is cancelled or missing.
+    bool ColIns(int pos, CCapInfo* cap);
+    bool ColIns(CCapInfo* at, CCapInfo* cap);
+    // The definition entry behind a shown, crossed or derived caption, or null.
+    CCapInfo* GetOrgCap(CCapInfo* cap);
+    // Removes (and frees) the definition entry of working caption col; false for a bad index.
+    bool ColDelete(int col);
+    // Opens the folder's summary column editor (SumColumnHooks) on the definition entry behind grid column
+    // col; true when it was changed. ColEdit_a on a given caption; ColEdit_b on working caption col, a
+    // derived column replaced by its nearest sibling.
+    bool ColEdit(int col);
+    bool ColEdit_a(CCapInfo* cap);
+    bool ColEdit_b(int col);
+    // Moves working caption from to the place of working caption to, or inserts a copy of it there (behind
+    // a later target); only while the working captions are the shown definition entries.
+    void MoveCaps(int from, int to, bool copy);
+    // Fills out with the viewpoints for the chart editor (heading and caption, the parent's when there is
+    // one); the drill-down captions are rebuilt and walked in drill-down mode. Null for a null out or no
+    // captions.
+    TStringList* GetViewCols(TStringList* out);
 
     // ---- Formula columns (SummaryModFormula.cpp)
 
