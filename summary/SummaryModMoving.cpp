@@ -2,7 +2,6 @@
 // restarting where the range (the rows that agree on the range column and the columns left of it)
 // changes. The whole row list is computed when the first row asks; every other row reads its result.
 #include <deque>
-#include <string>
 
 #include "folders/columns/CapInfo.h"
 #include "rtl/FloatOverflow.h"
@@ -18,13 +17,17 @@ struct TWindowEntry {
     double value = 0;
 };
 
-// The cells from position 0 to the range column's, each followed by a tab.
-void RangeKey(const TStringList* row, int rangePos, std::string& key) {
-    key.clear();
-    for (int p = 0; p <= rangePos; ++p) {
-        if (p < row->Count()) key += row->Strings(p).str();
-        key += '\t';
-    }
+const AnsiString& CellOf(const TStringList* row, int pos) {
+    static const AnsiString none;
+    return row && pos < row->Count() ? row->Strings(pos) : none;
+}
+
+// Whether two rows belong to one range: their cells from position 0 to the range column's agree. A range
+// is a run of adjacent rows, so each row is compared with the one before it.
+bool SameRange(const TStringList* a, const TStringList* b, int rangePos) {
+    for (int p = 0; p <= rangePos; ++p)
+        if (CellOf(a, p) != CellOf(b, p)) return false;
+    return true;
 }
 
 }  // namespace
@@ -42,16 +45,11 @@ AnsiString CSummaryMod::MovingComm(CSumMacro* m, TStringList* args, bool avg) {
     std::vector<AnsiString>& results = f.Attach();
     results.assign(static_cast<size_t>(rows->Count()), AnsiString());
     std::deque<TWindowEntry> window;
-    std::string rangeKey, key;
+    const TStringList* previous = nullptr;
     for (int i = 0; i < rows->Count(); ++i) {
         const TStringList* row = rows->Get(i);
-        if (f.RangePos >= 0 && row) {
-            RangeKey(row, f.RangePos, key);
-            if (key != rangeKey) {
-                rangeKey.swap(key);
-                window.clear();
-            }
-        }
+        if (f.RangePos >= 0 && (i == 0 || !SameRange(previous, row, f.RangePos))) window.clear();
+        previous = row;
         TWindowEntry entry;
         if (const CSumVal* val = f.ArgVal(i)) entry.readable = val->GetDouble(f.ArgCap, entry.value);
         window.push_back(entry);
