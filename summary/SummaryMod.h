@@ -324,6 +324,27 @@ public:
     // captions.
     TStringList* GetViewCols(TStringList* out);
 
+    // ---- Ratio view (SummaryModRatio.cpp): each block column of an aggregate compared with its comparison
+    // column, as a mark, a difference and a ratio in the cell or in derived columns behind it.
+
+    // The texts for cell col of row (an index of CurDst) and the derived columns after it; text is the
+    // cell's own text. The list is RatioWork, valid until the next call.
+    TStringList* RatioStr(int col, int row, const AnsiString& text);
+    TStringList* RatioStr_a(CCapInfoList* caps, int col, TStringList* row, const AnsiString& text);
+    // Compares the cell and writes groups of three texts (mark, difference, ratio; a second group for a
+    // range) into out; answers their number, 0 when nothing is compared. RatioStr_b reports an overflow
+    // in a box titled "EOverflow" and answers 0.
+    int RatioStr_b(CCapInfoList* caps, int col, TStringList* row, TStringList* out);
+    int RatioStr_b_g(CCapInfoList* caps, int col, TStringList* row, TStringList* out);
+    // The comparison column of caption col among its siblings (previous or first with data), or null.
+    CCapInfo* GetTargetCap(CCapInfoList* caps, int col, CSumValList* values);
+    // Switches the ratio display and recomputes the cells and formula columns; nothing without a folder
+    // or captions, or when it is already so.
+    void SetFlagRatio(bool on);
+    bool GetFlagRatio() const { return FlagRatio; }
+    // The last block number reached from caption col going right while each block number is one more.
+    int GetMaxCpIndex(int col);
+
     // ---- Formula columns (SummaryModFormula.cpp)
 
     // Fills the formula columns of CurDst (EvalFreeCols_g); an overflow is reported in a box titled
