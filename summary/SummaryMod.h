@@ -324,6 +324,28 @@ public:
     // captions.
     TStringList* GetViewCols(TStringList* out);
 
+    // ---- Plural summaries (SummaryModPlural.cpp): the summaries of several folders side by side, every
+    // aggregate once per folder (a block), the columns of one aggregate together.
+
+    // Closes the current block and opens a new one for the folder called name: from the first call on the
+    // working captions are PluralCaps; each aggregate of the current block gets a new column behind it and
+    // takes no more records. Answers AdjustCaps' count. Without captions only the views are dropped.
+    int AppendSum(const AnsiString& name);
+    // A new caption for the next block of aggregate cap, headed by the folder name (or the parent's name
+    // variant for that block); the caller owns it.
+    CCapInfo* MkAppendCap(CCapInfo* cap, const AnsiString& name);
+    // Lays the working captions out again with their subtotal and derived columns, re-lays every row of
+    // CurDst to match and gives the block columns their two header rows; answers the caption count.
+    int AdjustCaps();
+    // The text of cap's cell in a summary row: its accumulator's text, else the cell as stored.
+    static AnsiString GetStrVal(TStringList* row, CCapInfo* cap);
+    // Appends the next folder's summary (its captions sumCaps over the source captions srcCaps) as a new
+    // block when it groups by no more viewpoints than this one; false, blocks kept, otherwise.
+    bool AppendSum_a(const AnsiString& name, CCapInfoList* sumCaps, CCapInfoList* srcCaps);
+    // The chart editor's plural flag.
+    void SetHukusuu(bool on) { Hukusuu = on; }
+    bool GetHukusuu() const { return Hukusuu; }
+
     // ---- Ratio view (SummaryModRatio.cpp): each block column of an aggregate compared with its comparison
     // column, as a mark, a difference and a ratio in the cell or in derived columns behind it.
 
