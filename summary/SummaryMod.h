@@ -346,6 +346,11 @@ public:
     void SetHukusuu(bool on) { Hukusuu = on; }
     bool GetHukusuu() const { return Hukusuu; }
 
+    // Makes this summary a copy of other (SummaryModAssign.cpp): captions, plural blocks, rows with value
+    // lists of their own and the same group heads, the filtered rows and the sorted state; views start
+    // empty. Requires: this summary was Reset with a caption list and a row list of its own.
+    void Assign(CSummaryMod* other);
+
     // ---- Ratio view (SummaryModRatio.cpp): each block column of an aggregate compared with its comparison
     // column, as a mark, a difference and a ratio in the cell or in derived columns behind it.
 
