@@ -133,6 +133,19 @@ Data& Shared() {
     return *data;
 }
 
+// Steps through every row of a query in each iteration; the rows are counted as groups.
+void TimeQuery(benchmark::State& state, sqlite3* db, const char* sql) {
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+    long long rows = 0;
+    for (auto _ : state) {
+        rows = bench::StepAllRows(query);
+        sqlite3_reset(query);
+    }
+    sqlite3_finalize(query);
+    state.counters["groups"] = static_cast<double>(rows);
+}
+
 // The formula pass over the built summary; the ranks are made afresh each time, as after a new sort.
 void BM_SummaryFormulaColumns(benchmark::State& state) {
     Data& data = Shared();
@@ -153,15 +166,7 @@ void BM_SqliteWindowFunctions(benchmark::State& state) {
         "SELECT region, shop, RANK() OVER (ORDER BY s DESC), SUM(s) OVER w, "
         "AVG(s * s) OVER w - AVG(s) OVER w * AVG(s) OVER w, SUM(s) OVER (ORDER BY region, shop) "
         "FROM g WINDOW w AS (PARTITION BY region)";
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(data.sql, sql, -1, &query, nullptr);
-    long long rows = 0;
-    for (auto _ : state) {
-        rows = bench::StepAllRows(query);
-        sqlite3_reset(query);
-    }
-    sqlite3_finalize(query);
-    state.counters["groups"] = static_cast<double>(rows);
+    TimeQuery(state, data.sql, sql);
 }
 BENCHMARK(BM_SqliteWindowFunctions)->Unit(benchmark::kMillisecond);
 
@@ -205,15 +210,7 @@ void BM_SqliteSeriesWindows(benchmark::State& state) {
     const std::string sql = "SELECT region, shop, " + columns +
                             " FROM g WINDOW w AS (PARTITION BY region ORDER BY shop DESC "
                             "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)";
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(data.sql, sql.c_str(), -1, &query, nullptr);
-    long long rows = 0;
-    for (auto _ : state) {
-        rows = bench::StepAllRows(query);
-        sqlite3_reset(query);
-    }
-    sqlite3_finalize(query);
-    state.counters["groups"] = static_cast<double>(rows);
+    TimeQuery(state, data.sql, sql.c_str());
 }
 BENCHMARK(BM_SqliteSeriesWindows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

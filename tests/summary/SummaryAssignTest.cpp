@@ -31,13 +31,7 @@ struct Copy {
 };
 
 void RegionsAndShops(Fixture& f) {
-    f.Source("地域");
-    f.Source("店");
-    f.Source("金額", 1);
-    f.View("地域");
-    f.Agg("金額", kSum, "地域計");
-    f.View("店");
-    f.Agg("金額", kSum, "売上");
+    RegionTotals(f);
     f.Reset();
     f.Add({"東", "a", "3"});
     f.Add({"東", "b", "4"});

@@ -40,6 +40,16 @@ struct Plural : Fixture {
     }
 };
 
+// A shown viewpoint caption of another folder's summary over the source column name.
+CCapInfo* ShownViewpoint(const char* name) {
+    auto* view = new CCapInfo;
+    view->Name = name;
+    view->DbName = std::string("T.") + name;
+    view->Visible = true;
+    view->Viewpoint = true;
+    return view;
+}
+
 }  // namespace
 
 TEST(SummaryPlural, BlocksStandSideBySideAndRecordsReachTheNewest) {
@@ -106,25 +116,13 @@ TEST(SummaryPlural, AppendingNeedsCaptionsThatFit) {
     f.Add({"a", "10"});
     // The next folder groups by two viewpoints: it does not fit.
     CCapInfoList wider;
-    for (const char* name : {"店", "地域"}) {
-        auto* view = new CCapInfo;
-        view->Name = name;
-        view->DbName = std::string("T.") + name;
-        view->Visible = true;
-        view->Viewpoint = true;
-        wider.Add(view);
-    }
+    for (const char* name : {"店", "地域"}) wider.Add(ShownViewpoint(name));
     EXPECT_FALSE(f.sum.AppendSum_a("5月", &wider, &f.src));
     EXPECT_FALSE(f.sum.IsPlural());
 
     // One that fits: its amount column is read by the new block, which takes its method.
     CCapInfoList next;
-    auto* view = new CCapInfo;
-    view->Name = "店";
-    view->DbName = "T.店";
-    view->Visible = true;
-    view->Viewpoint = true;
-    next.Add(view);
+    next.Add(ShownViewpoint("店"));
     auto* max = new CCapInfo;
     max->Name = "売上";
     max->DbName = "T.金額";

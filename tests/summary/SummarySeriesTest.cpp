@@ -345,13 +345,7 @@ TEST(SummarySeries, GetSumValReadsAnotherBlockOfAPluralSummary) {
 
 TEST(SummarySeries, GroupTotalsReadTheirHeadAndAreNoOwnValue) {
     FormulaFixture f;
-    f.Source("地域");
-    f.Source("店");
-    f.Source("売上", 1);
-    f.View("地域");
-    f.Agg("売上", kSum, "地域計");
-    f.View("店");
-    f.Agg("売上", kSum, "売上");
+    RegionTotals(f);
     f.Formula("読", "getrelval('地域計', 0)");
     f.Formula("空", "sumspace('地域計')");
     f.Reset();
@@ -390,13 +384,7 @@ TEST(SummarySeries, SetValueWritesCellsAndFolderVariables) {
 
 TEST(SummarySeries, SetValueOnAGroupHeadKeepsTheMergedRowsValid) {
     FormulaFixture f;
-    f.Source("地域");
-    f.Source("店");
-    f.Source("売上", 1);
-    f.View("地域");
-    f.Agg("売上", kSum, "地域計");
-    f.View("店");
-    f.Agg("売上", kSum, "売上");
+    RegionTotals(f);
     f.Formula("式", "0");
     f.Reset();
     f.Add({"東", "a", "3"});
