@@ -17,47 +17,38 @@ namespace {
 
 typedef std::vector<std::string> Texts;
 
-// Viewpoints "群" (the group) and "期" (periods p01, p02, ... in that order) over one record per value,
-// the sum column "売上" after them, then one formula column per formula. groups: each group's series,
-// oldest first; "" leaves a period without record.
-void Series(FormulaFixture& f, const std::vector<Texts>& groups, const Texts& formulas) {
-    f.Source("群");
-    f.Source("期");
-    f.Source("売上", 1);
-    f.View("群");
-    f.View("期");
-    f.Agg("売上", kSum, "売上");
-    for (size_t i = 0; i < formulas.size(); ++i) {
-        const std::string heading = "式" + std::to_string(i);
-        f.Formula(heading.c_str(), formulas[i].c_str());
-    }
-    f.Reset();
+// The period of the i-th value (from 0): p01, p02, ...
+std::string Period(size_t i) {
     char period[8];
+    std::snprintf(period, sizeof period, "p%02d", static_cast<int>(i + 1));
+    return period;
+}
+
+// Viewpoints over the source columns named (the last one the periods), the sum column "売上" after them,
+// then one formula column per formula.
+void Define(FormulaFixture& f, const std::vector<const char*>& viewpoints, const Texts& formulas) {
+    for (const char* name : viewpoints) f.Source(name);
+    f.Source("売上", 1);
+    for (const char* name : viewpoints) f.View(name);
+    f.Agg("売上", kSum, "売上");
+    for (size_t i = 0; i < formulas.size(); ++i) f.Formula(("式" + std::to_string(i)).c_str(), formulas[i].c_str());
+    f.Reset();
+}
+
+// Viewpoints "群" (the group) and "期" (the periods in order) over one record per value. groups: each
+// group's series, oldest first; "" leaves a period without record.
+void Series(FormulaFixture& f, const std::vector<Texts>& groups, const Texts& formulas) {
+    Define(f, {"群", "期"}, formulas);
     for (size_t g = 0; g < groups.size(); ++g)
-        for (size_t i = 0; i < groups[g].size(); ++i) {
-            if (groups[g][i].empty()) continue;
-            std::snprintf(period, sizeof period, "p%02d", static_cast<int>(i + 1));
-            f.Add({"g" + std::to_string(g), period, groups[g][i]});
-        }
+        for (size_t i = 0; i < groups[g].size(); ++i)
+            if (!groups[g][i].empty()) f.Add({"g" + std::to_string(g), Period(i), groups[g][i]});
     f.Finish();
 }
 
 // One viewpoint "期" (a single range: no second viewpoint to the left of the column) over the values.
 void OneRange(FormulaFixture& f, const Texts& values, const Texts& formulas) {
-    f.Source("期");
-    f.Source("売上", 1);
-    f.View("期");
-    f.Agg("売上", kSum, "売上");
-    for (size_t i = 0; i < formulas.size(); ++i) {
-        const std::string heading = "式" + std::to_string(i);
-        f.Formula(heading.c_str(), formulas[i].c_str());
-    }
-    f.Reset();
-    char period[8];
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::snprintf(period, sizeof period, "p%02d", static_cast<int>(i + 1));
-        f.Add({period, values[i]});
-    }
+    Define(f, {"期"}, formulas);
+    for (size_t i = 0; i < values.size(); ++i) f.Add({Period(i), values[i]});
     f.Finish();
 }
 
