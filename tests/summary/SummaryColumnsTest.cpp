@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SummaryTestUtil.h"
-#include "folders/defs/RuleFolder.h"
+#include "SummaryFormulaFixture.h"
 #include "summary/SumColumnHooks.h"
 
 using namespace sumtest;
@@ -35,11 +34,6 @@ std::vector<std::string> Headings(const CCapInfoList* caps) {
 struct HookScope {
     explicit HookScope(TSumColumnHooks hooks) { SumColumnHooks() = std::move(hooks); }
     ~HookScope() { SumColumnHooks() = TSumColumnHooks(); }
-};
-
-class Folder : public CRuleFolder {
-public:
-    Folder() : CRuleFolder(nullptr) { Type = TypeHeading; }
 };
 
 }  // namespace
