@@ -284,6 +284,8 @@ public:
     // DrillCaps from caps: each viewpoint followed by copies of the innermost level's numeric aggregates
     // (counts, integer and real columns), numbered by their place, SrcIndex the original's position.
     void MakeDrillCaps(CCapInfoList* caps);
+    // The same captions appended to out; answers out.
+    CCapInfoList* MakeDrillCaps(CCapInfoList* caps, CCapInfoList* out);
     // Adds the rows of a summary over caps into DrillDst (one drill row per row) and recomputes the drill
     // rows as a summary of their own; answers the number of drill rows. A second call adds the values
     // again: callers ResetDrill first.
@@ -291,6 +293,82 @@ public:
     // Whether the caption's source column holds dates, judged on the source records of the first rows in
     // view (false without kept records).
     bool IsDate(const CCapInfo* cap);
+
+    // ---- Editing the definition through its columns (SummaryModColumns.cpp). Each change works on
+    // AllCaps and ends with RemakeCaps; the caller runs the summary again.
+
+    // Adds behind working caption col a column of kind 0 to 13 (count, minimum, maximum, range, sum,
+    // average, variance, standard deviation, then the formula columns rank, running total, share, running
+    // share, change rate, change count); false for a bad col or kind.
+    bool ColAdd(int col, int kind);
+    // Inserts a copy of cap in front of working caption pos (a viewpoint with a bad pos behind the last
+    // viewpoint, anything else at the end); without cap a column set up in the summary column dialog
+    // (SumColumnHooks), false when it is cancelled or missing.
+    bool ColIns(int pos, CCapInfo* cap);
+    bool ColIns(CCapInfo* at, CCapInfo* cap);
+    // The definition entry behind a shown, crossed or derived caption, or null.
+    CCapInfo* GetOrgCap(CCapInfo* cap);
+    // Removes (and frees) the definition entry of working caption col; false for a bad index.
+    bool ColDelete(int col);
+    // Opens the folder's summary column editor (SumColumnHooks) on the definition entry behind grid column
+    // col; true when it was changed. ColEdit_a on a given caption; ColEdit_b on working caption col, a
+    // derived column replaced by its nearest sibling.
+    bool ColEdit(int col);
+    bool ColEdit_a(CCapInfo* cap);
+    bool ColEdit_b(int col);
+    // Moves working caption from to the place of working caption to, or inserts a copy of it there (behind
+    // a later target); only while the working captions are the shown definition entries.
+    void MoveCaps(int from, int to, bool copy);
+    // Fills out with the viewpoints for the chart editor (heading and caption, the parent's when there is
+    // one); the drill-down captions are rebuilt and walked in drill-down mode. Null for a null out or no
+    // captions.
+    TStringList* GetViewCols(TStringList* out);
+
+    // ---- Plural summaries (SummaryModPlural.cpp): the summaries of several folders side by side, every
+    // aggregate once per folder (a block), the columns of one aggregate together.
+
+    // Closes the current block and opens a new one for the folder called name: from the first call on the
+    // working captions are PluralCaps; each aggregate of the current block gets a new column behind it and
+    // takes no more records. Answers AdjustCaps' count. Without captions only the views are dropped.
+    int AppendSum(const AnsiString& name);
+    // A new caption for the next block of aggregate cap, headed by the folder name (or the parent's name
+    // variant for that block); the caller owns it.
+    CCapInfo* MkAppendCap(CCapInfo* cap, const AnsiString& name);
+    // Lays the working captions out again with their subtotal and derived columns, re-lays every row of
+    // CurDst to match and gives the block columns their two header rows; answers the caption count.
+    int AdjustCaps();
+    // Appends the next folder's summary (its captions sumCaps over the source captions srcCaps) as a new
+    // block when it groups by no more viewpoints than this one; false, blocks kept, otherwise.
+    bool AppendSum_a(const AnsiString& name, CCapInfoList* sumCaps, CCapInfoList* srcCaps);
+    // The chart editor's plural flag.
+    void SetHukusuu(bool on) { Hukusuu = on; }
+    bool GetHukusuu() const { return Hukusuu; }
+
+    // Makes this summary a copy of other (SummaryModAssign.cpp): captions, plural blocks, rows with value
+    // lists of their own and the same group heads, the filtered rows and the sorted state; views start
+    // empty. Requires: this summary was Reset with a caption list and a row list of its own.
+    void Assign(CSummaryMod* other);
+
+    // ---- Ratio view (SummaryModRatio.cpp): each block column of an aggregate compared with its comparison
+    // column, as a mark, a difference and a ratio in the cell or in derived columns behind it.
+
+    // The texts for cell col of row (an index of CurDst) and the derived columns after it; text is the
+    // cell's own text. The list is RatioWork, valid until the next call.
+    TStringList* RatioStr(int col, int row, const AnsiString& text);
+    TStringList* RatioStr_a(CCapInfoList* caps, int col, TStringList* row, const AnsiString& text);
+    // Compares the cell and writes groups of three texts (mark, difference, ratio; a second group for a
+    // range) into out; answers their number, 0 when nothing is compared. RatioStr_b reports an overflow
+    // in a box titled "EOverflow" and answers 0.
+    int RatioStr_b(CCapInfoList* caps, int col, TStringList* row, TStringList* out);
+    int RatioStr_b_g(CCapInfoList* caps, int col, TStringList* row, TStringList* out);
+    // The comparison column of caption col among its siblings (previous or first with data), or null.
+    CCapInfo* GetTargetCap(CCapInfoList* caps, int col, CSumValList* values);
+    // Switches the ratio display and recomputes the cells and formula columns; nothing without a folder
+    // or captions, or when it is already so.
+    void SetFlagRatio(bool on);
+    bool GetFlagRatio() const { return FlagRatio; }
+    // The last block number reached from caption col going right while each block number is one more.
+    int GetMaxCpIndex(int col);
 
     // ---- Formula columns (SummaryModFormula.cpp)
 
@@ -346,6 +424,52 @@ public:
     AnsiString QvFuncRegression(CSumMacro* m, TStringList* args) { return QvFuncCoefficient(m, args, 1); }
     AnsiString QvFuncSumCount(CSumMacro* m, TStringList* args);
     AnsiString QvFuncMaxSumCount(CSumMacro* m, TStringList* args);
+
+    // ---- Summary functions along a series (SummaryModMoving.cpp, SummaryModIncDec.cpp) and over other
+    // rows (SummaryModRelVal.cpp).
+
+    // Moving average (avg true) or moving sum of a column over a window of the last n rows, restarting
+    // where the range changes; the whole row list is computed at its first row. Arguments: heading, n
+    // [, flag (1: no value before a full window) [, range heading]].
+    AnsiString MovingComm(CSumMacro* m, TStringList* args, bool avg);
+    AnsiString QvFuncMovingAve(CSumMacro* m, TStringList* args) { return MovingComm(m, args, true); }
+    AnsiString QvFuncMovingSum(CSumMacro* m, TStringList* args) { return MovingComm(m, args, false); }
+    // Change rate in percent of a group's last value against a comparison value (mode 0), or the signed
+    // length of its last run of rises or falls (mode 1). Arguments: heading, kind, threshold in percent
+    // [, fallback value]. Every row of the group answers the group's result.
+    AnsiString IncDecComm(CSumMacro* m, TStringList* args, int mode);
+    AnsiString QvFuncIncDecRate(CSumMacro* m, TStringList* args) { return IncDecComm(m, args, 0); }
+    AnsiString QvFuncIncDecFreq(CSumMacro* m, TStringList* args) { return IncDecComm(m, args, 1); }
+    // A series is two parallel lists: accumulators (CSumVal*) and the captions they are read with
+    // (CCapInfo*), oldest first; its last entry is the latest value, passed as latest.
+    // Walks the earlier entries backwards from the latest and counts the run that ends at it: run +k for
+    // k rises, -k for k falls; out the earlier value at the first real change (or the first value looked
+    // at), start the index where the run began (-1 when none). tol: the level threshold as a fraction of
+    // the later value; type: how a level step counts (0 ends the run, 1 continues it, 3 continues it in its
+    // own direction); avg 1: each earlier value is replaced by the average up to it. Answers the number of
+    // readable earlier entries looked at.
+    static int CountKaisu(TList* accs, TList* caps, double tol, double latest, double& out, int type, int avg,
+                          int& run, int& start);
+    // The comparison value of a series into out: kind 0 the previous value, 2 the first, 3 the start of the
+    // last run (counted with steptype), any other the average of the earlier values. Answers 0 when there
+    // is none (the average answers how many values it took).
+    static int OutlineSub(TList* accs, TList* caps, double tol, double latest, double& out, int steptype, int kind,
+                          int& run);
+    // One step of the walk from the later value ref to the earlier value cur: -1 ends the walk, 0 leaves
+    // the run count as it was, 1 changed it. tallies: the small rises and falls seen before a trend.
+    static int KaisuSub(double& ref, double& out, double& cur, double tol, int type, int& run, int* tallies);
+    // The value of a column in the row offset rows from the current one; arguments: heading, offset
+    // [, default]. An unknown heading goes to the rule folder's getrelval.
+    AnsiString QvFuncGetRelVal(CSumMacro* m, TStringList* args);
+    // The value of a column in a given row of a given block of a plural summary into out; arguments:
+    // heading [, block number from 1 [, row number from 1 [, default]]]. True only when the value is the
+    // accumulator's own computed value.
+    bool GetSumVal(CSumMacro* m, TStringList* args, AnsiString& out);
+    AnsiString QvFuncGetSumVal(CSumMacro* m, TStringList* args);
+    // "0" when GetSumVal found the accumulator's own computed value, else "1".
+    AnsiString QvFuncSumSpace(CSumMacro* m, TStringList* args);
+    // Sets cells (and accumulators) of the current row, or folder variables, in name and value pairs.
+    AnsiString QvFuncSetValue(CSumMacro* m, TStringList* args);
 
     // ---- Accessors
     CCapInfoList* GetAllCaps() const { return AllCaps; }

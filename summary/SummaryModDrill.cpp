@@ -34,25 +34,32 @@ void CSummaryMod::GetGraphCaps(CCapInfo* out[3]) {
 
 void CSummaryMod::MakeDrillCaps(CCapInfoList* caps) {
     DrillCaps.ClearItems();
-    if (!caps) return;
+    MakeDrillCaps(caps, &DrillCaps);
+}
+
+CCapInfoList* CSummaryMod::MakeDrillCaps(CCapInfoList* caps, CCapInfoList* out) {
+    if (!caps || !out) return out;
     int last = -1;
     for (int i = 0; i < caps->Count(); ++i)
-        if (caps->Get(i)->Viewpoint) last = i;
-    if (last < 0) return;
+        if (caps->Get(i)->Viewpoint && caps->Get(i)->Visible) last = i;
+    if (last < 0) return out;
     std::vector<const CCapInfo*> inner;
-    for (int i = last + 1; i < caps->Count(); ++i)
-        if (IsDrillNumber(caps->Get(i))) inner.push_back(caps->Get(i));
-    auto append = [this](const CCapInfo* from) {
+    for (int i = last + 1; i < caps->Count(); ++i) {
+        const CCapInfo* cap = caps->Get(i);
+        if (!cap->Viewpoint && !(cap->Flags & CCapInfo::FlagDerived) && IsDrillNumber(cap)) inner.push_back(cap);
+    }
+    auto append = [out](const CCapInfo* from) {
         CCapInfo* copy = from->Clone();
-        copy->CellIndex = copy->DstIndex = DrillCaps.Count();
+        copy->CellIndex = copy->DstIndex = out->Count();
         copy->SrcIndex = from->DstIndex;
-        DrillCaps.Add(copy);
+        out->Add(copy);
     };
     for (int i = 0; i <= last; ++i) {
         if (!caps->Get(i)->Viewpoint) continue;
         append(caps->Get(i));
         for (const CCapInfo* cap : inner) append(cap);
     }
+    return out;
 }
 
 int CSummaryMod::MakeDrillDst(CCapInfoList* caps, CStringsList* rows) {

@@ -18,8 +18,7 @@ struct SmFunc {
     int Code;
 };
 
-// Every summary function under its English and Japanese names. The functions of codes 6 to 10, 18, 19
-// and 21 (values of other rows, moving sums, change rates) belong to the table but answer the empty text.
+// Every summary function under its English and Japanese names.
 const SmFunc SmFuncTable[] = {
     {"maxcount", 1},       {"sumrank", 2},       {"集計順位", 2},       {"lastsumrank", 3},
     {"集計順位最後", 3},   {"sumrate", 4},       {"集計構成比", 4},     {"accsumrate", 5},
@@ -74,6 +73,11 @@ AnsiString CSummaryMod::SmFuncExec(CSumMacro* m, bool& handled, const AnsiString
         case 3: return QvFuncLastSumRank(m, args);
         case 4: return QvFuncSumRate(m, args);
         case 5: return QvFuncAccSumRate(m, args);
+        case 6: return QvFuncGetRelVal(m, args);
+        case 7: return QvFuncSetValue(m, args);
+        case 8: return QvFuncGetSumVal(m, args);
+        case 9: return QvFuncIncDecRate(m, args);
+        case 10: return QvFuncIncDecFreq(m, args);
         case 11: return QvFuncSum(m, args);
         case 12: return QvFuncAve(m, args);
         case 13: return QvFuncKensuu(m, args);
@@ -81,7 +85,10 @@ AnsiString CSummaryMod::SmFuncExec(CSumMacro* m, bool& handled, const AnsiString
         case 15: return QvFuncStdDeviation(m, args);
         case 16: return QvFuncCorrelation(m, args);
         case 17: return QvFuncRegression(m, args);
+        case 18: return QvFuncMovingAve(m, args);
+        case 19: return QvFuncMovingSum(m, args);
         case 20: return QvFuncAccumulateSum(m, args);
+        case 21: return QvFuncSumSpace(m, args);
         case 22: return QvFuncSumCount(m, args);
         case 23: return QvFuncMaxSumCount(m, args);
         case 24: return QvFuncPartMax(m, args);

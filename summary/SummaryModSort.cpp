@@ -158,7 +158,10 @@ void CSummaryMod::NumDstSum(int column, int firstRow, int lastRow, CCapInfo* cap
         const TStringList* first = CurDst->Get(firstRow);
         text = column < first->Count() ? first->Strings(column) : AnsiString();
     }
-    for (int r = firstRow; r <= lastRow; ++r) PutCell(CurDst->Get(r), column, text);
+    // The ratio view adds its comparison to the text and fills the derived columns after the cell.
+    const TStringList* texts = RatioStr(column, firstRow, text);
+    for (int j = 0; j < texts->Count(); ++j)
+        for (int r = firstRow; r <= lastRow; ++r) PutCell(CurDst->Get(r), column + j, texts->Strings(j));
 }
 
 void CSummaryMod::CalcSubTotal(int column, int firstRow, int lastRow, CCapInfo* cap) {

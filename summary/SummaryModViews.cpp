@@ -107,9 +107,10 @@ void CSummaryMod::SetPluralCapInfo(CCapInfo* dst, const CCapInfo* src) {
 AnsiString CSummaryMod::GetStrVal(TStringList* row, CCapInfo* cap) {
     const int pos = cap ? cap->DstIndex : -1;
     if (!row || pos < 0 || pos >= row->Count()) return AnsiString();
-    // The value list hangs on the row's last cell.
-    auto* values = static_cast<CSumValList*>(row->Objects(row->Count() - 1));
-    if (CSumVal* value = values ? values->Get(pos) : nullptr) {
+    // The value list hangs on the row's last cell; that cell itself has no accumulator.
+    const int last = row->Count() - 1;
+    auto* values = static_cast<CSumValList*>(row->Objects(last));
+    if (CSumVal* value = values && pos < last ? values->Get(pos) : nullptr) {
         AnsiString text;
         if (value->GetString(cap, text)) return text;
     }

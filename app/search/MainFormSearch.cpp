@@ -226,6 +226,10 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
                 SumMod->SetRuleFolder(folder->RuleFolder, Cp932ToUtf16(folder->RuleFolder->SearchNendoMD()));
                 SumMod->Reset(SumRowList.get(), SumCapList, caps);
                 SumMod->SetName(folder->Name);
+            } else {
+                // An added folder's records form a block of their own beside the earlier folders'.
+                SumMod->AppendSum(folder->Name);
+                SumCapList = SumMod->GetAllCaps();
             }
         } else {
             caps = ResultCaps;

@@ -358,3 +358,19 @@ TEST_F(SampleWindow, ASummaryHeadingDraggedMarksInOrangeAndAViewpointMoves) {
     EXPECT_EQ(g->Cells(first, 0), secondHeading);
     EXPECT_EQ(g->Cells(second, 0), firstHeading);
 }
+
+TEST_F(SampleWindow, AnAddedFolderSummarisesAsABlockOfItsOwn) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    ASSERT_NE(Node("2024年"), nullptr);
+    List("2023年");
+    const int first = w->ResultList->Count();
+    ASSERT_FALSE(w->SumMod->IsPlural());
+    w->TreeView1Change_a(nullptr, Node("2024年"), nullptr, false, true);
+    QApplication::processEvents();
+    ASSERT_GT(w->ResultList->Count(), first);
+    ASSERT_TRUE(w->SumMod->IsPlural());
+    // Every aggregate stands once per folder, under a two-row heading (the aggregate over the folder).
+    EXPECT_EQ(w->SumMod->GetCaps()->GetRowCount(), 2);
+    EXPECT_GT(w->SumMod->GetCaps()->Count(), w->SumMod->GetAllCaps()->Count());
+}

@@ -9,44 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "SummaryTestUtil.h"
-#include "folders/defs/RuleFolder.h"
-#include "summary/SumMacro.h"
+#include "SummaryFormulaFixture.h"
 
 using namespace sumtest;
 
 namespace {
-
-// A table folder without data handle: the formulas run in an interpreter of their own.
-class Folder : public CRuleFolder {
-public:
-    Folder() : CRuleFolder(nullptr) { Type = TypeHeading; }
-    AnsiString GetClassNameW() const override { return "table"; }
-    AnsiString GetTableName(int) const override { return "T"; }
-};
-
-// A summary fixture whose formula columns run in a folder.
-struct FormulaFixture : Fixture {
-    Folder folder;
-    FormulaFixture() { sum.SetRuleFolder(&folder, UnicodeString()); }
-    // A formula column with a heading, a type and a formula.
-    CCapInfo* Formula(const char* heading, const char* formula, int type = CCapInfo::TypeReal) {
-        auto* cap = new CCapInfo;
-        cap->DbName = std::string("__拡張項目__.") + heading;
-        cap->Name = heading;
-        cap->Visible = true;
-        cap->SumType = kFormula;
-        cap->Type = type;
-        cap->Flags |= CCapInfo::FlagSumExtension;
-        cap->Formula = formula;
-        caps.Add(cap);
-        return cap;
-    }
-    void Finish() {
-        sum.Sort();
-        sum.PostSort();
-    }
-};
 
 // One viewpoint "店" over shops a, b, c, ... with the amounts given (one record per shop), and formula
 // columns after the sum column "売上".

@@ -160,12 +160,13 @@ TEST(SummarySort, SubtotalColumnsMergeTheColumnsUnderTheirHeader) {
     EXPECT_EQ(f.Rows(), (std::vector<std::string>{"x|44|4|40", "y|22|2|20"}));
 }
 
-TEST(SummarySort, RatioDisplayBlanksCellsThatKeepNoValue) {
+TEST(SummarySort, RatioDisplayReplacesValuesByTheirComparison) {
     TwoLevels f;
     f.shopSum->Flags |= CCapInfo::FlagAddOnColumn;
     f.sum.FlagRatio = true;
     f.sum.Sort();
-    EXPECT_EQ(f.Column(1), (std::vector<std::string>{"", "", "", ""}));
+    // Without sibling columns a cell is compared with itself.
+    EXPECT_EQ(f.Column(1), (std::vector<std::string>{"1.000", "1.000", "1.000", "1.000"}));
     EXPECT_TRUE(f.yearSum->Flags2 & CCapInfo::Flag2NoDecimals);  // the blank mark
     EXPECT_EQ(f.Column(3), (std::vector<std::string>{"1", "30", "7", "6"}));
 }

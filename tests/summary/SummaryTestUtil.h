@@ -100,4 +100,16 @@ struct Fixture {
     }
 };
 
+// Viewpoints "地域" and "店" over the source columns of the same names, the region's total of "金額" as
+// "地域計" between them (a group total merged into each region's first row) and the shop's sum "売上".
+inline void RegionTotals(Fixture& f) {
+    f.Source("地域");
+    f.Source("店");
+    f.Source("金額", 1);
+    f.View("地域");
+    f.Agg("金額", kSum, "地域計");
+    f.View("店");
+    f.Agg("金額", kSum, "売上");
+}
+
 }  // namespace sumtest
