@@ -9,8 +9,11 @@ namespace {
 constexpr int kSmtpPort = 25;
 constexpr int kSubmissionPort = 587;
 
-// Argument i, or def when it is missing.
-AnsiString ArgOr(TStringList* args, int i, const char* def) { return ArgCount(args) > i ? ArgStr(args, i) : AnsiString(def); }
+// Argument i, or def when it is missing or empty ("logprint()" passes one empty argument).
+AnsiString ArgOr(TStringList* args, int i, const char* def) {
+    const AnsiString value = ArgStr(args, i);
+    return value.IsEmpty() ? AnsiString(def) : value;
+}
 }  // namespace
 
 AnsiString CRuleFolder::QvFuncLogPrint(CRuleMacro*, TStringList* args) {

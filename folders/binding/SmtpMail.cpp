@@ -2,9 +2,11 @@
 #include "folders/binding/SmtpMail.h"
 
 #include <curl/curl.h>
-#include <unicode/ucnv.h>
+#include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -115,20 +117,41 @@ void InitCurlOnce() {
 }  // namespace
 
 std::string CSmtpMail::ToIso2022Jp(const AnsiString& text) {
-    const UnicodeString wide = Cp932ToUtf16(text);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open("ISO-2022-JP", &status);
-    if (U_FAILURE(status)) return std::string();
-    ucnv_setSubstChars(conv, "?", 1, &status);
-    status = U_ZERO_ERROR;
-    const int32_t need = ucnv_fromUChars(conv, nullptr, 0, reinterpret_cast<const UChar*>(wide.data()),
-                                         static_cast<int32_t>(wide.size()), &status);
-    std::string out(static_cast<size_t>(need), '\0');
-    status = U_ZERO_ERROR;
-    ucnv_fromUChars(conv, out.data(), need, reinterpret_cast<const UChar*>(wide.data()),
-                    static_cast<int32_t>(wide.size()), &status);
-    ucnv_close(conv);
-    return U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING ? std::string() : out;
+    // glibc's converter is strict: characters outside JIS X 0208 (the vendor rows of Shift_JIS among
+    // them) are refused rather than sent in a form that readers cannot decode.
+    std::string in = Cp932ToUtf8(text);
+    iconv_t cd = iconv_open("ISO-2022-JP", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+    std::string out;
+    char buffer[256];
+    char* src = in.data();
+    size_t srcLeft = in.size();
+    auto drain = [&](char* end) { out.append(buffer, static_cast<size_t>(end - buffer)); };
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        drain(dst);
+        if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+        // A character it cannot hold (or a broken sequence): "?" in its place.
+        const unsigned char lead = static_cast<unsigned char>(*src);
+        const size_t skip = std::min<size_t>(lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4, srcLeft);
+        src += skip;
+        srcLeft -= skip;
+        char question[] = "?";
+        char* q = question;
+        size_t qLeft = 1;
+        dst = buffer;
+        dstLeft = sizeof buffer;
+        iconv(cd, &q, &qLeft, &dst, &dstLeft);
+        drain(dst);
+    }
+    char* dst = buffer;  // the shift back to ASCII at the end
+    size_t dstLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    drain(dst);
+    iconv_close(cd);
+    return out;
 }
 
 bool CSmtpMail::SplitAddresses(const AnsiString& text, TStringList& addresses) {

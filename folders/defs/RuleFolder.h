@@ -680,7 +680,7 @@ public:
     AnsiString QvFuncMaxCount(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncResearch(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncColAverage(CRuleMacro* binding, TStringList* args);
-    // logprint(category, table, operation, text): one row of the operation log, each missing argument
+    // logprint(category, table, operation, text): one row of the operation log, each missing (or empty) argument
     // given its default ("ログ", "名前なし", "組込関数", "未設定"); the text is written as it is. Empty answer.
     AnsiString QvFuncLogPrint(CRuleMacro* binding, TStringList* args);
     // sendmail(server, from, to, subject, body [, port [, user, password]]): one mail over SMTP
