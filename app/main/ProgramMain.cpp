@@ -12,6 +12,7 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
+#include "app/workers/CmdYesNoForm.h"
 #include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
 #include "folders/workers/GetListUnit.h"
@@ -30,6 +31,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     try {
         InstallErrorReporting();
         InstallProgressWindows();
+        InstallCmdYesNoWindows();
         InstallDbCsvImport();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
