@@ -1,19 +1,21 @@
-// Documents through QDesktopServices, which starts the desktop's opener with an argument vector.
+// Documents through the freedesktop opener xdg-open, started with an argument vector (as Qt's own desktop
+// services do on a plain X11 desktop; calling it directly works on every platform plugin, the offscreen one
+// included). The path handed over is absolute, so it never reads as an option.
 #include "app/main/DocumentOpener.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
-#include <QUrl>
+#include <QProcess>
 
 #include "app/boxes/QvMessageBox.h"
 #include "vcl/QtText.h"
 
 namespace {
 bool OpenOne(const AnsiString& path, QWidget* owner) {
-    const bool opened =
-        MayOpenDocument(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ToQString(path)).absoluteFilePath()));
+    const bool opened = MayOpenDocument(path) &&
+                        QProcess::startDetached(QStringLiteral("xdg-open"),
+                                                {QFileInfo(ToQString(path)).absoluteFilePath()});
     if (!opened) QvMessageBox(path + " を開くのに失敗しました。", "Talvenor", 0, owner);
     return opened;
 }

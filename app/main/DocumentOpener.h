@@ -1,6 +1,6 @@
-// Opening documents named by paths with the desktop's opener (docopen, and the related-document command).
-// One path opens at once; from several the user picks one in a popup menu at the mouse pointer. A path is
-// handed over as a file URL, never through a shell, and files that would run rather than open (executable
+// Opening documents named by paths with the desktop's opener (the script function docopen). One path
+// opens at once; from several the user picks one in a popup menu at the mouse pointer. A path is handed to
+// the opener as one argument, never through a shell, and files that would run rather than open (executable
 // files and desktop entries) are refused like a failure: "<path> を開くのに失敗しました。".
 #pragma once
 #include "rtl/AnsiString.h"
