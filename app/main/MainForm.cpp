@@ -80,6 +80,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     ScriptHooks().WindowFunc = [this](CRuleMacro* macro, int id, const AnsiString& name, TStringList* args) {
         return ScriptWindowFunc(macro, id, name, args);
     };
+    BindProcessCommand(true);
     FormCreate();
 }
 
@@ -90,6 +91,7 @@ TFormMain::~TFormMain() {
     CopyCapInfo = nullptr;
     SortKeyClear();
     ScriptHooks().WindowFunc = nullptr;
+    BindProcessCommand(false);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();

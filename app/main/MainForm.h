@@ -392,6 +392,12 @@ public:
     AnsiString QvFuncGetRelFol(CRuleMacro* Macro, TStringList* Args);
     // The run-time folder at a script path of the displayed tree, expanded on the way; null when unknown.
     CDbFolder* ScriptPathFolder(const AnsiString& Path);
+    // "処理の実行" (app/main/MainFormProcess.cpp): the listed folder's process over the shown rows; when it
+    // ran, a log row and the tree refreshed.
+    void FolDoCmdExecute();
+    // Binds the process command and lets the confirm-and-run dialogs map the main grid's rows (off: forgets
+    // the mapping).
+    void BindProcessCommand(bool on);
 
     // ---- The main grid (app/views/MainFormGrid*.cpp)
     int MouseX = 0, MouseY = 0;

@@ -22,15 +22,25 @@ constexpr int kClientHeight = 325;
 constexpr int kButtonTop = 292;
 constexpr int kCheckBox2Top = 272;
 
+std::function<int(TStringGridEx*, int)> g_rowMapper;  // GUI thread only
+
 CCmdYesNoView* MakeCmdYesNoForm(TCmdYesNoDlg* dialog) { return new TCmdYesNoForm(dialog); }
 
+// The dialog's flags are by shown row (flag i + 1 for row i); the grid's rows map to them.
 bool ReadGridSelection(TStringGridEx* grid, std::vector<bool>& selected) {
     if (!grid) return false;
     selected.assign(static_cast<size_t>(grid->RowCount()), false);
-    for (int r = 1; r < grid->RowCount(); ++r) selected[static_cast<size_t>(r)] = grid->RowSelects(r);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const int index = g_rowMapper ? g_rowMapper(grid, r) : r - 1;
+        if (index < 0) continue;
+        if (static_cast<size_t>(index) + 1 >= selected.size()) selected.resize(static_cast<size_t>(index) + 2, false);
+        selected[static_cast<size_t>(index) + 1] = grid->RowSelects(r);
+    }
     return true;
 }
 }  // namespace
+
+void SetCmdGridRowMapper(std::function<int(TStringGridEx* grid, int gridRow)> mapper) { g_rowMapper = std::move(mapper); }
 
 void InstallCmdYesNoWindows() {
     SetCmdYesNoViewFactory(MakeCmdYesNoForm);

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <functional>
+
 #include "folders/workers/CmdYesNoUnit.h"
 #include "vcl/Form.h"
 
@@ -53,6 +55,10 @@ private:
     bool closing_ = false;     // a close the model allowed is under way
     bool shrunk_ = false;      // the buttons moved up over the hidden check box
 };
+
+// How a grid row maps to the index of the row it shows (-1: none), for grids that sort or page their rows;
+// null: grid row r shows row r - 1.
+void SetCmdGridRowMapper(std::function<int(TStringGridEx* grid, int gridRow)> mapper);
 
 // Every confirm-and-run dialog of the process (outside batch mode) gets a TCmdYesNoForm; the dialogs read
 // the selection of a TStringGridEx.
