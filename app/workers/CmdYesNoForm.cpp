@@ -40,7 +40,9 @@ bool ReadGridSelection(TStringGridEx* grid, std::vector<bool>& selected) {
 }
 }  // namespace
 
-void SetCmdGridRowMapper(std::function<int(TStringGridEx* grid, int gridRow)> mapper) { g_rowMapper = std::move(mapper); }
+void SetCmdGridRowMapper(std::function<int(TStringGridEx* grid, int gridRow)> mapper) {
+    g_rowMapper = std::move(mapper);
+}
 
 void InstallCmdYesNoWindows() {
     SetCmdYesNoViewFactory(MakeCmdYesNoForm);

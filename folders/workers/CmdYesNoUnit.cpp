@@ -72,7 +72,9 @@ void TCmdYesNoDlgTh::RunRowOp(int first) {
     CStringsList* rows = Dialog->Rows;
     const std::vector<bool>& selected = Dialog->GridSelected;
     // Grid row i + 1 shows row i; a row without a grid row is neither selected nor unselected.
-    auto gridRowIs = [&](int i, bool on) { return static_cast<size_t>(i) + 1 < selected.size() && selected[i + 1] == on; };
+    auto gridRowIs = [&](int i, bool on) {
+        return static_cast<size_t>(i) + 1 < selected.size() && selected[i + 1] == on;
+    };
     CStringsList narrowed;
     const int n = rows ? rows->Count() : 0;
     if (TargetChoice == 1 && !Dialog->HasGrid) {
