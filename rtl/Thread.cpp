@@ -102,7 +102,9 @@ int TThread::WaitFor() {
     return ReturnValue;
 }
 
-void TThread::Synchronize(const std::function<void()>& method) {
+void TThread::Synchronize(const std::function<void()>& method) { RunOnMainThread(method); }
+
+void RunOnMainThread(const std::function<void()>& method) {
     if (IsMainThread()) {
         method();
         return;

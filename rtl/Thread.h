@@ -51,6 +51,10 @@ private:
 
 // Whether the calling thread is the main thread.
 bool IsMainThread();
+// Runs method on the main thread as a synchronised call and returns when it has run (at once when called
+// there); an exception it throws passes to the caller. For work that runs on any thread, not only a
+// TThread's.
+void RunOnMainThread(const std::function<void()>& method);
 // The main thread runs the synchronised calls that are waiting, first waiting up to timeoutMs for one to
 // come; true when any ran. Does nothing on another thread.
 bool CheckSynchronize(uint32_t timeoutMs = 0);

@@ -3,15 +3,18 @@
 # root, or through sudo). Optional groups add the packages of development-only work:
 #   scripts/install-deps.sh          the compiler, CMake, Ninja, GoogleTest, zlib, ICU, OpenSSL, SQLite (the
 #                                    summary tests check their results against it), liborcus and minizip
-#                                    (the .xlsx and .ods readers), Qt 6 Widgets, the Japanese Noto fonts
-#                                    and a virtual X display (Xvfb) for screenshots
+#                                    (the .xlsx and .ods readers), libcurl (sendmail's SMTP client; its
+#                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
+#                                    documents), Qt 6 Widgets, the Japanese Noto fonts and a virtual X
+#                                    display (Xvfb) for screenshots
 #   scripts/install-deps.sh bench    and Google Benchmark, pandas, the sqlite3 shell (its .import is the
 #                                    yardstick of the sample generator) and xlsx2csv (the workbook reader's),
 #                                    for the benchmarks under bench/
 #   scripts/install-deps.sh fuzz     and clang, for the libFuzzer targets under fuzz/
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
-          pkg-config liborcus-dev libminizip-dev qt6-base-dev fonts-noto-cjk xvfb xauth)
+          pkg-config liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
+          qt6-base-dev fonts-noto-cjk xvfb xauth)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas sqlite3 xlsx2csv) ;;

@@ -11,6 +11,7 @@
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/binding/ScriptHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Files.h"
 #include "rtl/Socket.h"
@@ -76,6 +77,10 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     TQvStrMacro::MakeGlobalList();
     RefGrid->SetFixedCenter(true);
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    ScriptHooks().WindowFunc = [this](CRuleMacro* macro, int id, const AnsiString& name, TStringList* args) {
+        return ScriptWindowFunc(macro, id, name, args);
+    };
+    BindProcessCommand(true);
     FormCreate();
 }
 
@@ -85,6 +90,8 @@ TFormMain::~TFormMain() {
     GridCaps::DeleteCap(CopyCapInfo);
     CopyCapInfo = nullptr;
     SortKeyClear();
+    ScriptHooks().WindowFunc = nullptr;
+    BindProcessCommand(false);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();

@@ -24,6 +24,7 @@ class CGridUtil;
 class CLiveRows;
 class CListViewRecids;
 class CRuleFolder;
+class CRuleMacro;
 class CTopRuleFolder;
 class CStringsList;
 class CSummaryMod;
@@ -375,6 +376,29 @@ public:
     std::function<bool(int Tab, CCapInfoList* Captions, CStringsList* Rows, int& Changes)> ShowCardWindow;
     std::function<bool(int Function)> QueueCardFunc;
     std::function<bool(CRuleFolder* Folder)> SaveChartFile;
+
+    // ---- The window functions of folder scripts (app/main/MainFormScriptFuncs.cpp)
+    // Answers ScriptHooks().WindowFunc while this window lives (installed at construction).
+    AnsiString ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString& Name, TStringList* Args);
+    // Selects the folder named by Names (from the root down) in TreeView1; a missing name is logged.
+    void SelectFolder(TStringList* Names);
+    // The select-folder message: selects SeleFolPath when no modal window is up.
+    void WMSeleFolder();
+    // selefol(path): remembers the path and posts the select-folder message (no argument: forgets it).
+    AnsiString QvFuncSeleFol(CRuleMacro* Macro, TStringList* Args);
+    // The script path of the folder shown before ("" without history), of the selected folder's parent,
+    // and of a path relative to the selected folder.
+    AnsiString QvFuncGetPreFol(CRuleMacro* Macro, TStringList* Args);
+    AnsiString QvFuncGetUpFol(CRuleMacro* Macro, TStringList* Args);
+    AnsiString QvFuncGetRelFol(CRuleMacro* Macro, TStringList* Args);
+    // The run-time folder at a script path of the displayed tree, expanded on the way; null when unknown.
+    CDbFolder* ScriptPathFolder(const AnsiString& Path);
+    // "処理の実行" (app/main/MainFormProcess.cpp): the listed folder's process over the shown rows; when it
+    // ran, a log row and the tree refreshed.
+    void FolDoCmdExecute();
+    // Binds the process command and lets the confirm-and-run dialogs map the main grid's rows (off: forgets
+    // the mapping).
+    void BindProcessCommand(bool on);
 
     // ---- The main grid (app/views/MainFormGrid*.cpp)
     int MouseX = 0, MouseY = 0;

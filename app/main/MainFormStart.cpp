@@ -82,6 +82,7 @@ void TFormMain::FormShow_a() {
 void TFormMain::Dispatch(int message) {
     if (message == WM_SHOWED) WMShowed();
     else if (message == WM_CARDCLOSED) WMCardClosed();
+    else if (message == WM_SELEFOLDER) WMSeleFolder();
 }
 
 void TFormMain::PostMessage(int message) {

@@ -13,6 +13,7 @@
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
 #include "app/records/EditDlg.h"
+#include "app/workers/CmdYesNoForm.h"
 #include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
 #include "folders/workers/GetListUnit.h"
@@ -32,6 +33,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     try {
         InstallErrorReporting();
         InstallProgressWindows();
+        InstallCmdYesNoWindows();
         InstallDbCsvImport();
         InstallSheetReaders();
         GetListDlg = new TGetListDlg;

@@ -1,10 +1,12 @@
 // Rule folder: the runners of the command stages. Each run builds a script binding for the call over the
 // given captions and rows, runs the folder's script (or a given one) on one row and destroys the binding.
-// Runs over many rows go to the confirm-and-run dialog that the windows install.
+// Runs over many rows go through the confirm-and-run dialog.
+#include <algorithm>
+
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
-#include "folders/binding/ScriptHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/workers/CmdYesNoUnit.h"
 #include "rtl/ErrorReport.h"
 #include "script/QvStrMacro.h"
 
@@ -51,23 +53,34 @@ bool CRuleFolder::DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* 
     if (rows && rows->Count() <= start) return false;
     if (!run) return true;
 
-    TCmdRequest request;
-    request.Folder = this;
-    request.Stage = stage;
-    request.Caps = caps;
-    request.Rows = rows;
-    request.Start = start;
-    request.Grid = grid;
-    request.OpFlags = 0x20;
-    request.CmdName = summary ? SumCmdName : SearchCmdName;
-    request.CmdMessage = summary ? SumCmdNote : SearchCmdNote;
-    request.Target = summary ? SumCmdTarget : stage == RfCmdSearch ? 0 : SearchCmdTarget;
-    request.ContinueEnabled = stage == RfCmdMenu && GetDbHandle() != nullptr;
-    request.CommandMode = CommandMode;
-    if (CommandMode) request.Target = 0;
-    request.NoConfirm = !CommandMode && (SearchAction(ActSceneMask) & ActSceneNoConfirm) != 0;
-    if (!ScriptHooks().RunCommand) return false;
-    return ScriptHooks().RunCommand(request) > 0;
+    TCmdYesNoDlg dialog;
+    dialog.SetParam(this, caps, rows, start, grid);
+    dialog.OpFlags = 0x20;
+    dialog.Folder2 = this;
+    dialog.CmdName = summary ? SumCmdName : SearchCmdName;
+    dialog.CmdMessage = summary ? SumCmdNote : SearchCmdNote;
+    dialog.Target = summary ? SumCmdTarget : stage == RfCmdSearch ? 0 : SearchCmdTarget;
+    dialog.Stage = stage;
+    dialog.RowOp = [this](TCmdYesNoDlg* d, TCmdYesNoDlgTh* worker) { return ProcessRows(d, worker); };
+    if (CommandMode) {
+        // Batch: every row from start, here and now, nothing shown.
+        CStringsList* all = dialog.Rows;
+        CStringsList from;
+        for (int i = std::max(start, 0); all && i < all->Count(); ++i) from.Add(all->Get(i));
+        dialog.Rows = &from;
+        const int count = ProcessRows(&dialog, nullptr);
+        dialog.Rows = all;
+        from.Clear();  // the rows stay with their owner
+        return count > 0;
+    }
+    if (SearchAction(ActSceneMask) & ActSceneNoConfirm) {
+        dialog.FormShow();
+        dialog.OKBtnClick_a();
+        dialog.WaitForTh();
+    } else if (dialog.ShowModal() == TCmdModalResult::Cancel) {
+        return false;
+    }
+    return dialog.ProcessedCount() > 0;
 }
 
 bool CRuleFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index, bool run) {

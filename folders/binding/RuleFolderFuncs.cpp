@@ -9,6 +9,7 @@
 #include "folders/binding/ScriptHooks.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
+#include "rtl/Thread.h"
 #include "script/QvStrMacro.h"
 #include "script/core/MacroGlobals.h"
 #include "script/functions/FuncArgs.h"
@@ -24,7 +25,7 @@ struct TFuncEntry {
 // Ids of the functions answered here; the ids of the window functions are those of TScriptHooks.
 enum {
     FnSetValue = 1, FnScene, FnInsert, FnInsertA, FnUpdate, FnUpdateA, FnDelete, FnGetRelVal, FnCount, FnMaxCount,
-    FnResearch = 15, FnColAverage = 16,
+    FnLogPrint = 11, FnResearch = 15, FnColAverage = 16, FnSendMail = 26,
     FnEncode = 27, FnDecode, FnDigest, FnCombine, FnCombineKey, FnEncodeBs64, FnDecodeBs64, FnBs642Hex, FnHex2Bs64,
     FnHex2Dec, FnDec2Hex, FnHex2Bin,
 };
@@ -82,6 +83,8 @@ AnsiString CRuleFolder::RmFuncExec(CRuleMacro* binding, bool& found, const AnsiS
         case FnGetRelVal: return QvFuncGetRelVal(binding, args);
         case FnCount: return QvFuncCount(binding, args);
         case FnMaxCount: return QvFuncMaxCount(binding, args);
+        case FnLogPrint: return QvFuncLogPrint(binding, args);
+        case FnSendMail: return QvFuncSendMail(binding, args);
         case FnResearch: return QvFuncResearch(binding, args);
         case FnColAverage: return QvFuncColAverage(binding, args);
         case FnEncode: return TQvCipherFuncs::QvFuncEncode(args);
@@ -96,9 +99,14 @@ AnsiString CRuleFolder::RmFuncExec(CRuleMacro* binding, bool& found, const AnsiS
         case FnHex2Dec: return TQvCipherFuncs::QvFuncHex2Dec(args);
         case FnDec2Hex: return TQvCipherFuncs::QvFuncDec2Hex(args);
         case FnHex2Bin: return TQvCipherFuncs::QvFuncHex2Bin(args);
-        default:
+        default: {
             // The windows' functions; without windows they have nothing to show and answer the empty text.
-            return ScriptHooks().WindowFunc ? ScriptHooks().WindowFunc(binding, id, name, args) : AnsiString();
+            // They touch windows, so a script on a worker calls them on the GUI thread.
+            if (!ScriptHooks().WindowFunc) return AnsiString();
+            AnsiString answer;
+            RunOnMainThread([&] { answer = ScriptHooks().WindowFunc(binding, id, name, args); });
+            return answer;
+        }
     }
 }
 

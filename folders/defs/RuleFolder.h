@@ -38,6 +38,8 @@ class TSearchingDlg;
 class TStringGridEx;
 class TReadingTh;
 class TCardDlg;
+class TCmdYesNoDlg;
+class TCmdYesNoDlgTh;
 class TPopupMenu;
 class TTreeView;
 
@@ -678,10 +680,20 @@ public:
     AnsiString QvFuncMaxCount(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncResearch(CRuleMacro* binding, TStringList* args);
     AnsiString QvFuncColAverage(CRuleMacro* binding, TStringList* args);
+    // logprint(category, table, operation, text): one row of the operation log, each missing (or empty) argument
+    // given its default ("ログ", "名前なし", "組込関数", "未設定"); the text is written as it is. Empty answer.
+    AnsiString QvFuncLogPrint(CRuleMacro* binding, TStringList* args);
+    // sendmail(server, from, to, subject, body [, port [, user, password]]): one mail over SMTP
+    // (CSmtpMail). Port: 25, or the sixth argument (when it is not a number: 25 with six arguments, 587
+    // with more). A login with eight or more. Fewer than five arguments: "Wrong parameter". The empty text
+    // on success, else the failure's text.
+    AnsiString QvFuncSendMail(CRuleMacro* binding, TStringList* args);
 
     // The folder's process over many rows (stages 0 to 3) through the confirm-and-run dialog. With run
-    // false only answers whether the process exists for the stage (and rows beyond start). True when at
-    // least one row was processed; false when the user declined or no dialog is installed.
+    // false only answers whether the process exists for the stage (and rows beyond start). In command mode
+    // it runs over every row on the calling thread with nothing shown; with the scene "no confirmation" the
+    // dialog runs hidden while the caller waits; otherwise the dialog asks. True when at least one row was
+    // processed; false when the user declined ("いいえ", or no window to ask in).
     bool DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int start, TStringGridEx* grid,
                    bool run);
     // The search-time script on row index at stages 5, 6 and 7, when their scene is set (run false only
@@ -699,6 +711,12 @@ public:
     // Runs script on a prepared binding expression by expression: expressions separated by runs of
     // " \r\n\t,;:"; false at the first that fails; true at the end (at once for an empty script).
     bool CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiString& result);
+    // The row operation of a process run by the confirm-and-run dialog: the process script (the
+    // summary-data one at stage 3) on every row of the dialog's rows in order, each row's changed cells of
+    // the folder's table written back to its record (nothing is written at stage 3). A row refused by the
+    // update right is reported and counted; a failing script or write reports and ends the run. Messages
+    // go to the worker's log (dropped without a worker). Answers the rows processed.
+    int ProcessRows(TCmdYesNoDlg* dialog, TCmdYesNoDlgTh* worker);
     // The scene bit of ActionFlags that lets the search-time script run at stage (0 for stages 3 and 4).
     static uint32_t SceneBit(RfCmdStage stage);
     static constexpr uint32_t ActSceneNoConfirm = 0x4000;  // the process runs without asking

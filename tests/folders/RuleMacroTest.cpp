@@ -9,6 +9,8 @@
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/binding/ScriptHooks.h"
+#include "folders/defs/FolderHooks.h"
+#include "rtl/Thread.h"
 #include "folders/workers/DoingUnit.h"
 #include "script/QvStrMacro.h"
 
@@ -186,6 +188,36 @@ TEST_F(Binding, WindowFunctionsGoThroughTheHooks) {
     ScriptHooks() = TScriptHooks();
     EXPECT_EQ(researched, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"13 メッセージボックス(続ける?,3)", "47 csv取込(/a,in.csv)"}));
+}
+
+TEST_F(Binding, AWindowFunctionCalledOnAWorkerRunsOnTheMainThread) {
+    bool onMain = false;
+    ScriptHooks().WindowFunc = [&](CRuleMacro*, int, const AnsiString&, TStringList*) {
+        onMain = IsMainThread();
+        return AnsiString("OK");
+    };
+    struct Worker : TThread {
+        std::function<void()> work;
+        void Execute() override { work(); }
+    } worker;
+    AnsiString answer;
+    worker.work = [&] { answer = RunScript(binding, "messagebox('done')"); };
+    worker.Start();
+    worker.WaitFor();  // serves the synchronised call
+    ScriptHooks() = TScriptHooks();
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(answer, "OK");
+}
+
+TEST_F(Binding, LogPrintWritesItsTextAsItIs) {
+    std::vector<std::string> rows;
+    FolderHooks().OperationLog = [&](const AnsiString& c, const AnsiString& t, const AnsiString& o, const AnsiString& x) {
+        rows.push_back(c.str() + "|" + t.str() + "|" + o.str() + "|" + x.str());
+    };
+    EXPECT_EQ(RunScript(binding, "logprint()"), "");
+    EXPECT_EQ(RunScript(binding, "ログ出力('操作', '売上', '更新', '100%s 完了')"), "");
+    FolderHooks().OperationLog = nullptr;
+    EXPECT_EQ(rows, (std::vector<std::string>{"ログ|名前なし|組込関数|未設定", "操作|売上|更新|100%s 完了"}));
 }
 
 TEST(RuleMacroFreeCols, ComputedColumnsOfRows) {

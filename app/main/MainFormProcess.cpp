@@ -1,0 +1,40 @@
+// The process command "処理の実行": the listed folder's process over the rows shown on the list or summary
+// tab, through the confirm-and-run dialog. The dialog reads the main grid's selection through the grid's
+// data indexes, so a sorted or paged grid chooses the rows it shows.
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "app/workers/CmdYesNoForm.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "users/QvLog.h"
+#include "vcl/controls/ActionList.h"
+
+void TFormMain::FolDoCmdExecute() {
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    CDbFolder* listed = ListedFolder();
+    if (!listed || (CurTab != 0 && CurTab != 1) || !GetGridInfo(caps, rows)) return;
+    CDbFolder* folder = listed->GetDbFolder();
+    CRuleFolder* def = folder->RuleFolder;
+    if (!def) return;
+    def->SetCommandMode(CommandMode);
+    const bool ran = folder->DoCommand(CurTab == 1 ? RfCmdSumMenu : RfCmdMenu, caps, rows, 0, StringGridEx1);
+    def->SetCommandMode(false);
+    if (!ran) return;
+    if (QvLog)
+        QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
+                     folder->GetFullName().c_str(),
+                     CurTab < TabCaptions->Count() ? TabCaptions->Strings(CurTab).c_str() : "");
+    RefreshTreeView(nullptr);
+}
+
+void TFormMain::BindProcessCommand(bool on) {
+    if (!on) {
+        SetCmdGridRowMapper(nullptr);
+        return;
+    }
+    FolDoCmd->OnExecute = [this](TObject*) { FolDoCmdExecute(); };
+    SetCmdGridRowMapper([this](TStringGridEx* grid, int row) {
+        return grid == StringGridEx1 ? GridRowToDataIndex(grid, row) : row - 1;
+    });
+}

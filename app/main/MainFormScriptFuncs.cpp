@@ -1,0 +1,217 @@
+// The main window's answers to the window functions of folder scripts: the message and input boxes,
+// documents, printing, the card actions and card window functions, and the functions over the displayed
+// folder tree (select, previous, parent, relative path, child list, condition). The folder layer calls
+// them on the GUI thread.
+#include <QApplication>
+
+#include "app/boxes/QvMessageBox.h"
+#include "app/boxes/QvMessageDlg.h"
+#include "app/main/DocumentOpener.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "rtl/CodePage.h"
+#include "script/functions/FuncArgs.h"
+#include "users/QvLog.h"
+
+namespace {
+
+// Ids of the window functions in the folder script function table.
+enum {
+    FnInputBox = 12, FnMessageBox = 13, FnDocOpen = 14, FnPrint = 17, FnCardSave = 18, FnCardClose = 21,
+    FnSeleFol = 39, FnGetFolList = 40, FnGetPreFol = 43, FnGetUpFol = 44, FnGetRelFol = 45,
+    FnSetFolCond = 46, FnReadCsv = 47,
+};
+
+const char* const kCaption = "Talvenor";
+
+// "/" before each name, a "/" inside a name doubled.
+AnsiString ScriptPath(const TStringList& names) {
+    AnsiString path;
+    for (int i = 0; i < names.Count(); ++i) path += "/" + CDbFolder::fnescape(names.Strings(i));
+    return path;
+}
+
+// The texts of node and its ancestors, from the root down.
+void NodeNames(TTreeNode* node, TStringList& names) {
+    TStringList up;
+    for (TTreeNode* n = node; n; n = n->Parent()) up.Add(n->Text());
+    for (int i = up.Count() - 1; i >= 0; --i) names.Add(up.Strings(i));
+}
+
+// The first node in the tree's order whose text is text; null when none.
+TTreeNode* FindNodeByText(TTreeNode* node, const AnsiString& text) {
+    for (; node; node = nullptr) {
+        if (node->Text() == text) return node;
+        for (int i = 0; i < node->Count(); ++i)
+            if (TTreeNode* found = FindNodeByText(node->Item(i), text)) return found;
+    }
+    return nullptr;
+}
+
+AnsiString MessageBoxAnswer(int button) {
+    switch (button) {
+        case mrCancel: return "キャンセル";
+        case mrNo: return "いいえ";
+        case mrYes: return "はい";
+        default: return "OK";
+    }
+}
+
+}  // namespace
+
+AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString&, TStringList* Args) {
+    const int n = ArgCount(Args);
+    switch (Id) {
+        case FnInputBox:
+            return Utf16ToCp932(QvInputBox(Cp932ToUtf16(ArgStr(Args, 0)), Cp932ToUtf16(kCaption),
+                                           Cp932ToUtf16(ArgStr(Args, 1)), Cp932ToUtf16(ArgStr(Args, 2)), this));
+        case FnMessageBox: {
+            if (n == 0 || (n == 1 && ArgStr(Args, 0).IsEmpty())) return AnsiString();
+            const int kind = StrToIntDef(ArgStr(Args, 1), 0);
+            const int style = kind == 2 ? QvMbYesNo : kind == 3 ? QvMbYesNoCancel : QvMbOk;
+            return MessageBoxAnswer(QvMessageBox(ArgStr(Args, 0), kCaption, style, this));
+        }
+        case FnDocOpen: {
+            if (n == 0) return AnsiString();
+            TStringList paths;
+            paths.SetText(ArgStr(Args, 0));
+            for (int i = 1; i < n; ++i) paths.Add(ArgStr(Args, i));
+            OpenDocuments(paths, this);
+            return AnsiString();
+        }
+        case FnPrint:
+            // The list print is not part of this program yet.
+            return "印刷はまだできません。";
+        case FnCardSave:
+        case FnCardSave + 1:
+        case FnCardSave + 2:
+            return CardFunc(Id - FnCardSave + 1);
+        case FnCardClose: {
+            AnsiString answer = CardFunc(4);
+            if (n > 0 && !ArgStr(Args, 0).IsEmpty()) QvFuncSeleFol(Macro, Args);
+            return answer;
+        }
+        case FnSeleFol: return QvFuncSeleFol(Macro, Args);
+        case FnGetPreFol: return QvFuncGetPreFol(Macro, Args);
+        case FnGetUpFol: return QvFuncGetUpFol(Macro, Args);
+        case FnGetRelFol: return QvFuncGetRelFol(Macro, Args);
+        case FnGetFolList: {
+            CDbFolder* folder = ScriptPathFolder(ArgStr(Args, 0));
+            if (!folder) return AnsiString();
+            if (folder->Children.Count() == 0) folder->UpdateChildren_b();
+            AnsiString list;
+            for (int i = 0; i < folder->Children.Count(); ++i) list += (i ? "\r\n" : "") + folder->Children.Get(i)->Name;
+            return list;
+        }
+        case FnSetFolCond: {
+            // Nothing is searched, refreshed or marked as changed: the next search of the folder uses it.
+            CDbFolder* folder = ScriptPathFolder(ArgStr(Args, 0));
+            if (!folder) return AnsiString();
+            folder->Cond = ArgStr(Args, 1);
+            if (folder->RuleFolder) folder->RuleFolder->Cond = folder->Cond;
+            return AnsiString();
+        }
+        case FnReadCsv:
+            // The CSV import through a folder is not part of this program yet: nothing was imported.
+            return AnsiString();
+        default:
+            // The card window functions (getchecked, setchecked, getdroplist, setdroplist, setnoleftclick,
+            // cardbutton) answer through a card window bound to the folder; none is bound while card
+            // windows are not part of this program.
+            return AnsiString();
+    }
+}
+
+CDbFolder* TFormMain::ScriptPathFolder(const AnsiString& Path) {
+    CDbFolder* top = NodeFolder(TreeView1->Items()->GetFirstNode());
+    return top ? top->GetTopFolder()->Path2Folder(Path) : nullptr;
+}
+
+void TFormMain::SelectFolder(TStringList* Names) {
+    if (!Names || Names->Count() == 0) return;
+    TTreeNode* node = FindNodeByText(TreeView1->Items()->GetFirstNode(), Names->Strings(0));
+    for (int i = 1; !node && i < TreeView1->topLevelItemCount(); ++i)
+        node = FindNodeByText(static_cast<TTreeNode*>(TreeView1->topLevelItem(i)), Names->Strings(0));
+    if (!node) return;
+    for (int k = 1; k < Names->Count(); ++k) {
+        if (!node->Expanded()) node->Expand(false);
+        TTreeNode* child = nullptr;
+        for (int i = 0; i < node->Count() && !child; ++i)
+            if (node->Item(i)->Text() == Names->Strings(k)) child = node->Item(i);
+        if (!child) {
+            if (QvLog) QvLog->PrintErr("フォルダ %s が見つかりません。", Names->Strings(k).c_str());
+            return;
+        }
+        node = child;
+    }
+    TreeView1->SetSelected(node);
+}
+
+void TFormMain::WMSeleFolder() {
+    if (SeleFolPath.empty() || QApplication::activeModalWidget()) return;
+    TStringList names;
+    CRuleFolder::Path2FolList(Utf16ToCp932(SeleFolPath), &names);
+    SeleFolPath.clear();
+    SelectFolder(&names);
+}
+
+AnsiString TFormMain::QvFuncSeleFol(CRuleMacro*, TStringList* Args) {
+    if (ArgCount(Args) == 0) {
+        SeleFolPath.clear();
+        return AnsiString();
+    }
+    SeleFolPath = Cp932ToUtf16(ArgStr(Args, 0));
+    PostMessage(WM_SELEFOLDER);
+    return AnsiString();
+}
+
+AnsiString TFormMain::QvFuncGetPreFol(CRuleMacro*, TStringList*) {
+    if (!FolHistory || FolHistoryPos - 1 < 0 || FolHistoryPos - 1 >= FolHistory->Count()) return AnsiString();
+    // History entries are tab paths: each name ends at a TAB.
+    const AnsiString entry = FolHistory->Strings(FolHistoryPos - 1);
+    TStringList names;
+    AnsiString name;
+    for (int i = 1; i <= entry.Length(); ++i) {
+        if (entry[i] == '\t') {
+            names.Add(name);
+            name = AnsiString();
+        } else {
+            name += entry[i];
+        }
+    }
+    return ScriptPath(names);
+}
+
+AnsiString TFormMain::QvFuncGetUpFol(CRuleMacro*, TStringList*) {
+    TTreeNode* node = TreeView1->Selected();
+    if (!node || !node->Parent()) return AnsiString();
+    TStringList names;
+    NodeNames(node->Parent(), names);
+    return ScriptPath(names);
+}
+
+AnsiString TFormMain::QvFuncGetRelFol(CRuleMacro*, TStringList* Args) {
+    TStringList names;
+    NodeNames(TreeView1->Selected(), names);
+    if (ArgCount(Args) > 0) {
+        AnsiString relative = ArgStr(Args, 0);
+        if (!relative.IsEmpty() && relative[relative.Length()] != '/') relative += "/";
+        AnsiString segment;
+        for (int i = 1; i <= relative.Length(); ++i) {
+            if (relative[i] != '/') {
+                segment += relative[i];
+                continue;
+            }
+            if (segment == "..") {
+                if (names.Count() > 0) names.Delete(names.Count() - 1);
+            } else if (segment != ".") {
+                names.Add(segment);
+            }
+            segment = AnsiString();
+        }
+    }
+    return ScriptPath(names);
+}
