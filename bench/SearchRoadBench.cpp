@@ -6,15 +6,20 @@
 // Three folders: every row, and condition folders of 10% and 30% of the rows (an indexed int range; the
 // SQLite table has an index on every column, as the table file has, and is analysed). Each run reports
 // the time to the last row, the time to the first page the grid showed ("ms:first_page") and the peak
-// resident memory of the run ("peak_rss_MB", the process's high-water mark reset before it). The sides
-// alternate round by round (BenchRounds.h); the data directory is removed at the end.
+// resident memory of the run ("peak_rss_MB", the process's high-water mark reset before it, beside
+// "rss_before_MB", what was resident at the click). Both sides also report the processor time of the
+// whole process during the run, every thread's user and system time ("ms:cpu"), which depends less than
+// the elapsed time on what else the machine runs. The sides alternate round by round (BenchRounds.h);
+// the data directory is removed at the end.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -126,14 +131,24 @@ Data& TheData() {
     return *g_data;
 }
 
-// The process's resident high-water mark in MB, and its reset.
-double PeakRssMb() {
+// A figure of the process's memory in MB from its status: "VmHWM:" the resident high-water mark,
+// "VmRSS:" what is resident now.
+double StatusMb(const char* key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::strlen(key))) / 1024;
     return 0;
 }
+double PeakRssMb() { return StatusMb("VmHWM:"); }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The processor time of every thread of the process so far, user and system, in milliseconds.
+double ProcessCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
 
 // Every question is answered "Yes": the listing goes on past the row limit.
 int AnswerYes(const AnsiString&, const AnsiString&, int) { return 6; }
@@ -151,7 +166,7 @@ void Road(benchmark::State& state, const Folder& folder) {
     SplashMinimumMs = 0;
     const AnsiString cwd = GetCurrentDir();
     SetMessageBoxHook(&AnswerYes);
-    double rows = 0, firstPage = -1, peak = 0;
+    double rows = 0, firstPage = -1, peak = 0, cpu = 0, before = 0;
     for (auto _ : state) {
         auto window = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(data.dir + "/t")},
                                                   AnsiString(data.dir + "/talvenor"));
@@ -166,9 +181,12 @@ void Road(benchmark::State& state, const Folder& folder) {
             break;
         }
         ResetPeakRss();
+        before = StatusMb("VmRSS:");
+        const double cpuStart = ProcessCpuMs();
         const auto start = Clock::now();
         window->TreeView1->SetSelected(node);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu = ProcessCpuMs() - cpuStart;
         peak = PeakRssMb();
         rows = window->HitCount;
         firstPage = window->FirstPageMs;
@@ -179,6 +197,8 @@ void Road(benchmark::State& state, const Folder& folder) {
     state.counters["rows"] = rows;
     if (firstPage >= 0) state.counters["ms:first_page"] = firstPage;
     state.counters["peak_rss_MB"] = peak;
+    state.counters["rss_before_MB"] = before;  // resident before the click: the peak less this is the listing's
+    state.counters["ms:cpu"] = cpu;
     SetMessageBoxHook(nullptr);
     SetCurrentDir(cwd);
 }
@@ -189,7 +209,9 @@ void Sqlite(benchmark::State& state, const Folder& folder) {
     sqlite3_open((TheData().dir + "/t.db").c_str(), &db);
     const std::string sql = std::string("SELECT code, name, clerk, amount FROM t") + folder.where;
     size_t rows = 0;
+    double cpu = 0;
     for (auto _ : state) {
+        const double cpuStart = ProcessCpuMs();
         const auto start = Clock::now();
         std::vector<std::vector<std::string>> kept;
         sqlite3_stmt* st = nullptr;
@@ -205,9 +227,11 @@ void Sqlite(benchmark::State& state, const Folder& folder) {
         }
         sqlite3_finalize(st);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu = ProcessCpuMs() - cpuStart;
         rows = kept.size();
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ms:cpu"] = cpu;
     sqlite3_close(db);
 }
 

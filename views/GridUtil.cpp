@@ -56,9 +56,13 @@ int CGridUtil::DataIndexOf(int GridIndex) const {
     if (GridIndex < limit) {
         const intptr_t stored = Exchanged ? ObjTag(Grid->Objects(GridIndex, FirstDataRow()))
                                           : ObjTag(Grid->Objects(FirstDataCol(), GridIndex));
-        if (stored >= 0) return static_cast<int>(stored);
+        if (stored > 0) return static_cast<int>(stored - 1);
     }
     return GridIndex - first;
+}
+
+bool CGridUtil::IsUnloaded(int GridIndex) const {
+    return !(Exchanged ? Grid->Objects(GridIndex, FirstDataRow()) : Grid->Objects(FirstDataCol(), GridIndex));
 }
 
 void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStringsList* Rows) {
@@ -226,11 +230,11 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
         }
         // 12. Every data row (column) unloaded.
         for (int r = firstRow; r < Grid->RowCount(); ++r) {
-            if (!Exchanged) Grid->SetObjects(firstCol, r, TagObj(UnloadedRow));
+            if (!Exchanged) Grid->SetObjects(firstCol, r, nullptr);
             Grid->SetRowHeights(r, Grid->DefaultRowHeight());
         }
         if (Exchanged)
-            for (int c = firstCol; c < Grid->ColCount(); ++c) Grid->SetObjects(c, firstRow, TagObj(UnloadedRow));
+            for (int c = firstCol; c < Grid->ColCount(); ++c) Grid->SetObjects(c, firstRow, nullptr);
     } catch (...) {
         restore();
         reattach();
@@ -270,7 +274,7 @@ void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {
         const int end = std::max(oldEnd, firstRow + std::min(count, MaxRows));
         if (end != Grid->RowCount()) Grid->SetRowCount(end);
         for (int r = Replaced ? firstRow : oldEnd; r < end; ++r) {
-            Grid->SetObjects(firstCol, r, TagObj(UnloadedRow));
+            Grid->SetObjects(firstCol, r, nullptr);
             if (r >= oldEnd) Grid->SetRowHeights(r, Grid->DefaultRowHeight());
         }
     } else {
@@ -280,7 +284,7 @@ void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {
         int width = Grid->DefaultColWidth();
         if (firstCol + 1 < oldEnd) width = Grid->ColWidths(firstCol + 1);
         for (int c = Replaced ? firstCol : oldEnd; c < end; ++c) {
-            Grid->SetObjects(c, firstRow, TagObj(UnloadedRow));
+            Grid->SetObjects(c, firstRow, nullptr);
             if (c >= oldEnd) Grid->SetColWidths(c, width);
         }
     }
@@ -309,10 +313,7 @@ void CGridUtil::ClearGrid(TStringGridEx* Grid) {
     Grid->SetFixedRows(1);
     Grid->SetRowHeights(1, -Grid->GridLineWidth());
     Grid->SetColWidths(0, Grid->GridLineWidth());
-    for (int r = 0; r < Grid->RowCount(); ++r) {
-        Grid->ClearRow(r);
-        if (r > 0) Grid->SetObjects(0, r, TagObj(UnloadedRow));
-    }
+    for (int r = 0; r < Grid->RowCount(); ++r) Grid->ClearRow(r);
     Grid->SetColWidths(0, Grid->Width() - 4);
     Grid->SetSelection(TGridRect{0, 1, 0, 1});
     Grid->OnTopLeftChanged = topLeft;
@@ -405,7 +406,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
                 }
             }
         }
-        Grid->SetObjects(firstCol, GridIndex, TagObj(DataIndex));
+        Grid->SetObjects(firstCol, GridIndex, TagObj(LoadedTag(DataIndex)));
         if (!CommandMode && GridIndex == firstRow + MaxRows - 1)
             QvMessageBox(CFormat("表示件数の最大は%d万です。", MaxRows / 10000), "注意", 0);
         return;
@@ -430,7 +431,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
         }
     }
     Grid->SetCells(GridIndex, Grid->FixedRows() - 1, CFormat("%i", DataIndex + 1));
-    Grid->SetObjects(GridIndex, firstRow, TagObj(DataIndex));
+    Grid->SetObjects(GridIndex, firstRow, TagObj(LoadedTag(DataIndex)));
     if (!CommandMode && GridIndex == firstCol + MaxCols - 1)
         QvMessageBox(CFormat("表示件数の最大は%d万です。", MaxCols / 10000), "注意", 0);
 }
@@ -450,8 +451,8 @@ void CGridUtil::DrawCell(TGcfType viewType, int ACol, int ARow, const TRect& Rec
     if (!(Exchanged ? Grid->Objects(0, ARow) : Grid->Objects(ACol, 0))) return;
     // 2. Paging.
     if (!Exchanged) {
-        if (ObjTag(Grid->Objects(firstCol, ARow)) == UnloadedRow) WriteRow(Captions, Rows, ARow, false);
-    } else if (ObjTag(Grid->Objects(ACol, firstRow)) == UnloadedRow) {
+        if (IsUnloaded(ARow)) WriteRow(Captions, Rows, ARow, false);
+    } else if (IsUnloaded(ACol)) {
         const int dataIndex = ACol - firstCol;
         if (dataIndex < Rows->GetCount() && Rows->Get(dataIndex))
             SetListItem(viewType, Rows->Get(dataIndex), ACol, dataIndex);
@@ -548,8 +549,7 @@ void CGridUtil::PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& Gri
         const int last = std::min(Grid->LeftCol() + Grid->VisibleColCount(), Grid->ColCount() - 1);
         for (int c = Grid->LeftCol(); c <= last; ++c) {
             const int dataIndex = c - firstCol;
-            if (ObjTag(Grid->Objects(c, firstRow)) == UnloadedRow && dataIndex >= 0 && dataIndex < Rows->GetCount() &&
-                Rows->Get(dataIndex))
+            if (IsUnloaded(c) && dataIndex >= 0 && dataIndex < Rows->GetCount() && Rows->Get(dataIndex))
                 SetListItem(ViewType, Rows->Get(dataIndex), c, dataIndex);
         }
         return;
@@ -557,7 +557,7 @@ void CGridUtil::PageVisible(CCapInfoList* Captions, CStringsList* Rows, int& Gri
     // 3. The visible unloaded rows.
     const int last = std::min(Grid->TopRow() + Grid->VisibleRowCount(), Grid->RowCount() - 1);
     for (int r = Grid->TopRow(); r <= last; ++r)
-        if (ObjTag(Grid->Objects(firstCol, r)) == UnloadedRow) WriteRow(Captions, Rows, r, false);
+        if (IsUnloaded(r)) WriteRow(Captions, Rows, r, false);
     // 4. The top row shows every value (the row above it is out of view); the former top row is blanked again.
     const int count = Rows->GetCount();
     auto inside = [count](int i) { return i > 0 && i < count; };

@@ -16,9 +16,10 @@ class TStringGridEx;
 // The result view kinds, in the order of the main window's result tabs.
 enum TGcfType { gcfSearch = 0, gcfSummary = 1, gcfTotal = 2, gcfChart = 3 };
 
-// The object of a data row's first data cell (or an exchanged data column's first data row) until the row
-// has been written.
-constexpr intptr_t UnloadedRow = -1;
+// A data row (exchanged: column) that has been written keeps its view row in the object of its first data
+// cell as LoadedTag(view row); a row not written yet has no object there, so the unwritten rows of a huge
+// result hold no storage in the grid.
+constexpr intptr_t LoadedTag(int DataIndex) { return static_cast<intptr_t>(DataIndex) + 1; }
 
 class CGridUtil {
 public:
@@ -61,6 +62,8 @@ public:
     // The view row that grid row GridRow (exchanged: grid column) shows: the index stored when it was
     // written, else counted from the first data row; -1 before the first data row.
     int DataIndexOf(int GridIndex) const;
+    // True when data row GridIndex (exchanged: data column) has not been written since the last fill.
+    bool IsUnloaded(int GridIndex) const;
 
     // The rows of the last fill (the caption list on the grid's Tag points to them).
     CStringsList* FilledRows() const { return rows_; }

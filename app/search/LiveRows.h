@@ -10,9 +10,10 @@ class CLiveRows : public CStringsList {
 public:
     ~CLiveRows() override { Clear(); }
 
-    // Copies the row pointers of rows; true when a row shown before was replaced by another (the ring
-    // overwrote it), so that the grid must write its rows again.
-    bool Take(const CStringsList* rows);
+    // Copies the row pointers of rows, of which taken rows were taken in all (overwritten ones included);
+    // true when a row shown before was replaced by another (the ring overwrote it), so that the grid must
+    // write its rows again.
+    bool Take(const CStringsList* rows, int taken);
     // Forgets the rows (frees none).
     void ClearItems() override { Clear(); }
 };

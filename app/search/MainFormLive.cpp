@@ -17,7 +17,7 @@ void TFormMain::ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick) 
     if (CurTab != 0 || !caps || caps->Count() == 0) return;
     if (!LiveRows) LiveRows = std::make_unique<CLiveRows>();
     const bool showing = GridUtil->FilledRows() == LiveRows.get() && StringGridEx1->Tag == reinterpret_cast<intptr_t>(caps);
-    const bool replaced = LiveRows->Take(ResultList.get());
+    const bool replaced = LiveRows->Take(ResultList.get(), taken);
     if (showing) {
         GridUtil->GrowRows(LiveRows.get(), replaced);
         return;

@@ -175,8 +175,7 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
         if (GridExchanged) {
             // 3. Columns not written yet are filled first; each marked grid row becomes a line as shown.
             for (int c = g->FixedCols(), j = 0; c < g->ColCount() && j < rows->Count(); ++c, ++j)
-                if (reinterpret_cast<intptr_t>(g->Objects(c, g->FixedRows())) == UnloadedRow)
-                    SetListItem(rows->Get(j), c, j);
+                if (GridUtil->IsUnloaded(c)) SetListItem(rows->Get(j), c, j);
             for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
                 if (!g->RowSelects(r)) continue;
                 for (int c = 0; c < g->ColCount(); ++c) line.Add(CapAccess::StripES(g->Cells(c, r)));

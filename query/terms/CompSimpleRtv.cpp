@@ -224,7 +224,9 @@ int CCompSimpleRtv::Step(TStringList* list) {
     if (cacheRun_) {
         r = UseCash(list);
     } else {
-        info_->Values.ClearObj();
+        // A row fetch fills the values of the record before in place (no value is freed and made anew per
+        // row); an enumeration starts from empty values.
+        if (list) info_->Values.ClearObj();
         info_->DefaultRow = false;
         r = list ? info_->Rec->GetEnumNB_a(info_->Values, *list) : info_->Rec->GetRecNB(info_->Values);
         if (r > 0 && !AcceptRow()) {
@@ -257,7 +259,7 @@ int CCompSimpleRtv::FetchNB() {
 bool CCompSimpleRtv::SetPlainCond() { return Info() && info_->Rec && SetAtRecCond(); }
 
 bool CCompSimpleRtv::ReadRow() {
-    info_->Values.ClearObj();
+    // The table fills the values of the record before in place: no value is freed and made anew per row.
     info_->DefaultRow = false;
     if (info_->Rec->GetRec(info_->Values)) {
         ++rowCount_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/search/ListFetch.h"
+#include "app/search/LiveRows.h"
 #include "folders/workers/GetListUnit.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Tick.h"
@@ -232,4 +233,35 @@ TEST(ListFetch, TheTimeItsQuestionStaysOpenIsNotWork) {
     Listing listing(25);
     f.Run(listing);
     EXPECT_GE(f.fetch.WaitMs, 50u);
+}
+
+// The rows a running fetch shows: a grown list adds its new rows and keeps those held; rows the ring
+// overwrote, or a list that lost rows, are taken whole and told.
+TEST(LiveRows, AGrownListAddsItsRowsAndAnOverwrittenRowIsTold) {
+    CStringsList rows;
+    for (int i = 0; i < 3; ++i) rows.Add(new TStringList);
+    CLiveRows live;
+    EXPECT_FALSE(live.Take(&rows, 3));
+    ASSERT_EQ(live.Count(), 3);
+    for (int i = 0; i < 2; ++i) rows.Add(new TStringList);
+    EXPECT_FALSE(live.Take(&rows, 5));
+    ASSERT_EQ(live.Count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(live.Get(i), rows.Get(i));
+
+    // The ring: the first row is overwritten, the count stays.
+    TStringList* old = rows.Get(0);
+    rows.SetItem(0, new TStringList);
+    EXPECT_TRUE(live.Take(&rows, 6));
+    EXPECT_EQ(live.Get(0), rows.Get(0));
+    delete old;
+    // No row changed since: nothing is told.
+    EXPECT_FALSE(live.Take(&rows, 6));
+
+    // A list emptied and filled anew (a failure, another result) is taken whole.
+    auto* fresh = new TStringList;
+    rows.ClearItems();
+    rows.Add(fresh);
+    EXPECT_TRUE(live.Take(&rows, 1));
+    ASSERT_EQ(live.Count(), 1);
+    EXPECT_EQ(live.Get(0), rows.Get(0));
 }

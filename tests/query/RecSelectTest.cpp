@@ -52,6 +52,15 @@ TEST_F(Select, ColumnsTablesAndEmptyConditions) {
     EXPECT_EQ(Rows("", "", ""), (Lines{"(failed)"}));
 }
 
+// The values of a fetched record are filled over those of the record before: nothing of one row shows in
+// the next, empty cells and shorter texts included, on a full scan and on an index road.
+TEST_F(Select, EachRowShowsOnlyItsOwnRecord) {
+    h_.AddTable("C", {{"k", OxrTypeInt}, {"t", OxrTypeString}, {"n", OxrTypeInt}},
+                {{"1", "a text longer than a short one", "9"}, {"2", "", ""}, {"3", "c", "7"}, {"4", "", "5"}});
+    EXPECT_EQ(Rows("C.k, C.t, C.n", "C", ""), (Lines{"1|a text longer than a short one|9", "2||", "3|c|7", "4||5"}));
+    EXPECT_EQ(Rows("C.t, C.n", "C", "C.k >= 2"), (Lines{"|", "c|7", "|5"}));
+}
+
 TEST_F(Select, PreparationFailuresAreReported) {
     EXPECT_EQ(Rows("A.s", "", "A.x = abc"), (Lines{"(failed)"}));
     EXPECT_EQ(PrintErrStr(), "カラム abc がありません。");

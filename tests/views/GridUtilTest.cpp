@@ -64,13 +64,15 @@ TEST_F(Fill, RowsWaitUntilDrawnAndRepeatsAreMarked) {
     EXPECT_EQ(grid.Tag, reinterpret_cast<intptr_t>(&caps));
     EXPECT_EQ(grid.Cells(0, 0), "区分");
     EXPECT_EQ(grid.Objects(1, 0), caps.Get(1));
-    for (int r = 1; r < 5; ++r) EXPECT_EQ(reinterpret_cast<intptr_t>(grid.Objects(0, r)), UnloadedRow);
+    for (int r = 1; r < 5; ++r) EXPECT_TRUE(util.IsUnloaded(r));
+    EXPECT_EQ(grid.StoredRowCount(), 1);  // unwritten rows hold no storage: only the heading row
     EXPECT_EQ(grid.Cells(0, 2), "");
 
     LoadAll();
     EXPECT_EQ(Column(0), (std::vector<AnsiString>{"東", "〃", "〃", "西"}));
     EXPECT_EQ(Column(1), (std::vector<AnsiString>{"1", "2", "3", "4"}));
-    EXPECT_EQ(reinterpret_cast<intptr_t>(grid.Objects(0, 3)), 2);
+    EXPECT_FALSE(util.IsUnloaded(3));
+    EXPECT_EQ(util.DataIndexOf(3), 2);
     // Break columns: rows 2 and 3 repeat, row 4 breaks at the first column (a line under row 3).
     EXPECT_EQ(rows.Get(1)->Tag(0), 32000);
     EXPECT_EQ(rows.Get(2)->Tag(0), 32000);
@@ -166,11 +168,12 @@ TEST(GridRows, ViewRowsCountFromTheFirstRowBelowEveryHeadingRow) {
     grid.SetFixedRows(2);
     CGridUtil util;
     util.Grid = &grid;
-    for (int r = 2; r < 7; ++r) grid.SetObjects(1, r, reinterpret_cast<void*>(UnloadedRow));
     EXPECT_EQ(util.DataIndexOf(0), -1);
     EXPECT_EQ(util.DataIndexOf(1), -1);
     EXPECT_EQ(util.DataIndexOf(2), 0);
     EXPECT_EQ(util.DataIndexOf(6), 4);
-    grid.SetObjects(1, 4, reinterpret_cast<void*>(static_cast<intptr_t>(9)));
+    EXPECT_TRUE(util.IsUnloaded(4));
+    grid.SetObjects(1, 4, reinterpret_cast<void*>(LoadedTag(9)));
     EXPECT_EQ(util.DataIndexOf(4), 9);
+    EXPECT_FALSE(util.IsUnloaded(4));
 }
