@@ -25,6 +25,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/WorkerFlags.h"
 #include "rtl/ErrorReport.h"
+#include "views/GridUtil.h"
 #include "rtl/Files.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
@@ -274,9 +275,9 @@ TEST_F(RecordCommands, GridRowsGoToTheViewRowsTheFillerStored) {
     List("売上");
     TStringGridEx* g = window->StringGridEx1;
     ASSERT_GT(g->RowCount(), 3);
-    // The filler says grid row 1 shows view row 2: the commands follow it, not "grid row - 1".
+    // The filler tags grid row 1 with view row 2: the commands follow it, not "grid row - 1".
     const int firstCol = g->FixedCols() - g->FixedDatCols();
-    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(intptr_t(2)));
+    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(LoadedTag(2)));
     SelectRows(1, 1);
     TStringList* shownRow = window->ListRows()->Get(2);
     const AnsiString number = shownRow->Strings(ViewColumn("売上.伝票番号"));
@@ -289,7 +290,7 @@ TEST_F(RecordCommands, GridRowsGoToTheViewRowsTheFillerStored) {
     EXPECT_EQ(shown, 1);
     // Delete, confirmed: the record of view row 2 goes.
     confirm = true;
-    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(intptr_t(2)));
+    g->SetObjects(firstCol, 1, reinterpret_cast<void*>(LoadedTag(2)));
     SelectRows(1, 1);
     const size_t before = Sales("売上.伝票番号", "").size();
     window->OpeDeleteExecute();
