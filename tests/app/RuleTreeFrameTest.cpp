@@ -407,3 +407,29 @@ TEST_F(RuleTree, ThePickerOnTheFrameStaysReadOnly) {
     EXPECT_FALSE(picker.TreeView1->OnDragDrop);
     for (int i = 0; i < picker.ActionList1->Count(); ++i) EXPECT_FALSE(picker.ActionList1->Actions(i)->Enabled());
 }
+
+TEST_F(RuleTree, TheDropPositionIsMarkedWhileDragging) {
+    Node({"売上"})->Expand(false);
+    const QRect target = Tree()->visualItemRect(Node({"売上", "週別"}));
+    const QPoint start = Tree()->visualItemRect(Node({"売上", "日別"})).center();
+    auto dark = [&](const QRect& r) { return CountPixels(Picture(Tree()->viewport()), r, IsDark); };
+    const QRect topBar(target.left(), target.top(), target.width(), 2);
+    const int plainBar = dark(topBar);
+    QTest::mousePress(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(Tree()->viewport(), start + QPoint(0, 8));
+    // Into: the row filled with the font colour.
+    QTest::mouseMove(Tree()->viewport(), target.center());
+    QApplication::processEvents();
+    EXPECT_GT(dark(target), target.width() * target.height() / 2);
+    // Before: a bar along the top edge, the row itself plain.
+    QTest::mouseMove(Tree()->viewport(), QPoint(target.center().x(), target.top() + 1));
+    QApplication::processEvents();
+    EXPECT_GT(dark(topBar), plainBar + target.width());
+    EXPECT_LT(dark(target), target.width() * target.height() / 2);
+    // Cancelled: the mark goes and nothing moved.
+    QTest::keyClick(Tree(), Qt::Key_Escape);
+    QTest::mouseRelease(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(target.center().x(), target.top() + 1));
+    QApplication::processEvents();
+    EXPECT_EQ(dark(topBar), plainBar);
+    EXPECT_EQ(FolderNames(sales), (Names{"月別", "週別", "日別"}));
+}
