@@ -48,10 +48,7 @@ void TDbFolTreeFrame::ExpandProc1(CDbFolder* folder) { CDbFolder::ExpandProc(fol
 
 void TDbFolTreeFrame::SetTreeView(TTreeView* view) {
     // 1.
-    TreeView1->Font().Assign(view->Font());
-    TreeView1->SetColor(view->Color());
-    TreeView1->SetImages(view->Images());
-    TreeView1->Items()->Clear();
+    TakeLookOf(view);
     // 2.
     TTreeNode* source = view->Items()->GetFirstNode();
     CDbFolder* folder = NodeFolder(source);

@@ -184,11 +184,15 @@ int TRuleTreeFrame::AddChildNodes(TTreeNode* node, CRuleFolder* folder) {
     return added;
 }
 
-void TRuleTreeFrame::SetTreeView(TTreeView* view) {
+void TRuleTreeFrame::TakeLookOf(TTreeView* view) {
     TreeView1->Font().Assign(view->Font());
     TreeView1->SetColor(view->Color());
     TreeView1->SetImages(view->Images());
     TreeView1->Items()->Clear();
+}
+
+void TRuleTreeFrame::SetTreeView(TTreeView* view) {
+    TakeLookOf(view);
     TTreeNode* source = view->Items()->GetFirstNode();
     root_ = NodeRuleFolder(source);
     if (!root_) return;

@@ -92,6 +92,8 @@ public:
 protected:
     // For the read-only picker: no popup menu, no shortcuts, no dragging and none of the editing handlers.
     void MakeReadOnly();
+    // Takes view's font, colour and images, and empties the frame's tree.
+    void TakeLookOf(TTreeView* view);
 
 private:
     void TreeView1Expanding(TTreeNode* Node, bool& AllowExpansion);
