@@ -341,6 +341,12 @@ TEST_F(RuleTree, TheActionsFollowTheSelectionAndTheFoldersFlags) {
     EXPECT_FALSE(frame->FolDelete->Enabled());
     frame->FolUp->Execute();
     EXPECT_EQ(Tree()->Selected(), Node({"売上"}));
+    // The keys of the popup menu work in the tree.
+    Select({"本社", "営業"});
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(frame->GetRuleFolderCopy(), nullptr);
+    EXPECT_EQ(frame->GetRuleFolderCopy()->Name, AnsiString("営業"));
 }
 
 namespace {
