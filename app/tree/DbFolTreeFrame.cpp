@@ -30,8 +30,7 @@ void CopyExpanded(TTreeView* target, TTreeNode* source, TTreeNode* copy) {
 }  // namespace
 
 TDbFolTreeFrame::TDbFolTreeFrame(QWidget* owner) : TRuleTreeFrame(owner) {
-    TreeView1->PopupMenu = nullptr;
-    TreeView1->DragMode = dmManual;
+    MakeReadOnly();
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     TreeView1->OnCollapsed = [this](TObject* s, TTreeNode* n) { TreeView1Collapsed(s, n); };
     TreeView1->OnCustomDrawItem = [this](TObject* s, TTreeNode* n, TCustomDrawState st, bool& d) {
@@ -49,10 +48,7 @@ void TDbFolTreeFrame::ExpandProc1(CDbFolder* folder) { CDbFolder::ExpandProc(fol
 
 void TDbFolTreeFrame::SetTreeView(TTreeView* view) {
     // 1.
-    TreeView1->Font().Assign(view->Font());
-    TreeView1->SetColor(view->Color());
-    TreeView1->SetImages(view->Images());
-    TreeView1->Items()->Clear();
+    TakeLookOf(view);
     // 2.
     TTreeNode* source = view->Items()->GetFirstNode();
     CDbFolder* folder = NodeFolder(source);
