@@ -25,7 +25,9 @@
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
 #include "tests/app/RecordFixture.h"
+#include "users/AccessRights.h"
 #include "users/QvLog.h"
+#include "users/QvUser.h"
 #include "vcl/Clipboard.h"
 #include "vcl/controls/Label.h"
 #include "vcl/controls/TabControl.h"
@@ -260,5 +262,32 @@ TEST_F(CsvOutputCommand, RefusedRightAndUnwritableFileWriteNothing) {
     EXPECT_FALSE(ToFile(out + "/taken", 0));
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(FindEntries(out + "/taken.csv", "*", false), std::vector<AnsiString>{});
+    // Without the CSV output right: the box when interactive, silence in batch mode; no file either way.
+    QvUser->SetDenyAccess(AccCsvOutput);
+    EXPECT_FALSE(ToFile(out + "/refused", 0));
+    CsvOutput::TOptions batch;
+    batch.FileName = out + "/refused";
+    batch.Batch = true;
+    EXPECT_FALSE(window->CsvOutputRun(batch));
+    QvUser->SetDenyAccess(0);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
+    EXPECT_FALSE(FileExists(out + "/refused.csv"));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(CsvOutputCommand, BatchOutputWritesEveryRowWhateverTheSelection) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
+    g->SetSelection(TGridRect{g->FixedCols(), 2, g->ColCount() - 1, 2});
+    CsvOutput::TOptions batch;
+    batch.FileName = out + "/batch.txt";
+    batch.Batch = true;
+    ASSERT_TRUE(window->CsvOutputRun(batch));
+    EXPECT_EQ(ReadBack(out + "/batch.csv").size(), 121u);
+    // Without a file name nothing is written.
+    batch.FileName = "";
+    EXPECT_FALSE(window->CsvOutputRun(batch));
 }
 }  // namespace
