@@ -246,12 +246,21 @@ TEST_F(CsvOutputCommand, ASummaryWritesOneDisplayedFieldPerShownColumn) {
     for (int i = 0; i < caps->Count(); ++i)
         if (CapAccess::Visible(caps->Get(i))) ++shown, last = i;
     ASSERT_GT(shown, 1);
-    CapAccess::SetVisible(caps->Get(last), false);
+    // The amounts' sum in display form, with thousands separators.
+    const int sum = caps->GetByDbName("売上.金額");
+    ASSERT_GE(sum, 0);
+    recordtest::ShowThousands(caps->Get(sum));
+    CapAccess::SetVisible(caps->Get(last == sum ? 0 : last), false);
     SelectAll();
     ASSERT_TRUE(ToFile(out + "/sum", 0));
     const Records back = ReadBack(out + "/sum.csv");
     ASSERT_GT(back.size(), 1u);
-    for (size_t i = 1; i < back.size(); ++i) EXPECT_EQ(back[i].size(), size_t(shown - 1)) << i;
+    bool separated = false;
+    for (size_t i = 1; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].size(), size_t(shown - 1)) << i;
+        for (const std::string& f : back[i]) separated |= f.find(',') != std::string::npos;
+    }
+    EXPECT_TRUE(separated);
 }
 
 TEST_F(CsvOutputCommand, RefusedRightAndUnwritableFileWriteNothing) {
