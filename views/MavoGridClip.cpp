@@ -4,6 +4,7 @@
 
 #include "views/MavoGrid.h"
 
+#include "io/CsvFile.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Menus.h"
 
@@ -21,12 +22,6 @@ const PopupRow kPopupRows[] = {
     {"切り取り", 4, "Ctrl+X"}, {"コピー", 5, "Ctrl+C"},   {"貼り付け", 6, "Ctrl+V"},
     {"クリア", 7, "Del"},      {"-", 8, ""},              {"カレンダー(&K)", 9, ""},
 };
-
-bool NeedsQuotes(const AnsiString& s) {
-    for (char ch : s.str())
-        if (ch == ' ' || ch == ',' || ch == '"' || ch == '\n' || ch == '\r' || ch == '\t') return true;
-    return false;
-}
 
 }  // namespace
 
@@ -85,18 +80,8 @@ void TMavoGrid::DoGridPopup(int X, int Y) {
 
 // ---- the delimited text -------------------------------------------------------------------------------
 
-AnsiString TMavoGrid::EscapeText(const AnsiString& Text) {
-    // Quote, comma, blanks and line breaks are single bytes that never occur inside a double-byte
-    // character, so the test and the doubling work byte by byte.
-    if (!NeedsQuotes(Text)) return Text;
-    std::string out = "\"";
-    for (char ch : Text.str()) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-    return AnsiString(out);
-}
+// The system's one CSV quoting, that of its line writer.
+AnsiString TMavoGrid::EscapeText(const AnsiString& Text) { return CCsvFile::EscapeText(Text); }
 
 AnsiString TMavoGrid::XsvText(const std::vector<AnsiString>& List, char Separator) {
     std::string out;

@@ -29,6 +29,9 @@ class CTopRuleFolder;
 class CStringsList;
 class CSummaryMod;
 class CTv1NodeList;
+namespace CsvOutput {
+struct TOptions;
+}
 class TGetListDlg;
 class TAboutBox;
 class TAction;
@@ -357,6 +360,9 @@ public:
     int GridRowToDataIndex(TStringGridEx* Grid, int GridRow);
     // Appends the data lines of the shown view (delimited by separator, CR LF ends) to out.
     bool WriteCsvProc(AnsiString& out, char separator);
+    // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
+    // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
+    bool CsvOutputRun(const CsvOutput::TOptions& Options);
     // The listed folder, a shortcut resolved to its target; null when none is listed.
     CDbFolder* ListedFolder() const;
 

@@ -9,6 +9,8 @@
 
 namespace recordtest {
 
+void ShowThousands(CCapInfo* cap) { cap->Flags |= CCapInfo::FlagComma; }
+
 void AddColumn(CRuleFolder* folder, const char* dbName, const char* name) {
     auto* cap = new CCapInfo;
     cap->DbName = dbName;

@@ -7,12 +7,15 @@
 
 #include "rtl/AnsiString.h"
 
+class CCapInfo;
 class CRuleFolder;
 class CTopRuleFolder;
 
 namespace recordtest {
 // Appends a shown, editable column of stored name dbName (heading name) to the folder's display list.
 void AddColumn(CRuleFolder* folder, const char* dbName, const char* name);
+// Shows the column's numbers with thousands separators.
+void ShowThousands(CCapInfo* cap);
 // A shortcut folder named name under parent, to the folder at path.
 CRuleFolder* AddShortcut(CRuleFolder* parent, const char* name, const char* path);
 // A table folder for the operation log's table in dir.

@@ -1,0 +1,302 @@
+// CSV output of the main window on a copy of the sample: the whole result of 売上 to a file in each
+// encoding (read back through the project's CSV reader and compared with the sample's own table), marked
+// rows only, a summary view with a hidden column, heading lines with covered span cells, the clipboard with
+// its separator, a refused right and a file that cannot be written; and the file edge on its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/boxes/QvMessageDlg.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "app/output/CsvOutput.h"
+#include "app/tree/TreeNodeData.h"
+#include "app/views/GridCaps.h"
+#include "folders/defs/RuleFolder.h"
+#include "views/GridUtil.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "io/CsvFile.h"
+#include "rtl/Files.h"
+#include "sample/SampleTables.h"
+#include "sample/SampleTree.h"
+#include "tests/app/RecordFixture.h"
+#include "users/AccessRights.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
+#include "vcl/Clipboard.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/CapInfoAccess.h"
+#include "views/StringGridEx.h"
+
+using Records = std::vector<std::vector<std::string>>;
+
+namespace {
+constexpr const char* kLogTable = "QVログ";
+
+// The records of a delimited file as the project's reader gives them (any encoding, CP932 fields).
+Records ReadBack(const AnsiString& name, char sep = ',') {
+    Records out;
+    CCsvFile csv;
+    if (!csv.Open(name, "rb")) return out;
+    csv.SetSepChar(sep);
+    TStringList fields;
+    while (csv.ReadLine(fields)) {
+        std::vector<std::string> rec;
+        for (int i = 0; i < fields.Count(); ++i) rec.push_back(fields.Strings(i).str());
+        out.push_back(rec);
+        fields.Clear();
+    }
+    return out;
+}
+
+struct CsvOutputCommand : ::testing::Test {
+    QTemporaryDir dir;
+    AnsiString out;
+    AnsiString cwd = GetCurrentDir();
+    std::unique_ptr<TFormMain> window;
+    std::unique_ptr<QTimer> driver;
+    std::vector<AnsiString> boxTexts;
+
+    void SetUp() override {
+        SplashMinimumMs = 0;
+        out = dir.path().toStdString().c_str();
+        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
+            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
+        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
+        driver = std::make_unique<QTimer>();
+        QObject::connect(driver.get(), &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible() && d->ButtonList) {
+                    boxTexts.push_back(d->Label1->Caption());
+                    QTest::keyClick(d, Qt::Key_Escape);
+                }
+        });
+        driver->start(5);
+        window->resize(1200, 700);
+        window->show();
+        for (int i = 0; i < 10 && !window->TreeView1->Items()->GetFirstNode(); ++i) QApplication::processEvents();
+        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kLogTable));
+        QvLog->SeTableName(kLogTable);
+        QvLog->SetRuleFolder(window->TopFolder);
+    }
+    void TearDown() override {
+        driver.reset();
+        QvLog->SetRuleFolder(nullptr);
+        window.reset();
+        SetCurrentDir(cwd);
+        SplashMinimumMs = 1800;
+    }
+    void List(const char* name) {
+        TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+        TTreeNode* node = nullptr;
+        for (int i = 0; root && i < root->Count(); ++i)
+            if (root->Item(i)->Text() == name) node = root->Item(i);
+        ASSERT_NE(node, nullptr) << name;
+        window->TreeView1->SetSelected(node);
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    }
+    void SelectAll() {
+        TStringGridEx* g = window->StringGridEx1;
+        g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->ColCount() - 1, g->RowCount() - 1});
+    }
+    bool ToFile(const AnsiString& name, int encoding) {
+        CsvOutput::TOptions o;
+        o.FileName = name;
+        o.Encoding = encoding;
+        return window->CsvOutputRun(o);
+    }
+    Records Log() {
+        Records r;
+        for (const std::string& line : recordtest::Rows(out, kLogTable, "QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"))
+            r.push_back({line});
+        return r;
+    }
+    // The sample's 売上 rows (after its table-name and typed-heading lines).
+    static Records SampleSales() {
+        Records all = ReadBack(AnsiString(TALVENOR_SAMPLE_TABLES) + "/sales.csv");
+        return Records(all.begin() + 2, all.end());
+    }
+};
+
+TEST(CsvOutputEdge, EncodingsNameAndFolders) {
+    const AnsiString text = "伝票,a\r\n";
+    EXPECT_EQ(CsvOutput::Encode(text, CsvOutput::EncShiftJis), text.str());
+    EXPECT_EQ(CsvOutput::Encode(text, CsvOutput::EncUtf8), std::string("\xE4\xBC\x9D\xE7\xA5\xA8,a\r\n"));
+    EXPECT_EQ(CsvOutput::Encode(text, CsvOutput::EncUtf16),
+              std::string("\xFF\xFE\x1D\x4F\x68\x79,\0a\0\r\0\n\0", 14));
+    EXPECT_EQ(CsvOutput::FileNameOf("/x/out.txt"), AnsiString("/x/out.csv"));
+    EXPECT_EQ(CsvOutput::FileNameOf("/x/out"), AnsiString("/x/out.csv"));
+
+    QTemporaryDir dir;
+    const AnsiString base = dir.path().toStdString().c_str();
+    // The folder is made; an earlier file is replaced whole.
+    ASSERT_TRUE(CsvOutput::WriteFile(base + "/a/b/out.csv", "old"));
+    ASSERT_TRUE(CsvOutput::WriteFile(base + "/a/b/out.csv", "new"));
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(base + "/a/b/out.csv", read));
+    EXPECT_EQ(read, "new");
+    EXPECT_EQ(FindEntries(base + "/a/b", "*", false), std::vector<AnsiString>{"out.csv"});
+    // A folder in the way, or a file where the folder should be: false, nothing left behind.
+    ASSERT_TRUE(CreateDir(base + "/d.csv"));
+    EXPECT_FALSE(CsvOutput::WriteFile(base + "/d.csv", "x"));
+    EXPECT_FALSE(CsvOutput::WriteFile(base + "/a/b/out.csv/inner.csv", "x"));
+    EXPECT_EQ(FindEntries(base + "/a/b", "*", false), std::vector<AnsiString>{"out.csv"});
+}
+
+TEST_F(CsvOutputCommand, WholeResultWritesEveryRowInEachEncoding) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    const Records sales = SampleSales();
+    ASSERT_EQ(sales.size(), 120u);
+    ASSERT_TRUE(window->GridUtil->IsUnloaded(g->RowCount() - 1)) << "the grid should hold its first page only";
+    SelectAll();
+    const char* names[] = {"/sub/dir/sjis.txt", "/utf8", "/utf16"};
+    Records first;
+    for (int enc = 0; enc < 3; ++enc) {
+        ASSERT_TRUE(ToFile(out + names[enc], enc));
+        const AnsiString file = CsvOutput::FileNameOf(out + names[enc]);
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(file, bytes));
+        EXPECT_EQ(bytes.compare(0, 2, "\xFF\xFE") == 0, enc == 2) << enc;
+        EXPECT_EQ(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0, false) << enc;
+        const Records back = ReadBack(file);
+        ASSERT_EQ(back.size(), 121u) << enc;  // the heading line and every row
+        if (enc == 0) {
+            first = back;
+            EXPECT_EQ(back[0], (std::vector<std::string>{"伝票番号", "売上日", "得意先コード", "商品コード", "数量",
+                                                         "金額", "担当者"}));
+            for (size_t i = 0; i < sales.size(); ++i) EXPECT_EQ(back[i + 1], sales[i]) << i;
+        } else {
+            EXPECT_EQ(back, first) << enc;
+        }
+    }
+    const Records log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NE(log[0][0].find("CSV出力|フォルダー "), std::string::npos);
+    EXPECT_NE(log[0][0].find("をファイル " + std::string(out.c_str()) + "/sub/dir/sjis.csv に出力。"),
+              std::string::npos);
+}
+
+TEST_F(CsvOutputCommand, MarkedRowsFollowTheFillersIndexAndTheClipboardTakesXsvChar) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    const Records sales = SampleSales();
+    // Grid row 1 shows view row 5 by the filler's stored index; grid row 3 is marked as well.
+    g->SetObjects(g->FixedCols() - g->FixedDatCols(), 1, reinterpret_cast<void*>(intptr_t(6)));
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
+    g->SetSelection(TGridRect{g->FixedCols(), 1, g->ColCount() - 1, 1});
+    g->SetRowSelects(3, true);
+    const int third = window->GridRowToDataIndex(g, 3);
+    window->XsvChar = '\t';
+    CsvOutput::TOptions o;
+    o.ToClipboard = true;
+    o.OmitHeadings = true;
+    ASSERT_TRUE(window->CsvOutputRun(o));
+    // A field with a blank is quoted (the names hold one), the others are not.
+    const auto line = [&](int i) {
+        std::string s;
+        for (size_t k = 0; k < sales[size_t(i)].size(); ++k) {
+            const std::string& f = sales[size_t(i)][k];
+            s += (k ? "\t" : "") + (f.find(' ') == std::string::npos ? f : "\"" + f + "\"");
+        }
+        return s + "\r\n";
+    };
+    EXPECT_EQ(Clipboard()->AsText().str(), line(5) + line(third));
+    const Records log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0][0].find("をクリップボードに出力。"), std::string::npos);
+}
+
+TEST_F(CsvOutputCommand, HeadingLinesLeaveCoveredSpanCellsEmpty) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    const int first = g->FixedCols() - g->FixedDatCols();
+    g->SetSpanFlag(true);
+    g->SetColSpan(first, 0, 2);  // the first heading spans two columns: the second is covered
+    const AnsiString lines = CsvOutput::HeadingLines(g, ',');
+    ASSERT_EQ(g->FixedRows() - g->FixedDatRows(), 1);
+    EXPECT_EQ(lines.str(), "伝票番号,,得意先コード,商品コード,数量,金額,担当者\r\n");
+}
+
+TEST_F(CsvOutputCommand, ASummaryWritesOneDisplayedFieldPerShownColumn) {
+    List("売上");
+    // The folder's summary: by clerk and product, with the sum of the amounts.
+    CRuleFolder* def = NodeRuleFolder(window->ListedTreeNode);
+    def->SumCapInfoList = std::make_unique<CCapInfoList>();
+    for (const char* column : {"売上.担当者", "売上.商品コード", "売上.金額"})
+        def->SumCapInfoList->Add(
+            GridCaps::SummaryColumnOf(window->ResultCaps->Get(window->ResultCaps->GetByDbName(column))));
+    window->SumCapsChanged(nullptr);
+    window->TabControl1->SetTabIndex(1);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    ASSERT_TRUE(window->GetGridInfo(caps, rows));
+    ASSERT_GT(caps->Count(), 1);
+    // Hide the last shown column of the summary.
+    int shown = 0, last = -1;
+    for (int i = 0; i < caps->Count(); ++i)
+        if (CapAccess::Visible(caps->Get(i))) ++shown, last = i;
+    ASSERT_GT(shown, 1);
+    // The amounts' sum in display form, with thousands separators.
+    const int sum = caps->GetByDbName("売上.金額");
+    ASSERT_GE(sum, 0);
+    recordtest::ShowThousands(caps->Get(sum));
+    CapAccess::SetVisible(caps->Get(last == sum ? 0 : last), false);
+    SelectAll();
+    ASSERT_TRUE(ToFile(out + "/sum", 0));
+    const Records back = ReadBack(out + "/sum.csv");
+    ASSERT_GT(back.size(), 1u);
+    bool separated = false;
+    for (size_t i = 1; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].size(), size_t(shown - 1)) << i;
+        for (const std::string& f : back[i]) separated |= f.find(',') != std::string::npos;
+    }
+    EXPECT_TRUE(separated);
+}
+
+TEST_F(CsvOutputCommand, RefusedRightAndUnwritableFileWriteNothing) {
+    List("売上");
+    SelectAll();
+    // A folder where the file should be: the error, no file, no log row.
+    ASSERT_TRUE(CreateDir(out + "/taken.csv"));
+    EXPECT_FALSE(ToFile(out + "/taken", 0));
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(FindEntries(out + "/taken.csv", "*", false), std::vector<AnsiString>{});
+    // Without the CSV output right: the box when interactive, silence in batch mode; no file either way.
+    QvUser->SetDenyAccess(AccCsvOutput);
+    EXPECT_FALSE(ToFile(out + "/refused", 0));
+    CsvOutput::TOptions batch;
+    batch.FileName = out + "/refused";
+    batch.Batch = true;
+    EXPECT_FALSE(window->CsvOutputRun(batch));
+    QvUser->SetDenyAccess(0);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
+    EXPECT_FALSE(FileExists(out + "/refused.csv"));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(CsvOutputCommand, BatchOutputWritesEveryRowWhateverTheSelection) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
+    g->SetSelection(TGridRect{g->FixedCols(), 2, g->ColCount() - 1, 2});
+    CsvOutput::TOptions batch;
+    batch.FileName = out + "/batch.txt";
+    batch.Batch = true;
+    ASSERT_TRUE(window->CsvOutputRun(batch));
+    EXPECT_EQ(ReadBack(out + "/batch.csv").size(), 121u);
+    // Without a file name nothing is written.
+    batch.FileName = "";
+    EXPECT_FALSE(window->CsvOutputRun(batch));
+}
+}  // namespace
