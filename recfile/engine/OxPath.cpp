@@ -47,7 +47,11 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     return 0;
 }
 
-bool FileQuiet(OxIoRequest& rq) { return rq.fs && !rq.fs->Exists(OxJournal::NameFor(rq.path)); }
+bool FileQuiet(OxIoRequest& rq) {
+    if (!rq.fs) return false;
+    if (rq.journalName.IsEmpty()) rq.journalName = OxJournal::NameFor(rq.path);
+    return !rq.fs->Exists(rq.journalName);
+}
 
 bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
     OxIoRequest& rq = *h->io;
