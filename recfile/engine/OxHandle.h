@@ -26,6 +26,7 @@ struct OxIoRequest {
 
     FileSystem* fs = nullptr;  // the file system the file was opened through (not owned)
     AnsiString path;           // absolute name of the main file
+    AnsiString journalName;    // its journal's name, made once for the readers' checks for a writer at work
     std::unique_ptr<RandomAccessFile> main;
     std::unique_ptr<RandomAccessFile> ext[kExtSlots];  // open extension files, most recent first
     int extNo[kExtSlots] = {};                         // extension number in each slot; 0 = empty

@@ -39,12 +39,19 @@ int ReadHeaderImage(OxHandle* h) {
 
 int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     uint8_t img[hdr::MultiSize];
-    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    // The counter is all that is asked for: outside a batch only the header's start up to it is read (the
+    // run stamps ask for it on every look-up). A batch's cache keeps whole header images, so it reads one.
+    const int len = h->io->cacheOn ? h->hd.ImageSize() : hdr::ModCnt + 2;
+    if (ReadBlock(h, 0, img, len) != 0) return -1;
     count = StoredModCount(img);
     return 0;
 }
 
-bool FileQuiet(OxIoRequest& rq) { return rq.fs && !rq.fs->Exists(OxJournal::NameFor(rq.path)); }
+bool FileQuiet(OxIoRequest& rq) {
+    if (!rq.fs) return false;
+    if (rq.journalName.IsEmpty()) rq.journalName = OxJournal::NameFor(rq.path);
+    return !rq.fs->Exists(rq.journalName);
+}
 
 bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
     OxIoRequest& rq = *h->io;

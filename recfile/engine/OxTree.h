@@ -66,7 +66,7 @@ int free_blk(OxHandle* h, uint32_t pos, int level);
 // ---- Header.
 // Reads the stored header image of the handle's kind into the handle's header fields.
 int ReadHeaderImage(OxHandle* h);
-// Reads the first 512 stored header bytes and returns their change counter in count.
+// Reads the stored change counter into count (outside a batch, only the header bytes up to it).
 int ReadStoredModCount(OxHandle* h, uint16_t& count);
 // Writes the handle's header fields as the stored image.
 int WriteHeaderImage(OxHandle* h);
