@@ -32,6 +32,9 @@ void CCondMod::Reset() {
     walksAll_ = -1;
     walkStarted_ = false;
     std::memset(walkKey_, 0, sizeof walkKey_);
+    enumsWhole_ = -1;
+    dictStarted_ = false;
+    std::memset(dictKey_, 0, sizeof dictKey_);
 }
 
 void CCondMod::AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text) {
@@ -201,6 +204,42 @@ int CCondMod::WalkBodyNB(COrvex& file, const unsigned char*& rec, int& len) {
     }
     if (r == 0 || len < static_cast<int>(sizeof walkKey_)) return End(COxrReadFault());
     std::memcpy(walkKey_, rec, sizeof walkKey_);
+    return 1;
+}
+
+bool CCondMod::EnumsWholeColumn() {
+    if (enumsWhole_ < 0) {
+        // Closing the conditions first: an unindexed column's stream then gives way to a walk over every
+        // record, and ALL comparisons beside real ones are dropped.
+        if (!started_) AddCondEnd_b();
+        bool whole = streams_.Count() == 1;
+        const CStringId* s = whole ? streams_.Get(0) : nullptr;
+        whole = whole && s->EnumFlag && !s->PairPartner && s->IsIndexed() && s->IsText() &&
+                !s->Control().Codes().empty();
+        for (size_t i = 0; whole && i < s->Control().Codes().size(); ++i)
+            whole = s->Control().Codes()[i] == oxr::OpAll;
+        enumsWhole_ = whole ? 1 : 0;
+    }
+    return enumsWhole_ == 1;
+}
+
+int CCondMod::WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int& len) {
+    if (ended_) return -1;
+    if (!dictStarted_) {
+        std::memset(dictKey_, 0, sizeof dictKey_);
+        oxrbe::Put16(dictKey_, static_cast<unsigned>(colNo));
+    }
+    const int r = file.RunGrt(oxr::kIdxDict, dictKey_, !dictStarted_, rec, len);
+    dictStarted_ = true;
+    if (r < 0) {
+        COxrReadFault fault;
+        fault.Note(file);
+        return End(fault);
+    }
+    // The column's texts end where the next column's begin.
+    if (r == 0 || len < oxr::kDictKeyLen || oxrbe::Get16(rec) != static_cast<unsigned>(colNo))
+        return End(COxrReadFault());
+    std::memcpy(dictKey_, rec, sizeof dictKey_);
     return 1;
 }
 

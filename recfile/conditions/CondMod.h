@@ -12,6 +12,7 @@
 #include "recfile/conditions/IdBitSet.h"
 #include "recfile/conditions/OxrCondControl.h"
 #include "recfile/table/OxrEnumAbort.h"
+#include "recfile/table/OxrIndexKeys.h"
 #include "recfile/conditions/RecId.h"
 #include "recfile/conditions/StringId.h"
 #include "rtl/AnsiString.h"
@@ -77,6 +78,14 @@ public:
     void SkipEnumId(int maxLen);
     // Makes the next request continue with the next prefix of stream.
     void RestartAt(CStringId* stream);
+    // True when the enumeration column's stream is the only stream, lies on an indexed text column and takes
+    // every value (ALL only): a dictionary entry lives exactly while some record holds its text, so the
+    // texts WalkDictNB lists are those the records would give. The first call closes the conditions.
+    bool EnumsWholeColumn();
+    // The next record of the string dictionary of column colNo (version 110) in key order (a data block
+    // per engine call), rec pointing at it until the next call on the file. 1 with a record, -1 at the end
+    // or when the file failed (GetFault).
+    int WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int& len);
 
     // True when every stream's controller accepts the record's values (by column position).
     bool BodyCheck(const COxrValueList& values) const;
@@ -111,5 +120,8 @@ private:
     int walksAll_ = -1;   // WalksAllRecords decided: 1 yes, 0 no, -1 not yet
     bool walkStarted_ = false;
     unsigned char walkKey_[4] = {0, 0, 0, 0};  // the id WalkBodyNB read last
+    int enumsWhole_ = -1;  // EnumsWholeColumn decided: 1 yes, 0 no, -1 not yet
+    bool dictStarted_ = false;
+    unsigned char dictKey_[oxr::kDictKeyLen] = {};  // the dictionary key WalkDictNB read last
     COxrReadFault fault_;
 };

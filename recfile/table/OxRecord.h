@@ -554,6 +554,13 @@ protected:
     // NextMatch of a walk over every record (CCondMod::WalksAllRecords): the body index's next record is
     // the body itself, read without a look-up by id.
     int NextBody(COxrValueList& values);
+    // GetEnumNB over a column whose enumeration takes every value (CCondMod::EnumsWholeColumn): the texts
+    // in the dictionary's order, as the occurrence walk would give them, without reading a record but for
+    // texts longer than the dictionary keeps.
+    int GetEnumDictNB(TStringList& out);
+    // The text of string id sid as the first record holding it has it in column colNo; false when no
+    // record holding it can be read.
+    bool ReadDictText(uint32_t sid, int colNo, AnsiString& text);
     // Notes that the fetch ends on a failure: of the last engine call at file-system level, or the fault
     // that ended the condition module's walk. True when there was one.
     bool NoteReadFailure();

@@ -1,8 +1,11 @@
 // COxRecord: enumeration of the distinct values of one column among the matching records. One file is
 // enumerated directly; the files of a multi-file table each have an enumeration reader, and the table
 // merges their values in ascending order, each file moving on only after its value was taken. Texts once
-// delivered are kept as accepted values and never delivered again by the same table object.
+// delivered are kept as accepted values and never delivered again by the same table object. A string column
+// enumerated with no other condition is listed from its dictionary, which holds exactly the texts of live
+// records, without reading them.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_set>
@@ -13,6 +16,9 @@
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "recfile/table/OxrEnumCut.h"
+#include "recfile/table/OxrIndexKeys.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/engine/Orvex.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/CodePage.h"
 
@@ -81,6 +87,8 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 
 int COxRecord::GetEnumNB(TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
+    if (oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString && condMod_->EnumsWholeColumn())
+        return GetEnumDictNB(out);
     COxrValueList values, words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -100,6 +108,54 @@ int COxRecord::GetEnumNB(TStringList& out) {
         if (added > 0) return 1;
     }
     return 0;
+}
+
+int COxRecord::GetEnumDictNB(TStringList& out) {
+    for (int n = 0; n < kIdsPerStep; ++n) {
+        const unsigned char* rec = nullptr;
+        int len = 0;
+        if (condMod_->WalkDictNB(*file_, enumColPos_, rec, len) < 0) {
+            NoteReadFailure();
+            return -1;
+        }
+        AnsiString text;
+        const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
+        const unsigned char* chars = rec + oxr::kDictTextPos;
+        const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
+        if (nul) {
+            text = AnsiString(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
+        } else if (!ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
+            // Only the beginning is kept here: the text comes whole from a record, as the occurrence walk
+            // takes it; a text whose records cannot be read is passed over as that walk passes them over.
+            if (fetchFailed_) return -1;
+            continue;
+        }
+        bool cut = oxr::EnumCut(text, enumMaxLen_, false);
+        std::lock_guard<TMutex> lock(fetchMutex_);
+        if (!enumAccepted_.insert(text.str()).second) continue;
+        out.AddObject(text, oxr::CutMark(cut));
+        return 1;
+    }
+    return 0;
+}
+
+bool COxRecord::ReadDictText(uint32_t sid, int colNo, AnsiString& text) {
+    unsigned char probe[oxr::kOccurKeyLen];
+    oxr::OccurKey(probe, sid, 0);
+    const unsigned char* occ = nullptr;
+    int len = 0;
+    COxrValueList values;
+    for (int r = file_->RunGrt(oxr::kIdxOccur, probe, true, occ, len);
+         r > 0 && len >= oxr::kOccurKeyLen && oxrbe::Get32(occ) == sid;
+         r = file_->RunGrt(oxr::kIdxOccur, probe, false, occ, len)) {
+        std::memcpy(probe, occ, sizeof probe);
+        if (ReadFetched(probe + 4, values) && values.Get(colNo)) {
+            text = values.Get(colNo)->ToDisp();
+            return true;
+        }
+        if (fetchFailed_) return false;
+    }
+    return false;
 }
 
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {

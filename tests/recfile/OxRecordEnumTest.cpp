@@ -180,6 +180,43 @@ TEST_F(OxRecordEnum, KeywordWordsConditionsAndUnknownColumns) {
     EXPECT_EQ(numbers, (Items{{"1", 0}}));
 }
 
+// A column enumerated alone is listed from its dictionary; under a condition every row meets, from the
+// rows. Both give the same texts, order and cut marks after deletes and changes that leave texts without a
+// record (empty, double-byte and longer-than-kept texts among them).
+TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges) {
+    const std::string longA(230, 'a'), longB = std::string(230, 'a') + "b";
+    const Texts strings = {"b", "", "アイウ", longA, "c", "gone", "d", longB, "b", "e"};
+    std::string file = MakeFile("dict.oxr", strings);
+    {
+        auto t = Open(file);
+        t->UpdBgn();
+        EXPECT_TRUE(t->DelRecByIdSp(6, nullptr));                // "gone": its only record
+        EXPECT_TRUE(t->DelRecByIdSp(1, nullptr));                // "b": one of two records
+        EXPECT_TRUE(t->ChgRecById("3", 3, "c2"));                // "アイウ" changes to a new text
+        EXPECT_TRUE(t->ChgRecById("5", 3, "e"));                 // "c" changes to a text already present
+        EXPECT_TRUE(t->ChgRecById("8", 3, longB + "x"));         // a long text changes beyond what is kept
+        EXPECT_TRUE(t->UpdEnd());
+    }
+    const Items expected = {{"", 0}, {"b", 0}, {"c2", 0}, {"d", 0}, {"e", 0}};
+    for (int maxLen : {0, 3, 201, 210}) {
+        SCOPED_TRACE(maxLen);
+        auto dict = Open(file);
+        Prepare(*dict, "s", maxLen);
+        Items fromDict = EnumNB(*dict);
+        auto rows = Open(file);
+        Prepare(*rows, "s", maxLen, "s", oxr::OpGrtEql, "");
+        Items fromRows = EnumNB(*rows);
+        EXPECT_EQ(fromDict, fromRows);
+        if (maxLen == 0) {
+            Items shortOnes;
+            for (const auto& item : fromDict)
+                if (item.first.size() < 200) shortOnes.push_back(item);
+            EXPECT_EQ(shortOnes, expected);
+            EXPECT_EQ(fromDict.size(), expected.size() + 1);  // the two long texts, one once cut at 200 bytes
+        }
+    }
+}
+
 // The condition on t drives the search: the enumerated column's own stream is left unused, and for the
 // unindexed column n there is none. Every value still comes, blocking and non-blocking.
 TEST_F(OxRecordEnum, EveryValueComesWhenAnotherConditionDrivesTheSearch) {
