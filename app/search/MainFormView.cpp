@@ -1,12 +1,13 @@
 // The main window's result views: the list of records on tab 0, the summary on tab 1, the expandable
 // summary on tab 2 and the chart on tab 3. Switching tabs keeps each tab's selection and top row; the grid
 // StringGridEx1 is refilled for the current view by the grid filler, with the summary's flags following
-// the view actions and the paging step after a scroll.
+// the view actions and the paging step after a scroll. The summary comparison is switched here.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/search/ResultSort.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -18,6 +19,7 @@
 #include "vcl/controls/Label.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
@@ -54,8 +56,34 @@ void TFormMain::BuildSearchRoad() {
     TabControl1->OnChange = [this](TObject*) {
         if (!TabChanging) TabControl1Change();
     };
+    OpeCmpSum->OnExecute = [this](TObject*) { OpeCmpSumExecute(); };
     BindFolderSelection();
     BindResultViews();
+}
+
+void TFormMain::OpeCmpSumExecute() {
+    CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
+    CmpSumMode = SumRowList->Count() > 0 && !CmpSumMode;
+    OpeCmpSum->SetChecked(CmpSumMode);
+    const int shown = TabControl1->TabIndex();
+    const int target = CmpSumMode && shown == 0 ? 1 : shown;
+    if (target != shown) {
+        TabControl1->SetTabIndex(target);
+        TabControl1Change();
+    } else if (!CmpSumMode) {
+        // The first listed folder is searched again alone: the appended blocks and the rows kept for
+        // narrowing go with the old result.
+        TTreeNode* first = Tv1NodeList->Count() > 0 ? Tv1NodeList->Get(0) : nullptr;
+        Tv1NodeList->reset();
+        TreeView1->SetSelected(first);
+        ListedTreeNodeClear();
+        PluralFol = nullptr;
+        PluralFolList.reset();
+        PreFolder = nullptr;
+        PreResultList.reset();
+        PreResultCaps = nullptr;
+        if (TTreeNode* node = TreeView1->Selected()) TreeView1Change_a(TreeView1, node, nullptr, false, false);
+    }
 }
 
 void TFormMain::TabControl1Change() {
