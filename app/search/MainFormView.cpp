@@ -14,12 +14,16 @@
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Application.h"
+#include "vcl/Canvas.h"
+#include "vcl/Form.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Label.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/GridColumns.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
@@ -57,6 +61,20 @@ void TFormMain::BuildSearchRoad() {
         if (!TabChanging) TabControl1Change();
     };
     OpeCmpSum->OnExecute = [this](TObject*) { OpeCmpSumExecute(); };
+    // The summary measures the headings of its derived columns in the grid's heading font, or, for a
+    // summary shown in no grid, in the main window's font.
+    SumMod->MeasureText = [this](const AnsiString& text) {
+        TCanvas canvas;
+        TGridColumns* columns = StringGridEx1->GridColumns();
+        canvas.Font().Assign(columns && columns->Count() > 0 ? columns->Items(0)->FixCellFont()
+                                                             : StringGridEx1->Font());
+        return canvas.TextWidth(text);
+    };
+    CSummaryMod::DefaultMeasureText = [](const AnsiString& text) {
+        TCanvas canvas;
+        if (Application->MainForm) canvas.Font().Assign(Application->MainForm->Font());
+        return canvas.TextWidth(text);
+    };
     BindFolderSelection();
     BindResultViews();
 }

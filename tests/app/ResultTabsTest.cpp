@@ -3,7 +3,7 @@
 // (Ctrl adding a key), Ctrl+C and Ctrl+A with the output right, the cross choice kept in the folder, the
 // pop-up menus naming the column under the pointer, column widths kept in their descriptors, and a summary
 // column dragged over another: marked in orange, the pixels put back, and a viewpoint moved; added folders
-// as summary blocks, and the summary comparison.
+// as summary blocks, the summary comparison, and derived headings measured in the grid's heading font.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,6 +39,7 @@
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/GridColumns.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -438,4 +439,17 @@ TEST_F(SampleWindow, AFolderWhoseSummaryDoesNotFitIsNotCompared) {
     EXPECT_EQ(w->Tv1NodeList->Count(), 1);
     EXPECT_EQ(w->TreeView1->Selected(), Node("2023年"));
     EXPECT_TRUE(w->CmpSumMode);
+}
+
+TEST_F(SampleWindow, DerivedHeadingsAreMeasuredInTheGridHeadingFont) {
+    List("売上");
+    Tab(1);
+    TGridColumns* columns = Grid()->GridColumns();
+    ASSERT_GT(columns->Count(), 0);
+    columns->Items(0)->FixCellFont().SetSize(9);
+    const int small = w->SumMod->TextWidth("比率(%)");
+    columns->Items(0)->FixCellFont().SetSize(27);
+    const int large = w->SumMod->TextWidth("比率(%)");
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, 2 * small);
 }
