@@ -246,8 +246,14 @@ public:
     // A derived column of kind 0 (増減), 1 (差分) or 2 (比率) for cap, or null when cap's options do not
     // ask for it; the caller owns it.
     CCapInfo* MkSlaveCap(CCapInfo* cap, int kind);
-    // The pixel width a derived column needs for a heading: 12 per byte (the summary has no canvas).
+    // The pixel width a derived column needs for a heading: the measured width of the text plus that of
+    // "AA", measured by MeasureText, else by DefaultMeasureText; 12 per byte when neither is installed.
     int TextWidth(const AnsiString& text) const;
+    // The text measures the windows install (this layer cannot measure fonts): MeasureText, the canvas
+    // width of a text in the fixed-cell font of the grid this summary is shown in; DefaultMeasureText,
+    // process-wide, the width on the main window's canvas.
+    std::function<int(const AnsiString& text)> MeasureText;
+    static std::function<int(const AnsiString& text)> DefaultMeasureText;
 
     // ---- Mixed-method view (SummaryModMix.cpp, SummaryModMixCaps.cpp). The aggregate columns of the
     // last block become rows, split by target column ("集計カラム"), by method ("集計方法") or both.

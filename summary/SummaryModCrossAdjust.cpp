@@ -29,7 +29,13 @@ CCroCap* CopyMade(const CCapInfo* made) {
 }
 }  // namespace
 
-int CSummaryMod::TextWidth(const AnsiString& text) const { return text.Length() * 12; }
+std::function<int(const AnsiString& text)> CSummaryMod::DefaultMeasureText;
+
+int CSummaryMod::TextWidth(const AnsiString& text) const {
+    const auto& measure = MeasureText ? MeasureText : DefaultMeasureText;
+    if (!measure) return text.Length() * 12;
+    return measure(text) + measure("AA");
+}
 
 CCapInfo* CSummaryMod::MkSubTotalCap(CCapInfo* cap) {
     if (!cap) return nullptr;

@@ -295,6 +295,11 @@ public:
     // ---- The search road (app/search/MainFormSearch.cpp)
     // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
     void RefreshListView(TTreeNode* Node, bool FromDiagram);
+    // Comparing summaries: appends the summary of Node's folder as a block of its own beside the shown ones
+    // (its rows are summed, not listed); false, with a box, when the folder's summary does not fit.
+    bool RefreshCmpSum(TTreeNode* Node);
+    // Tab 0's caption: "CSV " when the folder's records come from a CSV import, else the designed caption.
+    void SetListTabCaption(CDbFolder* folder);
     // The folder whose rows the next selection may be narrowed from, or null.
     CDbFolder* GetPreFolder();
     // Ends the listed folder's listing and forgets ListedTreeNode; unless IncSearch, empties the result.
@@ -344,6 +349,9 @@ public:
     void StringGridEx1TopLeftChanged();
     void OpeCrossExecute();
     void OpeCrossRevExecute();
+    // "集計表比較": switches the summary comparison on (the summary tab shows) or off (the first listed
+    // folder is searched again alone).
+    void OpeCmpSumExecute();
     // The cross choice into the listed folder's definition, after the view was redrawn.
     void StoreCrossChoice();
     void OpeCardExecute();

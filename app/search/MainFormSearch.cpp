@@ -2,9 +2,10 @@
 // narrowed in memory from the previous result when the folder's search allows it, otherwise listed: first
 // on the GUI thread, then in the listing worker behind its dialog (the rows taken so far show meanwhile);
 // they are kept within the row limit, fed to the summary, sorted and shown, with the counts and timings
-// in the status bar.
+// in the status bar. Comparing summaries, an added folder's rows only feed a summary block of its own.
 #include <memory>
 
+#include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/search/FetchInputGate.h"
 #include "app/search/ListFetch.h"
@@ -23,6 +24,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Tick.h"
 #include "summary/SummaryMod.h"
+#include "summary/search/SumColSearch.h"
 #include "vcl/Application.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/StatusBar.h"
@@ -55,7 +57,21 @@ CDbFolder* OwnRecordsFolder(CDbFolder* folder) {
     return nullptr;
 }
 
+// The copy rule: the previous rows are copied for the selection after the next one when they were kept
+// for narrowing, the kept folder has a condition of its own to narrow from, they are fewer than a third of
+// the row limit, and the folder can be computed from them.
+bool CopyRuleHolds(CDbFolder* folder, CDbFolder* preFolder, CStringsList* preRows, CCapInfoList* prevCaps,
+                   const CStringsList* prevRows, int rowLimit) {
+    return preRows && prevRows == preRows && preFolder && !preFolder->GetAndCond().IsEmpty() &&
+           preRows->Count() < rowLimit / 3 && folder->UpSearch(preFolder, prevCaps, preRows, nullptr, nullptr) == 1;
+}
 }  // namespace
+
+void TFormMain::SetListTabCaption(CDbFolder* folder) {
+    CDbFolder* own = OwnRecordsFolder(folder);
+    const bool csv = own && own->RuleFolder && own->RuleFolder->IsCsvBound();
+    TabControl1->SetTabCaption(0, csv ? AnsiString("CSV ") : TabCaptions->Strings(0));
+}
 
 void TFormMain::ListedTreeNodeClear() {
     if (CDbFolder* folder = NodeFolder(ListedTreeNode)) folder->GetDbFolder()->ListEnd();
@@ -116,9 +132,20 @@ void TFormMain::OpeContinueExecute() {
 
 void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     PrintLog("RefreshListView(): 開始");
-    // The summary comparison of added folders and the condition diagram are not part of this window yet:
-    // every search runs on the folders' own conditions.
-    (void)FromDiagram;
+    // The condition diagram is not part of this window yet: every search runs on the folders' own
+    // conditions.
+    // 2. Comparing summaries, an added folder only appends its summary; a folder that does not fit leaves
+    // the listed set, and the selection goes back to the first listed folder.
+    if (CmpSumMode && IncSearch) {
+        if (!RefreshCmpSum(Node)) Tv1NodeList->Delete(Node);
+        TTreeNode* first = Tv1NodeList->Count() > 0 ? Tv1NodeList->Get(0) : nullptr;
+        const TTVChangedEvent change = TreeView1->OnChange;
+        TreeView1->OnChange = nullptr;
+        TreeView1->SetSelected(first);
+        TreeView1->OnChange = change;
+        SetCaption(first ? BaseCaption + " - " + GetTreeNodeTitle(first) : BaseCaption);
+        return;
+    }
     CHourGlass hourglass;
     // 3. The previous rows and their captions.
     const uint32_t t0 = TickCount32();
@@ -133,11 +160,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     CDbFolder* nodeFolder = NodeFolder(Node);
     CDbFolder* folder = nodeFolder ? nodeFolder->GetDbFolder() : nullptr;
     const AnsiString shownName = nodeFolder ? nodeFolder->Name : AnsiString();
-    {
-        CDbFolder* own = OwnRecordsFolder(folder);
-        const bool csv = own && own->RuleFolder && own->RuleFolder->IsCsvBound();
-        TabControl1->SetTabCaption(0, csv ? AnsiString("CSV ") : TabCaptions->Strings(0));
-    }
+    SetListTabCaption(folder);
     // 5. The captions of the new result.
     CCapInfoList* caps = IncSearch ? prevCaps : (folder ? folder->GetCapInfoList() : nullptr);
 
@@ -162,9 +185,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         if (PluralFol) {
             answer = folder->UpSearch(PluralFol, nullptr, PluralFolList.get(), caps, output);
         } else {
-            if (prevRows == PreResultList.get() && PreFolder && !PreFolder->GetAndCond().IsEmpty() &&
-                PreResultList->Count() < SearchMaxCount / 3 &&
-                folder->UpSearch(PreFolder, prevCaps, PreResultList.get(), nullptr, nullptr) == 1) {
+            if (CopyRuleHolds(folder, PreFolder, PreResultList.get(), prevCaps, prevRows, SearchMaxCount)) {
                 keptCopy = CopyRows(PreResultList.get());
                 keptFolder = PreFolder;
                 keptCaps = prevCaps;
@@ -305,4 +326,62 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         ClearGrid();
         EndLiveRows();
     }
+}
+
+bool TFormMain::RefreshCmpSum(TTreeNode* Node) {
+    PrintLog("RefreshCmpSum(): 開始");
+    CStringsList* prevRows = PreFolder ? PreResultList.get() : ResultList.get();
+    CCapInfoList* prevCaps = PreFolder ? PreResultCaps : ResultCaps;
+    CHourGlass hourglass;
+    SearchStopped = false;
+    OpeContinue->SetEnabled(false);
+    CDbFolder* nodeFolder = NodeFolder(Node);
+    CDbFolder* folder = nodeFolder ? nodeFolder->GetDbFolder() : nullptr;
+    if (!folder) return false;
+    CCapInfoList* caps = folder->GetCapInfoList();
+    if (!SumMod->AppendSum_a(folder->Name, folder->GetSumCapInfoList(), caps)) {
+        if (!CommandMode) QvMessageBox(CFormat("フォルダ %s の集計表は比較できません。", folder->Name.c_str()), "注意", 0, this);
+        return false;
+    }
+    SumCapList = SumMod->GetAllCaps();
+    SetListTabCaption(folder);
+
+    // The folder's rows: narrowed from rows at hand when possible, else fetched whole.
+    auto rows = std::make_unique<CStringsList>();
+    std::unique_ptr<CStringsList> keptCopy;
+    CDbFolder* keptFolder = nullptr;
+    CCapInfoList* keptCaps = nullptr;
+    int answer;
+    if (PluralFol) {
+        answer = folder->UpSearch(PluralFol, nullptr, PluralFolList.get(), caps, rows.get());
+    } else {
+        if (CopyRuleHolds(folder, PreFolder, PreResultList.get(), prevCaps, prevRows, SearchMaxCount)) {
+            keptCopy = CopyRows(PreResultList.get());
+            keptFolder = PreFolder;
+            keptCaps = prevCaps;
+        }
+        answer = folder->UpSearch(PreFolder, prevCaps, prevRows, caps, rows.get());
+    }
+    if (answer <= 0) {
+        PluralFol = nullptr;
+        PluralFolList.reset();
+        rows->ClearItems();
+        GetRecs(folder, rows.get());
+    }
+    PreResultList = std::move(keptCopy);
+    PreFolder = keptFolder;
+    PreResultCaps = keptCaps;
+
+    // The rows are summed into the new block only; the list keeps the first folder's rows, so the
+    // summary's rows cannot lead back to their records.
+    SumMod->SetSrcListValid(false);
+    SumMod->SortReset();
+    for (int i = 0; i < rows->Count(); ++i) {
+        SumMod->AddSource(rows->Get(i));
+        ++HitCount;
+    }
+    rows.reset();
+    RemakeSumSortCaps();
+    if (StringGridEx1->isVisible()) RemakeListView();
+    return true;
 }

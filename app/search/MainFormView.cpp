@@ -1,23 +1,29 @@
 // The main window's result views: the list of records on tab 0, the summary on tab 1, the expandable
 // summary on tab 2 and the chart on tab 3. Switching tabs keeps each tab's selection and top row; the grid
 // StringGridEx1 is refilled for the current view by the grid filler, with the summary's flags following
-// the view actions and the paging step after a scroll.
+// the view actions and the paging step after a scroll. The summary comparison is switched here.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/search/ResultSort.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Application.h"
+#include "vcl/Canvas.h"
+#include "vcl/Form.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Label.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/GridColumns.h"
 #include "views/GridUtil.h"
 #include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
@@ -54,8 +60,48 @@ void TFormMain::BuildSearchRoad() {
     TabControl1->OnChange = [this](TObject*) {
         if (!TabChanging) TabControl1Change();
     };
+    OpeCmpSum->OnExecute = [this](TObject*) { OpeCmpSumExecute(); };
+    // The summary measures the headings of its derived columns in the grid's heading font, or, for a
+    // summary shown in no grid, in the main window's font.
+    SumMod->MeasureText = [this](const AnsiString& text) {
+        TCanvas canvas;
+        TGridColumns* columns = StringGridEx1->GridColumns();
+        canvas.Font().Assign(columns && columns->Count() > 0 ? columns->Items(0)->FixCellFont()
+                                                             : StringGridEx1->Font());
+        return canvas.TextWidth(text);
+    };
+    CSummaryMod::DefaultMeasureText = [](const AnsiString& text) {
+        TCanvas canvas;
+        if (Application->MainForm) canvas.Font().Assign(Application->MainForm->Font());
+        return canvas.TextWidth(text);
+    };
     BindFolderSelection();
     BindResultViews();
+}
+
+void TFormMain::OpeCmpSumExecute() {
+    CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
+    CmpSumMode = SumRowList->Count() > 0 && !CmpSumMode;
+    OpeCmpSum->SetChecked(CmpSumMode);
+    const int shown = TabControl1->TabIndex();
+    const int target = CmpSumMode && shown == 0 ? 1 : shown;
+    if (target != shown) {
+        TabControl1->SetTabIndex(target);
+        TabControl1Change();
+    } else if (!CmpSumMode) {
+        // The first listed folder is searched again alone: the appended blocks and the rows kept for
+        // narrowing go with the old result.
+        TTreeNode* first = Tv1NodeList->Count() > 0 ? Tv1NodeList->Get(0) : nullptr;
+        Tv1NodeList->reset();
+        TreeView1->SetSelected(first);
+        ListedTreeNodeClear();
+        PluralFol = nullptr;
+        PluralFolList.reset();
+        PreFolder = nullptr;
+        PreResultList.reset();
+        PreResultCaps = nullptr;
+        if (TTreeNode* node = TreeView1->Selected()) TreeView1Change_a(TreeView1, node, nullptr, false, false);
+    }
 }
 
 void TFormMain::TabControl1Change() {

@@ -2,7 +2,8 @@
 // actions by view and state, each tab keeping its selection and top row, heading clicks sorting the rows
 // (Ctrl adding a key), Ctrl+C and Ctrl+A with the output right, the cross choice kept in the folder, the
 // pop-up menus naming the column under the pointer, column widths kept in their descriptors, and a summary
-// column dragged over another: marked in orange, the pixels put back, and a viewpoint moved.
+// column dragged over another: marked in orange, the pixels put back, and a viewpoint moved; added folders
+// as summary blocks, the summary comparison, and derived headings measured in the grid's heading font.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/tree/Tv1NodeList.h"
 #include "app/views/GridCaps.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -26,6 +28,7 @@
 #include "sample/SampleTree.h"
 #include "summary/SummaryMod.h"
 #include "tests/QtTestSupport.h"
+#include "tests/app/ViewpointCaps.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Clipboard.h"
@@ -36,6 +39,7 @@
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/GridColumns.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -373,4 +377,79 @@ TEST_F(SampleWindow, AnAddedFolderSummarisesAsABlockOfItsOwn) {
     // Every aggregate stands once per folder, under a two-row heading (the aggregate over the folder).
     EXPECT_EQ(w->SumMod->GetCaps()->GetRowCount(), 2);
     EXPECT_GT(w->SumMod->GetCaps()->Count(), w->SumMod->GetAllCaps()->Count());
+}
+
+TEST_F(SampleWindow, ComparingSummariesAddsBlocksAndNotRows) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    List("2023年");
+    const int first = w->ResultList->Count();
+    w->OpeCmpSum->Execute();
+    EXPECT_TRUE(w->CmpSumMode);
+    EXPECT_TRUE(w->OpeCmpSum->Checked());
+    EXPECT_EQ(w->TabControl1->TabIndex(), 1);
+
+    w->TreeView1Change_a(nullptr, Node("2024年"), nullptr, false, true);
+    QApplication::processEvents();
+    // The added folder's records are summed into a block of their own; the list keeps the first folder's.
+    EXPECT_TRUE(w->SumMod->IsPlural());
+    EXPECT_EQ(w->SumMod->GetCaps()->GetRowCount(), 2);
+    EXPECT_EQ(w->ResultList->Count(), first);
+    EXPECT_GT(w->HitCount, first);
+    EXPECT_EQ(w->Tv1NodeList->Count(), 2);
+    EXPECT_EQ(w->TreeView1->Selected(), Node("2023年"));
+    EXPECT_TRUE(boxes.empty());
+
+    // The list tab asks first; Escape (No) keeps the comparison.
+    Tab(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "集計表比較を解除します。よろしいですか？");
+    EXPECT_EQ(w->TabControl1->TabIndex(), 1);
+    EXPECT_TRUE(w->CmpSumMode);
+
+    // Switched off on the summary tab: the first folder is listed alone again.
+    w->OpeCmpSum->Execute();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->CmpSumMode);
+    EXPECT_FALSE(w->OpeCmpSum->Checked());
+    EXPECT_FALSE(w->SumMod->IsPlural());
+    EXPECT_EQ(w->Tv1NodeList->Count(), 1);
+    EXPECT_EQ(w->ResultList->Count(), first);
+    EXPECT_EQ(w->HitCount, first);
+}
+
+TEST_F(SampleWindow, AFolderWhoseSummaryDoesNotFitIsNotCompared) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    List("2023年");
+    w->OpeCmpSum->Execute();
+    ASSERT_TRUE(w->CmpSumMode);
+    const int hits = w->HitCount;
+    const int columns = w->SumMod->GetCaps()->Count();
+    // 2024年 groups by more viewpoints than the shown summary.
+    NodeRuleFolder(Node("2024年"))->SumCapInfoList =
+        ViewpointCaps({"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.売上日"});
+    w->TreeView1Change_a(nullptr, Node("2024年"), nullptr, false, true);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "フォルダ 2024年 の集計表は比較できません。");
+    EXPECT_FALSE(w->SumMod->IsPlural());
+    EXPECT_EQ(w->SumMod->GetCaps()->Count(), columns);
+    EXPECT_EQ(w->HitCount, hits);
+    EXPECT_EQ(w->Tv1NodeList->Count(), 1);
+    EXPECT_EQ(w->TreeView1->Selected(), Node("2023年"));
+    EXPECT_TRUE(w->CmpSumMode);
+}
+
+TEST_F(SampleWindow, DerivedHeadingsAreMeasuredInTheGridHeadingFont) {
+    List("売上");
+    Tab(1);
+    TGridColumns* columns = Grid()->GridColumns();
+    ASSERT_GT(columns->Count(), 0);
+    columns->Items(0)->FixCellFont().SetSize(9);
+    const int small = w->SumMod->TextWidth("比率(%)");
+    columns->Items(0)->FixCellFont().SetSize(27);
+    const int large = w->SumMod->TextWidth("比率(%)");
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, 2 * small);
 }

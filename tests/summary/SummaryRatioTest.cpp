@@ -139,3 +139,23 @@ TEST(SummaryRatio, SwitchRecomputesAndMaxBlock) {
     EXPECT_EQ(b.f.sum.GetMaxCpIndex(2), 1);
     EXPECT_EQ(b.f.sum.GetMaxCpIndex(9), 0);
 }
+
+TEST(SummaryRatio, DerivedHeadingsAreMeasuredByTheInstalledMeasure) {
+    const uint32_t flags = CCapInfo::FlagUpDownMark | CCapInfo::FlagRatio | CCapInfo::FlagPercent;
+    CSummaryMod sum;
+    CCapInfo cap;
+    cap.Flags = flags;
+    auto widthOf = [&](int kind) {
+        std::unique_ptr<CCapInfo> derived(sum.MkSlaveCap(&cap, kind));
+        return derived ? derived->Width : -1;
+    };
+    // Without a measure: 12 pixels per byte ("比率(%)" is 7 bytes).
+    EXPECT_EQ(widthOf(0), 4 * 12);
+    EXPECT_EQ(widthOf(2), 7 * 12);
+    // The process-wide measure, unless the summary's own is installed; "AA" is added as a margin.
+    CSummaryMod::DefaultMeasureText = [](const AnsiString& text) { return text.Length(); };
+    EXPECT_EQ(widthOf(2), 7 + 2);
+    sum.MeasureText = [](const AnsiString& text) { return 5 * text.Length(); };
+    EXPECT_EQ(widthOf(0), 5 * 4 + 5 * 2);
+    CSummaryMod::DefaultMeasureText = nullptr;
+}
