@@ -110,6 +110,14 @@ TRuleTreeFrame::TRuleTreeFrame(QWidget* owner) : TPanel(owner) {
     TreeView1->OnExpanding = [this](TObject*, TTreeNode* n, bool& allow) { TreeView1Expanding(n, allow); };
     TreeView1->OnCollapsed = [this](TObject*, TTreeNode* n) { TreeView1Collapsed(n); };
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
+    // The selection follows the press (the drag source is taken on mouse-down, so a drag never needs the
+    // change held back); the host's callback decides.
+    TreeView1->OnChanging = [this](TObject* s, TTreeNode* n, bool& allow) {
+        if (OnChangingFrame) OnChangingFrame(s, n, allow);
+    };
+    TreeView1->OnEdited = [this](TObject* s, TTreeNode* n, AnsiString& text) {
+        if (OnEditedFrame) OnEditedFrame(s, n, text);
+    };
     TreeView1->OnDeletion = [this](TObject* s, TTreeNode* n) {
         if (n == dragNode_) dragNode_ = nullptr;
         if (n == contextNode_) contextNode_ = nullptr;
@@ -153,7 +161,9 @@ void TRuleTreeFrame::MakeReadOnly() {
     for (int i = 0; i < ActionList1->Count(); ++i) ActionList1->Actions(i)->SetEnabled(false);
     TreeView1->OnExpanding = nullptr;
     TreeView1->OnCollapsed = nullptr;
+    TreeView1->OnChanging = nullptr;
     TreeView1->OnChange = nullptr;
+    TreeView1->OnEdited = nullptr;
     TreeView1->OnDeletion = nullptr;
     TreeView1->OnCustomDrawItem = nullptr;
     TreeView1->OnMouseDown = nullptr;

@@ -23,10 +23,13 @@ class TTreeDropMark;
 
 class TRuleTreeFrame : public TPanel {
 public:
-    // The host's callbacks: after the selection changed (the tree as sender, the selected node); a node
-    // being deleted; a folder of the tree changed by the frame.
+    // The host's callbacks: after the selection changed (the tree as sender, the selected node); before it
+    // changes (clearing allow keeps the old one); a node being deleted; a node text edited in place (where
+    // a host enables editing; the text may be changed); a folder of the tree changed by the frame.
     typedef std::function<void(TObject* Sender, TTreeNode* Node)> TTreeChangeEvent;
+    typedef std::function<void(TObject* Sender, TTreeNode* Node, bool& allow)> TTreeChangingEvent;
     typedef std::function<void(TObject* Sender, TTreeNode* Node)> TTreeDeletionEvent;
+    typedef std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& text)> TTreeEditedEvent;
     typedef std::function<void(CRuleFolder* folder)> TFolderUpdateEvent;
 
     explicit TRuleTreeFrame(QWidget* owner = nullptr);
@@ -35,7 +38,9 @@ public:
     TRuleTreeFrame& operator=(const TRuleTreeFrame&) = delete;
 
     void SetOnChange(const TTreeChangeEvent& callback) { OnChangeFrame = callback; }
+    void SetOnChanging(const TTreeChangingEvent& callback) { OnChangingFrame = callback; }
     void SetOnDeletion(const TTreeDeletionEvent& callback) { OnDeletionFrame = callback; }
+    void SetOnEdited(const TTreeEditedEvent& callback) { OnEditedFrame = callback; }
     void SetOnUpdate(const TFolderUpdateEvent& callback) { OnUpdateFrame = callback; }
 
     // Shows the definition tree behind another folder tree view (the main window's, whose nodes carry
@@ -85,7 +90,9 @@ public:
     TAction* FolUp;
     TPopupMenu* PopupMenu1;
     TTreeChangeEvent OnChangeFrame;
+    TTreeChangingEvent OnChangingFrame;
     TTreeDeletionEvent OnDeletionFrame;
+    TTreeEditedEvent OnEditedFrame;
     TFolderUpdateEvent OnUpdateFrame;
     AnsiString Text;               // the picker's text: the selected node's path
 

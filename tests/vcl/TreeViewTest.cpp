@@ -1,10 +1,13 @@
-// The tree view's events as the folder tree uses them: a refused expansion or collapse is undone without
-// asking again, deleted nodes tell OnDeletion children first (clearing included), and a moved node keeps
-// its subtree's expanded state and the selection.
+// The tree view's events as the folder tree uses them: a refused expansion, collapse or selection change is
+// undone without asking again, an in-place edit passes through OnEdited, deleted nodes tell OnDeletion
+// children first (clearing included), and a moved node keeps its subtree's expanded state and the selection.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <vector>
 
+#include "vcl/QtText.h"
 #include "vcl/controls/TreeView.h"
 
 namespace {
@@ -42,6 +45,31 @@ TEST_F(Tree, ARefusedExpansionOrCollapseIsUndoneWithoutAskingAgain) {
     root->Collapse(false);
     EXPECT_FALSE(root->Expanded());
     EXPECT_EQ(collapsed, 1);
+}
+
+TEST_F(Tree, ARefusedSelectionChangeKeepsTheOldNodeWithoutAskingAgain) {
+    std::vector<AnsiString> asked, changed;
+    bool allow = true;
+    view.OnChanging = [&](TObject*, TTreeNode* node, bool& ok) { asked.push_back(node->Text()), ok = allow; };
+    view.OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node ? node->Text() : "-"); };
+    view.SetSelected(a);
+    allow = false;
+    view.SetSelected(b);
+    EXPECT_EQ(view.Selected(), a);
+    EXPECT_EQ(asked, (std::vector<AnsiString>{"a", "b"}));  // undoing asked nobody
+    EXPECT_EQ(changed, std::vector<AnsiString>{"a"});
+}
+
+TEST_F(Tree, AnInPlaceEditPassesThroughOnEditedWhichMayChangeTheText) {
+    AnsiString seen;
+    view.OnEdited = [&](TObject*, TTreeNode*, AnsiString& text) { seen = text, text = text + "!"; };
+    QLineEdit editor;
+    editor.setText(ToQString("東京"));
+    auto* delegate = static_cast<QStyledItemDelegate*>(view.itemDelegate());
+    const QModelIndex rootIndex = view.model()->index(0, 0);
+    delegate->setModelData(&editor, view.model(), view.model()->index(1, 0, rootIndex));  // b
+    EXPECT_EQ(seen, "東京");
+    EXPECT_EQ(b->Text(), "東京!");
 }
 
 TEST_F(Tree, DeletedNodesTellOnDeletionChildrenFirst) {

@@ -2,6 +2,7 @@
 #include "vcl/controls/TreeView.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <vector>
@@ -153,6 +154,19 @@ class TTreeView::ItemDelegate : public QStyledItemDelegate {
 public:
     explicit ItemDelegate(TTreeView* view) : QStyledItemDelegate(view), view_(view) {}
 
+    // An in-place edit ends: OnEdited sees the new text and may change it before the node takes it.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* node = dynamic_cast<TTreeNode*>(view_->itemFromIndex(index));
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!node || !line || !view_->OnEdited) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        AnsiString text = ToAnsi(line->text());
+        view_->OnEdited(view_, node, text);
+        node->SetText(text);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -199,7 +213,16 @@ TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this), nod
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new ItemDelegate(this));
-    QObject::connect(this, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+    QObject::connect(this, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* now, QTreeWidgetItem* was) {
+        if (undoing_) return;
+        bool allow = true;
+        if (OnChanging && now) OnChanging(this, static_cast<TTreeNode*>(now), allow);
+        if (!allow) {
+            undoing_ = true;
+            setCurrentItem(was);
+            undoing_ = false;
+            return;
+        }
         if (OnChange) OnChange(this, static_cast<TTreeNode*>(now));
     });
     QObject::connect(this, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
@@ -236,7 +259,9 @@ void TTreeView::NodeCollapsed(TTreeNode* node) {
 
 // Nodes go before the control half of the object, so no handler sees a half-destroyed view.
 TTreeView::~TTreeView() {
+    OnChanging = nullptr;
     OnChange = nullptr;
+    OnEdited = nullptr;
     OnExpanding = nullptr;
     OnExpanded = nullptr;
     OnCollapsing = nullptr;

@@ -3,8 +3,9 @@
 // request before the children exist, the selection, expanding, collapsing and deletion events, and the
 // owner's drawing of each item (font and brush set on the view's canvas before the item is drawn).
 //
-// Expanding and collapsing are asked of the handlers as the user or the program opens or closes a node; a
-// refused change is undone without asking again. A deleted node tells OnDeletion, its children first.
+// Expanding, collapsing and selecting are asked of the handlers as the user or the program opens or closes a
+// node or moves the selection; a refused change is undone without asking again. A node text edited in place
+// (where the owner allows editing) passes through OnEdited. A deleted node tells OnDeletion, its children first.
 #pragma once
 #include <QTreeWidget>
 #include <functional>
@@ -84,6 +85,10 @@ private:
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
 using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+// Before the selection moves to Node: clearing AllowChange keeps the old selection.
+using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+// After the user edited a node's text in place: S holds the new text and may be changed; the node takes S.
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
 
 enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };
 using TCustomDrawState = TSet<TCustomDrawStateItem>;
@@ -117,7 +122,9 @@ public:
     // The canvas of item drawing: its font and brush hold the item's look while OnCustomDrawItem runs.
     TCanvas& Canvas() { return canvas_; }
 
+    TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
+    TTVEditedEvent OnEdited;
     TTVExpandingEvent OnExpanding;
     TTVExpandedEvent OnExpanded;
     TTVExpandingEvent OnCollapsing;
@@ -135,5 +142,5 @@ private:
     TTreeNodes nodes_;
     TImageList* images_ = nullptr;
     TCanvas canvas_;
-    bool undoing_ = false;  // a refused expansion or collapse is being undone
+    bool undoing_ = false;  // a refused expansion, collapse or selection change is being undone
 };
