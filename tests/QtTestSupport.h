@@ -2,15 +2,18 @@
 #pragma once
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 
 #include "rtl/Color.h"
+#include "vcl/QtText.h"
 
 // Shows a top-level widget and waits until it can take input.
 inline void ShowAndWait(QWidget* w) {
@@ -56,4 +59,26 @@ inline void TypeText(const QString& text) {
 }
 inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
     if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, key, m);
+}
+
+// The text of every page of a PDF file as poppler's pdftotext reads it back, in CP932, without blanks (the
+// writer leaves spaces as gaps); empty when the file cannot be read. The embedded Japanese font maps some
+// ideographs to their radical forms (U+2E80..U+2FDF), which are read back as the ideographs.
+inline std::vector<AnsiString> PdfPageTexts(const AnsiString& file) {
+    QProcess run;
+    run.start("pdftotext", {"-enc", "UTF-8", ToQString(file), "-"});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) return {};
+    std::vector<AnsiString> pages;
+    // Each page ends with a form feed.
+    const QStringList parts = QString::fromUtf8(run.readAllStandardOutput()).split(QChar('\f'));
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        QString page;
+        for (QChar ch : parts[i])
+            if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
+                page += QString(ch).normalized(QString::NormalizationForm_KC);
+            else if (!ch.isSpace() || ch == QLatin1Char('\n'))
+                page += ch;
+        pages.push_back(ToAnsi(page));
+    }
+    return pages;
 }

@@ -2,6 +2,7 @@
 #include "vcl/Printer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -41,12 +42,15 @@ void TPrinter::NewPage() {
     ++page_;
 }
 
-void TPrinter::EndDoc() {
-    if (!Printing()) return;
+bool TPrinter::EndDoc() {
+    if (!Printing()) return false;
     canvas_.SetPainter(nullptr);
-    painter_->end();
+    const bool ended = painter_->end();
     painter_.reset();
     writer_.reset();
+    const bool written = ended && QFileInfo(ToQString(FileName)).size() > 0;
+    if (!written) QFile::remove(ToQString(FileName));
+    return written;
 }
 
 void TPrinter::Abort() {

@@ -24,8 +24,8 @@ public:
     // Starts a document; false (with nothing written) when the file cannot be opened.
     bool BeginDoc();
     void NewPage();
-    // Finishes and closes the file.
-    void EndDoc();
+    // Finishes and closes the file; false (the file removed) when it could not be written whole.
+    bool EndDoc();
     // Stops the document; the unfinished file is removed.
     void Abort();
     bool Printing() const { return painter_ != nullptr; }

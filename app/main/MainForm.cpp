@@ -19,6 +19,7 @@
 #include "summary/SummaryMod.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
+#include "vcl/PrintDialog.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/ImageList.h"
@@ -30,6 +31,7 @@
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/GridUtil.h"
+#include "views/MavoGridPr.h"
 #include "views/ListViewRecids.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
@@ -174,6 +176,9 @@ void TFormMain::BuildWindow() {
     StringGridEx1->Name = "StringGridEx1";
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goColSizing});
+    ListPrinter = std::make_unique<TMavoGridPr>();
+    ListPrinter->SetTargetGrid(StringGridEx1);
+    PrintDialog = std::make_unique<TPrintDialog>(this);
     RefGrid = new TStringGridEx(TabControl1->Page());
     RefGrid->Name = "RefGrid";
     RefGrid->Hide();

@@ -45,6 +45,8 @@ class TMenuItem;
 class TPopupMenu;
 class TQvDragObject;
 class TMemoryStream;
+class TMavoGridPr;
+class TPrintDialog;
 class TPanel;
 class TSplitter;
 class TStatusBar;
@@ -373,6 +375,25 @@ public:
     bool CsvOutputRun(const CsvOutput::TOptions& Options);
     // The listed folder, a shortcut resolved to its target; null when none is listed.
     CDbFolder* ListedFolder() const;
+    // The designed caption of the shown tab; empty when no tab is shown.
+    AnsiString ShownTabCaption() const;
+
+    // ---- List printing (app/output/MainFormPrint.cpp)
+    std::unique_ptr<TMavoGridPr> ListPrinter;   // prints StringGridEx1 (a PDF file through the printer)
+    std::unique_ptr<TPrintDialog> PrintDialog;  // asks the page range and the PDF file
+    // The card window that is showing prints its cards instead of the list; false when none showed.
+    std::function<bool()> PrintCardWindow;
+    // "リストの印刷": the right 0x400, a showing card window, the print dialog, then FilePrintDo.
+    void FilePrintExecute();
+    // Prints pages fromPage..toPage down (-1: to the last) of the shown list to the printer's file, under
+    // the right 0x400 (the batch command reaches it directly); a failure removes the unfinished file and
+    // logs nothing. True when printed and logged.
+    bool FilePrintDo(int fromPage, int toPage);
+    // The printed text of a grid cell: the view row's value in display form without line breaks, the full
+    // value on a page's first row, DrawLine false where a group's repeated cells share no line.
+    void GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARow, bool FirstLine);
+    // The log row of a print.
+    void ListOnPrint(TObject* Sender);
 
     // ---- Actions, menus and tool bars (app/main/MainFormActions.cpp, MainFormEnabling.cpp)
     // Recomputes the actions' enabled states, captions and visibility from the window's state.

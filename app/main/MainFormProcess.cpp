@@ -24,7 +24,7 @@ void TFormMain::FolDoCmdExecute() {
     if (QvLog)
         QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
                      folder->GetFullName().c_str(),
-                     CurTab < TabCaptions->Count() ? TabCaptions->Strings(CurTab).c_str() : "");
+                     ShownTabCaption().c_str());
     RefreshTreeView(nullptr);
 }
 

@@ -36,7 +36,7 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
     AnsiString text;
     if (!Options.OmitHeadings && !GridExchanged) text += CsvOutput::HeadingLines(g, separator);
     WriteCsvProc(text, separator);
-    const AnsiString tab = CurTab >= 0 && CurTab < TabCaptions->Count() ? TabCaptions->Strings(CurTab) : AnsiString();
+    const AnsiString tab = ShownTabCaption();
     const AnsiString table = def ? def->GetTableName() : AnsiString();
     const AnsiString full = folder ? folder->GetFullName() : AnsiString();
     const AnsiString fileName = CsvOutput::FileNameOf(Options.FileName);

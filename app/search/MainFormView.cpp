@@ -156,6 +156,7 @@ void TFormMain::TabControl1Change() {
         // 8. The chart: its area stands where the grid was.
         FilePrint->SetCaption("グラフの印刷");
         FilePreview->SetCaption("グラフの印刷プレビュー");
+        FilePrint->SetEnabled(false);  // the chart has no printer yet
         EnableCommand(FileSaveChart, true);
         StringGridEx1->Hide();
         SetOpeEnabled();
@@ -163,6 +164,7 @@ void TFormMain::TabControl1Change() {
         // 9. The grid, with the pop-up menu of its view.
         FilePrint->SetCaption("リストの印刷");
         FilePreview->SetCaption("リストの印刷プレビュー");
+        EnableCommand(FilePrint, true);
         StringGridEx1->Show();
         FileSaveChart->SetEnabled(false);
         StringGridEx1->raise();

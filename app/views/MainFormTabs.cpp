@@ -29,6 +29,10 @@ CDbFolder* TFormMain::ListedFolder() const {
     return folder ? folder->GetDbFolder() : nullptr;
 }
 
+AnsiString TFormMain::ShownTabCaption() const {
+    return CurTab >= 0 && CurTab < TabCaptions->Count() ? TabCaptions->Strings(CurTab) : AnsiString();
+}
+
 bool TFormMain::GetGridInfo(CCapInfoList*& Captions, CStringsList*& Rows) {
     if (CurTab == 0) {
         Captions = reinterpret_cast<CCapInfoList*>(StringGridEx1->Tag);

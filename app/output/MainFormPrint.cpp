@@ -1,0 +1,156 @@
+// The main window's list printing: the print command (its right, a showing card window, the print dialog),
+// the print of the shown list to a PDF file through the list printer, the printed text of every cell and
+// the log row of a print.
+#include "app/boxes/QvMessageBox.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "rtl/CFormat.h"
+#include "rtl/ErrorReport.h"
+#include "users/AccessRights.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
+#include "vcl/PrintDialog.h"
+#include "vcl/Printer.h"
+#include "views/CapInfoAccess.h"
+#include "views/GridUtil.h"
+#include "views/MavoGridPr.h"
+#include "views/StringGridEx.h"
+
+namespace {
+// Whether the user may print the listed folder (no listed folder: yes).
+bool MayPrint(CDbFolder* folder) {
+    CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
+    return !def || QvUser->CheckAccess(def, AccPrintOutput);
+}
+}  // namespace
+
+void TFormMain::FilePrintExecute() {
+    // 1.
+    if (!MayPrint(ListedFolder())) {
+        QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
+        return;
+    }
+    // 2.
+    if (PrintCardWindow && PrintCardWindow()) return;
+    // 3.
+    PrintDialog->PageNums = true;
+    PrintDialog->FromPage = 1;
+    PrintDialog->ToPage = -1;
+    PrintDialog->MinPage = 1;
+    PrintDialog->MaxPage = -1;
+    PrintDialog->PrintRange = prAllPages;
+    if (!PrintDialog->Execute()) return;
+    // 4.
+    ListPrinter->PrinterDevice()->FileName = PrintDialog->FileName;
+    if (PrintDialog->PrintRange == prPageNums)
+        FilePrintDo(PrintDialog->FromPage, PrintDialog->ToPage);
+    else
+        FilePrintDo(1, -1);
+}
+
+bool TFormMain::FilePrintDo(int fromPage, int toPage) {
+    // The batch command comes here without the command's check.
+    if (!MayPrint(ListedFolder())) return false;
+    // The chart tab has no grid to print; nor has a window without a view.
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    if (CurTab == 3 || CurTab < 0 || !GetGridInfo(caps, rows)) return false;
+    ListPrinter->OnGetCellString = [this](AnsiString& s, bool& line, int c, int r, bool first) {
+        GetCellString(s, line, c, r, first);
+    };
+    ListPrinter->SetFromPage(fromPage);
+    ListPrinter->SetToPage(toPage);
+    TPrinter* printer = ListPrinter->PrinterDevice();
+    const AnsiString file = printer->FileName;
+    printer->Title = ShownTabCaption();
+    if (!printer->BeginDoc()) {
+        PrintErr("%s に印刷できません。", file.c_str());
+        return false;
+    }
+    ListPrinter->GoPrint();
+    if (ListPrinter->PrintFailed()) {
+        printer->Abort();
+        PrintErr("%s に印刷できません。", file.c_str());
+        return false;
+    }
+    if (!printer->EndDoc()) {
+        PrintErr("%s に印刷できません。", file.c_str());
+        return false;
+    }
+    ListOnPrint(this);
+    return true;
+}
+
+void TFormMain::ListOnPrint(TObject*) {
+    CDbFolder* folder = ListedFolder();
+    CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
+    if (!QvLog) return;
+    QvLog->Print("ログ", def ? def->GetTableName().c_str() : "", "印刷", "フォルダー %s の%sを印刷。",
+                 folder ? folder->GetFullName().c_str() : "", ShownTabCaption().c_str());
+}
+
+void TFormMain::GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARow, bool FirstLine) {
+    // 1.
+    Str = AnsiString();
+    DrawLine = true;
+    // 2.
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    TStringGridEx* g = StringGridEx1;
+    if (!GetGridInfo(caps, rows) || caps->Count() == 0 || rows->Count() == 0) return;
+    if (ACol < 0 || ARow < 0 || ACol >= g->ColCount() || ARow >= g->RowCount()) return;
+    // 3. The cell's record (or summary row).
+    const int v = GridExchanged ? ACol - (g->FixedCols() - g->FixedDatCols()) : ARow - (g->FixedRows() - g->FixedDatRows());
+    auto spanOwnerText = [&] {
+        const int cs = g->GetColSpan(ACol, ARow), rs = g->GetRowSpan(ACol, ARow);
+        return g->Cells(cs < 1 ? ACol + cs : ACol, rs < 1 ? ARow + rs : ARow);
+    };
+    const bool cooked = CurTab != -1;
+    auto shown = [&](CCapInfo* cap, const AnsiString& value, const void* object) {
+        return strip_crlf(cap && cooked ? CapAccess::Cooked(cap, value, object) : value);
+    };
+    // 4. Heading rows.
+    if (ARow < g->FixedRows()) {
+        Str = GridExchanged && ACol >= g->FixedCols() ? CFormat("%i", v + 1) : spanOwnerText();
+        return;
+    }
+    // 5. Caption columns.
+    if (ACol < g->FixedCols()) {
+        Str = GridExchanged ? spanOwnerText() : CFormat("%i", v + 1);
+        return;
+    }
+    TStringList built;
+    int index = -1;
+    // 6. Exchanged: a grid row holds one column of every record.
+    if (GridExchanged) {
+        if (GridUtil->MakeGridData(static_cast<TGcfType>(GridViewType), &built, caps, rows, ARow, index, false) < 0)
+            return;
+        const int k = ACol - g->FixedCols();
+        if (k < 0 || k >= built.Count()) return;
+        auto* cap = static_cast<CCapInfo*>(g->Objects(0, ARow));
+        Str = shown(cap, built.Strings(k), built.Objects(k));
+        return;
+    }
+    // 7. A data cell.
+    auto* cap = static_cast<CCapInfo*>(g->Objects(ACol, 0));
+    if (!cap || v < 0 || v >= rows->Count()) return;
+    const int i = CapAccess::Index(cap);
+    if (FirstLine) {
+        // The page's first row shows its whole value, where the screen may show a same-as-above mark.
+        TStringList* row = rows->Get(v);
+        if (row && i >= 0 && i < row->Count()) Str = shown(cap, row->Strings(i), row->Objects(i));
+        return;
+    }
+    if (GridUtil->MakeGridData(static_cast<TGcfType>(GridViewType), &built, caps, rows, ARow, index, false) >= 0 &&
+        i >= 0 && i < built.Count())
+        Str = shown(cap, built.Strings(i), built.Objects(i));
+    // Rows of one group share no line in the columns whose values repeat.
+    DrawLine = CapAccess::Ruled(cap);
+    TStringList* row = rows->Get(v);
+    const int breakCol = row && row->Count() > 0 ? static_cast<int>(row->Tag(0)) : -1;
+    if (DrawLine && (CapAccess::Ditto(cap) || CurTab != 0) && ACol - g->FixedCols() < breakCol) DrawLine = false;
+}

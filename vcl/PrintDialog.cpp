@@ -1,0 +1,77 @@
+// The print dialog, built in code over Qt's widgets.
+#include "vcl/PrintDialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <climits>
+
+#include "vcl/QtText.h"
+
+bool TPrintDialog::Execute() {
+    QDialog dialog(owner_);
+    dialog.setObjectName("PrintDialog");
+    dialog.setWindowTitle(ToQString(AnsiString("印刷")));
+    auto* form = new QFormLayout(&dialog);
+    auto* all = new QRadioButton(ToQString(AnsiString("すべてのページ")), &dialog);
+    auto* nums = new QRadioButton(ToQString(AnsiString("ページ指定")), &dialog);
+    all->setObjectName("AllPages");
+    nums->setObjectName("PageNums");
+    const int top = MaxPage > 0 ? MaxPage : INT_MAX;
+    auto* from = new QSpinBox(&dialog);
+    auto* to = new QSpinBox(&dialog);
+    from->setObjectName("FromPage");
+    to->setObjectName("ToPage");
+    for (QSpinBox* s : {from, to}) s->setRange(MinPage, top);
+    from->setValue(FromPage > 0 ? FromPage : MinPage);
+    to->setValue(ToPage > 0 ? ToPage : from->value());
+    (PrintRange == prPageNums && PageNums ? nums : all)->setChecked(true);
+    nums->setEnabled(PageNums);
+    auto* range = new QHBoxLayout;
+    range->addWidget(nums);
+    range->addWidget(from);
+    range->addWidget(to);
+    form->addRow(all);
+    form->addRow(range);
+    auto enableRange = [=] {
+        from->setEnabled(nums->isChecked());
+        to->setEnabled(nums->isChecked());
+    };
+    QObject::connect(nums, &QRadioButton::toggled, &dialog, enableRange);
+    enableRange();
+    auto* file = new QLineEdit(ToQString(FileName), &dialog);
+    file->setObjectName("FileName");
+    auto* browse = new QPushButton(ToQString(AnsiString("参照...")), &dialog);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, file] {
+        const QString name = QFileDialog::getSaveFileName(&dialog, QString(), file->text(), "PDF (*.pdf)");
+        if (!name.isEmpty()) file->setText(name);
+    });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file);
+    fileRow->addWidget(browse);
+    form->addRow(ToQString(AnsiString("出力ファイル")), fileRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // No file, no print: OK waits for a name.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        if (!file->text().trimmed().isEmpty()) dialog.accept();
+    });
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QString name = file->text().trimmed();
+    if (QFileInfo(name).suffix().isEmpty()) name += ".pdf";
+    FileName = ToAnsi(name);
+    PrintRange = nums->isChecked() ? prPageNums : prAllPages;
+    if (PrintRange == prPageNums) {
+        FromPage = from->value();
+        ToPage = std::max(from->value(), to->value());
+    }
+    return true;
+}
