@@ -25,6 +25,7 @@
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
 #include "tests/app/RecordFixture.h"
+#include "tests/app/SampleWindowFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
@@ -35,11 +36,7 @@
 #include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
-using Records = std::vector<std::vector<std::string>>;
-
 namespace {
-constexpr const char* kLogTable = "QVログ";
-
 // The records of a delimited file as the project's reader gives them (any encoding, CP932 fields).
 Records ReadBack(const AnsiString& name, char sep = ',') {
     Records out;
@@ -56,68 +53,12 @@ Records ReadBack(const AnsiString& name, char sep = ',') {
     return out;
 }
 
-struct CsvOutputCommand : ::testing::Test {
-    QTemporaryDir dir;
-    AnsiString out;
-    AnsiString cwd = GetCurrentDir();
-    std::unique_ptr<TFormMain> window;
-    std::unique_ptr<QTimer> driver;
-    std::vector<AnsiString> boxTexts;
-
-    void SetUp() override {
-        SplashMinimumMs = 0;
-        out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
-        window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
-        driver = std::make_unique<QTimer>();
-        QObject::connect(driver.get(), &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible() && d->ButtonList) {
-                    boxTexts.push_back(d->Label1->Caption());
-                    QTest::keyClick(d, Qt::Key_Escape);
-                }
-        });
-        driver->start(5);
-        window->resize(1200, 700);
-        window->show();
-        for (int i = 0; i < 10 && !window->TreeView1->Items()->GetFirstNode(); ++i) QApplication::processEvents();
-        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kLogTable));
-        QvLog->SeTableName(kLogTable);
-        QvLog->SetRuleFolder(window->TopFolder);
-    }
-    void TearDown() override {
-        driver.reset();
-        QvLog->SetRuleFolder(nullptr);
-        window.reset();
-        SetCurrentDir(cwd);
-        SplashMinimumMs = 1800;
-    }
-    void List(const char* name) {
-        TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
-        TTreeNode* node = nullptr;
-        for (int i = 0; root && i < root->Count(); ++i)
-            if (root->Item(i)->Text() == name) node = root->Item(i);
-        ASSERT_NE(node, nullptr) << name;
-        window->TreeView1->SetSelected(node);
-        for (int k = 0; k < 5; ++k) QApplication::processEvents();
-    }
-    void SelectAll() {
-        TStringGridEx* g = window->StringGridEx1;
-        g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->ColCount() - 1, g->RowCount() - 1});
-    }
+struct CsvOutputCommand : SampleWindow {
     bool ToFile(const AnsiString& name, int encoding) {
         CsvOutput::TOptions o;
         o.FileName = name;
         o.Encoding = encoding;
         return window->CsvOutputRun(o);
-    }
-    Records Log() {
-        Records r;
-        for (const std::string& line : recordtest::Rows(out, kLogTable, "QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"))
-            r.push_back({line});
-        return r;
     }
     // The sample's 売上 rows (after its table-name and typed-heading lines).
     static Records SampleSales() {

@@ -1,0 +1,148 @@
+// List printing of the main window on a copy of the sample: 売上 printed to PDF and read back (a page per
+// PageCount, each with the heading row and its footer), the scale, the print dialog's page range, the
+// refused right (the command and the print itself), a print that fails, and the printed cell text.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <stdexcept>
+
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "tests/QtTestSupport.h"
+#include "tests/app/SampleWindowFixture.h"
+#include "users/AccessRights.h"
+#include "users/QvUser.h"
+#include "vcl/Printer.h"
+#include "views/CapInfoAccess.h"
+#include "views/MavoGridPr.h"
+
+namespace {
+
+struct ListPrint : SampleWindow {
+    TMavoGridPr* pr() { return window->ListPrinter.get(); }
+    AnsiString Pdf(const char* name) {
+        const AnsiString file = out + "/" + name;
+        pr()->PrinterDevice()->FileName = file;
+        return file;
+    }
+    bool PrintRows() {
+        for (const Records::value_type& row : Log())
+            if (row[0].find("印刷|フォルダー ") != std::string::npos) return true;
+        return false;
+    }
+    // Answers the print dialog: pages from..to (0: all pages) into file.
+    void AnswerPrintDialog(const AnsiString& file, int from, int to) {
+        QTimer::singleShot(0, [=] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "PrintDialog" || !w->isVisible()) continue;
+                w->findChild<QLineEdit*>("FileName")->setText(ToQString(file));
+                if (from > 0) {
+                    w->findChild<QRadioButton*>("PageNums")->setChecked(true);
+                    w->findChild<QSpinBox*>("FromPage")->setValue(from);
+                    w->findChild<QSpinBox*>("ToPage")->setValue(to);
+                }
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(ListPrint, SalesPrintToPdfWithHeadingAndFooterOnEveryPage) {
+    List("売上");
+    const AnsiString file = Pdf("sales.pdf");
+    ASSERT_TRUE(window->FilePrintDo(1, -1));
+    const std::vector<AnsiString> pages = PdfPageTexts(file);
+    ASSERT_GT(pr()->PageCountY(), 1);
+    ASSERT_EQ(int(pages.size()), pr()->PageCount());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int down = int(i) % pr()->PageCountY() + 1;
+        EXPECT_NE(pages[i].Pos("伝票番号"), 0) << i;
+        EXPECT_NE(pages[i].Pos(AnsiString("－") + IntToStr(down) + "－"), 0) << pages[i].str();
+    }
+    EXPECT_TRUE(PrintRows());
+    // The cells carry the rows' values.
+    TStringGridEx* g = window->StringGridEx1;
+    AnsiString first;
+    bool line = true;
+    window->GetCellString(first, line, g->FixedCols() + 1, g->FixedRows(), true);
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_NE(pages[0].Pos(first), 0) << first.str();
+
+    // Scale 50 takes about twice the rows on a page.
+    const int full = pr()->GetTatepageStartAt(2) - pr()->GetTatepageStartAt(1);
+    pr()->Scale = 50;
+    pr()->UpdatePrinter();
+    const int half = pr()->PageCountY() > 1 ? pr()->GetTatepageStartAt(2) - pr()->GetTatepageStartAt(1)
+                                            : window->StringGridEx1->RowCount() - 1;
+    EXPECT_GE(double(half) / full, 1.8) << full << " " << half;
+    EXPECT_LE(double(half) / full, 2.2) << full << " " << half;
+}
+
+TEST_F(ListPrint, PrintDialogChoosesPagesAndTheRightIsChecked) {
+    List("売上");
+    pr()->UpdatePrinter();
+    ASSERT_GE(pr()->PageCountY(), 3);
+    const AnsiString file = out + "/chosen.pdf";
+    AnswerPrintDialog(file, 2, 3);
+    window->FilePrintExecute();
+    const std::vector<AnsiString> pages = PdfPageTexts(file);
+    ASSERT_EQ(int(pages.size()), 2 * pr()->PageCountX());
+    EXPECT_NE(pages[0].Pos("－2－"), 0);
+    EXPECT_NE(pages[1].Pos("－3－"), 0);
+
+    // Without the print right: the box, no dialog, no file; the print itself refuses as well.
+    QvUser->SetDenyAccess(AccPrintOutput);
+    window->FilePrintExecute();
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
+    EXPECT_FALSE(window->FilePrintDo(1, -1));
+    QvUser->SetDenyAccess(0);
+    EXPECT_FALSE(FileExists(out + "/refused.pdf"));
+    EXPECT_FALSE(FileExists(Pdf("refused.pdf")));
+}
+
+TEST_F(ListPrint, FailedPrintLeavesNoFileAndNoLogRow) {
+    List("売上");
+    // An error on the second page: the unfinished file goes, nothing is logged as printed.
+    const AnsiString file = Pdf("broken.pdf");
+    int pages = 0;
+    pr()->OnBeginPage = [&](TObject*) {
+        if (++pages == 2) throw std::runtime_error("printer gone");
+    };
+    EXPECT_FALSE(window->FilePrintDo(1, -1));
+    pr()->OnBeginPage = nullptr;
+    EXPECT_FALSE(FileExists(file));
+    // A file that cannot be made.
+    ASSERT_TRUE(CreateDir(out + "/taken.pdf"));
+    Pdf("taken.pdf");
+    EXPECT_FALSE(window->FilePrintDo(1, -1));
+    EXPECT_FALSE(PrintRows());
+}
+
+TEST_F(ListPrint, PrintedCellText) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    const int row = g->FixedRows();
+    // A value stored over two lines prints on one line; the caption column numbers the rows.
+    auto* cap = static_cast<CCapInfo*>(g->Objects(g->FixedCols(), 0));
+    ASSERT_NE(cap, nullptr);
+    window->ListRows()->Get(0)->Strings(CapAccess::Index(cap)) = "上の行\n下の行";
+    AnsiString text;
+    bool line = false;
+    window->GetCellString(text, line, g->FixedCols(), row, true);
+    EXPECT_EQ(text, AnsiString("上の行下の行"));
+    EXPECT_TRUE(line);
+    if (g->FixedCols() > 0) {
+        window->GetCellString(text, line, 0, row + 4, false);
+        EXPECT_EQ(text, AnsiString("5"));
+    }
+    window->GetCellString(text, line, g->FixedCols(), 0, false);
+    EXPECT_EQ(text, g->Cells(g->FixedCols(), 0));
+    window->GetCellString(text, line, g->ColCount(), row, false);
+    EXPECT_TRUE(text.IsEmpty());
+}
