@@ -48,6 +48,9 @@ public:
     bool DrawLine = true;       // draw cell lines at all
     int Scale = 100;            // print scale in percent
     int Orientation = 0;        // 0 portrait, 1 landscape, as last chosen in the preview
+    // Sheet layout of the card printers built on this one (parts per sheet across and down, places
+    // skipped, copies of each item); the grid's own pages do not use them.
+    int SplitX = 1, SplitY = 1, SkipNum = 0, RepeatNum = 1;
     // Footer band in millimetres: inset from each side, distance from the page's bottom, height.
     int FootOffsetX = 10, FootOffsetY = 0, FootHeight = 8;
 

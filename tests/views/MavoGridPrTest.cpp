@@ -1,6 +1,7 @@
 // The grid printer: page breaks down and across (exact fits, rows taller than a page, no repeated fixed
 // area, scale), the pages a print draws, a failing print, preview stepping, spans cut by a page break,
-// ledger lines left out, the fill escape, and a printed PDF read back for its footer and cell texts.
+// ledger lines left out, the fill escape, and a printed PDF read back for its footer, cell texts and a
+// vertical heading.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -208,6 +209,11 @@ TEST_F(GridPrinter, PdfCarriesTheFooterAndTheCellTexts) {
     Shape(2, 200, 1, 1, 300, 20);
     grid.SetCells(1, 0, "見出し");
     grid.SetCells(1, 1, kEsc + "|C10000FF|赤い字");
+    // A heading too narrow for its text is written downwards.
+    grid.SetColWidths(0, 30);
+    grid.SetRowHeights(0, 90);
+    grid.GridColumns()->Items(0)->SetTateWrite(true);
+    grid.SetCells(0, 0, "縦書");
     pr->StartPageNum = 5;
     pr->UpdatePrinter();
     ASSERT_GE(pr->PageCountY(), 2);
@@ -221,4 +227,6 @@ TEST_F(GridPrinter, PdfCarriesTheFooterAndTheCellTexts) {
     }
     EXPECT_NE(text[0].Pos("赤い字"), 0);
     EXPECT_EQ(text[0].Pos("C10000FF"), 0);
+    EXPECT_NE(text[0].Pos("縦"), 0);
+    EXPECT_NE(text[0].Pos("書"), 0);
 }
