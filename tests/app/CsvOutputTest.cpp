@@ -25,7 +25,7 @@
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
 #include "tests/app/RecordFixture.h"
-#include "tests/app/SampleWindowFixture.h"
+#include "tests/app/OutputWindowFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
@@ -53,7 +53,7 @@ Records ReadBack(const AnsiString& name, char sep = ',') {
     return out;
 }
 
-struct CsvOutputCommand : SampleWindow {
+struct CsvOutputCommand : OutputWindow {
     bool ToFile(const AnsiString& name, int encoding) {
         CsvOutput::TOptions o;
         o.FileName = name;

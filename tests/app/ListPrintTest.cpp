@@ -12,7 +12,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "tests/QtTestSupport.h"
-#include "tests/app/SampleWindowFixture.h"
+#include "tests/app/OutputWindowFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Printer.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-struct ListPrint : SampleWindow {
+struct ListPrint : OutputWindow {
     TMavoGridPr* pr() { return window->ListPrinter.get(); }
     AnsiString Pdf(const char* name) {
         const AnsiString file = out + "/" + name;

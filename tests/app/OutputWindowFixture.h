@@ -29,7 +29,7 @@ using Records = std::vector<std::vector<std::string>>;
 
 constexpr const char* kLogTable = "QVログ";
 
-struct SampleWindow : ::testing::Test {
+struct OutputWindow : ::testing::Test {
     QTemporaryDir dir;
     AnsiString out;
     AnsiString cwd = GetCurrentDir();
