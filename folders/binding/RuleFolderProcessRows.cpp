@@ -7,28 +7,12 @@
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/columns/CapInfo.h"
+#include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/CmdYesNoUnit.h"
 #include "query/handle/DbHandle.h"
-#include "query/handle/DbUserModel.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/ErrorReport.h"
-
-namespace {
-
-constexpr int kUpdateRight = 0x08;
-
-// Whether the logged-in user may update the record id of table (everyone may while nobody is logged in).
-bool MayUpdateRecord(CDbHandle* handle, const AnsiString& table, const AnsiString& id) {
-    CDbUserModel* model = GetDbUserModel();
-    if (!handle || !model || !model->GetValid()) return true;
-    TStringList ids, allowed;
-    ids.Add(id);
-    model->CheckRecIds(handle->GetRecFileList(), table, ids, kUpdateRight, allowed);
-    return allowed.Count() > 0;
-}
-
-}  // namespace
 
 int CRuleFolder::ProcessRows(TCmdYesNoDlg* dialog, TCmdYesNoDlgTh* worker) {
     if (!dialog) return 0;
@@ -90,7 +74,7 @@ int CRuleFolder::ProcessRows(TCmdYesNoDlg* dialog, TCmdYesNoDlgTh* worker) {
             continue;
         }
         const AnsiString id = idCap < before.Count() ? before.Strings(idCap) : AnsiString();
-        if (!MayUpdateRecord(handle, table, id)) {
+        if (!MayChangeRecord(handle, table, id, kRightUpdateRecord)) {
             say("データを更新するアクセス権がありません。");
             ++count;
             continue;

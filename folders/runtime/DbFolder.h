@@ -65,6 +65,13 @@ public:
     virtual bool DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
                              int index, TCardDlg* card);
 
+    // Rows of source's result dropped on this node: whether the drop would do anything (nothing shown), and
+    // the drop itself (false in every case); the definition decides with this node as the target. copyKey:
+    // the user holds the copy key. False without a definition.
+    virtual bool IsDropOK(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+                          bool copyKey);
+    virtual bool Drop(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid, bool copyKey);
+
     // ---- Children and expansion (DbFolder.cpp)
 
     // True unless the node is a leaf.
