@@ -33,7 +33,7 @@ class CRecFileList;
 class CRuleMacro;
 class CStringsList;
 class CCsvListSource;
-class CListViewRecids;
+class CRecidRegistry;
 class TSearchingDlg;
 class TStringGridEx;
 class TReadingTh;
@@ -324,7 +324,7 @@ public:
     // without a bound import or when its reading cannot start. caps is not used.
     virtual AnsiString ListStart_f(TStringList* conds, CCapInfoList* caps);
     // Keeps the result's record-id registry (not owned) for the operations that skip rows already shown.
-    virtual void SetListViewRecids(CListViewRecids* recids);
+    virtual void SetListViewRecids(CRecidRegistry* recids);
 
     // ---- CSV binding (RuleFolderListing.cpp): at most one folder of a tree lists a running import.
 
@@ -711,12 +711,6 @@ public:
     // Runs script on a prepared binding expression by expression: expressions separated by runs of
     // " \r\n\t,;:"; false at the first that fails; true at the end (at once for an empty script).
     bool CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiString& result);
-    // The row operation of a process run by the confirm-and-run dialog: the process script (the
-    // summary-data one at stage 3) on every row of the dialog's rows in order, each row's changed cells of
-    // the folder's table written back to its record (nothing is written at stage 3). A row refused by the
-    // update right is reported and counted; a failing script or write reports and ends the run. Messages
-    // go to the worker's log (dropped without a worker). Answers the rows processed.
-    int ProcessRows(TCmdYesNoDlg* dialog, TCmdYesNoDlgTh* worker);
     // The scene bit of ActionFlags that lets the search-time script run at stage (0 for stages 3 and 4).
     static uint32_t SceneBit(RfCmdStage stage);
     static constexpr uint32_t ActSceneNoConfirm = 0x4000;  // the process runs without asking
@@ -805,10 +799,18 @@ public:
                 TStringGridEx* grid, const AnsiString& relation, TStringList* names, TStringList* values);
     // The dialog's worker: DoDrop_a with its dialog.
     int DoDrop_th(TCmdYesNoDlgTh* worker);
-    // The drop row by row over the dialog's rows (worker may be null: messages are dropped then). Also
-    // runs a folder's process at the menu stage (continuing the listing when asked) and at the summary
-    // menu stage (nothing written, subtotal rows left out). The rows processed.
+    // The drop row by row over the dialog's rows (worker may be null: messages are dropped then). It is
+    // also the row operation of a folder's process (DoCommand): the script runs on each row in place and
+    // the cells of the folder's own table it changed are written to the row's record (computed columns and
+    // other tables' columns never are); at the menu stage it goes on with the folder's running listing when
+    // the dialog's "続きを検索し、結果を処理する" is ticked; at the summary menu stage nothing is written and
+    // subtotal rows are left out. A row refused by a right is reported and counted; a failing script or
+    // write reports and ends the run. The rows processed.
     int DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog);
+    // The next row of the running listing (past the row limit) that the result's record-id registry has not
+    // taken yet; false at the end of the listing or when the worker is asked to stop (count: the rows
+    // processed so far, for its display).
+    bool FetchUnshown(TStringList* row, TCmdYesNoDlgTh* worker, int count);
     // The two "データドロップ" rows of the operation log for a finished drop.
     void DropDone(TCmdYesNoDlg* dialog);
     // Reads relation ("T.col = S.col", T the target table): targetIndex the position of T's column in
@@ -831,7 +833,7 @@ public:
     AnsiString DbFolName;             // run-time name reported to formulas
     bool CommandMode = false;         // folder commands run in batch
     CCsvListSource* CsvReader = nullptr;  // the import whose rows the folder shows; not owned
-    CListViewRecids* ListViewRecids = nullptr;  // the result's record-id registry; not owned
+    CRecidRegistry* ListViewRecids = nullptr;  // the result's record-id registry; not owned
     AnsiString Name = DefaultName;
     int Type = TypeCondition;
     AnsiString Cond;     // condition text of condition, enumeration and list folders

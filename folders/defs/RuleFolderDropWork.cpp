@@ -15,6 +15,7 @@
 #include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/CmdYesNoUnit.h"
+#include "folders/workers/ListPorts.h"
 #include "query/conditions/Lexer.h"
 #include "query/handle/DbHandle.h"
 #include "query/select/RecSelect.h"
@@ -22,6 +23,7 @@
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/Tick.h"
 
 namespace {
 
@@ -71,6 +73,19 @@ int CRuleFolder::SplitKeywords(TStringList* list, const AnsiString& text) {
     return list->Count();
 }
 
+bool CRuleFolder::FetchUnshown(TStringList* row, TCmdYesNoDlgTh* worker, int count) {
+    for (;;) {
+        const int got = ListNextNB_a(row, true);
+        if (got < 0) return false;
+        if (got == 0) {
+            if (worker && !worker->CheckContinue(count)) return false;
+            SleepMs(1);  // the readers have no row ready yet
+            continue;
+        }
+        if (!ListViewRecids || ListViewRecids->AddRec(row) == 0) return true;
+    }
+}
+
 bool CRuleFolder::LexRecCond(const AnsiString& relation, const AnsiString& table, TStringList* cols,
                              CCapInfoList* caps, int& targetIndex, int& capIndex, AnsiString& message) {
     targetIndex = capIndex = -1;
@@ -117,7 +132,7 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
     auto say = [worker](const AnsiString& text) { recops::Say(worker, text); };
 
     const int idCap = recops::RecIdCaption(caps, sourceTable);
-    if (!handle || !caps || (idCap < 0 && !summary)) return 0;
+    if (!caps || (idCap < 0 && !summary)) return 0;
     // The rows worked on; a summary's subtotal and total rows are no records and are left out.
     CStringsList rows;
     for (int i = 0; dialog->Rows && i < dialog->Rows->Count(); ++i) {
@@ -134,7 +149,7 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
             const AnsiString& name = caps->Get(c)->DbName;
             cols.Add(CCapInfo::TableName(name) == sourceTable ? CCapInfo::ColumnName(name) : name);
         }
-    } else {
+    } else if (handle) {
         handle->GetCols2(table, &cols, nullptr);
     }
     std::vector<int> map(static_cast<size_t>(cols.Count()), -1);
@@ -183,7 +198,7 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
             insertAt.push_back(k);
         }
     const AnsiString insertText = insertCols.CommaText();
-    CRecSelect select(handle->GetRecFileList());
+    std::unique_ptr<CRecSelect> select(handle ? new CRecSelect(handle->GetRecFileList()) : nullptr);
     CRuleMacro binding(this);
     binding.Stage = dialog->Stage;
     binding.SetCaps(caps);
@@ -194,11 +209,30 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
     const AnsiString script = summary ? SumCmd : SearchCmd;  // the script may change the folder it belongs to
     QuietErrorsScope quiet;
 
+    // A menu run may go on with the rows of the folder's running listing that the result does not show.
+    const bool continuing = dialog->Stage == RfCmdMenu && (flags & DropProcess) && dialog->CheckBox1Checked;
+    std::vector<std::unique_ptr<TStringList>> appended;  // the last rows fetched, at most two kept
+    const int given = rows.Count();
     int count = 0;
-    for (int i = 0; i < rows.Count(); ++i) {
-        binding.Count = i + 1;
+    for (int next = 0, number = 1;; ++number) {
+        TStringList* row = nullptr;
+        if (next < given) {
+            row = rows.Get(next++);
+        } else if (continuing) {
+            auto fetched = std::make_unique<TStringList>();
+            if (!FetchUnshown(fetched.get(), worker, count)) break;
+            row = fetched.get();
+            rows.Add(row);
+            appended.push_back(std::move(fetched));
+            if (appended.size() > 2) {
+                rows.Remove(appended.front().get());
+                appended.erase(appended.begin());
+            }
+        } else {
+            break;
+        }
+        binding.Count = number;
         if (worker && !worker->CheckContinue(count)) break;
-        TStringList* row = rows.Get(i);
         TStringList targetValues;
         for (int k = 0; k < cols.Count(); ++k) targetValues.Add(AnsiString());
         TStringList* working = &targetValues;
@@ -278,7 +312,7 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
                 ++count;
                 continue;
             }
-            if (!handle->Update_b(&select, changed, table, &changedValues, cond)) {
+            if (!handle || !handle->Update_b(select.get(), changed, table, &changedValues, cond)) {
                 say("データを更新できません。");
                 break;
             }
@@ -299,7 +333,7 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
         }
         TStringList insert;
         for (int k : insertAt) insert.Add(recops::Cell(working, k));
-        if (!handle->Insert(insertText, table, &insert)) {
+        if (!handle || !handle->Insert(insertText, table, &insert)) {
             say("データを挿入できません。");
             break;
         }

@@ -19,7 +19,6 @@
 #include "rtl/StringList.h"
 
 class CCapInfo;
-class CListViewRecids;
 class CStringsList;
 class TList;
 class TPopupMenu;
@@ -148,7 +147,7 @@ public:
     // Pauses the fetch, so that a continued listing resumes it.
     void ListTerminate() override;
     // Hands the result's record-id registry to the definition (not owned).
-    void SetListViewRecids(CListViewRecids* recids);
+    void SetListViewRecids(CRecidRegistry* recids);
     virtual bool UpdateData(CCapInfoList* caps, TStringList* row);
     virtual bool InsertData(CCapInfoList* caps, TStringList* values);
     // False without captions; deleted as CRuleFolder::DeleteRec.

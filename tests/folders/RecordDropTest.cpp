@@ -5,6 +5,7 @@
 
 #include "RecordOpsFixture.h"
 #include "folders/workers/CmdYesNoUnit.h"
+#include "folders/workers/ListPorts.h"
 #include "script/QvStrMacro.h"
 
 namespace {
@@ -304,4 +305,56 @@ TEST(RecordDrop, RefusedUpdatesAndForeignIdsAreSkippedAndCounted) {
     EXPECT_EQ(memo, (std::vector<std::string>{"レコードID「1 OR 1 = 1」は正しくありません。",
                                               "データを更新するアクセス権がありません。"}));
     EXPECT_EQ(t.Column(t.ordersNode, "受注.状態", "受注.状態 = '出荷済'").size(), 2u);
+}
+
+TEST(RecordDrop, TheFoldersProcessRunsOnDroppedRowsAndAMenuRunGoesOnWithTheListing) {
+    recopstest::Tables t;
+    t.ConfirmDialogs();
+    CStringsList rows;
+    t.Listed(t.ordersNode, "", rows);
+    std::vector<bool> grid(7, false);
+    grid[1] = grid[2] = true;
+    CCapInfoList* caps = t.ordersNode.GetCapInfoList();
+    // A folder without values of its own whose process runs on drops.
+    Target marked(t.ordersNode, "");
+    marked.folder->SearchCmdName = "印付け";
+    marked.folder->SearchCmdNote = "金額を消します。";
+    marked.folder->SearchCmd = "setvalue('金額', '0'), '済'";
+    marked.folder->ActionFlags = 0x80 | 0x400;
+    EXPECT_TRUE(marked.node.IsDropOK(&t.ordersNode, caps, &rows, cmdtest::GridOf(grid), false));
+    marked.node.Drop(&t.ordersNode, caps, &rows, cmdtest::GridOf(grid), false);
+    EXPECT_EQ(t.shown.back(), "印付け|金額を消します。");
+    EXPECT_EQ(t.Column(t.ordersNode, "受注.金額"), (std::vector<std::string>{"0", "0", "300", "400", "500", "600"}));
+    EXPECT_EQ(t.log.front(), "ログ|受注|データドロップ|金額を消します。\r\n済\r\n済");
+
+    // The menu process over the first two rows shown goes on with the listing's rows not shown yet.
+    struct Shown : CRecidRegistry {
+        int AddRec(TStringList* row) override { return ids.insert(row->Strings(id).str()).second ? 0 : -1; }
+        int id = 0;
+        std::set<std::string> ids;
+    } shown;
+    shown.id = caps->GetByDbName("受注.__REC__ID__");
+    t.ordersFolder->SetListViewRecids(&shown);
+    t.ordersFolder->SearchCmdName = "受付";
+    t.ordersFolder->SearchCmd = "setvalue('状態', '受付済')";
+    t.ordersFolder->ActionFlags = 0x80 | 0x200;
+    t.ordersNode.ListStart2("");
+    CStringsList first;
+    TStringList row;
+    for (int r; first.Count() < 2 && (r = t.ordersNode.ListNextNB(&row)) >= 0;)
+        if (r == 1) first.Add(new TStringList(row));
+    shown.AddRec(first.Get(0));
+    shown.AddRec(first.Get(1));
+    shown.AddRec(rows.Get(3));  // shown before in another way: not processed again
+    cmdtest::FakeCmdView::user = [](TCmdYesNoDlg* d) {
+        EXPECT_TRUE(d->CheckBox1Enabled);
+        d->CheckBox1Checked = true;
+        d->RadioIndex = 0;
+        d->OKBtnClick();
+    };
+    EXPECT_TRUE(t.ordersNode.DoCommand(RfCmdMenu, caps, &first, 0, nullptr));
+    t.ordersNode.ListEnd();
+    t.ordersFolder->SetListViewRecids(nullptr);
+    EXPECT_EQ(t.Column(t.ordersNode, "受注.状態"),
+              (std::vector<std::string>{"受付済", "受付済", "受付済", "出荷済", "受付済", "受付済"}));
 }
