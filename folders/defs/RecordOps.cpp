@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "query/conditions/Lexer.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
 #include "rtl/StringList.h"
@@ -30,6 +32,20 @@ TCmdModalResult RunRecordDialog(TCmdYesNoDlg& dialog, const AnsiString& title, c
     dialog.CmdMessage = message;
     dialog.RowOp = op;
     return dialog.ShowModal();
+}
+
+bool ReadRelation(const AnsiString& relation, const AnsiString& table, AnsiString& first, AnsiString& second) {
+    CLexer lexer(relation.c_str());
+    lexer.Next();
+    first = lexer.Text();
+    bool shaped = lexer.Kind() == TK_NAME && CCapInfo::TableName(first) == table;
+    lexer.Next();
+    shaped = shaped && lexer.Kind() == TK_OPE && lexer.Text() == "=";
+    lexer.Next();
+    second = lexer.Text();
+    shaped = shaped && lexer.Kind() == TK_NAME;
+    lexer.Next();
+    return shaped && lexer.Kind() == TK_END;
 }
 
 AnsiString ChangeLines(TStringList* names, TStringList* values) {

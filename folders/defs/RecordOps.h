@@ -19,6 +19,9 @@ void Say(TCmdYesNoDlgTh* worker, const AnsiString& text);
 // preset, the title, explanation and row operation given. Returns how it ended.
 TCmdModalResult RunRecordDialog(TCmdYesNoDlg& dialog, const AnsiString& title, const AnsiString& message,
                                 const TCmdRowOp& op);
+// Reads a relation "T.col = M.col" whose first name's table part is table: exactly a name, "=" and a name.
+// False for any other shape.
+bool ReadRelation(const AnsiString& relation, const AnsiString& table, AnsiString& first, AnsiString& second);
 // The explanation lines of column changes: "\r\nカラム「name」の内容を「value」にします。" per pair held
 // by both lists.
 AnsiString ChangeLines(TStringList* names, TStringList* values);

@@ -10,7 +10,6 @@
 #include "folders/defs/RecordOps.h"
 #include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
-#include "query/conditions/Lexer.h"
 #include "query/handle/DbHandle.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
@@ -101,18 +100,8 @@ int CopyFromMasterRows(CRuleFolder* target, CRuleFolder* master, CCapInfoList* c
     if (idCap < 0 || !handle) return kNoRecIdCaption;
 
     // The relation: this table's linking column, "=", the master column the link holds.
-    CLexer lexer(relation.c_str());
     AnsiString link, key;
-    lexer.Next();
-    bool shaped = lexer.Kind() == TK_NAME && CCapInfo::TableName(lexer.Text()) == table;
-    link = lexer.Text();
-    lexer.Next();
-    shaped = shaped && lexer.Kind() == TK_OPE && lexer.Text() == "=";
-    lexer.Next();
-    shaped = shaped && lexer.Kind() == TK_NAME;
-    key = lexer.Text();
-    lexer.Next();
-    if (!shaped || lexer.Kind() != TK_END) {
+    if (!recops::ReadRelation(relation, table, link, key)) {
         say("関連付けがありません。");
         return kNothingToDo;
     }

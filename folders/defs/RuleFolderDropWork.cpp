@@ -16,7 +16,6 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/CmdYesNoUnit.h"
 #include "folders/workers/ListPorts.h"
-#include "query/conditions/Lexer.h"
 #include "query/handle/DbHandle.h"
 #include "query/select/RecSelect.h"
 #include "recfile/table/OxrLayout.h"
@@ -89,17 +88,8 @@ bool CRuleFolder::FetchUnshown(TStringList* row, TCmdYesNoDlgTh* worker, int cou
 bool CRuleFolder::LexRecCond(const AnsiString& relation, const AnsiString& table, TStringList* cols,
                              CCapInfoList* caps, int& targetIndex, int& capIndex, AnsiString& message) {
     targetIndex = capIndex = -1;
-    CLexer lexer(relation.c_str());
-    lexer.Next();
-    const AnsiString first = lexer.Text();
-    bool shaped = lexer.Kind() == TK_NAME && CCapInfo::TableName(first) == table;
-    lexer.Next();
-    shaped = shaped && lexer.Kind() == TK_OPE && lexer.Text() == "=";
-    lexer.Next();
-    const AnsiString second = lexer.Text();
-    shaped = shaped && lexer.Kind() == TK_NAME;
-    lexer.Next();
-    if (!shaped || lexer.Kind() != TK_END) {
+    AnsiString first, second;
+    if (!recops::ReadRelation(relation, table, first, second)) {
         message = "関連付けがありません。";
         return false;
     }
