@@ -166,14 +166,13 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
 
     // The condition's values as positions among the target columns; a related table's column is
     // converted into this table's linking column, or left out.
-    TStringList setNames, setValues;
+    TStringList setValues;
     std::vector<int> setAt;
     if (flags & DropSetValues) {
         const int n = names && values ? std::min(names->Count(), values->Count()) : 0;
         for (int i = 0; i < n; ++i) {
             AnsiString col = names->Strings(i), val = values->Strings(i);
             if (CCapInfo::TableName(col) != table && !ConvColVal(table, col, val)) continue;
-            setNames.Add(col);
             setValues.Add(val);
             setAt.push_back(cols.IndexOf(CCapInfo::ColumnName(col)));
         }
