@@ -68,6 +68,7 @@ TEST(RecordDrop, KeywordsAreAddedOnceAndErased) {
         {1, "青", "赤, 青"},  // already there: the cell stays as it was, blank included
         {2, "赤", "青"},
         {2, "黄", "赤, 青"},
+        {-1, "緑", "赤, 青"},  // the popup dismissed: nothing happens, no dialog
     };
     for (const Case& c : cases) {
         recopstest::Tables t({{"1", "新規", "赤, 青", "100"}});
@@ -80,17 +81,8 @@ TEST(RecordDrop, KeywordsAreAddedOnceAndErased) {
         colour.node.Drop(&t.ordersNode, t.ordersNode.GetCapInfoList(), &rows, cmdtest::GridOf(grid), false);
         EXPECT_EQ(t.popups, std::vector<std::string>{"キーワード追加"}) << c.value;
         EXPECT_EQ(t.Column(t.ordersNode, "受注.色"), std::vector<std::string>{c.after}) << c.value;
+        EXPECT_EQ(t.shown.size(), c.choice < 0 ? 0u : 1u) << c.value;
     }
-    // A dismissed keyword popup drops nothing and shows no dialog.
-    recopstest::Tables t({{"1", "新規", "赤", "100"}});
-    t.ConfirmDialogs();
-    CStringsList rows;
-    t.Listed(t.ordersNode, "", rows);
-    std::vector<bool> grid = AllSelected(1);
-    Target colour(t.ordersNode, "色 = '緑'");
-    colour.node.Drop(&t.ordersNode, t.ordersNode.GetCapInfoList(), &rows, cmdtest::GridOf(grid), false);
-    EXPECT_TRUE(t.shown.empty());
-    EXPECT_EQ(t.Column(t.ordersNode, "受注.色"), std::vector<std::string>{"赤"});
 }
 
 TEST(RecordDrop, RowsOfAnUnrelatedTableAreCopiedOrMovedByTheirSharedColumns) {
