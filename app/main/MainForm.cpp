@@ -7,6 +7,7 @@
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
+#include "app/records/DropMenus.h"
 #include "app/search/LiveRows.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
@@ -83,6 +84,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
         return ScriptWindowFunc(macro, id, name, args);
     };
     BindProcessCommand(true);
+    InstallDropMenus(true);
     FormCreate();
 }
 
@@ -94,6 +96,7 @@ TFormMain::~TFormMain() {
     SortKeyClear();
     ScriptHooks().WindowFunc = nullptr;
     BindProcessCommand(false);
+    InstallDropMenus(false);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();

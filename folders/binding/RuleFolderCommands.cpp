@@ -61,14 +61,16 @@ bool CRuleFolder::DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* 
     dialog.CmdMessage = summary ? SumCmdNote : SearchCmdNote;
     dialog.Target = summary ? SumCmdTarget : stage == RfCmdSearch ? 0 : SearchCmdTarget;
     dialog.Stage = stage;
-    dialog.RowOp = [this](TCmdYesNoDlg* d, TCmdYesNoDlgTh* worker) { return ProcessRows(d, worker); };
+    dialog.RowOp = [this](TCmdYesNoDlg*, TCmdYesNoDlgTh* worker) { return DoDrop_th(worker); };
+    // Only a menu run over a listed folder can go on with the rest of its listing.
+    dialog.CheckBox1Enabled = stage == RfCmdMenu && GetDbHandle();
     if (CommandMode) {
         // Batch: every row from start, here and now, nothing shown.
         CStringsList* all = dialog.Rows;
         CStringsList from;
         for (int i = std::max(start, 0); all && i < all->Count(); ++i) from.Add(all->Get(i));
         dialog.Rows = &from;
-        const int count = ProcessRows(&dialog, nullptr);
+        const int count = DoDrop_a(nullptr, &dialog);
         dialog.Rows = all;
         from.Clear();  // the rows stay with their owner
         return count > 0;

@@ -18,3 +18,11 @@ void FolderOperationLog(const AnsiString& category, const AnsiString& table, con
 bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path) {
     return FolderHooks().FileDialog && FolderHooks().FileDialog(save, title, proposed, path);
 }
+
+int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items) {
+    return FolderHooks().PopupMenu ? FolderHooks().PopupMenu(items) : -1;
+}
+
+bool FolderIsSubTotalRow(const TStringList* row) {
+    return FolderHooks().IsSubTotalRow && FolderHooks().IsSubTotalRow(row);
+}

@@ -1,13 +1,16 @@
 // What the folder definitions ask of the layers above them: the user's rights on a folder, the operation
 // log and the file dialogs of definition files. The users layer and the windows install their functions
 // here; until they do (headless and batch runs), every right is granted, nothing is logged and no dialog
-// can be shown, so a file operation without a file name does nothing.
+// or menu can be shown, so a file operation without a file name does nothing and a popup is dismissed.
 #pragma once
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 
 class CRuleFolder;
+class TStringList;
 
 struct TFolderHooks {
     // Whether the logged-in user holds the rights of mode on folder (2 add a folder, 128 delete one).
@@ -16,6 +19,11 @@ struct TFolderHooks {
     std::function<void(const AnsiString& category, const AnsiString& table, const AnsiString& operation,
                        const AnsiString& text)>
         OperationLog;
+    // Shows a popup menu of items (caption, tag) at the mouse and answers the tag of the item chosen, -1
+    // when the menu was dismissed.
+    std::function<int(const std::vector<std::pair<AnsiString, int>>& items)> PopupMenu;
+    // Whether row is a subtotal or total row of a summary (the summary layer's flag).
+    std::function<bool(const TStringList* row)> IsSubTotalRow;
     // Asks for a definition file (save: where to write one, else which to read) with the dialog's title and
     // a proposed file name; false when the user cancels.
     std::function<bool(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path)> FileDialog;
@@ -28,3 +36,7 @@ bool FolderCheckAccess(CRuleFolder* folder, int mode);
 void FolderOperationLog(const AnsiString& category, const AnsiString& table, const AnsiString& operation,
                         const AnsiString& text);
 bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path);
+// -1 without a menu hook.
+int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items);
+// False without a summary hook.
+bool FolderIsSubTotalRow(const TStringList* row);

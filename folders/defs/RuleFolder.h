@@ -33,7 +33,7 @@ class CRecFileList;
 class CRuleMacro;
 class CStringsList;
 class CCsvListSource;
-class CListViewRecids;
+class CRecidRegistry;
 class TSearchingDlg;
 class TStringGridEx;
 class TReadingTh;
@@ -324,7 +324,7 @@ public:
     // without a bound import or when its reading cannot start. caps is not used.
     virtual AnsiString ListStart_f(TStringList* conds, CCapInfoList* caps);
     // Keeps the result's record-id registry (not owned) for the operations that skip rows already shown.
-    virtual void SetListViewRecids(CListViewRecids* recids);
+    virtual void SetListViewRecids(CRecidRegistry* recids);
 
     // ---- CSV binding (RuleFolderListing.cpp): at most one folder of a tree lists a running import.
 
@@ -711,15 +711,115 @@ public:
     // Runs script on a prepared binding expression by expression: expressions separated by runs of
     // " \r\n\t,;:"; false at the first that fails; true at the end (at once for an empty script).
     bool CmdFunc_b(CRuleMacro* macro, const AnsiString& script, AnsiString& result);
-    // The row operation of a process run by the confirm-and-run dialog: the process script (the
-    // summary-data one at stage 3) on every row of the dialog's rows in order, each row's changed cells of
-    // the folder's table written back to its record (nothing is written at stage 3). A row refused by the
-    // update right is reported and counted; a failing script or write reports and ends the run. Messages
-    // go to the worker's log (dropped without a worker). Answers the rows processed.
-    int ProcessRows(TCmdYesNoDlg* dialog, TCmdYesNoDlgTh* worker);
     // The scene bit of ActionFlags that lets the search-time script run at stage (0 for stages 3 and 4).
     static uint32_t SceneBit(RfCmdStage stage);
     static constexpr uint32_t ActSceneNoConfirm = 0x4000;  // the process runs without asking
+
+    // ---- Record operations over result rows (RuleFolderCopyMod.cpp, RuleFolderCopyRec.cpp,
+    // RuleFolderRecDrop.cpp, RuleFolderDropWork.cpp). Each states itself in the confirm-and-run dialog,
+    // preset to the selected rows, and runs on its worker row by row; writes are record by record and
+    // stay when a later row fails. Rights are those of the logged-in user: update and delete per record,
+    // add on the table written into.
+
+    // Sets the named columns (table, dot, column; another table's column converted with ConvColVal) to
+    // values on the records of the dialog's rows, in place or, with copy, in a new copy of each record.
+    // Opens the dialog; false.
+    bool CopyModData(CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid, TStringList* names,
+                     TStringList* values, bool copy);
+    // The dialog's worker: CopyModData_b over its rows; the records written.
+    int CopyModData_th(TCmdYesNoDlgTh* worker);
+    // The work itself: each record read whole by id, the columns replaced, written back whole (or
+    // inserted). True when every row was written; written (may be null) receives the records written.
+    // False, nothing written, without handle or record-id caption or when a change cannot be converted.
+    bool CopyModData_b(CCapInfoList* caps, CStringsList* rows, TStringList* names, TStringList* values, bool copy,
+                       TCmdYesNoDlgTh* worker, int* written = nullptr);
+    // CopyModData_b in copy mode without a worker.
+    bool CopyModData_a(CCapInfoList* caps, CStringsList* rows, TStringList* names, TStringList* values);
+
+    // Copies the records of source's rows into this folder's table, column by column of equal name; move
+    // deletes each source record. Opens the dialog; 0.
+    int CopyRecord(CRuleFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid, bool move);
+    int CopyRecord_th(TCmdYesNoDlgTh* worker);
+    // Without dialog: the rows done; -1 without the source's record-id caption.
+    int CopyRecord_a(CRuleFolder* source, CCapInfoList* caps, CStringsList* rows, bool move);
+    // Creates one record of this folder's table per row of master, linked by relation ("T.col = M.key",
+    // T this folder's table), with the named columns set to values. Open the dialog; 0.
+    int CopyFromMaster(CRuleFolder* master, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+                       const AnsiString& relation);
+    int CopyModFromMaster(CRuleFolder* master, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+                          const AnsiString& relation, TStringList* names, TStringList* values);
+    int CopyModFromMaster_th(TCmdYesNoDlgTh* worker);
+    // Without dialog: the rows done; -1 without the master's record-id caption.
+    int CopyFromMaster_a(CRuleFolder* master, CCapInfoList* caps, CStringsList* rows, const AnsiString& relation);
+    int CopyModFromMaster_a(CRuleFolder* master, CCapInfoList* caps, CStringsList* rows,
+                            const AnsiString& relation, TStringList* names, TStringList* values);
+
+    // Drop flags, built by DropCom and carried by the dialog to DoDrop_a.
+    static constexpr int DropOtherTable = 0x01;  // records are written into this folder's table
+    static constexpr int DropRelated = 0x02;     // one new record per row, linked to it
+    static constexpr int DropMove = 0x04;        // the source record is deleted after its copy
+    static constexpr int DropCancelled = 0x08;
+    static constexpr int DropSetValues = 0x10;   // the target condition's values are set
+    static constexpr int DropProcess = 0x20;     // the folder's process runs on every row
+    static constexpr int DropCopy = 0x40;
+    static constexpr int DropAddKeyword = 0x80;  // with DropSetValues: the values are added as keywords
+    static constexpr int DropEraseKeyword = 0x100;  // with DropSetValues: the values are erased
+    // Whether a drop asks in the confirm-and-run dialog: on at start, turned off for the rest of the run by
+    // the dialog's "次からはこのメッセージを表示しない".
+    static bool DropConfirm;
+
+    // Rows of source (the node the rows were listed in) dropped on target (a node of this folder): whether
+    // the drop would do anything (nothing is shown), and the drop itself (false in every case). copyKey:
+    // the user holds the copy key.
+    bool IsDropOK(CDbFolder* target, CDbFolder* source, CCapInfoList* caps, CStringsList* rows,
+                  TStringGridEx* grid, bool copyKey);
+    bool Drop(CDbFolder* target, CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+              bool copyKey);
+    // Their shared body: decides the flags (asking in the popups when performing) and, when performing,
+    // hands them to DoDrop.
+    bool DropCom(CDbFolder* target, CDbFolder* source, CCapInfoList* caps, CStringsList* rows,
+                 TStringGridEx* grid, bool copyKey, bool perform);
+    // node's own condition read as a conjunction of column = literal terms: the names (given this folder's
+    // table when bare) and the literals with their "$(...)" expanded. False, lists empty, for any other
+    // shape.
+    bool GetDropParams(CDbFolder* node, TStringList* names, TStringList* values);
+    // The first term alone (name as written); true when the condition begins with column = literal.
+    bool GetDropParam(CDbFolder* node, AnsiString& name, AnsiString& value);
+    // The number of this folder's table columns that source's rows (caps) can fill, by stored name or
+    // heading.
+    int CountCopyCol(CCapInfoList* caps, CRuleFolder* source);
+    // The popups at the mouse: "コピー" 1, "移動" 2, "キャンセル" 0; "キーワード追加" 1, "キーワード置換" 0,
+    // "キーワード消去" 2. -1 when dismissed (also when no window can show a menu). The choice is kept in
+    // CopyModeChoice and KeyChgModeChoice.
+    int SelCopyMode();
+    int SelKeyChgMode();
+    // States the drop in the confirm-and-run dialog (or runs it unseen when the confirmation is off or
+    // the folder's process runs without asking); false.
+    bool DoDrop(int flags, CDbFolder* target, CDbFolder* source, CCapInfoList* caps, CStringsList* rows,
+                TStringGridEx* grid, const AnsiString& relation, TStringList* names, TStringList* values);
+    // The dialog's worker: DoDrop_a with its dialog.
+    int DoDrop_th(TCmdYesNoDlgTh* worker);
+    // The drop row by row over the dialog's rows (worker may be null: messages are dropped then). It is
+    // also the row operation of a folder's process (DoCommand): the script runs on each row in place and
+    // the cells of the folder's own table it changed are written to the row's record (computed columns and
+    // other tables' columns never are); at the menu stage it goes on with the folder's running listing when
+    // the dialog's "続きを検索し、結果を処理する" is ticked; at the summary menu stage nothing is written and
+    // subtotal rows are left out. A row refused by a right is reported and counted; a failing script or
+    // write reports and ends the run. The rows processed.
+    int DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog);
+    // The next row of the running listing (past the row limit) that the result's record-id registry has not
+    // taken yet; false at the end of the listing or when the worker is asked to stop (count: the rows
+    // processed so far, for its display).
+    bool FetchUnshown(TStringList* row, TCmdYesNoDlgTh* worker, int count);
+    // The two "データドロップ" rows of the operation log for a finished drop.
+    void DropDone(TCmdYesNoDlg* dialog);
+    // Reads relation ("T.col = S.col", T the target table): targetIndex the position of T's column in
+    // cols, capIndex the caption of S.col. False with the message otherwise.
+    static bool LexRecCond(const AnsiString& relation, const AnsiString& table, TStringList* cols,
+                           CCapInfoList* caps, int& targetIndex, int& capIndex, AnsiString& message);
+    // Appends the keywords of a cell: split at every "," (double-byte characters stepped over), leading
+    // blanks and control bytes removed, empty ones skipped. The list's count.
+    static int SplitKeywords(TStringList* list, const AnsiString& text);
 
     // ---- Fields. Stored ones are written by the folder record.
 
@@ -733,7 +833,7 @@ public:
     AnsiString DbFolName;             // run-time name reported to formulas
     bool CommandMode = false;         // folder commands run in batch
     CCsvListSource* CsvReader = nullptr;  // the import whose rows the folder shows; not owned
-    CListViewRecids* ListViewRecids = nullptr;  // the result's record-id registry; not owned
+    CRecidRegistry* ListViewRecids = nullptr;  // the result's record-id registry; not owned
     AnsiString Name = DefaultName;
     int Type = TypeCondition;
     AnsiString Cond;     // condition text of condition, enumeration and list folders

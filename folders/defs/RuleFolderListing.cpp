@@ -114,7 +114,7 @@ AnsiString CRuleFolder::ListStart_f(TStringList* conds, CCapInfoList*) {
     return joined;
 }
 
-void CRuleFolder::SetListViewRecids(CListViewRecids* recids) { ListViewRecids = recids; }
+void CRuleFolder::SetListViewRecids(CRecidRegistry* recids) { ListViewRecids = recids; }
 
 void CRuleFolder::SetCsvDb(CCsvListSource* reader) {
     ClearCsvDbAll();

@@ -46,6 +46,17 @@ bool CDbFolder::DoCommand(RfCmdStage stage, CCapInfoList* caps, CStringsList* ro
     return RuleFolder->DoCommand(stage, caps, rows, start, grid, true);
 }
 
+bool CDbFolder::IsDropOK(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+                         bool copyKey) {
+    return RuleFolder && RuleFolder->IsDropOK(this, source, caps, rows, grid, copyKey);
+}
+
+bool CDbFolder::Drop(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid, bool copyKey) {
+    if (!RuleFolder) return false;
+    RuleFolder->SetDbFolName(Name);
+    return RuleFolder->Drop(this, source, caps, rows, grid, copyKey);
+}
+
 bool CDbFolder::DoCommand_a(RfCmdStage stage, CCapInfoList* caps, CStringsList* rows, int index) {
     if (!RuleFolder) return false;
     RuleFolder->SetDbFolName(Name);

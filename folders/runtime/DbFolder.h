@@ -19,7 +19,6 @@
 #include "rtl/StringList.h"
 
 class CCapInfo;
-class CListViewRecids;
 class CStringsList;
 class TList;
 class TPopupMenu;
@@ -64,6 +63,13 @@ public:
     // The card window becomes the definition's before the script runs; the script's value is dropped.
     virtual bool DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
                              int index, TCardDlg* card);
+
+    // Rows of source's result dropped on this node: whether the drop would do anything (nothing shown), and
+    // the drop itself (false in every case); the definition decides with this node as the target. copyKey:
+    // the user holds the copy key. False without a definition.
+    virtual bool IsDropOK(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid,
+                          bool copyKey);
+    virtual bool Drop(CDbFolder* source, CCapInfoList* caps, CStringsList* rows, TStringGridEx* grid, bool copyKey);
 
     // ---- Children and expansion (DbFolder.cpp)
 
@@ -141,7 +147,7 @@ public:
     // Pauses the fetch, so that a continued listing resumes it.
     void ListTerminate() override;
     // Hands the result's record-id registry to the definition (not owned).
-    void SetListViewRecids(CListViewRecids* recids);
+    void SetListViewRecids(CRecidRegistry* recids);
     virtual bool UpdateData(CCapInfoList* caps, TStringList* row);
     virtual bool InsertData(CCapInfoList* caps, TStringList* values);
     // False without captions; deleted as CRuleFolder::DeleteRec.

@@ -43,7 +43,7 @@ void CDbFolder::ListTerminate() {
     if (RuleFolder) RuleFolder->ListTerminate();
 }
 
-void CDbFolder::SetListViewRecids(CListViewRecids* recids) {
+void CDbFolder::SetListViewRecids(CRecidRegistry* recids) {
     if (RuleFolder) RuleFolder->SetListViewRecids(recids);
 }
 

@@ -180,7 +180,17 @@ void TCmdYesNoDlg::Sync() {
 }
 
 void TCmdYesNoDlg::MemoAppend(const AnsiString& line) {
+    appended_.push_back(line);
     if (view_) view_->MemoAppend(line);
+}
+
+AnsiString TCmdYesNoDlg::LogText() const {
+    AnsiString text = MemoText;
+    for (const AnsiString& line : appended_) {
+        if (!text.IsEmpty() && text[text.Length()] != '\n') text += "\r\n";
+        text += line;
+    }
+    return text;
 }
 
 void TCmdYesNoDlg::FormShow() {

@@ -189,9 +189,12 @@ public:
     CCmdYesNoView* View() const { return view_.get(); }
     // Appends a line to the log (GUI thread).
     void MemoAppend(const AnsiString& line);
+    // The whole text of the log: MemoText and every line appended since, each on a line of its own.
+    AnsiString LogText() const;
     void Sync();
 
 private:
     std::unique_ptr<CCmdYesNoView> view_;
     std::unique_ptr<TCmdYesNoDlgTh> thread_;
+    std::vector<AnsiString> appended_;  // the lines appended to the log; GUI thread
 };

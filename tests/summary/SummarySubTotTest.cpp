@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SummaryTestUtil.h"
+#include "folders/defs/FolderHooks.h"
+#include "folders/defs/RuleFolder.h"
 #include "summary/SumStyle.h"
 
 using namespace sumtest;
@@ -175,4 +177,18 @@ TEST(SummarySubTot, CrossNumberChangeDropsTheCrossTable) {
     f.sum.SetCrossNum(2);
     EXPECT_EQ(f.sum.GetCrossNum(), 2);
     EXPECT_EQ(f.sum.CrossDst.Count(), 0);
+}
+
+TEST(SummarySubTot, ASummaryProcessLeavesSubtotalRowsOutAndWritesNothing) {
+    ShopItems f;
+    f.sum.InsertSubTotRows();
+    FolderHooks().IsSubTotalRow = &CSummaryMod::GetIsSubTot;
+    CRuleFolder folder(nullptr);
+    folder.SumCmdName = "印付け";
+    folder.SumCmd = "setvalue('金額', '印')";
+    folder.SetCommandMode(true);
+    EXPECT_TRUE(folder.DoCommand(RfCmdSumMenu, &f.caps, &f.sum.GridDst, 0, nullptr, true));
+    FolderHooks().IsSubTotalRow = nullptr;
+    EXPECT_EQ(f.Grid(), (std::vector<std::string>{"a|x|印", "a|y|印", "*小計||*5", "b|x|印", "c|x|印", "c|y|印",
+                                                  "c|z|印", "*小計||*600", "*総計||*615"}));
 }
