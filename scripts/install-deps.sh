@@ -6,7 +6,8 @@
 #                                    (the .xlsx and .ods readers), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
 #                                    documents), Qt 6 Widgets, the Japanese Noto fonts and a virtual X
-#                                    display (Xvfb) for screenshots
+#                                    display (Xvfb) for screenshots, and nodejs (the summary tests run an
+#                                    HTML data block in a script engine)
 #   scripts/install-deps.sh bench    and Google Benchmark, pandas, the sqlite3 shell (its .import is the
 #                                    yardstick of the sample generator) and xlsx2csv (the workbook reader's),
 #                                    for the benchmarks under bench/
@@ -14,7 +15,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
           pkg-config liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
-          qt6-base-dev fonts-noto-cjk xvfb xauth)
+          qt6-base-dev fonts-noto-cjk xvfb xauth nodejs)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas sqlite3 xlsx2csv) ;;
