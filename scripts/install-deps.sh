@@ -6,8 +6,7 @@
 #                                    (the .xlsx and .ods readers), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
 #                                    documents), Qt 6 Widgets, the Japanese Noto fonts and a virtual X
-#                                    display (Xvfb) for screenshots, and nodejs (the summary tests run an
-#                                    HTML data block in a script engine)
+#                                    display (Xvfb) for screenshots
 #   scripts/install-deps.sh bench    and Google Benchmark, pandas, the sqlite3 shell (its .import is the
 #                                    yardstick of the sample generator) and xlsx2csv (the workbook reader's),
 #                                    for the benchmarks under bench/
@@ -15,7 +14,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
           pkg-config liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
-          qt6-base-dev fonts-noto-cjk xvfb xauth nodejs)
+          qt6-base-dev fonts-noto-cjk xvfb xauth)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas sqlite3 xlsx2csv) ;;
@@ -23,6 +22,8 @@ for group in "$@"; do
     *) echo "usage: $0 [bench] [fuzz]" >&2; exit 2 ;;
   esac
 done
+# The summary tests run an HTML data block in a script engine.
+packages+=(nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -446,9 +446,11 @@ public:
     void PopupMenu1Popup(TObject* Sender);
     void PopupMenuSumPopup(TObject* Sender);
     void PopupMenuTotalPopup(TObject* Sender);
-    // The total view: a release on a row label opens or closes that row; SCapExpand and SCapShut open or
+    // The total view: a release on a row label opens or closes that row; 列を伸張 and 列を縮約 open or
     // close every group of the viewpoint under the pointer.
     void ToggleTotalRow(int row);
+    void SCapExpandExecute();
+    void SCapShutExecute();
     void ExpandTotalColumn(bool expand);
     // The cell under the pop-up (the last press when opened by a click) and the fixing items.
     void PopupCell(TObject* Sender, int& col, int& row, bool summary);

@@ -47,8 +47,8 @@ void TFormMain::BindMainGrid() {
     g->OnDragDrop = [this](TObject*, TObject* source, int x, int y) { StringGridEx1DragDrop(source, x, y); };
     g->OnColumnMoved = [this](TObject*, int from, int to) { StringGridEx1ColumnMoved(from, to); };
     g->OnContextPopup = [this](TObject*, const TPoint& pos, bool& handled) { StringGridEx1ContextPopup(pos, handled); };
-    SCapExpand->OnExecute = [this](TObject*) { ExpandTotalColumn(true); };
-    SCapShut->OnExecute = [this](TObject*) { ExpandTotalColumn(false); };
+    SCapExpand->OnExecute = [this](TObject*) { SCapExpandExecute(); };
+    SCapShut->OnExecute = [this](TObject*) { SCapShutExecute(); };
 }
 
 void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
@@ -174,6 +174,10 @@ void TFormMain::ExpandTotalColumn(bool expand) {
     const int level = col - (g->FixedCols() - g->FixedDatCols());
     if (level >= 0 && SumMod->SetExpandedCols(level, expand)) SetListViewData();
 }
+
+void TFormMain::SCapExpandExecute() { ExpandTotalColumn(true); }
+
+void TFormMain::SCapShutExecute() { ExpandTotalColumn(false); }
 
 void TFormMain::KeepColumnWidths() {
     TStringGridEx* g = StringGridEx1;
