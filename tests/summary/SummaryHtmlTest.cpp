@@ -18,7 +18,7 @@ using namespace sumtest;
 namespace {
 std::string TestData(const std::string& name) {
     const char* dir = std::getenv("TALVENOR_TEST_DATA");
-    std::string base = dir ? dir : std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/../data";
+    const std::string base = dir ? dir : TALVENOR_TEST_DATA_DIR;
     std::ifstream in(base + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
