@@ -23,6 +23,8 @@ for group in "$@"; do
     *) echo "usage: $0 [bench] [fuzz]" >&2; exit 2 ;;
   esac
 done
+# The summary tests run an HTML data block in a script engine.
+packages+=(nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -178,6 +178,8 @@ void CSummaryMod::ResetTotal() {
 }
 
 void CSummaryMod::ResetCross() {
+    // The total view of a cross table borrows its rows.
+    ResetTotal();
     CrossDst.ClearItems();
     CrossCaps.ClearItems();
     CrossValueLists.Clear();

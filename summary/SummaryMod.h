@@ -32,6 +32,8 @@ class CCapInfo;
 class CRuleFolder;
 class CSumMacro;
 class TObject;
+class TStream;
+class TStringGridEx;
 
 // The caption-change callback of a summary, with the object that changed them.
 typedef std::function<void(TObject* sender)> TChangeCapsEvent;
@@ -183,6 +185,64 @@ public:
     // The subtotal-row flag of the value list on a row's last cell; false for a row without one.
     static bool GetIsSubTot(const TStringList* row);
     static void SetIsSubTot(TStringList* row, bool on);
+
+    // ---- Collapsible total view (SummaryModTotal.cpp): an outline of the rows, "総合計" on top, one row per
+    // group of each viewpoint level with its group's totals in bold, the summary rows themselves at the
+    // bottom. A cross table or mixed view keeps its outline in a nested flat summary (TotalSum).
+
+    // The rows of the outline whose ancestors are all expanded (of the innermost TotalSum), built on demand.
+    CStringsList* GetTotalVisible();
+    // Whether row (an index of the visible outline) has child rows, and whether they are shown; false while
+    // FlagTotal is off, outside the rows, or for a row without a value list.
+    bool HasChildren(int row);
+    bool Expanded(int row);
+    // Expands or collapses one visible row; a change empties the visible rows, rebuilt on the next
+    // GetTotalVisible.
+    void SetExpanded(int row, bool expanded);
+    // Expands or collapses every group row of viewpoint level (0 the first viewpoint); true when a row
+    // changed (the visible rows are then rebuilt on demand).
+    bool SetExpandedCols(int level, bool expanded);
+    // Builds TotalDst: the grand-total row, then the groups in pre-order; answers its row count, or -1
+    // without captions. Subtotal rows among the rows in view are left out.
+    int MakeTotalDst();
+    // The groups of source rows first .. first + count - 1 under parent, from caption index fromCap on;
+    // writes parent's totals and colours them.
+    void MakeTotalDstHir(TStringList* parent, int fromCap, int first, int count, CStringsList* sources);
+    // Appends to TotalVisDst the rows of TotalDst from index from on that are shown; answers the index
+    // before the row at which it stopped.
+    int MakeTotalVisHir(int from);
+    void SetFlagTotal(bool on) { FlagTotal = on; }
+
+    // ---- Cell colours (SummaryModColor.cpp): the colour bands of a column put colour escapes in front of
+    // its cells, judged on the ratio, the ratio in percent, the difference or the value.
+
+    // Colours rows for caps (caption i addresses cell i and value i of each row); an overflow is reported
+    // in a box titled "EOverflow", the rows coloured so far keeping their escapes.
+    void SetColColor(CStringsList* rows, CCapInfoList* caps);
+    void SetColColor_g(CStringsList* rows, CCapInfoList* caps);
+
+    // ---- The HTML data block (SummaryModHtml.cpp): the script text that fills one RaVizaz object of an
+    // HTML page with the rows (qvdat) and column alignments (qvalign) of a summary table or total view.
+    // Lines end in CR LF, each written with one write. The name must be a script identifier; otherwise,
+    // and when a write falls short, the writers answer -1.
+
+    // The total view's outline, every row expanded or not; answers the qvdat rows written.
+    int WriteTotalHtml(TStream* stream, const AnsiString& name);
+    // The grid rows as shown (cross table, mixed view, subtotal rows), rows and columns exchanged when
+    // ExchRowCol is set; switches the total view off. Answers the qvdat rows written.
+    int WriteSumHtml(TStream* stream, const AnsiString& name);
+    // WriteTotalHtml, then the page's init line for name.
+    int WriteHtml(TStream* stream, const AnsiString& name);
+    // A cell text as the body of a single-quoted script string showing HTML: markup characters as
+    // entities, line feeds as "<br>", quotes, backslashes and ESC escaped, double-byte characters whole.
+    static AnsiString html_escape(const AnsiString& text);
+    // The heading of cap for header row row, followed by the header totals of its cross group ("\n(" total
+    // ")") when the folder shows subtotals in cross headings.
+    AnsiString GetRowName(CCapInfo* cap, int row);
+    // The main result grid the summary is shown in; not owned, never used here (the windows measure
+    // through MeasureText).
+    void SetStringGridEx(TStringGridEx* grid) { StringGridEx = grid; }
+    TStringGridEx* GetStringGridEx() const { return StringGridEx; }
 
     // ---- Subtotal and grand-total rows (SummaryModSubTot.cpp)
 
@@ -551,6 +611,7 @@ public:
     CStringsList CompoCopies;      // copies of the adopted summaries' rows held in CompoDst; owned
     UnicodeString NendoMD;         // fiscal-year start of RuleFolder ("M/D"), empty without a folder
     TChangeCapsEvent OnChangeCaps; // called after the captions changed; empty until set
+    TStringGridEx* StringGridEx = nullptr;  // the main result grid; not owned
 
 private:
     // The group index: one entry per group, keyed by the group's key texts (each the byte key of its

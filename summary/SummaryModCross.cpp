@@ -128,6 +128,7 @@ void CSummaryMod::SetFlagCross(int kind) {
 
 int CSummaryMod::MakeCrossDst() {
     if (!Caps) return -1;
+    ResetTotal();  // a total view over the old cross rows
     delete CapsSum;
     CapsSum = nullptr;
     CrossDst.ClearItems();
@@ -155,6 +156,7 @@ int CSummaryMod::MakeCrossDst() {
         try {
             flat.RecalcSum();
             flat.EvalFreeCols();
+            flat.SetColColor(&CrossDst, &CrossCaps);
         } catch (...) {
             flat.MoveSumValListList(&CrossValueLists);
             throw;

@@ -4,17 +4,12 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/Exceptions.h"
+#include "summary/BorrowedRows.h"
 #include "summary/SumMacro.h"
 #include "summary/SummaryMod.h"
 #include "summary/values/OverflowReport.h"
 
 namespace {
-
-// A row list that lends its rows: it frees none of them.
-class CBorrowedRows : public CStringsList {
-public:
-    ~CBorrowedRows() override { Clear(); }
-};
 
 // Sets a context up for summary formulas: names are headings first, source-column names resolve through
 // srcCaps, no record and no row yet, captions caps, the formulas running over rows.

@@ -263,6 +263,7 @@ void CSummaryMod::SetFlagRatio(bool on) {
     FlagRatio = on;
     RecalcSum();
     EvalFreeCols();
+    SetColColor(CurDst, Caps);
 }
 
 int CSummaryMod::GetMaxCpIndex(int col) {

@@ -298,6 +298,7 @@ void CSummaryMod::PostSort_g() {
     if (SortCount == PostSortCount) return;
     PostSortCount = SortCount;
     EvalFreeCols();
+    SetColColor(CurDst, Caps);
     // A formula column among the sort keys orders the rows once its values are in.
     CCapInfoList keys(false);
     CollectSortKeys(keys, true);

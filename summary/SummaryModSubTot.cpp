@@ -2,6 +2,7 @@
 // marked for subtotals and a "総計" row at the end, and the switch of that mark. The summary's own rows
 // stay as they are, except for the level, group column and child count of their value lists.
 #include "folders/columns/CapInfo.h"
+#include "summary/BorrowedRows.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 #include "summary/SumStyle.h"
@@ -184,6 +185,9 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
         if (pos >= 0 && pos < sumRow->Count() && !sumRow->Strings(pos).IsEmpty())
             sumRow->Put(pos, SumBoldPrefix() + sumRow->Strings(pos));
     }
+    CBorrowedRows one;
+    one.Add(sumRow);
+    SetColColor(&one, caps);
 }
 
 bool CSummaryMod::ColToggleSubTot(int column) {

@@ -10,12 +10,7 @@ CStringsList* CSummaryMod::GetDst() const {
 }
 
 CStringsList* CSummaryMod::GetVisibleData() {
-    if (FlagTotal) {
-        // The total view of a cross table or mixed view lives in the innermost nested summary.
-        CSummaryMod* total = this;
-        while (total->TotalSum) total = total->TotalSum;
-        return &total->TotalVisDst;
-    }
+    if (FlagTotal) return GetTotalVisible();
     if (FlagCross != 0) return GetCrossVisible();
     return GetDst();
 }

@@ -46,6 +46,10 @@ AnsiString CommaInt(int v) {
 TAlignment AlignmentOf(int code) { return code == 1 ? taCenter : code == 2 ? taRightJustify : taLeftJustify; }
 }  // namespace
 
+AnsiString CGridUtil::HeadingText(CCapInfo* Cap, int Row) const {
+    return Summary ? Summary->GetRowName(Cap, Row) : CapAccess::RowName(Cap, Row);
+}
+
 int CGridUtil::FirstDataCol() const { return Grid->FixedCols() - Grid->FixedDatCols(); }
 int CGridUtil::FirstDataRow() const { return Grid->FixedRows() - Grid->FixedDatRows(); }
 
@@ -170,7 +174,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                         const int rowSpan = CapAccess::RowCount(cap, r) > 1 ? 1 : headRows - r;
                         Grid->SetRowSpan(col, r, rowSpan);
                         if (rowSpan > 1) columns->Items(col)->MultiLine = true;
-                        Grid->SetCells(col, r, CapAccess::RowName(cap, r));
+                        Grid->SetCells(col, r, HeadingText(cap, r));
                         for (int k = 1; k < rowSpan; ++k) Grid->SetCells(col, r + k, "");
                         r += rowSpan;
                     }
@@ -199,7 +203,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                     const int span = Captions->GetColSpan(i, k);
                     Grid->SetColSpan(k, r, CapAccess::RowCount(cap, k) > 1 ? 1 : fixedCols - k);
                     Grid->SetRowSpan(k, r, std::max(span, 1));
-                    Grid->SetCells(k, r, CapAccess::RowName(cap, k));
+                    Grid->SetCells(k, r, HeadingText(cap, k));
                     k += std::max(span, 1);
                 }
                 widest = std::max(widest, CapAccess::Width(cap));
@@ -395,8 +399,10 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
         }
         if (firstCol > 0) {
             if (Summary && Summary->GetFlagTotal()) {
-                // The expand markers need the summary's row state, which its view services give.
-                Grid->SetCells(0, GridIndex, "");
+                // The expand marker of a total-view row with children.
+                const char* mark = "";
+                if (Summary->HasChildren(DataIndex)) mark = Summary->Expanded(DataIndex) ? "－" : "＋";
+                Grid->SetCells(0, GridIndex, mark);
             } else {
                 AnsiString number = CommaInt(GridIndex - firstRow + 1);
                 Grid->SetCells(0, GridIndex, number);

@@ -8,6 +8,7 @@
 #include "vcl/Classes.h"
 #include "vcl/GridTypes.h"
 
+class CCapInfo;
 class CCapInfoList;
 class CStringsList;
 class CSummaryMod;
@@ -69,6 +70,8 @@ public:
     CStringsList* FilledRows() const { return rows_; }
 
 private:
+    // A heading row's text: a summary's, with the header totals of its cross table, else the caption's.
+    AnsiString HeadingText(CCapInfo* Cap, int Row) const;
     int FirstDataCol() const;
     int FirstDataRow() const;
     void WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full);

@@ -346,6 +346,9 @@ public:
     void SetListViewData();
     void RemakeListView();
     void RemakeSumSortCaps();
+    // The total view as the grid showed it: rows marked "－" open, "＋" closed, read until a row with
+    // children shows no marker (the grid showed another view, or the row was never written).
+    void KeepTotalMarkers();
     void RemakeSumData();
     void ClearGrid();
     void StringGridEx1TopLeftChanged();
@@ -464,6 +467,12 @@ public:
     void PopupMenu1Popup(TObject* Sender);
     void PopupMenuSumPopup(TObject* Sender);
     void PopupMenuTotalPopup(TObject* Sender);
+    // The total view: a release on a row label opens or closes that row; 列を伸張 and 列を縮約 open or
+    // close every group of the viewpoint under the pointer.
+    void ToggleTotalRow(int row);
+    void SCapExpandExecute();
+    void SCapShutExecute();
+    void ExpandTotalColumn(bool expand);
     // The cell under the pop-up (the last press when opened by a click) and the fixing items.
     void PopupCell(TObject* Sender, int& col, int& row, bool summary);
     // The view items the pop-ups share: comparison, row numbers, transposition.

@@ -63,6 +63,7 @@ void TFormMain::BuildSearchRoad() {
     OpeCmpSum->OnExecute = [this](TObject*) { OpeCmpSumExecute(); };
     // The summary measures the headings of its derived columns in the grid's heading font, or, for a
     // summary shown in no grid, in the main window's font.
+    SumMod->SetStringGridEx(StringGridEx1);
     SumMod->MeasureText = [this](const AnsiString& text) {
         TCanvas canvas;
         TGridColumns* columns = StringGridEx1->GridColumns();
@@ -220,6 +221,7 @@ void TFormMain::RemakeListView() {
     if (CurTab != 0) {
         // 2. The summary's grid data; the chart tab draws no grid.
         RemakeSumData();
+        if (CurTab == 2) KeepTotalMarkers();
         if (CurTab >= 1 && CurTab <= 2) SetListViewData();
         else SetOpeEnabled();
     } else {
@@ -239,6 +241,25 @@ void TFormMain::RemakeSumData() {
     SumMod->AdjustSortKey_a(SumSortCaps.get());
     SumMod->PostSort();
     if (CurTab == 2) SumMod->ResetTotal();
+}
+
+void TFormMain::KeepTotalMarkers() {
+    TStringGridEx* g = StringGridEx1;
+    if (!SumMod->GetFlagTotal() || g->FixedCols() < 1) return;
+    const int first = g->FixedRows() - g->FixedDatRows();
+    CStringsList* rows = SumMod->GetVisibleData();
+    for (int i = 0; rows && i < rows->Count() && first + i < g->RowCount(); ++i) {
+        const AnsiString mark = g->Cells(0, first + i);
+        const bool children = SumMod->HasChildren(i);
+        if (mark != "－" && mark != "＋") {
+            if (children) break;
+            continue;
+        }
+        if (children && SumMod->Expanded(i) != (mark == "－")) {
+            SumMod->SetExpanded(i, mark == "－");
+            rows = SumMod->GetVisibleData();
+        }
+    }
 }
 
 void TFormMain::RemakeSumSortCaps() { FillSumSortCaps(SumSortCaps.get(), SumMod->GetDispCaps(), SortCaps.get()); }

@@ -47,6 +47,8 @@ void TFormMain::BindMainGrid() {
     g->OnDragDrop = [this](TObject*, TObject* source, int x, int y) { StringGridEx1DragDrop(source, x, y); };
     g->OnColumnMoved = [this](TObject*, int from, int to) { StringGridEx1ColumnMoved(from, to); };
     g->OnContextPopup = [this](TObject*, const TPoint& pos, bool& handled) { StringGridEx1ContextPopup(pos, handled); };
+    SCapExpand->OnExecute = [this](TObject*) { SCapExpandExecute(); };
+    SCapShut->OnExecute = [this](TObject*) { SCapShutExecute(); };
 }
 
 void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
@@ -130,8 +132,9 @@ void TFormMain::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int X, int
     g->MouseToCell(X, Y, col, row);
     if (!pending || col < 0 || row < 0) return;
     if (CurTab == 2 || CurTab < 0) {
-        // Opening and closing rows needs the summary's expandable view, which is not part of the summary
-        // engine yet: a release on a row label changes nothing.
+        // A release on a row label opens or closes the row's group.
+        if (col < g->FixedCols() - g->FixedDatCols() && row >= g->FixedRows() - g->FixedDatRows())
+            ToggleTotalRow(row);
         return;
     }
     const int first = GridExchanged ? g->FixedCols() - g->FixedDatCols() : g->FixedRows() - g->FixedDatRows();
@@ -147,6 +150,34 @@ void TFormMain::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int X, int
         SortGridData(g, CurTab, cap, Shift.Contains(ssCtrl));
     }
 }
+
+void TFormMain::ToggleTotalRow(int row) {
+    TStringGridEx* g = StringGridEx1;
+    const int index = GridUtil->DataIndexOf(row);
+    if (!SumMod->GetFlagTotal() || !SumMod->HasChildren(index)) return;
+    SumMod->SetExpanded(index, !SumMod->Expanded(index));
+    // The rows from here on show other outline rows now: they are written again, the view kept in place.
+    const int top = g->TopRow(), left = g->LeftCol();
+    GridUtil->GrowRows(SumMod->GetGridData(), true);
+    if (top < g->RowCount()) g->SetTopRow(top);
+    if (left < g->ColCount()) g->SetLeftCol(left);
+    g->Invalidate();
+}
+
+void TFormMain::ExpandTotalColumn(bool expand) {
+    if (!SumMod->GetFlagTotal() || !SumCapList) return;
+    // The column under the pointer, counted from the first data column: the k-th viewpoint opens or
+    // closes every group of that viewpoint.
+    TStringGridEx* g = StringGridEx1;
+    int col = -1, row = -1;
+    g->MouseToCell(MouseX, MouseY, col, row);
+    const int level = col - (g->FixedCols() - g->FixedDatCols());
+    if (level >= 0 && SumMod->SetExpandedCols(level, expand)) SetListViewData();
+}
+
+void TFormMain::SCapExpandExecute() { ExpandTotalColumn(true); }
+
+void TFormMain::SCapShutExecute() { ExpandTotalColumn(false); }
 
 void TFormMain::KeepColumnWidths() {
     TStringGridEx* g = StringGridEx1;

@@ -39,6 +39,7 @@
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/CapInfoAccess.h"
 #include "views/GridColumns.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
@@ -452,4 +453,49 @@ TEST_F(SampleWindow, DerivedHeadingsAreMeasuredInTheGridHeadingFont) {
     const int large = w->SumMod->TextWidth("比率(%)");
     EXPECT_GT(small, 0);
     EXPECT_GT(large, 2 * small);
+}
+
+TEST_F(SampleWindow, TheTotalTabOpensAGroupOnItsRowLabelAndAViewpointAtOnce) {
+    // Sales by person and product with the amount summed.
+    auto caps = ViewpointCaps({"売上.担当者", "売上.商品コード"});
+    AddAggregateCap(caps.get(), "売上.金額", "金額", 4);
+    NodeRuleFolder(Node("売上"))->SumCapInfoList = std::move(caps);
+    List("売上");
+    Tab(2);
+    TStringGridEx* g = Grid();
+    const int first = g->FixedRows();
+    auto text = [&](int c, int r) { return CapAccess::StripES(g->Cells(c, r)).str(); };
+    CStringsList* rows = w->SumMod->GetGridData();
+    const int people = rows->Count() - 1;
+    ASSERT_GT(people, 1);
+    ASSERT_EQ(g->RowCount(), first + rows->Count());
+    EXPECT_EQ(text(1, first), "総合計");
+    EXPECT_EQ(g->Cells(0, first), "－");
+    EXPECT_EQ(g->Cells(0, first + 1), "＋");
+    const std::string person = text(1, first + 1);
+
+    // A click on the first person's row label shows its products below it.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(0, first + 1));
+    QApplication::processEvents();
+    w->ClickState.Tick = 0;
+    EXPECT_EQ(g->Cells(0, first + 1), "－");
+    const int products = w->SumMod->GetGridData()->Count() - 1 - people;
+    ASSERT_GT(products, 0);
+    EXPECT_EQ(g->RowCount(), first + 1 + people + products);
+    EXPECT_EQ(g->Cells(0, first + 2), "");
+    EXPECT_FALSE(text(2, first + 2).empty());
+    EXPECT_NE(text(2, first + 2), "－ － －");
+    // The next person follows the products.
+    EXPECT_EQ(g->Cells(0, first + 2 + products), "＋");
+    EXPECT_NE(text(1, first + 2 + products), person);
+
+    // 列を縮約 over the person column closes every person, 列を伸張 opens them all.
+    const QPoint at = Centre(1, first);
+    w->MouseX = at.x();
+    w->MouseY = at.y();
+    w->SCapShut->Execute();
+    EXPECT_EQ(g->RowCount(), first + 1 + people);
+    w->SCapExpand->Execute();
+    EXPECT_GT(g->RowCount(), first + 1 + people + products);
+    EXPECT_TRUE(boxes.empty());
 }

@@ -15,3 +15,12 @@ std::unique_ptr<CCapInfoList> ViewpointCaps(std::initializer_list<const char*> d
     }
     return caps;
 }
+
+void AddAggregateCap(CCapInfoList* caps, const char* dbName, const char* heading, int method) {
+    auto* cap = new CCapInfo;
+    cap->DbName = dbName;
+    cap->Name = heading;
+    cap->SumType = method;
+    cap->Visible = true;
+    caps->Add(cap);
+}

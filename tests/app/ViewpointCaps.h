@@ -7,3 +7,5 @@
 class CCapInfoList;
 
 std::unique_ptr<CCapInfoList> ViewpointCaps(std::initializer_list<const char*> dbNames);
+// Appends a shown aggregate of a method (4 the sum) over a stored column name.
+void AddAggregateCap(CCapInfoList* caps, const char* dbName, const char* heading, int method);

@@ -13,6 +13,7 @@
 #include "SummaryTestUtil.h"
 #include "SummaryTexts.h"
 #include "rtl/CFormat.h"
+#include "folders/defs/RuleFolder.h"
 #include "summary/SumCapFlags.h"
 
 using namespace sumtest;
@@ -471,4 +472,23 @@ TEST(CrossTable, FlatCopySubtotalRowsAndResetsWorkOverTheBuiltTable) {
     s.SetFlagCross(0);
     EXPECT_EQ(s.CrossCaps.Count(), 0);
     EXPECT_EQ(s.GetGridCaps(), s.Caps);
+}
+
+TEST(CrossTable, HeadingsCarryTheHeaderTotalsWhenTheFolderShowsThem) {
+    Quarters f;
+    CSummaryMod& s = f.sum;
+    s.GetCrossVisible();
+    CCapInfo* q1 = s.CrossCaps.Get(1);
+    ASSERT_EQ(Head(q1), "金額/2023/Q1");
+    EXPECT_EQ(s.GetRowName(q1, 2), "Q1");
+    CRuleFolder folder(nullptr);
+    folder.EditMask = CRuleFolder::EditCrossSubtotalOn;
+    s.RuleFolder = &folder;
+    // 2023's Q1 of shops a and b; the year's total stands once, under its first column.
+    EXPECT_EQ(s.GetRowName(q1, 2), "Q1\n(101)");
+    EXPECT_EQ(s.GetRowName(q1, 1), "2023\n(1010)");
+    EXPECT_EQ(s.GetRowName(s.CrossCaps.Get(2), 1), "2023");
+    folder.EditMask = CRuleFolder::EditCrossSubtotalOff;
+    EXPECT_EQ(s.GetRowName(q1, 2), "Q1");
+    s.RuleFolder = nullptr;
 }

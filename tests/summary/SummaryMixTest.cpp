@@ -145,3 +145,18 @@ TEST(MixedView, OverflowInTheTotalIsReported) {
     EXPECT_EQ(f.sum.GetGridData()->Count(), 0);  // not rebuilt, not reported again
     EXPECT_EQ(Boxes().size(), 1u);
 }
+
+TEST(MixedView, TotalViewOutlinesTheMixedRowsInANestedSummary) {
+    Goods f(0);
+    f.sum.FlagTotal = true;
+    const std::vector<std::string> shown = Lines(f.sum.GetVisibleData(), 4);
+    ASSERT_NE(f.sum.TotalSum, nullptr);
+    EXPECT_TRUE(f.sum.GetFlagTotal());
+    // Split by target, the method columns total whatever their rows hold.
+    EXPECT_EQ(shown, (std::vector<std::string>{"*総合計|*－ － －|*360|*5", "*a|*－ － －|*308|*5", "*b|*－ － －|*52|*2"}));
+    f.sum.SetExpanded(1, true);
+    EXPECT_EQ(Lines(f.sum.GetVisibleData(), 4)[2], "a|数量|8|5");
+    EXPECT_TRUE(f.sum.HasChildren(1) && f.sum.Expanded(1));
+    f.sum.SetFlagMix(false);
+    EXPECT_EQ(f.sum.TotalSum, nullptr);
+}

@@ -55,7 +55,9 @@ TEST(SummaryViews, SelectorsPickTheRowsByTheViewFlags) {
     EXPECT_EQ(s.GetVisibleCaps(), &s.CrossCaps);
     EXPECT_FALSE(s.IsPlural());
     s.FlagTotal = true;
-    EXPECT_EQ(s.GetGridData(), &s.TotalVisDst);
+    CStringsList* total = s.GetGridData();
+    ASSERT_NE(s.TotalSum, nullptr);  // the total view of a cross table lives in its flat copy
+    EXPECT_EQ(total, &s.TotalSum->TotalVisDst);
     s.ResetVisible();
     EXPECT_FALSE(s.IsFiltered());
     // Before the first Reset a summary has no shown captions.

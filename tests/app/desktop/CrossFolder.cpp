@@ -1,4 +1,4 @@
-// The cross-table folder of the search-road check.
+// The summary folders of the search-road check: a cross table, and a plain summary for the total view.
 #include "tests/app/desktop/CrossFolder.h"
 
 #include <memory>
@@ -7,14 +7,14 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 
-void AddCrossFolder(CTopRuleFolder& top, const std::string& tableFile) {
-    auto* cross = new CRuleFolderTbl(nullptr);
-    cross->Name = "売上クロス";
-    cross->TableName = "売上";
-    cross->FileName = tableFile.c_str();
-    cross->ActionFlags |= 0x10000000u;  // cross summary, first form
-    cross->CrossNum = 1;
-    cross->SumCapInfoList = std::make_unique<CCapInfoList>();
+namespace {
+// A table folder over the sales table whose summary groups by 担当者 and 商品コード with the sum of 金額.
+CRuleFolderTbl* AddSalesSummary(CTopRuleFolder& top, const std::string& tableFile, const char* name) {
+    auto* folder = new CRuleFolderTbl(nullptr);
+    folder->Name = name;
+    folder->TableName = "売上";
+    folder->FileName = tableFile.c_str();
+    folder->SumCapInfoList = std::make_unique<CCapInfoList>();
     struct Column {
         const char* name;
         bool viewpoint;
@@ -27,7 +27,17 @@ void AddCrossFolder(CTopRuleFolder& top, const std::string& tableFile) {
         cap->Viewpoint = c.viewpoint;
         cap->SumType = c.viewpoint ? 0 : 4;
         cap->Align = c.viewpoint ? 0 : 2;
-        cross->SumCapInfoList->Add(cap);
+        folder->SumCapInfoList->Add(cap);
     }
-    top.AddChild(cross);
+    top.AddChild(folder);
+    return folder;
 }
+}  // namespace
+
+void AddCrossFolder(CTopRuleFolder& top, const std::string& tableFile) {
+    CRuleFolderTbl* cross = AddSalesSummary(top, tableFile, "売上クロス");
+    cross->ActionFlags |= 0x10000000u;  // cross summary, first form
+    cross->CrossNum = 1;
+}
+
+void AddTotalFolder(CTopRuleFolder& top, const std::string& tableFile) { AddSalesSummary(top, tableFile, "売上伸縮"); }

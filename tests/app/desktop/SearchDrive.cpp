@@ -4,7 +4,8 @@
 // records of the table (all of them for the table folder, the matching ones for the condition folder),
 // that the status bar reports the count, and that the summary tab shows the summary of those records, then
 // a folder whose summary is a cross table: its headings over two rows and its cells the sums of the
-// table. Pictures of the window are saved when a folder is named for them.
+// table, and a folder's total view: its group rows with their totals, one opened by a click on its row
+// label. Pictures of the window are saved when a folder is named for them.
 //
 //   search_drive <sample-data folder> <sample sales.csv> [picture folder]
 #include <QApplication>
@@ -63,12 +64,13 @@ bool WriteTree(const QString& dataDir, const QString& workDir) {
     sato->Cond = "担当者 = '佐藤 一郎'";
     sales->AddChild(sato);
     AddCrossFolder(top, sales->FileName.str());
+    AddTotalFolder(top, sales->FileName.str());
     if (!top.WriteToFile()) return false;
     // Read back, the table folder reaches its table and takes the table's columns, which its descendants
     // inherit; the tree is saved with them.
     CTopRuleFolder read;
     read.ReadFileName = read.WriteFileName = top.WriteFileName;
-    if (!read.ReadFromFile() || read.Children.Count() != 2) {
+    if (!read.ReadFromFile() || read.Children.Count() != 3) {
         std::printf("search_drive: the tree file does not read back (%d folders)\n", read.Children.Count());
         return false;
     }
@@ -247,9 +249,85 @@ int main(int argc, char** argv) {
                                    U("the 金額 heading is drawn as one cell over the product columns, which lines part below it (") +
                                        std::to_string(ink) + ", " + std::to_string(inHead) + ", " + std::to_string(inBelow) + ")");
                              if (!pictures.isEmpty()) form->grab().save(QDir(pictures).filePath("talvenor-cross.png"));
-                             form->Close();
+                             form->StatusBar1->SetPanelText(1, AnsiString());
+                             Click(tree, node("売上伸縮"));
                          },
                          "the cross table"});
+        // The total view: 総合計 over one row per person, each opened by a click on its row label.
+        auto plain = [](const std::string& cell) {
+            const size_t escape = cell.empty() || cell[0] != '\x1b' ? 0 : cell.find('!', cell.find('!') + 1) + 1;
+            std::string shown;
+            for (char ch : cell.substr(escape))
+                if (ch != ',') shown += ch;
+            return shown;
+        };
+        auto column = [&sales](const char* heading) {
+            for (size_t c = 0; c < sales.headings.size(); ++c)
+                if (sales.headings[c] == U(heading)) return static_cast<int>(c);
+            return -1;
+        };
+        auto sumOf = [&sales, column](const std::string& person, const std::string& product) {
+            const int p = column("担当者"), g = column("商品コード"), a = column("金額");
+            long long total = 0;
+            for (const auto& rec : sales.rows)
+                if (rec.size() == sales.headings.size() && (person.empty() || rec[p] == person) &&
+                    (product.empty() || rec[g] == product))
+                    total += std::atoll(rec[a].c_str());
+            return std::to_string(total);
+        };
+        steps.push_back({counted,
+                         [=] {
+                             QTabBar* bar = form->TabControl1->findChild<QTabBar*>();
+                             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+                         },
+                         "the summary folder"});
+        steps.push_back({[=] { return form->TabControl1->TabIndex() == 2; },
+                         [=] {
+                             QApplication::processEvents();
+                             TStringGridEx* grid = form->StringGridEx1;
+                             const int first = grid->FixedRows(), left = grid->FixedCols();
+                             std::set<std::string> people;
+                             const int p = column("担当者");
+                             for (const auto& rec : sales.rows)
+                                 if (rec.size() == sales.headings.size()) people.insert(rec[p]);
+                             bool sums = true;
+                             for (int r = first + 1; r < grid->RowCount(); ++r)
+                                 sums = sums && Cp932ToUtf8(grid->Cells(0, r)) == U("＋") &&
+                                        plain(Cp932ToUtf8(grid->Cells(left + 2, r))) ==
+                                            sumOf(plain(Cp932ToUtf8(grid->Cells(left, r))), "");
+                             Check(plain(Cp932ToUtf8(grid->Cells(left, first))) == U("総合計") &&
+                                       plain(Cp932ToUtf8(grid->Cells(left + 2, first))) == sumOf("", "") &&
+                                       grid->RowCount() - first == 1 + static_cast<int>(people.size()) && sums,
+                                   U("the total view shows 総合計 and one closed row per person with the person's "
+                                     "total: ") + std::to_string(grid->RowCount() - first) + " rows");
+                             const TRect label = grid->CellRect(0, first + 1);
+                             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                               QPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2));
+                         },
+                         "the total view"});
+        steps.push_back({[=] { return Cp932ToUtf8(form->StringGridEx1->Cells(0, form->StringGridEx1->FixedRows() + 1)) == U("－"); },
+                         [=] {
+                             QApplication::processEvents();
+                             TStringGridEx* grid = form->StringGridEx1;
+                             const int first = grid->FixedRows(), left = grid->FixedCols();
+                             const std::string person = plain(Cp932ToUtf8(grid->Cells(left, first + 1)));
+                             const int p = column("担当者"), g = column("商品コード");
+                             std::set<std::string> products;
+                             for (const auto& rec : sales.rows)
+                                 if (rec.size() == sales.headings.size() && rec[p] == person) products.insert(rec[g]);
+                             int right = 0, shown = 0;
+                             for (int r = first + 2; r < grid->RowCount() && grid->Cells(0, r).IsEmpty(); ++r, ++shown) {
+                                 const std::string product = plain(Cp932ToUtf8(grid->Cells(left + 1, r)));
+                                 right += products.count(product) &&
+                                          plain(Cp932ToUtf8(grid->Cells(left + 2, r))) == sumOf(person, product);
+                             }
+                             Check(shown == static_cast<int>(products.size()) && right == shown,
+                                   "the opened person shows each of its products with its sum: " + std::to_string(right) +
+                                       " of " + std::to_string(products.size()));
+                             if (!pictures.isEmpty()) form->grab().save(QDir(pictures).filePath("talvenor-total.png"));
+                             form->Close();
+                         },
+                         "an opened group of the total view"});
         script.Start();
     });
     std::printf("%d passed, %d failed\n", g_passed, g_failures + (script.next < script.steps.size() ? 1 : 0));
