@@ -33,10 +33,12 @@ private:
 };
 }  // namespace
 
-TScrollBox::TScrollBox(QWidget* parent) : QAbstractScrollArea(parent), TControl(this) {
+TScrollBox::TScrollBox(QWidget* parent) : QAbstractScrollArea(parent), TControl(this), watch_(new RangeWatch(this)) {
     RouteInput(this, viewport(), false);
-    viewport()->installEventFilter(new RangeWatch(this));
+    viewport()->installEventFilter(watch_);
 }
+
+TScrollBox::~TScrollBox() { delete watch_; }
 
 int TScrollBox::HorzPosition() const { return horizontalScrollBar()->value(); }
 int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }

@@ -10,6 +10,8 @@
 class TScrollBox : public QAbstractScrollArea, public TControl {
 public:
     explicit TScrollBox(QWidget* parent = nullptr);
+    // Stops watching the children before they go.
+    ~TScrollBox() override;
 
     // The widget the children are placed on.
     QWidget* Content() const { return viewport(); }
@@ -25,4 +27,7 @@ public:
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QObject* watch_;
 };

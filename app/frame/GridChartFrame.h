@@ -115,6 +115,8 @@ public:
     int GetSyncDataCount() const { return SyncDataCount; }
     CDbFolder* GetDbFolder() const { return DbFolder; }
     CSummaryMod* GetSumMod() const { return SumMod; }
+    // The frame's copy of its folder's display columns.
+    CCapInfoList* GetCapInfoList() const { return CapInfoList.get(); }
     int GetAddedCount() const { return AddedCount; }
     // The filtered rows while collected, else the rows shown.
     CStringsList* GetListViewData() const;

@@ -11,6 +11,7 @@
 #include "app/looks/SetLooksDlg.h"
 #include "folders/base/StringsList.h"
 #include "recfile/values/CardEscape.h"
+#include "rtl/CodePage.h"
 #include "rtl/CFormat.h"
 #include "views/StringGridEx.h"
 
@@ -31,13 +32,14 @@ constexpr int kDefaultWidth = 64;
 constexpr int kDefaultHeight = 24;
 constexpr int kDefaultSeparator = 9;
 
-// The pieces of text between the "|"s, the piece after the last one included.
+// The pieces of text between the "|"s, the piece after the last one included. A "|" that is the trail
+// byte of a double-byte character (the escape keeps those) separates nothing.
 TStringList Split(const AnsiString& text) {
     TStringList pieces;
     const char* p = text.c_str();
     const int n = text.Length();
     int start = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; i += MbcsCharLen(p + i, p + n))
         if (p[i] == '|') {
             pieces.Add(AnsiString(p + start, i - start));
             start = i + 1;
@@ -70,8 +72,10 @@ AnsiString TGridChartFrame::ToString() const {
 
 TGridChartFrame* TGridChartFrame::FromString(QWidget* Owner, const AnsiString& Text) {
     // 1.
+    // Thirteen fields: the 13th may lack its closing "|", never its text.
     const TStringList f = Split(Text);
-    if (f.Count() < kFieldCount || f.Strings(0) != kClassName) return nullptr;
+    const bool whole = f.Count() > kFieldCount || (f.Count() == kFieldCount && !f.Strings(kFieldCount - 1).IsEmpty());
+    if (!whole || f.Strings(0) != kClassName) return nullptr;
     // 2-3.
     auto* frame = new TGridChartFrame(Owner);
     frame->SetBounds(StrToIntDef(f.Strings(1), 0), StrToIntDef(f.Strings(2), 0),
