@@ -3,6 +3,8 @@
 // with its sort keys, and the refresh, synchronous or in a hidden searching dialog's worker.
 #include "app/frame/GridChartFrame.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 #include "app/search/ResultSort.h"
@@ -138,7 +140,8 @@ CStringsList* TGridChartFrame::GetListViewData() const {
 bool TGridChartFrame::GetGridInfo(TStringGridEx* Grid, CCapInfoList*& Caps, CStringsList*& Rows) const {
     Caps = nullptr;
     Rows = nullptr;
-    if (Grid != StringGridEx1) return false;
+    // While an update runs its worker owns the rows and the summary.
+    if (Grid != StringGridEx1 || SearchingDlg) return false;
     if (ViewType == gcfSearch) {
         Caps = reinterpret_cast<CCapInfoList*>(Grid->Tag);
         Rows = Caps ? GetListViewData() : nullptr;
@@ -454,6 +457,12 @@ void TGridChartFrame::RemakeData() {
     }
 }
 
+void TGridChartFrame::RemakeSortCaps() {
+    FillSortCaps(OwnSortCaps.get(), CapInfoList.get());
+    SortResultRows(ListViewData, OwnSortCaps.get(), CapInfoList.get());
+    RemakeSumSortCaps();
+}
+
 void TGridChartFrame::RemakeSumSortCaps() {
     FillSumSortCaps(OwnSumSortCaps.get(), SumMod->GetDispCaps(), OwnSortCaps.get());
     SumMod->AdjustSortKey_a(OwnSumSortCaps.get());
@@ -546,7 +555,7 @@ bool TGridChartFrame::SyncData(TGridChartFrame* Other) {
 
 void TGridChartFrame::Update() {
     if (SearchingDlg) return;
-    SetPanelVisible(DragMode != dmAutomatic);
+    SetPanelVisible(DragKind == dkDrag);
     CheckData(nullptr);
     Draw();
     SyncDataCount = 0;
@@ -572,7 +581,7 @@ void TGridChartFrame::UpdateAsync(const std::function<void(TObject*)>& OnDone, Q
     }
     ReleaseRetired();
     OnUpdateDone = OnDone;
-    SetPanelVisible(DragMode != dmAutomatic);
+    SetPanelVisible(DragKind == dkDrag);
     ClearGrid(StringGridEx1);
     SearchingDlg = new TSearchingDlg;
     SearchingDlg->ShowDialog = false;
@@ -580,7 +589,7 @@ void TGridChartFrame::UpdateAsync(const std::function<void(TObject*)>& OnDone, Q
     SetCursor(crHourGlass);
     SyncTimer->SetEnabled(true);
     TSearchingDlg* dlg = SearchingDlg;
-    dlg->StartTh([this, dlg](TDoingDlg*) { CheckData(dlg); });
+    dlg->StartTh([this, dlg](TDoingDlg*) { Update_th(dlg); });
     // In batch mode the work ran to its end without the done callback.
     if (SearchingDlg == dlg && dlg->Done && !dlg->Thread()) UpdDone(dlg);
 }
@@ -592,8 +601,10 @@ void TGridChartFrame::UpdDone(TDoingDlg* Sender) {
     SyncTimer->SetEnabled(false);
     if (dlg->AbortCount == 0) Draw();
     if (OnUpdateDone) OnUpdateDone(this);
-    // The dialog is still in its own end: it is freed at the next update or with the frame.
+    // The dialog is still in its own end: it is freed once that returned (it keeps errors quiet while it
+    // lives).
     RetiredDlg.reset(dlg);
+    QTimer::singleShot(0, this, [this] { ReleaseRetired(); });
     SetCursor(crDefault);
     SyncDataCount = 0;
     ClearSyncFields();

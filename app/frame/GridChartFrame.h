@@ -142,6 +142,9 @@ public:
     // Takes Other as partner for the next refresh: the same folders share its rows; a folder below its one
     // folder narrows its rows. False once already taken since the last refresh, for itself, or otherwise.
     bool SyncData(TGridChartFrame* Other);
+    // The list's sort keys from the sort priorities of its columns; the rows sorted by them and the
+    // summary's keys made to follow.
+    void RemakeSortCaps();
     // Rebuilds the view data without searching, draws and tells OnRemakeView.
     void RemakeListView();
     std::function<void(TObject* Sender)> OnRemakeView;
@@ -181,6 +184,8 @@ private:
     void ExpandPlural(CDbFolderList* Out);
     bool IsPluralNode(CDbFolder* Folder) const;
     void CheckData(TSearchingDlg* Dlg);
+    // The rebuild in the worker of a background update.
+    void Update_th(TSearchingDlg* Dlg) { CheckData(Dlg); }
     void GetRecords(CDbFolderList* Folders, TSearchingDlg* Dlg);
     void RemakeData();
     void RemakeSumSortCaps();
@@ -215,11 +220,17 @@ private:
     void FilterClearMIClick();
     void FixColMIClick();
     void FixRowMIClick();
+    // Freezes the columns (rows) from the first scrolling one through the one pressed, or releases them.
+    void Freeze(bool Columns);
     void SetupActExecute();
     void DragActExecute();
-    void PanelMouseDown(TControl* Sender, int X, int Y);
-    void PanelMouseMove(TControl* Sender, TShiftState Shift, int X, int Y);
-    void PanelMouseUp();
+    void Shape1MouseDown(TControl* Sender, int X, int Y);
+    void Shape1MouseMove(TControl* Sender, TShiftState Shift, int X, int Y);
+    void Shape1MouseUp();
+    // The title panel moves the frame as the handles size it.
+    void TopPanelMouseDown(int X, int Y);
+    void TopPanelMouseMove(TShiftState Shift, int X, int Y);
+    void TopPanelMouseUp() { Shape1MouseUp(); }
     void ShowBottomNear(TControl* Sender, TShiftState Shift, int Y);
     void CloseImageClick();
     TRect ContentBounds() const;

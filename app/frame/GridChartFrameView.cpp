@@ -210,13 +210,13 @@ void TGridChartFrame::BindControls() {
     g->PopupMenu = GridPopupMenu.get();
 
     // Panels: moving and sizing the frame.
-    TopPanel->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { PanelMouseDown(TopPanel, x, y); };
-    TopPanel->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { PanelMouseMove(TopPanel, s, x, y); };
-    TopPanel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { PanelMouseUp(); };
+    TopPanel->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { TopPanelMouseDown(x, y); };
+    TopPanel->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { TopPanelMouseMove(s, x, y); };
+    TopPanel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { TopPanelMouseUp(); };
     for (TControl* handle : std::initializer_list<TControl*>{Shape1, Shape2, Shape3, Shape4, BottomPanel}) {
-        handle->OnMouseDown = [this, handle](TObject*, TMouseButton, TShiftState, int x, int y) { PanelMouseDown(handle, x, y); };
-        handle->OnMouseMove = [this, handle](TObject*, TShiftState s, int x, int y) { PanelMouseMove(handle, s, x, y); };
-        handle->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { PanelMouseUp(); };
+        handle->OnMouseDown = [this, handle](TObject*, TMouseButton, TShiftState, int x, int y) { Shape1MouseDown(handle, x, y); };
+        handle->OnMouseMove = [this, handle](TObject*, TShiftState s, int x, int y) { Shape1MouseMove(handle, s, x, y); };
+        handle->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { Shape1MouseUp(); };
     }
     ClearGrid(StringGridEx1);
 }
@@ -301,7 +301,6 @@ void TGridChartFrame::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rec
     TStringGridEx* g = StringGridEx1;
     if (ACol < g->FixedCols() - g->FixedDatCols() || ARow < g->FixedRows() - g->FixedDatRows() || ACol >= g->ColCount())
         return;
-    if (SearchingDlg) return;  // the worker owns the rows meanwhile
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     if (!GetGridInfo(g, caps, rows)) return;
@@ -356,7 +355,7 @@ void TGridChartFrame::StringGridEx1MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TGridChartFrame::ShowBottomNear(TControl* Sender, TShiftState Shift, int Y) {
-    if (DragMode == dmAutomatic) return;  // a docking frame has no panels
+    if (DragKind == dkDock) return;  // a docking frame has no panels
     if (Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle) || Shift.Contains(ssShift) ||
         Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
         return;
@@ -592,34 +591,30 @@ void TGridChartFrame::FilterClearMIClick() {
 
 // ---- Freezing
 
-void TGridChartFrame::FixColMIClick() {
-    TStringGridEx* g = StringGridEx1;
-    if (g->FixedDatCols() > 0) {
-        const int n = g->FixedDatCols();
-        const int left = g->LeftCol();
-        g->SetFixedColsEx(g->FixedColCap(), 0, 0);
-        g->SetLeftCol(std::max(g->FixedCols(), left - n));
-        return;
-    }
-    int col = -1, row = -1;
-    g->MouseToCell(PressX, PressY, col, row);
-    if (col >= g->LeftCol() && col < g->ColCount() - 1)
-        g->SetFixedColsEx(g->FixedColCap(), col - g->LeftCol() + 1, g->LeftCol());
-}
+void TGridChartFrame::FixColMIClick() { Freeze(true); }
+void TGridChartFrame::FixRowMIClick() { Freeze(false); }
 
-void TGridChartFrame::FixRowMIClick() {
+void TGridChartFrame::Freeze(bool Columns) {
     TStringGridEx* g = StringGridEx1;
-    if (g->FixedDatRows() > 0) {
-        const int n = g->FixedDatRows();
-        const int top = g->TopRow();
-        g->SetFixedRowsEx(g->FixedRowCap(), 0, 0);
-        g->SetTopRow(std::max(g->FixedRows(), top - n));
+    const int frozen = Columns ? g->FixedDatCols() : g->FixedDatRows();
+    const int first = Columns ? g->LeftCol() : g->TopRow();
+    const int count = Columns ? g->ColCount() : g->RowCount();
+    auto set = [g, Columns](int data, int index) {
+        if (Columns) g->SetFixedColsEx(g->FixedColCap(), data, index);
+        else g->SetFixedRowsEx(g->FixedRowCap(), data, index);
+    };
+    if (frozen > 0) {
+        // Released: the first scrolling column (row) moves back by their number.
+        set(0, 0);
+        const int back = std::max(Columns ? g->FixedCols() : g->FixedRows(), first - frozen);
+        if (Columns) g->SetLeftCol(back);
+        else g->SetTopRow(back);
         return;
     }
     int col = -1, row = -1;
     g->MouseToCell(PressX, PressY, col, row);
-    if (row >= g->TopRow() && row < g->RowCount() - 1)
-        g->SetFixedRowsEx(g->FixedRowCap(), row - g->TopRow() + 1, g->TopRow());
+    const int at = Columns ? col : row;
+    if (at >= first && at < count - 1) set(at - first + 1, first);
 }
 
 void TGridChartFrame::GridPopupMenuPopup() {
@@ -683,7 +678,10 @@ void TGridChartFrame::SetPanelVisible(bool On) {
     SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
-void TGridChartFrame::PanelMouseDown(TControl* Sender, int X, int Y) {
+void TGridChartFrame::TopPanelMouseDown(int X, int Y) { Shape1MouseDown(TopPanel, X, Y); }
+void TGridChartFrame::TopPanelMouseMove(TShiftState Shift, int X, int Y) { Shape1MouseMove(TopPanel, Shift, X, Y); }
+
+void TGridChartFrame::Shape1MouseDown(TControl* Sender, int X, int Y) {
     PanelHandle = Sender;
     if (Sender == BottomPanel) {
         if (X < Shape4->Width()) PanelHandle = Shape4;
@@ -694,7 +692,7 @@ void TGridChartFrame::PanelMouseDown(TControl* Sender, int X, int Y) {
     BringToFront();
 }
 
-void TGridChartFrame::PanelMouseMove(TControl* Sender, TShiftState Shift, int X, int Y) {
+void TGridChartFrame::Shape1MouseMove(TControl* Sender, TShiftState Shift, int X, int Y) {
     if (!Shift.Contains(ssLeft) || Sender != PanelHandle && !(Sender == BottomPanel && (PanelHandle == Shape3 || PanelHandle == Shape4))) {
         if (Sender == BottomPanel && !Shift.Contains(ssLeft)) {
             const bool corner = X < Shape4->Width() || X >= BottomPanel->Width() - Shape3->Width();
@@ -729,7 +727,7 @@ void TGridChartFrame::PanelMouseMove(TControl* Sender, TShiftState Shift, int X,
     if (r.Width() > 0 && r.Height() > 0) SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
-void TGridChartFrame::PanelMouseUp() {
+void TGridChartFrame::Shape1MouseUp() {
     // A frame that starts before the content's origin is moved onto it.
     TRect r = ContentBounds();
     if (r.Left < 0) r = TRect{0, r.Top, r.Width(), r.Bottom};

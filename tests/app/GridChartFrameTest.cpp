@@ -33,6 +33,7 @@
 #include "tests/app/RecordFixture.h"
 #include "users/QvLog.h"
 #include "vcl/Clipboard.h"
+#include "vcl/Menus.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Image.h"
@@ -439,4 +440,47 @@ TEST(ResultFramePanels, EdgesSnapToThePixelGrid) {
     EXPECT_EQ(f->Left(), -16);
     send(QEvent::MouseButtonRelease, -20, Qt::NoButton);
     EXPECT_EQ(f->Left(), 0);  // moved back onto the content's origin
+}
+
+TEST_F(ResultFrame, SummaryRowFilterAndFreezing) {
+    TGridChartFrame* f = NewFrame("/売上/売上15件以上の得意先");
+    f->SetBounds(0, 0, 880, 400);
+    f->SetType(gcfSummary);
+    f->Update();
+    CSummaryMod* sum = f->GetSumMod();
+    TStringGridEx* g = f->StringGridEx1;
+    ASSERT_GT(g->RowCount(), g->FixedRows());
+    const int groups = sum->GetDst()->Count();
+    ASSERT_GT(groups, 1);
+    const int all = f->GetListViewData()->Count();
+    // The first summary row alone stays; the list then shows only its records.
+    g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->ColCount() - 1, g->FixedRows()});
+    f->FilterMI->Click();
+    ASSERT_TRUE(sum->IsFiltered());
+    EXPECT_EQ(sum->GetDst()->Count(), 1);
+    f->SetType(gcfSearch);
+    f->RemakeListView();
+    const int shown = f->GetListViewData()->Count();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, all);
+    EXPECT_EQ(Column(f, "得意先コード").count(*Column(f, "得意先コード").begin()), static_cast<size_t>(shown));
+    // Back, then cleared: all rows again.
+    f->SetType(gcfSummary);
+    f->FilterBackMI->Click();
+    EXPECT_FALSE(sum->IsFiltered() && sum->GetDst()->Count() == 1);
+    f->FilterClearMI->Click();
+    EXPECT_FALSE(sum->IsFiltered());
+    EXPECT_EQ(sum->GetDst()->Count(), groups);
+
+    // Freezing the columns up to the one pressed, twice: the former left column comes back.
+    f->SetType(gcfSearch);
+    f->RemakeListView();
+    const int left = g->LeftCol();
+    const TRect cell = g->CellRect(left + 1, g->FixedRows());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.Left + 2, cell.Top + 2));
+    f->FixColMI->Click();
+    EXPECT_EQ(g->FixedDatCols(), 2);
+    f->FixColMI->Click();
+    EXPECT_EQ(g->FixedDatCols(), 0);
+    EXPECT_EQ(g->LeftCol(), left);
 }
