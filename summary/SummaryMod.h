@@ -89,6 +89,13 @@ public:
     // Drops the filter: frees DstVis and PreDstVis (not their rows), clears FilterList; answers how many
     // rows DstVis had.
     int ResetVisible();
+    // The summary-row filter (SummaryModFilter.cpp). rows (a list the summary takes over, borrowing its
+    // rows) becomes the visible rows; the visible rows before it become the previous ones.
+    void SetVisList(CStringsList* rows);
+    // Exchanges the visible rows with the previous ones.
+    void BackVisList();
+    // Clears the filter history (FilterList).
+    void ClearFilter() { FilterList.Clear(); }
     // Frees the inserted subtotal rows with their value lists and empties GridDst.
     void ClearSubTotRows();
     // Frees the total view's rows and nested summary.

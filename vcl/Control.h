@@ -21,6 +21,8 @@ class TDragObject;
 
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragMode { dmManual, dmAutomatic };
+// Whether dragging the control moves it as a drag object or docks it.
+enum TDragKind { dkDrag, dkDock };
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -106,6 +108,7 @@ public:
 
     TPopupMenu* PopupMenu = nullptr;
     TDragMode DragMode = dmManual;
+    TDragKind DragKind = dkDrag;
     TCursor DragCursor = crDrag;
 
     void SetFocus();

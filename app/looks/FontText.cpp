@@ -29,7 +29,9 @@ const TFont& IniReferenceFont() {
     return *reference;
 }
 
-AnsiString FontToIniText(const TFont& font) { return FontFieldsToStr(FieldsOf(font), FieldsOf(IniReferenceFont())); }
+AnsiString FontToIniText(const TFont& font) { return FontToText(font, IniReferenceFont()); }
+
+AnsiString FontToText(const TFont& font, const TFont& ref) { return FontFieldsToStr(FieldsOf(font), FieldsOf(ref)); }
 
 bool FontFromIniText(TFont& font, const AnsiString& text) {
     TFontFields fields = FieldsOf(font);

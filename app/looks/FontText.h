@@ -9,5 +9,7 @@ class TFont;
 const TFont& IniReferenceFont();
 // The font string of font; empty when it equals the reference font.
 AnsiString FontToIniText(const TFont& font);
+// The font string of font; empty when it equals ref.
+AnsiString FontToText(const TFont& font, const TFont& ref);
 // Applies a font string to font; false, font unchanged, for an empty text or one that cannot be converted.
 bool FontFromIniText(TFont& font, const AnsiString& text);

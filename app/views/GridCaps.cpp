@@ -31,9 +31,11 @@ bool HasSummaryTableColumn(const CCapInfoList* caps) {
 bool HasShownDocumentColumn(const CCapInfoList* caps) {
     if (!caps) return false;
     for (int i = 0; i < caps->Count(); ++i)
-        if (caps->Get(i)->Visible && (caps->Get(i)->Flags & CCapInfo::FlagDocument)) return true;
+        if (caps->Get(i)->Visible && IsDocumentColumn(caps->Get(i))) return true;
     return false;
 }
+
+bool IsDocumentColumn(const CCapInfo* cap) { return cap && (cap->Flags & CCapInfo::FlagDocument); }
 
 AnsiString DisplayName(const CCapInfo* cap) { return cap ? cap->Name : AnsiString(); }
 CCapInfo* LinkedOrSelf(CCapInfo* cap) { return cap && cap->Origin ? cap->Origin : cap; }
@@ -50,6 +52,40 @@ bool DateCommandsApply(CCapInfo* cap, const AnsiString& text) {
     bool ok = false;
     TQvFuncDate::Days_a(ok, true, &args);
     return ok;
+}
+
+CCapInfo* SameColumn(CCapInfoList* caps, const CCapInfo* cap) {
+    if (!caps || !cap) return nullptr;
+    const int at = cap->CellIndex;
+    if (at >= 0 && at < caps->Count() && caps->Get(at)->DbName == cap->DbName) return caps->Get(at);
+    for (int i = 0; i < caps->Count(); ++i)
+        if (caps->Get(i)->DbName == cap->DbName) return caps->Get(i);
+    return nullptr;
+}
+
+CCapInfo* SameHeading(CCapInfoList* caps, const CCapInfo* cap) {
+    for (int i = 0; caps && cap && i < caps->Count(); ++i)
+        if (caps->Get(i)->Name == cap->Name) return caps->Get(i);
+    return nullptr;
+}
+
+void TakeSortDirection(CCapInfo* to, const CCapInfo* from) {
+    to->SortAsc = from->SortAsc;
+    to->Flags = (to->Flags & ~CCapInfo::FlagSortReversed) | (from->Flags & CCapInfo::FlagSortReversed);
+}
+
+int KeepWidthsIn(CCapInfoList* own, const std::vector<CCapInfo*>& caps, const std::vector<int>& widths) {
+    int changes = 0;
+    for (size_t c = 0; own && c < caps.size() && c < widths.size(); ++c) {
+        if (!caps[c]) continue;
+        for (int k = 0; k < own->Count(); ++k) {
+            CCapInfo* cap = own->Get(k);
+            if (cap->DbName != caps[c]->DbName || cap->Name != caps[c]->Name || cap->Width == widths[c]) continue;
+            cap->Width = widths[c];
+            ++changes;
+        }
+    }
+    return changes;
 }
 
 void AddSortKey(CCapInfoList* keys, CCapInfo* cap, bool add) {

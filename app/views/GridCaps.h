@@ -22,6 +22,8 @@ CCapInfo* CloneCap(const CCapInfo* cap);
 bool HasSummaryTableColumn(const CCapInfoList* caps);
 // Some column shown in the list holds document names.
 bool HasShownDocumentColumn(const CCapInfoList* caps);
+// The column holds names of documents to open.
+bool IsDocumentColumn(const CCapInfo* cap);
 // The heading a menu names a column by: its display name.
 AnsiString DisplayName(const CCapInfo* cap);
 // The descriptor a summary column was made from, or the column's own.
@@ -32,6 +34,17 @@ bool IsExtension(const CCapInfo* cap);
 // The date-column commands apply: a string column, neither an extension nor a summary extension column,
 // whose text reads as a date (an extension column first takes its display type as its data type).
 bool DateCommandsApply(CCapInfo* cap, const AnsiString& text);
+
+// The descriptor of caps with cap's stored name: the one at cap's cell index when its name matches, else
+// the first of that name; null when none has it.
+CCapInfo* SameColumn(CCapInfoList* caps, const CCapInfo* cap);
+// The descriptor of caps headed as cap; null when none is.
+CCapInfo* SameHeading(CCapInfoList* caps, const CCapInfo* cap);
+// to sorts in from's direction.
+void TakeSortDirection(CCapInfo* to, const CCapInfo* from);
+// A copy's widths into the list it was copied from: each descriptor of own with the stored name and heading
+// of caps[c] takes widths[c]; answers the number of changes.
+int KeepWidthsIn(CCapInfoList* own, const std::vector<CCapInfo*>& caps, const std::vector<int>& widths);
 
 // A heading click: cap becomes the only key (add: a further key); a key already there is reversed.
 void AddSortKey(CCapInfoList* keys, CCapInfo* cap, bool add);

@@ -1,6 +1,10 @@
 // TBevel and TPanel over QFrame.
 #include "vcl/controls/Bevel.h"
 
+#include <QPainter>
+
+#include "vcl/QtText.h"
+
 TBevel::TBevel(QWidget* parent) : QFrame(parent), TControl(this) {
     RouteInput(this, this, false);
     setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -34,4 +38,17 @@ void TPanel::UpdateFrame() {
     TBevelCut cut = outer_ != bvNone ? outer_ : inner_;
     setFrameStyle(QFrame::Panel | (cut == bvRaised ? QFrame::Raised : QFrame::Sunken));
     setLineWidth(width_ * ((outer_ != bvNone) + (inner_ != bvNone)));
+}
+
+void TPanel::SetCaption(const AnsiString& v) {
+    caption_ = v;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (caption_.IsEmpty()) return;
+    QPainter p(this);
+    p.setPen(ToQColor(Font().Color()));
+    p.drawText(contentsRect(), Qt::AlignCenter, ToQString(caption_));
 }

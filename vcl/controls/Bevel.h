@@ -12,10 +12,14 @@ public:
     explicit TBevel(QWidget* parent = nullptr);
 };
 
-// A container whose border is an outer and an inner bevel of BevelWidth pixels each.
+// A container whose border is an outer and an inner bevel of BevelWidth pixels each, with its caption
+// drawn centred.
 class TPanel : public QFrame, public TControl {
 public:
     explicit TPanel(QWidget* parent = nullptr);
+
+    AnsiString Caption() const { return caption_; }
+    void SetCaption(const AnsiString& v);
 
     void SetBevelOuter(TBevelCut v);
     void SetBevelInner(TBevelCut v);
@@ -24,8 +28,13 @@ public:
     TBevelCut BevelInner() const { return inner_; }
     int BevelWidth() const { return width_; }
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void UpdateFrame();
+
+    AnsiString caption_;
 
     TBevelCut outer_ = bvRaised;
     TBevelCut inner_ = bvNone;
