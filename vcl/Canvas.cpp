@@ -162,6 +162,15 @@ void TCanvas::Ellipse(const TRect& r) {
     painter_->restore();
 }
 
+void TCanvas::RoundRect(const TRect& r, int ew, int eh) {
+    if (!painter_) return;
+    painter_->save();
+    ApplyPen(*painter_);
+    ApplyBrush(*painter_);
+    painter_->drawRoundedRect(QRectF(r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1), ew / 2.0, eh / 2.0);
+    painter_->restore();
+}
+
 void TCanvas::LineTo(int x, int y) {
     if (painter_ && pen_.Style != psClear && (x != penPos_.X || y != penPos_.Y)) {
         painter_->save();

@@ -89,6 +89,8 @@ public:
     void Rectangle(const TRect& r);
     void Rectangle(int l, int t, int r, int b) { Rectangle(TRect{l, t, r, b}); }
     void Ellipse(const TRect& r);
+    // Fills r with the brush and outlines it with the pen, its corners rounded by an ellipse of ew x eh.
+    void RoundRect(const TRect& r, int ew, int eh);
     void MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
     // A line from the pen position to (x, y), which then becomes the pen position; the end point itself is
     // not drawn, as on the platform.
