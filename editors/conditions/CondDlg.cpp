@@ -217,7 +217,7 @@ AnsiString TCondDlg::GetCondStr() const {
     if (PageControl1->ActivePage() == TabSheet2) {
         const AnsiString table = ComboBox2->Text(), other = ComboBox3->Text();
         const int op = RadioGroup3->ItemIndex();
-        if (!IsOneName(table + "." + other) || CondCaps::TablePart(table + "." + other) != table) return AnsiString();
+        if (!IsOneName(table) || !IsOneName(other) || table.Pos(".") > 0 || other.Pos(".") > 0) return AnsiString();
         AnsiString out;
         out.sprintf("%s %s %s.%s", column.c_str(), ColumnOperators[op >= 0 && op < 6 ? op : 0], table.c_str(),
                     other.c_str());
