@@ -230,7 +230,7 @@ AnsiString TCondDlg::GetCondStr() const {
 }
 
 void TCondDlg::FormShow() {
-    if (!Panel2->isVisible() && Panel2->isHidden()) {
+    if (Panel2->isHidden()) {
         const int top = Panel1->Top() + Panel1->Height() + 5;
         OKBtn->SetTop(top);
         CancelBtn->SetTop(top);
