@@ -2,7 +2,7 @@
 // columns, values kept literal, names checked, drops of headings and cells, and how it shows.
 #include <gtest/gtest.h>
 
-#include "CondTestData.h"
+#include "CellGrid.h"
 #include "editors/conditions/CondDlg.h"
 #include "tests/QtTestSupport.h"
 #include "views/QvDragObject.h"
@@ -103,20 +103,8 @@ TEST(CondDlg, NumericColumnsTakeTheStoredForm) {
 }
 
 TEST(CondDlg, HeadingsDropOnTheColumnAndCellsOnTheValue) {
-    auto caps = MakeCaps({"顧客.区分", "顧客.都市"});
-    TStringGridEx grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(3);
-    grid.SetFixedCols(1);
-    grid.SetFixedRows(1);
-    grid.Tag = reinterpret_cast<intptr_t>(caps.get());
-    grid.SetObjects(1, 0, CapAt(caps.get(), 0));
-    grid.SetObjects(2, 0, CapAt(caps.get(), 1));
-    grid.SetCells(2, 2, "大阪");
-    TQvDragObject object;
-    object.SourceControl = &grid;
-    object.DragCol = 2;
-
+    CellGrid cells;
+    TQvDragObject& object = cells.object;
     TCondDlg dlg;
     dlg.ComboBox1->AddItem("顧客.区分");
     dlg.ComboBox1->AddItem("都市");

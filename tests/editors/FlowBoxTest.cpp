@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "CondTestData.h"
+#include "CellGrid.h"
 #include "editors/diagram/FlowBox.h"
 #include "tests/QtTestSupport.h"
 #include "views/QvDragObject.h"
@@ -156,20 +156,9 @@ TEST_F(FlowBoxTest, TheValueIsEditedInPlace) {
 }
 
 TEST_F(FlowBoxTest, GridCellsDropByZone) {
-    auto caps = MakeCaps({"顧客.区分", "顧客.都市"});
-    TStringGridEx grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(4);
-    grid.SetFixedCols(1);
-    grid.SetFixedRows(1);
-    grid.Tag = reinterpret_cast<intptr_t>(caps.get());
-    grid.SetObjects(1, 0, CapAt(caps.get(), 0));
-    grid.SetObjects(2, 0, CapAt(caps.get(), 1));
-    grid.SetCells(2, 2, "大阪");
-    grid.SetCells(2, 3, "O'Neil");
-    TQvDragObject object;
-    object.SourceControl = &grid;
-    object.DragCol = 2;
+    CellGrid cells;
+    TStringGridEx& grid = cells.grid;
+    TQvDragObject& object = cells.object;
     object.DragRow = 2;
 
     ASSERT_TRUE(flow->SetExpression("顧客.区分 = 'B'"));
