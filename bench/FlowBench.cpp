@@ -1,6 +1,7 @@
-// Speed of the condition diagram, which lays out and paints its whole figure on every change: 500
-// comparisons (100 rows of five joined by AND, the rows joined by OR) laid out alone on a surface of fixed
-// metrics, and laid out and painted by the control into a picture of the whole figure.
+// Speed of the condition diagram, which lays out its whole figure on every change and paint: 500
+// comparisons (100 rows of five joined by AND, the rows joined by OR) laid out on a surface of fixed
+// metrics; laid out by the control in its font; laid out and painted into a picture of the whole figure;
+// and laid out and painted as the screen does it, an 800 x 600 view of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,6 +64,15 @@ void BM_LayoutAndPaint500(benchmark::State& state) {
     state.counters["height"] = flow.PaintBox()->height();
 }
 BENCHMARK(BM_LayoutAndPaint500)->Unit(benchmark::kMillisecond);
+
+// The layout alone, measured in the window's font.
+void BM_CanvasSize500(benchmark::State& state) {
+    TFlowBox flow;
+    flow.resize(800, 600);
+    flow.SetExpression(Condition().c_str());
+    for (auto _ : state) flow.SetCanvasSize();
+}
+BENCHMARK(BM_CanvasSize500)->Unit(benchmark::kMillisecond);
 
 // What a change costs on screen: layout, then painting the part in view (a 800 x 600 window).
 void BM_LayoutAndPaintView500(benchmark::State& state) {

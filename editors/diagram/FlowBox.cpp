@@ -42,12 +42,8 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FPaintBox->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PaintBoxDragDrop(s, src, x, y); };
     FPaintBox->OnStartDrag = [this](TObject* s, TDragObject*& object) { PaintBoxStartDrag(s, object); };
     FPaintBox->OnEndDrag = [this](TObject* s, TObject* t, int x, int y) { PaintBoxEndDrag(s, t, x, y); };
-    FPaintBox->OnClick = [this](TObject*) {
-        if (OnClick) OnClick(FPaintBox);
-    };
-    FPaintBox->OnDblClick = [this](TObject*) {
-        if (OnDblClick) OnDblClick(FPaintBox);
-    };
+    FPaintBox->OnClick = [this](TObject* s) { PaintBoxClick(s); };
+    FPaintBox->OnDblClick = [this](TObject* s) { PaintBoxDblClick(s); };
     FValueEdit->OnExit = [this](TObject* s) { ValueEditExit(s); };
     FValueEdit->OnKeyPress = [this](TObject* s, char16_t& k) { ValueEditKeyPress(s, k); };
     OnResize = [this](TObject*) { SetCanvasSize(); };
@@ -180,13 +176,18 @@ void TFlowBox::SetCanvasSize() {
     TCanvas& canvas = FPaintBox->Canvas();
     canvas.Font().Assign(FPaintBox->Font());
     canvas.SetPainter(nullptr);
-    TCanvasFlowCanvas surface(canvas);
+    if (FWidthsFont != FPaintBox->Font()) {
+        FWidths.clear();
+        FWidthsFont.Assign(FPaintBox->Font());
+    }
+    TCanvasFlowCanvas surface(canvas, &FWidths);
     CLgNode* root = FDiagram.GetTopNode();
     int w = ClientWidth(), h = ClientHeight();
-    const TLgRect r = FDiagram.Layout.Measure(root, surface);
+    FDiagram.Layout.Measure(nullptr, surface);  // the font's line offsets
     if (root) {
-        // A pass without painter places every box now, so hit tests need not wait for the screen.
-        FDiagram.Layout.Paint(root, surface);
+        // One pass without painter measures the figure and places every box now, so hit tests need not
+        // wait for the screen.
+        const TLgRect r = FDiagram.Layout.Paint(root, surface);
         if (r.Right + 20 >= w) w = r.Right + 20;
         if (r.Bottom + 10 >= h) h = r.Bottom + 10;
     }
@@ -200,25 +201,42 @@ void TFlowBox::PaintNodes() {
     canvas.Brush().Style = bsSolid;
     canvas.Brush().Color = Color();
     canvas.FillRect(TRect{0, 0, FPaintBox->width(), FPaintBox->height()});
-    TCanvasFlowCanvas surface(canvas);
+    if (FWidthsFont != FPaintBox->Font()) {
+        FWidths.clear();
+        FWidthsFont.Assign(FPaintBox->Font());
+    }
+    TCanvasFlowCanvas surface(canvas, &FWidths);
     if (FDiagram.Unreadable()) {
         surface.Text(FDiagram.Layout.OriginX, FDiagram.Layout.OriginY, UnreadableNotice, clWindowText, Color());
     }
     CLgNode* root = FDiagram.GetTopNode();
     if (root) FDiagram.Layout.Paint(root, surface);
-    if (FMouseMode == 1 && FMoved) {
-        // The selection frame: window-frame colour mixed not-xor with the picture beneath.
-        canvas.Pen().Color = clWindowFrame;
-        canvas.Pen().Style = psSolid;
-        canvas.Pen().Mode = pmNotXor;
-        const int x1 = FDownPoint.X, y1 = FDownPoint.Y, x2 = FCurPoint.X, y2 = FCurPoint.Y;
-        canvas.MoveTo(x1, y1);
-        canvas.LineTo(x1, y2);
-        canvas.LineTo(x2, y2);
-        canvas.LineTo(x2, y1);
-        canvas.LineTo(x1, y1);
-        canvas.Pen().Mode = pmCopy;
-    }
+    if (FMouseMode == 1 && FMoved) DrawDragRect(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
+}
+
+// The selection frame: window-frame colour mixed not-xor with the picture beneath, so that it shows on
+// every fill.
+void TFlowBox::DrawDragRect(int x1, int y1, int x2, int y2) {
+    TCanvas& canvas = FPaintBox->Canvas();
+    canvas.Pen().Color = clWindowFrame;
+    canvas.Pen().Style = psSolid;
+    canvas.Pen().Mode = pmNotXor;
+    canvas.Brush().Style = bsClear;
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x1, y2);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x2, y1);
+    canvas.LineTo(x1, y1);
+    canvas.Pen().Mode = pmCopy;
+    canvas.Brush().Style = bsSolid;
+}
+
+void TFlowBox::PaintBoxClick(TObject*) {
+    if (OnClick) OnClick(FPaintBox);
+}
+
+void TFlowBox::PaintBoxDblClick(TObject*) {
+    if (OnDblClick) OnDblClick(FPaintBox);
 }
 
 void TFlowBox::PaintBoxMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {

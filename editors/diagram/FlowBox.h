@@ -10,6 +10,7 @@
 #pragma once
 #include <memory>
 
+#include "editors/diagram/CanvasFlowCanvas.h"
 #include "editors/diagram/FlowDiagram.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/controls/ScrollBox.h"
@@ -64,6 +65,8 @@ public:
     void PaintNodes();
 
     // Mouse, drag and key handlers of the paint box and the in-place editor.
+    void PaintBoxClick(TObject* Sender);
+    void PaintBoxDblClick(TObject* Sender);
     void PaintBoxMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PaintBoxMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void PaintBoxMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -82,6 +85,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    void DrawDragRect(int x1, int y1, int x2, int y2);
     void BeginEdit();
     void ApplyEdit();
     void HideEditor();
@@ -98,4 +102,6 @@ private:
     bool FHiding = false;  // while the editor is being hidden by the control itself
     TPoint FDownPoint, FCurPoint;
     std::unique_ptr<TQvDragObject> FDragObject;
+    TCanvasFlowCanvas::TWidths FWidths;  // text widths in FWidthsFont, kept across layouts
+    TFont FWidthsFont;
 };

@@ -20,4 +20,7 @@ public:
     virtual void DottedFrame(const TLgRect& box) = 0;
     // text in colour with its top-left at (x, y), over a background of fill.
     virtual void Text(int x, int y, const AnsiString& text, TColor colour, TColor fill) = 0;
+    // Whether anything drawn inside r can be seen (a surface that paints only a part of the figure skips the
+    // rest); the layout is the same either way.
+    virtual bool Visible(const TLgRect& r) { return true; }
 };

@@ -130,48 +130,53 @@ TLgRect CFlowLayout::DrawNot(CLgNode* node, int x, int y) {
 TLgRect CFlowLayout::PrintNode(CLgNode* node, int x, int y) {
     int w = 0, h = 0;
     AnsiString shown;
+    std::vector<AnsiString> parts;
     if (OnGetShowText) {
         shown = OnGetShowText(node, node->Text);
         w = canvas_->TextWidth(shown);
         h = canvas_->TextHeight(shown);
     } else {
-        PrintNodeStr(node, x, y, false, clWindow, w, h);
+        parts = StrToList(node->Text);
+        const AnsiString whole = parts[0] + parts[1] + parts[2] + parts[3] + parts[4];
+        w = canvas_->TextWidth(whole);
+        h = canvas_->TextHeight(whole);
     }
     const TLgRect r{x, y, x + 2 * LeadLen + 2 * PadX + w, y + 2 * MarginY + 2 * PadY + h};
     if (!drawing_) return r;
 
     const TLgRect box{x + LeadLen, y + MarginY, x + LeadLen + 2 * PadX + w, y + MarginY + 2 * PadY + h};
     const int tx = x + LeadLen + PadX, ty = y + MarginY + PadY;
+    node->Box = box;
+    const bool seen = canvas_->Visible(r);
     const bool selected = Selected(node);
     const TColor fill = (node->Opt & 1) ? GreyedFill : selected ? clHighlight : clWindow;
-    canvas_->RoundRect(box, fill);
-    const int m = y + MidY;
-    canvas_->Line(x, m, box.Left, m);
-    Arrow(box.Left, m, 4);
-    canvas_->Line(box.Right, m, r.Right, m);
-    if (OnGetShowText) canvas_->Text(tx, ty, shown, selected ? clHighlightText : clWindowText, fill);
-    else PrintNodeStr(node, tx, ty, true, fill, w, h);
-    node->Box = box;
+    if (seen) {
+        canvas_->RoundRect(box, fill);
+        const int m = y + MidY;
+        canvas_->Line(x, m, box.Left, m);
+        Arrow(box.Left, m, 4);
+        canvas_->Line(box.Right, m, r.Right, m);
+    }
+    if (OnGetShowText) {
+        if (seen) canvas_->Text(tx, ty, shown, selected ? clHighlightText : clWindowText, fill);
+    } else {
+        PrintParts(node, parts, tx, ty, seen, selected, fill);
+    }
     return r;
 }
 
-void CFlowLayout::PrintNodeStr(CLgNode* node, int x, int y, bool draw, TColor fill, int& w, int& h) {
-    const std::vector<AnsiString> parts = StrToList(node->Text);
-    const bool selected = Selected(node);
+// Writes the parts from (x, y) on, one after the other, and notes where each begins.
+void CFlowLayout::PrintParts(CLgNode* node, const std::vector<AnsiString>& parts, int x, int y, bool seen,
+                             bool selected, TColor fill) {
     const TColor colours[5] = {selected ? TableColourSelected : TableColour, selected ? clHighlightText : clWindowText,
                                selected ? clHighlightText : clWindowText, selected ? ValueColourSelected : ValueColour,
                                selected ? clHighlightText : clWindowText};
-    AnsiString whole;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        whole += parts[i];
-        if (!draw) continue;
+    for (size_t i = 0; i < parts.size() && i < 5; ++i) {
         node->PartPos[i] = TLgPoint{x, y};
-        if (!parts[i].IsEmpty()) canvas_->Text(x, y, parts[i], colours[i], fill);
-        x += canvas_->TextWidth(parts[i]);
+        if (seen && !parts[i].IsEmpty()) canvas_->Text(x, y, parts[i], colours[i], fill);
+        x += parts[i].IsEmpty() ? 0 : canvas_->TextWidth(parts[i]);
     }
-    if (draw) node->PartPos[5] = TLgPoint{x, y};
-    w = canvas_->TextWidth(whole);
-    h = canvas_->TextHeight(whole);
+    node->PartPos[5] = TLgPoint{x, y};
 }
 
 void CFlowLayout::ConnectAnd(const TLgRect& l, const TLgRect& r) {

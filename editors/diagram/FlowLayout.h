@@ -37,8 +37,9 @@ public:
     // Sets MidY from the surface's font and returns the rectangle the tree covers from the origin (all -1
     // without a root). Nodes are left as they are.
     TLgRect Measure(CLgNode* root, TFlowCanvas& canvas);
-    // Draws the whole figure with its entry line and final arrowhead; sets the drawn comparisons' boxes and
-    // part positions, and (-1,-1,-1,-1) on every other node. Requires: Measure ran with this surface's font.
+    // Draws the whole figure with its entry line and final arrowhead (what the surface can see of it); sets
+    // the comparisons' boxes and part positions, and (-1,-1,-1,-1) on every other node; returns the figure's
+    // rectangle. Requires: Measure ran with this surface's font.
     TLgRect Paint(CLgNode* root, TFlowCanvas& canvas);
 
     // The five shown parts of a comparison: table and ".", column, connector, value, closing words. A text
@@ -55,8 +56,8 @@ private:
     TLgRect DrawNode(CLgNode* node, int x, int y);
     TLgRect PrintNode(CLgNode* node, int x, int y);
     TLgRect DrawNot(CLgNode* node, int x, int y);
-    // Measures (and with draw, draws) the composed parts; the size of the whole text.
-    void PrintNodeStr(CLgNode* node, int x, int y, bool draw, TColor fill, int& w, int& h);
+    void PrintParts(CLgNode* node, const std::vector<AnsiString>& parts, int x, int y, bool seen, bool selected,
+                    TColor fill);
     void ConnectOr(const TLgRect& upper, const TLgRect& lower);
     void ConnectAnd(const TLgRect& left, const TLgRect& right);
     void Arrow(int x, int m, int back);
