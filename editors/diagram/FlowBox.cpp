@@ -50,7 +50,13 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     SetCanvasSize();
 }
 
-TFlowBox::~TFlowBox() = default;
+TFlowBox::~TFlowBox() {
+    // The children outlive this part of the control: their events must not reach it any more.
+    FValueEdit->OnExit = nullptr;
+    FValueEdit->OnKeyPress = nullptr;
+    FPaintBox->OnPaint = nullptr;
+    FPaintBox->OnEndDrag = nullptr;
+}
 
 void TFlowBox::Assign(TObject* source) {
     auto* box = dynamic_cast<TScrollBox*>(source);
