@@ -162,6 +162,15 @@ void TCanvas::Ellipse(const TRect& r) {
     painter_->restore();
 }
 
+void TCanvas::RoundRect(const TRect& r, int ew, int eh) {
+    if (!painter_) return;
+    painter_->save();
+    ApplyPen(*painter_);
+    ApplyBrush(*painter_);
+    painter_->drawRoundedRect(QRectF(r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1), ew / 2.0, eh / 2.0);
+    painter_->restore();
+}
+
 void TCanvas::LineTo(int x, int y) {
     if (painter_ && pen_.Style != psClear && (x != penPos_.X || y != penPos_.Y)) {
         painter_->save();
@@ -201,8 +210,8 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-    QFont f = font_.ToQFont();
-    QFontMetrics fm(f);
+    const QFont& f = CurrentQFont();
+    const QFontMetrics& fm = Metrics();
     QString t = ToQString(text);
     int w = fm.horizontalAdvance(t);
     if (painter_) {
@@ -228,11 +237,26 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
     painter_->restore();
 }
 
-int TCanvas::TextWidth(const AnsiString& text) const {
-    return QFontMetrics(font_.ToQFont()).horizontalAdvance(ToQString(text));
+const QFont& TCanvas::CurrentQFont() const {
+    const TFont& f = font_;
+    const TFont& k = metricsFor_;
+    if (!qfont_ || f.Height() != k.Height() || f.Style() != k.Style() || f.Pitch() != k.Pitch() ||
+        f.Orientation() != k.Orientation() || f.Charset() != k.Charset() || f.Name() != k.Name()) {
+        metricsFor_.Assign(font_);
+        qfont_ = std::make_unique<QFont>(font_.ToQFont());
+        metrics_ = std::make_unique<QFontMetrics>(*qfont_);
+    }
+    return *qfont_;
 }
 
-int TCanvas::TextHeight(const AnsiString& text) const { return QFontMetrics(font_.ToQFont()).height(); }
+const QFontMetrics& TCanvas::Metrics() const {
+    CurrentQFont();
+    return *metrics_;
+}
+
+int TCanvas::TextWidth(const AnsiString& text) const { return Metrics().horizontalAdvance(ToQString(text)); }
+
+int TCanvas::TextHeight(const AnsiString& text) const { return Metrics().height(); }
 
 void TCanvas::DrawFocusRect(const TRect& r) {
     if (!painter_ || r.Width() <= 0 || r.Height() <= 0) return;

@@ -2,6 +2,9 @@
 // (DrawText flags) and 3-D edges. A canvas without a painter still measures text, so controls can size
 // themselves outside painting.
 #pragma once
+#include <QFont>
+#include <QFontMetrics>
+#include <memory>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -78,6 +81,9 @@ public:
     // The painter that drawing goes to (not owned; null: drawing is skipped, measuring still works).
     QPainter* Painter() const { return painter_; }
     void SetPainter(QPainter* p) { painter_ = p; }
+    // The part of the surface being painted now; drawing outside it is not seen. Empty: unknown (all).
+    TRect ClipRect() const { return clipRect_; }
+    void SetClipRect(const TRect& r) { clipRect_ = r; }
     // Resolution of the device, for font heights in points (the screen's unless a printer sets another).
     int PixelsPerInch() const { return font_.PixelsPerInch(); }
     void SetPixelsPerInch(int ppi) { font_.SetPixelsPerInch(ppi); }
@@ -89,6 +95,8 @@ public:
     void Rectangle(const TRect& r);
     void Rectangle(int l, int t, int r, int b) { Rectangle(TRect{l, t, r, b}); }
     void Ellipse(const TRect& r);
+    // Fills r with the brush and outlines it with the pen, its corners rounded by an ellipse of ew x eh.
+    void RoundRect(const TRect& r, int ew, int eh);
     void MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
     // A line from the pen position to (x, y), which then becomes the pen position; the end point itself is
     // not drawn, as on the platform.
@@ -108,11 +116,20 @@ public:
 private:
     void ApplyPen(QPainter& p) const;
     void ApplyBrush(QPainter& p) const;
+    // The Qt font and its metrics for the canvas font, made again only when the font's face, size or style
+    // changed (drawing many short texts in changing colours stays cheap).
+    const QFont& CurrentQFont() const;
+    const QFontMetrics& Metrics() const;
+
+    mutable TFont metricsFor_;  // the font the cache was made for, its colour aside
+    mutable std::unique_ptr<QFont> qfont_;
+    mutable std::unique_ptr<QFontMetrics> metrics_;
 
     TFont font_;
     TBrush brush_;
     TPen pen_;
     QPainter* painter_ = nullptr;
+    TRect clipRect_;
     TPoint penPos_;
 };
 

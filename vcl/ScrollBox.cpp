@@ -45,6 +45,21 @@ int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }
 void TScrollBox::SetHorzPosition(int v) { horizontalScrollBar()->setValue(v); }
 void TScrollBox::SetVertPosition(int v) { verticalScrollBar()->setValue(v); }
 
+void TScrollBox::SetContent(QWidget* content) {
+    content->setParent(viewport());
+    content->move(-HorzPosition(), -VertPosition());
+    content->show();
+}
+
+int TScrollBox::ClientWidth() const { return viewport()->width(); }
+int TScrollBox::ClientHeight() const { return viewport()->height(); }
+
+void TScrollBox::SetTracking(bool v) {
+    tracking_ = v;
+    horizontalScrollBar()->setTracking(v);
+    verticalScrollBar()->setTracking(v);
+}
+
 void TScrollBox::UpdateRange() {
     int right = 0, bottom = 0;
     const int h = HorzPosition(), v = VertPosition();
@@ -71,4 +86,5 @@ void TScrollBox::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); 
 void TScrollBox::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     UpdateRange();
+    Resize();
 }

@@ -136,20 +136,21 @@ CLgNode* CLgNode::Reverse() {
 }
 
 CLgNode* CLgNode::FindAt(int x, int y) {
-    if (Inside(Box, x, y)) return this;
+    if (Drawn() && Inside(Box, x, y)) return this;
     CLgNode* found = Left ? Left->FindAt(x, y) : nullptr;
     return found ? found : Right ? Right->FindAt(x, y) : nullptr;
 }
 
 CLgNode* CLgNode::FindInflAt(int x, int y, int dx, int dy) {
     TLgRect grown{Box.Left - dx, Box.Top - dy, Box.Right + dx, Box.Bottom + dy};
-    if (Inside(grown, x, y)) return this;
+    if (Drawn() && Inside(grown, x, y)) return this;
     CLgNode* found = Left ? Left->FindInflAt(x, y, dx, dy) : nullptr;
     return found ? found : Right ? Right->FindInflAt(x, y, dx, dy) : nullptr;
 }
 
 void CLgNode::Overlaps(const TLgRect& rect, std::vector<CLgNode*>& list) {
-    if (rect.Right >= Box.Left && rect.Bottom >= Box.Top && Box.Right >= rect.Left && Box.Bottom >= rect.Top)
+    if (Drawn() && rect.Right >= Box.Left && rect.Bottom >= Box.Top && Box.Right >= rect.Left &&
+        Box.Bottom >= rect.Top)
         list.push_back(this);
     if (Left) Left->Overlaps(rect, list);
     if (Right) Right->Overlaps(rect, list);

@@ -17,6 +17,12 @@ struct TLgRect {
     int Bottom = -1;
 };
 
+// A point in the diagram's canvas pixels.
+struct TLgPoint {
+    int X = 0;
+    int Y = 0;
+};
+
 class CLgNode {
 public:
     enum TKind { Plain = 0, Or = 1, And = 2, Not = 3, Comparison = 4 };
@@ -33,6 +39,7 @@ public:
     CLgNode* Left = nullptr;   // owned
     CLgNode* Right = nullptr;  // owned
     TLgRect Box;          // written by the diagram only
+    TLgPoint PartPos[6];  // top-left corners of the drawn parts of a comparison's text; written by the diagram
     int Opt = 0;
     AnsiString TableName;  // the table of a comparison written in the table form ".table.rest"
 
@@ -55,7 +62,11 @@ public:
     // that gave way is destroyed, without its operand.
     CLgNode* Reverse();
 
-    // Pre-order hit tests (the node, its left subtree, its right subtree); the first node found wins.
+    // True for a comparison the diagram has drawn (its box set); only those take part in hit tests.
+    bool Drawn() const { return Kind == Comparison && Box.Left >= 0 && Box.Right > Box.Left; }
+
+    // Pre-order hit tests (the node, its left subtree, its right subtree) over drawn comparisons; the first
+    // node found wins.
     // The first node whose box holds the point (left and top inclusive, right and bottom exclusive).
     CLgNode* FindAt(int x, int y);
     // The same against each box grown by dx on the left and right and by dy at the top and bottom.

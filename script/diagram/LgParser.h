@@ -52,7 +52,8 @@ public:
     int DeleteTableNode(const AnsiString& table);
     int DeleteColNode(const AnsiString& column);
 
-    // Adds the comparison text, joined by AND (join 2) or OR (any other join), to the selected nodes.
+    // Adds the comparison text, joined by AND (join 2) or OR (any other join), to the selected nodes; a text
+    // holding AND, OR or NOT is added as one group (its own subtree).
     // Without a tree the text becomes the tree. With fewer than two selected nodes found in the tree, a new
     // join node takes the place of the deepest node common to the selection and holds it and the text.
     // With two or more, the span from the first to the last selected node is grouped with the text and the

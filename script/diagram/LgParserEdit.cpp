@@ -96,8 +96,19 @@ AnsiString CLgParser::RebuiltText(const CLgNode* n, const CLgNode* first, const 
 }
 
 bool CLgParser::AddNode(const std::vector<CLgNode*>& selected, int join, const AnsiString& text) {
+    // A text that is a condition of its own (AND, OR or NOT in it) joins as one group, never as a
+    // comparison whose text would run into its neighbours when written back.
+    CLgParser added;
+    const bool parsed = added.Exec(text) && added.root_;
+    const bool group = parsed && added.root_->Kind != CLgNode::Comparison;
+    auto addedNode = [&]() {
+        if (!group) return new CLgNode(CLgNode::Comparison, text);
+        CLgNode* n = added.root_;
+        added.root_ = nullptr;
+        return n;
+    };
     if (!root_) {
-        root_ = new CLgNode(CLgNode::Comparison, text);
+        root_ = addedNode();
         return true;
     }
     if (selected.empty()) return false;
@@ -113,7 +124,7 @@ bool CLgParser::AddNode(const std::vector<CLgNode*>& selected, int join, const A
         else root_ = node;
         node->Parent = parent;
         node->AddNode(anchor);
-        node->AddNode(new CLgNode(CLgNode::Comparison, text));
+        node->AddNode(addedNode());
         return true;
     }
 
@@ -121,10 +132,10 @@ bool CLgParser::AddNode(const std::vector<CLgNode*>& selected, int join, const A
     first = Raise(first, anchor);
     last = Raise(last, anchor);
     CLgParser rebuilt;
-    if (!rebuilt.Exec(RebuiltText(root_, first, last, join, text)) || !rebuilt.root_) return false;
-    CLgParser added;  // the comparisons the text itself brings
-    std::vector<CLgNode*> addedComps;
-    if (added.Exec(text) && added.root_) added.root_->Comparisons(addedComps);
+    if (!rebuilt.Exec(RebuiltText(root_, first, last, join, group ? "(" + text + ")" : text)) || !rebuilt.root_)
+        return false;
+    std::vector<CLgNode*> addedComps;  // the comparisons the text itself brings
+    if (parsed) added.root_->Comparisons(addedComps);
     std::vector<CLgNode*> oldComps, newComps;
     root_->Comparisons(oldComps);
     rebuilt.root_->Comparisons(newComps);

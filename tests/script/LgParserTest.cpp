@@ -183,18 +183,24 @@ TEST(LgParser, HitTests) {
     CLgParser p;
     ASSERT_TRUE(p.Exec("a = 1 OR b = 2"));
     CLgNode* root = p.GetTopNode();
-    SetBox(root, 0, 0, 300, 200);
+    SetBox(root, 0, 0, 300, 200);  // an OR never takes part, whatever its box says
     SetBox(root->Left, 10, 10, 110, 40);
     SetBox(root->Right, 10, 100, 210, 130);
-    EXPECT_EQ(root->FindAt(0, 0), root);  // the enclosing node is found first
-    EXPECT_EQ(root->Left->FindAt(109, 39), root->Left);
+    EXPECT_EQ(root->FindAt(0, 0), nullptr);
+    EXPECT_EQ(root->FindAt(109, 39), root->Left);
     EXPECT_EQ(root->Left->FindAt(110, 39), nullptr);  // right and bottom lie outside
-    EXPECT_EQ(p.GetNodeAt(300, 200), root);            // touching counts for the selection test
-    EXPECT_EQ(p.GetNodeAt(301, 10), nullptr);
+    EXPECT_EQ(p.GetNodeAt(110, 40), root->Left);       // touching counts for the selection test
+    EXPECT_EQ(p.GetNodeAt(300, 200), nullptr);
 
-    SetBox(root, -1, -1, -1, -1);  // only the comparisons are drawn
+    // The undrawn box (-1,-1,-1,-1) of an OR, or of a comparison not drawn yet, meets nothing near the
+    // top-left corner either.
+    SetBox(root, -1, -1, -1, -1);
     int zone = -1;
     TLgRect rect;
+    EXPECT_EQ(p.GetDropNodeAt(0, 0, zone, rect), nullptr);
+    std::vector<CLgNode*> met;
+    root->Overlaps(TLgRect{-5, -5, 0, 0}, met);
+    EXPECT_TRUE(met.empty());
     EXPECT_EQ(p.GetDropNodeAt(4, 25, zone, rect), root->Left);  // 6 pixels left of the box
     EXPECT_EQ(zone, 4);
     EXPECT_EQ(rect.Left, 2);
@@ -308,4 +314,33 @@ TEST(LgParser, Removals) {
     EXPECT_EQ(p.GetExpression(), "s.ab = 2");
     CLgParser empty;
     EXPECT_EQ(empty.DeleteTableNode("s"), 0);
+}
+
+TEST(LgParser, AnAddedConditionOfSeveralPartsJoinsAsOneGroup) {
+    struct Case {
+        const char* tree;
+        std::vector<int> selected;  // indexes of comparisons
+        int join;
+        const char* added;
+        const char* expected;
+    } cases[] = {
+        {"", {}, CLgNode::And, "x = 1 OR y = 2", "x = 1 OR y = 2"},
+        {"a = 1", {0}, CLgNode::And, "x = 1 OR y = 2", "a = 1 AND (x = 1 OR y = 2)"},
+        {"a = 1 AND b = 2", {0, 1}, CLgNode::And, "x = 1 OR y = 2", "a = 1 AND b = 2 AND (x = 1 OR y = 2)"},
+        {"a = 1 OR b = 2", {0, 1}, CLgNode::Or, "x = 1 AND y = 2", "a = 1 OR b = 2 OR x = 1 AND y = 2"},
+        {"a = 1", {0}, CLgNode::Or, "NOT (x = 1)", "a = 1 OR NOT (x = 1)"},
+    };
+    for (const Case& c : cases) {
+        CLgParser p;
+        ASSERT_TRUE(p.Exec(c.tree));
+        std::vector<CLgNode*> comps, selected;
+        if (p.GetTopNode()) p.GetTopNode()->Comparisons(comps);
+        for (int i : c.selected) selected.push_back(comps[size_t(i)]);
+        EXPECT_TRUE(p.AddNode(selected, c.join, c.added)) << c.tree;
+        EXPECT_EQ(p.GetExpression(), c.expected) << c.tree;
+        EXPECT_TRUE(Linked(p.GetTopNode(), nullptr));
+        std::vector<CLgNode*> now;
+        p.GetTopNode()->Comparisons(now);
+        for (size_t i = 0; i < comps.size(); ++i) EXPECT_EQ(now[i], comps[i]);  // the old nodes stay valid
+    }
 }

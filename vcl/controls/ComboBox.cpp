@@ -14,6 +14,27 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TControl(this) {
 }
 
 void TComboBox::AddItem(const AnsiString& text) { addItem(ToQString(text)); }
+void TComboBox::AddObject(const AnsiString& text, void* object) {
+    addItem(ToQString(text), QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+}
+
+void* TComboBox::Objects(int i) const {
+    return i >= 0 && i < count() ? reinterpret_cast<void*>(itemData(i).value<quintptr>()) : nullptr;
+}
+
+void TComboBox::Clear() {
+    setting_ = true;
+    clear();
+    setting_ = false;
+}
+
+void TComboBox::SetItemIndex(int i) {
+    setting_ = true;
+    setCurrentIndex(i);
+    if (i < 0) setEditText(QString());
+    setting_ = false;
+}
+
 AnsiString TComboBox::Items(int i) const { return ToAnsi(itemText(i)); }
 AnsiString TComboBox::Text() const { return ToAnsi(currentText()); }
 

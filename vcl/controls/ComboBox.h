@@ -9,6 +9,13 @@ class TComboBox : public QComboBox, public TControl {
 public:
     explicit TComboBox(QWidget* parent = nullptr);
     void AddItem(const AnsiString& text);
+    // An item carrying an object the caller keeps (null: none).
+    void AddObject(const AnsiString& text, void* object);
+    void* Objects(int i) const;
+    void Clear();
+    // The item shown (-1: none, or a typed text); setting it runs no OnChange.
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int i);
     int ItemCount() const { return count(); }
     AnsiString Items(int i) const;
     AnsiString Text() const;

@@ -1,6 +1,8 @@
 // TPageControl over QTabWidget.
 #include "vcl/controls/PageControl.h"
 
+#include <QTabBar>
+
 #include "vcl/QtText.h"
 
 TTabSheet::TTabSheet(TPageControl* pages, const AnsiString& caption)
@@ -15,12 +17,19 @@ void TTabSheet::SetTabVisible(bool v) {
     pages_->Rebuild();
 }
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), TControl(this) {}
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), TControl(this) {
+    QObject::connect(tabBar(), &QTabBar::tabBarClicked, [this](int) { none_ = false; });
+}
 
-TTabSheet* TPageControl::ActivePage() const { return dynamic_cast<TTabSheet*>(currentWidget()); }
+TTabSheet* TPageControl::ActivePage() const { return none_ ? nullptr : dynamic_cast<TTabSheet*>(currentWidget()); }
 
 void TPageControl::SetActivePage(TTabSheet* sheet) {
-    if (sheet && sheet->TabVisible()) setCurrentWidget(sheet);
+    if (!sheet) {
+        none_ = true;
+    } else if (sheet->TabVisible()) {
+        none_ = false;
+        setCurrentWidget(sheet);
+    }
 }
 
 void TPageControl::Rebuild() {

@@ -27,6 +27,7 @@ public:
     explicit TPageControl(QWidget* parent = nullptr);
     int PageCount() const { return static_cast<int>(sheets_.size()); }
     TTabSheet* Pages(int i) const { return sheets_[static_cast<size_t>(i)]; }
+    // The sheet shown; null when none was made active (SetActivePage(nullptr)) and the user chose no tab since.
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* sheet);
 
@@ -35,4 +36,5 @@ private:
     // Shows the tabs of the visible sheets in their order.
     void Rebuild();
     std::vector<TTabSheet*> sheets_;
+    bool none_ = false;
 };
