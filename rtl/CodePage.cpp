@@ -1,6 +1,8 @@
 // CP932 stepping and code-page conversion through glibc iconv.
 #include "rtl/CodePage.h"
 
+#include <algorithm>
+
 #include <iconv.h>
 
 #include <bitset>
@@ -153,6 +155,10 @@ AnsiString Utf16ToCp932(const UnicodeString& s) {
 }
 
 std::string Cp932ToUtf8(const AnsiString& s) {
+    // Bytes below 0x80 are the same characters in both (file names at every file call mostly are).
+    const std::string& bytes = s.str();
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
     return Convert(2, s.data(), static_cast<size_t>(s.Length()), 1, kUtf8Replacement);
 }
 

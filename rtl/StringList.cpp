@@ -2,6 +2,7 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "rtl/Collator.h"
@@ -22,6 +23,61 @@ TStringList::Item* TStringList::NewItem(AnsiString&& s) {
     return new Item{std::move(s), nullptr};
 }
 
+namespace {
+// Where a row's own slots begin in its block: right after the list, at the slots' alignment.
+constexpr size_t kInlineAt = (sizeof(TStringList) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+}  // namespace
+
+TStringList::~TStringList() {
+    FreeItems();
+    if (items_ != InlineSlots()) ::operator delete(items_);
+    if (slab_ != InlineSlab()) ::operator delete(slab_);
+}
+
+TStringList::Item** TStringList::InlineSlots() {
+    // Lists not made by NewRow have no block of their own after them: their "inline" slots are empty.
+    return inline_ > 0 ? reinterpret_cast<Item**>(reinterpret_cast<char*>(this) + kInlineAt) : nullptr;
+}
+
+TStringList* TStringList::NewRow(int cells) {
+    if (cells <= 0) return new TStringList;
+    const size_t n = static_cast<size_t>(cells);
+    static_assert(alignof(Item) <= alignof(void*) && sizeof(Item*) % alignof(Item) == 0,
+                  "the items follow the slots in a row's block");
+    void* block = ::operator new(kInlineAt + n * sizeof(Item*) + n * sizeof(Item));
+    auto* row = ::new (block) TStringList;
+    row->inline_ = cells;
+    row->items_ = row->InlineSlots();
+    row->capacity_ = cells;
+    row->slab_ = row->InlineSlab();
+    row->slabSize_ = cells;
+    return row;
+}
+
+void TStringList::ReserveSlots(int n) {
+    if (n <= capacity_) return;
+    const int grown = std::max(n, capacity_ * 2);
+    auto** slots = static_cast<Item**>(::operator new(sizeof(Item*) * static_cast<size_t>(grown)));
+    if (count_ > 0) std::memcpy(slots, items_, sizeof(Item*) * static_cast<size_t>(count_));
+    if (items_ != InlineSlots()) ::operator delete(items_);
+    items_ = slots;
+    capacity_ = grown;
+}
+
+void TStringList::InsertSlot(int index, Item* it) {
+    if (count_ == capacity_) ReserveSlots(count_ + 1);
+    if (index < count_)
+        std::memmove(items_ + index + 1, items_ + index, sizeof(Item*) * static_cast<size_t>(count_ - index));
+    items_[index] = it;
+    ++count_;
+}
+
+void TStringList::EraseSlot(int index) {
+    --count_;
+    if (index < count_)
+        std::memmove(items_ + index, items_ + index + 1, sizeof(Item*) * static_cast<size_t>(count_ - index));
+}
+
 void TStringList::FreeItem(Item* it) {
     if (InSlab(it))
         it->~Item();
@@ -30,24 +86,24 @@ void TStringList::FreeItem(Item* it) {
 }
 
 void TStringList::FreeItems() {
-    for (Item* it : items_) FreeItem(it);
-    items_.clear();
+    for (int i = 0; i < count_; ++i) FreeItem(items_[i]);
+    count_ = 0;
     slabUsed_ = 0;  // every slot of the block is free again
 }
 
 void TStringList::Reserve(int n) {
     if (n <= Count()) return;
-    items_.reserve(static_cast<size_t>(n));
-    if (!items_.empty() || n <= slabSize_) return;
-    ::operator delete(slab_);
+    ReserveSlots(n);
+    if (count_ > 0 || n <= slabSize_) return;
+    if (slab_ != InlineSlab()) ::operator delete(slab_);
     slab_ = static_cast<Item*>(::operator new(sizeof(Item) * static_cast<size_t>(n)));
     slabSize_ = n;
     slabUsed_ = 0;
 }
 
 void TStringList::Delete(int index) {
-    FreeItem(items_[static_cast<size_t>(index)]);
-    items_.erase(items_.begin() + index);
+    FreeItem(items_[index]);
+    EraseSlot(index);
 }
 
 int TStringList::AddObject(const AnsiString& s, void* object) {
@@ -58,14 +114,14 @@ int TStringList::AddObject(const AnsiString& s, void* object) {
             if (duplicates_ == dupError) throw Exception("String list does not allow duplicates");
         }
     }
-    items_.insert(items_.begin() + index, NewItem(s, object));
+    InsertSlot(index, NewItem(s, object));
     return index;
 }
 
 int TStringList::Add(AnsiString&& s) {
     if (sorted_) return AddObject(s, nullptr);
-    items_.push_back(NewItem(std::move(s)));
-    return Count() - 1;
+    InsertSlot(count_, NewItem(std::move(s)));
+    return count_ - 1;
 }
 
 void TStringList::AddStrings(const TStringList& other) {
@@ -74,14 +130,14 @@ void TStringList::AddStrings(const TStringList& other) {
 
 void TStringList::InsertObject(int index, const AnsiString& s, void* object) {
     if (sorted_) throw Exception("Operation not allowed on sorted list");
-    items_.insert(items_.begin() + index, NewItem(s, object));
+    InsertSlot(index, NewItem(s, object));
 }
 
 void TStringList::Move(int from, int to) {
     if (from == to) return;
-    Item* it = items_[static_cast<size_t>(from)];
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, it);
+    Item* it = items_[from];
+    EraseSlot(from);
+    InsertSlot(to, it);
 }
 
 int TStringList::IndexOf(const AnsiString& s) const {
@@ -134,32 +190,33 @@ void TStringList::SetCaseSensitive(bool on) {
 void TStringList::Sort() {
     // Collation keys once per item rather than a conversion on every comparison.
     std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i)
-        keys.emplace_back(caseSensitive_ ? CollationKey(items_[i]->text) : CollationKeyNoCase(items_[i]->text), i);
+    keys.reserve(static_cast<size_t>(count_));
+    for (int i = 0; i < count_; ++i)
+        keys.emplace_back(caseSensitive_ ? CollationKey(items_[i]->text) : CollationKeyNoCase(items_[i]->text),
+                          static_cast<size_t>(i));
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Item*> sorted;
-    sorted.reserve(items_.size());
+    sorted.reserve(keys.size());
     for (const auto& k : keys) sorted.push_back(items_[k.second]);
-    items_.swap(sorted);
+    std::copy(sorted.begin(), sorted.end(), items_);
 }
 
 void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
     // Sort a permutation, comparing through the list as it stands, then apply it.
-    std::vector<int> order(items_.size());
+    std::vector<int> order(static_cast<size_t>(count_));
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
     std::vector<Item*> sorted;
-    sorted.reserve(items_.size());
-    for (int i : order) sorted.push_back(items_[static_cast<size_t>(i)]);
-    items_.swap(sorted);
+    sorted.reserve(order.size());
+    for (int i : order) sorted.push_back(items_[i]);
+    std::copy(sorted.begin(), sorted.end(), items_);
 }
 
 AnsiString TStringList::Text() const {
     std::string r;
-    for (const Item* it : items_) {
-        r += it->text.str();
+    for (int i = 0; i < count_; ++i) {
+        r += items_[i]->text.str();
         r += "\r\n";
     }
     return AnsiString(std::move(r));
@@ -294,7 +351,7 @@ void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
     FreeItems();
     Reserve(other.Count());
-    for (const Item* it : other.items_) items_.push_back(NewItem(it->text, it->object));
+    for (int i = 0; i < other.count_; ++i) InsertSlot(count_, NewItem(other.items_[i]->text, other.items_[i]->object));
     sorted_ = other.sorted_;
     caseSensitive_ = other.caseSensitive_;
     duplicates_ = other.duplicates_;

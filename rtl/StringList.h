@@ -1,6 +1,7 @@
 // TStringList: the class library's list of strings with an object per item, optional sorting by the
 // process's Japanese collator, line text (CR LF) and the class library's own comma text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,28 +12,31 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 class TStringList {
 public:
     TStringList() = default;
-    virtual ~TStringList() {
-        FreeItems();
-        ::operator delete(slab_);
-    }
+    virtual ~TStringList();
+    // A list whose first cells item slots and items live in the same allocation as the list itself: a
+    // result row of that many cells costs one allocation (texts longer than a short text excepted). It
+    // grows past them like any list; it is freed with delete, like any list.
+    static TStringList* NewRow(int cells);
+    // Lists are freed whole by the global delete, whatever their size: a row of NewRow is a larger block.
+    static void operator delete(void* p) { ::operator delete(p); }
     TStringList(const TStringList& o) { Assign(o); }
     TStringList& operator=(const TStringList& o) {
         if (this != &o) Assign(o);
         return *this;
     }
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return count_; }
     // Makes room for n items in all: the item slots and, while the list is empty, their store in one block,
     // so a row filled up to n cells costs two allocations (cells longer than a short text excepted).
     void Reserve(int n);
-    AnsiString& Strings(int i) { return items_[static_cast<size_t>(i)]->text; }
-    const AnsiString& Strings(int i) const { return items_[static_cast<size_t>(i)]->text; }
+    AnsiString& Strings(int i) { return items_[i]->text; }
+    const AnsiString& Strings(int i) const { return items_[i]->text; }
     AnsiString& operator[](int i) { return Strings(i); }
     const AnsiString& operator[](int i) const { return Strings(i); }
     // Replaces item i's text; a sorted list keeps its place only if the caller keeps the order.
-    void Put(int i, const AnsiString& s) { items_[static_cast<size_t>(i)]->text = s; }
-    void* Objects(int i) const { return items_[static_cast<size_t>(i)]->object; }
-    void SetObject(int i, void* p) { items_[static_cast<size_t>(i)]->object = p; }
+    void Put(int i, const AnsiString& s) { items_[i]->text = s; }
+    void* Objects(int i) const { return items_[i]->object; }
+    void SetObject(int i, void* p) { items_[i]->object = p; }
     // Integer tags kept in the object slot.
     intptr_t Tag(int i) const { return reinterpret_cast<intptr_t>(Objects(i)); }
     void SetTag(int i, intptr_t v) { SetObject(i, reinterpret_cast<void*>(v)); }
@@ -48,7 +52,7 @@ public:
     void Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const AnsiString& s, void* object);
     void Delete(int index);
-    void Exchange(int a, int b) { std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]); }
+    void Exchange(int a, int b) { std::swap(items_[a], items_[b]); }
     void Move(int from, int to);
     virtual void Clear() { FreeItems(); }
 
@@ -99,15 +103,26 @@ private:
     Item* NewItem(AnsiString&& s);
     void FreeItem(Item* it);
     bool InSlab(const Item* it) const { return it >= slab_ && it < slab_ + slabSize_; }
+    // The item slots: room for n in all (kept in order), one more at index, one fewer at index.
+    void ReserveSlots(int n);
+    void InsertSlot(int index, Item* it);
+    void EraseSlot(int index);
+    // The slots and items of a row of NewRow, right after the list in its block (inline_ of each).
+    Item** InlineSlots();
+    Item* InlineSlab() { return reinterpret_cast<Item*>(InlineSlots() + inline_); }
 
-    // Items live apart from the array, which holds plain pointers, so inserting into a large sorted list
-    // shifts pointers with one memmove rather than moving every string after the insertion point. Items
-    // made after Reserve share one block (slab_, slabUsed_ of slabSize_ slots taken); a slot freed inside
-    // it is not reused before the list is emptied.
-    std::vector<Item*> items_;
+    // Items live apart from the slot array, which holds plain pointers, so inserting into a large sorted
+    // list shifts pointers with one memmove rather than moving every string after the insertion point.
+    // Items made after Reserve share one block (slab_, slabUsed_ of slabSize_ slots taken); a slot freed
+    // inside it is not reused before the list is emptied. A row of NewRow starts with both the slots and
+    // the slab inside its own block.
+    Item** items_ = nullptr;
+    int count_ = 0;
+    int capacity_ = 0;
     Item* slab_ = nullptr;
     int slabSize_ = 0;
     int slabUsed_ = 0;
+    int inline_ = 0;
     bool sorted_ = false;
     bool caseSensitive_ = false;
     TDuplicates duplicates_ = dupIgnore;

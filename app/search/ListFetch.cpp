@@ -60,14 +60,16 @@ void CListFetch::TellDropped(int hitBefore) {
 
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
     int taken = 0;
-    auto row = std::make_unique<TStringList>();
+    // Each row is made with room for as many cells as the row before it had, in one block.
+    std::unique_ptr<TStringList> row(TStringList::NewRow(0));
     for (;;) {
         const int got = source->ListNextNB(row.get());
         if (got < 0) return true;
         if (got == 1) {
             if (!Recids || Recids->AddRec(row.get()) >= 0) {
+                const int cells = row->Count();
                 Keep(row.release());
-                row = std::make_unique<TStringList>();
+                row.reset(TStringList::NewRow(cells));
                 ++taken;
             } else {
                 row->Clear();

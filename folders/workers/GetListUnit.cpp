@@ -40,7 +40,8 @@ bool TGetListTh::DisplayDue() const { return static_cast<int32_t>(TickCount32() 
 void TGetListTh::Displayed() { deadline_ = TickCount32() + kShowIntervalMs; }
 
 void TGetListTh::ListRun() {
-    auto row = std::make_unique<TStringList>();
+    // Each row is made with room for as many cells as the row before it had, in one block.
+    std::unique_ptr<TStringList> row(TStringList::NewRow(0));
     LastCode = 0;
     ClearPrintErrStr();
     Displayed();
@@ -49,8 +50,9 @@ void TGetListTh::ListRun() {
             LastCode = Folder->ListNextNB(row.get());
             if (LastCode < 0) break;
             if (LastCode == 1 && (!Recids || Recids->AddRec(row.get()) >= 0)) {
+                const int cells = row->Count();
                 RingKeepRow(Rows, Count, RowLimit, row.release(), Summary);
-                row = std::make_unique<TStringList>();
+                row.reset(TStringList::NewRow(cells));
                 ++Count;
             } else if (LastCode == 1) {
                 row->Clear();  // a row listed before: dropped, its list reused

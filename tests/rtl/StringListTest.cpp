@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(StringList, CommaTextQuotingAndReading) {
     struct Case {
         std::vector<const char*> items;
@@ -66,33 +68,46 @@ TEST(StringList, TextAndValues) {
     EXPECT_EQ(l[0], "a=9");
 }
 
-// Items made after Reserve share one block with items made alone; every edit keeps each text its own, and
-// an emptied list fills its block again.
+// Items made after Reserve, or in a row's own block (NewRow), share one block with items made alone;
+// every edit keeps each text its own, an emptied list fills its block again, and a list that outgrows
+// its block goes on in blocks of its own.
 TEST(StringList, ReservedItemsBehaveLikeOthers) {
-    TStringList list;
-    list.Reserve(3);
-    list.Add("a");
-    list.Add(AnsiString(std::string(40, 'b')));
-    list.AddObject("c", &list);
-    list.Add("d");  // past the block
-    list.Insert(1, "e");
-    list.Delete(0);
-    list.Move(0, 3);
-    EXPECT_EQ(list.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
-    EXPECT_EQ(list.Objects(1), &list);
+    std::unique_ptr<TStringList> lists[] = {std::make_unique<TStringList>(),
+                                            std::unique_ptr<TStringList>(TStringList::NewRow(3))};
+    lists[0]->Reserve(3);
+    for (auto& owned : lists) {
+        TStringList& list = *owned;
+        list.Add("a");
+        list.Add(AnsiString(std::string(40, 'b')));
+        list.AddObject("c", &list);
+        list.Add("d");  // past the block
+        list.Insert(1, "e");
+        list.Delete(0);
+        list.Move(0, 3);
+        EXPECT_EQ(list.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
+        EXPECT_EQ(list.Objects(1), &list);
+        list.Exchange(0, 3);
+        list.Sort();
+        EXPECT_EQ(list.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
 
-    TStringList copy(list);
-    list.Put(0, "x");
-    EXPECT_EQ(copy.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
-    for (int round = 0; round < 3; ++round) {
-        copy.Clear();
-        copy.Reserve(2);
-        copy.Add("p");
-        copy.Add("q");
-        copy.Add("r");
-        EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r"));
+        TStringList copy(list);
+        list.Put(0, "x");
+        EXPECT_EQ(copy.CommaText(), AnsiString(std::string(40, 'b') + ",c,d,e"));
+        for (int round = 0; round < 3; ++round) {
+            copy.Clear();
+            copy.Reserve(2);
+            copy.Add("p");
+            copy.Add("q");
+            copy.Add("r");
+            EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r"));
+        }
+        copy.Reserve(10);  // a list with items keeps its block
+        copy.Add("s");
+        EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r,s"));
+
+        list.Clear();
+        list.Reserve(40);
+        for (int i = 0; i < 40; ++i) list.Add(AnsiString(std::to_string(i)));
+        EXPECT_EQ(list[39], "39");
     }
-    copy.Reserve(10);  // a list with items keeps its block
-    copy.Add("s");
-    EXPECT_EQ(copy.CommaText(), AnsiString("p,q,r,s"));
 }
