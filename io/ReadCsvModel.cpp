@@ -24,6 +24,8 @@ AnsiString CReadCsvModel::OperationStr(int operation) {
 
 // ---- Headings.
 
+AnsiString CReadCsvModel::DbNameOf(const CCapInfo* cap) { return cap ? cap->DbName : AnsiString(); }
+
 // The source position a descriptor keeps for the import dialog lives in its spare field ReservedC.
 int CReadCsvModel::StoredPosition(const CCapInfo& cap) { return cap.ReservedC; }
 void CReadCsvModel::SetStoredPosition(CCapInfo& cap, int position) { cap.ReservedC = position; }

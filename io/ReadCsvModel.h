@@ -37,6 +37,8 @@ public:
     static std::vector<CImportHeading> PlaceHeadings(CRuleFolder* folder, bool& twoLines);
     // The column mapping of headings: each carried descriptor's table.column with its position as tag.
     static void Columns(const std::vector<CImportHeading>& headings, TStringList& out);
+    // A descriptor's stored name (table.column), for windows that do not see the descriptor's class.
+    static AnsiString DbNameOf(const CCapInfo* cap);
     // The stored source position of a descriptor (-1 none) and setting it (設定を保存).
     static int StoredPosition(const CCapInfo& cap);
     static void SetStoredPosition(CCapInfo& cap, int position);
