@@ -88,6 +88,8 @@ TReadCsvDlg::~TReadCsvDlg() {
     ReadCsvDlgHeight = height();
     ReadCsvDlgFilter = filterIndex_;
     ReadCsvDlgFileName = GetFileName();
+    delete PreviewMenu;
+    delete FormulaMenu;
 }
 
 // ---- Building.
