@@ -255,9 +255,11 @@ int TPdReadingTh::ProcessFile(const AnsiString& path) {
         UndoActive = Undo.Begin(RecFileList, TableName, error);
         if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
     }
+    bool stopped = false;  // 停止 came while rows were still being read
     if (!Param->WorkSheets || Param->WorkSheets->Count() == 0) {
         PreRead();
         ExeCsv();
+        stopped = Terminated();
         PrintLog("取込終了。成功 %d 件、エラー %d 件", SuccessCount.load(), ErrorCount.load());
     } else {
         for (int s = 0; s < Param->WorkSheets->Count(); ++s) {
@@ -269,13 +271,15 @@ int TPdReadingTh::ProcessFile(const AnsiString& path) {
             }
             PreRead();
             const bool ok = ExeCsv();
+            stopped = Terminated();
             PrintLog("取込終了。成功 %d 件、エラー %d 件", SuccessCount.load(), ErrorCount.load());
             if (!ok) break;
         }
     }
-    // 停止 in the middle of a file that is then taken back leaves the file where it is, for the next run.
-    const bool stopped = Terminated() && ErrorCount == 0 && !ReadFailed;
-    FinishRun(Terminated() || ErrorCount > 0 || ReadFailed);
+    // 停止 in the middle of a file that is then taken back leaves the file where it is, for the next run; a
+    // stop that comes after the last row keeps the file's rows.
+    stopped = stopped && ErrorCount == 0 && !ReadFailed;
+    FinishRun(stopped || ErrorCount > 0 || ReadFailed);
     Param->CsvFile.reset();
     if (stopped && TakenBack) {
         TakenBack = false;

@@ -198,9 +198,11 @@ void CReadCsvModel::MakeCsvDefList(const CImportCells& defs, const std::vector<u
         for (const AnsiString& cell : row) cells.Add(cell);
         out.Add(cells.CommaText());
     }
-    AnsiString options = DefOptMark();
-    for (uint32_t f : flags) options += CFormat(",%u", f);
-    out.Add(options);
+    // Written as comma text, so that the mark's backspaces are quoted and survive reading it back.
+    TStringList options;
+    options.Add(DefOptMark());
+    for (uint32_t f : flags) options.Add(CFormat("%u", f));
+    out.Add(options.CommaText());
 }
 
 bool CReadCsvModel::HasDefinitions(const CImportCells& defs, const std::vector<uint32_t>& flags) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
@@ -21,6 +22,7 @@
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
+#include "rtl/Thread.h"
 #include "users/QvUser.h"
 #include "vcl/Application.h"
 #include "vcl/Menus.h"
@@ -822,6 +824,12 @@ void TReadCsvDlg::StartContinuous() {
         QMetaObject::invokeMethod(this, [this] { ThreadDone(); }, Qt::QueuedConnection);
     };
     StoreParamText();
+    if (!serve_) {
+        serve_ = new QTimer(this);
+        serve_->setInterval(20);
+        QObject::connect(serve_, &QTimer::timeout, [] { CheckSynchronize(); });
+    }
+    serve_->start();
     worker_->Start();
     SetOutlook();
 }
@@ -830,6 +838,7 @@ void TReadCsvDlg::ThreadDone() {
     if (!worker_) return;
     worker_->WaitFor();
     worker_.reset();
+    if (serve_) serve_->stop();
     SetOutlook();
     if (closeWanted_) {
         closeWanted_ = false;

@@ -37,6 +37,7 @@ class TStringGrid;
 class TTabSheet;
 class TUpDown;
 class QPushButton;
+class QTimer;
 class QDragEnterEvent;
 class QDropEvent;
 
@@ -174,6 +175,7 @@ private:
     AnsiString sheetFile_;     // the file the worksheet list belongs to
     int filterIndex_ = 1;
     std::unique_ptr<TPdReadingTh> worker_;
+    QTimer* serve_ = nullptr;  // serves the worker's synchronised calls while it runs
     TStringList logLines_;
     bool closeWanted_ = false;
 };

@@ -21,6 +21,7 @@
 #include "ImportTables.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/Thread.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/RichEdit.h"
@@ -158,6 +159,8 @@ TEST_F(ReadCsvDlg, DefinitionsAndMarksAreStoredAndComeBack) {
     again.SetItems(&folder);
     EXPECT_EQ(again.DefGrid->Cells(1, 1), "2:3;3:4");
     EXPECT_EQ(again.OptGrid->Cells(6, 1), "◯");
+    again.SetFileName(Sample("customers.csv"));
+    again.PreRead();
     again.FollowReference(1, 1);
     EXPECT_EQ(again.Preview->Selection().Left, 1);
     EXPECT_EQ(again.Preview->Selection().Bottom, 4);
@@ -190,9 +193,10 @@ TEST_F(ReadCsvDlg, TheWorksheetPickerInvertsAndTheCountinuousImportRunsFromTheDi
     ASSERT_TRUE(dialog.Running());
     EXPECT_FALSE(dialog.OKBtn->isEnabled());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Rows().empty() && std::chrono::steady_clock::now() < end) QTest::qWait(20);
+    const auto serve = [] { QTest::qWait(10); };
+    while (std::filesystem::exists(in + "/c.csv") && std::chrono::steady_clock::now() < end) serve();
     dialog.StopBtn->Click();
-    while (dialog.Running() && std::chrono::steady_clock::now() < end) QTest::qWait(20);
+    while (dialog.Running() && std::chrono::steady_clock::now() < end) serve();
     EXPECT_FALSE(dialog.Running());
     EXPECT_TRUE(dialog.OKBtn->isEnabled());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"C9|名前|関東|東京都|鈴木|100"}));
