@@ -786,6 +786,7 @@ void TReadCsvDlg::OKBtnClick() {
         return;
     }
     SetModalResult(mrOk);
+    if (OnStart) OnStart(this);
 }
 
 void TReadCsvDlg::StoreParamText() {

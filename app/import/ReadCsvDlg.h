@@ -7,6 +7,7 @@
 //
 // Its decisions without windows live in CReadCsvModel; the continuous worker is TPdReadingTh.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,11 @@ public:
     // Whether a continuous import runs.
     bool Running() const { return worker_ != nullptr; }
     TPdReadingTh* Worker() const { return worker_.get(); }
+
+    // Stores the parameter text with the folder when it differs (the folder marked changed).
+    void StoreParamText();
+    // Shown modelessly (OpenCsvImport): 開始 of a one-shot import runs this instead of closing with OK.
+    std::function<void(TReadCsvDlg* dialog)> OnStart;
 
     // Handlers.
     void OKBtnClick();
@@ -157,7 +163,6 @@ private:
     void ResizeDefGrids();
     void StartContinuous();
     void ThreadDone();
-    void StoreParamText();
     int Ask(const AnsiString& text, const AnsiString& caption, int style);
     void Refuse(const CReadCsvModel::Check& check);
     CImportCells DefCells() const;

@@ -180,6 +180,7 @@ void TFormMain::BindResultViews() {
     StringGridEx1->PopupMenu = PopupMenu1.get();
     BindMainGrid();
     BindRecordCommands();
+    BindImportCommands();
     // Commands not part of the window yet are shown, disabled.
     for (int i = 0; i < ActionList1->Count(); ++i)
         if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);

@@ -13,6 +13,9 @@
 
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/ReadCsvDlg.h"
+#include "app/import/ReadCsvRun.h"
+#include "rtl/CFormat.h"
+#include <QPointer>
 #include "app/import/SeleWorkSheetDlg.h"
 #include "app/import/StrGridDragFrame.h"
 #include "io/PdReadingTh.h"
@@ -42,6 +45,21 @@ void AnswerNextBox(AnsiString* text = nullptr, Qt::Key key = Qt::Key_Return) {
                 return;
             }
         AnswerNextBox(text, key);  // not shown yet
+    });
+}
+
+// Answers the next n message boxes with Enter, noting their texts.
+void AnswerBoxes(int n, std::vector<AnsiString>* texts) {
+    if (n <= 0) return;
+    QTimer::singleShot(10, [n, texts] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TQvMessageDlg*>(w); d && d->isVisible()) {
+                texts->push_back(ToAnsi(d->Label1->text()));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+                AnswerBoxes(n - 1, texts);
+                return;
+            }
+        AnswerBoxes(n, texts);
     });
 }
 
@@ -92,6 +110,61 @@ TEST_F(ReadCsvDlg, TheSamplePreviewsAndImportsWithAMovedHeading) {
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], "C001|株式会社さくら商事|関東|東京都|佐藤 一郎|5000000");
+}
+
+TEST_F(ReadCsvDlg, TheMainWindowsCommandRunsTheImportBehindItsProgressWindow) {
+    QPointer<TReadCsvDlg> dialog = OpenCsvImport(&folder, nullptr, UnicodeString());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());  // the main window stays usable
+    dialog->SetFileName(Sample("customers.csv"));
+    dialog->PreRead();
+    dialog->StartLineUd->SetPosition(3);
+    std::vector<AnsiString> texts;
+    AnswerBoxes(2, &texts);
+    dialog->OKBtn->Click();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "「追加」操作を開始します。よろしいですか？");
+    EXPECT_EQ(texts[1].str().rfind("取込成功 8 件、エラー 0 件、取込時間 ", 0), 0u) << texts[1].c_str();
+    EXPECT_EQ(Rows().size(), 8u);
+    QTest::qWait(20);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_NE(folder.CsvParam.Pos("|"), 0);  // the settings were kept with the folder
+}
+
+TEST_F(ReadCsvDlg, ThePreviewBlockDragsWithTheLeftButtonOnly) {
+    TStrGridDragFrame frame;
+    frame.resize(400, 200);
+    TStringGrid* g = frame.Grid;
+    g->SetColCount(4);
+    g->SetRowCount(5);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    frame.show();
+    (void)QTest::qWaitForWindowExposed(&frame);
+    const TGridRect block{1, 1, 2, 3};  // B2:C4
+    g->SetSelection(block);
+    frame.GridMouseUp(g, mbLeft, {}, 0, 0);
+    const TRect inside = g->CellRect(2, 2);
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, QPoint(inside.Left + 3, inside.Top + 3));
+    EXPECT_FALSE(g->Dragging());
+    QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, QPoint(inside.Left + 3, inside.Top + 3));
+    g->SetSelection(block);
+    frame.GridMouseUp(g, mbLeft, {}, 0, 0);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(inside.Left + 3, inside.Top + 3));
+    EXPECT_TRUE(g->Dragging());
+    const TGridRect s = g->Selection();
+    EXPECT_TRUE(s.Left == 1 && s.Top == 1 && s.Right == 2 && s.Bottom == 3);
+    g->EndDrag(false);
+    // Heading 3 moved to the first place: only the heading row moves.
+    for (int c = 0; c < 4; ++c) {
+        g->SetCells(c, 0, CFormat("H%d", c));
+        g->SetCells(c, 1, CFormat("D%d", c));
+    }
+    g->MoveColumn(2, 0);
+    EXPECT_EQ(g->Cells(0, 0), "H2");
+    EXPECT_EQ(g->Cells(1, 0), "H0");
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(g->Cells(c, 1), CFormat("D%d", c));
 }
 
 TEST_F(ReadCsvDlg, StoredSettingsComeBackByteForByte) {
