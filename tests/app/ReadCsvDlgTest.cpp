@@ -14,6 +14,10 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/ReadCsvRun.h"
+#include "app/import/SelectFolderDlg.h"
+#include "vcl/controls/ListBox.h"
+#include "rtl/CodePage.h"
+#include "rtl/List.h"
 #include "rtl/CFormat.h"
 #include <QPointer>
 #include "app/import/SeleWorkSheetDlg.h"
@@ -165,6 +169,64 @@ TEST_F(ReadCsvDlg, ThePreviewBlockDragsWithTheLeftButtonOnly) {
     EXPECT_EQ(g->Cells(0, 0), "H2");
     EXPECT_EQ(g->Cells(1, 0), "H0");
     for (int c = 0; c < 4; ++c) EXPECT_EQ(g->Cells(c, 1), CFormat("D%d", c));
+}
+
+TEST_F(ReadCsvDlg, TheTablePickerListsTableFoldersAndADoubleClickChooses) {
+    CRuleFolder plain(nullptr);
+    TSelectFolderDlg empty;
+    empty.SetRuleFolder(&plain);
+    EXPECT_EQ(empty.FolderListBox->Count(), 0);
+    EXPECT_EQ(empty.GetRuleFolder(), nullptr);
+    EXPECT_FALSE(empty.Button3->isVisibleTo(&empty));  // no create-table action
+
+    // A tree whose table folders are the test's table.
+    struct Tree : CRuleFolder {
+        explicit Tree(CRuleFolder* t) : CRuleFolder(nullptr), table(t) {}
+        int GetTableFolderList(TList* list) override {
+            list->Add(table);
+            return list->Count();
+        }
+        CRuleFolder* table;
+    } tree(&folder);
+    TSelectFolderDlg picker;
+    picker.SetRuleFolder(&tree);
+    ASSERT_EQ(picker.FolderListBox->Count(), 1);
+    picker.SetOnMkTable([](TObject*) {});
+    EXPECT_TRUE(picker.Button3->isVisibleTo(&picker));
+    QTimer::singleShot(0, [&] { picker.FolderListBoxDblClick(picker.FolderListBox); });
+    EXPECT_EQ(picker.ShowModal(), mrOk);
+    EXPECT_EQ(picker.GetRuleFolder(), &folder);
+}
+
+TEST_F(ReadCsvDlg, AShiftJisFileAndItsUtf16TwinPreviewAlike) {
+    const std::string sjis = "得意先コード,得意先名\r\nC001,さくら商事\r\n";
+    std::string utf16 = "\xFF\xFE";
+    const std::u16string wide = Cp932ToUtf16(AnsiString(sjis));
+    for (char16_t c : wide) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    std::vector<std::string> shown[2];
+    int i = 0;
+    for (const AnsiString& file : {Write("sjis.csv", sjis), Write("utf16.csv", utf16)}) {
+        TReadCsvDlg dialog;
+        dialog.SetItems(&folder);
+        dialog.SetFileName(file);
+        dialog.PreRead();
+        for (int r = 1; r < dialog.Preview->RowCount(); ++r)
+            for (int c = 0; c < 2; ++c) shown[i].push_back(dialog.Preview->Cells(c, r).str());
+        ++i;
+        // An unreadable source says so and keeps the preview.
+        const bool quiet = SilentPrintErr.exchange(true);
+        dialog.SetFileName(Write("gone/x.csv", "").SubString(1, 9999) + "-missing");
+        dialog.PreRead();
+        SilentPrintErr = quiet;
+        EXPECT_EQ(PrintErrStr(), "ファイル " + dialog.GetFileName() + " を開けません。");
+        EXPECT_EQ(dialog.Preview->Cells(0, 2), "C001");
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    ASSERT_EQ(shown[0].size(), 4u);
+    EXPECT_EQ(shown[0][3], std::string(AnsiString("さくら商事").c_str()));
 }
 
 TEST_F(ReadCsvDlg, StoredSettingsComeBackByteForByte) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-class PdReadingTh : public importtest::Fixture {
+class PdReadingThBase : public importtest::Fixture {
 protected:
     void SetUp() override {
         importtest::Fixture::SetUp();
@@ -68,6 +68,8 @@ protected:
 
     std::string watched;
 };
+
+class PdReadingTh : public PdReadingThBase {};
 
 TEST_F(PdReadingTh, AFileDroppedTwiceIsImportedOnceEachUnderNumberedNames) {
     auto w = Watcher();
@@ -127,6 +129,35 @@ TEST(PdReadingThWait, TheLoopSleepsWithoutLimitWhenNothingIsQueuedOrWanted) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(TPdReadingTh::WaitMs(c.now, c.last, c.interval, c.wanted, c.mature), c.wait) << c.now << " " << c.last;
+}
+
+}  // namespace
+
+namespace {
+
+// A continuous import and a one-shot import into the same table at once: both store their rows, and the
+// process-wide quiet switch is left as it was (each worker keeps its own).
+class ConcurrentImports : public PdReadingThBase {};
+
+TEST_F(ConcurrentImports, AContinuousAndAOneShotImportRunTogether) {
+    SilentPrintErr = false;
+    std::string many;
+    for (int i = 100; i < 3100; ++i) many += std::to_string(i) + ",O\r\n";
+    const AnsiString oneShotFile = Write("one.csv", many);
+    for (int i = 0; i < 5; ++i) Drop("w" + std::to_string(i) + ".csv", std::to_string(i) + ",W\r\n");
+    auto watcher = Watcher();
+    auto oneShot = Worker(oneShotFile);
+    TStringList otherMemo;
+    oneShot->LogMemo = &otherMemo;
+    watcher->Start();
+    oneShot->Start();
+    oneShot->WaitFor();
+    ASSERT_TRUE(Until([&] { return MemoCount("取込終了。") >= 5; }));
+    watcher->Stop();
+    watcher->WaitFor();
+    EXPECT_FALSE(SilentPrintErr);
+    EXPECT_EQ(oneShot->SuccessCount, 3000);
+    EXPECT_EQ(Rows().size(), 3005u);
 }
 
 }  // namespace
