@@ -248,13 +248,7 @@ int TPdReadingTh::ProcessFile(const AnsiString& path) {
     ErrorCount = 0;
     ProcessedCount = 0;
     ReadFailed = false;
-    const int op = Param->Operation;
-    const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
-    if (stores && !KeepsStored()) {
-        AnsiString error;
-        UndoActive = Undo.Begin(RecFileList, TableName, error);
-        if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
-    }
+    BeginUndo();
     bool stopped = false;  // 停止 came while rows were still being read
     if (!Param->WorkSheets || Param->WorkSheets->Count() == 0) {
         PreRead();

@@ -84,13 +84,7 @@ void TReadingTh::Execute() {
     Timings.assign(1, start);
     const bool ready = OwnFiles ? true : ExeCsvInit();
     if (ready) {
-        const int op = Param->Operation;
-        const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
-        if (stores && !KeepsStored()) {
-            AnsiString error;
-            UndoActive = Undo.Begin(RecFileList, TableName, error);
-            if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
-        }
+        BeginUndo();
         if (ExtReader)
             ExeCsv();
         else
@@ -100,6 +94,15 @@ void TReadingTh::Execute() {
     }
     Timings[0] = TickCount32() - start;
     InRun = false;
+}
+
+void TReadingTh::BeginUndo() {
+    const int op = Param->Operation;
+    const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
+    if (!stores || KeepsStored()) return;
+    AnsiString error;
+    UndoActive = Undo.Begin(RecFileList, TableName, error);
+    if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
 }
 
 void TReadingTh::FinishRun(bool stoppedEarly) {

@@ -203,6 +203,8 @@ protected:
     int InsertRows(TList* rows);
     bool InsertRow(TStringList* row);
     void MappedValues(TStringList& values);
+    // Starts recording what a storing run changes, so that a stop can take it back (unless kept).
+    void BeginUndo();
     void FinishRun(bool stoppedEarly);
     void ClearTargets();
     void ShowCountSometimes();

@@ -50,6 +50,15 @@ constexpr const char* kMark = "◯";
 const char* const kKinds[] = {"自動", "カンマ", "タブ", "空白", "sendmail ログ", "apache アクセス・ログ"};
 const char* const kOptionLabels[] = {" 範囲検査 ", "空白検査", "日付変換", "空白同上"};
 
+// A number box from least to greatest showing position, at x, y.
+TUpDown* MakeUpDown(QWidget* parent, int least, int greatest, int position, int x, int y, int width) {
+    auto* u = new TUpDown(parent);
+    u->SetRange(least, greatest);
+    u->SetPosition(position);
+    u->SetBounds(x, y, width, 22);
+    return u;
+}
+
 TLabel* MakeLabel(QWidget* parent, const char* text, int x, int y) {
     auto* l = new TLabel(parent);
     l->SetCaption(text);
@@ -207,15 +216,9 @@ void TReadCsvDlg::BuildPages() {
         PreRead();
     };
     MakeLabel(p, "開始行", 8, 40);
-    StartLineUd = new TUpDown(p);
-    StartLineUd->SetRange(1, 100000000);
-    StartLineUd->SetPosition(1);
-    StartLineUd->SetBounds(100, 38, 100, 22);
+    StartLineUd = MakeUpDown(p, 1, 100000000, 1, 100, 38, 100);
     MakeLabel(p, "取込行数", 220, 40);
-    NumLinesUd = new TUpDown(p);
-    NumLinesUd->SetRange(-1, 100000000);
-    NumLinesUd->SetPosition(-1);
-    NumLinesUd->SetBounds(300, 38, 100, 22);
+    NumLinesUd = MakeUpDown(p, -1, 100000000, -1, 300, 38, 100);
     MakeLabel(p, "ファイル種類", 8, 70);
     KindCombo = new TComboBox(p);
     KindCombo->setEditable(false);
@@ -297,15 +300,9 @@ void TReadCsvDlg::BuildPages() {
     FilePatMemo->SetBounds(8, 22, 400, 180);
     FilePatMemo->setPlainText("*.csv");
     MakeLabel(p, "間隔（秒）", 420, 24);
-    IntervalUd = new TUpDown(p);
-    IntervalUd->SetRange(1, 600);
-    IntervalUd->SetPosition(10);
-    IntervalUd->SetBounds(540, 22, 80, 22);
+    IntervalUd = MakeUpDown(p, 1, 600, 10, 540, 22, 80);
     MakeLabel(p, "判定時間（秒）", 420, 54);
-    JudgeUd = new TUpDown(p);
-    JudgeUd->SetRange(0, 600);
-    JudgeUd->SetPosition(5);
-    JudgeUd->SetBounds(540, 52, 80, 22);
+    JudgeUd = MakeUpDown(p, 0, 600, 5, 540, 52, 80);
     PostPlayRg = new TRadioGroup(p);
     PostPlayRg->SetCaption("ファイルの後処理");
     PostPlayRg->SetItems({"名前変更", "削除"}, 2);

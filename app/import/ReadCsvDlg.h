@@ -71,6 +71,8 @@ public:
     void PreRead();
     // Guesses a column from the preview: the heading at the start row and the cells below.
     CCapInfo* MkCapFromGrid(TStringGrid* grid, int column);
+    // The options mark "\bOptions\b" of the definition list.
+    static const char* GetDefOptMark() { return CReadCsvModel::DefOptMark(); }
     // The definition list of the grids.
     void SetCsvDefList(TStringList& list);
     // The operation (0 to 6) and mode held down.

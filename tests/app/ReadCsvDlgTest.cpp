@@ -229,6 +229,26 @@ TEST_F(ReadCsvDlg, AShiftJisFileAndItsUtf16TwinPreviewAlike) {
     EXPECT_EQ(shown[0][3], std::string(AnsiString("さくら商事").c_str()));
 }
 
+TEST_F(ReadCsvDlg, TheHeadingsAndTheFirstRowAreDrawn) {
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.SetFileName(Sample("customers.csv"));
+    dialog.PreRead();
+    ShowAndWait(&dialog);
+    TStringGrid* g = dialog.Preview;
+    const QImage shot = Picture(g->viewport());
+    if (const char* out = std::getenv("TALVENOR_SHOT")) shot.save(out);
+    // Ink in the heading cell of 得意先名 and in its first data cell: text was drawn there.
+    for (int row : {0, 1}) {
+        const TRect r = g->CellRect(1, row);
+        const TColor background = PixelAt(shot, r.Right - 2, r.Top + 2);
+        int ink = 0;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 5; x < r.Right - 5; ++x) ink += PixelAt(shot, x, y) != background;
+        EXPECT_GT(ink, 20) << "row " << row;
+    }
+}
+
 TEST_F(ReadCsvDlg, StoredSettingsComeBackByteForByte) {
     CReadCsvParam stored;
     stored.StartRow = 3;
