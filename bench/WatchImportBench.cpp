@@ -75,7 +75,9 @@ void BM_WatchedFolderImport(benchmark::State& state) {
         int moved = 0;
         const std::string dated = root + "/in";
         while (moved < files) {
-            CheckSynchronize(20);
+            // Serve the worker for a while, then count (counting lists the dated folder).
+            const auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            while (std::chrono::steady_clock::now() < slice) CheckSynchronize(5);
             moved = 0;
             for (const auto& d : std::filesystem::directory_iterator(dated))
                 if (d.is_directory() && d.path().filename() != "Error")
