@@ -90,7 +90,6 @@ void BM_WatchedFolderImport(benchmark::State& state) {
         worker.WaitFor();
         state.SetIterationTime(seconds);
         state.counters["files"] = files;
-        state.counters["imported"] = worker.SuccessCount;  // of the last file
         state.counters["scans"] = worker.ScanCount.load();
         state.counters["files_per_s"] = files / seconds;
         std::filesystem::remove_all(root);
