@@ -6,6 +6,7 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDate.h"
@@ -41,6 +42,8 @@ std::vector<CImportHeading> CReadCsvModel::PlaceHeadings(CRuleFolder* folder, bo
         CCapInfo* cap = caps->Get(i);
         if (!cap) continue;
         const AnsiString table = CCapInfo::TableName(cap->DbName);
+        // The record id is the table's own: no source field feeds it.
+        if (CCapInfo::ColumnName(cap->DbName) == oxr::kRecIdColumn) continue;
         if (table.IsEmpty() || (cap->Flags & CCapInfo::FlagExtension) || table == "__拡張項目__") continue;
         columns.push_back(cap);
         if (table != own) twoLines = true;

@@ -238,14 +238,14 @@ TEST_F(ReadCsvDlg, TheHeadingsAndTheFirstRowAreDrawn) {
     TStringGrid* g = dialog.Preview;
     const QImage shot = Picture(g->viewport());
     if (const char* out = std::getenv("TALVENOR_SHOT")) shot.save(out);
-    // Ink in the heading cell of 得意先名 and in its first data cell: text was drawn there.
-    for (int row : {0, 1}) {
-        const TRect r = g->CellRect(1, row);
+    // Ink in the heading cells and in the first record's cell (the selected one) and a data cell.
+    for (auto [col, row] : {std::pair{1, 0}, std::pair{5, 0}, std::pair{0, 1}, std::pair{1, 3}}) {
+        const TRect r = g->CellRect(col, row);
         const TColor background = PixelAt(shot, r.Right - 2, r.Top + 2);
         int ink = 0;
         for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
             for (int x = r.Left + 5; x < r.Right - 5; ++x) ink += PixelAt(shot, x, y) != background;
-        EXPECT_GT(ink, 20) << "row " << row;
+        EXPECT_GT(ink, 20) << "column " << col << " row " << row;
     }
 }
 
