@@ -321,7 +321,7 @@ TEST_F(ReadCsvDlg, DefinitionsAndMarksAreStoredAndComeBack) {
     EXPECT_EQ(again.Preview->Selection().Bottom, 4);
 }
 
-TEST_F(ReadCsvDlg, TheWorksheetPickerInvertsAndTheCountinuousImportRunsFromTheDialog) {
+TEST_F(ReadCsvDlg, TheWorksheetPickerInvertsAndTheContinuousImportRunsFromTheDialog) {
     TSeleWorkSheetDlg picker;
     for (const char* s : {"A", "B", "C"}) picker.CheckListBox1->AddItem(s);
     picker.CheckListBox1->SetChecked(0, true);
