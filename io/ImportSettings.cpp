@@ -5,10 +5,12 @@
 
 std::atomic<int> RthRecsCountMax{997};
 std::atomic<bool> ReadCsvKeepStored{false};
+std::atomic<bool> ReadCsvDetail{false};
 
 void ReadImportSettings(TIniFile& ini) {
     RthRecsCountMax = ini.ReadInteger("DB", "CsvGatherCount", RthRecsCountMax);
     ReadCsvKeepStored = ini.ReadBool("ReadCsv", "KeepStored", ReadCsvKeepStored);
+    ReadCsvDetail = ini.ReadBool("ReadCsv", "Detail", ReadCsvDetail);
 }
 
 int ImportBatchSize() {

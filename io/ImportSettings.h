@@ -14,7 +14,10 @@ extern std::atomic<int> RthRecsCountMax;
 // was stored before the stop stays, as the user chose (ReadCsv/KeepStored).
 extern std::atomic<bool> ReadCsvKeepStored;
 
-// Reads both from the settings file; missing keys keep the current values.
+// True: the import dialog offers the log kinds (ReadCsv/Detail); false by default.
+extern std::atomic<bool> ReadCsvDetail;
+
+// Reads them from the settings file; missing keys keep the current values.
 void ReadImportSettings(TIniFile& ini);
 // The batch size in force (RthRecsCountMax, at least 1).
 int ImportBatchSize();

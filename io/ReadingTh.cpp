@@ -77,19 +77,14 @@ void TReadingTh::Execute() {
         return;
     }
     if (!OwnFiles) TableName = Param->TableName;
-    QuietBefore = SilentPrintErr.exchange(true);
+    QuietBefore = SilentPrintErr.load();
+    ThreadQuietScope quietRun;  // this worker's own: another running at once keeps its state
     InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(1, start);
     const bool ready = OwnFiles ? true : ExeCsvInit();
     if (ready) {
-        const int op = Param->Operation;
-        const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
-        if (stores && !ReadCsvKeepStored) {
-            AnsiString error;
-            UndoActive = Undo.Begin(RecFileList, TableName, error);
-            if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
-        }
+        BeginUndo();
         if (ExtReader)
             ExeCsv();
         else
@@ -98,8 +93,16 @@ void TReadingTh::Execute() {
         ExeCsvFinish();
     }
     Timings[0] = TickCount32() - start;
-    SilentPrintErr = QuietBefore;
     InRun = false;
+}
+
+void TReadingTh::BeginUndo() {
+    const int op = Param->Operation;
+    const bool stores = op != CReadCsvParam::OpNone && op != CReadCsvParam::OpSummary;
+    if (!stores || KeepsStored()) return;
+    AnsiString error;
+    UndoActive = Undo.Begin(RecFileList, TableName, error);
+    if (!UndoActive) PrintLog("%s 中断した場合も、保存済みのレコードは残ります。", error.c_str());
 }
 
 void TReadingTh::FinishRun(bool stoppedEarly) {
@@ -418,7 +421,7 @@ bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
     int consumed = 0;
     bool ok;
     {
-        QuietErrorsScope quiet;
+        ThreadQuietScope quiet;
         ok = binding.GetMacroExpr(Param->Condition.c_str(), consumed, cond);
     }
     if (!ok) {
@@ -510,7 +513,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
 }
 
 bool TReadingTh::CmdFunc(CRuleMacro* binding, const AnsiString& text, AnsiString& result) {
-    QuietErrorsScope quiet;
+    ThreadQuietScope quiet;
     return binding->GetMacroExpr(&text, result);
 }
 
@@ -652,12 +655,14 @@ void AppendMemo(TStringList* memo, const AnsiString& line) {
 void TReadingTh::ShowLog() {
     if (CQvLog* log = InstalledOperationLog()) log->Print(CQvLog::CategoryLog, TableName.c_str(), kOperationWord, "%s", LogLine.c_str());
     AppendMemo(LogMemo, LogLine);
+    if (LogMemo && OnMemoChanged) OnMemoChanged();
 }
 
 void TReadingTh::ShowError() {
     if (CQvLog* log = InstalledOperationLog())
         log->Print(CQvLog::CategoryError, TableName.c_str(), kOperationWord, "%s", ErrorText.c_str());
     AppendMemo(LogMemo, ErrorText);
+    if (LogMemo && OnMemoChanged) OnMemoChanged();
     // An unattended run (batch mode, or errors quiet before it began) only logs: a box would wait forever.
     const bool quiet = InRun ? QuietBefore : SilentPrintErr.load();
     if (!CommandMode && !quiet) QvMessageBox(ErrorText, "エラー", MB_OK);
@@ -677,6 +682,7 @@ void TReadingTh::ShowRejected() {
     if (CQvLog* log = InstalledOperationLog())
         log->Print(CQvLog::CategoryError, TableName.c_str(), kOperationWord, "%s", RejectLine.c_str());
     AppendMemo(LogMemo, RejectLine);
+    if (LogMemo && OnMemoChanged) OnMemoChanged();
 }
 
 void TReadingTh::ShowCount() {

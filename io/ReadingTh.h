@@ -26,6 +26,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/CsvListSource.h"
+#include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
 #include "io/ReadCsvParam.h"
 #include "rtl/AnsiString.h"
@@ -154,6 +155,7 @@ public:
     // owned.
     CCsvFile* ExtReader = nullptr;
     TStringList* LogMemo = nullptr;  // the lines of the import dialog's status page; not owned
+    std::function<void()> OnMemoChanged;  // runs on the GUI thread after a line joined LogMemo
     CCapInfoList TgtCaps;            // clones of the target folder's descriptors; SrcIndex the source field
     TStringList TgtRow;
     CCondTreeNode* RowFilter = nullptr;  // owned
@@ -176,10 +178,15 @@ public:
     int TakenBackAdded = 0;
     int TakenBackRestored = 0;
 
+    // Whether a run that stops early keeps what it stored: -1 as the setting ReadCsv/KeepStored says
+    // (ImportSettings.h), 0 take it back, 1 keep it. The import dialog's check box sets it per worker.
+    int KeepStored = -1;
+
 protected:
     void Execute() override;
+    // Whether this run keeps what it stored when it stops early.
+    bool KeepsStored() const { return KeepStored < 0 ? ReadCsvKeepStored.load() : KeepStored != 0; }
 
-private:
     struct Batch;
     bool RunOperation(CRuleMacro& binding, Batch& batch, bool& counted);
     bool InsertBatch(Batch& batch);
@@ -196,6 +203,8 @@ private:
     int InsertRows(TList* rows);
     bool InsertRow(TStringList* row);
     void MappedValues(TStringList& values);
+    // Starts recording what a storing run changes, so that a stop can take it back (unless kept).
+    void BeginUndo();
     void FinishRun(bool stoppedEarly);
     void ClearTargets();
     void ShowCountSometimes();

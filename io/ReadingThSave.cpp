@@ -20,7 +20,8 @@
 #include "rtl/Tick.h"
 
 void TReadingTh::ExecuteSaveSum() {
-    QuietBefore = SilentPrintErr.exchange(true);
+    QuietBefore = SilentPrintErr.load();
+    ThreadQuietScope quietRun;  // this worker's own: another running at once keeps its state
     InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(1, 0);
@@ -32,14 +33,13 @@ void TReadingTh::ExecuteSaveSum() {
         cols += (cols.IsEmpty() ? "" : ",") + SumMapping[c].first->DbName;
     }
     if (mapped.empty() || !SumRecFileList) {
-        SilentPrintErr = QuietBefore;
         InRun = false;
         return;
     }
     RecFileList = SumRecFileList;
     TgtColText = cols;
     InsertInfos = std::make_unique<CTableInfoList>();
-    if (!ReadCsvKeepStored) {
+    if (!KeepsStored()) {
         AnsiString error;
         UndoActive = Undo.Begin(RecFileList, TableName, error);
     }
@@ -65,18 +65,17 @@ void TReadingTh::ExecuteSaveSum() {
     Synchronize([this] { ShowCount(); });
     InsertInfos.reset();
     Timings[0] = TickCount32() - start;
-    SilentPrintErr = QuietBefore;
     InRun = false;
 }
 
 void TReadingTh::ExecuteUpdTbl() {
-    QuietBefore = SilentPrintErr.exchange(true);
+    QuietBefore = SilentPrintErr.load();
+    ThreadQuietScope quietRun;  // this worker's own: another running at once keeps its state
     InRun = true;
     const uint32_t start = TickCount32();
     Timings.assign(3, 0);
     const auto finish = [&] {
         Timings[0] = TickCount32() - start;
-        SilentPrintErr = QuietBefore;
         InRun = false;
     };
     CCapInfoList* caps = UpdSrcNode ? UpdSrcNode->GetCapInfoList() : nullptr;

@@ -9,6 +9,9 @@
 #include "rtl/DateTime.h"
 
 std::atomic<bool> SilentPrintErr{false};
+thread_local bool ThreadQuietErrors = false;
+
+bool ErrorsQuiet() { return SilentPrintErr || ThreadQuietErrors; }
 
 namespace {
 std::mutex g_mutex;  // guards the hooks and the last error text
@@ -45,7 +48,7 @@ int QvMessageBox(const AnsiString& text, const AnsiString& caption, int buttons)
         box = g_messageBox;
     }
     if (box) return box(text, caption, buttons);
-    if (!SilentPrintErr) {
+    if (!ErrorsQuiet()) {
         AnsiString line = caption + ": " + text + "\n";
         std::fwrite(line.c_str(), 1, static_cast<size_t>(line.Length()), stderr);
     }
@@ -71,7 +74,7 @@ int PrintErr(const char* format, ...) {
         oplog = g_oplog;
     }
     if (oplog) oplog(kErrorCategory, text);
-    if (!SilentPrintErr) {
+    if (!ErrorsQuiet()) {
         if (box) {
             box(text);
         } else {

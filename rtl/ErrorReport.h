@@ -23,6 +23,24 @@ private:
     bool saved_;
 };
 
+// Errors quiet on the calling thread only. A worker sets it for its run instead of the process-wide
+// switch, so that two workers running at once keep their own state and never give each other's back.
+extern thread_local bool ThreadQuietErrors;
+// Whether PrintErr on the calling thread is quiet: the process-wide switch or the thread's own.
+bool ErrorsQuiet();
+
+// Keeps the calling thread's errors quiet while it lives and gives back the value it found.
+class ThreadQuietScope {
+public:
+    ThreadQuietScope() : saved_(ThreadQuietErrors) { ThreadQuietErrors = true; }
+    ~ThreadQuietScope() { ThreadQuietErrors = saved_; }
+    ThreadQuietScope(const ThreadQuietScope&) = delete;
+    ThreadQuietScope& operator=(const ThreadQuietScope&) = delete;
+
+private:
+    bool saved_;
+};
+
 // Shows an error text to the user (the GUI's message box titled "エラー").
 typedef void (*PrintErrBoxHook)(const AnsiString& text);
 // Writes one row to the operation log with a category word ("エラー" for PrintErr) and the text.

@@ -5,7 +5,7 @@
 # the remote client against its loopback test servers, the workers behind progress dialogs (the listing
 # and deletion workers also over real tables through folders, the drops, copies and bulk changes over real
 # tables in the confirm-and-run dialog's worker), the derived searches in the searching
-# dialog's worker over a real table, the import worker and its dialog over real tables, and error reports
+# dialog's worker over a real table, the import worker and its dialog over real tables, the continuous import beside a one-shot import, and error reports
 # written to the operation log from two threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,5 +20,5 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 "$build/tests/folders/test_folders" --gtest_filter='Workers.*:WorkersOnTables.*:DelList.*:RecordDrop.*:RecordCopy.*' \
     --gtest_brief=1
 "$build/tests/summary/test_summary" --gtest_filter='DerivedSearch.*' --gtest_brief=1
-"$build/tests/io/test_io" --gtest_filter='ReadingTh.*:ReadingSave.*' --gtest_brief=1
+"$build/tests/io/test_io" --gtest_filter='ReadingTh.*:ReadingSave.*:PdReadingTh.*:ConcurrentImports.*' --gtest_brief=1
 "$build/tests/users/test_users" --gtest_filter='QvLogTest.ErrorsReportedOnTwoThreads*' --gtest_brief=1

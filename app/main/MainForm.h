@@ -493,6 +493,9 @@ public:
     // ---- Record commands (app/records): edit, add and delete on the view source, the card window's save
     // and add, and the sheet grid's reset.
     void BindRecordCommands();
+    // The CSV import command (app/import).
+    void BindImportCommands();
+    void OpeCsvGetExecute();
     void OpeEditExecute();
     void OpeAddExecute();
     // Also the batch command "削除", which deletes every row of the result without asking.

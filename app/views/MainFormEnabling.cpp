@@ -181,6 +181,7 @@ void TFormMain::BindResultViews() {
     BindMainGrid();
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
+    BindImportCommands();
     // Commands not part of the window yet are shown, disabled.
     for (int i = 0; i < ActionList1->Count(); ++i)
         if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);

@@ -1,7 +1,9 @@
 // Whole-file calls of the engine: creating single- and multi-index files, adding indexes, removing,
 // opening and closing, choosing the current index and the simple getters.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "recfile/engine/OxBlockIo.h"
@@ -18,11 +20,14 @@ namespace {
 
 const char kBanner[kBannerLen] = "Talvenor record file engine";
 
-int g_fileNumbers = 0;
-uint32_t g_lastSalt = 0;
+// Handles are opened on several threads at once (two imports, a search beside an import).
+std::atomic<int> g_fileNumbers{0};
+std::mutex g_saltMutex;
+uint32_t g_lastSalt = 0;  // guarded by g_saltMutex
 
 // A salt for a new scrambled file: the tick count, never 0 and never the previous file's.
 uint32_t NewSalt() {
+    std::lock_guard<std::mutex> lock(g_saltMutex);
     uint32_t s = WinGetTickCount();
     if (s == 0 || s == g_lastSalt) s = g_lastSalt + 1;
     if (s == 0) s = 1;

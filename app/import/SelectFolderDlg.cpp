@@ -1,0 +1,70 @@
+// TSelectFolderDlg: the table picker of the import.
+#include "app/import/SelectFolderDlg.h"
+
+#include "folders/defs/RuleFolder.h"
+#include "rtl/List.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ImageList.h"
+#include "vcl/controls/ListBox.h"
+
+TSelectFolderDlg::TSelectFolderDlg(QWidget* owner) : TForm(owner) {
+    SetCaption("表の選択");
+    setMinimumSize(250, 200);
+    resize(300, 320);
+    FolderListBox = new TListBox(this);
+    FolderListBox->SetBounds(0, 0, 300, 280);
+    FolderListBox->SetAnchors({akLeft, akTop, akRight, akBottom});
+    FolderListBox->OnDblClick = [this](TObject* s) { FolderListBoxDblClick(s); };
+    TButton** buttons[] = {&Button1, &Button2, &Button3};
+    const char* captions[] = {"OK", "キャンセル", "表作成"};
+    const int results[] = {mrOk, mrCancel, mrNone};
+    for (int i = 0; i < 3; ++i) {
+        TButton* b = *buttons[i] = new TButton(this);
+        b->SetCaption(captions[i]);
+        b->SetBounds(8 + 90 * i, 287, 80, 25);
+        b->ModalResult = results[i];
+        b->SetAnchors({akLeft, akBottom});
+    }
+    Button1->SetDefault(true);
+    Button2->SetCancel(true);
+    Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+    Button3->setVisible(false);
+    if (owner) {
+        const QRect area = owner->window()->frameGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TSelectFolderDlg::SetRuleFolder(CRuleFolder* folder) {
+    TList tables;
+    if (!folder || folder->GetTableFolderList(&tables) <= 0 || tables.Count() == 0) return;
+    FolderListBox->ClearItems();
+    for (int i = 0; i < tables.Count(); ++i) {
+        auto* table = static_cast<CRuleFolder*>(tables.Items(i));
+        auto* item = new QListWidgetItem(ToQString(table->Name), FolderListBox);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(table)));
+        if (images_) {
+            const int index = table->GetImageIndex(false);
+            item->setIcon(images_->Icon(index < 0 ? 0 : index));
+        }
+    }
+    FolderListBox->SetItemIndex(0);
+}
+
+void TSelectFolderDlg::SetOnMkTable(std::function<void(TObject*)> action) {
+    mkTable_ = std::move(action);
+    Button3->setVisible(static_cast<bool>(mkTable_));
+}
+
+CRuleFolder* TSelectFolderDlg::GetRuleFolder() {
+    QListWidgetItem* item = FolderListBox->currentItem();
+    if (!item || !item->isSelected()) return nullptr;
+    return static_cast<CRuleFolder*>(item->data(Qt::UserRole).value<void*>());
+}
+
+void TSelectFolderDlg::FolderListBoxDblClick(TObject*) { SetModalResult(mrOk); }
+
+void TSelectFolderDlg::Button3Click(TObject*) {
+    if (mkTable_) mkTable_(this);
+}
