@@ -50,6 +50,7 @@ bool COrvex::Close() {
     }
     result_ = Guarded([&] { return Close_OX(handle_); });
     handle_ = nullptr;
+    batchDepth_ = 0;  // closing ends (writes) an open batch
     ++changes_;
     index_ = -1;  // a reopened file starts without a current index
     return result_ >= 0;
@@ -262,12 +263,19 @@ int COrvex::GetERflg() { return handle_ ? GetERflg_OX(handle_) : 0; }
 
 void COrvex::UpdBgn() {
     ++changes_;
-    if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
+    if (!handle_) return;
+    if (batchDepth_++ > 0) return;
+    Guarded([&] { return UpdBgn_OX(handle_); });
 }
 
 bool COrvex::UpdEnd() {
     ++changes_;
     if (!handle_) return false;
+    if (batchDepth_ > 1) {
+        --batchDepth_;
+        return true;
+    }
+    batchDepth_ = 0;
     result_ = Guarded([&] { return UpdEnd_OX(handle_); });
     return result_ >= 0;
 }
