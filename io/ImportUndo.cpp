@@ -63,24 +63,25 @@ void CImportUndo::End() {
     kept_.clear();
 }
 
-bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error) {
+bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, CRecSelect* through) {
     matched = 0;
     if (!active_) return true;
     // Unfiltered: what the user may not change is not changed, and keeping it does no harm.
     const TOnFetchFunc filter = files_->GetOnFetch();
     files_->SetOnFetch(TOnFetchFunc());
     // One query for the run: its table stays open, so each call is a look-up through the index.
-    if (!query_) {
+    if (!through && !query_) {
         query_ = std::make_unique<CRecSelect>(files_);
         files_->HandContext(query_.get(), false);
     }
-    bool ok = query_->Set(selectCols_, table_, cond);
+    CRecSelect* query = through ? through : query_.get();
+    bool ok = query->Set(selectCols_, table_, cond);
     if (ok) {
-        query_->SetFlagMultiFile(true);
-        query_->SetFlagNoThread(true);
+        query->SetFlagMultiFile(true);
+        query->SetFlagNoThread(true);
     }
     TStringList row;
-    while (ok && (row.Clear(), query_->Fetch(&row))) {
+    while (ok && (row.Clear(), query->Fetch(&row))) {
         int fileNo = -1;
         uint32_t id = 0;
         if (row.Count() == 0 || !COxRecord::ParseRecordId(row[0], fileNo, id) || fileNo != -1) {

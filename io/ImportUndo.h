@@ -8,8 +8,8 @@
 //
 // The record files are not locked against other users (as everywhere in the system): rows another user
 // adds to the same table while the run goes on are taken back with the run's. A process that dies during
-// a run keeps every insert, update and delete that was complete (each is one journaled change of the
-// file), and nothing is taken back.
+// a run keeps every change that was complete (a batch of added rows, a batch of updated or added rows, a
+// delete: each is one journaled change of the file), and nothing is taken back.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -38,8 +38,9 @@ public:
     // Keeps the records of the table that match cond as they are now (unfiltered: the run's own change
     // is filtered when it happens). Records added by the run and records kept before are skipped; matched
     // receives the number of records that match, those among them. False, with error set, when they
-    // cannot be read.
-    bool Keep(const AnsiString& cond, int& matched, AnsiString& error);
+    // cannot be read. through: a query of the caller over the same files to read with (its table object
+    // may hold an update batch whose changes only it sees); null: a query of its own.
+    bool Keep(const AnsiString& cond, int& matched, AnsiString& error, CRecSelect* through = nullptr);
     // Takes back every change since Begin and stops recording. The number of added records deleted goes to
     // removed, of kept records put back to restored. False, with error set, when something could not be
     // taken back (the rest still is).

@@ -19,6 +19,7 @@
 #include "query/select/RecSelect.h"
 #include "query/select/TableInfo.h"
 #include "query/util/QvuText.h"
+#include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -445,6 +446,41 @@ CRecSelect* TReadingTh::RowSelect() {
     return RowQuery.get();
 }
 
+void TReadingTh::BeginChunk(const AnsiString& cond) {
+    CRecSelect* query = RowSelect();
+    CTableInfo* info = query->GetTableInfoList()->Get(TableName);
+    if (!info || !info->Rec) {
+        if (!query->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return;
+        info = query->GetTableInfoList()->Get(TableName);
+    }
+    if (!info || !info->Rec) return;
+    ChunkTable = info->Rec;
+    // The inserts go through the same table object: a second one would wait for the batch's file lock.
+    if (Param->Operation == CReadCsvParam::OpUpdateAdd && InsertInfos && InsertInfos->Count() == 0) {
+        auto* lent = new CTableInfo(TableName);
+        lent->Rec = ChunkTable;
+        lent->OwnsRec = false;
+        ChunkTable->ListCol(&lent->ColNames);
+        InsertInfos->Add(lent);
+    }
+    ChunkTable->UpdBgn();
+    ChunkRows = ChunkStored = 0;
+}
+
+bool TReadingTh::EndChunk() {
+    COxRecord* table = ChunkTable;
+    const int stored = ChunkStored;
+    ChunkTable = nullptr;
+    ChunkRows = ChunkStored = 0;
+    ClearPrintErrStr();
+    if (!table || table->UpdEnd()) return true;
+    SuccessCount -= stored;
+    ProcessedCount -= stored;
+    ErrorText = CFormat("表 %s に更新・追加した %d 件を書き込めません。%s", TableName.c_str(), stored,
+                        PrintErrStr().c_str());
+    return false;
+}
+
 bool TReadingTh::HasRecord(const AnsiString& cond) {
     if (!RowSelect()->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return false;
     RowQuery->SetFlagMultiFile(true);
@@ -470,11 +506,13 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
         case CReadCsvParam::OpDelete: {
             AnsiString cond;
             if (!EvalCondition(binding, cond)) return false;
+            if (op != CReadCsvParam::OpDelete && !ChunkTable) BeginChunk(cond);
             // The records the change meets are kept first, so that a stop can put them back; finding none
-            // spares the update and the look for a record.
+            // spares the update and the look for a record. They are read through the chunk's table object,
+            // which alone sees what the chunk changed.
             AnsiString keepError;
             int matched = -1;
-            if (UndoActive && !Undo.Keep(cond, matched, keepError)) {
+            if (UndoActive && !Undo.Keep(cond, matched, keepError, ChunkTable ? RowQuery.get() : nullptr)) {
                 ErrorText = keepError;
                 return false;
             }
@@ -600,17 +638,23 @@ bool TReadingTh::ExeCsv() {
         bool ok = RunOperation(binding, batch, counted);
         if (counted) {
             ++ProcessedCount;
-            if (ok) ++SuccessCount;
+            if (ok) {
+                ++SuccessCount;
+                if (ChunkTable) ++ChunkStored;
+            }
         } else if (batch.rows.Count() >= ImportBatchSize() ||
                    (Param->ReadCount >= 0 && ProcessedCount + batch.rows.Count() >= Param->ReadCount)) {
             ok = InsertBatch(batch);
         }
+        if (ok && ChunkTable && ++ChunkRows >= ImportBatchSize()) ok = EndChunk();
         if (!ok) {
             fail(ErrorText);
             break;
         }
         ShowCountSometimes();
     }
+    // What the chunk stored before a stop stands (the run's taking back covers it).
+    if (ChunkTable && !EndChunk()) fail(ErrorText);
     if (op == CReadCsvParam::OpAdd && batch.rows.Count() > 0 && !InsertBatch(batch)) fail(ErrorText);
     batch.Clear();
     if (!AllRows && reader->IsReadError()) {

@@ -10,7 +10,10 @@
 // their stored form, rows failing the folder condition dropped, the command script run, and then the
 // operation: rows to add are gathered into batches of RthRecsCountMax and inserted through the user
 // object's insert (which stamps the owner columns); updates and deletes go through the table handle under
-// the fetch filter. A row whose value the column cannot hold, a field the reader had to cut, or a row the
+// the fetch filter. The rows of 更新/追加 and 更新 are written in chunks of the same size: one table object
+// (the run's row query's) looks up, updates and adds inside one update batch per chunk, so a chunk is one
+// journaled change of the file; a chunk that cannot be written is taken back whole and counts no row. A
+// row whose value the column cannot hold, a field the reader had to cut, or a row the
 // table refuses stops the run with an error naming the file, the record number, the column and the value.
 // A run that stops early takes back what it stored unless the user chose to keep it (ImportSettings.h).
 //
@@ -36,6 +39,7 @@
 
 class CCapInfo;
 class CCondTreeNode;
+class COxRecord;
 class CDbFolder;
 class CDbHandle;
 class CRecFileList;
@@ -193,6 +197,13 @@ protected:
     bool CheckRowValues(AnsiString& reason);
     // The run's row query (RowQuery), made on first use.
     CRecSelect* RowSelect();
+    // Opens the update batch of a chunk of 更新/追加 or 更新 rows on the row query's table object (opened
+    // for cond when it is not yet), which the inserts of the run borrow. Nothing when the table cannot be
+    // opened: each row is then its own change.
+    void BeginChunk(const AnsiString& cond);
+    // Ends the chunk's batch; false, with ErrorText naming the table, when it could not be written (taken
+    // back whole: its rows leave the counts).
+    bool EndChunk();
     bool HasRecord(const AnsiString& cond);
     bool EvalCondition(CRuleMacro& binding, AnsiString& cond);
     bool MapSourceRow(AnsiString& reason);
@@ -220,4 +231,7 @@ protected:
     AnsiString ErrorText;         // the last error text, for ShowError
     AnsiString CellReason;        // why the row setcsv built holds a value its column cannot hold
     CRecFileList* OwnFiles = nullptr;  // the bulk load's files (not owned)
+    COxRecord* ChunkTable = nullptr;   // while a chunk's batch is open: the row query's table object
+    int ChunkRows = 0;                 // rows of the open chunk
+    int ChunkStored = 0;               // of them, counted as stored
 };

@@ -79,7 +79,7 @@ bool CRecFileList::Insert_b(CTableInfoList* infos, TStringList* cols, TStringLis
 int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringList* tables, TList* rows) {
     const uint32_t start = TickCount32Coarse();
     if (!OpenInfos(infos, tables)) return 0;
-    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->GetOrvex()->UpdBgn();
+    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->UpdBgn();
     // The columns are mapped once, for every row.
     std::vector<TablePart> parts(static_cast<size_t>(infos->Count()));
     for (int i = 0; cols && i < cols->Count(); ++i) {
@@ -115,7 +115,7 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
     const uint32_t endStart = TickCount32Coarse();
     int count = 0;
     for (int t = 0; t < infos->Count(); ++t) {
-        if (infos->Get(t)->Rec->GetOrvex()->UpdEnd()) {
+        if (infos->Get(t)->Rec->UpdEnd()) {
             count += inserted[static_cast<size_t>(t)];
         } else if (inserted[static_cast<size_t>(t)] > 0) {
             PrintErr("表 %s に追加した %d 件を書き込めません。", infos->Get(t)->TableName.c_str(), inserted[static_cast<size_t>(t)]);

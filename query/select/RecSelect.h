@@ -7,7 +7,10 @@
 // extension table "__拡張項目__" with its own interpreter of the formula language, and answers the
 // interpreter's column names and its lookup and cell-style functions.
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "query/containers/NameLists.h"
 #include "query/select/ColmInfo.h"
@@ -143,8 +146,12 @@ public:
     bool GetReportErrors() const { return reportErrors_; }
 
 private:
-    // Column references of text (names not followed by "("), each distinct table and column once.
-    void SetColmInfoList(const AnsiString& text);
+    // Column references of text (names not followed by "("), each distinct table and column once; cached:
+    // text is a column list, whose names are lexed once (ListNames).
+    void SetColmInfoList(const AnsiString& text, bool cached = false);
+    // The names of a column or table list (names not followed by "("), lexed on its first use: a query
+    // prepared again and again (a look-up per imported row) names the same columns each time.
+    const std::vector<AnsiString>& ListNames(const AnsiString& text);
     // The tables named in the three texts: kept when already open, new ones added, others deleted; the
     // pseudo tables last.
     void SetTableInfoList(const AnsiString& columns, const AnsiString& tables, const AnsiString& condition);
@@ -189,4 +196,5 @@ private:
     std::unique_ptr<CTableInfoList> tables_;
     std::unique_ptr<CColmInfoList> columns_;
     bool reportErrors_ = true;
+    std::map<std::string, std::vector<AnsiString>> listNames_;  // ListNames' texts and their names
 };

@@ -15,6 +15,9 @@
 #include "script/SmCmdInfo.h"
 
 namespace {
+// Column and table lists whose names a query keeps lexed.
+constexpr size_t kListNamesMax = 16;
+
 // Calls visit with every name token of text that is not followed by "(" (a function name).
 template <class Visit>
 void ForEachName(const AnsiString& text, Visit visit) {
@@ -55,8 +58,17 @@ int CRecSelect::Fail(const char* format, const AnsiString& text) {
 
 void CRecSelect::PreString(AnsiString& text) { macro_->GetMacroStr(text); }
 
-void CRecSelect::SetColmInfoList(const AnsiString& text) {
-    ForEachName(text, [&](const AnsiString& reference) {
+const std::vector<AnsiString>& CRecSelect::ListNames(const AnsiString& text) {
+    auto found = listNames_.find(text.str());
+    if (found != listNames_.end()) return found->second;
+    if (listNames_.size() >= kListNamesMax) listNames_.clear();
+    std::vector<AnsiString>& names = listNames_[text.str()];
+    ForEachName(text, [&](const AnsiString& name) { names.push_back(name); });
+    return names;
+}
+
+void CRecSelect::SetColmInfoList(const AnsiString& text, bool cached) {
+    const auto add = [&](const AnsiString& reference) {
         const AnsiString table = TableName(reference), column = ColumnName(reference);
         for (int i = 0; i < columns_->Count(); ++i)
             if (columns_->Get(i)->TableName == table && columns_->Get(i)->ColmName == column) return;
@@ -64,18 +76,24 @@ void CRecSelect::SetColmInfoList(const AnsiString& text) {
         info->TableName = table;
         info->ColmName = column;
         columns_->Add(info);
-    });
+    };
+    if (!cached) {
+        ForEachName(text, add);
+        return;
+    }
+    for (const AnsiString& reference : ListNames(text)) add(reference);
 }
 
 void CRecSelect::SetTableInfoList(const AnsiString& columns, const AnsiString& tables, const AnsiString& condition) {
     for (int i = 0; i < tables_->Count(); ++i) tables_->Get(i)->Used = false;
     TStringList names;
-    ForEachName(tables, [&](const AnsiString& name) { names.Add(name); });
-    for (const AnsiString* text : {&columns, &condition})
-        ForEachName(*text, [&](const AnsiString& reference) {
-            const AnsiString table = TableName(reference);
-            if (!table.IsEmpty()) names.Add(table);
-        });
+    for (const AnsiString& name : ListNames(tables)) names.Add(name);
+    const auto addTableOf = [&](const AnsiString& reference) {
+        const AnsiString table = TableName(reference);
+        if (!table.IsEmpty()) names.Add(table);
+    };
+    for (const AnsiString& reference : ListNames(columns)) addTableOf(reference);
+    ForEachName(condition, addTableOf);
     for (int i = 0; i < names.Count(); ++i) {
         CTableInfo* info = tables_->Get(names[i]);
         if (info)
@@ -166,7 +184,7 @@ void CRecSelect::CheckCondTable(CSearchCond* cond) {
 
 int CRecSelect::SetSub(const AnsiString& columns, const AnsiString& tables, const AnsiString& condition) {
     Clear();
-    SetColmInfoList(columns);
+    SetColmInfoList(columns, true);
     columns_->ResultCount = columns_->Count();
     SetColmInfoList(condition);
     SetTableInfoList(columns, tables, condition);

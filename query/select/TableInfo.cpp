@@ -13,7 +13,7 @@ std::atomic<int> serialCounter{0};
 CTableInfo::CTableInfo(const AnsiString& name) : TableName(name), SerialNo(++serialCounter) {}
 
 CTableInfo::~CTableInfo() {
-    if (Rec) {
+    if (Rec && OwnsRec) {
         Rec->Close();
         delete Rec;
     }

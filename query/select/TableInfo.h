@@ -17,12 +17,15 @@ class CTableInfo {
 public:
     // A table information named name, with no table object; it takes the next serial number.
     explicit CTableInfo(const AnsiString& name);
-    // Closes and deletes the table object.
+    // Closes and deletes the table object it owns.
     ~CTableInfo();
     CTableInfo(const CTableInfo&) = delete;
     CTableInfo& operator=(const CTableInfo&) = delete;
 
-    COxRecord* Rec = nullptr;  // owned; null until the user of the information opens the table
+    COxRecord* Rec = nullptr;  // owned unless OwnsRec is false; null until the user opens the table
+    // False when Rec is lent by another holder of the same table (so that one table object, and its
+    // update batch, serves the holder's look-ups and these inserts); the lender outlives this information.
+    bool OwnsRec = true;
     AnsiString TableName;
     TStringList ColNames;      // the table's columns in order (pseudo tables: the names referred to)
     TStringList InsValues;     // an insert's values for the columns of this table

@@ -8,6 +8,7 @@
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
 #include "recfile/engine/OxMaint.h"
+#include "recfile/engine/Tunables.h"
 #include "recfile/values/OxrBigEndian.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool COrvex::Close() {
     }
     result_ = Guarded([&] { return Close_OX(handle_); });
     handle_ = nullptr;
+    batchDepth_ = 0;  // closing ends (writes) an open batch
+    batchOpen_ = false;
     ++changes_;
     index_ = -1;  // a reopened file starts without a current index
     return result_ >= 0;
@@ -262,12 +265,21 @@ int COrvex::GetERflg() { return handle_ ? GetERflg_OX(handle_) : 0; }
 
 void COrvex::UpdBgn() {
     ++changes_;
-    if (handle_) Guarded([&] { return UpdBgn_OX(handle_); });
+    if (!handle_) return;
+    if (batchDepth_++ > 0) return;
+    // Without a write-back cache the engine opens no batch: each change is then written as it ends.
+    batchOpen_ = Guarded([&] { return UpdBgn_OX(handle_); }) == 0 && UpdBufMax_OX > 0;
 }
 
 bool COrvex::UpdEnd() {
     ++changes_;
     if (!handle_) return false;
+    if (batchDepth_ > 1) {
+        --batchDepth_;
+        return true;
+    }
+    batchDepth_ = 0;
+    batchOpen_ = false;
     result_ = Guarded([&] { return UpdEnd_OX(handle_); });
     return result_ >= 0;
 }

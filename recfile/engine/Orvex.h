@@ -103,9 +103,13 @@ public:
     int RunEql(int idx, const void* key, const unsigned char*& rec, int& len);
 
     // Update batch: the engine holds the file lock and defers block writes until UpdEnd, which answers
-    // whether they reached the file (a batch that failed is taken back whole).
+    // whether they reached the file (a batch that failed is taken back whole). Batches nest: a batch begun
+    // inside another joins it, and only the outermost UpdEnd writes (the inner ones answer true), so a
+    // caller can make many self-contained changes one write to the file.
     void UpdBgn();
     bool UpdEnd();
+    // True while a batch begun through this object holds the file lock and defers the writes.
+    bool InBatch() const { return batchDepth_ > 0 && batchOpen_; }
     // Record locks are not supported by the engine; both report success.
     bool LockRec(const void* key, int wait) { return true; }
     bool ULockRec(const void* key) { return true; }
@@ -166,6 +170,8 @@ private:
     bool locked_ = false;
     int index_ = -1;
     uint64_t changes_ = 0;  // changes, batches, locks, opens and closes through this object
+    int batchDepth_ = 0;    // UpdBgn calls not yet ended; the engine's batch belongs to the outermost
+    bool batchOpen_ = false;  // the outermost UpdBgn opened an engine batch
     std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first
     std::vector<unsigned char> runBuf_;             // a data block's records as the engine hands them over
 };

@@ -118,6 +118,7 @@ void COxRecord::CompareCols(const COxrColInfoList* mainColumns) {
 }
 
 void COxRecord::UpdBgn() {
+    ++batchDepth_;
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i)) SubTable(i)->UpdBgn();
@@ -126,6 +127,8 @@ void COxRecord::UpdBgn() {
 
 bool COxRecord::UpdEnd() {
     bool ok = true;
+    // The counters go into the batch before it is written, so the file never holds ids above its counter.
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && !WriteHeldCounters()) ok = false;
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i) && !SubTable(i)->UpdEnd()) ok = false;

@@ -17,6 +17,7 @@
 #include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrBuffer.h"
 #include "recfile/table/OxrColInfoList.h"
+#include "recfile/table/OxrTableInfo.h"
 #include "recfile/table/OxrUndoLog.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/AnsiString.h"
@@ -124,7 +125,9 @@ public:
     // Deletes every subordinate table and empties the list of subordinate names.
     void ClearFileNames();
     // Begin and end an engine update batch on every subordinate table and on the main file. UpdEnd answers
-    // whether every batch was written; a batch that could not be is taken back whole.
+    // whether every batch was written; a batch that could not be is taken back whole. Batches nest (the
+    // outermost end writes). Inside one, the counters of record and string ids are kept in memory and
+    // written once, at the outermost end, inside the batch (so the journal restores them with it).
     void UpdBgn();
     bool UpdEnd();
 
@@ -521,6 +524,12 @@ protected:
     // Issues the record id of an insert under the held file lock: the next id when given is 0, else given
     // (raising the counter when it is higher); highest tells whether the id is above every id issued.
     bool IssueRecordId(uint32_t given, uint32_t& id, bool& highest, AnsiString& error);
+    // Raises counter kind (0 record ids, 1 string ids) of the table information by one; value receives the
+    // new number. Inside this object's update batch the counter record is read once and written by
+    // WriteHeldCounters; outside, at once.
+    bool IncrementCounter(int kind, uint32_t& value);
+    // Writes the counter record kept in memory, if any, and stops keeping it; false when it could not.
+    bool WriteHeldCounters();
     // Walks the bodies of index 2 in id order inside an update batch, calling the progress callback before
     // each and visit with the values of each readable one; -1 when there is no record, the callback stops
     // or visit gives false, else the number of records walked less one.
@@ -536,6 +545,9 @@ protected:
 
     oxr::COxrBodyScramble bodyScramble_;
     COxrUndoLog undo_;
+    int batchDepth_ = 0;            // UpdBgn calls not yet ended
+    bool countersHeld_ = false;     // heldCounters_ holds the counter record, newer than the file's
+    COxrTableInfo heldCounters_;
     int changeDepth_ = 0;
     bool changeLocked_ = false;
     bool uniqueRefused_ = false;  // the last index write failed on a unique column's value held elsewhere

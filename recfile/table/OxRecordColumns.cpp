@@ -86,7 +86,7 @@ bool COxRecord::AddColumn(const AnsiString& name, int type, int width) {
         return false;
     }
     COxrTableInfo info;
-    bool counted = file_->Lock() && info.Increment_a(*file_, 2);
+    bool counted = file_->Lock() && WriteHeldCounters() && info.Increment_a(*file_, 2);
     file_->Ulock();
     if (!counted) {
         PrintErr("テーブル情報を更新できません。");

@@ -164,9 +164,7 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
             // A look-up that could not read the dictionary must not add the text a second time.
             ok = false;
         } else {
-            COxrTableInfo info;
-            ok = info.Increment_a(*file_, 1);
-            sid = info.MaxStrId;
+            ok = IncrementCounter(1, sid);
             unsigned char buf[oxr::kDictRecMax];
             int n = oxr::DictRecord(buf, colNo, t.p, t.n, sid, 1);
             ok = ok && StoreAdd(oxr::kIdxDict, buf, n, oxr::kDictKeyLen);
@@ -187,9 +185,7 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
             oxrbe::Put32(rec.data() + keyLen + 4, oxrbe::Get32(old.data() + keyLen + 4) + 1);
             ok = StoreUpdate(column.IdxNo, rec.data(), keyLen + 8, old.data(), static_cast<int>(old.size()));
         } else {
-            COxrTableInfo info;
-            ok = info.Increment_a(*file_, 1);
-            sid = info.MaxStrId;
+            ok = IncrementCounter(1, sid);
             oxrbe::Put32(rec.data() + keyLen, sid);
             oxrbe::Put32(rec.data() + keyLen + 4, 1);
             ok = ok && StoreAdd(column.IdxNo, rec.data(), keyLen + 8, keyLen);

@@ -35,18 +35,40 @@ AnsiString IndexError(const COxrColInfo& column, const COxrValue& value, bool re
 
 }  // namespace
 
+bool COxRecord::IncrementCounter(int kind, uint32_t& value) {
+    if (!file_) return false;
+    if (batchDepth_ == 0 || !file_->InBatch()) {
+        COxrTableInfo info;
+        if (!info.Increment_a(*file_, kind)) return false;
+        value = kind == 0 ? info.MaxRecId : info.MaxStrId;
+        return true;
+    }
+    if (!countersHeld_) {
+        if (!heldCounters_.Read_a(*file_)) return false;
+        countersHeld_ = true;
+    }
+    value = ++(kind == 0 ? heldCounters_.MaxRecId : heldCounters_.MaxStrId);
+    return true;
+}
+
+bool COxRecord::WriteHeldCounters() {
+    if (!countersHeld_) return true;
+    countersHeld_ = false;
+    return file_ && heldCounters_.Write_a(*file_);
+}
+
 bool COxRecord::IssueRecordId(uint32_t given, uint32_t& id, bool& highest, AnsiString& error) {
-    COxrTableInfo info;
     if (given == 0) {
-        if (!info.Increment_a(*file_, 0)) {
+        if (!IncrementCounter(0, id)) {
             error = "テーブル情報を更新できません。";
             return false;
         }
-        id = info.MaxRecId;
         highest = true;
         return true;
     }
-    if (!info.Read(*file_)) {
+    // A given id reads and writes the counter record itself: what is kept in memory goes first.
+    COxrTableInfo info;
+    if (!WriteHeldCounters() || !info.Read(*file_)) {
         error = "Cannot read table information.";
         return false;
     }

@@ -88,6 +88,9 @@ int COxRecord::Close() {
     if (!file_) return 1;
     condMod_.reset();  // the conditions refer to the column definitions freed here
     columns_.reset();
+    // Closing ends an open batch: the counters kept in memory go into it first.
+    WriteHeldCounters();
+    batchDepth_ = 0;
     file_->Close();
     file_.reset();
     return 0;

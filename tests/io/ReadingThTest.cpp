@@ -2,10 +2,13 @@
 // bad input named and nothing half-imported, aborts, and the options of the row loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ImportTestUtil.h"
 #include "io/ReadingDlg.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/CFormat.h"
+#include "rtl/FaultFileSystem.h"
 #include "users/QvUser.h"
 
 using importtest::Encode;
@@ -213,6 +216,66 @@ TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
         EXPECT_EQ(w->ErrorCount, 0) << keep << memo.CommaText().str();
         EXPECT_EQ(w->SuccessCount, 4) << keep;
         EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|壱", "C2|貳"})) << keep;
+    }
+}
+
+// 更新/追加 writes its rows in chunks, each one change of the file: a chunk that cannot be written is taken
+// back whole and counts none of its rows, the run stops naming the table, and what earlier chunks stored
+// stands (or, when the run takes back what it stored, nothing does). Every other write of the run fails in
+// turn.
+TEST_F(ReadingTh, UpdateOrAddChunkThatCannotBeWrittenCountsNone) {
+    const std::vector<std::pair<std::string, std::string>> before = {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}};
+    const std::vector<std::pair<std::string, std::string>> input = {
+        {"C1", "壱"}, {"C5", "伍"}, {"C2", "弐"}, {"C6", "陸"}, {"C3", "参"}, {"C7", "漆"}, {"C1", "い"}};
+    // The table after the first k rows of the input.
+    const auto after = [&](int k) {
+        auto rows = before;
+        for (int i = 0; i < k; ++i) {
+            auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == input[i].first; });
+            if (at != rows.end()) at->second = input[i].second;
+            else rows.push_back(input[i]);
+        }
+        std::vector<std::string> lines;
+        for (const auto& r : rows) lines.push_back(r.first + "|" + r.second);
+        return lines;
+    };
+    std::string text;
+    for (const auto& r : input) text += r.first + "," + r.second + "\r\n";
+    FaultFileSystem fs;
+    for (bool keep : {true, false}) {
+        int failures = 0;
+        for (long n = 1; n < 400; n += 2) {
+            MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
+                      {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}});
+            ReadCsvKeepStored = keep;
+            RthRecsCountMax = 3;
+            auto w = Worker(Write("chunk.csv", text), CReadCsvParam::OpUpdateAdd);
+            w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+            FileSystem::SetDefault(&fs);
+            fs.Reset();
+            fs.FailNthWrite(n);
+            Run(*w);
+            const long writes = fs.Writes();
+            fs.Reset();
+            FileSystem::SetDefault(nullptr);
+            const std::string log = memo.CommaText().str();
+            memo.Clear();
+            if (w->ErrorCount == 0) {
+                EXPECT_EQ(w->SuccessCount, 7) << n;
+                EXPECT_EQ(Rows(), after(7)) << n;
+            } else if (keep) {
+                ++failures;
+                EXPECT_EQ(w->SuccessCount % 3, 0) << n;  // whole chunks only
+                EXPECT_EQ(Rows(), after(w->SuccessCount)) << n << log;
+                EXPECT_NE(log.find("表 得意先"), std::string::npos) << n << log;
+            } else {
+                ++failures;
+                EXPECT_EQ(w->SuccessCount, 0) << n;
+                EXPECT_EQ(Rows(), after(0)) << n << log;
+            }
+            if (writes < n) break;  // every write of the run was tried
+        }
+        EXPECT_GT(failures, 0) << keep;
     }
 }
 

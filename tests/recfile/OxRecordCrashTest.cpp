@@ -145,6 +145,9 @@ protected:
             else EXPECT_EQ(rows, expected) << "crash at " << at << " while closing";
             AnsiString problem;
             EXPECT_EQ(t->VerifyColIndex(problem), 0) << "crash at " << at << ": " << problem.c_str();
+            // The record-id counter came back with the records: the next id is above every one present.
+            const uint32_t next = oxrtest::Insert(*t, {"999999", "1", "next", "1", "n"});
+            EXPECT_TRUE(next > (rows.empty() ? 0u : rows.rbegin()->first)) << "crash at " << at << ": id " << next;
             t.reset();
             EXPECT_EQ(COrvex::Check(file.c_str()), 0) << "crash at " << at;
             EXPECT_FALSE(FileExists(AnsiString(file + ".jnl"))) << "crash at " << at;
