@@ -298,6 +298,35 @@ void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {
     Grid->Invalidate();
 }
 
+bool CGridUtil::ToggleTotalRow(int ACol, int ARow) {
+    if (!Summary || !Summary->GetFlagTotal() || Exchanged) return false;
+    if (ACol < 0 || ACol >= FirstDataCol() || ARow < FirstDataRow()) return false;
+    const int index = DataIndexOf(ARow);
+    if (!Summary->HasChildren(index)) return false;
+    Summary->SetExpanded(index, !Summary->Expanded(index));
+    CStringsList* rows = Summary->GetGridData();
+    if (!rows) return true;
+    const int top = Grid->TopRow(), left = Grid->LeftCol();
+    // A closed group leaves fewer rows: the rows past the new end go before the rest is written again.
+    const int end = FirstDataRow() + std::max(1, std::min(rows->GetCount(), MaxRows));
+    if (end < Grid->RowCount()) {
+        auto topLeft = Grid->OnTopLeftChanged;
+        Grid->OnTopLeftChanged = nullptr;
+        Grid->SetRowCount(end);
+        Grid->OnTopLeftChanged = topLeft;
+    }
+    GrowRows(rows, true);
+    if (top < Grid->RowCount()) Grid->SetTopRow(top);
+    if (left < Grid->ColCount()) Grid->SetLeftCol(left);
+    Grid->Invalidate();
+    return true;
+}
+
+AnsiString CGridUtil::TotalMark(CSummaryMod* Summary, int DataIndex) {
+    if (!Summary || !Summary->HasChildren(DataIndex)) return AnsiString();
+    return Summary->Expanded(DataIndex) ? "－" : "＋";
+}
+
 void CGridUtil::ClearGrid(TStringGridEx* Grid) {
     auto topLeft = Grid->OnTopLeftChanged;
     Grid->OnTopLeftChanged = nullptr;
@@ -399,10 +428,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
         }
         if (firstCol > 0) {
             if (Summary && Summary->GetFlagTotal()) {
-                // The expand marker of a total-view row with children.
-                const char* mark = "";
-                if (Summary->HasChildren(DataIndex)) mark = Summary->Expanded(DataIndex) ? "－" : "＋";
-                Grid->SetCells(0, GridIndex, mark);
+                Grid->SetCells(0, GridIndex, TotalMark(Summary, DataIndex));
             } else {
                 AnsiString number = CommaInt(GridIndex - firstRow + 1);
                 Grid->SetCells(0, GridIndex, number);

@@ -66,6 +66,12 @@ public:
     // True when data row GridIndex (exchanged: data column) has not been written since the last fill.
     bool IsUnloaded(int GridIndex) const;
 
+    // A release on cell ACol, ARow of a total view: on a row label of a row with children, the row opens or
+    // closes and the rows from there on are written again, the view kept in place; true when it changed.
+    bool ToggleTotalRow(int ACol, int ARow);
+    // The label of summary row DataIndex in a total view: "－" open, "＋" closed, empty without children.
+    static AnsiString TotalMark(CSummaryMod* Summary, int DataIndex);
+
     // The rows of the last fill (the caption list on the grid's Tag points to them).
     CStringsList* FilledRows() const { return rows_; }
 

@@ -396,7 +396,12 @@ void TGridChartFrame::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int 
     int col = -1, row = -1;
     g->MouseToCell(X, Y, col, row);
     if (!pressed || col < 0 || row < 0) return;
-    if (ViewType == gcfTotal) return;  // expanding total rows waits for the summary's total view
+    // 3. The total view: a release on a row label opens or closes that row.
+    if (ViewType == gcfTotal) {
+        GridUtil.Summary = SumMod;
+        GridUtil.ToggleTotalRow(col, row);
+        return;
+    }
     // 2.
     const int firstRow = g->FixedRows() - g->FixedDatRows(), firstCol = g->FixedCols() - g->FixedDatCols();
     CCapInfo* cap = Exchanged ? HeadingCap(g, 0, row) : HeadingCap(g, col, 0);

@@ -469,7 +469,6 @@ public:
     void PopupMenuTotalPopup(TObject* Sender);
     // The total view: a release on a row label opens or closes that row; 列を伸張 and 列を縮約 open or
     // close every group of the viewpoint under the pointer.
-    void ToggleTotalRow(int row);
     void SCapExpandExecute();
     void SCapShutExecute();
     void ExpandTotalColumn(bool expand);

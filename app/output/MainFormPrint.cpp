@@ -10,6 +10,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
+#include "summary/SummaryMod.h"
 #include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
@@ -120,7 +121,9 @@ void TFormMain::GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARo
     }
     // 5. Caption columns.
     if (ACol < g->FixedCols()) {
-        Str = GridExchanged ? spanOwnerText() : CFormat("%i", v + 1);
+        if (GridExchanged) Str = spanOwnerText();
+        else if (CurTab != 0 && SumMod->GetFlagTotal()) Str = CGridUtil::TotalMark(SumMod.get(), v);
+        else Str = CFormat("%i", v + 1);
         return;
     }
     TStringList built;

@@ -133,8 +133,8 @@ void TFormMain::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int X, int
     if (!pending || col < 0 || row < 0) return;
     if (CurTab == 2 || CurTab < 0) {
         // A release on a row label opens or closes the row's group.
-        if (col < g->FixedCols() - g->FixedDatCols() && row >= g->FixedRows() - g->FixedDatRows())
-            ToggleTotalRow(row);
+        GridUtil->Summary = SumMod.get();
+        GridUtil->ToggleTotalRow(col, row);
         return;
     }
     const int first = GridExchanged ? g->FixedCols() - g->FixedDatCols() : g->FixedRows() - g->FixedDatRows();
@@ -149,19 +149,6 @@ void TFormMain::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int X, int
     } else if (cap) {
         SortGridData(g, CurTab, cap, Shift.Contains(ssCtrl));
     }
-}
-
-void TFormMain::ToggleTotalRow(int row) {
-    TStringGridEx* g = StringGridEx1;
-    const int index = GridUtil->DataIndexOf(row);
-    if (!SumMod->GetFlagTotal() || !SumMod->HasChildren(index)) return;
-    SumMod->SetExpanded(index, !SumMod->Expanded(index));
-    // The rows from here on show other outline rows now: they are written again, the view kept in place.
-    const int top = g->TopRow(), left = g->LeftCol();
-    GridUtil->GrowRows(SumMod->GetGridData(), true);
-    if (top < g->RowCount()) g->SetTopRow(top);
-    if (left < g->ColCount()) g->SetLeftCol(left);
-    g->Invalidate();
 }
 
 void TFormMain::ExpandTotalColumn(bool expand) {

@@ -1,7 +1,8 @@
 // The result view frame on a copy of the bundled sample: a frame bound to a folder by its name path shows
 // the folder's records and finds them again in a rebuilt run-time tree; the background update ignores a
 // second call and survives an abort; partners share rows or narrow them; the summary view; heading sorts;
-// Ctrl+C gated by the right with its log row; the text form read back; and the panels' pixel grid.
+// the total view's row labels; Ctrl+C gated by the right with its log row; the text form read back; and
+// the panels' pixel grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -289,6 +290,37 @@ TEST_F(ResultFrame, SummaryViewAndHeadingSorts) {
     EXPECT_EQ(list->GetOwnSortCaps()->Count(), 2);
     click(person, Qt::NoModifier);
     EXPECT_EQ(list->GetOwnSortCaps()->Count(), 2);  // the key already there reverses
+}
+
+TEST_F(ResultFrame, TotalViewRowLabelClosesAndOpensItsGroup) {
+    TGridChartFrame* f = NewFrame("/売上/売上15件以上の得意先");
+    f->SetBounds(0, 0, 880, 400);
+    f->SetType(gcfTotal);
+    f->Update();
+    WaitUpdate(f);
+    TStringGridEx* g = f->StringGridEx1;
+    const int first = g->FixedRows();
+    const int shown = g->RowCount();
+    ASSERT_GT(shown, first + 1);
+    auto click = [g](int row) {
+        const TRect r = g->CellRect(0, row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(g->Cells(0, first), "－");
+    // The grand total's label closes every group below it, a second click opens them again.
+    click(first);
+    EXPECT_EQ(g->RowCount(), first + 1);
+    EXPECT_EQ(g->Cells(0, first), "＋");
+    click(first);
+    EXPECT_EQ(g->RowCount(), shown);
+    EXPECT_EQ(g->Cells(0, first), "－");
+    // A row without children stays as it is.
+    const int last = g->RowCount() - 1;
+    if (g->Cells(0, last).IsEmpty()) {
+        click(last);
+        EXPECT_EQ(g->RowCount(), shown);
+    }
 }
 
 TEST_F(ResultFrame, CtrlCNeedsTheRightAndWritesItsLogRow) {

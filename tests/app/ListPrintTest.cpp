@@ -1,6 +1,7 @@
 // List printing of the main window on a copy of the sample: 売上 printed to PDF and read back (a page per
 // PageCount, each with the heading row and its footer), the scale, the print dialog's page range, the
-// refused right (the command and the print itself), a print that fails, and the printed cell text.
+// refused right (the command and the print itself), a print that fails, and the printed cell text (the
+// total view's row labels included).
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -9,13 +10,18 @@
 #include <QSpinBox>
 #include <stdexcept>
 
+#include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "summary/SummaryMod.h"
 #include "tests/QtTestSupport.h"
 #include "tests/app/OutputWindowFixture.h"
+#include "tests/app/ViewpointCaps.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Printer.h"
+#include "vcl/controls/TabControl.h"
 #include "views/CapInfoAccess.h"
 #include "views/MavoGridPr.h"
 
@@ -145,4 +151,41 @@ TEST_F(ListPrint, PrintedCellText) {
     EXPECT_EQ(text, g->Cells(g->FixedCols(), 0));
     window->GetCellString(text, line, g->ColCount(), row, false);
     EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST_F(ListPrint, PrintedRowLabelsOfTheTotalView) {
+    // Sales by person and product: the grand total, then a row per person, each with its products.
+    TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+    for (int i = 0; root && i < root->Count(); ++i)
+        if (root->Item(i)->Text() == "売上") {
+            auto caps = ViewpointCaps({"売上.担当者", "売上.商品コード"});
+            AddAggregateCap(caps.get(), "売上.金額", "金額", 4);
+            NodeRuleFolder(root->Item(i))->SumCapInfoList = std::move(caps);
+        }
+    List("売上");
+    window->TabControl1->SetTabIndex(2);
+    QApplication::processEvents();
+    TStringGridEx* g = window->StringGridEx1;
+    const int first = g->FixedRows();
+    ASSERT_GT(window->SumMod->GetGridData()->Count(), 2);
+    // The first person's row label opens its products.
+    const TRect r = g->CellRect(0, first + 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(g->RowCount(), first + window->SumMod->GetGridData()->Count());
+    // The label column prints "－" for an open row, "＋" for a closed one, nothing for a row without children.
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {{first, "－"}, {first + 1, "－"}, {first + 2, ""}};
+    for (const auto& c : cases) {
+        AnsiString text = "x";
+        bool line = false;
+        window->GetCellString(text, line, 0, c.row, false);
+        EXPECT_EQ(text, AnsiString(c.text)) << c.row;
+    }
+    AnsiString text;
+    bool line = false;
+    window->GetCellString(text, line, 0, g->RowCount() - 1, false);
+    EXPECT_EQ(text, AnsiString("＋"));  // the last person, still closed
 }
