@@ -1,5 +1,6 @@
 // Rule folder: settings looked up the parent chain, the option words, the questions that the nearest
 // table folder answers, and the walks that collect over a subtree.
+#include <mutex>
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
@@ -17,6 +18,19 @@ CRuleFolder* Nearest(CRuleFolder* f, Has has) {
 }
 
 bool HasOwnColumns(const CRuleFolder* f) { return f->CapInfoList != nullptr; }
+
+// Import and listing workers look up a folder's columns from their own threads. The look-up stamps each
+// descriptor with its cell index; the stamps are written under one lock and only where they change, so
+// after the first look-up the descriptors are only read.
+std::mutex& StampLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+template <class T, class V>
+void Stamp(T& field, V value) {
+    if (field != static_cast<T>(value)) field = static_cast<T>(value);
+}
 bool HasOwnSumColumns(const CRuleFolder* f) { return f->SumCapInfoList != nullptr; }
 bool HasOwnChartCards(const CRuleFolder* f) { return f->GraCardInfoList != nullptr; }
 
@@ -31,9 +45,10 @@ CCapInfoList* CRuleFolder::SearchCapInfoList() {
     CRuleFolder* owner = Nearest(this, HasOwnColumns);
     if (!owner) return nullptr;
     CCapInfoList* list = owner->CapInfoList.get();
-    list->ListKind = CCapInfoList::KindDisplay;
+    std::lock_guard<std::mutex> hold(StampLock());
+    Stamp(list->ListKind, CCapInfoList::KindDisplay);
     for (int i = 0; i < list->Count(); ++i)
-        if (CCapInfo* cap = list->Get(i)) cap->CellIndex = i;
+        if (CCapInfo* cap = list->Get(i)) Stamp(cap->CellIndex, i);
     return list;
 }
 
@@ -41,11 +56,12 @@ CCapInfoList* CRuleFolder::SearchSumCapInfoList() {
     CRuleFolder* owner = Nearest(this, HasOwnSumColumns);
     if (!owner) return nullptr;
     CCapInfoList* list = owner->SumCapInfoList.get();
-    list->ListKind = CCapInfoList::KindSummary;
+    std::lock_guard<std::mutex> hold(StampLock());
+    Stamp(list->ListKind, CCapInfoList::KindSummary);
     int cell = 0;
     for (int i = 0; i < list->Count(); ++i) {
         CCapInfo* cap = list->Get(i);
-        if (cap && cap->Visible) cap->CellIndex = cell++;
+        if (cap && cap->Visible) Stamp(cap->CellIndex, cell++);
     }
     return list;
 }
