@@ -570,6 +570,14 @@ protected:
     // in the dictionary's order, as the occurrence walk would give them, without reading a record but for
     // texts longer than the dictionary keeps.
     int GetEnumDictNB(TStringList& out);
+    // GetEnumNB_th over such a column: the dictionary's texts in order, each with the first record holding it
+    // that reads, without reading the records of texts already taken.
+    int GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out);
+    // True when the enumeration column is a string column of a version 110 file enumerated with no other
+    // condition (CCondMod::EnumsWholeColumn): its dictionary lists its texts.
+    bool UsesDictionary();
+    // True when an enumeration on this table (thread: for that reader) passes over text.
+    bool EnumKnown(TOxRecordTh* thread, const AnsiString& text);
     // The text of string id sid as the first record holding it has it in column colNo; false when no
     // record holding it can be read.
     bool ReadDictText(uint32_t sid, int colNo, AnsiString& text);

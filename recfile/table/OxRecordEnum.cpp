@@ -85,10 +85,19 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
     return !NoteReadFailure() && !OxrEnumAbort;
 }
 
+bool COxRecord::UsesDictionary() {
+    return oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString &&
+           condMod_->EnumsWholeColumn();
+}
+
+bool COxRecord::EnumKnown(TOxRecordTh* thread, const AnsiString& text) {
+    // A reader passes over what a reader found already as over what was accepted.
+    return thread ? thread->Base()->IsKnown(text) : IsAccepted(text);
+}
+
 int COxRecord::GetEnumNB(TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
-    if (oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString && condMod_->EnumsWholeColumn())
-        return GetEnumDictNB(out);
+    if (UsesDictionary()) return GetEnumDictNB(out);
     COxrValueList values, words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -139,6 +148,53 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
     return 0;
 }
 
+int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
+    unsigned char id[4];
+    for (int n = 0; n < kIdsPerStep; ++n) {
+        if (!condMod_->InDictEntry()) {
+            const unsigned char* rec = nullptr;
+            int len = 0;
+            if (condMod_->WalkDictNB(*file_, enumColPos_, rec, len) < 0) {
+                NoteReadFailure();
+                return -1;
+            }
+            // A text the dictionary keeps whole, once taken, is passed over without reading its records.
+            const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
+            const unsigned char* chars = rec + oxr::kDictTextPos;
+            const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
+            if (nul) {
+                AnsiString text(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
+                oxr::EnumCut(text, enumMaxLen_, true);
+                if (EnumKnown(thread, text)) {
+                    condMod_->EndDictEntry();
+                    continue;
+                }
+            }
+        }
+        // The entry's records in ascending ids: a text not taken after its delivery (the caller passed over
+        // the row) comes again with its next record, as the walk over the rows gives it.
+        const int r = condMod_->WalkOccurNB(*file_, id);
+        if (r < 0) {
+            NoteReadFailure();
+            return -1;
+        }
+        if (r == 0) continue;
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return -1;
+            continue;
+        }
+        AnsiString text = values.Get(enumColPos_)->ToDisp();
+        const bool cut = oxr::EnumCut(text, enumMaxLen_, true);
+        if (EnumKnown(thread, text)) {
+            condMod_->EndDictEntry();
+            continue;
+        }
+        out.AddObject(text, oxr::CutMark(cut));
+        return 1;
+    }
+    return 0;
+}
+
 bool COxRecord::ReadDictText(uint32_t sid, int colNo, AnsiString& text) {
     unsigned char probe[oxr::kOccurKeyLen];
     oxr::OccurKey(probe, sid, 0);
@@ -160,7 +216,7 @@ bool COxRecord::ReadDictText(uint32_t sid, int colNo, AnsiString& text) {
 
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
-    COxRecord* base = thread ? thread->Base() : this;
+    if (UsesDictionary()) return GetEnumDictNB_th(thread, values, out);
     const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
     COxrValueList words;
     for (int n = 0; n < kIdsPerStep; ++n) {
@@ -168,8 +224,7 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         if (r <= 0) return r;
         if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
-        // A reader passes over what a reader found already as over what was accepted.
-        auto known = [&](const AnsiString& t) { return thread ? base->IsKnown(t) : base->IsAccepted(t); };
+        auto known = [&](const AnsiString& t) { return EnumKnown(thread, t); };
         if (!text) {
             AnsiString disp = value.ToDisp();
             if (known(disp)) continue;
