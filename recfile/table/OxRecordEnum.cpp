@@ -32,6 +32,16 @@ bool HasText(const TStringList& list, const AnsiString& text) {
         if (list[i] == text) return true;
     return false;
 }
+// The text of a dictionary record of len bytes when the record keeps it whole (false for a text longer
+// than it keeps).
+bool DictWholeText(const unsigned char* rec, int len, AnsiString& text) {
+    const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
+    const unsigned char* chars = rec + oxr::kDictTextPos;
+    const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
+    if (!nul) return false;
+    text = AnsiString(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
+    return true;
+}
 }  // namespace
 
 void COxRecord::AddEnumCol(const AnsiString& name) { AddCond(name, oxr::OpAll, AnsiString()); }
@@ -128,12 +138,7 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
             return -1;
         }
         AnsiString text;
-        const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
-        const unsigned char* chars = rec + oxr::kDictTextPos;
-        const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
-        if (nul) {
-            text = AnsiString(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
-        } else if (!ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
+        if (!DictWholeText(rec, len, text) && !ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
             // Only the beginning is kept here: the text comes whole from a record, as the occurrence walk
             // takes it; a text whose records cannot be read is passed over as that walk passes them over.
             if (fetchFailed_) return -1;
@@ -159,11 +164,8 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
                 return -1;
             }
             // A text the dictionary keeps whole, once taken, is passed over without reading its records.
-            const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
-            const unsigned char* chars = rec + oxr::kDictTextPos;
-            const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
-            if (nul) {
-                AnsiString text(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
+            AnsiString text;
+            if (DictWholeText(rec, len, text)) {
                 oxr::EnumCut(text, enumMaxLen_, true);
                 if (EnumKnown(thread, text)) {
                     condMod_->EndDictEntry();
