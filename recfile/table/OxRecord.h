@@ -624,6 +624,8 @@ protected:
     AnsiString enumColName_;
     int enumColPos_ = -1;
     int enumMaxLen_ = 200;
+    AnsiString enumDictText_;         // the text GetEnumDictNB_th delivered last (cut) ...
+    bool enumDictDelivered_ = false;  // ... from the dictionary entry it walks
     std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
     std::set<std::string> enumOffered_;    // texts the enumeration readers found in this run (under fetchMutex_)
     std::vector<TOxRecordTh*> threads_;    // reader threads, owned

@@ -156,7 +156,12 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
 int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
+        // Every record of an entry holds the same text: once the text delivered last is taken, the rest of
+        // its records go unread.
+        if (condMod_->InDictEntry() && enumDictDelivered_ && EnumKnown(thread, enumDictText_))
+            condMod_->EndDictEntry();
         if (!condMod_->InDictEntry()) {
+            enumDictDelivered_ = false;
             const unsigned char* rec = nullptr;
             int len = 0;
             if (condMod_->WalkDictNB(*file_, enumColPos_, rec, len) < 0) {
@@ -192,6 +197,8 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
             continue;
         }
         out.AddObject(text, oxr::CutMark(cut));
+        enumDictText_ = text;
+        enumDictDelivered_ = true;
         return 1;
     }
     return 0;
