@@ -4,7 +4,8 @@
 // fetch of one file and of the four files by reader threads for a caller that reads every value, and
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
 // enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT (analyzed), the
-// non-blocking enumeration also beside DISTINCT in alternating rounds. Rows: TALVENOR_BENCH_ROWS (default
+// non-blocking enumeration and the query layer's (from the dictionary and over the rows) also beside
+// DISTINCT in alternating rounds. Rows: TALVENOR_BENCH_ROWS (default
 // 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -233,26 +234,32 @@ void BM_EnumNB(benchmark::State& state) {
     Report(state, values, "values");
 }
 
-// The same over the four files through enumeration readers, accepting every result as the query layer does.
+// The distinct names through GetEnumNB_a, accepting every result as the query layer does; their number.
+// byRows adds a condition every row meets, so that the rows are walked instead of the dictionary.
+long long EnumQuery(const std::string& names, bool multi, bool byRows = false) {
+    auto t = OpenTable(names, multi, false);
+    t->AddEnumCol("name");
+    if (byRows) t->AddCond("name", oxr::OpGrtEql, AnsiString());
+    t->AddCondEnd();
+    t->SetEnumCol("name", 0);
+    TStringList out;
+    long long values = 0;
+    COxrValueList row;
+    for (int r; (r = t->GetEnumNB_a(row, out)) >= 0;) {
+        if (r == 1) {
+            t->AcceptEnum_a(out);
+            values += out.Count();
+        }
+        out.Clear();
+    }
+    return values;
+}
+
+// The same over the four files through enumeration readers.
 void BM_EnumFourFilesReaderThreads(benchmark::State& state) {
     TheData();
     long long values = 0;
-    for (auto _ : state) {
-        auto t = OpenTable(TheData().PartNames(), true, false);
-        t->AddEnumCol("name");
-        t->AddCondEnd();
-        t->SetEnumCol("name", 0);
-        TStringList out, all;
-        COxrValueList row;
-        for (int r; (r = t->GetEnumNB_a(row, out)) >= 0;) {
-            if (r == 1) {
-                t->AcceptEnum_a(out);
-                all.AddStrings(out);
-            }
-            out.Clear();
-        }
-        values = all.Count();
-    }
+    for (auto _ : state) values = EnumQuery(TheData().PartNames(), true);
     Report(state, values, "values");
 }
 
@@ -303,16 +310,22 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
     Report(state, values, "values");
 }
 
-// The non-blocking enumeration and SQLite's DISTINCT in alternating rounds.
+// The non-blocking enumeration and SQLite's DISTINCT in alternating rounds, with the query layer's
+// enumeration of the one file from the dictionary and over the rows.
 void BM_DistinctAlternating(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(TheData().sqlite.c_str(), &db);
-    long long ours = 0, theirs = 0;
-    bench::AlternateRounds(state,
-                           {{"ox", [&] { ours = EnumNB(); }}, {"sqlite", [&] { theirs = SqliteDistinct(db); }}});
+    long long ours = 0, theirs = 0, query = 0, queryRows = 0;
+    const std::string& single = TheData().single;
+    bench::AlternateRounds(state, {{"ox", [&] { ours = EnumNB(); }},
+                                   {"sqlite", [&] { theirs = SqliteDistinct(db); }},
+                                   {"ox_query", [&] { query = EnumQuery(single, false); }},
+                                   {"ox_query_rows", [&] { queryRows = EnumQuery(single, false, true); }}});
     sqlite3_close(db);
     state.counters["values"] = static_cast<double>(ours);
     state.counters["sqlite_values"] = static_cast<double>(theirs);
+    state.counters["query_values"] = static_cast<double>(query);
+    state.counters["query_rows_values"] = static_cast<double>(queryRows);
 }
 
 }  // namespace

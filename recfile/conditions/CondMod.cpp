@@ -240,6 +240,31 @@ int CCondMod::WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int
     if (r == 0 || len < oxr::kDictKeyLen || oxrbe::Get16(rec) != static_cast<unsigned>(colNo))
         return End(COxrReadFault());
     std::memcpy(dictKey_, rec, sizeof dictKey_);
+    dictEntry_ = true;
+    occurStarted_ = false;
+    return 1;
+}
+
+int CCondMod::WalkOccurNB(COrvex& file, unsigned char* id) {
+    if (ended_) return -1;
+    if (!dictEntry_) return 0;
+    const uint32_t sid = oxrbe::Get32(dictKey_ + oxr::kDictSidPos);
+    if (!occurStarted_) oxr::OccurKey(occurKey_, sid, 0);
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    const int r = file.RunGrt(oxr::kIdxOccur, occurKey_, !occurStarted_, rec, len);
+    occurStarted_ = true;
+    if (r < 0) {
+        COxrReadFault fault;
+        fault.Note(file);
+        return End(fault);
+    }
+    if (r == 0 || len < oxr::kOccurKeyLen || oxrbe::Get32(rec) != sid) {
+        dictEntry_ = false;
+        return 0;
+    }
+    std::memcpy(occurKey_, rec, sizeof occurKey_);
+    std::memcpy(id, rec + 4, 4);
     return 1;
 }
 

@@ -86,6 +86,14 @@ public:
     // per engine call), rec pointing at it until the next call on the file. 1 with a record, -1 at the end
     // or when the file failed (GetFault).
     int WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int& len);
+    // The next record id (4 bytes into id) holding the text of the dictionary entry WalkDictNB read last, in
+    // ascending ids, as the column's stream gives them: 1 with an id, 0 when the entry has no more (or was
+    // left by EndDictEntry), -1 at the end or when the file failed (GetFault).
+    int WalkOccurNB(COrvex& file, unsigned char* id);
+    // True while the entry WalkDictNB read last may give more record ids.
+    bool InDictEntry() const { return dictEntry_; }
+    // Leaves the current dictionary entry: the next walk moves on to the next text.
+    void EndDictEntry() { dictEntry_ = false; }
 
     // True when every stream's controller accepts the record's values (by column position).
     bool BodyCheck(const COxrValueList& values) const;
@@ -123,5 +131,8 @@ private:
     int enumsWhole_ = -1;  // EnumsWholeColumn decided: 1 yes, 0 no, -1 not yet
     bool dictStarted_ = false;
     unsigned char dictKey_[oxr::kDictKeyLen] = {};  // the dictionary key WalkDictNB read last
+    bool dictEntry_ = false;     // the entry of dictKey_ may give more record ids
+    bool occurStarted_ = false;  // occurKey_ holds the occurrence WalkOccurNB read last
+    unsigned char occurKey_[oxr::kOccurKeyLen] = {};
     COxrReadFault fault_;
 };

@@ -570,6 +570,14 @@ protected:
     // in the dictionary's order, as the occurrence walk would give them, without reading a record but for
     // texts longer than the dictionary keeps.
     int GetEnumDictNB(TStringList& out);
+    // GetEnumNB_th over such a column: the dictionary's texts in order, each with the first record holding it
+    // that reads, without reading the records of texts already taken.
+    int GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out);
+    // True when the enumeration column is a string column of a version 110 file enumerated with no other
+    // condition (CCondMod::EnumsWholeColumn): its dictionary lists its texts.
+    bool UsesDictionary();
+    // True when an enumeration on this table (thread: for that reader) passes over text.
+    bool EnumKnown(TOxRecordTh* thread, const AnsiString& text);
     // The text of string id sid as the first record holding it has it in column colNo; false when no
     // record holding it can be read.
     bool ReadDictText(uint32_t sid, int colNo, AnsiString& text);
@@ -616,6 +624,8 @@ protected:
     AnsiString enumColName_;
     int enumColPos_ = -1;
     int enumMaxLen_ = 200;
+    AnsiString enumDictText_;         // the text GetEnumDictNB_th delivered last (cut) ...
+    bool enumDictDelivered_ = false;  // ... from the dictionary entry it walks
     std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
     std::set<std::string> enumOffered_;    // texts the enumeration readers found in this run (under fetchMutex_)
     std::vector<TOxRecordTh*> threads_;    // reader threads, owned

@@ -32,6 +32,16 @@ bool HasText(const TStringList& list, const AnsiString& text) {
         if (list[i] == text) return true;
     return false;
 }
+// The text of a dictionary record of len bytes when the record keeps it whole (false for a text longer
+// than it keeps).
+bool DictWholeText(const unsigned char* rec, int len, AnsiString& text) {
+    const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
+    const unsigned char* chars = rec + oxr::kDictTextPos;
+    const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
+    if (!nul) return false;
+    text = AnsiString(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
+    return true;
+}
 }  // namespace
 
 void COxRecord::AddEnumCol(const AnsiString& name) { AddCond(name, oxr::OpAll, AnsiString()); }
@@ -85,10 +95,19 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
     return !NoteReadFailure() && !OxrEnumAbort;
 }
 
+bool COxRecord::UsesDictionary() {
+    return oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString &&
+           condMod_->EnumsWholeColumn();
+}
+
+bool COxRecord::EnumKnown(TOxRecordTh* thread, const AnsiString& text) {
+    // A reader passes over what a reader found already as over what was accepted.
+    return thread ? thread->Base()->IsKnown(text) : IsAccepted(text);
+}
+
 int COxRecord::GetEnumNB(TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0 || !OxrIsTextType(columns_->Get(enumColPos_)->Type)) return -1;
-    if (oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString && condMod_->EnumsWholeColumn())
-        return GetEnumDictNB(out);
+    if (UsesDictionary()) return GetEnumDictNB(out);
     COxrValueList values, words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -119,12 +138,7 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
             return -1;
         }
         AnsiString text;
-        const int stored = len > oxr::kDictTextPos ? std::min<int>(rec[oxr::kDictStoredLenPos], len - oxr::kDictTextPos) : 0;
-        const unsigned char* chars = rec + oxr::kDictTextPos;
-        const void* nul = stored > 0 ? std::memchr(chars, 0, static_cast<size_t>(stored)) : nullptr;
-        if (nul) {
-            text = AnsiString(reinterpret_cast<const char*>(chars), static_cast<const unsigned char*>(nul) - chars);
-        } else if (!ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
+        if (!DictWholeText(rec, len, text) && !ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
             // Only the beginning is kept here: the text comes whole from a record, as the occurrence walk
             // takes it; a text whose records cannot be read is passed over as that walk passes them over.
             if (fetchFailed_) return -1;
@@ -134,6 +148,57 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
         std::lock_guard<TMutex> lock(fetchMutex_);
         if (!enumAccepted_.insert(text.str()).second) continue;
         out.AddObject(text, oxr::CutMark(cut));
+        return 1;
+    }
+    return 0;
+}
+
+int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
+    unsigned char id[4];
+    for (int n = 0; n < kIdsPerStep; ++n) {
+        // Every record of an entry holds the same text: once the text delivered last is taken, the rest of
+        // its records go unread.
+        if (condMod_->InDictEntry() && enumDictDelivered_ && EnumKnown(thread, enumDictText_))
+            condMod_->EndDictEntry();
+        if (!condMod_->InDictEntry()) {
+            enumDictDelivered_ = false;
+            const unsigned char* rec = nullptr;
+            int len = 0;
+            if (condMod_->WalkDictNB(*file_, enumColPos_, rec, len) < 0) {
+                NoteReadFailure();
+                return -1;
+            }
+            // A text the dictionary keeps whole, once taken, is passed over without reading its records.
+            AnsiString text;
+            if (DictWholeText(rec, len, text)) {
+                oxr::EnumCut(text, enumMaxLen_, true);
+                if (EnumKnown(thread, text)) {
+                    condMod_->EndDictEntry();
+                    continue;
+                }
+            }
+        }
+        // The entry's records in ascending ids: a text not taken after its delivery (the caller passed over
+        // the row) comes again with its next record, as the walk over the rows gives it.
+        const int r = condMod_->WalkOccurNB(*file_, id);
+        if (r < 0) {
+            NoteReadFailure();
+            return -1;
+        }
+        if (r == 0) continue;
+        if (!ReadFetched(id, values)) {
+            if (fetchFailed_) return -1;
+            continue;
+        }
+        AnsiString text = values.Get(enumColPos_)->ToDisp();
+        const bool cut = oxr::EnumCut(text, enumMaxLen_, true);
+        if (EnumKnown(thread, text)) {
+            condMod_->EndDictEntry();
+            continue;
+        }
+        out.AddObject(text, oxr::CutMark(cut));
+        enumDictText_ = text;
+        enumDictDelivered_ = true;
         return 1;
     }
     return 0;
@@ -160,7 +225,7 @@ bool COxRecord::ReadDictText(uint32_t sid, int colNo, AnsiString& text) {
 
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
-    COxRecord* base = thread ? thread->Base() : this;
+    if (UsesDictionary()) return GetEnumDictNB_th(thread, values, out);
     const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
     COxrValueList words;
     for (int n = 0; n < kIdsPerStep; ++n) {
@@ -168,8 +233,7 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         if (r <= 0) return r;
         if (r != 1) continue;
         const COxrValue& value = *values.Get(enumColPos_);
-        // A reader passes over what a reader found already as over what was accepted.
-        auto known = [&](const AnsiString& t) { return thread ? base->IsKnown(t) : base->IsAccepted(t); };
+        auto known = [&](const AnsiString& t) { return EnumKnown(thread, t); };
         if (!text) {
             AnsiString disp = value.ToDisp();
             if (known(disp)) continue;

@@ -3,6 +3,7 @@
 // across enumerations, the abort flag, an unknown column, a column whose index stream a more selective
 // condition (or its missing index) leaves unused, and the merge over the files of a multi-file table
 // through enumeration readers (and without threads).
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -51,17 +52,19 @@ Items EnumNB(COxRecord& t) {
     return items;
 }
 
-// GetEnumNB_a until -1, accepting every result as the query layer does; the record ids of the rows.
-Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr) {
+// GetEnumNB_a until -1, accepting results as the query layer does; the record ids of the rows. takeAt 2
+// passes over the first row of each text, as the query layer does when the row fails a later term.
+Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr, int takeAt = 1) {
     Items items;
     TStringList out;
     COxrValueList values;
+    std::map<std::string, int> delivered;
     auto start = std::chrono::steady_clock::now();
     for (int r; (r = t.GetEnumNB_a(values, out)) >= 0;) {
         if (r == 1) {
             Append(items, out);
             if (ids) ids->push_back(values.Get(0)->ToDisp().str());
-            t.AcceptEnum_a(out);
+            if (out.Count() > 0 && ++delivered[out[0].str()] >= takeAt) t.AcceptEnum_a(out);
         }
         out.Clear();
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
@@ -182,7 +185,8 @@ TEST_F(OxRecordEnum, KeywordWordsConditionsAndUnknownColumns) {
 
 // A column enumerated alone is listed from its dictionary; under a condition every row meets, from the
 // rows. Both give the same texts, order and cut marks after deletes and changes that leave texts without a
-// record (empty, double-byte and longer-than-kept texts among them).
+// record (empty, double-byte and longer-than-kept texts among them), through the table's enumeration and
+// through the query layer's (the same records too, also when it passes over a text's first row).
 TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges) {
     const std::string longA(230, 'a'), longB = std::string(230, 'a') + "b";
     const Texts strings = {"b", "", "アイウ", longA, "c", "gone", "d", longB, "b", "e"};
@@ -198,16 +202,21 @@ TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges
         EXPECT_TRUE(t->UpdEnd());
     }
     const Items expected = {{"", 0}, {"b", 0}, {"c2", 0}, {"d", 0}, {"e", 0}};
+    // takeAt 0: the table's enumeration; else the query layer's, taking each text at that delivery.
+    for (int takeAt : {0, 1, 2})
     for (int maxLen : {0, 3, 201, 210}) {
-        SCOPED_TRACE(maxLen);
+        SCOPED_TRACE(testing::Message() << "takeAt " << takeAt << ", maxLen " << maxLen);
+        std::vector<std::string> dictIds, rowIds;
         auto dict = Open(file);
         Prepare(*dict, "s", maxLen);
-        Items fromDict = EnumNB(*dict);
+        Items fromDict = takeAt ? EnumAll(*dict, &dictIds, takeAt) : EnumNB(*dict);
         auto rows = Open(file);
         Prepare(*rows, "s", maxLen, "s", oxr::OpGrtEql, "");
-        Items fromRows = EnumNB(*rows);
+        Items fromRows = takeAt ? EnumAll(*rows, &rowIds, takeAt) : EnumNB(*rows);
         EXPECT_EQ(fromDict, fromRows);
-        if (maxLen == 0) {
+        EXPECT_EQ(dictIds, rowIds);
+        if (takeAt == 2 && maxLen == 0) EXPECT_EQ(std::count(dictIds.begin(), dictIds.end(), "10"), 1);
+        if (maxLen == 0 && takeAt == 0) {
             Items shortOnes;
             for (const auto& item : fromDict)
                 if (item.first.size() < 200) shortOnes.push_back(item);
