@@ -66,6 +66,15 @@ void CTableColumns::AddCaps(const AnsiString& table, const CCapInfoList* caps) {
     }
 }
 
+TCsvColumn CTableColumns::TakeCsvColumn(CCapInfo* cap) {
+    TCsvColumn column;
+    column.Name = cap->Name;
+    column.DataType = cap->SrcType;
+    column.Info = COxrColInfo::CompoInfo(cap->ColDefFlags, cap->ColDefText1, cap->ColDefText2);
+    delete cap;
+    return column;
+}
+
 int CTableColumns::ListPos(int i) const { return i >= 0 && i < ColList.Count() ? int(ColList.Tag(i)) : -1; }
 
 bool CTableColumns::CheckColName(AnsiString& name, bool testExisting) const {

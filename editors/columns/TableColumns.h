@@ -10,7 +10,15 @@
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
 
+class CCapInfo;
 class CCapInfoList;
+
+// One column read from a sample file: its name, value type (1 integer, 2 real) and column info text.
+struct TCsvColumn {
+    AnsiString Name;
+    int DataType = 0;
+    AnsiString Info;
+};
 
 class CTableColumns {
 public:
@@ -28,6 +36,10 @@ public:
     // Appends the descriptors of table whose column is not the record id and not yet in the model, with
     // the type of the descriptor's source type and the info text of its column rule.
     void AddCaps(const AnsiString& table, const CCapInfoList* caps);
+
+    // The column a descriptor derived from a sample file stands for (its heading, source type and column
+    // rule); frees the descriptor.
+    static TCsvColumn TakeCsvColumn(CCapInfo* cap);
 
     int Count() const { return ColNames.Count(); }
     int ListCount() const { return ColList.Count(); }

@@ -94,6 +94,12 @@ void TTableGridDlg::RowClear(int row) {
     SetRowInfo(row, COxrColInfo::CompoInfo(oxr::kFlagDefIfEmpty, AnsiString(), AnsiString()));
 }
 
+void TTableGridDlg::SelectRow(int row) {
+    if (row < Grid->FixedRows() || row >= Grid->RowCount()) return;
+    Grid->ClearSelRange();
+    Grid->SetSelection(TGridRect{DataCol0, row, DataCol0, row});
+}
+
 bool TTableGridDlg::GetFromRow(int row, int& index, AnsiString& name, AnsiString& type, AnsiString& info) const {
     if (row < Grid->FixedRows() || row >= Grid->RowCount()) return false;
     index = static_cast<int>(reinterpret_cast<intptr_t>(Grid->Objects(DataCol0, row))) - 1;

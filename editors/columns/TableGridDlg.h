@@ -32,6 +32,8 @@ public:
     void SetRowInfo(int row, const AnsiString& info);
     // A row for a new column: no position and the starting values.
     void RowClear(int row);
+    // Makes row the current row and the only selection (a faulty row is shown so).
+    void SelectRow(int row);
 
     void FormShow() override;
     void OKBtnClick();
