@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/columns/TableGridDlg.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
+#include "vcl/InplaceEdit.h"
 #include "tests/QtTestSupport.h"
 #include "views/MavoGrid.h"
 #include "vcl/controls/Button.h"
@@ -148,4 +150,24 @@ TEST(TableGridDlg, OkAsksTheCheckAndStaysOpenOnRefusal) {
     });
     EXPECT_EQ(dlg.ShowModal(), mrOk);
     EXPECT_EQ(asked, 2);
+}
+
+TEST(TableGridDlg, TypedCharactersShiftJisLacksAreRefusedByName) {
+    TTableGridDlg dlg;
+    TStringList none;
+    dlg.SetCols(&none, &none, &none, &none);
+    ShowAndWait(&dlg);
+    dlg.Grid->SetSelection(TGridRect{1, 1, 1, 1});
+    dlg.Grid->SetCellEdit(true);
+    TInplaceEdit* editor = dlg.Grid->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ClearPrintErrStr();
+    editor->insertPlainText(QStringLiteral("売上"));
+    editor->insertPlainText(QString(QChar(0xD55C)));
+    EXPECT_EQ(dlg.Grid->Cells(1, 1), "売上");
+    EXPECT_EQ(editor->Text(), "売上");
+    EXPECT_EQ(PrintErrStr(), "文字 U+D55C はシフトJISで表せないため使えません。");
+    editor->insertPlainText(QStringLiteral("高?"));
+    EXPECT_EQ(dlg.Grid->Cells(1, 1), "売上高?");
+    dlg.close();
 }
