@@ -74,7 +74,7 @@ public:
 
     TStringList ColNames, ColTypes, ColInfos, ColPairs;
     std::vector<bool> ColRemoved;  // parallel to the model: taken off the list
-    TStringList ColList;           // names in display order, tag = model position
+    TStringList ColList;           // the form's hidden ListBox2: names in display order, tag = model position
     int StoredColCount = 0;
     int CurColIndex = -1;  // the list position the tabs show
 
