@@ -7,6 +7,7 @@
 
 #include "vcl/CustomGrid.h"
 #include "vcl/QtText.h"
+#include "rtl/ErrorReport.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void TInplaceEdit::BeginEdit(int col, int row, const AnsiString& text) {
     col_ = col;
     row_ = row;
     original_ = text;
+    accepted_ = text;
     settingText_ = true;
     setPlainText(ToEditorText(text));
     settingText_ = false;
@@ -115,7 +117,19 @@ void TInplaceEdit::BeginEdit(int col, int row, const AnsiString& text) {
 
 void TInplaceEdit::TextChanged() {
     if (settingText_ || col_ < 0) return;
-    grid_->SetEditText(col_, row_, Text());
+    // Text is kept in CP932: a character it cannot hold is refused, naming it, and the text goes back to
+    // what it was before.
+    if (const char32_t bad = FirstCharWithoutCp932(toPlainText())) {
+        const int caret = SelStart();
+        settingText_ = true;
+        setPlainText(ToEditorText(accepted_));
+        settingText_ = false;
+        SetSelStart(std::max(0, caret - 1));
+        PrintErr("文字 U+%04X はシフトJISで表せないため使えません。", static_cast<unsigned>(bad));
+        return;
+    }
+    accepted_ = Text();
+    grid_->SetEditText(col_, row_, accepted_);
 }
 
 void TInplaceEdit::InsertChar(char16_t ch) {

@@ -1,6 +1,7 @@
 // TInplaceEdit: the editor a grid shows over its current cell. Keys go first to the class library's
 // KeyDown and KeyPress (which subclasses override), arrows and Escape that leave the text go to the grid,
-// and every change of the text is handed to the grid's SetEditText. Text is CP932 with CR LF line breaks.
+// and every change of the text is handed to the grid's SetEditText. Text is CP932 with CR LF line breaks;
+// a change bringing a character CP932 cannot hold is refused with PrintErr naming it.
 #pragma once
 #include <QPlainTextEdit>
 
@@ -60,5 +61,6 @@ private:
     TCustomGrid* grid_;
     int col_ = -1, row_ = -1;
     AnsiString original_;
+    AnsiString accepted_;  // the text last handed to the grid
     bool settingText_ = false;
 };

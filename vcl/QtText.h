@@ -13,6 +13,8 @@ QString ToQString(const UnicodeString& s);
 // A Qt string to CP932; characters CP932 lacks become '?'.
 AnsiString ToAnsi(const QString& s);
 UnicodeString ToUnicode(const QString& s);
+// The first character of s that CP932 cannot hold, as a code point; 0 when it holds them all.
+char32_t FirstCharWithoutCp932(const QString& s);
 
 // A colour value (system colours resolved) as a QColor, and back.
 QColor ToQColor(TColor c);

@@ -8,6 +8,7 @@
 #include "app/main/StartupFiles.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
+#include "app/import/TableCsvColumns.h"
 #include "app/search/LiveRows.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
@@ -85,6 +86,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     };
     BindProcessCommand(true);
     InstallDropMenus(true);
+    InstallTableCsvColumns(true);
     FormCreate();
 }
 
@@ -97,6 +99,7 @@ TFormMain::~TFormMain() {
     ScriptHooks().WindowFunc = nullptr;
     BindProcessCommand(false);
     InstallDropMenus(false);
+    InstallTableCsvColumns(false);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();
