@@ -1,7 +1,8 @@
 // Rounds that take turns: the same work done by our side and by its peer, round after round alternately,
 // so that a machine whose speed drifts (other processes, caches, the disk) weighs on both alike. Each
 // side reports the median time of its rounds with the least and the greatest, and the ratio of the
-// medians (ours over the peer's).
+// medians (ours over the peer's). A round may set up what it needs untimed and report the time of its work
+// alone.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -35,107 +36,77 @@ inline long long BytesWrittenSoFar() {
     return -1;
 }
 
-struct Side {
-    std::string name;            // counter prefix, e.g. "ox" or "sqlite"
-    std::function<void()> work;  // one round (its set-up and clean-up included where they are the work)
+// What one round of a side may hand back beyond the wall clock: the time of its work alone, where the
+// round also sets up or clears away what is not to be timed, and further times of the round by name.
+struct Round {
+    double ms = -1;                       // the work's own time; the wall clock's when left below 0
+    std::map<std::string, double> extra;  // further times in milliseconds, e.g. {"cpu", ...}
 };
 
+struct Side {
+    std::string name;                    // counter prefix, e.g. "ox" or "sqlite"
+    std::function<void(Round&)> work;    // one round
+
+    // A round timed whole by the wall clock (its set-up and clean-up included where they are the work).
+    Side(std::string n, std::function<void()> w)
+        : name(std::move(n)), work([w = std::move(w)](Round&) { w(); }) {}
+    // A round that reports its own time and further times.
+    Side(std::string n, std::function<void(Round&)> w) : name(std::move(n)), work(std::move(w)) {}
+};
+
+namespace detail {
+struct Spread {
+    double median, least, most;
+};
+inline Spread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+}  // namespace detail
+
 // Times rounds of the sides in turn, starting with a different side each round, and reports
-// <name>_ms (median), <name>_min, <name>_max per side and ratio (first side's median over the second's).
+// <name>_ms (median), <name>_min, <name>_max per side, the same for every further time of a side
+// (<name>_<what>_ms, _min, _max) and ratio (first side's median over the second's). Each side's rounds
+// are also printed as a line of median and range once the benchmark ends.
 inline void AlternateRounds(benchmark::State& state, const std::vector<Side>& sides, int rounds = RoundCount()) {
     std::vector<std::vector<double>> ms(sides.size());
+    std::vector<std::map<std::string, std::vector<double>>> extra(sides.size());
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             for (size_t k = 0; k < sides.size(); ++k) {
                 const size_t s = (k + static_cast<size_t>(r)) % sides.size();
+                Round round;
                 const auto t0 = std::chrono::steady_clock::now();
-                sides[s].work();
+                sides[s].work(round);
                 const auto spent = std::chrono::steady_clock::now() - t0;
-                ms[s].push_back(std::chrono::duration<double, std::milli>(spent).count());
+                ms[s].push_back(round.ms >= 0 ? round.ms : std::chrono::duration<double, std::milli>(spent).count());
+                for (const auto& [what, value] : round.extra) extra[s][what].push_back(value);
             }
         }
     }
     std::vector<double> medians;
     for (size_t s = 0; s < sides.size(); ++s) {
-        std::vector<double>& v = ms[s];
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        medians.push_back(median);
-        state.counters[sides[s].name + "_ms"] = median;
-        state.counters[sides[s].name + "_min"] = v.front();
-        state.counters[sides[s].name + "_max"] = v.back();
+        if (ms[s].empty()) continue;
+        const detail::Spread all = detail::SpreadOf(ms[s]);
+        medians.push_back(all.median);
+        const std::string& name = sides[s].name;
+        state.counters[name + "_ms"] = all.median;
+        state.counters[name + "_min"] = all.least;
+        state.counters[name + "_max"] = all.most;
+        std::printf("%-40s median %10.1f ms  range %10.1f .. %10.1f  (%zu rounds)\n", name.c_str(), all.median,
+                    all.least, all.most, ms[s].size());
+        for (const auto& [what, values] : extra[s]) {
+            const detail::Spread e = detail::SpreadOf(values);
+            state.counters[name + "_" + what + "_ms"] = e.median;
+            state.counters[name + "_" + what + "_min"] = e.least;
+            state.counters[name + "_" + what + "_max"] = e.most;
+            std::printf("%-40s median %10.1f ms  range %10.1f .. %10.1f\n", (name + ":" + what).c_str(), e.median,
+                        e.least, e.most);
+        }
     }
+    std::fflush(stdout);
     if (medians.size() >= 2 && medians[1] > 0) state.counters["ratio"] = medians[0] / medians[1];
-}
-
-
-
-// The other form of rounds: each round of each side is a benchmark of its own, registered in turn, and
-// the report ends with every side's median and range (sides named "ms:<what>" counters too).
-// One side: its name, its run (one iteration per round) and whether it reports its own time
-// (SetIterationTime) instead of the wall clock's.
-struct RegisteredSide {
-    std::string name;
-    std::function<void(benchmark::State&)> run;
-    bool manualTime = false;
-};
-
-// Registers "<side>/round:<k>" for every round k and side, the sides in turn within a round.
-inline void RegisterRounds(const std::vector<RegisteredSide>& sides) {
-    for (int k = 1; k <= RoundCount(); ++k)
-        for (const RegisteredSide& side : sides) {
-            auto* b = benchmark::RegisterBenchmark((side.name + "/round:" + std::to_string(k)).c_str(), side.run);
-            b->Unit(benchmark::kMillisecond)->Iterations(1);
-            if (side.manualTime)
-                b->UseManualTime();
-            else
-                b->UseRealTime();
-        }
-}
-
-// The console's report, and at its end the median and range of every side's rounds in milliseconds.
-class RoundsReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.benchmark_name();
-            const size_t round = name.find("/round:");
-            if (round != std::string::npos) name.erase(round);
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            times_[name].push_back(seconds * 1000);
-            // Counters named "ms:<what>" are further times of the run, summarised as "<side>:<what>".
-            for (const auto& [counter, value] : run.counters)
-                if (counter.rfind("ms:", 0) == 0) times_[name + ":" + counter.substr(3)].push_back(value);
-        }
-    }
-    void Finalize() override {
-        benchmark::ConsoleReporter::Finalize();
-        std::printf("\n%-36s %10s %10s %10s %7s\n", "side", "median ms", "least", "most", "rounds");
-        for (auto& [name, ms] : times_) {
-            std::sort(ms.begin(), ms.end());
-            const size_t n = ms.size();
-            const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-            std::printf("%-36s %10.1f %10.1f %10.1f %7zu\n", name.c_str(), median, ms.front(), ms.back(), n);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
-
-// The main of a benchmark program of rounds: runs what is registered with the rounds' report, then
-// removeFiles deletes the data files (while the process can still convert their names).
-inline int RunRounds(int argc, char** argv, const std::function<void()>& removeFiles) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RoundsReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    removeFiles();
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace bench

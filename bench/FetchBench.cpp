@@ -255,6 +255,14 @@ long long EnumQuery(const std::string& names, bool multi, bool byRows = false) {
     return values;
 }
 
+// The query layer's enumeration of the one file from the dictionary.
+void BM_EnumQueryOneFile(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) values = EnumQuery(TheData().single, false);
+    Report(state, values, "values");
+}
+
 // The same over the four files through enumeration readers.
 void BM_EnumFourFilesReaderThreads(benchmark::State& state) {
     TheData();
@@ -338,6 +346,7 @@ BENCHMARK(BM_FetchOneFileReadingValues)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_FetchFourFilesReaderThreadsReadingValues)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumQueryOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);

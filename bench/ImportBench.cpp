@@ -4,11 +4,13 @@
 // with a prepared statement (what its shell's .import does); then the cost of taking the whole run back.
 // Then 更新/追加 of TALVENOR_BENCH_UPSERT_ROWS rows (default 100,000; half new) keyed on an indexed column
 // against the table, beside SQLite's upsert on a unique index in one transaction (ANALYZE run first).
-// The first pair also runs in alternating rounds, so that a machine whose speed drifts weighs on both.
+// Both pairs also run in alternating rounds, so that a machine whose speed drifts weighs on both (the
+// upsert's rounds load their base table untimed).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -194,6 +196,9 @@ sqlite3* NewSqlite(const std::string& file) {
 }
 
 constexpr const char* kInsert = "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?)";
+constexpr const char* kUpsert =
+    "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?) ON CONFLICT(code) DO UPDATE SET c1=excluded.c1, c2=excluded.c2, "
+    "c3=excluded.c3, c4=excluded.c4, c5=excluded.c5, c6=excluded.c6, c7=excluded.c7, c8=excluded.c8, c9=excluded.c9";
 
 void BM_SqliteImport(benchmark::State& state) {
     const std::string csv = CsvFile("sadd", Rows(), 1, 1);
@@ -218,10 +223,7 @@ void BM_SqliteUpsert(benchmark::State& state) {
         LoadSqlite(db, base, kInsert);
         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        LoadSqlite(db, upd,
-                   "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?) ON CONFLICT(code) DO UPDATE SET c1=excluded.c1, "
-                   "c2=excluded.c2, c3=excluded.c3, c4=excluded.c4, c5=excluded.c5, c6=excluded.c6, c7=excluded.c7, "
-                   "c8=excluded.c8, c9=excluded.c9");
+        LoadSqlite(db, upd, kUpsert);
         state.PauseTiming();
         sqlite3_close(db);
         state.ResumeTiming();
@@ -258,9 +260,50 @@ void BM_ImportAddAlternating(benchmark::State& state) {
     std::remove(csv.c_str());
 }
 
+// 更新/追加 and SQLite's upsert in alternating rounds: each round loads its base table untimed and times the
+// upsert alone.
+void BM_ImportUpdateAddAlternating(benchmark::State& state) {
+    SilentPrintErr = true;
+    SyncMode_OX = 0;
+    const std::string base = CsvFile("altbase", Rows(), 1, 2);  // odd codes
+    const std::string upd = CsvFile("altupd", UpsertRows(), 1, 1);
+    const std::string file = TempName("altu.db");
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+    int stored = 0;
+    bench::AlternateRounds(state, {{"ox",
+                                    [&](bench::Round& round) {
+                                        Target target(TempName("altu.oxr"));
+                                        ReadCsvKeepStored = true;
+                                        auto add = target.Worker(base, CReadCsvParam::OpAdd);
+                                        Run(*add);
+                                        ReadCsvKeepStored = false;  // as the user runs it
+                                        const auto t0 = Clock::now();
+                                        auto w = target.Worker(upd, CReadCsvParam::OpUpdateAdd);
+                                        Run(*w);
+                                        round.ms = since(t0);
+                                        stored = w->SuccessCount;
+                                    }},
+                                   {"sqlite", [&](bench::Round& round) {
+                                        sqlite3* db = NewSqlite(file);
+                                        LoadSqlite(db, base, kInsert);
+                                        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+                                        const auto t0 = Clock::now();
+                                        LoadSqlite(db, upd, kUpsert);
+                                        round.ms = since(t0);
+                                        sqlite3_close(db);
+                                    }}});
+    if (stored != UpsertRows()) state.SkipWithError("not every row stored");
+    state.counters["rows"] = UpsertRows();
+    std::remove(file.c_str());
+    std::remove(base.c_str());
+    std::remove(upd.c_str());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ImportAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUpdateAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Our run and SQLite's, a few repetitions each.
 BENCHMARK(BM_ImportAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

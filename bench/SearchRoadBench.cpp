@@ -5,10 +5,10 @@
 // grid's fill; at the row limit (500,000 by default) the user answers "Yes", so every row is fetched.
 // Three folders: every row, and condition folders of 10% and 30% of the rows (an indexed int range; the
 // SQLite table has an index on every column, as the table file has, and is analysed). Each run reports
-// the time to the last row, the time to the first page the grid showed ("ms:first_page") and the peak
+// the time to the last row, the time to the first page the grid showed ("first_page") and the peak
 // resident memory of the run ("peak_rss_MB", the process's high-water mark reset before it, beside
 // "rss_before_MB", what was resident at the click). Both sides also report the processor time of the
-// whole process during the run, every thread's user and system time ("ms:cpu"), which depends less than
+// whole process during the run, every thread's user and system time ("cpu"), which depends less than
 // the elapsed time on what else the machine runs. The sides alternate round by round (BenchRounds.h);
 // the data directory is removed at the end.
 #include <QApplication>
@@ -160,79 +160,85 @@ TTreeNode* FindNode(TTreeNode* node, const char* text) {
     return nullptr;
 }
 
-// Clicks the folder in a started main window; the time until its search has been shown.
-void Road(benchmark::State& state, const Folder& folder) {
+// What the last round of a side saw, reported beside its times.
+struct Seen {
+    double rows = 0, peak = 0, before = 0;
+    bool failed = false;
+};
+
+// One round: clicks the folder in a started main window; the time until its search has been shown, the
+// first page's time and the process's processor time of the run.
+void Road(bench::Round& round, const Folder& folder, Seen& seen) {
     Data& data = TheData();
     SplashMinimumMs = 0;
     const AnsiString cwd = GetCurrentDir();
     SetMessageBoxHook(&AnswerYes);
-    double rows = 0, firstPage = -1, peak = 0, cpu = 0, before = 0;
-    for (auto _ : state) {
-        auto window = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(data.dir + "/t")},
-                                                  AnsiString(data.dir + "/talvenor"));
-        window->show();
-        for (int i = 0; i < 20 && window->TreeView1->Items()->Count() < 2; ++i) QApplication::processEvents();
-        TTreeNode* table = window->TreeView1->Items()->GetFirstNode()->Item(0);
-        table->Expand(false);
-        QApplication::processEvents();
-        TTreeNode* node = FindNode(table, folder.name);
-        if (!node) {
-            state.SkipWithError("the folder is missing");
-            break;
-        }
+    auto window = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(data.dir + "/t")},
+                                              AnsiString(data.dir + "/talvenor"));
+    window->show();
+    for (int i = 0; i < 20 && window->TreeView1->Items()->Count() < 2; ++i) QApplication::processEvents();
+    TTreeNode* table = window->TreeView1->Items()->GetFirstNode()->Item(0);
+    table->Expand(false);
+    QApplication::processEvents();
+    if (TTreeNode* node = FindNode(table, folder.name)) {
         ResetPeakRss();
-        before = StatusMb("VmRSS:");
+        seen.before = StatusMb("VmRSS:");
         const double cpuStart = ProcessCpuMs();
         const auto start = Clock::now();
         window->TreeView1->SetSelected(node);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu = ProcessCpuMs() - cpuStart;
-        peak = PeakRssMb();
-        rows = window->HitCount;
-        firstPage = window->FirstPageMs;
-        if (window->StringGridEx1->RowCount() < 2 || window->HitCount == 0) state.SkipWithError("nothing was shown");
-        window.reset();
-        QApplication::processEvents();
+        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        round.extra["cpu"] = ProcessCpuMs() - cpuStart;
+        seen.peak = PeakRssMb();
+        seen.rows = window->HitCount;
+        if (window->FirstPageMs >= 0) round.extra["first_page"] = window->FirstPageMs;
+        if (window->StringGridEx1->RowCount() < 2 || window->HitCount == 0) seen.failed = true;
+    } else {
+        seen.failed = true;
     }
-    state.counters["rows"] = rows;
-    if (firstPage >= 0) state.counters["ms:first_page"] = firstPage;
-    state.counters["peak_rss_MB"] = peak;
-    state.counters["rss_before_MB"] = before;  // resident before the click: the peak less this is the listing's
-    state.counters["ms:cpu"] = cpu;
+    window.reset();
+    QApplication::processEvents();
     SetMessageBoxHook(nullptr);
     SetCurrentDir(cwd);
 }
 
-// SQLite: the same SELECT stepped to its last row, every column's text copied into rows kept in memory.
-void Sqlite(benchmark::State& state, const Folder& folder) {
+// One round of SQLite: the same SELECT stepped to its last row, every column's text copied into rows kept in
+// memory.
+void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) {
+    const std::string sql = std::string("SELECT code, name, clerk, amount FROM t") + folder.where;
+    const double cpuStart = ProcessCpuMs();
+    const auto start = Clock::now();
+    std::vector<std::vector<std::string>> kept;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        row.reserve(4);
+        for (int c = 0; c < 4; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+        }
+        kept.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    round.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    round.extra["cpu"] = ProcessCpuMs() - cpuStart;
+    seen.rows = static_cast<double>(kept.size());
+}
+
+// The folder's search road and SQLite's SELECT in alternating rounds.
+void BM_Folder(benchmark::State& state, const Folder* folder) {
+    TheData();
     sqlite3* db = nullptr;
     sqlite3_open((TheData().dir + "/t.db").c_str(), &db);
-    const std::string sql = std::string("SELECT code, name, clerk, amount FROM t") + folder.where;
-    size_t rows = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double cpuStart = ProcessCpuMs();
-        const auto start = Clock::now();
-        std::vector<std::vector<std::string>> kept;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            row.reserve(4);
-            for (int c = 0; c < 4; ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
-            }
-            kept.push_back(std::move(row));
-        }
-        sqlite3_finalize(st);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu = ProcessCpuMs() - cpuStart;
-        rows = kept.size();
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["ms:cpu"] = cpu;
+    Seen road, sqlite;
+    bench::AlternateRounds(state, {{"road", [&](bench::Round& r) { Road(r, *folder, road); }},
+                                   {"sqlite", [&](bench::Round& r) { Sqlite(r, db, *folder, sqlite); }}});
     sqlite3_close(db);
+    if (road.failed) state.SkipWithError("the folder is missing or nothing was shown");
+    state.counters["rows"] = road.rows;
+    state.counters["sqlite_rows"] = sqlite.rows;
+    state.counters["peak_rss_MB"] = road.peak;
+    state.counters["rss_before_MB"] = road.before;  // resident before the click: the peak less this is the listing's
 }
 
 }  // namespace
@@ -240,13 +246,11 @@ void Sqlite(benchmark::State& state, const Folder& folder) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    std::vector<bench::RegisteredSide> sides;
-    for (const Folder& f : kFolders) {
-        sides.push_back({std::string("Road/") + f.name, [&f](benchmark::State& s) { Road(s, f); }, true});
-        sides.push_back({std::string("Sqlite/") + f.name, [&f](benchmark::State& s) { Sqlite(s, f); }, true});
-    }
-    bench::RegisterRounds(sides);
-    return bench::RunRounds(argc, argv, [] {
+    for (const Folder& f : kFolders)
+        benchmark::RegisterBenchmark((std::string("Folder/") + f.name).c_str(), BM_Folder, &f)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return bench::RunBenchmarks(argc, argv, [] {
         if (g_data) std::filesystem::remove_all(g_data->dir);
     });
 }

@@ -29,7 +29,7 @@ namespace {
 using bench::Caption;
 
 // The processor time of the process in milliseconds: on a loaded machine the fairer figure of
-// single-threaded work, reported beside the wall clock as "ms:cpu".
+// single-threaded work, reported beside the wall clock as "cpu".
 double CpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -84,7 +84,8 @@ Data& Shared() {
     return *data;
 }
 
-void Summary(benchmark::State& state) {
+// One round of the summary; the groups it made.
+int Summary(bench::Round& round) {
     Data& data = Shared();
     CCapInfoList src, caps;
     Caption(src, "year", "year", 0);
@@ -96,44 +97,29 @@ void Summary(benchmark::State& state) {
     Caption(caps, "amount", "合計", 1)->SumType = 4;
     Caption(caps, "amount", "平均", 1)->SumType = 5;
     Caption(caps, "amount", "最大", 1)->SumType = 2;
-    int groups = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double start = CpuMs();
-        CSummaryMod summary;
-        summary.Reset(nullptr, &caps, &src);
-        for (const auto& record : data.records) summary.AddSource(record.get());
-        summary.Sort();
-        summary.PostSort();
-        groups = summary.CurDst->Count();
-        cpu = CpuMs() - start;
-    }
-    state.counters["groups"] = groups;
-    state.counters["ms:cpu"] = cpu;
+    const double start = CpuMs();
+    CSummaryMod summary;
+    summary.Reset(nullptr, &caps, &src);
+    for (const auto& record : data.records) summary.AddSource(record.get());
+    summary.Sort();
+    summary.PostSort();
+    round.extra["cpu"] = CpuMs() - start;
+    return summary.CurDst->Count();
 }
 
-void Sqlite(benchmark::State& state) {
-    Data& data = Shared();
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(data.sql,
-                       "SELECT year, shop, COUNT(amount), SUM(amount), AVG(amount), MAX(amount) FROM t GROUP BY year, shop",
-                       -1, &query, nullptr);
+// One round of SQLite's grouping query; the groups.
+int Sqlite(bench::Round& round, sqlite3_stmt* query) {
+    const double start = CpuMs();
     int groups = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double start = CpuMs();
-        groups = 0;
-        while (sqlite3_step(query) == SQLITE_ROW) ++groups;
-        sqlite3_reset(query);
-        cpu = CpuMs() - start;
-    }
-    sqlite3_finalize(query);
-    state.counters["groups"] = groups;
-    state.counters["ms:cpu"] = cpu;
+    while (sqlite3_step(query) == SQLITE_ROW) ++groups;
+    sqlite3_reset(query);
+    round.extra["cpu"] = CpuMs() - start;
+    return groups;
 }
 
-// pandas reports the seconds of its groupby alone; the run's time is that figure.
-void Pandas(benchmark::State& state) {
+// One round of pandas, which reports the seconds of its groupby alone: the round's time is that figure.
+// The groups, or -1 when python3 with pandas did not run.
+int Pandas(bench::Round& round) {
     Data& data = Shared();
     const std::string command =
         "/usr/bin/python3 -c \"import sys, time, pandas as pd\n"
@@ -141,28 +127,46 @@ void Pandas(benchmark::State& state) {
         "t, c = time.perf_counter(), time.process_time()\n"
         "g = df.groupby(['year', 'shop'])['amount'].agg(['count', 'sum', 'mean', 'max'])\n"
         "print(time.perf_counter() - t, time.process_time() - c, len(g))\" " + data.csv;
+    FILE* pipe = popen(command.c_str(), "r");
+    double seconds = -1, cpu = 0;
     int groups = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe, "%lf %lf %d", &seconds, &cpu, &groups) != 3 || seconds < 0) {
-            if (pipe) pclose(pipe);
-            state.SkipWithError("/usr/bin/python3 with pandas did not run (scripts/install-deps.sh bench installs it)");
-            return;
-        }
-        pclose(pipe);
-        state.SetIterationTime(seconds);
+    if (!pipe || std::fscanf(pipe, "%lf %lf %d", &seconds, &cpu, &groups) != 3 || seconds < 0) {
+        if (pipe) pclose(pipe);
+        return -1;
     }
-    state.counters["groups"] = groups;
-    state.counters["ms:cpu"] = cpu * 1000;
+    pclose(pipe);
+    round.ms = seconds * 1000;
+    round.extra["cpu"] = cpu * 1000;
+    return groups;
+}
+
+// The three sides in alternating rounds.
+void BM_SummaryAlternating(benchmark::State& state) {
+    Data& data = Shared();
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(data.sql,
+                       "SELECT year, shop, COUNT(amount), SUM(amount), AVG(amount), MAX(amount) FROM t GROUP BY year, shop",
+                       -1, &query, nullptr);
+    int ours = 0, theirs = 0, pandas = 0;
+    bench::AlternateRounds(state, {{"summary", [&](bench::Round& r) { ours = Summary(r); }},
+                                   {"sqlite", [&](bench::Round& r) { theirs = Sqlite(r, query); }},
+                                   {"pandas", [&](bench::Round& r) {
+                                        if (pandas >= 0) pandas = Pandas(r);
+                                    }}});
+    sqlite3_finalize(query);
+    if (pandas < 0)
+        state.SkipWithError("/usr/bin/python3 with pandas did not run (scripts/install-deps.sh bench installs it)");
+    state.counters["groups"] = ours;
+    state.counters["sqlite_groups"] = theirs;
+    state.counters["pandas_groups"] = pandas;
 }
 
 }  // namespace
 
+BENCHMARK(BM_SummaryAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    bench::RegisterRounds({{"Summary", Summary}, {"SqliteGroupBy", Sqlite}, {"PandasGroupBy", Pandas, true}});
-    return bench::RunRounds(argc, argv, [] {
+    return bench::RunBenchmarks(argc, argv, [] {
         if (g_data) std::remove(g_data->csv.c_str());
     });
 }

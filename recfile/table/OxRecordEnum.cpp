@@ -160,6 +160,9 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
         // its records go unread.
         if (condMod_->InDictEntry() && enumDictDelivered_ && EnumKnown(thread, enumDictText_))
             condMod_->EndDictEntry();
+        // The text of the entry as the dictionary keeps it whole and found not taken (empty when the
+        // dictionary keeps only its beginning, or the entry was begun by an earlier step).
+        AnsiString checked;
         if (!condMod_->InDictEntry()) {
             enumDictDelivered_ = false;
             const unsigned char* rec = nullptr;
@@ -176,6 +179,7 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
                     condMod_->EndDictEntry();
                     continue;
                 }
+                checked = text;
             }
         }
         // The entry's records in ascending ids: a text not taken after its delivery (the caller passed over
@@ -192,7 +196,8 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
         }
         AnsiString text = values.Get(enumColPos_)->ToDisp();
         const bool cut = oxr::EnumCut(text, enumMaxLen_, true);
-        if (EnumKnown(thread, text)) {
+        // The record's text was looked up just now when the dictionary gave it whole.
+        if ((checked.IsEmpty() || !(checked == text)) && EnumKnown(thread, text)) {
             condMod_->EndDictEntry();
             continue;
         }
