@@ -65,6 +65,8 @@ void CSummaryMod::BackVisList() {
     std::swap(DstVis, PreDstVis);
     graphIndex_.valid = false;
     ResetMix();
+    // The grid's subtotal rows were made over the other selection; the grid inserts them anew.
+    ClearSubTotRows();
 }
 
 void CSummaryMod::SetVisListTotal(CStringsList* list) {

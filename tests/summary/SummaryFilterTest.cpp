@@ -205,3 +205,18 @@ TEST(SummaryFilter, NextViewpointIsTheFirstOfTheNextRun) {
     g.Reset();
     EXPECT_EQ(g.sum.GetNextViewIndex(0), 1);
 }
+
+TEST(SummaryFilter, CrossRowsSelectTheirSummaryRows) {
+    Areas f;
+    f.sum.SetFlagCross(1);
+    CStringsList* cross = f.sum.GetCrossVisible();
+    ASSERT_EQ(cross->Count(), 4);  // 地域 and 県 stay rows; the shops became columns
+    auto* list = new CStringsList;
+    list->Add(cross->Get(3));  // 東日本 / 東京
+    f.sum.SetVisList(list);
+    EXPECT_EQ(f.Shops(), (Texts{"a", "b"}));
+    EXPECT_EQ(f.sum.GetCrossVisible()->Count(), 1);  // the cross table rebuilt from the selection
+    f.sum.BackVisList();
+    EXPECT_FALSE(f.sum.IsFiltered());
+    EXPECT_EQ(f.sum.GetCrossVisible()->Count(), 4);
+}
