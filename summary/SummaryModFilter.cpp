@@ -9,6 +9,9 @@
 #include "folders/columns/CapInfo.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+
+using namespace sumgraph;
 
 namespace {
 // Frees a selection list without its rows.
@@ -25,7 +28,6 @@ std::vector<int> ViewpointIndexes(const CCapInfoList* caps) {
     return out;
 }
 
-AnsiString Cell(const TStringList* row, int i) { return row && i >= 0 && i < row->Count() ? row->Strings(i) : AnsiString(); }
 
 // The lines of a text split at line feeds (a final empty line dropped, as the class library splits).
 TStringList Lines(const AnsiString& text) {
@@ -103,7 +105,7 @@ void CSummaryMod::SetVisListTotal(CStringsList* list) {
         bool first = true;
         for (int w : viewpoints) {
             if (w > values->GroupCol) continue;
-            key += (first ? "" : "\n") + CCapInfo::StripES(Cell(row, w));
+            key += (first ? "" : "\n") + CCapInfo::StripES(CellAt(row, w));
             first = false;
         }
         keys.Add(key);
@@ -129,7 +131,7 @@ void CSummaryMod::SetFilter(TStringList* keys) {
         for (const TStringList& lines : split) {
             int k = 0;
             while (k < lines.Count() && k < static_cast<int>(viewpoints.size()) &&
-                   lines.Strings(k) == Cell(row, viewpoints[static_cast<size_t>(k)]))
+                   lines.Strings(k) == CellAt(row, viewpoints[static_cast<size_t>(k)]))
                 ++k;
             if (k == lines.Count()) {
                 sel->Add(row);
@@ -175,7 +177,7 @@ void CSummaryMod::SyncVisList(CSummaryMod* src) {
         auto keyOf = [&leading](const TStringList* row) {
             std::string key;
             for (int w : leading) {
-                key += Cell(row, w).str();
+                key += CellAt(row, w).str();
                 key += '\t';
             }
             return key;
@@ -208,7 +210,7 @@ void CSummaryMod::SyncVisList2(CSummaryMod* flat) {
                 if (sel->IndexOf(row) >= 0) continue;
                 bool match = true;
                 for (size_t q = crossViewpoints.size(); q-- > 0 && match;)
-                    match = Cell(picked, crossViewpoints[q]->DstIndex) == Cell(row, crossViewpoints[q]->Origin->DstIndex);
+                    match = CellAt(picked, crossViewpoints[q]->DstIndex) == CellAt(row, crossViewpoints[q]->Origin->DstIndex);
                 if (match) sel->Add(row);
             }
         }

@@ -1,6 +1,6 @@
-// Small caption and key helpers shared by the chart data, the chart filters and the change classes: the
-// caption tests they read (viewpoint ordinals, derived and numeric columns, blocks of one column) and the
-// "_" join of key texts.
+// Small caption and key helpers shared by the chart data, the filters, the change classes and the what-if
+// editing: the caption tests they read (viewpoint ordinals, formula, derived and numeric columns, blocks of
+// one column), a row's cell, and the "_" join of key texts.
 #pragma once
 #include <vector>
 
@@ -18,6 +18,9 @@ inline int NthViewpoint(const CCapInfoList* caps, int n) {
         if (caps->Get(i)->Viewpoint && n-- == 0) return i;
     return -1;
 }
+
+// A formula column of the summary.
+inline bool IsFormulaCap(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagSumExtension) != 0; }
 
 // A derived column without accumulator (the add-on columns of cross and plural summaries).
 inline bool IsDerivedCap(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }

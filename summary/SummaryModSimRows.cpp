@@ -10,13 +10,12 @@
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+
+using namespace sumgraph;
 
 namespace {
-bool IsFormulaCap(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagSumExtension) != 0; }
 
-AnsiString Cell(const TStringList* row, int i) {
-    return row && i >= 0 && i < row->Count() ? row->Strings(i) : AnsiString();
-}
 
 // The "|"-closed fields of a stored line; false when the line does not end with "|".
 bool SplitFields(const AnsiString& line, std::vector<std::string>& fields) {
@@ -47,11 +46,11 @@ void CSummaryMod::AddSumRec(CSummaryMod* src, int row) {
     CSumValList* values = RowValues(made);
     for (int i = 0; i < Caps->Count() && i < made->Count() - 1; ++i) {
         const CCapInfo* cap = Caps->Get(i);
-        made->Put(i, Cell(source, i));
+        made->Put(i, CellAt(source, i));
         if (cap->Viewpoint) continue;
         for (int k = Caps->Count() - 1; k >= i; --k) {
             if (Caps->Get(k)->SrcIndex != cap->SrcIndex) continue;
-            made->Put(i, Cell(source, k));
+            made->Put(i, CellAt(source, k));
             CSumVal* into = values ? values->Get(i) : nullptr;
             const CSumVal* state = sourceValues ? sourceValues->Get(k) : nullptr;
             if (into && state) into->Assign2(state);
@@ -67,11 +66,11 @@ void CSummaryMod::AddSumRec(TStringList* cells) {
     CSumValList* values = RowValues(made);
     for (int i = 0; i < Caps->Count() && i < made->Count() - 1; ++i) {
         const CCapInfo* cap = Caps->Get(i);
-        made->Put(i, Cell(cells, i));
+        made->Put(i, CellAt(cells, i));
         if (cap->Viewpoint) continue;
         for (int k = Caps->Count() - 1; k > i; --k)
             if (Caps->Get(k)->SrcIndex == cap->SrcIndex && Caps->Get(k)->SumType == cap->SumType) {
-                made->Put(i, Cell(cells, k));
+                made->Put(i, CellAt(cells, k));
                 break;
             }
     }
@@ -117,7 +116,7 @@ void CSummaryMod::SetRatio(const UnicodeString& key, CSummaryMod* ref, bool on) 
     CStringsList* refRows = ref->GetDst();
     std::vector<int> candidates;
     for (int r = 0; refRows && r < refRows->Count(); ++r)
-        if (Cell(refRows->Get(r), first) == wanted) candidates.push_back(r);
+        if (CellAt(refRows->Get(r), first) == wanted) candidates.push_back(r);
     std::vector<bool> taken(candidates.size(), false);
     for (int r = 0; r < rows->Count(); ++r) {
         TStringList* row = rows->Get(r);
@@ -128,7 +127,7 @@ void CSummaryMod::SetRatio(const UnicodeString& key, CSummaryMod* ref, bool on) 
             if (taken[c]) continue;
             const TStringList* other = refRows->Get(candidates[c]);
             bool match = true;
-            for (size_t v = 1; v < ViewIdx.size() && match; ++v) match = Cell(other, ViewIdx[v]) == Cell(row, ViewIdx[v]);
+            for (size_t v = 1; v < ViewIdx.size() && match; ++v) match = CellAt(other, ViewIdx[v]) == CellAt(row, ViewIdx[v]);
             if (!match) continue;
             values->Ref = ref->RowValues(other);
             taken[c] = true;
@@ -193,7 +192,7 @@ void CSummaryMod::GetRecStrings(TStringList* lines, int row) {
         if (acc)
             lines->Add("1|" + Utf16ToCp932(QvuEscStr(acc->GetDump())) + "|");
         else
-            lines->Add("0|" + Escaped(Cell(cells, i)) + "|");
+            lines->Add("0|" + Escaped(CellAt(cells, i)) + "|");
     }
 }
 

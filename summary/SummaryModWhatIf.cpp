@@ -8,14 +8,12 @@
 #include "script/QvStrMacro.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+
+using namespace sumgraph;
 
 namespace {
-bool IsFormulaCap(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagSumExtension) != 0; }
-bool IsDerivedCap(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
 
-AnsiString Cell(const TStringList* row, int i) {
-    return row && i >= 0 && i < row->Count() ? row->Strings(i) : AnsiString();
-}
 
 // An edited number: commas dropped, then the value of the text as a formula when it evaluates. The
 // formula is the user's own entry in the simulation grid, evaluated without a folder or record.
@@ -41,7 +39,7 @@ int CSummaryMod::CmpSiten(CCapInfoList* caps, CStringsList* rows, int a, int b) 
     const TStringList* ra = rows->Get(a);
     const TStringList* rb = rows->Get(b);
     for (int i = 0; i < caps->Count(); ++i)
-        if (caps->Get(i)->Viewpoint && Cell(ra, i) != Cell(rb, i)) return i;
+        if (caps->Get(i)->Viewpoint && CellAt(ra, i) != CellAt(rb, i)) return i;
     return caps->Count();
 }
 
@@ -49,7 +47,7 @@ UnicodeString CSummaryMod::JointStr(const std::vector<int>& columns, TStringList
     AnsiString joined;
     for (int c : columns) {
         if (c > last) break;
-        joined += Cell(row, c) + "|";
+        joined += CellAt(row, c) + "|";
     }
     return Cp932ToUtf16(joined);
 }
@@ -104,14 +102,14 @@ bool CSummaryMod::SetDispVal(int col, int row, const UnicodeString& text, int mo
         if (values->GroupCol < col && Caps->Get(col)->Viewpoint) return false;
         TStringList path;
         for (int i = 0; i <= col && i <= values->GroupCol && i < Caps->Count(); ++i)
-            if (Caps->Get(i)->Viewpoint) path.Add(Cell(shown, i));
+            if (Caps->Get(i)->Viewpoint) path.Add(CellAt(shown, i));
         return SetDispVal_b(col, Cp932ToUtf16(shown->Strings(col)), text, mode, &path, dst, Caps);
     }
     if (caps == Caps) return SetDispVal_a(col, row, text, mode, rows, Caps);
     // A cross cell: its row's viewpoints, then the cross viewpoints' values of its column.
     TStringList path;
     for (int i = 0; i < caps->Count(); ++i)
-        if (caps->Get(i)->Viewpoint) path.Add(Cell(shown, i));
+        if (caps->Get(i)->Viewpoint) path.Add(CellAt(shown, i));
     CCapInfo* cross = caps->Get(col);
     if (cross->RowNames && cross->RowNames->Count() > 1) {
         for (int k = 1; k < cross->RowNames->Count(); ++k) path.Add(cross->RowNames->Strings(k));
@@ -123,7 +121,7 @@ bool CSummaryMod::SetDispVal(int col, int row, const UnicodeString& text, int mo
         int k = 0;
         bool match = true;
         for (size_t v = 0; v < ViewIdx.size() && match; ++v, ++k)
-            match = k >= path.Count() || Cell(dst->Get(r), ViewIdx[v]) == path.Strings(k);
+            match = k >= path.Count() || CellAt(dst->Get(r), ViewIdx[v]) == path.Strings(k);
         if (match) return SetDispVal_a(col, r, text, mode, dst, Caps);
     }
     return false;
@@ -141,7 +139,7 @@ bool CSummaryMod::SetDispVal_a(int col, int a, const UnicodeString& text, int mo
     const AnsiString typed = Utf16ToCp932(text);
     if (!cap->Viewpoint && values && values->Get(col)) {
         double oldValue = 0, newValue = 0;
-        ReadPair(Cell(rows->Get(a), col), CleanNumber(typed), oldValue, newValue);
+        ReadPair(CellAt(rows->Get(a), col), CleanNumber(typed), oldValue, newValue);
         if (FlagRatioOther && values->Ref) {
             // A percentage of the reference's value.
             const CSumVal* own = values->Get(col);
@@ -155,9 +153,9 @@ bool CSummaryMod::SetDispVal_a(int col, int a, const UnicodeString& text, int mo
     } else {
         // A group name stays unique among its siblings.
         for (int k = a - 1; k >= 0 && CmpSiten(caps, rows, k, a) >= col; --k)
-            if (Cell(rows->Get(k), col) == typed) return false;
+            if (CellAt(rows->Get(k), col) == typed) return false;
         for (int k = a + 1; k < rows->Count() && CmpSiten(caps, rows, a, k) >= col; ++k)
-            if (Cell(rows->Get(k), col) == typed) return false;
+            if (CellAt(rows->Get(k), col) == typed) return false;
         for (int r = a; r < end; ++r)
             if (col < rows->Get(r)->Count()) rows->Get(r)->Put(col, typed);
     }
@@ -185,7 +183,7 @@ bool CSummaryMod::SetDispVal_b(int col, const UnicodeString& oldText, const Unic
     for (int r = 0; r < rows->Count();) {
         bool match = true;
         for (int k = 0; k < path->Count() && match; ++k)
-            match = Cell(rows->Get(r), viewpoints[static_cast<size_t>(k)]) == path->Strings(k);
+            match = CellAt(rows->Get(r), viewpoints[static_cast<size_t>(k)]) == path->Strings(k);
         if (!match || (r > 0 && CmpSiten(caps, rows, r - 1, r) > level)) {
             ++r;
             continue;
@@ -238,7 +236,7 @@ UnicodeString CSummaryMod::GetDispVal(int col, int row) {
     CStringsList* rows = GetVisibleData();
     if (!caps || !rows || col < 0 || col >= caps->Count() || row < 0 || row >= rows->Count()) return UnicodeString();
     if (col < CmpSiten(caps, rows, row, row - 1)) return UnicodeString();
-    return Cp932ToUtf16(caps->Get(col)->CookedStr(Cell(rows->Get(row), col)));
+    return Cp932ToUtf16(caps->Get(col)->CookedStr(CellAt(rows->Get(row), col)));
 }
 
 bool CSummaryMod::GetDispStrings(int row, TStringList* list) {
@@ -253,6 +251,6 @@ bool CSummaryMod::GetDispStrings(int row, TStringList* list) {
     while (list->Count() > caps->Count()) list->Delete(list->Count() - 1);
     const int same = CmpSiten(caps, rows, row, row - 1);
     for (int k = 0; k < caps->Count(); ++k)
-        list->Put(k, k < same ? AnsiString() : caps->Get(k)->CookedStr(Cell(rows->Get(row), k)));
+        list->Put(k, k < same ? AnsiString() : caps->Get(k)->CookedStr(CellAt(rows->Get(row), k)));
     return true;
 }
