@@ -5,8 +5,8 @@
 // - ChartScanPerValue: the same values found the way a scan from the top finds them (the category and
 //   series keys of each row joined again for every value), timed over one series of 200 points; its
 //   per-value counter times 4,000 gives the whole chart's cost.
-// - SyncVisList over growing summaries with every other row selected: the take-over through a sorted key
-//   set grows as n log n.
+// - SyncVisList over growing summaries (10,000 and 100,000 rows) with every other key of the leading
+//   viewpoints selected: the take-over through a sorted key set grows as n log n.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -123,7 +123,9 @@ void SyncVisList(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto* sel = new CStringsList;
-        for (int r = 0; r < src.sum.CurDst->Count(); r += 2) sel->Add(src.sum.CurDst->Get(r));
+        // Every other category and series key (25 rows each): half the rows match.
+        for (int r = 0; r < src.sum.CurDst->Count(); ++r)
+            if ((r / 25) % 2 == 0) sel->Add(src.sum.CurDst->Get(r));
         src.sum.SetVisList_b(sel);
         state.ResumeTiming();
         dst.sum.SyncVisList(&src.sum);
