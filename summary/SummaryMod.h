@@ -89,13 +89,6 @@ public:
     // Drops the filter: frees DstVis and PreDstVis (not their rows), clears FilterList; answers how many
     // rows DstVis had.
     int ResetVisible();
-    // The summary-row filter (SummaryModFilter.cpp). rows (a list the summary takes over, borrowing its
-    // rows) becomes the visible rows; the visible rows before it become the previous ones.
-    void SetVisList(CStringsList* rows);
-    // Exchanges the visible rows with the previous ones.
-    void BackVisList();
-    // Clears the filter history (FilterList).
-    void ClearFilter() { FilterList.Clear(); }
     // Frees the inserted subtotal rows with their value lists and empties GridDst.
     void ClearSubTotRows();
     // Frees the total view's rows and nested summary.
@@ -367,6 +360,173 @@ public:
     // view (false without kept records).
     bool IsDate(const CCapInfo* cap);
 
+    // ---- Chart data (SummaryModGraph.cpp, SummaryModGraphVal.cpp). The chart editor's worker reads a
+    // summary as a grid of series by points. Calling order: SetExchRowCol, SetHukusuu, SetFlagDrillDown;
+    // GetViewCols and GetSumCols for the choice boxes; SetGraphParam; GetViewStrings; GetSumStrings (which
+    // fixes the value columns); the titles; then GetGraphVal for every series and point. Viewpoints before
+    // the category viewpoint become part of the category labels when they vary; viewpoints after it split
+    // each value column into one series per combination of their values. Keys join texts with "_", leaving
+    // out the separator while the text so far is empty. With two or more value columns,
+    // series = series key index * GraphSumNum + value column index.
+
+    // The chart's captions: the drill-down captions with FlagDrillDown (made from Caps when empty), else
+    // MixCaps with the mixed view on, else Caps.
+    CCapInfoList* GetGraphCaps();
+    // The chart's rows: the drill-down rows with FlagDrillDown (made from Caps and GetDst when the drill
+    // captions exist and the rows do not), else GetDst. Chart row k stands for row k of GetDst.
+    CStringsList* GetGraphDst();
+    // Fills list with the value columns to choose after the view-th viewpoint: a parent's heading (object
+    // the parent) once for all its blocks, else the caption's heading (object the caption); answers list,
+    // or null for a null list or without Caps.
+    TStringList* GetSumCols(int view, TStringList* list);
+    // Chooses the category viewpoint (the view-th) and the left and right value columns (counted among the
+    // numeric captions after it, blocks of one column counted once) and builds the view key lists.
+    void SetGraphParam(int view, int sum, int sum2);
+    // The view key lists: entry 0 the series keys (sorted; by the caption's own order when one key
+    // viewpoint follows the category), entry 1 the category keys in row order. Empty without a key
+    // viewpoint. MakeViewEnumList delegates to MakeViewEnumListTtype1.
+    void MakeViewEnumList(CStringsList* out);
+    void MakeViewEnumListTtype1(CStringsList* out);
+    // Category labels and series labels (each the other with ExchRowCol set); answer the label count.
+    int GetViewStrings(TStringList* list);
+    int GetSumStrings(TStringList* list);
+    // The value of a series at a point (swapped with ExchRowCol): a ratio to the comparison column with
+    // FlagRatio, else the value rounded as the column asks. ok false and 0 when there is none.
+    double GetGraphVal(int series, int point, bool& ok);
+    double GetGraphVal_a(int series, int point, bool& ok);
+    // The left-axis and right-axis values of one point into values[0] and values[1] (NaN where missing),
+    // never swapped; ok when both columns were found.
+    void GetGraphVal(int series, int point, double* values, bool& ok);
+    void SetExchRowCol(bool on) { ExchRowCol = on; }
+    bool GetExchRowCol() const { return ExchRowCol; }
+    // Titles: the category viewpoint's heading; the value columns' headings without the "#n" numbering of
+    // repeated headings (plus "の比率" under the ratio view); the scatter chart's horizontal axis.
+    AnsiString GetGraphTitle();
+    AnsiString GetLeftAxisTitle() { return GetAxisTitleComm(GraphIdx[1]); }
+    AnsiString GetRightAxisTitle() { return GetAxisTitleComm(GraphIdx[2]); }
+    AnsiString GetBottomAxisTitle();
+    AnsiString GetAxisTitleComm(int index);
+    // Value-mark texts in the number format of the left (FormatSumVal) or right value column of Caps.
+    AnsiString FormatSumVal(double x) { return FormatSumValComm(x, GraphIdx[1]); }
+    AnsiString FormatSum2Val(double x) { return FormatSumValComm(x, GraphIdx[2]); }
+    AnsiString FormatSumValComm(double x, int index);
+
+    // ---- Filters and visible rows (SummaryModFilter.cpp, SummaryModChartFilter.cpp). One selection,
+    // DstVis (rows of the summary, borrowed), from which every view starts; the selection it replaced
+    // is kept for one step back. Chart drills push a label per step onto FilterList: the texts of the
+    // first n viewpoints of the first selected row joined with "\n", n - 1 being the viewpoint ordinal
+    // drilled on. Every change of the selection drops the derived views (total, cross, mixed, subtotal
+    // rows), which rebuild from the selection on demand. Lists given to the setters are taken over.
+
+    // Makes list the selection (null: no filter) through the total view or the cross table when on (list
+    // then holds rows of that view).
+    void SetVisList(CStringsList* list);
+    // Replaces the selection, keeping a set one for BackVisList, and drops the derived views; a null list
+    // also empties the history.
+    void SetVisList_b(CStringsList* list);
+    // Turns rows selected in the total view into a selection of the summary rows of their groups; frees
+    // list. The grand-total row ends the walk.
+    void SetVisListTotal(CStringsList* list);
+    // Selects the rows whose leading viewpoint texts match one of the keys (lines joined with "\n"; an
+    // empty key matches every row); no match leaves the selection as it was. The history stays.
+    void SetFilter(TStringList* keys);
+    // Chart drill: selects the chart rows whose category key is label and pushes a history entry. A chart
+    // without key viewpoints changes nothing.
+    void SetFilter(int view, const UnicodeString& label);
+    // Selects the index-th group of chart rows at a viewpoint level and pushes a history entry.
+    void SetFilter(int view, int index);
+    // Undoes the last drill step: answers its viewpoint ordinal, or -1 with an empty history.
+    int BackFilter();
+    // Whether the chart's category has a viewpoint after it to drill into.
+    bool CanFilter();
+    bool CanBackFilter() const { return FilterList.Count() > 0; }
+    // The path of the current drill: the non-empty lines of the last entry joined with " > ". Only reads
+    // FilterList (the chart worker calls it).
+    AnsiString GetFilterStr() const;
+    // Empties the history (FilterList).
+    void ClearFilter() { FilterList.Clear(); }
+    // Adds grid row n (of GetGridData) to a selection being built, once; subtotal rows are never added.
+    void SetVisible(CStringsList* sel, int n);
+    // Exchanges the selection and the previous one, dropping the derived views.
+    void BackVisList();
+    CStringsList* GetPreDstVis() const { return PreDstVis; }
+    // Takes over src's history and selects the rows whose leading viewpoint texts match one of src's
+    // selected rows (through a sorted key set).
+    void SyncVisList(CSummaryMod* src);
+    // The same from flat, the flat copy of this summary's cross table (CrossToDst); nothing otherwise.
+    void SyncVisList2(CSummaryMod* flat);
+    // The viewpoint ordinal a chart moves to after drilling into view, and the one it starts with.
+    int GetNextViewIndex(int view) const;
+    int GetValidViewIndex() const { return 0; }
+
+    // ---- Change classes across plural summaries (SummaryModOutline.cpp). For one aggregate of a plural
+    // summary, each row group's last-block value is compared with an earlier value (the series walks
+    // OutlineSub and CountKaisu) and counted into a class: percentage steps from upper down to lower
+    // (index 0 the highest, the last one below lower), or in counting mode (mode 1) the 11 classes of runs
+    // of rises and falls (0: five rises or more .. 9: five falls or more, 10: no change).
+
+    // The report called once per row: row index of GetDst, class (-1 when none), state (0 no value in the
+    // last block, 1 no base, 2 classified).
+    typedef std::function<void(int row, int cls, int state)> TOutlineReport;
+    // Fills classes (index 0 .. class count, zeroed first) and totals ([0] rows without a last value, [1]
+    // rows without a base, [2] classified); accumulate: 0 one per row, 1 the last value, 2 the change.
+    // Answers the row groups examined, or -1 (after a box titled "変化の集計" for a missing value column,
+    // category or second block; silently for a column of no plural summary).
+    int GetOutline(int upper, int lower, int step, int threshold, int view, int column, int accumulate, int mode,
+                   int rule, int baseKind, double* classes, double* totals, const TOutlineReport& report);
+    // The texts of row's viewpoint cells at caption indexes 0 .. upto, joined with "@" (none while empty).
+    AnsiString GetViewStrFull(TStringList* row, int upto);
+
+    // ---- What-if editing (SummaryModWhatIf.cpp, SummaryModSimRows.cpp): the simulation window edits the
+    // values of a summary and sees the totals follow. The captions in use are CrossCaps with a cross kind,
+    // else Caps; the rows in view GetVisibleData. Every refused edit answers false and changes nothing.
+
+    // Writes an edited cell of the view back (through the total view's groups or the cross table); mode
+    // is the change priority CSumVal::Modify takes. True when something changed (then Recalc has run).
+    bool SetDispVal(int col, int row, const UnicodeString& text, int mode);
+    // The write-back on the first row a of a group of rows: an aggregate is modified in every accumulator
+    // of its source column from col rightwards (every one for a count); a viewpoint value is renamed
+    // unless a sibling group has that name.
+    bool SetDispVal_a(int col, int a, const UnicodeString& text, int mode, CStringsList* rows, CCapInfoList* caps);
+    // The write-back on a group row of the total view: path holds the group's leading viewpoint texts.
+    bool SetDispVal_b(int col, const UnicodeString& oldText, const UnicodeString& newText, int mode,
+                      TStringList* path, CStringsList* rows, CCapInfoList* caps);
+    // Copies the rightmost accumulator of each source column into the earlier ones of that column, drops
+    // the views and recomputes (RecalcSum, formula columns, colours).
+    void Recalc();
+    // The cell texts the simulation grid shows (leading viewpoints equal to the row above left empty).
+    UnicodeString GetDispVal(int col, int row);
+    bool GetDispStrings(int row, TStringList* list);
+    // The caption index of the first viewpoint at which rows a and b differ; caps' count when they agree;
+    // -1 for a row outside the rows.
+    static int CmpSiten(CCapInfoList* caps, CStringsList* rows, int a, int b);
+    // The row's cell texts at columns (int indexes), each followed by "|", up to the first index above last.
+    static UnicodeString JointStr(const std::vector<int>& columns, TStringList* row, int last);
+    // Appends a copy of row of src's GetDst (cells, and the accumulators of each source column's
+    // rightmost caption), or a row made from cell texts.
+    void AddSumRec(CSummaryMod* src, int row);
+    void AddSumRec(TStringList* cells);
+    // Adopted simulation summaries (not owned; they must outlive their adoption): CurDst becomes Dst
+    // joined with their rows.
+    int IndexOfSmmd(CSummaryMod* s) const { return Smmds.IndexOf(s); }
+    void AddSmmd(CSummaryMod* s) { if (s && s != this && IndexOfSmmd(s) < 0) Smmds.Add(s); }
+    int CountSmmd() const { return Smmds.Count(); }
+    CSummaryMod* GetSmmd(int i) const {
+        return i >= 0 && i < Smmds.Count() ? static_cast<CSummaryMod*>(Smmds.Items(i)) : nullptr;
+    }
+    void DelSmmd(CSummaryMod* s);
+    void ClearSmmd();
+    // Shows this summary as a ratio of the rows of ref whose first viewpoint text is key (on), or clears
+    // the references (off); then Recalc.
+    void SetRatio(const UnicodeString& key, CSummaryMod* ref, bool on);
+    // Stored simulations: a caption line "name|viewpoint|formula|text|" per working caption, a row line
+    // "1|dump|" (accumulator) or "0|cell|" per working caption; texts escaped by QvuEscStr. The readers
+    // answer false, adding nothing, for lines that do not read.
+    void GetCapStrings(TStringList* lines);
+    bool StringsToCaps(TStringList* lines, CCapInfoList* caps);
+    void GetRecStrings(TStringList* lines, int row);
+    bool StringsToRec(TStringList* lines, CCapInfoList* caps);
+
     // ---- Editing the definition through its columns (SummaryModColumns.cpp). Each change works on
     // AllCaps and ends with RemakeCaps; the caller runs the summary again.
 
@@ -580,6 +740,11 @@ public:
     int EditCol = -1;              // working column open in the column dialog
     int GraphNo[3] = {-1, -1, -1};   // the chart's selection: category viewpoint, left and right axis
     int GraphIdx[3] = {-1, -1, -1};  // the same as column indexes of the chart's captions
+    CStringsList ViewEnumList;     // the chart's view key lists: series keys, category keys; owned rows
+    std::vector<int> ViewEnumCols; // caption indexes of the chart's key viewpoints
+    int ViewEnumCatPos = 0;        // position of the category viewpoint among them
+    std::vector<int> GraphSumCols; // caption indexes of the value columns of one series key
+    int GraphSumNum = 0;           // value columns per series key, set by GetSumStrings
     TStringList RatioWork;         // working list of the ratio view
     CCapInfoList* AllCaps = nullptr;   // the definition given to Reset, shown or hidden; not owned
     CCapInfoList DispCaps{false};  // the shown captions of AllCaps in definition order; items not owned
@@ -635,6 +800,30 @@ private:
         std::unordered_map<std::string, uint32_t> byCell;
     };
     std::vector<TKeyMemo> keyMemo_;
+    // The chart's row index (SummaryModGraphVal.cpp): built once per set of chart rows and keys, so that
+    // a value costs a look-up rather than a scan of the rows. byKeys: category key "\x01" series key to
+    // the first row of that series within the first run of rows of that category; runStarts: the first
+    // row of each run of equal category cells (charts without key lists).
+    struct TGraphIndex {
+        bool valid = false;
+        const CStringsList* rows = nullptr;
+        int rowCount = -1;
+        std::unordered_map<std::string, int> byKeys;
+        std::vector<int> runStarts;
+    };
+    TGraphIndex graphIndex_;
+    // The chart row for a series and point, or -1; valueCol receives the value column number.
+    int GraphRow(int series, int point, int& valueCol);
+    void BuildGraphIndex(CStringsList* rows);
+    // A row's category key and series key over the key viewpoints.
+    void GraphRowKeys(const TStringList* row, AnsiString& category, AnsiString& series) const;
+    // The selection of the rows of GetDst whose chart rows satisfy pick (by position).
+    CStringsList* SelectByChartRows(const std::function<bool(int)>& pick);
+    // Pushes the drill label made from the selection's first row, after dropping the drill-down view.
+    void PushFilterLabel(CStringsList* sel, int view);
+    // The accumulator change of one edit on a group of rows (SetDispVal_a and _b).
+    void ModifyGroup(CStringsList* rows, int first, int end, CCapInfoList* caps, int col, double oldValue,
+                     double newValue, int mode);
     // The groups again, keyed by the numbers of their keys (4 bytes per viewpoint).
     std::unordered_map<std::string, TStringList*> groupsByNumber_;
     std::string numberPath_;           // the numbers of the record being added

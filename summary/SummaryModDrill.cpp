@@ -1,6 +1,5 @@
 // CSummaryMod drill-down and small services for charts: the drill-down view (every viewpoint level with
-// the innermost level's numbers totalled at that level), the chart's chosen captions and the date test of
-// a viewpoint's source column.
+// the innermost level's numbers totalled at that level) and the date test of a viewpoint's source column.
 #include "folders/columns/CapInfo.h"
 #include "script/functions/FuncDate.h"
 #include "summary/SummaryMod.h"
@@ -17,20 +16,6 @@ CSumValList* ValuesAt(const TStringList* row, int slot) {
     return static_cast<CSumValList*>(row->Objects(slot));
 }
 }  // namespace
-
-void CSummaryMod::GetGraphCaps(CCapInfo* out[3]) {
-    CCapInfoList* caps = Caps;
-    if (FlagDrillDown) {
-        if (DrillCaps.Count() == 0) MakeDrillCaps(Caps);
-        caps = &DrillCaps;
-    } else if (FlagMix) {
-        caps = &MixCaps;
-    }
-    for (int k = 0; k < 3; ++k) {
-        const int index = GraphIdx[k];
-        out[k] = caps && index >= 0 && index < caps->Count() ? caps->Get(index) : nullptr;
-    }
-}
 
 void CSummaryMod::MakeDrillCaps(CCapInfoList* caps) {
     DrillCaps.ClearItems();
