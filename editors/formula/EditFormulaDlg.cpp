@@ -62,6 +62,11 @@ TEditFormulaDlg::TEditFormulaDlg(QWidget* owner) : TForm(owner) {
 
 TEditFormulaDlg::~TEditFormulaDlg() {
     if (HeldEditor == this) HeldEditor = nullptr;
+    FormulaRich->PopupMenu = nullptr;
+    FormulaRich2->PopupMenu = nullptr;
+    delete FormulaMenu;
+    delete EditMenu;
+    delete Actions;
 }
 
 void TEditFormulaDlg::Build() {

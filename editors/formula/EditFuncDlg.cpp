@@ -77,7 +77,10 @@ TEditFuncDlg::TEditFuncDlg(QWidget* owner) : TForm(owner) {
 
 TEditFuncDlg::~TEditFuncDlg() {
     ClearParamBoxes();
+    ParamMemo->PopupMenu = nullptr;
     if (HeldPicker == this) HeldPicker = nullptr;
+    delete FormulaMenu;
+    delete Actions;
 }
 
 TEditFuncDlg* TEditFuncDlg::Clone(QWidget* owner) {
