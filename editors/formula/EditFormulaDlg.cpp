@@ -137,11 +137,11 @@ void TEditFormulaDlg::Build() {
     ToolBar1 = new TToolBar(this);
     ToolBar1->SetBounds(0, 0, 702, 28);
     ToolBar1->SetAlign(alTop);
-    ToolBar1->AddButton(ActFunc);
+    // The tool bar shows short words; the menus show the actions' captions.
+    ToolBar1->AddButton(add("ActFuncButton", "組込関数", nullptr, [this] { ActFunc->Execute(); }));
     ToolBar1->AddSeparator();
-    ToolBar1->AddButton(ActCond);
+    ToolBar1->AddButton(add("ActCondButton", "条件編集", nullptr, [this] { ActCond->Execute(); }));
     ToolBar1->AddSeparator();
-    // The tool bar shows the word of the column commands, the menus their item captions.
     TAction* colButton = add("ActColButton", ColumnWord, nullptr, [this] { InsertColumn(false); });
     TAction* colStrButton =
         add("ActColStrButton", (AnsiString("\"") + ColumnWord + "\"").c_str(), nullptr, [this] { InsertColumn(true); });

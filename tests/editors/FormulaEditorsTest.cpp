@@ -6,6 +6,8 @@
 
 #include <QTextCursor>
 
+#include <cstdlib>
+
 #include "FormulaTestData.h"
 #include "editors/diagram/FlowBox.h"
 #include "editors/formula/EditCondDlg.h"
@@ -99,6 +101,27 @@ TEST(EditFormulaDlg, ColumnGridAndOtherFormulasComeFromTheFolder) {
     EXPECT_EQ(next->width(), 900) << "the next first editor takes the remembered size";
     EXPECT_TRUE(next->ColStrGrid->Cells(0, 0).IsEmpty());
     Delete_TEditFormulaDlg(next);
+}
+
+TEST(EditFormulaDlg, SummaryModeListsTheSummaryColumnsFirst) {
+    FormulaFolder folder;
+    TEditFormulaDlg dlg;
+    dlg.SetModeSum(true);
+    dlg.SetRuleFolder(folder.Folder());
+    TStringGrid* g = dlg.ColStrGrid;
+    ASSERT_EQ(g->ColCount(), 4);
+    EXPECT_EQ(g->Cells(0, 0), "集計");
+    EXPECT_EQ(g->Cells(0, 1), "数量計");
+    EXPECT_EQ(g->Cells(0, 2), "品名");
+    EXPECT_EQ(g->Cells(0, 3), "件数");
+    EXPECT_EQ(g->Cells(1, 0), "__拡張項目__");
+    EXPECT_EQ(dlg.FormulaList->Items(3), "[集拡] 構成比");
+    EXPECT_EQ(dlg.OtherFormulaTexts()[3], "集計構成比(数量)");
+    g->SetSelection(TGridRect{0, 2, 0, 2});
+    dlg.InsertColumn(false);
+    g->SetSelection(TGridRect{0, 1, 0, 1});
+    dlg.InsertColumn(true);
+    EXPECT_EQ(dlg.FormulaRich->Text(), "品名\"数量計\"") << "a summary column is inserted by its name alone";
 }
 
 TEST(EditFormulaDlg, InsertsNamesAndWritesBack) {
@@ -346,6 +369,10 @@ TEST(EditCondDlg, UnquotedExpressionsAndSelections) {
     std::vector<CLgNode*> nodes;
     dlg.FlowBox->GetTopNode()->Comparisons(nodes);
     ASSERT_EQ(nodes.size(), 1u);
+    ShowAndWait(&dlg);
+    dlg.NodeMemo->SetFocus();
+    TypeKey(Qt::Key_Return);
+    EXPECT_EQ(dlg.NodeMemo->Text(), "") << "Enter puts no line break into a comparison";
     dlg.FlowBox->SetNodeText(nodes[0], "数量 >= 6");
     dlg.OKBtnClick();
     EXPECT_EQ(memo.Text(), "x\r\n分岐(数量 >= 6, 1, 2)");
@@ -369,4 +396,30 @@ TEST(EditCondDlg, UnquotedExpressionsAndSelections) {
     EXPECT_EQ(sel.FlowBox->GetExpression(), "品名 = 'x' AND 数量 > 1");
     sel.OKBtnClick();
     EXPECT_EQ(memo.Text(), ")) 品名 = 'x' AND 数量 > 1 ((");
+}
+
+// The formula editor as the user sees it: the column grid with its Japanese headings and the text. Saved as a
+// picture when TALVENOR_SCREENSHOT_DIR names a directory (the Xvfb run of this test does).
+TEST(EditFormulaDlg, ShowsTheColumnGridAndTheText) {
+    FormulaFolder folder;
+    TRichEdit caller;
+    SetRich(&caller, "分岐(在庫.数量 < 10, '不足', '十分')", 0);
+    TEditFormulaDlg dlg;
+    dlg.SetRuleFolder(folder.Folder());
+    dlg.SetEditMemo(&caller);
+    ShowAndWait(&dlg);
+    QImage shot = Picture(&dlg);
+    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/formula-editor.png"));
+    auto inside = [&](QWidget* w) {
+        QRect r(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+        return r.intersected(shot.rect());
+    };
+    EXPECT_GT(CountPixels(shot, inside(dlg.FormulaRich), IsDark), 30) << "the text is drawn";
+    // The heading row of the grid holds the table names.
+    QWidget* grid = dlg.ColStrGrid;
+    QRect heading = inside(grid);
+    heading.setHeight(18);
+    EXPECT_GT(CountPixels(shot, heading, IsDark), 30) << "the headings are drawn";
+    EXPECT_EQ(dlg.ColStrGrid->Cells(1, 0), "在庫");
 }

@@ -52,11 +52,22 @@ public:
         }
         return 4;
     }
+    int GetSumFreeCapInfoList(CCapInfoList* list) override {
+        auto* cap = new CCapInfo;
+        cap->DbName = "__拡張項目__.率";
+        cap->Name = "構成比";
+        cap->Flags = CCapInfo::FlagExtension | CCapInfo::FlagSumExtension;
+        cap->Formula = "集計構成比(数量)";
+        list->Add(cap);
+        return 1;
+    }
+    CCapInfoList* SearchSumCapInfoList() override { return &sumCaps; }
     int GetAllRuleList(CRuleFolderList* list) override {
         list->Add(this);
         return 1;
     }
     ColumnsHandle handle;
+    CCapInfoList sumCaps;
     std::vector<std::unique_ptr<TableFolder>> tables;
 };
 }  // namespace
@@ -73,6 +84,12 @@ FormulaFolder::FormulaFolder() : impl(std::make_unique<Impl>()) {
     f.SearchCmd = "setvalue(数量, 0)";
     f.SumCmdName = "集計前";
     f.SumCmd = "gset('x', 1)";
+    for (const char* name : {"品名", "数量計", "件数"}) {
+        auto* cap = new CCapInfo;
+        cap->DbName = AnsiString("在庫.") + name;
+        cap->Name = name;
+        f.sumCaps.Add(cap);
+    }
     f.CardInfoList = std::make_unique<TStringList>();
     f.CardInfoList->Add("Form|0|0|400|300|||0|0|0|0");
     f.CardInfoList->Add("QvCardBox|0|0|400|300|||0|0|0|0");
