@@ -45,10 +45,10 @@ TEditCondDlg::TEditCondDlg(QWidget* owner) : TForm(owner) {
     FlowBox->Assign(ScrollBoxA);
     delete ScrollBoxA;
     FlowBox->PopupMenu = PopupMenu1;
-    FlowBox->SetOnGetShowText([](TObject*, CLgNode*, AnsiString&) {});
+    FlowBox->SetOnGetShowText(FlowBoxGetShowText);
     FlowBox->SetOrigin(20, 5);
     FlowBox->OnClick = [this](TObject*) { ScrollBoxAClick(); };
-    FlowBox->OnDblClick = [this](TObject*) { MenuItem1Click(); };
+    FlowBox->OnDblClick = [this](TObject*) { ScrollBoxADblClick(); };
 
     NodeMemo = new TMemo(this);
     NodeMemo->SetBounds(0, 209, 504, 25);
@@ -79,6 +79,8 @@ TEditCondDlg::TEditCondDlg(QWidget* owner) : TForm(owner) {
 }
 
 TEditCondDlg::~TEditCondDlg() { delete PopupMenu1; }
+
+void TEditCondDlg::FlowBoxGetShowText(TObject*, CLgNode*, AnsiString&) {}
 
 TMenuItem* TEditCondDlg::MenuItem(int index) const { return PopupMenu1->Items()->Items(index); }
 

@@ -11,6 +11,7 @@
 #include "editors/formula/TextTarget.h"
 #include "vcl/Form.h"
 
+class CLgNode;
 class CRuleFolder;
 class TButton;
 class TCustomMemo;
@@ -47,6 +48,9 @@ public:
     void FormShow();
     void OKBtnClick();
     void ScrollBoxAClick();
+    void ScrollBoxADblClick() { MenuItem1Click(); }
+    // The diagram's show-text handler: comparisons are shown as their raw condition text.
+    static void FlowBoxGetShowText(TObject* sender, CLgNode* node, AnsiString& text);
     void NodeMemoChange();
     void MenuItem1Click();   // 編集
     void MenuItem2Click();   // AND条件追加
