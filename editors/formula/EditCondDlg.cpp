@@ -4,6 +4,7 @@
 #include "editors/diagram/FlowBox.h"
 #include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/CaretUnits.h"
+#include "editors/formula/DialogButtons.h"
 #include "editors/formula/EditorBoxes.h"
 #include "rtl/CodePage.h"
 #include "script/QvStrMacro.h"
@@ -63,18 +64,7 @@ TEditCondDlg::TEditCondDlg(QWidget* owner) : TForm(owner) {
         if (key == u'\r' || key == u'\n') key = 0;  // a comparison is one line
     };
 
-    OKBtn = new TButton(this);
-    OKBtn->SetCaption("OK");
-    OKBtn->SetDefault(true);
-    OKBtn->SetBounds(330, 236, 80, 24);
-    OKBtn->SetAnchors(TAnchors{akRight, akBottom});
-    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = new TButton(this);
-    CancelBtn->SetCaption("閉じる");
-    CancelBtn->ModalResult = mrCancel;
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetBounds(416, 236, 80, 24);
-    CancelBtn->SetAnchors(TAnchors{akRight, akBottom});
+    MakeOkCloseButtons(this, 330, 236, 80, 24, true, [this] { OKBtnClick(); }, OKBtn, CancelBtn);
     OnShow = [this](TObject*) { FormShow(); };
 }
 

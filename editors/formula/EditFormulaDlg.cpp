@@ -5,10 +5,12 @@
 #include <QTextDocument>
 
 #include "editors/formula/CaretUnits.h"
+#include "editors/formula/DialogButtons.h"
 #include "editors/formula/EditCondDlg.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/formula/EditorBoxes.h"
 #include "editors/formula/FormulaSources.h"
+#include "editors/formula/HoldingFactory.h"
 #include "editors/formula/MenuBuild.h"
 #include "editors/formula/QvStrMacro_f.h"
 #include "rtl/CodePage.h"
@@ -28,30 +30,13 @@
 #include "vcl/controls/ToolBar.h"
 
 namespace {
-TEditFormulaDlg* HeldEditor = nullptr;
-int HeldWidth = 0;
-int HeldHeight = 0;
+THoldingFactory<TEditFormulaDlg> Editors;
 
 const char* const ColumnWord = "カラム名";
 }  // namespace
 
-TEditFormulaDlg* New_TEditFormulaDlg(QWidget* owner) {
-    if (HeldEditor) return HeldEditor->Clone(owner);
-    auto* editor = new TEditFormulaDlg(owner);
-    HeldEditor = editor;
-    if (editor->width() < HeldWidth) editor->resize(HeldWidth, HeldHeight);
-    return editor;
-}
-
-void Delete_TEditFormulaDlg(TEditFormulaDlg* editor) {
-    if (!editor) return;
-    if (editor == HeldEditor) {
-        HeldWidth = editor->width();
-        HeldHeight = editor->height();
-        HeldEditor = nullptr;
-    }
-    delete editor;
-}
+TEditFormulaDlg* New_TEditFormulaDlg(QWidget* owner) { return Editors.New(owner); }
+void Delete_TEditFormulaDlg(TEditFormulaDlg* editor) { Editors.Delete(editor); }
 
 TEditFormulaDlg::TEditFormulaDlg(QWidget* owner) : TForm(owner) {
     SetCaption("式の編集");
@@ -61,7 +46,7 @@ TEditFormulaDlg::TEditFormulaDlg(QWidget* owner) : TForm(owner) {
 }
 
 TEditFormulaDlg::~TEditFormulaDlg() {
-    if (HeldEditor == this) HeldEditor = nullptr;
+    Editors.Forget(this);
     FormulaRich->PopupMenu = nullptr;
     FormulaRich2->PopupMenu = nullptr;
     delete FormulaMenu;
@@ -164,18 +149,7 @@ void TEditFormulaDlg::Build() {
     Panel1->SetBevelOuter(bvNone);
     Panel1->SetBounds(0, 0, 702, 38);
     Panel1->SetAlign(alBottom);
-    OKBtn = new TButton(Panel1);
-    OKBtn->SetCaption("OK");
-    OKBtn->SetDefault(true);
-    OKBtn->SetBounds(520, 6, 84, 26);
-    OKBtn->SetAnchors(TAnchors{akRight, akTop});
-    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = new TButton(Panel1);
-    CancelBtn->SetCaption("閉じる");
-    CancelBtn->ModalResult = mrCancel;
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetBounds(610, 6, 84, 26);
-    CancelBtn->SetAnchors(TAnchors{akRight, akTop});
+    MakeOkCloseButtons(Panel1, 520, 6, 84, 26, false, [this] { OKBtnClick(); }, OKBtn, CancelBtn);
 
     PageControl1 = new TPageControl(this);
     PageControl1->SetAlign(alClient);

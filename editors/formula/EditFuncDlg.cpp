@@ -3,11 +3,13 @@
 
 #include <QKeyEvent>
 
+#include "editors/formula/DialogButtons.h"
 #include "editors/formula/EditCondDlg.h"
 #include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/EditorBoxes.h"
 #include "editors/formula/FuncCallText.h"
 #include "editors/formula/FuncCatalog.h"
+#include "editors/formula/HoldingFactory.h"
 #include "editors/formula/MenuBuild.h"
 #include "rtl/CodePage.h"
 #include "vcl/Keys.h"
@@ -26,9 +28,7 @@
 #include "vcl/controls/Splitter.h"
 
 namespace {
-TEditFuncDlg* HeldPicker = nullptr;
-int HeldWidth = 0;
-int HeldHeight = 0;
+THoldingFactory<TEditFuncDlg> Pickers;
 
 constexpr int MaxParamBoxes = 8;
 constexpr int ParamTop = 4;
@@ -50,23 +50,8 @@ const func_tab_st* FindName(const func_tab_st* table, int count, const AnsiStrin
 }
 }  // namespace
 
-TEditFuncDlg* New_TEditFuncDlg(QWidget* owner) {
-    if (HeldPicker) return HeldPicker->Clone(owner);
-    auto* picker = new TEditFuncDlg(owner);
-    HeldPicker = picker;
-    if (picker->width() < HeldWidth) picker->resize(HeldWidth, HeldHeight);
-    return picker;
-}
-
-void Delete_TEditFuncDlg(TEditFuncDlg* picker) {
-    if (!picker) return;
-    if (picker == HeldPicker) {
-        HeldWidth = picker->width();
-        HeldHeight = picker->height();
-        HeldPicker = nullptr;
-    }
-    delete picker;
-}
+TEditFuncDlg* New_TEditFuncDlg(QWidget* owner) { return Pickers.New(owner); }
+void Delete_TEditFuncDlg(TEditFuncDlg* picker) { Pickers.Delete(picker); }
 
 TEditFuncDlg::TEditFuncDlg(QWidget* owner) : TForm(owner) {
     SetCaption("関数");
@@ -78,7 +63,7 @@ TEditFuncDlg::TEditFuncDlg(QWidget* owner) : TForm(owner) {
 TEditFuncDlg::~TEditFuncDlg() {
     ClearParamBoxes();
     ParamMemo->PopupMenu = nullptr;
-    if (HeldPicker == this) HeldPicker = nullptr;
+    Pickers.Forget(this);
     delete FormulaMenu;
     delete Actions;
 }
@@ -158,18 +143,7 @@ void TEditFuncDlg::Build() {
     Panel4->SetBevelOuter(bvNone);
     Panel4->SetBounds(0, 0, 644, 38);
     Panel4->SetAlign(alBottom);
-    OKBtn = new TButton(Panel4);
-    OKBtn->SetCaption("OK");
-    OKBtn->SetDefault(true);
-    OKBtn->SetBounds(462, 6, 84, 26);
-    OKBtn->SetAnchors(TAnchors{akRight, akTop});
-    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = new TButton(Panel4);
-    CancelBtn->SetCaption("閉じる");
-    CancelBtn->ModalResult = mrCancel;
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetBounds(552, 6, 84, 26);
-    CancelBtn->SetAnchors(TAnchors{akRight, akTop});
+    MakeOkCloseButtons(Panel4, 462, 6, 84, 26, false, [this] { OKBtnClick(); }, OKBtn, CancelBtn);
 
     Panel2 = new TPanel(this);
     Panel2->SetBevelOuter(bvNone);

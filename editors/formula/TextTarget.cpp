@@ -11,19 +11,7 @@
 #include "vcl/controls/RichEdit.h"
 
 namespace {
-UnicodeString LfOnly(const UnicodeString& text) {
-    UnicodeString out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
-            out += u'\n';
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+UnicodeString LfOnly(const UnicodeString& text) { return TCustomMemo::LfLineBreaks(text); }
 }  // namespace
 
 TTextTarget::TTextTarget(TCustomMemo* memo) : edit_(memo), memo_(true) {}

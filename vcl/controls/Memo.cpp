@@ -22,19 +22,21 @@ UnicodeString TCustomMemo::WideText() const {
 
 AnsiString TCustomMemo::Text() const { return Utf16ToCp932(WideText()); }
 
-void TCustomMemo::SetWideText(const UnicodeString& v) {
+UnicodeString TCustomMemo::LfLineBreaks(const UnicodeString& text) {
     UnicodeString lf;
-    lf.reserve(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == u'\r') {
+    lf.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
             lf += u'\n';
-            if (i + 1 < v.size() && v[i + 1] == u'\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         } else {
-            lf += v[i];
+            lf += text[i];
         }
     }
-    setPlainText(ToQString(lf));
+    return lf;
 }
+
+void TCustomMemo::SetWideText(const UnicodeString& v) { setPlainText(ToQString(LfLineBreaks(v))); }
 
 void TCustomMemo::SetText(const AnsiString& v) { SetWideText(Cp932ToUtf16(v)); }
 

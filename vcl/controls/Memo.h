@@ -17,6 +17,8 @@ public:
     void SetWideText(const UnicodeString& v);
     void SetWordWrap(bool v);
     void SetReadOnly(bool v) { setReadOnly(v); }
+    // text with every CR LF and lone CR as LF, the one line break the edit holds.
+    static UnicodeString LfLineBreaks(const UnicodeString& text);
     TNotifyEvent OnChange;
 };
 
