@@ -158,6 +158,8 @@ void TEditCondDlg::ScrollBoxAClick() {
 
 void TEditCondDlg::NodeMemoChange() {
     if (memoQuiet_ || FlowBox->GetSelCount() == 0) return;
+    // A character Shift_JIS cannot hold never reaches the condition as "?"; OK refuses it while it stands.
+    if (!FirstUnencodableChar(NodeMemo->WideText()).empty()) return;
     FlowBox->SetNodeText(FlowBox->GetSelNode(0), strip_crlf(NodeMemo->Text()));
 }
 

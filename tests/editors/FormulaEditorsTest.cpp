@@ -254,6 +254,16 @@ TEST(EditFuncDlg, RebuildsTheCallUnderTheCaret) {
     second.OKBtnClick();
     EXPECT_EQ(memo.Text(), "a\r\nb = date(, 2)");
 
+    // Text before the caret that does not parse: the call beginning at the caret is still found.
+    const AnsiString broken = ")) 時刻()";
+    SetRich(&caller, broken, CaretAt(broken, "時刻"));
+    TEditFuncDlg after;
+    ASSERT_TRUE(after.SetEditMemo(&caller));
+    EXPECT_EQ(Selected(&caller), "時刻()");
+    EXPECT_EQ(after.ParamCount(), 0);
+    after.OKBtnClick();
+    EXPECT_EQ(caller.Text(), ")) 時刻()");
+
     // On no name: nothing is found and the first function of the grid is shown.
     SetRich(&caller, "日付(7, 2)", 3);
     TEditFuncDlg none;
@@ -339,6 +349,15 @@ TEST(EditCondDlg, EditsTheQuotedConditionUnderTheCaret) {
     EXPECT_EQ(dlg.NodeMemo->Text(), "在庫.区分 = 'A'");
     dlg.NodeMemo->SetText("在庫.区分 = 'B'");  // typing follows into the comparison
     EXPECT_EQ(dlg.FlowBox->GetExpression(), "在庫.数量 < 10 AND 在庫.区分 = 'B'");
+    {
+        Boxes boxes;
+        dlg.NodeMemo->SetWideText(u"\uD55C");
+        EXPECT_EQ(dlg.FlowBox->GetExpression(), "在庫.数量 < 10 AND 在庫.区分 = 'B'") << "no \"?\" reaches the diagram";
+        dlg.OKBtnClick();
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(Selected(&caller), "'在庫.数量 < 10 AND 在庫.区分 = ''A'''") << "the caller is unchanged";
+        dlg.NodeMemo->SetText("在庫.区分 = 'B'");
+    }
     dlg.MenuItem8Click();  // copy the comparison
     dlg.MenuItem4Click();  // delete it
     EXPECT_EQ(dlg.FlowBox->GetExpression(), "在庫.数量 < 10");
