@@ -164,8 +164,9 @@ public:
     static AnsiString MacroEscape(const AnsiString& text);
     static AnsiString MacroUnescape(const AnsiString& text);
     // A literal read from condition text (the lexer's text of it) quoted again as it reads: quotes doubled,
-    // escapes and formulas kept as they are. Not for values: they go through CondStr.
-    static AnsiString QuoteLiteral(const AnsiString& literal);
+    // escapes and formulas kept as they are. Not for values: they go through CondStr. (quote names the
+    // quote of a literal written with another one.)
+    static AnsiString QuoteLiteral(const AnsiString& literal, char quote = '\'');
     // text with the LIKE wildcard "%" and the escape "\" escaped by "\".
     static AnsiString LikeStr(const AnsiString& text);
 

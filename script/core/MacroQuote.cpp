@@ -65,7 +65,10 @@ AnsiString TQvStrMacro::MacroEscape(const AnsiString& text) { return Escape(text
 
 AnsiString TQvStrMacro::MacroUnescape(const AnsiString& text) { return Unescape(text, 0, true); }
 
-AnsiString TQvStrMacro::QuoteLiteral(const AnsiString& literal) { return "'" + Escape(literal, '\'', false) + "'"; }
+AnsiString TQvStrMacro::QuoteLiteral(const AnsiString& literal, char quote) {
+    const AnsiString q(quote);
+    return q + Escape(literal, quote, false) + q;
+}
 
 AnsiString TQvStrMacro::LikeStr(const AnsiString& text) {
     // "%" and "\" escaped by "\"; double-byte characters whole, a lone lead byte at the very end dropped.
