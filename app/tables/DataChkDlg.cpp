@@ -13,6 +13,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "query/handle/DbHandle.h"
 #include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
@@ -227,13 +228,8 @@ void TDataChkDlg::StopBtnClick() {
 }
 
 AnsiString TDataChkDlg::GetAtFileName(const AnsiString& name, int n) {
-    const AnsiString number = CFormat("#%d", n);
-    for (int i = name.Length(); i >= 2; --i) {
-        const char c = name[i];
-        if (c == '.') return name.SubString(1, i - 1) + number + name.SubString(i, name.Length() - i + 1);
-        if (c == '/' || c == ':' || c == '\\') break;
-    }
-    return name + number;
+    // The engine's own naming, which steps over double-byte characters in the path.
+    return ExtFileName(name, n);
 }
 
 bool TDataChkDlg::DeleteAtFile(const AnsiString& name) {
