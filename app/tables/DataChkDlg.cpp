@@ -229,7 +229,7 @@ void TDataChkDlg::StopBtnClick() {
 
 AnsiString TDataChkDlg::GetAtFileName(const AnsiString& name, int n) {
     // The engine's own naming, which steps over double-byte characters in the path.
-    return ExtFileName(name, n);
+    return ox::ExtFileName(name, n);
 }
 
 bool TDataChkDlg::DeleteAtFile(const AnsiString& name) {
