@@ -298,34 +298,39 @@ void TDataChkDlg::OKBtnClick() {
     EndRun();
 }
 
-int TDataChkDlg::ProcessFile(const AnsiString& file) {
-    ShowString(CFormat("ファイル %s の検査を開始します。", file.c_str()));
-    if (!Exists(file)) {
-        ShowString(CFormat("ファイル %s がありません。", file.c_str()));
-        return -1;
-    }
+int TDataChkDlg::CheckAndRepair(const AnsiString& file, const AnsiString& repaired, const char* unrepairable) {
     const int check = COrvex::Check(file.c_str());
     if (check == OX_CHECK_BUSY) {
         // Another writer holds the file: rebuilding it now would lose that writer's changes.
         ShowString(CFormat("ファイル %s は他で使用中なので検査できません。", file.c_str()));
         return -1;
     }
-    AnsiString source = file;
-    const AnsiString repaired = ChangeFileExt(file, ".#1");
-    if (check < 0) {
-        ShowString("エラーがあるので再作成します。");
-        if (COrvex::Rebld(file.c_str(), repaired.c_str(), 0, 0) < 0) {
-            DeleteAtFile(repaired);
-            ShowString(CFormat("ファイル %s を再作成できないので修復不可能です。", file.c_str()));
-            return -1;
-        }
-        ShowString("ファイルを再作成しました。");
-        source = repaired;
-        ++replaceCount_;
-    } else {
+    if (check >= 0) {
         ShowString("ファイルは正常です。");
-        if (!OptimizeChkBox->Checked()) return 0;
+        return 0;
     }
+    ShowString("エラーがあるので再作成します。");
+    if (COrvex::Rebld(file.c_str(), repaired.c_str(), 0, 0) < 0) {
+        DeleteAtFile(repaired);
+        ShowString(CFormat(unrepairable, file.c_str()));
+        return -1;
+    }
+    ShowString("ファイルを再作成しました。");
+    ++replaceCount_;
+    return 1;
+}
+
+int TDataChkDlg::ProcessFile(const AnsiString& file) {
+    ShowString(CFormat("ファイル %s の検査を開始します。", file.c_str()));
+    if (!Exists(file)) {
+        ShowString(CFormat("ファイル %s がありません。", file.c_str()));
+        return -1;
+    }
+    const AnsiString repaired = ChangeFileExt(file, ".#1");
+    const int state = CheckAndRepair(file, repaired, "ファイル %s を再作成できないので修復不可能です。");
+    if (state < 0) return -1;
+    const AnsiString source = state == 1 ? repaired : file;
+    if (state == 0 && !OptimizeChkBox->Checked()) return 0;
 
     // Optimise: the table copied record by record, every record keeping its id.
     const AnsiString optimised = ChangeFileExt(file, ".#3");
@@ -397,24 +402,9 @@ void TDataChkDlg::IndexOKBtnClick() {
             ShowString(CFormat("ファイル %s がありません。", file.c_str()));
             go = false;
         } else if (!remote) {
-            const int check = COrvex::Check(file.c_str());
-            if (check == OX_CHECK_BUSY) {
-                ShowString(CFormat("ファイル %s は他で使用中なので検査できません。", file.c_str()));
-                go = false;
-            } else if (check >= 0) {
-                ShowString("ファイルは正常です。");
-            } else {
-                ShowString("エラーがあるので再作成します。");
-                if (COrvex::Rebld(file.c_str(), repaired.c_str(), 0, 0) < 0) {
-                    DeleteAtFile(repaired);
-                    ShowString(CFormat("ファイル %s を再作成できないので処理不可能です。", file.c_str()));
-                    go = false;
-                } else {
-                    ShowString("ファイルを再作成しました。");
-                    ++replaceCount_;
-                    working = repaired;
-                }
-            }
+            const int state = CheckAndRepair(file, repaired, "ファイル %s を再作成できないので処理不可能です。");
+            go = state >= 0;
+            if (state == 1) working = repaired;
         }
         if (go) {
             ShowString("インデックス処理を開始します。");

@@ -81,6 +81,9 @@ private:
     // Checks and, as needed, repairs, optimises, compacts and swaps in one data file: 0 to go on with the
     // next file, -1 to stop.
     int ProcessFile(const AnsiString& file);
+    // The engine's check of file and, when it fails, the rebuild into repaired (unrepairable: the line said
+    // when that fails, with the file name): -1 failed or busy, 0 sound, 1 repaired.
+    int CheckAndRepair(const AnsiString& file, const AnsiString& repaired, const char* unrepairable);
     // The last step: file becomes ".bak" and made takes its name; a failed second rename puts the old file
     // back.
     bool SwapIn(const AnsiString& file, const AnsiString& made);

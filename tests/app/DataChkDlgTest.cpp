@@ -10,6 +10,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/FileSystem.h"
 #include "rtl/Files.h"
+#include "tests/recfile/FailingRenames.h"
 #include "tests/recfile/OxBlockScan.h"
 #include "tests/recfile/OxRecordTestUtil.h"
 #include "vcl/controls/Button.h"
@@ -26,28 +27,6 @@ struct YesToBoxes {
         SetMessageBoxHook([](const AnsiString&, const AnsiString&, int) { return IDYES; });
     }
     ~YesToBoxes() { SetMessageBoxHook(nullptr); }
-};
-
-// A file system whose renames of a file ending in suffix fail.
-class FailingRenames : public FileSystem {
-public:
-    explicit FailingRenames(std::string suffix) : suffix_(std::move(suffix)) { SetDefault(this); }
-    ~FailingRenames() override { SetDefault(nullptr); }
-    std::unique_ptr<RandomAccessFile> Open(const AnsiString& name, FileOpenMode mode) override {
-        return Os().Open(name, mode);
-    }
-    bool Remove(const AnsiString& name) override { return Os().Remove(name); }
-    bool Rename(const AnsiString& from, const AnsiString& to) override {
-        const std::string f = from.str();
-        if (f.size() >= suffix_.size() && f.compare(f.size() - suffix_.size(), suffix_.size(), suffix_) == 0)
-            return false;
-        return Os().Rename(from, to);
-    }
-    bool Exists(const AnsiString& name) override { return Os().Exists(name); }
-    bool SyncDirectory(const AnsiString& name) override { return Os().SyncDirectory(name); }
-
-private:
-    std::string suffix_;
 };
 
 class DataCheck : public ::testing::Test {
@@ -67,7 +46,9 @@ protected:
         auto t = oxrtest::MakeTable(file_);
         for (int i = 1; i <= 2 * n; ++i) {
             const uint32_t id = oxrtest::Insert(*t, {std::to_string(i), "1", "s" + std::to_string(i), "0.5", "k"});
-            if (i % 2 == 0) ASSERT_TRUE(t->DelRecById(AnsiString(std::to_string(id))));
+            if (i % 2 == 0) {
+                ASSERT_TRUE(t->DelRecById(AnsiString(std::to_string(id))));
+            }
         }
     }
     // Every line of the dialog's log pane.
@@ -178,6 +159,20 @@ TEST_F(DataCheck, AFailedRenameIntoPlacePutsTheOldFileBack) {
     Run(dialog, true);
     EXPECT_EQ(Lines(dialog).back(), "元ファイルへのリネームに失敗しました。");
     EXPECT_EQ(oxtest::ReadFileBytes(file_), before);
+    ExpectRecords(20);
+}
+
+TEST_F(DataCheck, IndexModeRebuildsTheColumnIndexesOfASoundFile) {
+    Fill(20);
+    TDataChkDlg dialog;
+    dialog.IndexMode = true;
+    Run(dialog, false);
+    EXPECT_EQ(dialog.Caption(), "カラムのインデックス処理");
+    EXPECT_FALSE(dialog.OptimizeChkBox->isVisible());
+    const auto lines = Lines(dialog);
+    EXPECT_TRUE(Has(lines, "ファイルは正常です。"));
+    EXPECT_TRUE(Has(lines, "インデックス処理を開始します。"));
+    EXPECT_EQ(lines.back(), "インデックス処理が終わりました。");
     ExpectRecords(20);
 }
 

@@ -11,8 +11,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/KensaTh.h"
 #include "rtl/ErrorReport.h"
-#include "tests/recfile/CondTestUtil.h"
-#include "tests/recfile/OxTestUtil.h"
+#include "tests/folders/TableFolderUtil.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
@@ -41,17 +40,7 @@ protected:
         SilentPrintErr = false;
     }
     CRuleFolderTbl* Table(const char* name, const std::vector<std::vector<std::string>>& rows) {
-        const std::string file = dir_.File(std::string(name) + ".oxr");
-        auto t = condtest::MakeTable(file, {{"区分", OxrTypeString}});
-        condtest::InsertRows(*t, rows);
-        t.reset();
-        auto* folder = new CRuleFolderTbl(nullptr);
-        folder->Name = name;
-        folder->TableName = name;
-        folder->FileName = AnsiString(file);
-        root_.AddChild(folder);
-        EXPECT_TRUE(folder->InitTable());
-        return folder;
+        return tablefolder::Add(root_, dir_, name, {{"区分", OxrTypeString}}, rows);
     }
     void Relate() {
         items_->RelPairs.Add("区分");

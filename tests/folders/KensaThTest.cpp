@@ -13,8 +13,7 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/workers/KensaTh.h"
 #include "rtl/ErrorReport.h"
-#include "tests/recfile/CondTestUtil.h"
-#include "tests/recfile/OxTestUtil.h"
+#include "tests/folders/TableFolderUtil.h"
 
 namespace {
 
@@ -37,17 +36,7 @@ protected:
 
     CRuleFolderTbl* Table(const char* name, const std::vector<condtest::Column>& columns,
                           const std::vector<std::vector<std::string>>& rows) {
-        const std::string file = dir_.File(std::string(name) + ".oxr");
-        auto t = condtest::MakeTable(file, columns);
-        condtest::InsertRows(*t, rows);
-        t.reset();
-        auto* folder = new CRuleFolderTbl(nullptr);
-        folder->Name = name;
-        folder->TableName = name;
-        folder->FileName = AnsiString(file);
-        root_.AddChild(folder);
-        EXPECT_TRUE(folder->InitTable());
-        return folder;
+        return tablefolder::Add(root_, dir_, name, columns, rows);
     }
 
     oxtest::TempDir dir_;
@@ -97,7 +86,9 @@ TEST_F(RelationCheck, ANumericValueThatIsNoNumberFailsWithoutALookUp) {
     for (const auto& c : cases) {
         AnsiString cond;
         EXPECT_EQ(TKensaTh::LookupCond("T.a", c.type, c.value, cond), c.looked) << c.value;
-        if (c.looked) EXPECT_EQ(cond, c.cond) << c.value;
+        if (c.looked) {
+            EXPECT_EQ(cond, c.cond) << c.value;
+        }
     }
 }
 

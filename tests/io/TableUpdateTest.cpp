@@ -17,6 +17,7 @@
 #include "rtl/FileSystem.h"
 #include "rtl/Files.h"
 #include "tests/recfile/CondTestUtil.h"
+#include "tests/recfile/FailingRenames.h"
 #include "tests/recfile/OxRecordTestUtil.h"
 #include "tests/recfile/OxTestUtil.h"
 
@@ -39,27 +40,6 @@ private:
     TTableUpdDlg* dialog_;
 };
 CTableUpdView* MakeView(TTableUpdDlg* dialog) { return new ChoosingView(dialog); }
-
-// A file system whose renames from a file ending in suffix fail.
-class FailingRenames : public FileSystem {
-public:
-    explicit FailingRenames(std::string suffix) : suffix_(std::move(suffix)) { SetDefault(this); }
-    ~FailingRenames() override { SetDefault(nullptr); }
-    std::unique_ptr<RandomAccessFile> Open(const AnsiString& name, FileOpenMode mode) override {
-        return Os().Open(name, mode);
-    }
-    bool Remove(const AnsiString& name) override { return Os().Remove(name); }
-    bool Rename(const AnsiString& from, const AnsiString& to) override {
-        const std::string f = from.str();
-        const bool fails = f.size() >= suffix_.size() && f.compare(f.size() - suffix_.size(), suffix_.size(), suffix_) == 0;
-        return !fails && Os().Rename(from, to);
-    }
-    bool Exists(const AnsiString& name) override { return Os().Exists(name); }
-    bool SyncDirectory(const AnsiString& name) override { return Os().SyncDirectory(name); }
-
-private:
-    std::string suffix_;
-};
 
 class TableUpdate : public ::testing::Test {
 protected:
