@@ -27,15 +27,6 @@ using namespace drive;
 
 namespace {
 
-bool CopySample(const QString& dataDir, const QString& work) {
-    const QDir data(dataDir);
-    const QStringList files = data.entryList({"*.oxr", "talvenor-sample.fld"}, QDir::Files);
-    if (!files.contains("talvenor-sample.fld")) return false;
-    for (const QString& name : files)
-        if (!QFile::copy(data.filePath(name), QDir(work).filePath(name))) return false;
-    return true;
-}
-
 template <class T>
 T* Shown() {
     for (QWidget* w : QApplication::topLevelWidgets())
