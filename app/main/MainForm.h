@@ -494,6 +494,8 @@ public:
     void BindRecordCommands();
     // The CSV import command (app/import).
     void BindImportCommands();
+    // The table commands (app/tables): data check, relation check, table update from the shown view.
+    void BindTableCommands();
     void OpeCsvGetExecute();
     void OpeEditExecute();
     void OpeAddExecute();

@@ -19,6 +19,7 @@
 #include "folders/workers/GetListUnit.h"
 #include "io/DbCsvImportRun.h"
 #include "io/SheetReaders.h"
+#include "io/TableCopyRun.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
 
@@ -36,6 +37,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         InstallCmdYesNoWindows();
         InstallDbCsvImport();
         InstallSheetReaders();
+        InstallTableCopyRun();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);

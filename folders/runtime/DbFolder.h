@@ -154,6 +154,11 @@ public:
     virtual bool DeleteRec(CCapInfoList* caps, TList* indexes, CStringsList* rows, int* deleted = nullptr);
     virtual bool BeginWrite();
     virtual bool EndWrite();
+    // Restructures the table of the nearest table folder to caps (which must be the node's own caption
+    // list) as chosen in the table update dialog: a work table is made, the records are copied into it and
+    // the files renamed; the new table folder stands where the old one stood. True when done; the caller
+    // then rebuilds the run-time tree, since the node's definition may be gone. rows is not used.
+    bool UpdateTbl(CCapInfoList* caps, CStringsList* rows);
     // The definition's popup menu for this node (none so far).
     virtual TPopupMenu* GetPopupMenu();
 

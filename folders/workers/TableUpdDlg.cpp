@@ -32,6 +32,11 @@ AnsiString FirstFile(const AnsiString& files) {
 
 void SetTableUpdViewFactory(TableUpdViewFactory factory) { g_factory = factory; }
 
+TTableUpdDlg& TableUpdDialog() {
+    static TTableUpdDlg dialog;
+    return dialog;
+}
+
 TTableUpdDlg::TTableUpdDlg() = default;
 TTableUpdDlg::~TTableUpdDlg() = default;
 

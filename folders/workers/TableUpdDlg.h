@@ -35,6 +35,11 @@ public:
 typedef CTableUpdView* (*TableUpdViewFactory)(TTableUpdDlg* dialog);
 void SetTableUpdViewFactory(TableUpdViewFactory factory);
 
+class TTableUpdDlg;
+// The process's table update dialog: it lives from the first use to the end and keeps its choices between
+// uses.
+TTableUpdDlg& TableUpdDialog();
+
 class TTableUpdDlg {
 public:
     // Modal results.

@@ -204,8 +204,9 @@ public:
     virtual bool InsertSp(const TStringList& names, const TStringList& texts, uint32_t* outId, uint32_t id);
     // InsertSp with no out id and id 0.
     virtual bool Insert(const TStringList& names, const TStringList& texts);
-    // Inserts the values of every column (value 0 ignored) under a new id, without default rules.
-    virtual bool InsertX(COxrValueList& values);
+    // Inserts the values of every column (value 0 ignored) under a new id, without default rules; a given
+    // id other than 0 is taken as it is (the counter raised when it is higher).
+    virtual bool InsertX(COxrValueList& values, uint32_t id = 0);
     // Opens the table and fills out with one value per column, read from texts in column order; the
     // number of columns, 0 when the table cannot be opened.
     virtual int Conv2Avlist(COxrValueList& out, const TStringList& texts);
@@ -233,6 +234,9 @@ public:
     // negative on failure, when the table has no record or the progress callback stops it (the new file is
     // then deleted).
     virtual int Rebuild(const AnsiString& newName);
+    // The same, keeping every record's id and the record-id counter, so that ids stored elsewhere still
+    // name their records in the copy.
+    int RebuildKeepingIds(const AnsiString& newName);
     // Appends every record to the existing table file dest, matching columns by name and type; the number
     // of records inserted, or -1.
     virtual int CopyAll(const AnsiString& dest);
@@ -530,6 +534,10 @@ protected:
     bool IncrementCounter(int kind, uint32_t& value);
     // Writes the counter record kept in memory, if any, and stops keeping it; false when it could not.
     bool WriteHeldCounters();
+    // Rebuild's work; keepIds: the records keep their ids and the copy the counter of this table.
+    int RebuildInto(const AnsiString& newName, bool keepIds);
+    // Raises this table's record-id counter to source's when that is higher (inside an update batch).
+    bool KeepCounterOf(COrvex& source);
     // Walks the bodies of index 2 in id order inside an update batch, calling the progress callback before
     // each and visit with the values of each readable one; -1 when there is no record, the callback stops
     // or visit gives false, else the number of records walked less one.

@@ -1,5 +1,6 @@
 // COxRecord: whole-table copies. Rebuild writes every record into a new table file with the same columns,
-// value rules and header texts (ids numbered anew from 1 in the order of the old ids); CopyAll appends every
+// value rules and header texts (ids numbered anew from 1 in the order of the old ids, or kept with the id
+// counter by RebuildKeepingIds); CopyAll appends every
 // record to an existing table, matching columns by name and type. Both walk the bodies in id order inside
 // one update batch and call the progress callback before each record.
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "recfile/table/OxRecord.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrTableInfo.h"
 #include "recfile/values/OxrValue.h"
 
 int COxRecord::ForEachBody(const std::function<bool(COxrValueList&)>& visit) {
@@ -41,7 +43,11 @@ int COxRecord::ForEachBody(const std::function<bool(COxrValueList&)>& visit) {
     return result < 0 ? -1 : static_cast<int>(record) - 1;
 }
 
-int COxRecord::Rebuild(const AnsiString& newName) {
+int COxRecord::Rebuild(const AnsiString& newName) { return RebuildInto(newName, false); }
+
+int COxRecord::RebuildKeepingIds(const AnsiString& newName) { return RebuildInto(newName, true); }
+
+int COxRecord::RebuildInto(const AnsiString& newName, bool keepIds) {
     int opened = Open();
     if (opened < 0) return -1;
     int result = -1;
@@ -76,13 +82,24 @@ int COxRecord::Rebuild(const AnsiString& newName) {
         // A record the new table does not take, or a batch it cannot write, fails the rebuild: the copy
         // would be swapped in for its source with records missing.
         target->UpdBgn();
-        result = ForEachBody([&](COxrValueList& values) { return target->InsertX(values); });
+        result = ForEachBody([&](COxrValueList& values) {
+            return target->InsertX(values, keepIds && values.Count() > 0 ? values.Get(0)->GetUnsigned() : 0);
+        });
+        if (result >= 0 && keepIds && !target->KeepCounterOf(*file_)) result = -1;
         if (!target->UpdEnd()) result = -1;
     }
     target.reset();
     if (opened == 0) Close();
     if (result < 0 && made) COrvex::Unlink(newName.c_str());
     return result;
+}
+
+bool COxRecord::KeepCounterOf(COrvex& source) {
+    COxrTableInfo mine, theirs;
+    if (!theirs.Read_a(source) || !WriteHeldCounters() || !mine.Read_a(*file_)) return false;
+    if (mine.MaxRecId >= theirs.MaxRecId) return true;
+    mine.MaxRecId = theirs.MaxRecId;
+    return mine.Write_a(*file_);
 }
 
 int COxRecord::CopyAll(const AnsiString& dest) {

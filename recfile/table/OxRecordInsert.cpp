@@ -155,7 +155,7 @@ bool COxRecord::InsertSp(const TStringList& names, const TStringList& texts, uin
 
 bool COxRecord::Insert(const TStringList& names, const TStringList& texts) { return InsertSp(names, texts, nullptr, 0); }
 
-bool COxRecord::InsertX(COxrValueList& values) {
+bool COxRecord::InsertX(COxrValueList& values, uint32_t id) {
     if (!file_ || !columns_) return false;
     AnsiString error;
     if (!BeginChange()) {
@@ -164,7 +164,7 @@ bool COxRecord::InsertX(COxrValueList& values) {
     }
     uint32_t recId = 0;
     bool highest = false;
-    bool ok = IssueRecordId(0, recId, highest, error);
+    bool ok = IssueRecordId(id, recId, highest, error);
     for (int i = 1; i < columns_->Count() && ok; ++i) {
         if (!WriteIndex(*columns_->Get(i), values.Get(i), recId, i)) {
             error = "インデックスの書き込みができません。";
@@ -174,7 +174,7 @@ bool COxRecord::InsertX(COxrValueList& values) {
     if (ok && WritePairIndex_b(recId, error) < 0) ok = false;
     if (ok) {
         COxrValue* first = values.Count() > 0 ? static_cast<COxrValue*>(values.Extract(0)) : nullptr;
-        ok = WriteBody2(values, recId, true);
+        ok = WriteBody2(values, recId, highest);
         if (first) values.Insert(0, first);
         if (!ok) error = "レコードの書き込みができません。";
     }

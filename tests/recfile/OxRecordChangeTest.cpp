@@ -205,6 +205,20 @@ TEST_F(OxRecordChange, DeleteAcceptsBothIdFormsAndRefusesOthers) {
     EXPECT_FALSE(t_->DelRecById(AnsiString("1")));
 }
 
+TEST_F(OxRecordChange, RebuildKeepingIdsKeepsEveryIdAndTheCounter) {
+    oxrtest::Insert(*t_, {"1", "1", "one", "1.5", "a"}, 7);
+    oxrtest::Insert(*t_, {"2", "2", "two", "2.5", "b"}, 9);
+    const uint32_t last = oxrtest::Insert(*t_, {"3", "3", "three", "3.5", "c"});
+    ASSERT_TRUE(t_->DelRecById(AnsiString(std::to_string(last))));
+    std::string rebuilt = dir_.File("k.oxr");
+    ASSERT_GE(t_->RebuildKeepingIds(AnsiString(rebuilt)), 0);
+    auto r = oxrtest::OpenTable(rebuilt);
+    EXPECT_EQ(oxrtest::BodyIds(*r), (std::vector<uint32_t>{7, 9}));
+    EXPECT_EQ(oxrtest::Row(*r, 9), (Texts{"2", "2", "two", "2.5", "b"}));
+    // The deleted last id is not issued again.
+    EXPECT_EQ(oxrtest::Insert(*r, {"4", "4", "four", "4.5", "d"}), last + 1);
+}
+
 TEST_F(OxRecordChange, RebuildRenumbersAndCopyAllMatchesNameAndType) {
     std::string rebuilt = dir_.File("r.oxr");
     EXPECT_LT(t_->Rebuild(AnsiString(rebuilt)), 0);

@@ -28,16 +28,6 @@ namespace {
 constexpr int kMinSales = 15;            // the sample folder's count condition
 constexpr long long kMinTotal = 1900000;  // its child's total condition
 
-// The sample's tables and tree file copied into work.
-bool CopySample(const QString& dataDir, const QString& work) {
-    const QDir data(dataDir);
-    const QStringList files = data.entryList({"*.oxr", "talvenor-sample.fld"}, QDir::Files);
-    if (!files.contains("talvenor-sample.fld")) return false;
-    for (const QString& name : files)
-        if (!QFile::copy(data.filePath(name), QDir(work).filePath(name))) return false;
-    return true;
-}
-
 // Per customer code: the number of sales and their total.
 std::map<std::string, std::pair<int, long long>> Groups(const Sales& sales) {
     int customer = -1, amount = -1;

@@ -3,6 +3,7 @@
 // them, and a script of steps run from the message loop, each when its wait condition holds.
 #pragma once
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTextStream>
@@ -54,6 +55,16 @@ inline Sales ReadSales(const QString& file) {
         s.rows.push_back(row);
     }
     return s;
+}
+
+// The sample's tables and tree file copied into work.
+inline bool CopySample(const QString& dataDir, const QString& work) {
+    const QDir data(dataDir);
+    const QStringList files = data.entryList({"*.oxr", "talvenor-sample.fld"}, QDir::Files);
+    if (!files.contains("talvenor-sample.fld")) return false;
+    for (const QString& name : files)
+        if (!QFile::copy(data.filePath(name), QDir(work).filePath(name))) return false;
+    return true;
 }
 
 inline TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {

@@ -1,0 +1,38 @@
+// The main window's table commands: データ検査 (the data check dialog on the selected folder's table),
+// 関連付け検査 (the relation check dialog) and 表示を基に表更新 (restructuring the listed folder's table to
+// the columns shown in the result list).
+#include "app/main/MainForm.h"
+#include "app/tables/DataChkDlg.h"
+#include "app/tables/KensaDlg.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/runtime/DbFolder.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/TreeView.h"
+
+void TFormMain::BindTableCommands() {
+    FolChkDat->OnExecute = [this](TObject*) {
+        CDbFolder* folder = NodeFolder(TreeView1->Selected());
+        if (!folder) return;
+        TDataChkDlg dialog(this);
+        folder->ListEnd();
+        if (!dialog.SetItems(folder)) return;
+        dialog.ShowModal();
+        if (dialog.GetReplaceCount() > 0) RefreshTreeView(nullptr);
+    };
+    FolRelKensa->OnExecute = [this](TObject*) {
+        CDbFolder* folder = NodeFolder(TreeView1->Selected());
+        if (!folder) return;
+        folder->ListEnd();
+        TKensaDlg dialog(this);
+        if (!dialog.SetItems(folder)) return;
+        dialog.ShowModal();
+        if (dialog.GetEditCount() > 0) RefreshTreeView(nullptr);
+    };
+    FileTblUpdate->OnExecute = [this](TObject*) {
+        CCapInfoList* caps = nullptr;
+        CStringsList* rows = nullptr;
+        CDbFolder* folder = ListedFolder();
+        if (!folder || CurTab != 0 || !GetGridInfo(caps, rows)) return;
+        if (folder->UpdateTbl(caps, rows)) RefreshTreeView(nullptr);
+    };
+}
