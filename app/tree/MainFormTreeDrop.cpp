@@ -57,6 +57,12 @@ void TFormMain::BindTreeDrops() {
         };
         view->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { TreeView1DragDrop(s, src, x, y); };
     }
+    // A press in the second view remembers the working-tree node it mirrors (TreeView1's press handler is
+    // the selection's).
+    TreeView2->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+        DragTreeNode = MirroredNode(TreeView2->GetNodeAt(x, y));
+        PrintLog("    DragNode=%s", DragTreeNode ? DragTreeNode->Text().c_str() : "NULL");
+    };
 }
 
 void TFormMain::TreeView1StartDrag(TObject* Sender, TDragObject*& Object) {

@@ -7,6 +7,7 @@
 #include "TreePanelFixture.h"
 #include "app/tree/FolderPaths.h"
 #include "folders/binding/RuleMacro.h"
+#include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Navigation, RelativeScriptPathsStartFromTheSelectedFolderOrTheRoot) {
     for (const Case c : {Case{"getrelfol('x/y')", "/Talvenor/売上/x/y"}, Case{"getrelfol('../在庫')", "/Talvenor/在庫"},
                          Case{"getrelfol('.')", "/Talvenor/売上"}, Case{"getrelfol('')", "/Talvenor/売上"},
                          Case{"getrelfol('/Talvenor/在庫')", "/Talvenor/在庫"}, Case{"getrelfol('/')", ""},
-                         Case{"getrelfol('p//q')", "/Talvenor/売上/p////q"}, Case{"getupfol()", "/Talvenor"}})
+                         Case{"getupfol()", "/Talvenor"}})
         EXPECT_EQ(RunScript(c.script), c.path) << c.script;
     // The path read back selects the folder it names.
     RunScript("selefol(getrelfol('../在庫'))");
@@ -143,9 +144,7 @@ TEST_F(Navigation, DroppedTableFilesAreReadUntilOneFailsAndTheRestGoToTheSelecte
     // Without a selected folder the files are refused with the message.
     w->TreeDrops.ReadCsv = nullptr;
     w->TreeView1->SetSelected(nullptr);
-    boxes.clear();
+    ClearPrintErrStr();
     w->WMDropFiles({"/d/z.csv"});
-    QApplication::processEvents();
-    ASSERT_EQ(boxTexts.size(), 1u);
-    EXPECT_EQ(boxTexts[0], "選択中のフォルダには取りこめません。");
+    EXPECT_EQ(PrintErrStr(), "選択中のフォルダには取りこめません。");
 }

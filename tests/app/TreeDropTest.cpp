@@ -24,9 +24,10 @@ void DragTo(TTreeView* view, TTreeNode* from, TTreeView* target, QPoint to,
     const QPoint start = view->visualItemRect(from).center();
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, start);
     QTest::mouseMove(view->viewport(), start + QPoint(0, 8));
-    const QPoint global = target->viewport()->mapToGlobal(to);
-    QTest::mouseMove(target->viewport(), to);
-    QTest::mouseRelease(target->viewport(), Qt::LeftButton, keys, target->viewport()->mapFromGlobal(global));
+    // The pressed view keeps the mouse until the release, as the window system's grab does.
+    const QPoint at = view->viewport()->mapFromGlobal(target->viewport()->mapToGlobal(to));
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, keys, at);
     QApplication::processEvents();
 }
 
@@ -114,13 +115,17 @@ TEST_F(SampleMainWindow, AFolderDroppedFromTheSecondViewMovesItsWorkingFolder) {
     QApplication::processEvents();
     w->SyncTreeView(w->TreeView1, w->TreeView2);
     TTreeView* second = w->TreeView2;
-    second->SetHeight(300);
+    second->SetHeight(260);
+    // The dragged folder is selected already: the press starts the drag and changes nothing.
+    Select("2023年");
+    w->SyncTreeView(w->TreeView1, w->TreeView2);
     QApplication::processEvents();
     TTreeNode* mirror2023 = Find(second->Items()->GetFirstNode(), "2023年");
     ASSERT_NE(mirror2023, nullptr);
     CRuleFolder* sales = NodeRuleFolder(Node("売上"));
     // From the second view onto the first view's 2024年: the definition moves before it.
     w->DragTreeNode = nullptr;
+    w->TreeView1->scrollToItem(Node("2024年"));
     DragTo(second, mirror2023, w->TreeView1, Upper(w->TreeView1, Node("2024年")));
     const std::vector<AnsiString> names = DefNames(sales);
     EXPECT_EQ(std::find(names.begin(), names.end(), "2023年") + 1, std::find(names.begin(), names.end(), "2024年"));
@@ -167,6 +172,8 @@ TEST_F(SampleMainWindow, GridHeadingsDroppedOnAFolderMakeItsFolderAndRowsGoToIts
     EXPECT_EQ(value, grid->Cells(col, grid->FixedRows()));
 
     // Rows of the grid: the folder's record drop decides, and a busy tree refuses.
+    sales->Expand(false);
+    QApplication::processEvents();
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     ASSERT_TRUE(w->GetGridInfo(caps, rows));
