@@ -41,8 +41,8 @@ void TFormMain::BuildFlowBox() {
     FlipFlowBox->SetChecked(false);
     FlipFlowBox->OnExecute = [this](TObject*) { FlipFlowBoxExecute(); };
     FlowEdit->OnExecute = [this](TObject*) { FlowEditExecute(); };
-    FlowAnd->OnExecute = [this](TObject*) { FlowAddExecute(true); };
-    FlowOr->OnExecute = [this](TObject*) { FlowAddExecute(false); };
+    FlowAnd->OnExecute = [this](TObject*) { FlowAndExecute(); };
+    FlowOr->OnExecute = [this](TObject*) { FlowOrExecute(); };
     FlowDel->OnExecute = [this](TObject*) { FlowDelExecute(); };
     FlowRev->OnExecute = [this](TObject*) { FlowRevExecute(); };
     FlowCopy->OnExecute = [this](TObject*) { FlowCopyExecute(); };
@@ -142,12 +142,23 @@ void TFormMain::FlowEditExecute() {
     FlowRefresh();
 }
 
-void TFormMain::FlowAddExecute(bool And) {
-    std::unique_ptr<TCondDlg> dialog = MakeCondDlg(this);
-    if (!dialog) return;
+namespace {
+// A comparison from the condition dialog joined to the diagram's selection by AND or OR; true when joined.
+bool AddComparison(TFormMain* w, bool And) {
+    std::unique_ptr<TCondDlg> dialog = MakeCondDlg(w);
+    if (!dialog) return false;
     const AnsiString cond = AskCondition(*dialog, false);
-    if (cond.IsEmpty()) return;
-    if (And ? FlowBox->AddAndNode(cond) : FlowBox->AddOrNode(cond)) FlowRefresh();
+    if (cond.IsEmpty()) return false;
+    return And ? w->FlowBox->AddAndNode(cond) : w->FlowBox->AddOrNode(cond);
+}
+}  // namespace
+
+void TFormMain::FlowAndExecute() {
+    if (AddComparison(this, true)) FlowRefresh();
+}
+
+void TFormMain::FlowOrExecute() {
+    if (AddComparison(this, false)) FlowRefresh();
 }
 
 void TFormMain::FlowDelExecute() {

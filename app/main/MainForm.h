@@ -314,8 +314,9 @@ public:
     void FlowBoxChange();
     void FloxBox1DblClick(TObject* Sender);
     void FlowEditExecute();
-    // FlowAnd (And true) and FlowOr: a comparison from the condition dialog joined to the selection.
-    void FlowAddExecute(bool And);
+    // A comparison from the condition dialog joined to the selection by AND, or by OR.
+    void FlowAndExecute();
+    void FlowOrExecute();
     void FlowDelExecute();
     void FlowRevExecute();
     void FlowCopyExecute();

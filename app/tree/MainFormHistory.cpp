@@ -12,6 +12,7 @@
 #include "app/tree/FolderPaths.h"
 #include "folders/binding/ScriptHooks.h"
 #include "rtl/CodePage.h"
+#include "vcl/InplaceEdit.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TreeView.h"
 
@@ -31,7 +32,9 @@ void TFormMain::BindFolderNavigation() {
     // Keys reach FormShortCut before any shortcut of the window is matched.
     auto* keys = new CEventTap(this, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::ShortcutOverride) {
-            const bool edit = dynamic_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            // A one-line edit box: an edit control, or the grids' cell editor.
+            QWidget* focus = QApplication::focusWidget();
+            const bool edit = dynamic_cast<QLineEdit*>(focus) || dynamic_cast<TInplaceEdit*>(focus);
             FormShortCut(static_cast<QKeyEvent*>(event)->key(), edit, QApplication::activeWindow() == this);
         }
         return false;

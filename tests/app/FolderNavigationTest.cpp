@@ -4,21 +4,13 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ScriptRun.h"
 #include "TreePanelFixture.h"
 #include "app/tree/FolderPaths.h"
-#include "folders/binding/RuleMacro.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
 
 namespace {
-
-AnsiString RunScript(const char* script) {
-    CRuleFolder folder(nullptr);
-    CRuleMacro binding(&folder);
-    AnsiString value;
-    const AnsiString text = script;
-    return binding.GetMacroExpr(&text, value) ? value : AnsiString("FAILED");
-}
 
 struct Navigation : TreePanel {
     void SetUp() override {

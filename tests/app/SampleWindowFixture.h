@@ -43,7 +43,7 @@ struct SampleMainWindow : ::testing::Test {
                 }
         });
         answerer->start(5);
-        w->resize(900, 700);
+        w->resize(900, 600);
         ShowAndWait(w.get());
         for (int i = 0; i < 10 && !Node("売上"); ++i) QApplication::processEvents();
         ASSERT_NE(Node("売上"), nullptr);
