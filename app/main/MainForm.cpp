@@ -56,6 +56,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BuildWindow();
     BuildActions();
     BuildTreePanel();
+    BuildFlowBox();
     StringGridEx1->SetStripeColor(kStripeColor);
     ResultList = std::make_unique<CStringsList>();
     Tv1NodeList = std::make_unique<CTv1NodeList>();

@@ -10,6 +10,8 @@
 
 #include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
+#include "app/tree/FolderDragObject.h"
+#include "app/tree/TreeDropHooks.h"
 #include "app/tree/TreeSearchHooks.h"
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
@@ -36,7 +38,11 @@ class TGetListDlg;
 class TAboutBox;
 class TAction;
 class TActionList;
+class TComboBox;
 class TCoolBar;
+class CDbFolderList;
+class TFlowBox;
+class TTreeDropMark;
 class TIniFile;
 class TImageList;
 class TLabel;
@@ -260,6 +266,71 @@ public:
     void ShowTreeViewExecute();
     // Enables SplitTreeView exactly while the second view is closed.
     void UpdateSplitTreeView();
+
+    // ---- Folder tree drag and drop (app/tree/MainFormTreeDrop.cpp). Both views share the handlers.
+    TTreeNode* DragTreeNode = nullptr;  // the TreeView1 node pressed last; forgotten when a drag ends
+    TTreeDropHooks TreeDrops;           // column-to-folder makers, table reading, file import
+    std::unique_ptr<TFolderDragObject> TreeDragObject;  // the drag of a folder node, from either view
+    TTreeDropMark* TreeDropMarks[2] = {};  // the drop feedback over each view (owned by the view)
+    void BindTreeDrops();
+    void TreeView1StartDrag(TObject* Sender, TDragObject*& Object);
+    void TreeView1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
+    void TreeView1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void TreeView1DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    // A folder dragged from sourceView onto targetView: whether the drop is allowed (execute false) or was
+    // done (execute true). The feedback is drawn on targetView.
+    bool FolderDragDrop(TTreeView* targetView, TTreeView* sourceView, int X, int Y, bool Execute);
+    // A grid heading or cell dropped on a folder: whether it is allowed; with execute the folder is made.
+    bool TreeViewDragFunc(TTreeView* View, TQvDragObject* Object, int X, int Y, TDragState State, bool Execute);
+    // Result rows dropped on a folder of view: whether the folder takes them; with execute the drop.
+    bool RecordDragDrop(TTreeView* View, int X, int Y, bool Execute);
+
+    // ---- Folder history and navigation (app/tree/MainFormHistory.cpp)
+    void BindFolderNavigation();
+    // Records node's tab path after a selection (nothing while the history is detached).
+    void AddFolHistory(TTreeNode* Node);
+    void FolBackExecute();
+    void FolForwardExecute();
+    void FolUpwardExecute();
+    // Backspace and Delete navigate and delete outside edit boxes, and edit inside them: the shortcuts of
+    // FolBack and OpeDelete are given or taken before the actions see the key.
+    void FormShortCut(int Key, bool EditFocused, bool Active);
+    // The refresh a folder script asks for: a showing card window closes first and its closing refreshes;
+    // otherwise the tree is rebuilt. Waits while a modal window is up.
+    void RefreshAllView2(TObject* Sender);
+    // Files dropped on the window: table definition files read as tables, the others imported into the
+    // selected folder.
+    void WMDropFiles(const std::vector<AnsiString>& Files);
+    void BindFileDrops();
+    // The tips of the tree's nodes and the grid's headings (app/tree/MainFormHints.cpp).
+    void BindTreeHints();
+
+    // ---- The condition diagram and its commands (app/flow/MainFormFlow.cpp)
+    TFlowBox* FlowBox = nullptr;  // below the result views; hidden until FlipFlowBox shows it
+    TSplitter* Splitter2 = nullptr;
+    void BuildFlowBox();
+    void FlipFlowBoxExecute();
+    // The diagram's condition changed: the selected folder is searched again with it.
+    void FlowBoxChange();
+    void FloxBox1DblClick(TObject* Sender);
+    void FlowEditExecute();
+    // A comparison from the condition dialog joined to the selection by AND, or by OR.
+    void FlowAndExecute();
+    void FlowOrExecute();
+    void FlowDelExecute();
+    void FlowRevExecute();
+    void FlowCopyExecute();
+    // Ends the shown listing and searches the selected folder with the diagram's condition.
+    void FlowRefresh();
+    // Fills a condition dialog's column box with the searchable columns of node's folder, each with its
+    // descriptor.
+    void SetCondColumns(TComboBox* Items, TTreeNode* Node);
+    // The search road's side of the diagram: the condition it holds for each folder on a path (by the
+    // folder's identity), its whole expression, and the display of the listed folders' condition (emptied
+    // without a folder or condition).
+    std::function<AnsiString(const AnsiString& idStr)> DiagramConditions();
+    AnsiString DiagramExpression() const;
+    void ShowListedCondition(CDbFolder* folder, CCapInfoList* caps, CDbFolderList* listed);
 
     // ---- The search road and the folder selection (app/search)
     bool IncSearch = false;                       // a folder is being added to the listed ones

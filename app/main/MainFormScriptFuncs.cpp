@@ -9,6 +9,7 @@
 #include "app/main/DocumentOpener.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "app/tree/FolderPaths.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -26,20 +27,6 @@ enum {
 };
 
 const char* const kCaption = "Talvenor";
-
-// "/" before each name, a "/" inside a name doubled.
-AnsiString ScriptPath(const TStringList& names) {
-    AnsiString path;
-    for (int i = 0; i < names.Count(); ++i) path += "/" + CDbFolder::fnescape(names.Strings(i));
-    return path;
-}
-
-// The texts of node and its ancestors, from the root down.
-void NodeNames(TTreeNode* node, TStringList& names) {
-    TStringList up;
-    for (TTreeNode* n = node; n; n = n->Parent()) up.Add(n->Text());
-    for (int i = up.Count() - 1; i >= 0; --i) names.Add(up.Strings(i));
-}
 
 // The first node in the tree's order whose text is text; null when none.
 TTreeNode* FindNodeByText(TTreeNode* node, const AnsiString& text) {
@@ -170,48 +157,22 @@ AnsiString TFormMain::QvFuncSeleFol(CRuleMacro*, TStringList* Args) {
 
 AnsiString TFormMain::QvFuncGetPreFol(CRuleMacro*, TStringList*) {
     if (!FolHistory || FolHistoryPos - 1 < 0 || FolHistoryPos - 1 >= FolHistory->Count()) return AnsiString();
-    // History entries are tab paths: each name ends at a TAB.
-    const AnsiString entry = FolHistory->Strings(FolHistoryPos - 1);
     TStringList names;
-    AnsiString name;
-    for (int i = 1; i <= entry.Length(); ++i) {
-        if (entry[i] == '\t') {
-            names.Add(name);
-            name = AnsiString();
-        } else {
-            name += entry[i];
-        }
-    }
-    return ScriptPath(names);
+    FolderPaths::TabNames(FolHistory->Strings(FolHistoryPos - 1), names);
+    return FolderPaths::ScriptPath(names);
 }
 
 AnsiString TFormMain::QvFuncGetUpFol(CRuleMacro*, TStringList*) {
     TTreeNode* node = TreeView1->Selected();
     if (!node || !node->Parent()) return AnsiString();
     TStringList names;
-    NodeNames(node->Parent(), names);
-    return ScriptPath(names);
+    FolderPaths::NodeNames(node->Parent(), names);
+    return FolderPaths::ScriptPath(names);
 }
 
 AnsiString TFormMain::QvFuncGetRelFol(CRuleMacro*, TStringList* Args) {
     TStringList names;
-    NodeNames(TreeView1->Selected(), names);
-    if (ArgCount(Args) > 0) {
-        AnsiString relative = ArgStr(Args, 0);
-        if (!relative.IsEmpty() && relative[relative.Length()] != '/') relative += "/";
-        AnsiString segment;
-        for (int i = 1; i <= relative.Length(); ++i) {
-            if (relative[i] != '/') {
-                segment += relative[i];
-                continue;
-            }
-            if (segment == "..") {
-                if (names.Count() > 0) names.Delete(names.Count() - 1);
-            } else if (segment != ".") {
-                names.Add(segment);
-            }
-            segment = AnsiString();
-        }
-    }
-    return ScriptPath(names);
+    FolderPaths::NodeNames(TreeView1->Selected(), names);
+    if (ArgCount(Args) > 0) FolderPaths::WalkRelative(names, ArgStr(Args, 0));
+    return FolderPaths::ScriptPath(names);
 }

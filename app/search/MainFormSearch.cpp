@@ -132,8 +132,6 @@ void TFormMain::OpeContinueExecute() {
 
 void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     PrintLog("RefreshListView(): 開始");
-    // The condition diagram is not part of this window yet: every search runs on the folders' own
-    // conditions.
     // 2. Comparing summaries, an added folder only appends its summary; a folder that does not fit leaves
     // the listed set, and the selection goes back to the first listed folder.
     if (CmpSumMode && IncSearch) {
@@ -182,15 +180,18 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
             output = PreResultList.get();
         }
         int answer;
+        // From the diagram, every folder on the path searches with the condition the diagram holds for it.
+        const CDbFolder::TFolderCondFunc diagramConds = DiagramConditions();
+        const CDbFolder::TFolderCondFunc* diagram = FromDiagram ? &diagramConds : nullptr;
         if (PluralFol) {
-            answer = folder->UpSearch(PluralFol, nullptr, PluralFolList.get(), caps, output);
+            answer = folder->UpSearch(PluralFol, nullptr, PluralFolList.get(), caps, output, diagram);
         } else {
             if (CopyRuleHolds(folder, PreFolder, PreResultList.get(), prevCaps, prevRows, SearchMaxCount)) {
                 keptCopy = CopyRows(PreResultList.get());
                 keptFolder = PreFolder;
                 keptCaps = prevCaps;
             }
-            answer = folder->UpSearch(PreFolder, prevCaps, prevRows, caps, output);
+            answer = folder->UpSearch(PreFolder, prevCaps, prevRows, caps, output, diagram);
         }
         if (answer <= 0) {
             if (answer < 0) {
@@ -233,11 +234,16 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         ListedTreeNode = Node;
         const bool newListing = IncSearch || HitCount == 0;
         if (newListing) {
+            CDbFolderList* listed = Tv1NodeList->GetFolList();
+            if (!FromDiagram) ShowListedCondition(folder, caps, listed);
             if (!narrowed) {
-                CDbFolderList* listed = Tv1NodeList->GetFolList();
-                if (IncSearch)
-                    while (listed->Count() > 1) listed->Delete(0);
-                ListCondition = folder->ListStart(listed);
+                if (FromDiagram) {
+                    ListCondition = folder->ListStart2(DiagramExpression());
+                } else {
+                    if (IncSearch)
+                        while (listed->Count() > 1) listed->Delete(0);
+                    ListCondition = folder->ListStart(listed);
+                }
             }
             if (folder->Name != shownName && folder->RuleFolder) folder->RuleFolder->SetDbFolName(shownName);
             if (!IncSearch) {
@@ -324,6 +330,7 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     } else {
         // 17. Nothing to show.
         ClearGrid();
+        ShowListedCondition(nullptr, nullptr, nullptr);
         EndLiveRows();
     }
 }

@@ -231,6 +231,7 @@ void TFormMain::TreeView1Change(TObject* Sender, TTreeNode* Node) {
     }
     // 8.
     TreeView1Change_a(Sender, Node, action, false, ctrl);
+    AddFolHistory(Node);
 }
 
 void TFormMain::BindFolderSelection() {
@@ -239,6 +240,8 @@ void TFormMain::BindFolderSelection() {
     // A plain click on the selected node changes no selection: when folders were listed together with it,
     // the click lists it alone, as a click on any other node would.
     TreeView1->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        DragTreeNode = TreeView1->GetNodeAt(x, y);
+        PrintLog("    DragNode=%s", DragTreeNode ? DragTreeNode->Text().c_str() : "NULL");
         if (button != mbLeft || shift.Contains(ssCtrl) || shift.Contains(ssShift)) return;
         TTreeNode* node = TreeView1->GetNodeAt(x, y);
         if (node && node == TreeView1->Selected() && Tv1NodeList->Count() > 1) TreeView1Change(TreeView1, node);

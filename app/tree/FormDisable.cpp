@@ -2,6 +2,7 @@
 #include "app/tree/FormDisable.h"
 
 #include "app/main/MainForm.h"
+#include "editors/diagram/FlowBox.h"
 #include "vcl/Application.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/Bevel.h"
@@ -14,6 +15,7 @@ void EnablePanels(TFormMain* form, bool on) {
     form->Panel1->SetEnabled(on);
     form->TabControl1->SetEnabled(on);
     form->CoolBar1->SetEnabled(on);
+    if (form->FlowBox) form->FlowBox->SetEnabled(on);
 }
 }  // namespace
 

@@ -43,6 +43,10 @@ void TFormMain::BuildTreePanel() {
     ShowTreeView->OnExecute = [this](TObject*) { ShowTreeViewExecute(); };
     Splitter3->OnMoved = [this](TObject*) { Splitter3Moved(); };
     UpdateSplitTreeView();
+    BindTreeDrops();
+    BindFolderNavigation();
+    BindTreeHints();
+    BindFileDrops();
 }
 
 void TFormMain::ExpandProc1(CDbFolder* folder) { CDbFolder::ExpandProc(folder); }
@@ -149,6 +153,7 @@ void TFormMain::TreeView1Deletion(TObject* Sender, TTreeNode* Node) {
         ListedTreeNode = nullptr;
     }
     if (node == PopupTreeNode) PopupTreeNode = nullptr;
+    if (node == DragTreeNode) DragTreeNode = nullptr;
     if (PluralFol && NodeFolder(node) == PluralFol) {
         PluralFol = nullptr;
         PluralFolList.reset();

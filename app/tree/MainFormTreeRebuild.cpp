@@ -5,6 +5,7 @@
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
+#include "editors/diagram/FlowBox.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
@@ -144,6 +145,7 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
         }
         void Enable(bool on) {
             form->CoolBar1->SetEnabled(on);
+            if (form->FlowBox) form->FlowBox->SetEnabled(on);
             form->TabControl1->SetEnabled(on);
             form->TreeView1->SetEnabled(on);
         }

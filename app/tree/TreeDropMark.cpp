@@ -35,6 +35,16 @@ void TTreeDropMark::Mark(TTreeNode* node, int position) {
     update();
 }
 
+void TTreeDropMark::DrawDropTargetText(QPainter& p, const QRect& r, const QString& text) {
+    // The text sits centred in height; a text higher than the rectangle starts at its top, and a text that
+    // nearly fills it moves one pixel to the right.
+    const int textHeight = QFontMetrics(p.font()).height();
+    const int offset = textHeight > r.height() + 1 ? 0 : (r.height() - textHeight) / 2;
+    const int dx = offset <= 1 ? offset + 1 : offset;
+    p.drawText(QRect(r.left() + dx, r.top() + offset, r.width() - dx, textHeight), Qt::AlignLeft | Qt::AlignTop,
+               text);
+}
+
 void TTreeDropMark::paintEvent(QPaintEvent*) {
     if (!node_) return;
     const QRect r = TextRect(view_, node_);
@@ -44,14 +54,8 @@ void TTreeDropMark::paintEvent(QPaintEvent*) {
     p.setFont(view_->Font().ToQFont());
     const bool into = position_ == CRuleFolder::DropInto;
     p.fillRect(r, into ? ink : back);
-    // The text sits centred in height; a text higher than the rectangle starts at its top, and a text that
-    // nearly fills it moves one pixel to the right.
-    const int textHeight = QFontMetrics(p.font()).height();
-    int offset = textHeight > r.height() + 1 ? 0 : (r.height() - textHeight) / 2;
-    const int dx = offset <= 1 ? offset + 1 : offset;
     p.setPen(into ? back : ink);
-    p.drawText(QRect(r.left() + dx, r.top() + offset, r.width() - dx, textHeight), Qt::AlignLeft | Qt::AlignTop,
-               ToQString(node_->Text()));
+    DrawDropTargetText(p, r, ToQString(node_->Text()));
     if (position_ == CRuleFolder::DropBefore) p.fillRect(QRect(r.left(), r.top(), r.width(), 2), ink);
     if (position_ == CRuleFolder::DropAfter) p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), ink);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <QWidget>
 
+class QPainter;
 class TTreeNode;
 class TTreeView;
 
@@ -20,6 +21,8 @@ public:
     int Position() const { return position_; }
     // The rectangle of node's text in the view's viewport.
     static QRect TextRect(TTreeView* view, TTreeNode* node);
+    // Writes a node's text into r with p's font and pen, centred in height.
+    static void DrawDropTargetText(QPainter& p, const QRect& r, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

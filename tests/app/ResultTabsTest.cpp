@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleWindowFixture.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
@@ -45,47 +46,7 @@
 #include "views/StringGridEx.h"
 
 namespace {
-struct SampleWindow : ::testing::Test {
-    QTemporaryDir dir;
-    AnsiString cwd = GetCurrentDir();
-    std::unique_ptr<TFormMain> w;
-    std::unique_ptr<QTimer> answerer;
-    std::vector<std::string> boxes;
-
-    void SetUp() override {
-        SplashMinimumMs = 0;
-        const AnsiString out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
-        w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
-        answerer = std::make_unique<QTimer>();
-        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
-                    boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    QTest::keyClick(d, Qt::Key_Escape);
-                }
-        });
-        answerer->start(5);
-        w->resize(900, 600);
-        ShowAndWait(w.get());
-        for (int i = 0; i < 10 && !Node("売上"); ++i) QApplication::processEvents();
-        ASSERT_NE(Node("売上"), nullptr);
-    }
-    void TearDown() override {
-        answerer.reset();
-        w.reset();
-        SetCurrentDir(cwd);
-        SplashMinimumMs = 1800;
-    }
-    TTreeNode* Find(TTreeNode* node, const AnsiString& text) {
-        if (!node || node->Text() == text) return node;
-        for (int i = 0; i < node->Count(); ++i)
-            if (TTreeNode* found = Find(node->Item(i), text)) return found;
-        return nullptr;
-    }
-    TTreeNode* Node(const char* text) { return Find(w->TreeView1->Items()->GetFirstNode(), text); }
+struct SampleWindow : SampleMainWindow {
     void List(const char* folder) {
         w->TreeView1->SetSelected(Node(folder));
         QApplication::processEvents();

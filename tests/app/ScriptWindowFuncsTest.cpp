@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
+#include "ScriptRun.h"
 #include "vcl/controls/Button.h"
 #include "app/main/DocumentOpener.h"
 #include "folders/binding/RuleMacro.h"
@@ -30,15 +31,6 @@ struct ScopedEnv {
     std::string old_;
     bool had_ = false;
 };
-
-// Runs script in a binding of a folder without a table; its value.
-AnsiString RunScript(const char* script) {
-    CRuleFolder folder(nullptr);
-    CRuleMacro binding(&folder);
-    AnsiString value;
-    const AnsiString text = script;
-    return binding.GetMacroExpr(&text, value) ? value : AnsiString("FAILED");
-}
 
 // Presses the button at index of the next message box.
 void PressOnNextBox(int index) {
