@@ -220,7 +220,7 @@ void TFormMain::RemakeListView() {
     StringGridEx1->setVisible(!notBuilt);
     if (CurTab != 0) {
         // 2. The summary's grid data; the chart tab draws no grid.
-        RemakeSumData();
+        RemakeSumData(StringGridEx1);
         if (CurTab == 2) KeepTotalMarkers();
         if (CurTab >= 1 && CurTab <= 2) SetListViewData();
         else SetOpeEnabled();
@@ -230,15 +230,18 @@ void TFormMain::RemakeListView() {
         SetListViewData();
         StatusBar1->SetPanelText(2, SortKeyText(SortCaps.get()));
     }
+    SyncGridChartFrame();
 }
 
 CStringsList* TFormMain::ListRows() const { return FilteredListCollected ? FilteredList.get() : ResultList.get(); }
 
-void TFormMain::RemakeSumData() {
+void TFormMain::RemakeSumData(TStringGridEx* grid) {
     if (!SumMod->GetCaps()) return;
+    if (grid) SumMod->SetStringGridEx(grid);
     SumMod->Sort();
     SumMod->SetSrcListValid(ResultList->Count() == HitCount);
     SumMod->AdjustSortKey_a(SumSortCaps.get());
+    StatusBar1->SetPanelText(2, SortKeyText(SumSortCaps.get()));
     SumMod->PostSort();
     if (CurTab == 2) SumMod->ResetTotal();
 }

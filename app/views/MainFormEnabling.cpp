@@ -182,6 +182,7 @@ void TFormMain::BindResultViews() {
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();
+    BindViewCommands();
     // Commands not part of the window yet are shown, disabled.
     for (int i = 0; i < ActionList1->Count(); ++i)
         if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);
