@@ -194,7 +194,7 @@ void TDockTree::InsertControl(QWidget* client, QPoint at) {
     if (!near) {
         if (root_->orientation() != Qt::Horizontal && root_->count() > 1) {
             QSplitter* top = NewSplitter(Qt::Horizontal);
-            site_->layout()->replaceWidget(root_, top);
+            delete site_->layout()->replaceWidget(root_, top);
             top->addWidget(root_);
             root_ = top;
         }
@@ -363,7 +363,7 @@ bool TDockTree::LoadFromStream(const std::string& bytes) {
     auto* top = static_cast<QSplitter*>(built);
     for (QWidget* c : order_)
         if (QWidget* zone = byName[c->objectName().toStdString()]) top->addWidget(zone);
-    site_->layout()->replaceWidget(root_, top);
+    delete site_->layout()->replaceWidget(root_, top);
     root_->hide();
     root_->deleteLater();
     root_ = top;

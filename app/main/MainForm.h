@@ -557,6 +557,7 @@ public:
     int TabDragState = 1;                 // presses on the tab bar since the last tab change
     TTreeNode* TabDragNode = nullptr;     // the node whose folder a drag-out copies
     bool TabDragArmed = false;            // the tab bar's moves may start a drag-out
+    bool TabPressChanging = false;        // the press being handled selects another tab
     QWidget* TabDragWindow = nullptr;     // the window being dragged out, until the button goes up
     // The run-time root of TopFolder, or null.
     CDbFolder* GetTopFolder(TObject* Sender);

@@ -27,6 +27,12 @@ CDbFolder* TFormMain::GetTopFolder(TObject*) { return TopFolder ? TopFolder->Get
 void TFormMain::TabControl1MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
     TabDragX = X;
     TabDragY = Y;
+    // The tab bar selects the pressed tab after this: that press is the first after the change.
+    const int pressed = TabControl1->IndexOfTabAt(X, Y);
+    if (pressed >= 0 && pressed != TabControl1->TabIndex()) {
+        TabDragState = 0;
+        TabPressChanging = true;
+    }
     const int before = TabDragState++;
     TabDragNode = TreeView1->Selected();
     if (Button == mbLeft && before > 0) TabDragArmed = true;

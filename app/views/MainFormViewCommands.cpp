@@ -70,8 +70,12 @@ void TFormMain::BindViewCommands() {
     TabControl1->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { TabControl1MouseMove(s, x, y); };
     TNotifyEvent change = TabControl1->OnChange;
     TabControl1->OnChange = [this, change](TObject* s) {
-        TabDragState = 0;
-        TabDragArmed = false;
+        // The press that selected the tab counts as the first press after the change.
+        if (!TabPressChanging) {
+            TabDragState = 0;
+            TabDragArmed = false;
+        }
+        TabPressChanging = false;
         if (change) change(s);
     };
 }

@@ -49,6 +49,7 @@ void TTabControl::AddTab(const AnsiString& caption) {
 }
 
 QWidget* TTabControl::TabBar() const { return tabs_; }
+int TTabControl::IndexOfTabAt(int X, int Y) const { return tabs_->tabAt(QPoint(X, Y)); }
 int TTabControl::TabCount() const { return tabs_->count(); }
 AnsiString TTabControl::TabCaption(int i) const { return ToAnsi(tabs_->tabText(i)); }
 void TTabControl::SetTabCaption(int i, const AnsiString& caption) { tabs_->setTabText(i, ToQString(caption)); }

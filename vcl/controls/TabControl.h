@@ -32,6 +32,8 @@ public:
     // style's tab. The mouse events (OnMouseDown, ...) come from the tab bar, in its coordinates.
     std::function<void(TTabControl* Control, int TabIndex, const TRect& Rect, bool Active)> OnDrawTab;
     TCanvas& Canvas() { return canvas_; }
+    // The tab at a point of the tab bar, -1 for none.
+    int IndexOfTabAt(int X, int Y) const;
     // The tab bar (its width and height are those of the row of tabs).
     QWidget* TabBar() const;
 

@@ -1,0 +1,108 @@
+// The fixture of the window tests on the bundled sample: the sample's tables and folder tree made in a
+// scratch folder, the main window started on them and shown, every message box answered by Escape with
+// its text noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/boxes/QvMessageDlg.h"
+#include "app/main/MainForm.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/Files.h"
+#include "sample/SampleTables.h"
+#include "sample/SampleTree.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
+
+struct SampleWindow : ::testing::Test {
+    QTemporaryDir dir;
+    AnsiString cwd = GetCurrentDir();
+    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<QTimer> answerer;
+    std::vector<std::string> boxes;
+
+    void SetUp() override {
+        SplashMinimumMs = 0;
+        const AnsiString out = dir.path().toStdString().c_str();
+        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
+            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
+        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    QTest::keyClick(d, Qt::Key_Escape);
+                }
+        });
+        answerer->start(5);
+        w->resize(900, 600);
+        ShowAndWait(w.get());
+        for (int i = 0; i < 10 && !Node("売上"); ++i) QApplication::processEvents();
+        ASSERT_NE(Node("売上"), nullptr);
+    }
+    void TearDown() override {
+        answerer.reset();
+        w.reset();
+        SetCurrentDir(cwd);
+        SplashMinimumMs = 1800;
+    }
+    TTreeNode* Find(TTreeNode* node, const AnsiString& text) {
+        if (!node || node->Text() == text) return node;
+        for (int i = 0; i < node->Count(); ++i)
+            if (TTreeNode* found = Find(node->Item(i), text)) return found;
+        return nullptr;
+    }
+    TTreeNode* Node(const char* text) { return Find(w->TreeView1->Items()->GetFirstNode(), text); }
+    void List(const char* folder) {
+        w->TreeView1->SetSelected(Node(folder));
+        QApplication::processEvents();
+        ASSERT_GT(w->ResultList->Count(), 0);
+    }
+    void Tab(int tab) {
+        w->TabControl1->SetTabIndex(tab);
+        QApplication::processEvents();
+    }
+    TStringGridEx* Grid() { return w->StringGridEx1; }
+    int Column(const char* heading) {
+        for (int c = 0; c < Grid()->ColCount(); ++c)
+            if (Grid()->Cells(c, 0) == heading) return c;
+        ADD_FAILURE() << heading;
+        return -1;
+    }
+    QPoint Centre(int c, int r) {
+        const TRect rc = Grid()->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    }
+    void ClickHeading(const char* heading, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const int c = Column(heading);
+        Grid()->SetLeftCol(std::max(Grid()->FixedCols(), std::min(c, Grid()->ColCount() - 1)));
+        QApplication::processEvents();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, keys, Centre(c, 0));
+        QApplication::processEvents();
+        // Apart from the next click, so that two clicks are no double click.
+        w->ClickState.Tick = 0;
+    }
+    // The texts of one column of the result, in row order.
+    std::vector<std::string> Cells(const char* dbName) {
+        std::vector<std::string> out;
+        const int cell = w->ResultCaps->GetByDbName(dbName);
+        for (int r = 0; r < w->ResultList->Count(); ++r) out.push_back(w->ResultList->Get(r, cell).str());
+        return out;
+    }
+};
