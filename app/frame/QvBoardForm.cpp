@@ -99,9 +99,15 @@ TQvBoardForm::TQvBoardForm(QWidget* Owner) : TForm(Owner) {
     OnShow = [this](TObject*) { FormShow(); };
     OnCloseQuery = [this](TObject*, bool& can) { FormCloseQuery(can); };
     OnClose = [this](TObject*, TCloseAction& action) {
-        if (OnClose2) OnClose2(this);
+        TellClosed();
         action = caFree;
     };
+}
+
+void TQvBoardForm::TellClosed() {
+    if (ClosedTold) return;
+    ClosedTold = true;
+    if (OnClose2) OnClose2(this);
 }
 
 TQvBoardForm::~TQvBoardForm() {
@@ -214,7 +220,9 @@ void TQvBoardForm::GcfUpdateDone(TObject* Item) {
         if (f->IsUpdating()) return;
     // 5.
     if (!isVisible()) {
+        // Hidden during a refresh: released, and its owner's list lets go of it.
         SetRunning(false);
+        TellClosed();
         deleteLater();
         return;
     }

@@ -101,6 +101,8 @@ private:
     void UpdateAllGCFrames();
     TGridChartFrame* FrameOf(QWidget* Window) const;
     void SetRunning(bool Running);
+    // Calls OnClose2 once.
+    void TellClosed();
 
     AnsiString OrgCaption;
     TNotifyEvent OnClose2;
@@ -110,4 +112,5 @@ private:
     CDbFolder* Folder = nullptr;
     std::unique_ptr<TStringList> FolderNames;
     int SaveCount = 0;
+    bool ClosedTold = false;
 };

@@ -38,9 +38,9 @@ void TFormMain::OpeMultiFormExecute(TObject*) {
 }
 
 void TFormMain::MultiFormClose(TObject* Sender) {
-    for (int i = BoardForms->Count() - 1; i >= 0; --i)
-        if (BoardForms->Objects(i) == Sender) BoardForms->Delete(i);
     auto* board = dynamic_cast<TQvBoardForm*>(Sender);
+    for (int i = BoardForms->Count() - 1; i >= 0; --i)
+        if (BoardForms->Objects(i) == board) BoardForms->Delete(i);
     if (!board || board->GetSaveCount() <= 0 || !TopFolder) return;
     TopFolder->ModCountPlus(board->GetSaveCount());
     UpdateFileSaveFol();

@@ -137,7 +137,8 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     EXPECT_EQ(w->BoardForms->Count(), 1);
     // Two list views of the same folder, one above the other.
     for (int i = 0; i < 2; ++i) {
-        TQvFloatForm* view = DragOut(0, BoardPoint(board, QPoint(400, 480)));
+        const QPoint bottom(board->DockPanel->width() / 2, board->DockPanel->height() - 5);
+        TQvFloatForm* view = DragOut(0, BoardPoint(board, bottom));
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->Docked());
     }
@@ -151,11 +152,12 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     EXPECT_GT(first->GetListViewData()->Count(), 0);
     EXPECT_EQ(first->GetListViewData(), second->GetListViewData());
 
-    // Saved: the window line, one line per view and the dock line; saving again changes nothing.
+    // Saved: the window line (left empty), one line per view and the dock line; saving again changes
+    // nothing.
     board->OpeSave->Execute();
-    EXPECT_EQ(board->GetSaveCount(), 4);
+    EXPECT_EQ(board->GetSaveCount(), 3);
     board->OpeSave->Execute();
-    EXPECT_EQ(board->GetSaveCount(), 4);
+    EXPECT_EQ(board->GetSaveCount(), 3);
     CRuleFolder* def = board->GetFolder()->RuleFolder;
     TStringList* lines = def->SearchMultiInfoList();
     ASSERT_EQ(lines->Count(), 4);
@@ -167,7 +169,7 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     board->Close();
     QApplication::processEvents();
     EXPECT_EQ(w->BoardForms->Count(), 0);
-    EXPECT_EQ(w->TopFolder->GetModCount(), before + 4);  // the saved lines count as changes of the tree
+    EXPECT_EQ(w->TopFolder->GetModCount(), before + 3);  // the saved lines count as changes of the tree
 
     // Opened again, the board shows both views in the same places.
     board = OpenBoard("売上");
@@ -200,6 +202,7 @@ TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {
     ASSERT_NE(board, nullptr);
     WaitRefresh(board);
     for (int i = 0; i < 2; ++i) ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(10, 10))), nullptr);
+    ASSERT_EQ(board->ViewWindows().size(), 2u);
     const std::string layout = board->DockTree->SaveToStream();
     for (const char* line : {"dock", "dock|", "card|AAAA", "dock|!!!not base64", "dock|AAAAAAAA"}) {
         board->DockRestore(line);
@@ -298,15 +301,15 @@ TEST_F(Views, FreezingColumnsAndRowsTogglesAtThePointer) {
     const TRect cell = Grid()->CellRect(left + 1, Grid()->FixedRows() + 1);
     w->MouseX = cell.Left + 2;
     w->MouseY = cell.Top + 2;
-    w->OpeFixCol->Execute();
+    w->OpeFixColExecute();
     EXPECT_EQ(Grid()->FixedDatCols(), 2);
     w->MouseX = 1;  // anywhere: pressed again, the columns are released
-    w->OpeFixCol->Execute();
+    w->OpeFixColExecute();
     EXPECT_EQ(Grid()->FixedDatCols(), 0);
     w->MouseX = cell.Left + 2;
-    w->OpeFixRow->Execute();
+    w->OpeFixRowExecute();
     EXPECT_EQ(Grid()->FixedDatRows(), 2);
-    w->OpeFixRow->Execute();
+    w->OpeFixRowExecute();
     EXPECT_EQ(Grid()->FixedDatRows(), 0);
 }
 }  // namespace
