@@ -534,6 +534,9 @@ public:
     void BindViewCommands();
     // "再検索(&S)": searches the listed folders again (Sender: the card window that asked for it, or null).
     void OpeRefreshExecute(TObject* Sender);
+    // Ends the listing and forgets the plural-folder base and the previous result, so that the next search
+    // narrows nothing old.
+    void ForgetListing();
     void OpeFixColExecute();
     void OpeFixRowExecute();
     void OpeExchColRowExecute();

@@ -95,12 +95,7 @@ void TFormMain::OpeCmpSumExecute() {
         TTreeNode* first = Tv1NodeList->Count() > 0 ? Tv1NodeList->Get(0) : nullptr;
         Tv1NodeList->reset();
         TreeView1->SetSelected(first);
-        ListedTreeNodeClear();
-        PluralFol = nullptr;
-        PluralFolList.reset();
-        PreFolder = nullptr;
-        PreResultList.reset();
-        PreResultCaps = nullptr;
+        ForgetListing();
         if (TTreeNode* node = TreeView1->Selected()) TreeView1Change_a(TreeView1, node, nullptr, false, false);
     }
 }

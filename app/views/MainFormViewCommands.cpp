@@ -101,12 +101,7 @@ void TFormMain::OpeRefreshExecute(TObject* Sender) {
             }
         } clear{this};
         // 3. The new search starts from nothing: no listing, no base rows, no rows to narrow.
-        ListedTreeNodeClear();
-        PluralFol = nullptr;
-        PluralFolList.reset();
-        PreFolder = nullptr;
-        PreResultList.reset();
-        PreResultCaps = nullptr;
+        ForgetListing();
         // 4.
         if (Tv1NodeList->Count() == 0) {
             if (TTreeNode* node = TreeView1->Selected()) TreeView1Change_a(TreeView1, node, nullptr, false, false);
@@ -122,6 +117,15 @@ void TFormMain::OpeRefreshExecute(TObject* Sender) {
     }
     // 6. Asked by the card window: it opens again.
     if (Sender && Sender == PendingRefreshArg) OpeCardExecute();
+}
+
+void TFormMain::ForgetListing() {
+    ListedTreeNodeClear();
+    PluralFol = nullptr;
+    PluralFolList.reset();
+    PreFolder = nullptr;
+    PreResultList.reset();
+    PreResultCaps = nullptr;
 }
 
 void TFormMain::OpeFixColExecute() { ToggleFreeze(StringGridEx1, true, MouseX, MouseY); }
