@@ -82,6 +82,8 @@ void TFormMain::BindViewCommands() {
 
 void TFormMain::OpeRefreshExecute(TObject* Sender) {
     CHourGlass hourglass;
+    // Run again for the card window that asked for it (the pending refresh's sender).
+    const bool fromCard = PendingRefresh && Sender && Sender == PendingRefreshArg;
     // 1. A card window showing closes first; the search runs once it has closed.
     if (CloseCardWindow && !PendingRefresh) {
         PendingRefresh = [this](TObject* s) { OpeRefreshExecute(s); };
@@ -116,7 +118,7 @@ void TFormMain::OpeRefreshExecute(TObject* Sender) {
         }
     }
     // 6. Asked by the card window: it opens again.
-    if (Sender && Sender == PendingRefreshArg) OpeCardExecute();
+    if (fromCard) OpeCardExecute();
 }
 
 void TFormMain::ForgetListing() {

@@ -233,6 +233,26 @@ TEST_F(Views, TransposingIsKeptInTheFolderThroughTheTreeFile) {
     EXPECT_TRUE(w->GridExchanged);
 }
 
+TEST_F(Views, SearchAgainWaitsForTheCardWindowAndGivesTheTreesTheirEventsBack) {
+    List("売上");
+    int closed = 0;
+    w->CloseCardWindow = [&] { return ++closed > 0; };
+    const int rows = w->ResultList->Count();
+    const TStringList* shown = w->ResultList->Get(0);
+    w->OpeRefresh->Execute();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(static_cast<bool>(w->PendingRefresh));  // left for the card window's close
+    EXPECT_EQ(w->ResultList->Get(0), shown);
+    w->WMCardClosed();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(static_cast<bool>(w->PendingRefresh));
+    EXPECT_EQ(w->ResultList->Count(), rows);
+    EXPECT_NE(w->ResultList->Get(0), shown);  // searched anew
+    EXPECT_TRUE(static_cast<bool>(w->TreeView1->OnChange));
+    EXPECT_FALSE(w->TreeBusy);
+    w->CloseCardWindow = nullptr;
+}
+
 TEST_F(Views, ContinueBelowTheRowLimitAsksNothing) {
     List("売上");
     const int rows = w->ResultList->Count();
