@@ -240,7 +240,8 @@ void TDockTree::RemoveControl(QWidget* client) {
     order_.erase(std::remove(order_.begin(), order_.end(), client), order_.end());
     QObject::disconnect(client, &QObject::destroyed, this, nullptr);
     auto* parent = static_cast<QSplitter*>(zone->parentWidget());
-    client->setParent(nullptr, Qt::Window);
+    // The window stays owned by the site's window, and goes with it.
+    client->setParent(site_->window(), Qt::Window);
     client->move(place);
     zone->hide();
     zone->setParent(nullptr);

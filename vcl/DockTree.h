@@ -27,7 +27,8 @@ public:
     // Docks client (a window, floating or not) beside the zone under the site point at, on the side nearest
     // to it; at the right end when the site is empty or at lies outside every zone.
     void InsertControl(QWidget* client, QPoint at = QPoint(-1, -1));
-    // Takes client out of its zone: it becomes a window of its own at its present screen place.
+    // Takes client out of its zone: it becomes a window of its own at its present screen place, owned by
+    // the site's window.
     void RemoveControl(QWidget* client);
     // The docked windows, in the order they docked.
     std::vector<QWidget*> Clients() const;
