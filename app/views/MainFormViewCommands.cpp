@@ -56,7 +56,8 @@ void TFormMain::BindViewCommands() {
         if (GetGridInfo(caps, rows)) ShellOpenDocs(caps, cap, row);
     };
     // Documents named in folders' cells open with the desktop's opener, the user choosing among several.
-    FolderHooks().OpenDocuments = [this](const TStringList& paths) { return OpenDocuments(paths, this); };
+    QPointer<TFormMain> self(this);
+    FolderHooks().OpenDocuments = [self](const TStringList& paths) { return OpenDocuments(paths, self.data()); };
     TabControl1->OnDrawTab = [this](TTabControl* c, int i, const TRect& r, bool active) {
         TabControl1DrawTab(c, i, r, active);
     };
