@@ -27,4 +27,8 @@ AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellO
 }
 
 AnsiString StripES(const AnsiString& text) { return CCapInfo::StripES(text); }
+void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TStringList* row, TStringList& paths) {
+    CCapInfo::DocPaths(columns, column, row, paths);
+}
+bool OpenDoc(const TStringList* paths) { return CCapInfo::OpenDoc(paths); }
 }  // namespace CapAccess

@@ -4,6 +4,8 @@
 #include "rtl/AnsiString.h"
 
 class CCapInfo;
+class CCapInfoList;
+class TStringList;
 
 namespace CapAccess {
 AnsiString Name(const CCapInfo* cap);
@@ -27,4 +29,7 @@ int RowCount(const CCapInfo* cap, int row);
 AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellObject);
 // The value of a decorated cell without its decoration sequences.
 AnsiString StripES(const AnsiString& text);
+// CCapInfo::DocPaths and CCapInfo::OpenDoc: the documents a row names, and opening one of them.
+void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TStringList* row, TStringList& paths);
+bool OpenDoc(const TStringList* paths);
 }  // namespace CapAccess

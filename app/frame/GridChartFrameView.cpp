@@ -37,6 +37,7 @@
 #include "vcl/controls/Shape.h"
 #include "views/CapInfoAccess.h"
 #include "views/ListViewRecids.h"
+#include "views/GridFreeze.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -418,19 +419,8 @@ void TGridChartFrame::StringGridEx1MouseUp(TMouseButton, TShiftState Shift, int 
 
 void TGridChartFrame::OpenDocuments(CCapInfo* Cap, int DataIndex, CCapInfoList* Caps, CStringsList* Rows) {
     if (!OpenDocs || ViewType != gcfSearch || DataIndex < 0 || DataIndex >= Rows->Count()) return;
-    TStringList* record = Rows->Get(DataIndex);
-    if (!record) return;
     TStringList paths;
-    auto take = [&](CCapInfo* c) {
-        const int at = CapAccess::Index(c);
-        if (at >= 0 && at < record->Count()) paths.Add(record->Strings(at));
-    };
-    if (Cap && GridCaps::IsDocumentColumn(Cap)) {
-        take(Cap);
-    } else {
-        for (int i = 0; i < Caps->Count(); ++i)
-            if (CapAccess::Visible(Caps->Get(i)) && GridCaps::IsDocumentColumn(Caps->Get(i))) take(Caps->Get(i));
-    }
+    CapAccess::DocPaths(Caps, Cap, Rows->Get(DataIndex), paths);
     if (paths.Count() > 0) OpenDocs(paths);
 }
 
@@ -599,28 +589,7 @@ void TGridChartFrame::FilterClearMIClick() {
 void TGridChartFrame::FixColMIClick() { Freeze(true); }
 void TGridChartFrame::FixRowMIClick() { Freeze(false); }
 
-void TGridChartFrame::Freeze(bool Columns) {
-    TStringGridEx* g = StringGridEx1;
-    const int frozen = Columns ? g->FixedDatCols() : g->FixedDatRows();
-    const int first = Columns ? g->LeftCol() : g->TopRow();
-    const int count = Columns ? g->ColCount() : g->RowCount();
-    auto set = [g, Columns](int data, int index) {
-        if (Columns) g->SetFixedColsEx(g->FixedColCap(), data, index);
-        else g->SetFixedRowsEx(g->FixedRowCap(), data, index);
-    };
-    if (frozen > 0) {
-        // Released: the first scrolling column (row) moves back by their number.
-        set(0, 0);
-        const int back = std::max(Columns ? g->FixedCols() : g->FixedRows(), first - frozen);
-        if (Columns) g->SetLeftCol(back);
-        else g->SetTopRow(back);
-        return;
-    }
-    int col = -1, row = -1;
-    g->MouseToCell(PressX, PressY, col, row);
-    const int at = Columns ? col : row;
-    if (at >= first && at < count - 1) set(at - first + 1, first);
-}
+void TGridChartFrame::Freeze(bool Columns) { ToggleFreeze(StringGridEx1, Columns, PressX, PressY); }
 
 void TGridChartFrame::GridPopupMenuPopup() {
     TStringGridEx* g = StringGridEx1;

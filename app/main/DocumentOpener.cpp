@@ -1,22 +1,29 @@
-// Documents through the freedesktop opener xdg-open, started with an argument vector (as Qt's own desktop
-// services do on a plain X11 desktop; calling it directly works on every platform plugin, the offscreen one
-// included). The path handed over is absolute, so it never reads as an option.
+// Documents through the desktop's opener: Qt's desktop services with the file's URL (a handler the program
+// registers for "file" URLs included), else the freedesktop opener xdg-open started with an argument vector
+// (platform plugins without desktop services, the offscreen one). The path handed over is absolute, so it
+// never reads as an option.
 #include "app/main/DocumentOpener.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QUrl>
 
 #include "app/boxes/QvMessageBox.h"
 #include "vcl/QtText.h"
 
 namespace {
 bool OpenOne(const AnsiString& path, QWidget* owner) {
-    const bool opened = MayOpenDocument(path) &&
-                        QProcess::startDetached(QStringLiteral("xdg-open"),
-                                                {QFileInfo(ToQString(path)).absoluteFilePath()});
-    if (!opened) QvMessageBox(path + " を開くのに失敗しました。", "Talvenor", 0, owner);
+    bool opened = false;
+    if (MayOpenDocument(path)) {
+        const QString file = QFileInfo(ToQString(path)).absoluteFilePath();
+        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(file)) ||
+                 QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+    }
+    if (!opened) QvMessageBox(path + " を開くのに失敗しました。", "エラー", 0, owner);
     return opened;
 }
 }  // namespace
@@ -25,7 +32,23 @@ bool MayOpenDocument(const AnsiString& path) {
     const QFileInfo info(ToQString(path));
     if (path.IsEmpty() || !info.exists()) return false;
     if (info.isDir()) return true;
-    return !info.isExecutable() && info.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) != 0;
+    if (info.isExecutable()) return false;
+    // What the desktop would run rather than show: programs, scripts, desktop entries and launchers.
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
+    QStringList kinds = mime.allAncestors();
+    kinds << mime.name();
+    for (const QString& kind : kinds)
+        if (kind.contains(QStringLiteral("script")) || kind.contains(QStringLiteral("executable")) ||
+            kind == QStringLiteral("application/x-desktop") || kind == QStringLiteral("application/x-sharedlib") ||
+            kind.startsWith(QStringLiteral("text/x-python")) || kind == QStringLiteral("application/x-perl") ||
+            kind == QStringLiteral("application/x-ruby") || kind == QStringLiteral("application/x-msdownload") ||
+            kind == QStringLiteral("application/x-ms-shortcut"))
+            return false;
+    static const char* const runnable[] = {"desktop", "sh", "bash", "py", "pl", "rb", "exe", "bat", "cmd", "com",
+                                           "ps1", "vbs", "jar", "appimage", "run", "bin"};
+    for (const char* suffix : runnable)
+        if (info.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0) return false;
+    return true;
 }
 
 bool OpenDocuments(const TStringList& paths, QWidget* owner) {

@@ -1,7 +1,7 @@
 // Opening documents named by paths with the desktop's opener (the script function docopen). One path
 // opens at once; from several the user picks one in a popup menu at the mouse pointer. A path is handed to
 // the opener as one argument, never through a shell, and files that would run rather than open (executable
-// files and desktop entries) are refused like a failure: "<path> を開くのに失敗しました。".
+// files, scripts and desktop entries) are refused like a failure: "<path> を開くのに失敗しました。".
 #pragma once
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
@@ -12,5 +12,5 @@ class QWidget;
 // message and the menu belong to.
 bool OpenDocuments(const TStringList& paths, QWidget* owner);
 // Whether path names a document the desktop may open: an existing file or folder that is not executable
-// and not a desktop entry.
+// and neither a script nor a desktop entry.
 bool MayOpenDocument(const AnsiString& path);

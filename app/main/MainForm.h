@@ -59,6 +59,8 @@ class TStatusBar;
 class TStringGrid;
 class TStringGridEx;
 class TTabControl;
+class TGridChartFrame;
+struct TRect;
 class TToolBar;
 class TTreeNode;
 class TTreeView;
@@ -420,7 +422,6 @@ public:
     // The total view as the grid showed it: rows marked "－" open, "＋" closed, read until a row with
     // children shows no marker (the grid showed another view, or the row was never written).
     void KeepTotalMarkers();
-    void RemakeSumData();
     void ClearGrid();
     void StringGridEx1TopLeftChanged();
     void OpeCrossExecute();
@@ -600,6 +601,56 @@ public:
     void BuildSearchRoad();
     // Installs the selection handler of both trees, the continue command and the tree panel's hooks.
     void BindFolderSelection();
+
+    // ---- Result view commands (app/views/MainFormViewCommands.cpp)
+    // Installs the view commands, the document opener, the tab drawing and the tab drag-out.
+    void BindViewCommands();
+    // "再検索(&S)": searches the listed folders again (Sender: the card window that asked for it, or null).
+    void OpeRefreshExecute(TObject* Sender);
+    // Ends the listing and forgets the plural-folder base and the previous result, so that the next search
+    // narrows nothing old.
+    void ForgetListing();
+    void OpeFixColExecute();
+    void OpeFixRowExecute();
+    void OpeExchColRowExecute();
+    void OpeGridNumExecute();
+    void OpeRatioExecute();
+    void OpeCrossMenuExecute(TObject* Sender);
+    void OpeOpenDocExecute();
+    // Opens the documents named in viewRow: column's when it is a document column, else every shown one's.
+    void ShellOpenDocs(CCapInfoList* viewColumns, CCapInfo* column, TStringList* viewRow);
+    void TabControl1DrawTab(TTabControl* Control, int TabIndex, const TRect& Rect, bool Active);
+    // Prepares the summary and binds its shown columns and rows to grid (the main grid's view, a batch
+    // output's or the reference grid's); the sort-key text goes to the status bar's third panel.
+    void RemakeSumData(TStringGridEx* grid);
+    // Offers the main view to the frames of the floating windows; those that take it refresh from it.
+    void SyncGridChartFrame();
+    // The card window that is showing closes (modal result 1) for a search again: true when one showed.
+    std::function<bool()> CloseCardWindow;
+
+    // ---- Dragging a result tab out (app/views/MainFormTabDrag.cpp)
+    int TabDragX = 0, TabDragY = 0;
+    int TabDragState = 1;                 // presses on the tab bar since the last tab change
+    TTreeNode* TabDragNode = nullptr;     // the node whose folder a drag-out copies
+    bool TabDragArmed = false;            // the tab bar's moves may start a drag-out
+    bool TabPressChanging = false;        // the press being handled selects another tab
+    QWidget* TabDragWindow = nullptr;     // the window being dragged out, until the button goes up
+    // The run-time root of TopFolder, or null.
+    CDbFolder* GetTopFolder(TObject* Sender);
+    void TabControl1MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabControl1MouseMove(TShiftState Shift, int X, int Y);
+    void TabControl1MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The end of the docking drag of a window dragged out: shown, refreshed and retitled.
+    void TabControl1EndDock(TObject* Sender, TObject* Target, int X, int Y);
+    // A frame describing the main view (folders, data, switches, sort keys) of w x h pixels; null
+    // without a folder. Owned by this window.
+    TGridChartFrame* MakeViewFrame(int Width, int Height);
+
+    // ---- Boards (app/views/MainFormBoards.cpp)
+    // "ボード表示(&B)": opens the board of the action's (or the popup's) folder, or raises the open one.
+    void OpeMultiFormExecute(TObject* Sender);
+    // A board closed: it leaves BoardForms, and its saved layout lines count as changes of the root.
+    void MultiFormClose(TObject* Sender);
 
 private:
     void BuildWindow();

@@ -127,6 +127,9 @@ CDbFolder* TFormMain::GetPreFolder() {
 }
 
 void TFormMain::OpeContinueExecute() {
+    // A result at the row limit is overwritten by the rows that follow: the user is told first.
+    if (ResultList->Count() >= SearchMaxCount && !CommandMode)
+        QvMessageBox("現在の検索結果を上書きして続きを検索します。", "検索継続", 0, this);
     if (ListedTreeNode) RefreshListView(ListedTreeNode, PreFlags.FromDiagram);
 }
 

@@ -95,12 +95,7 @@ void TFormMain::OpeCmpSumExecute() {
         TTreeNode* first = Tv1NodeList->Count() > 0 ? Tv1NodeList->Get(0) : nullptr;
         Tv1NodeList->reset();
         TreeView1->SetSelected(first);
-        ListedTreeNodeClear();
-        PluralFol = nullptr;
-        PluralFolList.reset();
-        PreFolder = nullptr;
-        PreResultList.reset();
-        PreResultCaps = nullptr;
+        ForgetListing();
         if (TTreeNode* node = TreeView1->Selected()) TreeView1Change_a(TreeView1, node, nullptr, false, false);
     }
 }
@@ -220,7 +215,7 @@ void TFormMain::RemakeListView() {
     StringGridEx1->setVisible(!notBuilt);
     if (CurTab != 0) {
         // 2. The summary's grid data; the chart tab draws no grid.
-        RemakeSumData();
+        RemakeSumData(StringGridEx1);
         if (CurTab == 2) KeepTotalMarkers();
         if (CurTab >= 1 && CurTab <= 2) SetListViewData();
         else SetOpeEnabled();
@@ -230,15 +225,18 @@ void TFormMain::RemakeListView() {
         SetListViewData();
         StatusBar1->SetPanelText(2, SortKeyText(SortCaps.get()));
     }
+    SyncGridChartFrame();
 }
 
 CStringsList* TFormMain::ListRows() const { return FilteredListCollected ? FilteredList.get() : ResultList.get(); }
 
-void TFormMain::RemakeSumData() {
+void TFormMain::RemakeSumData(TStringGridEx* grid) {
     if (!SumMod->GetCaps()) return;
+    if (grid) SumMod->SetStringGridEx(grid);
     SumMod->Sort();
     SumMod->SetSrcListValid(ResultList->Count() == HitCount);
     SumMod->AdjustSortKey_a(SumSortCaps.get());
+    StatusBar1->SetPanelText(2, SortKeyText(SumSortCaps.get()));
     SumMod->PostSort();
     if (CurTab == 2) SumMod->ResetTotal();
 }

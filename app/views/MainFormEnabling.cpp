@@ -183,6 +183,7 @@ void TFormMain::BindResultViews() {
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();
     BindTableCommands();
+    BindViewCommands();
     // Commands not part of the window yet are shown, disabled.
     for (int i = 0; i < ActionList1->Count(); ++i)
         if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);

@@ -204,6 +204,13 @@ public:
     // fiscalStart (a month/day text). Texts that are no date, and columns without a bucket, stay as they
     // are. Sets the sort kind to weekday for the weekday bucket, plain for the others.
     UnicodeString ConvertDate(const UnicodeString& value, const UnicodeString& fiscalStart);
+    // Documents (CapInfoDoc.cpp). The paths of the documents row names: in column's cell when column is a
+    // document column, else in every shown document column of columns, in order; one path per line.
+    static void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TStringList* row,
+                         TStringList& paths);
+    // Opens one of paths (empty ones skipped) through the windows' document hook, which lets the user
+    // choose among several and reports a failure; false when nothing was opened or there is no hook.
+    static bool OpenDoc(const TStringList* paths);
 
     AnsiString Name;    // display name: the heading
     AnsiString DbName;  // stored name: table, ".", column; computed columns use the table "__拡張項目__"

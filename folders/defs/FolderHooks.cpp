@@ -26,3 +26,7 @@ int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items) {
 bool FolderIsSubTotalRow(const TStringList* row) {
     return FolderHooks().IsSubTotalRow && FolderHooks().IsSubTotalRow(row);
 }
+
+bool FolderOpenDocuments(const TStringList& paths) {
+    return FolderHooks().OpenDocuments && FolderHooks().OpenDocuments(paths);
+}

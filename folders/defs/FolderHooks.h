@@ -27,6 +27,9 @@ struct TFolderHooks {
     // Asks for a definition file (save: where to write one, else which to read) with the dialog's title and
     // a proposed file name; false when the user cancels.
     std::function<bool(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path)> FileDialog;
+    // Opens one of the documents named by paths (none empty) with the desktop's opener: several are offered
+    // in a menu at the mouse; a failure is reported to the user. False when nothing was opened.
+    std::function<bool(const TStringList& paths)> OpenDocuments;
 };
 
 // The process-wide hooks.
@@ -38,5 +41,7 @@ void FolderOperationLog(const AnsiString& category, const AnsiString& table, con
 bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path);
 // -1 without a menu hook.
 int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items);
+// False without a documents hook.
+bool FolderOpenDocuments(const TStringList& paths);
 // False without a summary hook.
 bool FolderIsSubTotalRow(const TStringList* row);

@@ -8,7 +8,7 @@
 #include "folders/base/StringsList.h"
 #include "vcl/controls/ActionList.h"
 
-TEST_F(SampleMainWindow, DiagramCommandsSearchAgainWithTheDiagramsCondition) {
+TEST_F(SampleWindow, DiagramCommandsSearchAgainWithTheDiagramsCondition) {
     Select("売上");
     const int all = w->ResultList->Count();
     ASSERT_GT(all, 0);

@@ -29,6 +29,7 @@
 #include "sample/SampleTree.h"
 #include "summary/SummaryMod.h"
 #include "tests/QtTestSupport.h"
+#include "tests/app/SampleWindowFixture.h"
 #include "tests/app/ViewpointCaps.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -46,45 +47,6 @@
 #include "views/StringGridEx.h"
 
 namespace {
-struct SampleWindow : SampleMainWindow {
-    void List(const char* folder) {
-        w->TreeView1->SetSelected(Node(folder));
-        QApplication::processEvents();
-        ASSERT_GT(w->ResultList->Count(), 0);
-    }
-    void Tab(int tab) {
-        w->TabControl1->SetTabIndex(tab);
-        QApplication::processEvents();
-    }
-    TStringGridEx* Grid() { return w->StringGridEx1; }
-    int Column(const char* heading) {
-        for (int c = 0; c < Grid()->ColCount(); ++c)
-            if (Grid()->Cells(c, 0) == heading) return c;
-        ADD_FAILURE() << heading;
-        return -1;
-    }
-    QPoint Centre(int c, int r) {
-        const TRect rc = Grid()->CellRect(c, r);
-        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
-    }
-    void ClickHeading(const char* heading, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        const int c = Column(heading);
-        Grid()->SetLeftCol(std::max(Grid()->FixedCols(), std::min(c, Grid()->ColCount() - 1)));
-        QApplication::processEvents();
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, keys, Centre(c, 0));
-        QApplication::processEvents();
-        // Apart from the next click, so that two clicks are no double click.
-        w->ClickState.Tick = 0;
-    }
-    // The texts of one column of the result, in row order.
-    std::vector<std::string> Cells(const char* dbName) {
-        std::vector<std::string> out;
-        const int cell = w->ResultCaps->GetByDbName(dbName);
-        for (int r = 0; r < w->ResultList->Count(); ++r) out.push_back(w->ResultList->Get(r, cell).str());
-        return out;
-    }
-};
-
 std::vector<long> Numbers(const std::vector<std::string>& texts) {
     std::vector<long> out;
     for (const std::string& t : texts) out.push_back(std::stol(t));

@@ -1,26 +1,34 @@
-// A main window started on the bundled sample (its tables and folder tree made in a scratch folder), every
-// message box answered by Escape with its text noted, and the nodes of its folder tree found by text.
+// The fixture of the window tests on the bundled sample: the sample's tables and folder tree made in a
+// scratch folder, the main window started on them and shown, every message box answered by Escape with
+// its text noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
 #include "rtl/Files.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Label.h"
+#include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
 
-struct SampleMainWindow : ::testing::Test {
+struct SampleWindow : ::testing::Test {
     QTemporaryDir dir;
     AnsiString cwd = GetCurrentDir();
     std::unique_ptr<TFormMain> w;
@@ -73,5 +81,41 @@ struct SampleMainWindow : ::testing::Test {
         std::vector<AnsiString> texts;
         for (int i = 0; node && i < node->Count(); ++i) texts.push_back(node->Item(i)->Text());
         return texts;
+    }
+    void List(const char* folder) {
+        w->TreeView1->SetSelected(Node(folder));
+        QApplication::processEvents();
+        ASSERT_GT(w->ResultList->Count(), 0);
+    }
+    void Tab(int tab) {
+        w->TabControl1->SetTabIndex(tab);
+        QApplication::processEvents();
+    }
+    TStringGridEx* Grid() { return w->StringGridEx1; }
+    int Column(const char* heading) {
+        for (int c = 0; c < Grid()->ColCount(); ++c)
+            if (Grid()->Cells(c, 0) == heading) return c;
+        ADD_FAILURE() << heading;
+        return -1;
+    }
+    QPoint Centre(int c, int r) {
+        const TRect rc = Grid()->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    }
+    void ClickHeading(const char* heading, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const int c = Column(heading);
+        Grid()->SetLeftCol(std::max(Grid()->FixedCols(), std::min(c, Grid()->ColCount() - 1)));
+        QApplication::processEvents();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, keys, Centre(c, 0));
+        QApplication::processEvents();
+        // Apart from the next click, so that two clicks are no double click.
+        w->ClickState.Tick = 0;
+    }
+    // The texts of one column of the result, in row order.
+    std::vector<std::string> Cells(const char* dbName) {
+        std::vector<std::string> out;
+        const int cell = w->ResultCaps->GetByDbName(dbName);
+        for (int r = 0; r < w->ResultList->Count(); ++r) out.push_back(w->ResultList->Get(r, cell).str());
+        return out;
     }
 };

@@ -55,7 +55,7 @@ TEST(TreeDropPosition, ThirdsOfTheTextRowChooseBeforeIntoAfter) {
         EXPECT_EQ(TRuleTreeFrame::DropPosition(100, 121, 100 + c.y), c.position) << c.y;
 }
 
-TEST_F(SampleMainWindow, FoldersMoveAndCopyByTheirRowsAndTheTreeFileKeepsTheOrder) {
+TEST_F(SampleWindow, FoldersMoveAndCopyByTheirRowsAndTheTreeFileKeepsTheOrder) {
     TTreeView* tree = w->TreeView1;
     Node("売上")->Expand(false);
     QApplication::processEvents();
@@ -109,7 +109,7 @@ TEST_F(SampleMainWindow, FoldersMoveAndCopyByTheirRowsAndTheTreeFileKeepsTheOrde
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SampleMainWindow, AFolderDroppedFromTheSecondViewMovesItsWorkingFolder) {
+TEST_F(SampleWindow, AFolderDroppedFromTheSecondViewMovesItsWorkingFolder) {
     w->SplitTreeViewExecute();
     Node("売上")->Expand(false);
     QApplication::processEvents();
@@ -131,7 +131,7 @@ TEST_F(SampleMainWindow, AFolderDroppedFromTheSecondViewMovesItsWorkingFolder) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "2023年") + 1, std::find(names.begin(), names.end(), "2024年"));
 }
 
-TEST_F(SampleMainWindow, GridHeadingsDroppedOnAFolderMakeItsFolderAndRowsGoToItsRecordDrop) {
+TEST_F(SampleWindow, GridHeadingsDroppedOnAFolderMakeItsFolderAndRowsGoToItsRecordDrop) {
     Select("売上");
     ASSERT_GT(w->ResultList->Count(), 0);
     TStringGridEx* grid = w->StringGridEx1;

@@ -24,3 +24,8 @@ void AddAggregateCap(CCapInfoList* caps, const char* dbName, const char* heading
     cap->Visible = true;
     caps->Add(cap);
 }
+
+void MarkDocumentColumn(CCapInfo* cap, bool on) {
+    if (on) cap->Flags |= CCapInfo::FlagDocument;
+    else cap->Flags &= ~CCapInfo::FlagDocument;
+}

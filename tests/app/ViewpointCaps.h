@@ -9,3 +9,6 @@ class CCapInfoList;
 std::unique_ptr<CCapInfoList> ViewpointCaps(std::initializer_list<const char*> dbNames);
 // Appends a shown aggregate of a method (4 the sum) over a stored column name.
 void AddAggregateCap(CCapInfoList* caps, const char* dbName, const char* heading, int method);
+// Marks a column as holding document paths (or not).
+class CCapInfo;
+void MarkDocumentColumn(CCapInfo* cap, bool on);

@@ -1,14 +1,40 @@
 // TTabControl: a QTabBar beside a page widget.
 #include "vcl/controls/TabControl.h"
 
+#include <QPainter>
 #include <QTabBar>
 
 #include "vcl/Align.h"
 #include "vcl/QtText.h"
 
+namespace {
+// The tab bar that lets its owner draw the tabs.
+class OwnerTabBar : public QTabBar {
+public:
+    OwnerTabBar(TTabControl* owner) : QTabBar(owner), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!owner_->OnDrawTab) return QTabBar::paintEvent(e);
+        QPainter painter(this);
+        TCanvas& canvas = owner_->Canvas();
+        canvas.SetPainter(&painter);
+        canvas.Font().Assign(owner_->Font());
+        for (int i = 0; i < count(); ++i) {
+            const QRect r = tabRect(i);
+            owner_->OnDrawTab(owner_, i, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, i == currentIndex());
+        }
+        canvas.SetPainter(nullptr);
+    }
+
+private:
+    TTabControl* owner_;
+};
+}  // namespace
+
 TTabControl::TTabControl(QWidget* parent)
-    : QWidget(parent), TControl(this), tabs_(new QTabBar(this)), page_(new QWidget(this)) {
-    RouteInput(this, this, false);
+    : QWidget(parent), TControl(this), tabs_(new OwnerTabBar(this)), page_(new QWidget(this)) {
+    RouteInput(this, tabs_, false);
     tabs_->setDrawBase(true);
     WatchChildLayout(page_);
     QObject::connect(tabs_, &QTabBar::currentChanged, [this](int) {
@@ -22,6 +48,8 @@ void TTabControl::AddTab(const AnsiString& caption) {
     Arrange();
 }
 
+QWidget* TTabControl::TabBar() const { return tabs_; }
+int TTabControl::IndexOfTabAt(int X, int Y) const { return tabs_->tabAt(QPoint(X, Y)); }
 int TTabControl::TabCount() const { return tabs_->count(); }
 AnsiString TTabControl::TabCaption(int i) const { return ToAnsi(tabs_->tabText(i)); }
 void TTabControl::SetTabCaption(int i, const AnsiString& caption) { tabs_->setTabText(i, ToQString(caption)); }

@@ -2,7 +2,9 @@
 // what they show when the tab changes). Child controls go into Page(), whose aligned children fill it.
 #pragma once
 #include <QWidget>
+#include <functional>
 
+#include "vcl/Canvas.h"
 #include "vcl/Control.h"
 
 class QTabBar;
@@ -26,6 +28,14 @@ public:
     void SetTabPosition(TTabPosition v);
     // Runs after the user (or SetTabIndex) selected another tab.
     TNotifyEvent OnChange;
+    // Owner drawing: when set, each tab is drawn by it on Canvas() (tab-bar coordinates) instead of the
+    // style's tab. The mouse events (OnMouseDown, ...) come from the tab bar, in its coordinates.
+    std::function<void(TTabControl* Control, int TabIndex, const TRect& Rect, bool Active)> OnDrawTab;
+    TCanvas& Canvas() { return canvas_; }
+    // The tab at a point of the tab bar, -1 for none.
+    int IndexOfTabAt(int X, int Y) const;
+    // The tab bar (its width and height are those of the row of tabs).
+    QWidget* TabBar() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -36,4 +46,5 @@ private:
     QTabBar* tabs_;
     QWidget* page_;
     TTabPosition position_ = tpTop;
+    TCanvas canvas_;
 };
