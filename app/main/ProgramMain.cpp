@@ -8,6 +8,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/boxes/EditorBoxesInstall.h"
 #include "app/log/DebugInfoForm.h"
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
@@ -38,6 +39,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         InstallDbCsvImport();
         InstallSheetReaders();
         InstallTableCopyRun();
+        InstallEditorBoxes();
         GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
@@ -53,6 +55,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         delete FormLog;
         delete GetListDlg;
         GetListDlg = nullptr;
+        RemoveEditorBoxes();
         RemoveErrorReporting();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
