@@ -2,12 +2,14 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
 #include "rtl/Collator.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exceptions.h"
+#include "rtl/RowArena.h"
 
 int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const {
     return caseSensitive_ ? CompareLocale(a, b) : CompareLocaleNoCase(a, b);
@@ -26,7 +28,30 @@ TStringList::Item* TStringList::NewItem(AnsiString&& s) {
 namespace {
 // Where a row's own slots begin in its block: right after the list, at the slots' alignment.
 constexpr size_t kInlineAt = (sizeof(TStringList) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+
+// The head before a list made by new: the row block it was cut from (none for the heap) and its size.
+// Two words: a list after it on the heap keeps the heap's alignment.
+struct ListHead {
+    void* block;
+    size_t size;
+};
 }  // namespace
+
+void* TStringList::operator new(size_t size) {
+    auto* head = static_cast<ListHead*>(::operator new(sizeof(ListHead) + size));
+    head->block = nullptr;
+    head->size = sizeof(ListHead) + size;
+    return head + 1;
+}
+
+void TStringList::operator delete(void* p) {
+    if (!p) return;
+    ListHead* head = static_cast<ListHead*>(p) - 1;
+    if (head->block)
+        RowArena::Free(head, head->block, head->size);
+    else
+        ::operator delete(head);
+}
 
 TStringList::~TStringList() {
     FreeItems();
@@ -42,10 +67,15 @@ TStringList::Item** TStringList::InlineSlots() {
 TStringList* TStringList::NewRow(int cells) {
     if (cells <= 0) return new TStringList;
     const size_t n = static_cast<size_t>(cells);
+    static_assert(alignof(TStringList) <= alignof(void*), "a row is cut at the alignment of pointers");
     static_assert(alignof(Item) <= alignof(void*) && sizeof(Item*) % alignof(Item) == 0,
                   "the items follow the slots in a row's block");
-    void* block = ::operator new(kInlineAt + n * sizeof(Item*) + n * sizeof(Item));
-    auto* row = ::new (block) TStringList;
+    const size_t size = sizeof(ListHead) + kInlineAt + n * sizeof(Item*) + n * sizeof(Item);
+    void* from = nullptr;
+    void* block = RowArena::Allocate(size, from);
+    if (!block) block = ::operator new(size);
+    auto* head = ::new (block) ListHead{from, size};
+    auto* row = ::new (head + 1) TStringList;
     row->inline_ = cells;
     row->items_ = row->InlineSlots();
     row->capacity_ = cells;

@@ -14,11 +14,14 @@ public:
     TStringList() = default;
     virtual ~TStringList();
     // A list whose first cells item slots and items live in the same allocation as the list itself: a
-    // result row of that many cells costs one allocation (texts longer than a short text excepted). It
-    // grows past them like any list; it is freed with delete, like any list.
+    // result row of that many cells costs one allocation (texts longer than a short text excepted), cut
+    // from its thread's row blocks (RowArena). It grows past them like any list; it is freed with delete,
+    // like any list, from any thread.
     static TStringList* NewRow(int cells);
-    // Lists are freed whole by the global delete, whatever their size: a row of NewRow is a larger block.
-    static void operator delete(void* p) { ::operator delete(p); }
+    // A list made by new carries a small head before it telling heap from row block, so delete frees
+    // either, whatever the list's size.
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
     TStringList(const TStringList& o) { Assign(o); }
     TStringList& operator=(const TStringList& o) {
         if (this != &o) Assign(o);

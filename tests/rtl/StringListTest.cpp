@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include "rtl/RowArena.h"
 
 TEST(StringList, CommaTextQuotingAndReading) {
     struct Case {
@@ -110,4 +114,46 @@ TEST(StringList, ReservedItemsBehaveLikeOthers) {
         for (int i = 0; i < 40; ++i) list.Add(AnsiString(std::to_string(i)));
         EXPECT_EQ(list[39], "39");
     }
+}
+
+// Rows made by a thread come from its row blocks and may be freed by another thread, in any order and
+// after the thread that made them has ended; each block is freed with its last row. A derived list and a
+// row too large for a block come from the heap and are freed there.
+TEST(StringList, RowsOutliveTheirThreadAndFreeTheirBlocks) {
+    const int blocksBefore = RowArena::BlockCount();
+    std::vector<TStringList*> rows;
+    std::thread maker([&rows] {
+        for (int i = 0; i < 20000; ++i) {
+            TStringList* row = TStringList::NewRow(4);
+            row->Add(AnsiString(std::to_string(i)));
+            row->Add(AnsiString(std::string(40, 'x')));  // a text of its own on the heap
+            if (i % 7 == 0) {
+                for (int k = 0; k < 6; ++k) row->Add("grown");  // past the row's own slots
+            }
+            rows.push_back(row);
+        }
+        // Still cutting from its last block while running: the rows made so far span several.
+        EXPECT_GT(RowArena::BlockCount(), 1);
+    });
+    maker.join();
+    ASSERT_EQ(rows.size(), 20000u);
+    const int blocksHeld = RowArena::BlockCount() - blocksBefore;
+    EXPECT_GT(blocksHeld, 1);
+    // Every other row first, then the rest: blocks go only with their last row.
+    for (size_t i = 0; i < rows.size(); i += 2) delete rows[i];
+    EXPECT_EQ(RowArena::BlockCount() - blocksBefore, blocksHeld);
+    for (size_t i = 1; i < rows.size(); i += 2) {
+        EXPECT_EQ(rows[i]->Strings(0), AnsiString(std::to_string(i)));
+        delete rows[i];
+    }
+    EXPECT_EQ(RowArena::BlockCount(), blocksBefore);
+
+    struct Derived : TStringList {
+        std::string extra = std::string(50, 'y');
+    };
+    std::unique_ptr<TStringList> derived = std::make_unique<Derived>();
+    derived->Add("d");
+    std::unique_ptr<TStringList> wide(TStringList::NewRow(20000));
+    wide->Add("w");
+    EXPECT_EQ(derived->Count() + wide->Count(), 2);
 }

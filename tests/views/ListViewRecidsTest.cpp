@@ -83,7 +83,8 @@ TEST(ListViewRecids, NumberKeysMatchTheirTextsOnly) {
     for (const char* id : distinct) EXPECT_EQ(Add(ids, {id}), -1) << id;
     EXPECT_EQ(ids.KeyCount(), static_cast<int>(std::size(distinct)));
 
-    // Enough numbers to make the hash set grow several times, each taken once.
+    // Numbers scattered wide enough to leave the dense bit range and make the hash set grow several times,
+    // each taken once.
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(Add(ids, {std::to_string(i * 7919).c_str()}), i == 0 ? -1 : 0) << i;
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(Add(ids, {std::to_string(i * 7919).c_str()}), -1) << i;
 
@@ -97,4 +98,27 @@ TEST(ListViewRecids, NumberKeysMatchTheirTextsOnly) {
     EXPECT_EQ(Add(ids, {"1_5", "7"}), -1);
     EXPECT_EQ(Add(ids, {"1_5", "07"}), -1);
     EXPECT_EQ(ids.KeyCount(), 3);
+}
+
+// Dense ids are kept as bits, scattered ones in the hash set: an id taken while it lay beyond its file's
+// bit range is still known once the range has grown over it, and so are the ids of many files.
+TEST(ListViewRecids, IdsKeptAsBitsAndHashedMeetOnce) {
+    Captions one({"売上.__REC__ID__"});
+    CListViewRecids ids;
+    ids.SetCaps(&one.list);
+    const char* far[] = {"10000000", "4294967295", "3_10000000"};
+    for (const char* id : far) ASSERT_EQ(Add(ids, {id}), 0) << id;
+    // Enough dense ids that the bit range grows past 10,000,000.
+    for (int i = 1; i <= 200000; ++i) ASSERT_EQ(Add(ids, {std::to_string(i).c_str()}), 0) << i;
+    for (const char* id : far) EXPECT_EQ(Add(ids, {id}), -1) << id;
+    for (int i = 1; i <= 200000; i += 997) EXPECT_EQ(Add(ids, {std::to_string(i).c_str()}), -1) << i;
+    EXPECT_EQ(Add(ids, {"10000001"}), 0);
+    // The same ids under twenty file numbers: more files than keep bits.
+    for (int file = 0; file < 20; ++file)
+        for (int i = 1; i <= 100; ++i) {
+            const std::string id = std::to_string(file) + "_" + std::to_string(i);
+            ASSERT_EQ(Add(ids, {id.c_str()}), 0) << id;
+            ASSERT_EQ(Add(ids, {id.c_str()}), -1) << id;
+        }
+    EXPECT_EQ(ids.KeyCount(), 3 + 200000 + 1 + 20 * 100);
 }
