@@ -6,18 +6,20 @@
 # and deletion workers also over real tables through folders, the drops, copies and bulk changes over real
 # tables in the confirm-and-run dialog's worker), the derived searches in the searching
 # dialog's worker over a real table, the import worker and its dialog over real tables, the continuous import beside a one-shot import, and error reports
-# written to the operation log from two threads.
+# written to the operation log from two threads, result rows freed on another thread than made them, and
+# the relation check's worker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON >/dev/null
-cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_recfile test_query test_folders test_summary test_users test_io
+cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_rtl test_recfile test_query test_folders test_summary test_users test_io
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+"$build/tests/rtl/test_rtl" --gtest_filter='StringList.RowsOutlive*' --gtest_brief=1
 "$build/tests/recfile/test_recfile" \
     --gtest_filter='OxRecordThreads.*:OxRecordFetch*.*:OxRecordEnum*.*:OxRecordLongReader.*' \
     --gtest_brief=1
 "$build/tests/query/test_query" --gtest_filter='RemoteTest.*' --gtest_brief=1
-"$build/tests/folders/test_folders" --gtest_filter='Workers.*:WorkersOnTables.*:DelList.*:RecordDrop.*:RecordCopy.*' \
+"$build/tests/folders/test_folders" --gtest_filter='Workers.*:WorkersOnTables.*:DelList.*:RecordDrop.*:RecordCopy.*:RelationCheck.*' \
     --gtest_brief=1
 "$build/tests/summary/test_summary" --gtest_filter='DerivedSearch.*' --gtest_brief=1
 "$build/tests/io/test_io" --gtest_filter='ReadingTh.*:ReadingSave.*:PdReadingTh.*:ConcurrentImports.*' --gtest_brief=1
