@@ -181,10 +181,9 @@ CRuleFolder* CTopRuleFolder::TableCreate_a(CTableEditor* editor) {
     editor->GetItems4(&def, &names, &types, &infos, &pairs);
     CRuleFolderTbl* folder = MakeTable2(&def, &names);
     if (!folder) return nullptr;
-    AddChild(folder);
+    AddChild(folder);  // counts the one modification of the tree
     WriteColumnInfos(folder, &names, &infos);
     folder->UpdateSumCapInfoListHir();
-    ModCountPlus(1);
     if (OnChange) OnChange(this);
     LogTable(folder->TableName, "表作成", CFormat("表 %s を作成。", folder->TableName.c_str()));
     return folder;
@@ -274,11 +273,10 @@ bool CTopRuleFolder::TableRead(AnsiString file) {
     }
     made.reset();
     CRuleFolderTbl* folder = read.release();
-    AddChild(folder);
+    AddChild(folder);  // counts the one modification of the tree
     folder->InitTable();
     WriteColumnInfos(folder, &names, &infos);
     folder->UpdateSumCapInfoListHir();
-    ModCountPlus(1);
     if (OnChange) OnChange(this);
     LogTable(folder->TableName, "表作成", CFormat("表定義を読み込み、表 %s を作成。", folder->TableName.c_str()));
     return true;
@@ -314,6 +312,5 @@ bool CTopRuleFolder::MakeTable(const AnsiString& table, const AnsiString& file) 
     }
     folder->UpdateCapInfoList();
     AddChild(folder.release());
-    ModCountPlus(1);
     return true;
 }
