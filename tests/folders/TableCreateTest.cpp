@@ -231,3 +231,33 @@ TEST_F(TableCreate, DamagedDefinitionFilesCreateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableCreate, EditAppliesNamesAndColumns) {
+    ASSERT_TRUE(root.TableCreate());
+    CRuleFolderTbl* t = Table("仕入");
+    auto* child = new CRuleFolder(t);
+    child->Cond = "仕入.品番 = \"A\"";
+    t->AddChild(child);
+    const int mods = root.GetModCount();
+    next.table = "仕入れ";
+    next.columns.push_back({"数量", "int", "0,,"});
+    g_boxes.clear();
+    EXPECT_EQ(t->Edit(), 1);
+    EXPECT_EQ(t->TableName, "仕入れ");
+    EXPECT_EQ(child->Cond, "仕入れ.品番 = \"A\"");
+    EXPECT_EQ(Infos(t), (std::vector<std::string>{"品番=1,,", "入荷日=36,,", "数量=0,,"}));
+    EXPECT_EQ(root.GetModCount(), mods + 1);
+    EXPECT_TRUE(g_boxes.empty());
+
+    // A missing file that the user does not create: the folder stays as it was.
+    next.file = dir.File("nowhere.oxr");
+    g_answer = IDNO;
+    EXPECT_EQ(t->Edit(), 0);
+    EXPECT_EQ(t->FileName, dir.File("仕入.oxr"));
+    next.ok = false;
+    EXPECT_EQ(t->Edit(), 0);
+}
+
+}  // namespace
