@@ -118,7 +118,11 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     Image0CB = Place(new TComboBox(GeneralTab), 90, 136, 90, 24);
     MakeLabel(GeneralTab, "開", 190, 140);
     Image1CB = Place(new TComboBox(GeneralTab), 210, 136, 100, 24);
-    for (TComboBox* box : {Image0CB, Image1CB}) box->setEditable(false);
+    for (TComboBox* box : {Image0CB, Image1CB}) {
+        box->setEditable(false);
+        box->AddItem("省略値");
+        box->SetItemIndex(0);
+    }
     MakeLabel(GeneralTab, "文字色", 8, 172);
     ColorBox1 = Place(new TColorBox(GeneralTab), 90, 168, 220, 24);
     MakeLabel(GeneralTab, "背景色", 8, 204);
@@ -577,8 +581,8 @@ void TEditTableDlg::GetItems(CRuleFolderTbl* table, TStringList* names) {
     table->TableName = Edit1->Text();
     table->FileName = GetFileNames();
     table->Name = Edit3->Text();
-    table->CloseImage = Image0CB->ItemIndex() - 1;
-    table->OpenImage = Image1CB->ItemIndex() - 1;
+    table->CloseImage = std::max(0, Image0CB->ItemIndex()) - 1;
+    table->OpenImage = std::max(0, Image1CB->ItemIndex()) - 1;
     table->FontColor = ColorBox1->Selected();
     table->BackColor = ColorBox2->Selected();
     // Only the shown selector is written: the hidden ones keep the bits the main window stores its view

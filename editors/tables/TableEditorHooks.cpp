@@ -14,6 +14,11 @@
 
 void InstallTableEditorHooks(TImageList* icons) {
     TTableEditHooks& hooks = TableEditHooks();
+    if (!icons) {
+        hooks = TTableEditHooks();
+        SetTableUpdViewFactory(nullptr);
+        return;
+    }
     hooks.NewEditor = [icons]() -> CTableEditor* {
         auto* editor = new TEditTableDlg(QApplication::activeWindow());
         editor->SetIconList(icons);
