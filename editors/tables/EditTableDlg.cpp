@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 
+#include "editors/columns/PlaceControls.h"
 #include "editors/columns/ColNameRule.h"
 #include "editors/columns/TableColumnsFrame.h"
 #include "editors/tables/TableDefCaps.h"
@@ -48,19 +49,6 @@ constexpr int kViewShift = 16;
 const char* const kRowCaptions[TEditTableDlg::RightRows] = {"読込可", "更新可", "削除可", "追加可", "読込可",
                                                            "更新可", "削除可", "追加可", "外部可"};
 const char* const kBands[3] = {"表定義", "フォルダ", "レコード"};
-
-template <typename T>
-T* Place(T* control, int x, int y, int w, int h) {
-    control->SetBounds(x, y, w, h);
-    return control;
-}
-
-TLabel* MakeLabel(QWidget* parent, const char* caption, int x, int y) {
-    auto* l = new TLabel(parent);
-    l->SetCaption(caption);
-    l->move(x, y);
-    return l;
-}
 
 TComboBox* MakeSelector(QWidget* parent, std::initializer_list<const char*> items, int x, int y) {
     auto* box = Place(new TComboBox(parent), x, y, 150, 24);
