@@ -408,6 +408,13 @@ void TEditTableDlg::SyncEdit2() {
 }
 
 bool TEditTableDlg::OKBtnClick() {
+    // Names are kept in Shift_JIS: a typed character it cannot hold is refused, naming it.
+    const QString typed[] = {Edit1->text(), Edit3->text(), Edit2->text(), Edit2Memo->toPlainText(), JoinEdit->text()};
+    for (const QString& text : typed)
+        if (const char32_t bad = FirstCharWithoutCp932(text)) {
+            PrintErr("文字 U+%04X はシフトJISで表せないため使えません。", static_cast<unsigned>(bad));
+            return false;
+        }
     AnsiString name = Edit1->Text();
     if (name.IsEmpty()) {
         PrintErr("表名がありません。");

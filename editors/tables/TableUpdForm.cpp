@@ -14,7 +14,7 @@ public:
     TNamesGrid(TTableUpdForm* form, QWidget* parent) : TStringGrid(parent), form_(form) {}
     void SetEditText(int ACol, int ARow, const AnsiString& Value) override {
         TStringGrid::SetEditText(ACol, ARow, Value);
-        form_->NamesEdited(ACol, ARow, Value);
+        form_->StringGrid1SetEditText(ACol, ARow, Value);
     }
 
 private:
@@ -109,7 +109,7 @@ int TTableUpdForm::ShowModal() {
     return TForm::ShowModal() == mrOk ? TTableUpdDlg::ResultOk : TTableUpdDlg::ResultCancel;
 }
 
-void TTableUpdForm::NamesEdited(int col, int row, const AnsiString& text) {
+void TTableUpdForm::StringGrid1SetEditText(int col, int row, const AnsiString& text) {
     if (row < 1 || row > 3 || col < 1 || col > 3) return;
     model_->SetName(row - 1, col - 1, text);
     // The model refuses edits of the source row: the cell shows what the model holds.

@@ -22,7 +22,7 @@ public:
     // The choices into the model, then the model's check; true when the window may close with OK.
     bool OkBtnClick();
     // A typed cell of the names grid goes to the model; the source row keeps its value.
-    void NamesEdited(int col, int row, const AnsiString& text);
+    void StringGrid1SetEditText(int col, int row, const AnsiString& text);
 
     TLabel* Label1;
     TRadioGroup* RadioGroup1;

@@ -140,6 +140,10 @@ TEST(EditTableDlg, OkChecks) {
     EXPECT_EQ(boxes.Errors.back(), "表名 sales_2018 は、既に存在します。");
     EXPECT_EQ(dlg.Edit1->Text(), "sales_2018");
 
+    dlg.Edit1->setText(QString::fromUtf8("\xe5\x9c\xa8\xf0\x9f\x98\x80"));  // 在 and a face
+    EXPECT_FALSE(dlg.OKBtnClick());
+    EXPECT_EQ(boxes.Errors.back(), "文字 U+1F600 はシフトJISで表せないため使えません。");
+
     dlg.Edit1->SetText("AND");
     EXPECT_FALSE(dlg.OKBtnClick());
     EXPECT_EQ(boxes.Errors.back(), "表名に AND は使えません。");
@@ -225,21 +229,21 @@ TEST(TableUpdForm, NamesChoicesAndRefusal) {
     EXPECT_EQ(form.NamesGrid->Cells(3, 3), "旧kokyaku.oxr");
     EXPECT_EQ(form.RenameGrid->Cells(1, 1), "顧客.名前");
     EXPECT_EQ(form.RenameGrid->Cells(2, 1), "名前");
-    form.NamesEdited(2, 1, "別");  // the source row refuses
+    form.StringGrid1SetEditText(2, 1, "別");  // the source row refuses
     EXPECT_EQ(form.NamesGrid->Cells(2, 1), "顧客");
 
     form.RadioGroup1->SetItemIndex(1);  // 作成, with a taken name
     EXPECT_FALSE(form.OkBtnClick());
     EXPECT_EQ(boxes.Boxes.back(), "表 新顧客 は既に存在します。");
     EXPECT_EQ(boxes.Captions.back(), "注意");
-    form.NamesEdited(2, 2, "新顧客2");
-    form.NamesEdited(3, 2, "新kokyaku2.csv");
+    form.StringGrid1SetEditText(2, 2, "新顧客2");
+    form.StringGrid1SetEditText(3, 2, "新kokyaku2.csv");
     EXPECT_TRUE(form.OkBtnClick());
     EXPECT_FALSE(model.IsUpdate());
     EXPECT_EQ(model.GetFileName(), "data/新kokyaku2.oxr");
 
     // Shown for real: 作成 with the taken name stays open, then Cancel.
-    form.NamesEdited(2, 2, "新顧客");
+    form.StringGrid1SetEditText(2, 2, "新顧客");
     QTimer::singleShot(0, [&] {
         form.OkBtn->click();
         EXPECT_TRUE(form.isVisible());
