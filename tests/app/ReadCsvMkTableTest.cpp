@@ -36,8 +36,9 @@ struct User {
     std::vector<std::string> columns;
     std::string file;
     bool stop = false;
+    QObject alive;  // a pending look ends with the watcher
     void Watch() {
-        QTimer::singleShot(5, [this] {
+        QTimer::singleShot(5, &alive, [this] {
             if (stop) return;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = dynamic_cast<TQvMessageDlg*>(w); box && box->isVisible()) {
