@@ -115,6 +115,11 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     ColorBox1 = Place(new TColorBox(GeneralTab), 90, 168, 220, 24);
     MakeLabel(GeneralTab, "背景色", 8, 204);
     ColorBox2 = Place(new TColorBox(GeneralTab), 90, 200, 220, 24);
+    // A folder without colours of its own shows the tree's: "None" is where a new table starts.
+    for (TColorBox* box : {ColorBox1, ColorBox2}) {
+        box->AddColor(clNone, "None");
+        box->SetSelected(clNone);
+    }
     MakeLabel(GeneralTab, "表示切替", 8, 236);
     ComboBox30 = MakeSelector(GeneralTab, {"省略値", "検索", "検索カード", "集計", "集計カード", "伸縮", "グラフ",
                                            "グラフカード"}, 90, 232);

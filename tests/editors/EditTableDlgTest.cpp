@@ -182,6 +182,9 @@ TEST(EditTableDlg, CreationShownAndConfirmed) {
     EXPECT_EQ(names.Strings(0), "品番");
     EXPECT_EQ(def.TableName, "仕入");
     EXPECT_EQ(def.FileName, "/nonexistent/仕入.oxr");
+    EXPECT_EQ(def.FontColor, clNone);  // no colours of its own
+    EXPECT_EQ(def.BackColor, clNone);
+    EXPECT_EQ(def.CloseImage, -1);
     EXPECT_TRUE(boxes.Errors.empty());
 }
 
