@@ -257,7 +257,7 @@ void TReadCsvDlg::BuildPages() {
     CreateTabBtn = new TButton(p);
     CreateTabBtn->SetCaption("表作成");
     CreateTabBtn->SetBounds(506, 6, 90, 25);
-    CreateTabBtn->setEnabled(false);  // the table definition editor is not part of this program yet
+    CreateTabBtn->OnClick = [this](TObject* sender) { MkTable(sender); };
 
     p = Pages[2];
     MakeLabel(p, "更新・削除条件", 8, 4);

@@ -94,6 +94,8 @@ public:
     void StopBtnClick();
     void SaveParamBtnClick();
     void SelectTabBtnClick();
+    // "表作成": a table fitted to the sample file through the table editor; the dialog binds to it.
+    void MkTable(TObject* Sender);
     void WorkSheetBtnClick();
     void SkipColumnClick();   // 読み飛ばし
     void StartRowClick();     // 開始行

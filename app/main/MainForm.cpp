@@ -9,6 +9,7 @@
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
 #include "app/import/TableCsvColumns.h"
+#include "editors/tables/TableEditorHooks.h"
 #include "app/search/LiveRows.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/base/StringsList.h"
@@ -101,6 +102,7 @@ TFormMain::~TFormMain() {
     BindProcessCommand(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
+    InstallTableEditorHooks(nullptr);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();
@@ -120,6 +122,7 @@ void TFormMain::BuildWindow() {
 
     ImageList1 = std::make_unique<TImageList>(16, 16);
     AddBuiltInFolderImages(ImageList1.get());
+    InstallTableEditorHooks(ImageList1.get());
 
     MainMenu2 = new TMainMenu(this);
     MainMenu2->SetAlign(alTop);

@@ -3,6 +3,7 @@
 
 #include <QRadioButton>
 
+#include "editors/columns/PlaceControls.h"
 #include "editors/columns/TableGridDlg.h"
 #include "recfile/table/OxrColInfo.h"
 #include "rtl/ErrorReport.h"
@@ -32,19 +33,6 @@ const char* const kTypeCaptions[4] = {"文字列", "キーワード", "整数", 
 const char* const kDefKinds[6] = {"なし",         "ＩＤ番号（自動加算）", "その時の日付", "その時の日付と時刻",
                                   "固定内容", "10桁日付(YYYY/MM/DD)"};
 enum { kKindNone, kKindId, kKindDate, kKindDateTime, kKindFixed, kKindDate10 };
-
-template <typename T>
-T* Place(T* control, int x, int y, int w, int h) {
-    control->SetBounds(x, y, w, h);
-    return control;
-}
-
-TLabel* MakeLabel(QWidget* parent, const char* caption, int x, int y) {
-    auto* l = new TLabel(parent);
-    l->SetCaption(caption);
-    l->move(x, y);
-    return l;
-}
 
 TComboBox* MakeChoices(QWidget* parent, const char* caption, std::initializer_list<const char*> items, int y) {
     MakeLabel(parent, caption, 8, y + 4);

@@ -110,6 +110,16 @@ public:
     // handle reads them; 0 when the table has no such column.
     uint32_t GetAtrColInfoOpt(const AnsiString& column) override;
 
+    // ---- Editing (RuleFolderTblEdit.cpp)
+
+    // Opens the table editor (TableEditHooks) on the folder and applies what it gives after OK: the files
+    // (a missing table file is created after a question, other missing files are confirmed), the table
+    // name (references rewritten), the folder's settings, new columns with their info and pair texts, the
+    // child order and, when the user may update the records, the access settings in the table header. The
+    // folder is changed only after every question was answered Yes. 1 when applied, 0 when not (no editor,
+    // cancelled, refused), -1 without a data handle.
+    int Edit();
+
     // ---- Restructuring (RuleFolderTblWork.cpp)
 
     // Prepares a restructuring of the table after columns (the descriptors the user arranged, in order):

@@ -14,6 +14,9 @@
 #include "folders/defs/RuleFolder.h"
 
 class CDbFolder;
+class CRuleFolderTbl;
+class CTableEditor;
+class TStringList;
 
 class CTopRuleFolder : public CRuleFolder {
 public:
@@ -59,6 +62,28 @@ public:
     bool ReadStream(TStream* stream) override;
     // "table" makes a table folder, "link" and the empty tag a plain folder, any other tag nothing.
     CRuleFolder* CreateFromStream(CRuleFolder* parent, TStream* stream) override;
+
+    // ---- Tables (TopRuleFolderTables.cpp). Refusals and failures are reported with PrintErr, questions
+    // asked with QvMessageBox; the editor comes through TableEditHooks.
+
+    // A new table folder (parent the root, not yet among its children) with its table file and the columns
+    // of names (each carrying its type number) from the definition def: names, files, icons, colours,
+    // folder flags, relations with their substitutes, ids and access masks with the extra group rights.
+    // An existing file is kept or replaced after a question. Null on failure or refusal.
+    CRuleFolderTbl* MakeTable2(CRuleFolderTbl* def, TStringList* names);
+    // "表作成": the editor in creation mode, then the table; true when one was created.
+    bool TableCreate();
+    // The table of an editor the caller filled and showed with OK; the new table folder (now a child of
+    // the root) or null.
+    CRuleFolder* TableCreate_a(CTableEditor* editor);
+    // Writes one table folder's definition stream to a ".tld" file chosen in the write dialog; the file is
+    // replaced whole or not at all.
+    void TableWrite();
+    // Reads a ".tld" file (asked for when file is empty), shows it in the editor and creates its table;
+    // true when created.
+    bool TableRead(AnsiString file);
+    // A table folder of table over file under the root, the file created after a question when missing.
+    bool MakeTable(const AnsiString& table, const AnsiString& file);
 
     // ---- The tree file (TopRuleFolderFile.cpp)
 

@@ -13,9 +13,10 @@ public:
     TColor Selected() const;
     // Selects the colour (adding it as the custom colour when it is not listed) without running OnChange.
     void SetSelected(TColor c);
+    // Appends a colour under an ASCII name (a form's own entries, such as none).
+    void AddColor(TColor c, const char* name);
     TNotifyEvent OnChange;
 
 private:
-    void AddColor(TColor c, const char* name);
     bool setting_ = false;
 };

@@ -1,6 +1,8 @@
 // TPageControl over QTabWidget.
 #include "vcl/controls/PageControl.h"
 
+#include <algorithm>
+
 #include <QTabBar>
 
 #include "vcl/QtText.h"
@@ -30,6 +32,17 @@ void TPageControl::SetActivePage(TTabSheet* sheet) {
         none_ = false;
         setCurrentWidget(sheet);
     }
+}
+
+void TPageControl::MovePage(TTabSheet* sheet, int index) {
+    auto at = std::find(sheets_.begin(), sheets_.end(), sheet);
+    if (at == sheets_.end()) return;
+    sheets_.erase(at);
+    index = std::max(0, std::min(index, static_cast<int>(sheets_.size())));
+    sheets_.insert(sheets_.begin() + index, sheet);
+    TTabSheet* shown = ActivePage();
+    Rebuild();
+    if (shown) SetActivePage(shown);
 }
 
 void TPageControl::Rebuild() {

@@ -30,6 +30,8 @@ public:
     // The sheet shown; null when none was made active (SetActivePage(nullptr)) and the user chose no tab since.
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* sheet);
+    // Moves sheet to position index among the sheets (a form that embeds pages puts its own in front).
+    void MovePage(TTabSheet* sheet, int index);
 
 private:
     friend class TTabSheet;
