@@ -12,6 +12,7 @@
 #include "app/tree/TreeNodeData.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
@@ -63,6 +64,8 @@ void TFormMain::BindTreeDrops() {
         DragTreeNode = MirroredNode(TreeView2->GetNodeAt(x, y));
         PrintLog("    DragNode=%s", DragTreeNode ? DragTreeNode->Text().c_str() : "NULL");
     };
+    // A dropped table definition file becomes a table under the root (the root reports its own failures).
+    TreeDrops.TableRead = [this](const AnsiString& file) { return TopFolder && TopFolder->TableRead(file) ? 1 : 0; };
 }
 
 void TFormMain::TreeView1StartDrag(TObject* Sender, TDragObject*& Object) {
