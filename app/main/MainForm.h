@@ -448,6 +448,17 @@ public:
     // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
     // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
     bool CsvOutputRun(const CsvOutput::TOptions& Options);
+    // "CSV出力" (app/output/MainFormCsvCommand.cpp): the right, the options dialog TCsvWriteDlg given what
+    // it was left at in this run, then CsvOutputRun with its choices.
+    void OpeCsvExecute();
+    // The output dialog as it was left (position, destination, check boxes, encoding); Shown after a use.
+    struct TCsvDlgMemo {
+        bool Shown = false;
+        int Left = 0, Top = 0;
+        int Destination = 0;
+        bool OpenFile = false, OmitHeadings = false, NoShorten = false;
+        int Encoding = 0;
+    } CsvDlgMemo;
     // The listed folder, a shortcut resolved to its target; null when none is listed.
     CDbFolder* ListedFolder() const;
     // The designed caption of the shown tab; empty when no tab is shown.

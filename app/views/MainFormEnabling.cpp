@@ -182,6 +182,7 @@ void TFormMain::BindResultViews() {
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();
+    OpeCsv->OnExecute = [this](TObject*) { OpeCsvExecute(); };
     BindTableCommands();
     BindViewCommands();
     // Commands not part of the window yet are shown, disabled.
