@@ -64,6 +64,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     SumRowList = std::make_unique<CStringsList>();
     BuildSearchRoad();
     // 5. File names; the base path's directory becomes the working directory.
+    Command.StartDir = GetCurrentDir();
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
     BaseIniName = files.BaseIniName;
     IniFileName = files.IniFileName;
@@ -77,6 +78,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallLoginDialog(this);
     // 7-8. The command line's first command set decides the batch mode; the history and board list.
     ParamIndex = 1;
+    NextParamStr();
+    CommandMode = !Command.CmdFolder.IsEmpty() && Command.CmdWord != "対話";
     BoardForms = std::make_unique<TStringList>();
     FolHistory = std::make_unique<TStringList>();
     FolHistoryPos = -1;
