@@ -6,6 +6,7 @@
 #include "app/main/FolderImages.h"
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
+#include "app/commands/FolderFileDialog.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
 #include "app/import/TableCsvColumns.h"
@@ -92,6 +93,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BindProcessCommand(true);
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
+    InstallFolderFileDialog(this);
     FormCreate();
 }
 
@@ -105,6 +107,7 @@ TFormMain::~TFormMain() {
     BindProcessCommand(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
+    InstallFolderFileDialog(nullptr);
     InstallTableEditorHooks(nullptr);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);

@@ -1,12 +1,15 @@
 #!/bin/sh
 # The program run from a script without a display, as cron runs it, over the sample: a CSV export of the
-# large sales, a missing folder, and two sets (CSV then a PDF print). Arguments: the program, the sample's
-# base path, sales.csv of the sample's tables.
+# large sales, a missing folder, two sets (CSV then a PDF print) and a row limit in the settings.
+# Arguments: the program, the sample's base path, sales.csv of the sample's tables.
 set -u
 program=$1 base=$2 sales=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+# The runs work on a copy: the program writes its settings beside the base path at exit.
+cp -r "$(dirname "$base")" data
+base=$work/data/$(basename "$base")
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -32,4 +35,12 @@ code=$?
 [ $code -eq 0 ] || { cat err3; fail "two sets exited $code"; }
 [ -s two.csv ] && [ -s list.pdf ] || fail "two sets did not write both files"
 head -c 5 list.pdf | grep -q '%PDF' || fail "the print is not a PDF"
+# A row limit of 50 in the settings: a batch export still writes every row of the table.
+cp -r "$(dirname "$base")" limited
+printf '[Search]\r\nMaxCount=50\r\n' > "limited/$(basename "$base").ini"
+"$program" "limited/$(basename "$base")" -f "/売上" -c CSV出力 -o all.csv 2> err4
+code=$?
+[ $code -eq 0 ] || { cat err4; fail "the limited export exited $code"; }
+rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
+[ "$rows" -eq "$(tail -n +3 "$sales" | grep -c .)" ] || fail "the limited export wrote $rows rows"
 echo "batch runs: ok"
