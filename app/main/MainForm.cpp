@@ -6,6 +6,7 @@
 #include "app/main/FolderImages.h"
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
+#include "app/commands/FolderFileDialog.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
 #include "app/import/TableCsvColumns.h"
@@ -64,6 +65,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     SumRowList = std::make_unique<CStringsList>();
     BuildSearchRoad();
     // 5. File names; the base path's directory becomes the working directory.
+    Command.StartDir = GetCurrentDir();
     TStartupFiles files = ResolveStartupFiles(Args, ProgramPath);
     BaseIniName = files.BaseIniName;
     IniFileName = files.IniFileName;
@@ -77,6 +79,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallLoginDialog(this);
     // 7-8. The command line's first command set decides the batch mode; the history and board list.
     ParamIndex = 1;
+    NextParamStr();
+    CommandMode = !Command.CmdFolder.IsEmpty() && Command.CmdWord != "対話";
     BoardForms = std::make_unique<TStringList>();
     FolHistory = std::make_unique<TStringList>();
     FolHistoryPos = -1;
@@ -89,6 +93,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BindProcessCommand(true);
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
+    InstallFolderFileDialog(this);
     FormCreate();
 }
 
@@ -102,6 +107,7 @@ TFormMain::~TFormMain() {
     BindProcessCommand(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
+    InstallFolderFileDialog(nullptr);
     InstallTableEditorHooks(nullptr);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);

@@ -10,6 +10,7 @@
 
 #include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
+#include "app/batch/CommandLine.h"
 #include "app/tree/FolderDragObject.h"
 #include "app/tree/TreeDropHooks.h"
 #include "app/tree/TreeSearchHooks.h"
@@ -182,8 +183,25 @@ public:
     // What the start-up has to say about the folder tree file (missing, unreadable, read in part); said
     // once the window shows.
     AnsiString TreeFileProblem;
-    // The program's exit code: not 0 when a start without a window (command mode) could not go on.
+    // The program's exit code: 0 when every command set ran, 1 when one failed, 2 when the login was
+    // refused (command mode).
     int ExitCode = 0;
+
+    // ---- Command sets of the command line (app/batch/MainFormBatch.cpp)
+    TCommandSet Command;
+    // Reads the next command set from ParamIndex on; hands the -r letters' deny mask to the user object.
+    void NextParamStr();
+    int CmdNumber() const;
+    // Runs the current command set: finds its folder, chooses the tab, runs the command (for every child
+    // with -m). True when the command ran and succeeded.
+    bool ExecCommand_a();
+    // Runs the command of the command word on the selected folder; false when the word is unknown or the
+    // command failed.
+    bool SwitchCommand();
+    // The loop over the command sets after the login; closes the window at the end of a batch run.
+    void RunCommandSets();
+    // A failure of a command set: in the operation log and, in batch, as one line on standard error.
+    void CommandFailure(const AnsiString& text);
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();
@@ -501,8 +519,9 @@ public:
     // ---- The window functions of folder scripts (app/main/MainFormScriptFuncs.cpp)
     // Answers ScriptHooks().WindowFunc while this window lives (installed at construction).
     AnsiString ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString& Name, TStringList* Args);
-    // Selects the folder named by Names (from the root down) in TreeView1; a missing name is logged.
-    void SelectFolder(TStringList* Names);
+    // Finds the folder named by Names (from the root down) in TreeView1, expanding the way, and selects it
+    // (select false: expands it instead); a missing name is logged. Null when not found.
+    TTreeNode* SelectFolder(TStringList* Names, bool select = true);
     // The select-folder message: selects SeleFolPath when no modal window is up.
     void WMSeleFolder();
     // selefol(path): remembers the path and posts the select-folder message (no argument: forgets it).
@@ -515,8 +534,8 @@ public:
     // The run-time folder at a script path of the displayed tree, expanded on the way; null when unknown.
     CDbFolder* ScriptPathFolder(const AnsiString& Path);
     // "処理の実行" (app/main/MainFormProcess.cpp): the listed folder's process over the shown rows; when it
-    // ran, a log row and the tree refreshed.
-    void FolDoCmdExecute();
+    // ran, a log row and the tree refreshed; true then.
+    bool FolDoCmdExecute();
     // Binds the process command and lets the confirm-and-run dialogs map the main grid's rows (off: forgets
     // the mapping).
     void BindProcessCommand(bool on);
@@ -582,8 +601,9 @@ public:
     void OpeCsvGetExecute();
     void OpeEditExecute();
     void OpeAddExecute();
-    // Also the batch command "削除", which deletes every row of the result without asking.
-    void OpeDeleteExecute();
+    // Also the batch command "削除", which deletes every row of the result without asking. True when the
+    // rows went (or the result was empty).
+    bool OpeDeleteExecute();
     // Updates one record with the folder's before-edit and after-edit scripts; the change lists (record id
     // column last) come back with what the scripts added. True when the folder's update succeeded.
     static bool FolUpdateData(CDbFolder* folder, CCapInfoList* viewCaps, CStringsList* viewRows, int rowIndex,

@@ -50,8 +50,9 @@ bool TFormMain::CheckClose() {
     }
     bool ok = false;
     if (BoardForms->Count() == 0) {
-        // After a refused login nobody may save: the definitions stay as the tree file has them.
-        ok = LoginRefused || SaveFolInfo(QvMbYesNoCancel) != mrCancel;
+        // After a refused login nobody may save, and a batch run has nobody to ask: the definitions stay as
+        // the tree file has them.
+        ok = LoginRefused || CommandMode || SaveFolInfo(QvMbYesNoCancel) != mrCancel;
     }
     --CloseCheckDepth;
     return ok;

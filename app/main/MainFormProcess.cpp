@@ -9,23 +9,24 @@
 #include "users/QvLog.h"
 #include "vcl/controls/ActionList.h"
 
-void TFormMain::FolDoCmdExecute() {
+bool TFormMain::FolDoCmdExecute() {
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     CDbFolder* listed = ListedFolder();
-    if (!listed || (CurTab != 0 && CurTab != 1) || !GetGridInfo(caps, rows)) return;
+    if (!listed || (CurTab != 0 && CurTab != 1) || !GetGridInfo(caps, rows)) return false;
     CDbFolder* folder = listed->GetDbFolder();
     CRuleFolder* def = folder->RuleFolder;
-    if (!def) return;
+    if (!def) return false;
     def->SetCommandMode(CommandMode);
     const bool ran = folder->DoCommand(CurTab == 1 ? RfCmdSumMenu : RfCmdMenu, caps, rows, 0, StringGridEx1);
     def->SetCommandMode(false);
-    if (!ran) return;
+    if (!ran) return false;
     if (QvLog)
         QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
                      folder->GetFullName().c_str(),
                      ShownTabCaption().c_str());
     RefreshTreeView(nullptr);
+    return true;
 }
 
 void TFormMain::BindProcessCommand(bool on) {

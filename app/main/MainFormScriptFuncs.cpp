@@ -117,12 +117,12 @@ CDbFolder* TFormMain::ScriptPathFolder(const AnsiString& Path) {
     return top ? top->GetTopFolder()->Path2Folder(Path) : nullptr;
 }
 
-void TFormMain::SelectFolder(TStringList* Names) {
-    if (!Names || Names->Count() == 0) return;
+TTreeNode* TFormMain::SelectFolder(TStringList* Names, bool select) {
+    if (!Names || Names->Count() == 0) return nullptr;
     TTreeNode* node = FindNodeByText(TreeView1->Items()->GetFirstNode(), Names->Strings(0));
     for (int i = 1; !node && i < TreeView1->topLevelItemCount(); ++i)
         node = FindNodeByText(static_cast<TTreeNode*>(TreeView1->topLevelItem(i)), Names->Strings(0));
-    if (!node) return;
+    if (!node) return nullptr;
     for (int k = 1; k < Names->Count(); ++k) {
         if (!node->Expanded()) node->Expand(false);
         TTreeNode* child = nullptr;
@@ -130,11 +130,13 @@ void TFormMain::SelectFolder(TStringList* Names) {
             if (node->Item(i)->Text() == Names->Strings(k)) child = node->Item(i);
         if (!child) {
             if (QvLog) QvLog->PrintErr("フォルダ %s が見つかりません。", Names->Strings(k).c_str());
-            return;
+            return nullptr;
         }
         node = child;
     }
-    TreeView1->SetSelected(node);
+    if (select) TreeView1->SetSelected(node);
+    else if (!node->Expanded()) node->Expand(false);
+    return node;
 }
 
 void TFormMain::WMSeleFolder() {

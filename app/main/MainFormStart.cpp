@@ -26,6 +26,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFile.h"
 #include "rtl/Tick.h"
+#include "users/PasswordInput.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/Application.h"
@@ -108,19 +109,28 @@ void TFormMain::WMShowed() {
         }
         QvMessageBox(problem, "注意", 0, this);
     }
-    // 15. Login: refused or cancelled closes the window.
-    QvUser->SetCommandMode(CommandMode, AnsiString(), AnsiString());
+    // 15. Login: refused or cancelled closes the window. In batch the command line's user logs in; without
+    // -p the password is read from standard input, so that it need not stand in the command line.
+    AnsiString password = Command.CmdPassword;
+    if (CommandMode && !Command.CmdUser.IsEmpty() && !Command.HasPassword) ReadPasswordLine(stdin, password);
+    QvUser->SetCommandMode(CommandMode, Command.CmdUser, password);
+    Command.CmdPassword = AnsiString();
     // The log knows the tree (and its table's name from the settings), so that refusals are logged.
     QvLog->SetRuleFolder(TopFolder);
     int login = QvUser->Login();
     if (login < 0) {
         LoginRefused = true;
+        if (CommandMode) {
+            std::fprintf(stderr, "%s\n", Cp932ToUtf8("ログインできません。").c_str());
+            ExitCode = 2;
+        }
         Close();
         return;
     }
     LoginRefused = false;
-    // 16. Working state.
+    // 16. Working state; 17. the command sets of the command line.
     StartTalvenor();
+    RunCommandSets();
 }
 
 void TFormMain::InitTopFolder(bool fillTree) {

@@ -5,9 +5,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
+#include "app/batch/CommandLine.h"
 #include "app/boxes/EditorBoxesInstall.h"
 #include "app/log/DebugInfoForm.h"
 #include "app/log/ErrorReporting.h"
@@ -25,11 +27,13 @@
 #include "vcl/Application.h"
 
 int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started) {
+    std::vector<AnsiString> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
+    // A batch run needs no display: it works on Qt's offscreen platform unless the caller chose one.
+    if (CommandLine::IsBatch(args) && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     Application->Title = "Talvenor";
     QApplication::setApplicationName(QStringLiteral("Talvenor"));
-    std::vector<AnsiString> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
     int code = 0;
     try {

@@ -3,10 +3,7 @@
 
 #include "rtl/Files.h"
 
-namespace {
-// An option word: '-' and anything, or '/' and one of the option letters or "debug" (on this system a
-// path may begin with '/', so only the option words themselves count as options).
-bool IsOption(const AnsiString& a) {
+bool IsOptionArgument(const AnsiString& a) {
     if (a.IsEmpty()) return false;
     if (a[1] == '-') return true;
     if (a[1] != '/') return false;
@@ -16,12 +13,11 @@ bool IsOption(const AnsiString& a) {
         if (word == w) return true;
     return false;
 }
-}  // namespace
 
 TStartupFiles ResolveStartupFiles(const std::vector<AnsiString>& args, const AnsiString& programPath) {
     AnsiString base = programPath;
     TStartupFiles files;
-    if (!args.empty() && !args[0].IsEmpty() && !IsOption(args[0])) base = args[0];
+    if (!args.empty() && !args[0].IsEmpty() && !IsOptionArgument(args[0])) base = args[0];
     else files.BaseIsProgram = true;
     base = ExpandFileName(base);
     files.BaseIniName = ChangeFileExt(base, ".ini");

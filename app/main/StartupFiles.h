@@ -17,5 +17,8 @@ struct TStartupFiles {
 
 // args: the arguments after the program name. programPath: the program file's path.
 TStartupFiles ResolveStartupFiles(const std::vector<AnsiString>& args, const AnsiString& programPath);
+// An option word: '-' and anything, or '/' and one of the option letters or "debug" (on this system a
+// path may begin with '/', so only the option words themselves count as options).
+bool IsOptionArgument(const AnsiString& a);
 // True when the switch "debug" stands among the arguments, with '-' or '/' before it, in any case.
 bool HasDebugSwitch(const std::vector<AnsiString>& args);

@@ -39,12 +39,12 @@ void TFormMain::BindRecordCommands() {
     OpeDelete->OnExecute = [this](TObject*) { OpeDeleteExecute(); };
 }
 
-void TFormMain::OpeDeleteExecute() {
+bool TFormMain::OpeDeleteExecute() {
     // 1.
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     CDbFolder* folder = ListedFolder();
-    if (!GetGridInfo(caps, rows) || !folder) return;
+    if (!GetGridInfo(caps, rows) || !folder) return false;
     CRuleFolder* def = folder->RuleFolder;
     // 2. The selected rows (in batch mode every row of the result, also those never shown).
     TList indexes;
@@ -58,17 +58,17 @@ void TFormMain::OpeDeleteExecute() {
         const int index = static_cast<int>(reinterpret_cast<intptr_t>(indexes.Items(i)));
         if (!MayChange(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
     }
-    // 4.
-    if (indexes.Count() == 0) return;
-    if (!CommandMode && QvMessageBox("削除します。よろしいですか？", "削除の確認", 1, this) != 1) return;
+    // 4. An empty result has nothing to delete; rows all refused are a refusal.
+    if (indexes.Count() == 0) return rows->Count() == 0;
+    if (!CommandMode && QvMessageBox("削除します。よろしいですか？", "削除の確認", 1, this) != 1) return false;
     if (!folder->BeginWrite()) {
         PrintErr("他で処理中なので、削除ができません。");
-        return;
+        return false;
     }
+    bool ok = false;
     {
         CHourGlass hourglass;
         int deleted = 0;
-        bool ok = false;
         try {
             ok = folder->DeleteRec(caps, &indexes, rows, &deleted);
         } catch (const std::exception& e) {
@@ -83,6 +83,7 @@ void TFormMain::OpeDeleteExecute() {
             PrintErr("削除でエラーが起きました。");
     }
     RefreshTreeView(nullptr);
+    return ok;
 }
 
 bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) {

@@ -22,7 +22,8 @@ constexpr int kButtonsYesNo = 4;
 }  // namespace
 
 void CListFetch::Keep(TStringList* row) {
-    RingKeepRow(Rows, HitCount, RowLimit, row, Summary);
+    // A batch command acts on the whole result: no row is overwritten there.
+    RingKeepRow(Rows, HitCount, CommandMode ? 0 : RowLimit, row, Summary);
     ++HitCount;
 }
 

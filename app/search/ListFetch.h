@@ -27,7 +27,7 @@ public:
 
     // ---- Settings of one fetch.
     int RowLimit = 500000;      // most rows kept (the ring's size)
-    bool CommandMode = false;   // no boxes, no worker, no stop at the row limit
+    bool CommandMode = false;   // no boxes, no worker, no stop at the row limit, no row overwritten
     bool ListTab = true;        // the list tab shows: the worker stops at the row limit
     uint32_t GuiPhaseMs = 500;  // how long the GUI thread fetches before the worker takes over
     // Shows the rows taken so far, with their count, while the fetch goes on (outside command mode): after

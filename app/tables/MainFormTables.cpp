@@ -1,15 +1,26 @@
-// The main window's table commands: データ検査 (the data check dialog on the selected folder's table),
-// 関連付け検査 (the relation check dialog) and 表示を基に表更新 (restructuring the listed folder's table to
-// the columns shown in the result list).
+// The main window's table commands: 表作成, 表定義の書き出し and 表定義の読み込み through the root,
+// データ検査 (the data check dialog on the selected folder's table), 関連付け検査 (the relation check
+// dialog) and 表示を基に表更新 (restructuring the listed folder's table to the columns shown in the list).
 #include "app/main/MainForm.h"
 #include "app/tables/DataChkDlg.h"
 #include "app/tables/KensaDlg.h"
 #include "app/tree/TreeNodeData.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TreeView.h"
 
 void TFormMain::BindTableCommands() {
+    // Table definitions through the root: a new table, or definitions written to and read from a file.
+    FileTblCreate->OnExecute = [this](TObject*) {
+        if (TopFolder && TopFolder->TableCreate()) RefreshTreeView(nullptr);
+    };
+    FileTblRead->OnExecute = [this](TObject*) {
+        if (TopFolder && TopFolder->TableRead(AnsiString())) RefreshTreeView(nullptr);
+    };
+    FileTblWrite->OnExecute = [this](TObject*) {
+        if (TopFolder) TopFolder->TableWrite();
+    };
     FolChkDat->OnExecute = [this](TObject*) {
         CDbFolder* folder = NodeFolder(TreeView1->Selected());
         if (!folder) return;

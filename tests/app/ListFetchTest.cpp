@@ -140,7 +140,8 @@ TEST(ListFetch, OtherTabsAndCommandModeDoNotStopAtTheLimit) {
         else f.Run(listing);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(f.fetch.HitCount, 25) << commandMode;  // the duplicates were dropped
-        EXPECT_EQ(f.rows.Count(), 10);
+        // A batch command acts on the whole result; the window keeps the ring of the row limit.
+        EXPECT_EQ(f.rows.Count(), commandMode ? 25 : 10);
         EXPECT_EQ(f.Counted(), 25);
     }
 }

@@ -1,0 +1,162 @@
+// The main window's command sets: reading them from the command line, finding each set's folder, running
+// its command and, in batch mode, closing the window with an exit code that tells success from failure.
+#include <cstdio>
+
+#include "app/main/AccessLetters.h"
+#include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
+#include "app/output/CsvOutput.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
+#include "users/QvLog.h"
+#include "users/QvUser.h"
+#include "vcl/Printer.h"
+#include "vcl/controls/TabControl.h"
+#include "vcl/controls/TreeView.h"
+#include "views/MavoGridPr.h"
+
+namespace {
+// The file of -o or -i: relative names are taken against the directory the program was started in (the
+// start-up moves the working directory to the base path's). Empty when the name is empty or holds a
+// control character.
+AnsiString CommandFile(const AnsiString& name, const AnsiString& startDir) {
+    if (name.IsEmpty()) return AnsiString();
+    for (int i = 1; i <= name.Length(); ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20) return AnsiString();
+    if (name[1] == '/' || startDir.IsEmpty()) return ExpandFileName(name);
+    return ExpandFileName(startDir + "/" + name);
+}
+}  // namespace
+
+void TFormMain::NextParamStr() {
+    CommandLine::NextSet(Args, ParamIndex, Command);
+    DenyLetters = Command.DenyLetters;
+    if (!DenyLetters.IsEmpty() && QvUser) QvUser->SetDenyAccess(DenyAccessMask(DenyLetters));
+}
+
+int TFormMain::CmdNumber() const { return CommandLine::Number(Command.CmdWord); }
+
+void TFormMain::CommandFailure(const AnsiString& text) {
+    if (QvLog) QvLog->PrintErr("%s", text.c_str());
+    if (CommandMode) std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
+}
+
+bool TFormMain::ExecCommand_a() {
+    // 1-2. The folder's names.
+    if (Command.CmdFolder.IsEmpty()) return false;
+    TStringList names;
+    CRuleFolder::Path2FolList(Command.CmdFolder, &names);
+    if (names.Count() == 0) return false;
+    // 3-4. The folder, found from the first name down; without -m it is selected and searched.
+    TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren);
+    if (!node) {
+        if (CommandMode)
+            std::fprintf(stderr, "%s\n",
+                         Cp932ToUtf8(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。").c_str());
+        return false;
+    }
+    // 5. The tab.
+    int tab = -1;
+    if (Command.CmdTab == "検索") tab = 0;
+    else if (Command.CmdTab == "集計") tab = 1;
+    if (tab >= 0 && TabControl1->TabIndex() != tab) {
+        TabControl1->SetTabIndex(tab);
+        if (CurTab != tab) TabControl1Change();
+    }
+    // 6. Once, or for every child in turn.
+    if (!Command.CmdAllChildren) return SwitchCommand();
+    if (node->Count() == 0) {
+        CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " に下位のフォルダがありません。");
+        return false;
+    }
+    // Every child runs; the set succeeds only when each of them did.
+    bool all = true;
+    for (int i = 0; i < node->Count(); ++i) {
+        TreeView1->SetSelected(node->Item(i));
+        all = SwitchCommand() && all;
+    }
+    return all;
+}
+
+bool TFormMain::SwitchCommand() {
+    const int number = CmdNumber();
+    if (number == CmdNone) {
+        // "対話" names no command: an interactive start stops here with its folder shown.
+        if (CommandMode && Command.CmdWord != "対話")
+            CommandFailure(AnsiString("コマンド ") + Command.CmdWord + " はありません。");
+        return false;
+    }
+    QuietErrorsScope quiet;
+    const AnsiString word = Command.CmdWord;
+    bool done = false;
+    switch (number) {
+        case CmdProcess:
+            done = FolDoCmdExecute();
+            break;
+        case CmdHtmlOut:
+            CommandFailure("HTML出力はこの版では使えません。");
+            return false;
+        case CmdCsvOut: {
+            CsvOutput::TOptions options;
+            options.FileName = CommandFile(Command.CmdOutput, Command.StartDir);
+            options.Batch = true;
+            if (options.FileName.IsEmpty()) {
+                CommandFailure("CSV出力の出力ファイル (-o) がありません。");
+                return false;
+            }
+            done = CsvOutputRun(options);
+            break;
+        }
+        case CmdCsvIn:
+            CommandFailure("CSV入力はこの版では使えません。");
+            return false;
+        case CmdPrint: {
+            const AnsiString file = CommandFile(Command.CmdOutput, Command.StartDir);
+            if (file.IsEmpty()) {
+                CommandFailure("印刷の出力ファイル (-o) がありません。");
+                return false;
+            }
+            TPrinter* printer = ListPrinter->PrinterDevice();
+            printer->FileName = file;
+            const bool landscape = Command.CmdLandscape == "1";
+            printer->Orientation = landscape ? poLandscape : poPortrait;
+            ListPrinter->Orientation = landscape ? 1 : 0;
+            done = FilePrintDo(1, -1);
+            break;
+        }
+        case CmdDelete:
+            done = OpeDeleteExecute();
+            break;
+        default:
+            return false;
+    }
+    if (!done) CommandFailure(AnsiString("コマンド ") + word + " が失敗しました。");
+    return done;
+}
+
+void TFormMain::RunCommandSets() {
+    if (Command.CmdFolder.IsEmpty()) return;
+    const bool batch = CommandMode;
+    CommandMode = true;
+    bool ok = true;
+    for (;;) {
+        if (!ExecCommand_a()) {
+            ok = false;
+            break;
+        }
+        NextParamStr();
+        if (Command.CmdFolder.IsEmpty()) break;
+    }
+    if (!batch) {
+        CommandMode = false;
+        return;
+    }
+    // The batch run ends: the window closes without asking (CommandMode stays on through the closing).
+    if (!ok) {
+        CommandFailure("コマンドの実行に失敗しました。");
+        ExitCode = 1;
+    }
+    Close();
+}
