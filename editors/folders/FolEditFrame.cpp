@@ -86,7 +86,7 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     BuildActions();
 }
 
-TFolEditFrame::~TFolEditFrame() = default;
+TFolEditFrame::~TFolEditFrame() { delete DiagramMenu; }
 
 TFolEditFrame::Row& TFolEditFrame::AddRow(const char* caption, std::vector<QWidget*> controls, int steps) {
     Rows.push_back({NewLabel(RowPanel, caption), std::move(controls), steps});
@@ -591,8 +591,7 @@ bool TFolEditFrame::TextsEncodable() {
 bool TFolEditFrame::MayUpdate() const {
     if (!Folder) return false;
     auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
-    if (!user || !user->GetValid()) return true;
-    return user->CheckAccess(Folder, UpdateRight);
+    return !user || user->CheckAccess(Folder, UpdateRight);
 }
 
 void TFolEditFrame::ActUpdateExecute() {

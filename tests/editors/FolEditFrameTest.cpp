@@ -1,0 +1,148 @@
+// The folder editing frame on the offscreen platform: rows by kind, saving through the update action,
+// the past-year name, stored hidden choices, the update right, the diagram menu and the script commands.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "CondTestData.h"
+#include "editors/diagram/FlowBox.h"
+#include "editors/folders/FolEditFrame.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "query/handle/DbUserModel.h"
+#include "users/QvUser.h"
+#include "vcl/Menus.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/RadioGroup.h"
+
+namespace {
+struct Tree {
+    Tree() {
+        table.TableName = "受注";
+        table.CapInfoList = MakeCaps({"受注.契約日", "受注.担当", "受注.数量"});
+        folder = table.CreateChild();
+        folder->Name = "子";
+    }
+    CRuleFolderTbl table{nullptr};
+    CRuleFolder* folder;
+};
+
+bool Overlap(const QRect& a, const QRect& b) { return a.intersects(b); }
+}  // namespace
+
+TEST(FolEditFrame, EnumerationRowsAreSpreadWithoutOverlap) {
+    Tree t;
+    t.folder->Type = CRuleFolder::TypeEnum;
+    t.folder->EnumCol = "受注.担当";
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    EXPECT_EQ(frame.EditKind->Text(), "列挙フォルダ");
+    EXPECT_EQ(frame.LabelColumn->Caption(), "列挙カラム");
+    EXPECT_EQ(frame.ComboBox1->ItemCount(), 3);
+    EXPECT_EQ(frame.ComboBox1->Text(), "担当");
+    EXPECT_TRUE(frame.EditName->isHidden());
+    EXPECT_FALSE(frame.UpdateEnabled());
+    // Every shown row's label stays clear of the other rows' labels and controls.
+    std::vector<QRect> labels;
+    for (QObject* child : frame.RowPanel->children())
+        if (auto* label = dynamic_cast<TLabel*>(child); label && !label->isHidden() && label->x() < 100)
+            labels.push_back(label->geometry());
+    ASSERT_GE(labels.size(), 6u);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(Overlap(labels[i], labels[j]));
+}
+
+TEST(FolEditFrame, TableFolderAndShortcutShowTheirTabs) {
+    Tree t;
+    TFolEditFrame frame;
+    frame.SetItems(&t.table, -1);
+    EXPECT_EQ(frame.EditKind->Text(), "表フォルダ");
+    EXPECT_FALSE(frame.SheetSearch->TabVisible());
+    EXPECT_TRUE(frame.GroupScope->isHidden());
+    t.folder->Type = CRuleFolder::TypeLink;
+    frame.SetItems(t.folder, -1);
+    EXPECT_EQ(frame.ShownKind(), 3);
+    EXPECT_FALSE(frame.SheetBehaviour->TabVisible());
+}
+
+TEST(FolEditFrame, PastYearNameFollowsRangeUntilTyped) {
+    Tree t;
+    t.folder->Type = CRuleFolder::TypePastYear;
+    t.folder->EnumCol = "受注.契約日";
+    t.folder->Name = CRuleFolder::DefaultName;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.Pages->SetActivePage(frame.SheetBasic);
+    frame.ComboBox51b->setCurrentIndex(2);
+    EXPECT_EQ(frame.EditName->Text(), "契約日を四半期で過去年検索");
+    frame.ComboBox51b->setCurrentIndex(3);
+    EXPECT_EQ(frame.EditName->Text(), "契約日を月で過去年検索");
+    frame.EditName->SetText("四半期比較");
+    frame.ComboBox51b->setCurrentIndex(1);
+    EXPECT_EQ(frame.EditName->Text(), "四半期比較");
+    ASSERT_TRUE(frame.UpdateEnabled());
+    frame.ActUpdateExecute();
+    EXPECT_EQ(t.folder->Name, "四半期比較");
+    EXPECT_EQ(t.folder->DateDivInfo, "||0|1|5|");
+    EXPECT_EQ(frame.ModCount(), 1);
+    EXPECT_FALSE(frame.UpdateEnabled());
+}
+
+TEST(FolEditFrame, HiddenChoicesKeepTheirStoredBits) {
+    Tree t;
+    t.folder->ActionFlags = 0x200000 | 0x40000000 | 0x10000000 | 0x8000;
+    t.folder->EditMask = CRuleFolder::EditCrossB;
+    t.folder->SearchCmd = "x";
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.GroupView->SetItemIndex(4);
+    frame.GetItems(t.folder);
+    EXPECT_EQ(t.folder->ActionFlags & 0xf0ff0000u, 0x40000u | 0x200000u | 0x40000000u | 0x10000000u);
+    EXPECT_EQ(t.folder->ActionFlags & 0x8000u, 0x8000u);
+    EXPECT_EQ(t.folder->EditMask & CRuleFolder::EditCrossB, CRuleFolder::EditCrossB);
+    EXPECT_EQ(t.folder->SearchCmd, "x");
+}
+
+TEST(FolEditFrame, WithoutTheUpdateRightNothingIsSaved) {
+    Tree t;
+    t.folder->SetAcTableId("他の表");
+    CQvUser user;
+    SetDbUserModel(&user);
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.EditName->SetText("変更");
+    EXPECT_FALSE(frame.UpdateEnabled());
+    frame.DiagramReverse();
+    EXPECT_FALSE(frame.UpdateEnabled());
+    frame.ActUpdateExecute();
+    SetDbUserModel(nullptr);
+    EXPECT_EQ(t.folder->Name, "子");
+}
+
+TEST(FolEditFrame, DiagramMenuEnablingAndNodeClipboard) {
+    Tree t;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.DiagramMenuPopup();
+    EXPECT_TRUE(frame.DiagramItems[1]->Enabled());   // AND条件追加 on an empty diagram
+    EXPECT_FALSE(frame.DiagramItems[2]->Enabled());  // OR条件追加
+    EXPECT_TRUE(frame.DiagramItems[9]->Enabled());
+    frame.FlowBox->AddAndNode("担当 = '佐藤'");
+    ASSERT_EQ(frame.FlowBox->GetSelCount(), 0);
+    frame.DiagramReverse();
+    EXPECT_TRUE(frame.UpdateEnabled());
+    frame.GetItems(t.folder);
+    EXPECT_FALSE(t.folder->Cond.IsEmpty());
+}
+
+TEST(FolEditFrame, ScriptCommandsActOnTheActiveProcessingTabOnly) {
+    Tree t;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.Pages->SetActivePage(frame.SheetBehaviour);
+    EXPECT_EQ(frame.ActiveScriptMemo(), nullptr);
+    frame.Pages->SetActivePage(frame.SheetSum);
+    EXPECT_EQ(frame.ActiveScriptMemo(), frame.SumTab.Script);
+}
