@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "editors/conditions/CondDlg.h"
@@ -86,7 +87,10 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     BuildActions();
 }
 
-TFolEditFrame::~TFolEditFrame() { delete DiagramMenu; }
+TFolEditFrame::~TFolEditFrame() {
+    delete DiagramMenu;
+    delete ScriptMenu;
+}
 
 TFolEditFrame::Row& TFolEditFrame::AddRow(const char* caption, std::vector<QWidget*> controls, int steps) {
     Rows.push_back({NewLabel(RowPanel, caption), std::move(controls), steps});
@@ -314,6 +318,28 @@ void TFolEditFrame::BuildDiagramMenu() {
 }
 
 void TFolEditFrame::BuildActions() {
+    ScriptMenu = new TPopupMenu;
+    const std::pair<const char*, std::function<void()>> items[] = {
+        {"式の編集(&E)\tCtrl+E", [this] { EditFormula(); }},
+        {"組込関数(&B)\tCtrl+B", [this] { EditFunction(); }},
+        {"条件の編集(&G)\tCtrl+G", [this] { EditCondition(); }},
+        {"-", nullptr},
+        {"元に戻す(&U)\tCtrl+Z", [this] { EditCommand(0); }},
+        {"切り取り(&T)\tCtrl+X", [this] { EditCommand(1); }},
+        {"コピー(&C)\tCtrl+C", [this] { EditCommand(2); }},
+        {"貼り付け(&P)\tCtrl+V", [this] { EditCommand(3); }},
+        {"削除(&D)", [this] { EditCommand(4); }},
+        {"すべて選択(&A)\tCtrl+A", [this] { EditCommand(5); }},
+    };
+    for (const auto& [caption, run] : items) {
+        auto* item = new TMenuItem;
+        item->SetCaption(caption);
+        if (run) item->OnClick = [run = run](TObject*) { run(); };
+        ScriptMenu->Items()->Add(item);
+    }
+    SearchTab.Script->PopupMenu = ScriptMenu;
+    SumTab.Script->PopupMenu = ScriptMenu;
+
     const std::pair<const char*, int> commands[] = {{"Ctrl+E", 0}, {"Ctrl+B", 1}, {"Ctrl+G", 2}};
     for (const auto& [key, which] : commands) {
         auto* action = new QAction(this);
@@ -703,6 +729,19 @@ TMemo* TFolEditFrame::ActiveScriptMemo() const {
     if (page == SheetSearch) return SearchTab.Script;
     if (page == SheetSum) return SumTab.Script;
     return nullptr;
+}
+
+void TFolEditFrame::EditCommand(int which) {
+    TMemo* memo = ActiveScriptMemo();
+    if (!memo || !memo->hasFocus()) return;
+    switch (which) {
+        case 0: memo->undo(); break;
+        case 1: memo->cut(); break;
+        case 2: memo->copy(); break;
+        case 3: memo->paste(); break;
+        case 4: memo->textCursor().removeSelectedText(); break;
+        default: memo->selectAll();
+    }
 }
 
 void TFolEditFrame::RunScriptCommand(int which) {

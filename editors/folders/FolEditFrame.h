@@ -78,6 +78,11 @@ public:
     void EditFormula();
     void EditFunction();
     void EditCondition();
+    // The editing commands of the formula menu: 0 undo, 1 cut, 2 copy, 3 paste, 4 delete, 5 select all;
+    // on the active tab's 指示 memo while it has the input focus.
+    void EditCommand(int which);
+    // The menu of both 指示 memos.
+    TPopupMenu* ScriptMenu;
     // The memo the script commands act on; null on other tabs.
     TMemo* ActiveScriptMemo() const;
 

@@ -2,11 +2,17 @@
 // the past-year name, stored hidden choices, the update right, the diagram menu and the script commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTextCursor>
+#include <cstdlib>
 
 #include "CondTestData.h"
 #include "editors/diagram/FlowBox.h"
 #include "editors/folders/FolEditFrame.h"
+#include "editors/formula/EditorBoxes.h"
+#include "vcl/Form.h"
+#include "vcl/controls/Memo.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "query/handle/DbUserModel.h"
 #include "users/QvUser.h"
@@ -145,4 +151,77 @@ TEST(FolEditFrame, ScriptCommandsActOnTheActiveProcessingTabOnly) {
     EXPECT_EQ(frame.ActiveScriptMemo(), nullptr);
     frame.Pages->SetActivePage(frame.SheetSum);
     EXPECT_EQ(frame.ActiveScriptMemo(), frame.SumTab.Script);
+}
+
+TEST(FolEditFrame, CreateModeBuildsTheChildAndCountsSaves) {
+    Tree t;
+    CRuleFolder top(nullptr);
+    TFolEditFrame frame;
+    frame.SetMode(0);
+    frame.SetItems(&top, CRuleFolder::TypeCondition);
+    EXPECT_EQ(frame.ShownKind(), -1);  // no table at or above: a heading
+    frame.SetItems(t.folder, CRuleFolder::TypePeriod);
+    EXPECT_EQ(frame.EditKind->Text(), "期間仕分フォルダ");
+    frame.Edit40->SetText("2025/01/06");
+    frame.Edit41->SetText("14");
+    frame.Edit42->SetText("8");
+    frame.ComboBox1->SetText("契約日");
+    CRuleFolder* child = t.folder->CreateChild();
+    frame.GetItems(child);
+    frame.GetItems(child);
+    EXPECT_EQ(frame.ModCount(), 2);
+    EXPECT_EQ(child->DateDivInfo, "-1|2025/01/06|14|8|");
+    EXPECT_EQ(child->EnumCol, "受注.契約日");
+    EXPECT_EQ(child->CloseImage, -1);
+}
+
+TEST(FolEditFrame, TextShiftJisCannotHoldIsRefused) {
+    Tree t;
+    UnicodeString shown;
+    EditorMessageHook = [&](QWidget*, const UnicodeString& text, const AnsiString&, TEditorBoxKind) {
+        shown = text;
+        return mrOk;
+    };
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.EditName->setText(QString::fromUtf8("名前\xF0\x9F\x98\x80"));
+    frame.ActUpdateExecute();
+    EditorMessageHook = nullptr;
+    EXPECT_EQ(t.folder->Name, "子");
+    EXPECT_FALSE(shown.empty());
+}
+
+TEST(FolEditFrame, EditingCommandsNeedTheFocusedMemoOfTheActiveTab) {
+    Tree t;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.show();
+    frame.SearchTab.Script->SetText("abc");
+    frame.Pages->SetActivePage(frame.SheetBehaviour);
+    frame.EditCommand(5);
+    EXPECT_FALSE(frame.SearchTab.Script->textCursor().hasSelection());
+    frame.Pages->SetActivePage(frame.SheetSearch);
+    frame.SearchTab.Script->setFocus();
+    QApplication::processEvents();
+    if (frame.SearchTab.Script->hasFocus()) {
+        frame.EditCommand(5);
+        EXPECT_TRUE(frame.SearchTab.Script->textCursor().hasSelection());
+    }
+}
+
+// The basic tab of an enumeration folder as the user sees it; saved as a picture when
+// TALVENOR_SCREENSHOT_DIR names a directory (the Xvfb run of this test does).
+TEST(FolEditFrame, EnumerationBasicTabPicture) {
+    Tree t;
+    t.folder->Type = CRuleFolder::TypeEnum;
+    t.folder->EnumCol = "受注.担当";
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.Pages->SetActivePage(frame.SheetBasic);
+    frame.show();
+    QApplication::processEvents();
+    const QImage shot = frame.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/folder-basic-tab.png"));
 }
