@@ -147,6 +147,11 @@ void TFolEditFrame::BuildBasic() {
     ColorFont->SetWidth(120);
     ColorBack = new TColorBox(p);
     ColorBack->SetWidth(120);
+    for (TColorBox* box : {ColorFont, ColorBack}) {
+        box->setMaxVisibleItems(8);
+        box->AddColor(clNone, "None");
+        box->SetSelected(clNone);
+    }
     Edit41->SetText("7");
     Edit42->SetText("5");
     Edit3->SetText("0");
