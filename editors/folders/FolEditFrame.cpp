@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -67,6 +69,28 @@ TLabel* NewLabel(QWidget* parent, const char* caption) {
     return label;
 }
 
+// A panel of the guide tab: a click runs its handler; the pointer over it raises its bevel.
+class GuidePanel : public QFrame {
+public:
+    GuidePanel(QWidget* parent, const char* caption, std::function<void()> click)
+        : QFrame(parent), click_(std::move(click)) {
+        auto* label = new QLabel(ToQString(AnsiString(caption)), this);
+        label->move(16, 14);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { click_(); }
+    void enterEvent(QEnterEvent*) override {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
+    }
+    void leaveEvent(QEvent*) override { setFrameShape(QFrame::NoFrame); }
+
+private:
+    std::function<void()> click_;
+};
+
 int SpinValue(const TEdit* edit, int fallback) { return edit->Text().ToIntDef(fallback); }
 }  // namespace
 
@@ -74,6 +98,7 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     resize(640, 600);
     Pages = new TPageControl(this);
     Pages->SetAlign(alClient);
+    SheetGuide = new TTabSheet(Pages, "案内");
     SheetBasic = new TTabSheet(Pages, "基本");
     SheetBehaviour = new TTabSheet(Pages, "挙動");
     SheetSearch = new TTabSheet(Pages, "検索処理");
@@ -81,6 +106,7 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     CondDlg = new TCondDlg(this);
     BuildBasic();
     BuildBehaviour();
+    BuildGuide();
     SearchTab = BuildScript(SheetSearch, true);
     SumTab = BuildScript(SheetSum, false);
     BuildDiagramMenu();
@@ -205,6 +231,36 @@ void TFolEditFrame::BuildBasic() {
     FlowBox = new TFlowBox(SheetBasic);
     FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 610, 200);
     FlowBox->OnChange = [this](TObject*) { DiagramChanged(); };
+}
+
+void TFolEditFrame::BuildGuide() {
+    const std::pair<const char*, TTabSheet*> panels[] = {
+        {"フォルダ名や条件や外見の設定", SheetBasic},
+        {"フォルダを開いた時の挙動の設定", SheetBehaviour},
+        {"検索データの加工処理の記述", SheetSearch},
+        {"集計データの加工処理の記述", SheetSum},
+    };
+    for (const auto& [caption, sheet] : panels) {
+        TTabSheet* target = sheet;
+        auto* panel = new GuidePanel(SheetGuide, caption, [this, target] {
+            // Opening a tab changes nothing: the update action keeps its state.
+            Pages->SetActivePage(target);
+        });
+        panel->resize(400, 48);
+        GuidePanels.push_back(panel);
+    }
+    LayoutGuide();
+}
+
+void TFolEditFrame::LayoutGuide() {
+    const TTabSheet* sheets[] = {SheetBasic, SheetBehaviour, SheetSearch, SheetSum};
+    int top = 12;
+    for (size_t i = 0; i < GuidePanels.size(); ++i) {
+        GuidePanels[i]->setVisible(sheets[i]->TabVisible());
+        if (!sheets[i]->TabVisible()) continue;
+        GuidePanels[i]->move(24, top);
+        top += 60;
+    }
 }
 
 void TFolEditFrame::BuildBehaviour() {
@@ -409,9 +465,10 @@ void TFolEditFrame::ShowRows() {
     GroupView->setHidden(Kind == CRuleFolder::TypeLink);
     GroupSubtotal->setHidden(Kind == CRuleFolder::TypeLink);
     GroupScope->setHidden(!processing);
-    Pages->Pages(1)->SetTabVisible(Kind != CRuleFolder::TypeLink);
+    SheetBehaviour->SetTabVisible(Kind != CRuleFolder::TypeLink);
     SheetSearch->SetTabVisible(processing);
     SheetSum->SetTabVisible(processing);
+    LayoutGuide();
     LayoutRows();
 }
 
@@ -526,10 +583,8 @@ void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
             tab->Script->SetText(script->Script);
             tab->Target->SetItemIndex(script->Target);
         }
-        const uint32_t bits[] = {CFolderBehaviour::StageMenu, CFolderBehaviour::StageDrop,
-                                 CFolderBehaviour::StageBeforeEdit, CFolderBehaviour::StageAfterEdit,
-                                 CFolderBehaviour::StageDelete};
-        for (size_t i = 0; i < StageBoxes.size(); ++i) StageBoxes[i]->SetChecked((scripts.Stages & bits[i]) != 0);
+        for (size_t i = 0; i < StageBoxes.size(); ++i)
+            StageBoxes[i]->SetChecked((scripts.Stages & CFolderBehaviour::StageBoxBits[i]) != 0);
         GroupConfirm->SetItemIndex(scripts.NoConfirm ? 1 : 0);
     }
 }
@@ -586,11 +641,8 @@ CFolderBehaviour TFolEditFrame::ReadBehaviour() const {
     b.ScopeShown = !GroupScope->isHidden();
     if (GroupView->isHidden()) b.View = 0;
     if (GroupSubtotal->isHidden()) b.CrossSubtotal = 0;
-    const uint32_t bits[] = {CFolderBehaviour::StageMenu, CFolderBehaviour::StageDrop,
-                             CFolderBehaviour::StageBeforeEdit, CFolderBehaviour::StageAfterEdit,
-                             CFolderBehaviour::StageDelete};
     for (size_t i = 0; i < StageBoxes.size(); ++i)
-        if (StageBoxes[i]->Checked()) b.Stages |= bits[i];
+        if (StageBoxes[i]->Checked()) b.Stages |= CFolderBehaviour::StageBoxBits[i];
     b.NoConfirm = GroupConfirm->ItemIndex() == 1;
     b.SearchScript = {SearchTab.Name->Text(), SearchTab.Note->Text(), SearchTab.Script->Text(),
                       std::max(SearchTab.Target->ItemIndex(), 0)};

@@ -1,6 +1,6 @@
 // TFolEditFrame: the frame in which one folder definition is edited, embedded by the folder editing window
 // (edit mode, on an existing folder) and the folder creation dialog (create mode, a new child of a given
-// parent). Tabs 基本 (kind, name, column, the settings of the kind, the condition diagram, icons and
+// parent). Tabs 案内 (a panel per tab that opens it), 基本 (kind, name, column, the settings of the kind, the condition diagram, icons and
 // colours), 挙動 (what opens with the folder), 検索処理 and 集計処理 (the folder's scripts). Edits work on the
 // controls; GetItems writes them into a folder; the update action saves into the shown folder, and only
 // for a user with the folder's update right.
@@ -88,6 +88,8 @@ public:
 
     // Controls, for the hosts and the tests.
     TPageControl* Pages;
+    TTabSheet* SheetGuide;
+    std::vector<QWidget*> GuidePanels;  // 基本, 挙動, 検索処理, 集計処理; a click opens the tab
     TTabSheet* SheetBasic;
     TTabSheet* SheetBehaviour;
     TTabSheet* SheetSearch;
@@ -152,6 +154,8 @@ private:
     };
     Row& AddRow(const char* caption, std::vector<QWidget*> controls, int steps = 1);
     void BuildBasic();
+    void BuildGuide();
+    void LayoutGuide();
     void BuildBehaviour();
     ScriptTab BuildScript(TTabSheet* sheet, bool search);
     void BuildDiagramMenu();

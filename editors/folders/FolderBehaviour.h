@@ -58,4 +58,6 @@ struct CFolderBehaviour {
     static constexpr uint32_t StageAfterEdit = 0x1000;
     static constexpr uint32_t StageDelete = 0x2000;
     static constexpr uint32_t StageNoConfirm = 0x4000;
+    // The bits of the shown stage boxes: メニュー, ドロップ, 編集前, 編集後, 削除時.
+    static constexpr uint32_t StageBoxBits[5] = {StageMenu, StageDrop, StageBeforeEdit, StageAfterEdit, StageDelete};
 };

@@ -225,3 +225,18 @@ TEST(FolEditFrame, EnumerationBasicTabPicture) {
     if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/folder-basic-tab.png"));
 }
+
+TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {
+    Tree t;
+    t.folder->Type = CRuleFolder::TypeLink;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    EXPECT_TRUE(frame.GuidePanels[1]->isHidden());  // a shortcut has no 挙動 tab
+    frame.SetItems(t.folder->Parent, -1);
+    t.folder->Type = CRuleFolder::TypeCondition;
+    frame.SetItems(t.folder, -1);
+    EXPECT_FALSE(frame.GuidePanels[2]->isHidden());
+    QTest::mouseClick(frame.GuidePanels[2], Qt::LeftButton);
+    EXPECT_EQ(frame.Pages->ActivePage(), frame.SheetSearch);
+    EXPECT_FALSE(frame.UpdateEnabled());
+}
