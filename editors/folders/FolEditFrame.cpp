@@ -574,19 +574,35 @@ void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
     ColorFont->SetSelected(Loaded.FontColor);
     ColorBack->SetSelected(Loaded.BackColor);
     if (CFolderSettings::ShowsProcessing(*subject)) {
-        CFolderBehaviour scripts;
-        scripts.LoadScripts(*subject);
-        for (auto [tab, script] : {std::pair<ScriptTab*, CFolderScript*>{&SearchTab, &scripts.SearchScript},
-                                   {&SumTab, &scripts.SumScript}}) {
-            tab->Name->SetText(script->Name);
-            tab->Note->SetText(script->Note);
-            tab->Script->SetText(script->Script);
-            tab->Target->SetItemIndex(script->Target);
-        }
-        for (size_t i = 0; i < StageBoxes.size(); ++i)
-            StageBoxes[i]->SetChecked((scripts.Stages & CFolderBehaviour::StageBoxBits[i]) != 0);
-        GroupConfirm->SetItemIndex(scripts.NoConfirm ? 1 : 0);
+        SetItemsSub(subject, CRuleFolder::PartSearchScript);
+        SetItemsSub(subject, CRuleFolder::PartSummaryScript);
     }
+}
+
+void TFolEditFrame::SetItemsSub(CRuleFolder* folder, int part) {
+    if (!folder) return;
+    const bool wasLoading = Loading;
+    Loading = true;
+    if (part == CRuleFolder::PartCondition) {
+        Loaded.Cond = folder->Cond;
+        if (!FlowBox->isHidden()) FlowBox->SetExpression(folder->Cond);
+    } else if (part == CRuleFolder::PartSearchScript || part == CRuleFolder::PartSummaryScript) {
+        CFolderBehaviour scripts;
+        scripts.LoadScripts(*folder);
+        const bool search = part == CRuleFolder::PartSearchScript;
+        ScriptTab& tab = search ? SearchTab : SumTab;
+        const CFolderScript& script = search ? scripts.SearchScript : scripts.SumScript;
+        tab.Name->SetText(script.Name);
+        tab.Note->SetText(script.Note);
+        tab.Script->SetText(script.Script);
+        tab.Target->SetItemIndex(script.Target);
+        if (search) {
+            for (size_t i = 0; i < StageBoxes.size(); ++i)
+                StageBoxes[i]->SetChecked((scripts.Stages & CFolderBehaviour::StageBoxBits[i]) != 0);
+            GroupConfirm->SetItemIndex(scripts.NoConfirm ? 1 : 0);
+        }
+    }
+    Loading = wasLoading;
 }
 
 void TFolEditFrame::SetEditMask(uint32_t mask) {

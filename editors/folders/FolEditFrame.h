@@ -48,6 +48,9 @@ public:
     void SetItems(CRuleFolder* folder, int kind);
     // Writes every setting into target.
     void GetItems(CRuleFolder* target);
+    // Reloads one part from folder: CRuleFolder::PartSearchScript (the 検索処理 tab with its stages),
+    // PartSummaryScript (集計処理) or PartCondition (the diagram).
+    void SetItemsSub(CRuleFolder* folder, int part);
     // Drops the folder when it is the one shown.
     void CancelEdit(CRuleFolder* folder);
     // Enables the lockable rows of the basic tab by an edit mask.

@@ -17,6 +17,7 @@
 #include "query/handle/DbUserModel.h"
 #include "users/QvUser.h"
 #include "vcl/Menus.h"
+#include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
@@ -238,5 +239,26 @@ TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {
     EXPECT_FALSE(frame.GuidePanels[2]->isHidden());
     QTest::mouseClick(frame.GuidePanels[2], Qt::LeftButton);
     EXPECT_EQ(frame.Pages->ActivePage(), frame.SheetSearch);
+    EXPECT_FALSE(frame.UpdateEnabled());
+}
+
+TEST(FolEditFrame, SearchScriptRoundTripsWithItsStages) {
+    Tree t;
+    t.folder->SearchCmdName = "加工";
+    t.folder->SearchCmd = "set(\"数量\",0)";
+    t.folder->SearchCmdTarget = 1;
+    t.folder->ActionFlags = 0x8000 | 0x100 | 0x400 | 0x4000;
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    EXPECT_EQ(frame.SearchTab.Script->Text(), "set(\"数量\",0)");
+    EXPECT_TRUE(frame.StageBoxes[1]->Checked());
+    EXPECT_EQ(frame.GroupConfirm->ItemIndex(), 1);
+    frame.StageBoxes[4]->SetChecked(true);
+    frame.GetItems(t.folder);
+    EXPECT_EQ(t.folder->ActionFlags & 0xff00u, 0x8000u | 0x400u | 0x2000u | 0x4000u);
+    EXPECT_EQ(t.folder->SearchCmdTarget, 1);
+    t.folder->SumCmd = "合計()";
+    frame.SetItemsSub(t.folder, CRuleFolder::PartSummaryScript);
+    EXPECT_EQ(frame.SumTab.Script->Text(), "合計()");
     EXPECT_FALSE(frame.UpdateEnabled());
 }
