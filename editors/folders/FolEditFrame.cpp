@@ -1,0 +1,861 @@
+// The folder editing frame: the basic, behaviour and processing tabs, loading and saving a folder, the
+// update action and its rights, the condition diagram's menu and the script commands.
+#include "editors/folders/FolEditFrame.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "editors/conditions/CondDlg.h"
+#include "editors/diagram/FlowBox.h"
+#include "editors/formula/EditCondDlg.h"
+#include "editors/formula/EditFormulaDlg.h"
+#include "editors/formula/EditFuncDlg.h"
+#include "editors/formula/EditorBoxes.h"
+#include "folders/defs/RuleFolder.h"
+#include "query/handle/DbUserModel.h"
+#include "rtl/StringList.h"
+#include "users/QvUser.h"
+#include "vcl/Form.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/PaintBox.h"
+#include "vcl/Menus.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ColorBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/ImageList.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/Memo.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/UpDown.h"
+
+namespace {
+constexpr int RowPanelHeight = 330;  // the diagram area starts below it
+constexpr int LabelLeft = 8;
+constexpr int ControlLeft = 104;
+constexpr int Gap = 6;
+constexpr uint32_t UpdateRight = 0x40;
+
+TEdit* NewEdit(QWidget* parent, int width) {
+    auto* edit = new TEdit(parent);
+    edit->SetWidth(width);
+    return edit;
+}
+
+TUpDown* NewSpin(QWidget* parent, int least, int greatest, int position) {
+    auto* spin = new TUpDown(parent);
+    spin->SetRange(least, greatest);
+    spin->SetPosition(position);
+    spin->SetWidth(18);
+    return spin;
+}
+
+TComboBox* NewList(QWidget* parent, std::initializer_list<const char*> items, int width) {
+    auto* combo = new TComboBox(parent);
+    for (const char* item : items) combo->AddItem(item);
+    combo->SetItemIndex(0);
+    combo->SetWidth(width);
+    return combo;
+}
+
+TLabel* NewLabel(QWidget* parent, const char* caption) {
+    auto* label = new TLabel(parent);
+    label->SetCaption(caption);
+    return label;
+}
+
+// A panel of the guide tab: a click runs its handler; the pointer over it raises its bevel.
+class GuidePanel : public QFrame {
+public:
+    GuidePanel(QWidget* parent, const char* caption, std::function<void()> click)
+        : QFrame(parent), click_(std::move(click)) {
+        auto* label = new QLabel(ToQString(AnsiString(caption)), this);
+        label->move(16, 14);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { click_(); }
+    void enterEvent(QEnterEvent*) override {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
+    }
+    void leaveEvent(QEvent*) override { setFrameShape(QFrame::NoFrame); }
+
+private:
+    std::function<void()> click_;
+};
+
+int SpinValue(const TEdit* edit, int fallback) { return edit->Text().ToIntDef(fallback); }
+}  // namespace
+
+TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
+    resize(640, 600);
+    Pages = new TPageControl(this);
+    Pages->SetAlign(alClient);
+    SheetGuide = new TTabSheet(Pages, "案内");
+    SheetBasic = new TTabSheet(Pages, "基本");
+    SheetBehaviour = new TTabSheet(Pages, "挙動");
+    SheetSearch = new TTabSheet(Pages, "検索処理");
+    SheetSum = new TTabSheet(Pages, "集計処理");
+    CondDlg = new TCondDlg(this);
+    BuildBasic();
+    BuildBehaviour();
+    BuildGuide();
+    SearchTab = BuildScript(SheetSearch, true);
+    SumTab = BuildScript(SheetSum, false);
+    BuildDiagramMenu();
+    BuildActions();
+}
+
+TFolEditFrame::~TFolEditFrame() {
+    delete DiagramMenu;
+    delete ScriptMenu;
+}
+
+TFolEditFrame::Row& TFolEditFrame::AddRow(const char* caption, std::vector<QWidget*> controls, int steps) {
+    Rows.push_back({NewLabel(RowPanel, caption), std::move(controls), steps});
+    return Rows.back();
+}
+
+void TFolEditFrame::WatchEdit(TEdit* edit) {
+    edit->OnChange = [this, edit](TObject*) { Changed(edit); };
+}
+
+void TFolEditFrame::WatchCombo(TComboBox* combo) {
+    combo->OnChange = [this, combo](TObject*) { Changed(combo); };
+}
+
+void TFolEditFrame::BuildBasic() {
+    RowPanel = new QWidget(SheetBasic);
+    RowPanel->setGeometry(0, 0, 630, RowPanelHeight);
+    QWidget* p = RowPanel;
+    EditKind = NewEdit(p, 200);
+    EditKind->setReadOnly(true);
+    EditName = NewEdit(p, 300);
+    ComboBox1 = new TComboBox(p);
+    ComboBox1->setEditable(true);
+    ComboBox1->setMaxVisibleItems(16);
+    ComboBox1->SetWidth(300);
+    MemoNote = new TMemo(p);
+    MemoNote->SetWidth(480);
+    Edit3 = NewEdit(p, 60);
+    UpDown1 = NewSpin(p, 0, 9999, 0);
+    Edit4 = NewEdit(p, 60);
+    UpDown2 = NewSpin(p, 0, 9999, 0);
+    Edit8 = NewEdit(p, 100);
+    ComboBox8 = NewList(p, {}, 120);
+    for (const char* item : CFolderSettings::FiscalDivisions) ComboBox8->AddItem(item);
+    ComboBox8->SetItemIndex(0);
+    Edit40 = NewEdit(p, 120);
+    Edit41 = NewEdit(p, 60);
+    UpDown41 = NewSpin(p, 2, 999, 7);
+    Edit42 = NewEdit(p, 60);
+    UpDown42 = NewSpin(p, 2, 999, 5);
+    Edit50 = NewEdit(p, 300);
+    Edit51a = NewEdit(p, 260);
+    ComboBox51a = NewList(p, {}, 100);
+    for (const char* item : CFolderSettings::BaseDateChoices) ComboBox51a->AddItem(item);
+    ComboBox51a->SetItemIndex(0);
+    ComboBox51b = NewList(p, {}, 100);
+    for (const char* item : CFolderSettings::Ranges) ComboBox51b->AddItem(item);
+    ComboBox51b->SetItemIndex(0);
+    EditMaxSearch = NewEdit(p, 80);
+    UpDownMaxSearch = NewSpin(p, -1, 999999, -1);
+    ComboIconClose = NewList(p, {"省略値"}, 70);
+    ComboIconOpen = NewList(p, {"省略値"}, 70);
+    ColorFont = new TColorBox(p);
+    ColorFont->SetWidth(120);
+    ColorBack = new TColorBox(p);
+    ColorBack->SetWidth(120);
+    for (TColorBox* box : {ColorFont, ColorBack}) {
+        box->setMaxVisibleItems(8);
+        box->AddColor(clNone, "None");
+        box->SetSelected(clNone);
+    }
+    Edit41->SetText("7");
+    Edit42->SetText("5");
+    Edit3->SetText("0");
+    Edit4->SetText("0");
+
+    auto* labelMaxEnum = NewLabel(p, "最大列挙数");
+    auto* labelDivision = NewLabel(p, "年度指定");
+    auto* labelRepeat = NewLabel(p, "繰返数");
+    auto* labelBaseHint = NewLabel(p, "(今日からの相対指定)");
+    auto* labelRangeText = NewLabel(p, "基準日迄の");
+    auto* labelClose = NewLabel(p, "閉");
+    auto* labelOpen = NewLabel(p, "開");
+    auto* labelBack = NewLabel(p, "背景色");
+    AddRow("種類", {EditKind});
+    AddRow("フォルダ名", {EditName});
+    LabelColumn = AddRow("列挙カラム", {ComboBox1}).Label;
+    AddRow("説明", {MemoNote}, 2);
+    AddRow("文字長", {Edit3, UpDown1, labelMaxEnum, Edit4, UpDown2});
+    AddRow("年度開始月日", {Edit8, labelDivision, ComboBox8});
+    AddRow("期間開始日", {Edit40});
+    AddRow("期間日数", {Edit41, UpDown41, labelRepeat, Edit42, UpDown42});
+    AddRow("リンク先", {Edit50});
+    AddRow("基準日", {Edit51a, ComboBox51a, labelBaseHint});
+    AddRow("範囲", {labelRangeText, ComboBox51b, labelRepeat, Edit42, UpDown42});
+    AddRow("最大検索数", {EditMaxSearch, UpDownMaxSearch});
+    AddRow("アイコン", {labelClose, ComboIconClose, labelOpen, ComboIconOpen});
+    AddRow("文字色", {ColorFont, labelBack, ColorBack});
+    AddRow("ショートカットフォルダは最上位フォルダの直下に作成されます", {});
+
+    // The spin buttons write their position into their text boxes.
+    const std::pair<TUpDown*, TEdit*> spins[] = {{UpDown1, Edit3},   {UpDown2, Edit4},   {UpDown41, Edit41},
+                                                 {UpDown42, Edit42}, {UpDownMaxSearch, EditMaxSearch}};
+    for (const auto& [spin, edit] : spins) {
+        TEdit* target = edit;
+        TUpDown* source = spin;
+        spin->OnChange = [target, source](TObject*) { target->SetText(AnsiString(source->Position())); };
+    }
+    for (TEdit* edit : {EditName, Edit3, Edit4, Edit8, Edit40, Edit41, Edit42, Edit50, Edit51a, EditMaxSearch})
+        WatchEdit(edit);
+    for (TComboBox* combo : {ComboBox1, ComboBox8, ComboBox51b, ComboIconClose, ComboIconOpen}) WatchCombo(combo);
+    ComboBox51a->OnChange = [this](TObject*) {
+        if (const char* text = CFolderSettings::BaseDateExpression(ComboBox51a->ItemIndex())) Edit51a->SetText(text);
+        Changed(ComboBox51a);
+    };
+    MemoNote->OnChange = [this](TObject*) { Changed(MemoNote); };
+    ColorFont->OnChange = [this](TObject*) { Changed(ColorFont); };
+    ColorBack->OnChange = [this](TObject*) { Changed(ColorBack); };
+
+    LabelDiagram = NewLabel(SheetBasic, "検索条件図");
+    LabelDiagram->SetBounds(LabelLeft, RowPanelHeight, 200, 18);
+    FlowBox = new TFlowBox(SheetBasic);
+    FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 610, 200);
+    FlowBox->OnChange = [this](TObject*) { DiagramChanged(); };
+}
+
+void TFolEditFrame::BuildGuide() {
+    const std::pair<const char*, TTabSheet*> panels[] = {
+        {"フォルダ名や条件や外見の設定", SheetBasic},
+        {"フォルダを開いた時の挙動の設定", SheetBehaviour},
+        {"検索データの加工処理の記述", SheetSearch},
+        {"集計データの加工処理の記述", SheetSum},
+    };
+    for (const auto& [caption, sheet] : panels) {
+        TTabSheet* target = sheet;
+        auto* panel = new GuidePanel(SheetGuide, caption, [this, target] {
+            // Opening a tab changes nothing: the update action keeps its state.
+            Pages->SetActivePage(target);
+        });
+        panel->resize(400, 48);
+        GuidePanels.push_back(panel);
+    }
+    LayoutGuide();
+}
+
+void TFolEditFrame::LayoutGuide() {
+    const TTabSheet* sheets[] = {SheetBasic, SheetBehaviour, SheetSearch, SheetSum};
+    int top = 12;
+    for (size_t i = 0; i < GuidePanels.size(); ++i) {
+        GuidePanels[i]->setVisible(sheets[i]->TabVisible());
+        if (!sheets[i]->TabVisible()) continue;
+        GuidePanels[i]->move(24, top);
+        top += 60;
+    }
+}
+
+void TFolEditFrame::BuildBehaviour() {
+    QWidget* s = SheetBehaviour;
+    NewLabel(s, "フォルダを開いた時の挙動を設定します")->SetBounds(8, 4, 400, 18);
+    GroupView = new TRadioGroup(s);
+    GroupView->SetCaption("表示切替");
+    GroupView->SetItems({"省略値", "検索タブ", "検索カード表示", "集計タブ", "集計カード表示", "伸縮タブ",
+                         "グラフタブ", "グラフカード表示"},
+                        4);
+    GroupView->SetBounds(8, 26, 600, 80);
+    GroupOrient = new TRadioGroup(s);
+    GroupOrient->SetCaption("結果表示");
+    GroupOrient->SetItems({"省略値", "通常", "転置"}, 3);
+    GroupRatio = new TRadioGroup(s);
+    GroupRatio->SetCaption("比率表示");
+    GroupRatio->SetItems({"省略値", "する", "しない"}, 3);
+    GroupCross = new TRadioGroup(s);
+    GroupCross->SetCaption("クロス集計");
+    GroupCross->SetItems({"省略値", "集計A", "しない", "集計B"}, 4);
+    GroupSubtotal = new TRadioGroup(s);
+    GroupSubtotal->SetCaption("クロス小計表示");
+    GroupSubtotal->SetItems({"省略値", "する (クロス集計の時、見出しに小計を表示)", "しない"}, 3);
+    GroupScope = new TRadioGroup(s);
+    GroupScope->SetCaption("検索と集計");
+    GroupScope->SetItems({"通常（選んだフォルダのみで検索と集計）", "下位複数（選んだフォルダの直下の全部で検索と集計）"}, 1);
+    auto* note = NewLabel(s, "※省略値は、上位のフォルダの設定を採用することを意味します。");
+    // The main window keeps the result layout, ratio and cross choices itself: their groups stay hidden
+    // and what the folder stored is kept (CFolderBehaviour leaves hidden groups' bits alone).
+    GroupOrient->Hide();
+    GroupRatio->Hide();
+    GroupCross->Hide();
+    int top = 112;
+    for (TControl* group : {static_cast<TControl*>(GroupSubtotal), static_cast<TControl*>(GroupScope)}) {
+        group->SetBounds(8, top, 600, 70);
+        top += 76;
+    }
+    note->SetBounds(8, top, 600, 18);
+    for (TRadioGroup* group : {GroupView, GroupOrient, GroupRatio, GroupCross, GroupSubtotal, GroupScope}) {
+        group->SetItemIndex(0);
+        group->OnClick = [this, group](TObject*) { Changed(group); };
+    }
+}
+
+TFolEditFrame::ScriptTab TFolEditFrame::BuildScript(TTabSheet* sheet, bool search) {
+    ScriptTab tab;
+    NewLabel(sheet, search ? "検索データに対する加工処理を記述します" : "集計表に対する加工処理を記述します")
+        ->SetBounds(8, 4, 400, 18);
+    NewLabel(sheet, "処理名")->SetBounds(8, 30, 60, 18);
+    tab.Name = NewEdit(sheet, 300);
+    tab.Name->SetBounds(80, 28, 300, 22);
+    NewLabel(sheet, "説明")->SetBounds(8, 58, 60, 18);
+    tab.Note = new TMemo(sheet);
+    tab.Note->SetBounds(80, 56, 520, 50);
+    NewLabel(sheet, "指示")->SetBounds(8, 114, 60, 18);
+    tab.Script = new TMemo(sheet);
+    tab.Script->SetBounds(80, 112, 520, 220);
+    tab.Script->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tab.Target = new TRadioGroup(sheet);
+    tab.Target->SetCaption("処理対象");
+    tab.Target->SetItems({"全部", "選択", "非選択"}, 3);
+    tab.Target->SetItemIndex(0);
+    tab.Target->SetBounds(80, 340, 300, 50);
+    WatchEdit(tab.Name);
+    tab.Note->OnChange = [this, memo = tab.Note](TObject*) { Changed(memo); };
+    tab.Script->OnChange = [this, memo = tab.Script](TObject*) { Changed(memo); };
+    tab.Target->OnClick = [this, group = tab.Target](TObject*) { Changed(group); };
+    if (search) {
+        auto* stages = new QGroupBox(sheet);
+        stages->setTitle(ToQString(AnsiString("実行場面")));
+        stages->setGeometry(80, 396, 420, 48);
+        int left = 8;
+        for (const char* caption : {"メニュー", "ドロップ", "編集前", "編集後", "削除時"}) {
+            auto* box = new TCheckBox(stages);
+            box->SetCaption(caption);
+            box->SetBounds(left, 20, 76, 20);
+            box->OnClick = [this, box](TObject*) { Changed(box); };
+            StageBoxes.push_back(box);
+            left += 80;
+        }
+        StageBoxes[0]->SetChecked(true);
+        GroupConfirm = new TRadioGroup(sheet);
+        GroupConfirm->SetCaption("実行時の確認");
+        GroupConfirm->SetItems({"する", "しない"}, 2);
+        GroupConfirm->SetItemIndex(0);
+        GroupConfirm->SetBounds(506, 396, 110, 48);
+        GroupConfirm->OnClick = [this](TObject*) { Changed(GroupConfirm); };
+    }
+    return tab;
+}
+
+void TFolEditFrame::BuildDiagramMenu() {
+    DiagramMenu = new TPopupMenu;
+    const std::pair<const char*, std::function<void()>> items[] = {
+        {"編集(&E)", [this] { DiagramEdit(); }},
+        {"AND条件追加(&A)", [this] { DiagramAdd(false); }},
+        {"OR条件追加(&O)", [this] { DiagramAdd(true); }},
+        {"条件のコピー(&C)", [this] { DiagramCopyNode(); }},
+        {"条件のAND貼り付け(&P)", [this] { DiagramPasteNode(false); }},
+        {"条件のOR貼り付け(&Q)", [this] { DiagramPasteNode(true); }},
+        {"条件の削除(&D)", [this] { DiagramDelete(); }},
+        {"全体の反転(&R)", [this] { DiagramReverse(); }},
+        {"全体のコピー(&S)", [this] { DiagramCopyAll(); }},
+        {"全体の貼り付け(&T)", [this] { DiagramPasteAll(); }},
+    };
+    for (const auto& [caption, run] : items) {
+        auto* item = new TMenuItem;
+        item->SetCaption(caption);
+        item->OnClick = [run = run](TObject*) { run(); };
+        DiagramMenu->Items()->Add(item);
+        DiagramItems.push_back(item);
+    }
+    DiagramMenu->OnPopup = [this](TObject*) { DiagramMenuPopup(); };
+    FlowBox->PopupMenu = DiagramMenu;
+    FlowBox->PaintBox()->PopupMenu = DiagramMenu;
+}
+
+void TFolEditFrame::BuildActions() {
+    ScriptMenu = new TPopupMenu;
+    const std::pair<const char*, std::function<void()>> items[] = {
+        {"式の編集(&E)\tCtrl+E", [this] { EditFormula(); }},
+        {"組込関数(&B)\tCtrl+B", [this] { EditFunction(); }},
+        {"条件の編集(&G)\tCtrl+G", [this] { EditCondition(); }},
+        {"-", nullptr},
+        {"元に戻す(&U)\tCtrl+Z", [this] { EditCommand(0); }},
+        {"切り取り(&T)\tCtrl+X", [this] { EditCommand(1); }},
+        {"コピー(&C)\tCtrl+C", [this] { EditCommand(2); }},
+        {"貼り付け(&P)\tCtrl+V", [this] { EditCommand(3); }},
+        {"削除(&D)", [this] { EditCommand(4); }},
+        {"すべて選択(&A)\tCtrl+A", [this] { EditCommand(5); }},
+    };
+    for (const auto& [caption, run] : items) {
+        auto* item = new TMenuItem;
+        item->SetCaption(caption);
+        if (run) item->OnClick = [run = run](TObject*) { run(); };
+        ScriptMenu->Items()->Add(item);
+    }
+    SearchTab.Script->PopupMenu = ScriptMenu;
+    SumTab.Script->PopupMenu = ScriptMenu;
+
+    const std::pair<const char*, int> commands[] = {{"Ctrl+E", 0}, {"Ctrl+B", 1}, {"Ctrl+G", 2}};
+    for (const auto& [key, which] : commands) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int command = which;
+        QObject::connect(action, &QAction::triggered, this, [this, command] { RunScriptCommand(command); });
+        addAction(action);
+    }
+}
+
+void TFolEditFrame::SetIconList(TImageList* icons) {
+    if (!icons) return;
+    for (TComboBox* box : {ComboIconClose, ComboIconOpen}) {
+        const int index = box->ItemIndex();
+        box->Clear();
+        box->AddItem("省略値");
+        for (int i = 0; i < icons->Count(); ++i) box->AddItem(AnsiString(i + 1));
+        box->SetItemIndex(std::min(std::max(index, 0), box->ItemCount() - 1));
+    }
+}
+
+void TFolEditFrame::ShowRows() {
+    const bool table = Mode == 1 && Folder && CFolderSettings::IsTableFolder(*Folder);
+    const CRuleFolder* subject = Mode == 0 ? WorkCopy.get() : Folder;
+    const bool processing = subject && CFolderSettings::ShowsProcessing(*subject);
+    const AnsiString columnLabel = CFolderSettings::ColumnLabel(Kind);
+    const AnsiString diagramLabel = CFolderSettings::DiagramLabel(Kind);
+    const bool shown[] = {
+        true,                                                      // 種類
+        Kind != CRuleFolder::TypeEnum && Kind != CRuleFolder::TypePeriod,  // フォルダ名
+        !columnLabel.IsEmpty(),                                    // column
+        true,                                                      // 説明
+        Kind == CRuleFolder::TypeEnum,                             // 文字長
+        Kind == CRuleFolder::TypeEnum || Kind == CRuleFolder::TypePastYear || Kind == CRuleFolder::TypeHeading,
+        Kind == CRuleFolder::TypePeriod,                           // 期間開始日
+        Kind == CRuleFolder::TypePeriod,                           // 期間日数
+        Kind == CRuleFolder::TypeLink,                             // リンク先
+        Kind == CRuleFolder::TypePastYear,                         // 基準日
+        Kind == CRuleFolder::TypePastYear,                         // 範囲
+        processing,                                                // 最大検索数
+        true,                                                      // アイコン
+        true,                                                      // 文字色
+        Kind == CRuleFolder::TypeLink,                             // the shortcut note
+    };
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        Rows[i].Label->SetVisible(shown[i]);
+        for (QWidget* control : Rows[i].Controls) control->setVisible(false);
+    }
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (shown[i])
+            for (QWidget* control : Rows[i].Controls) control->setVisible(true);
+    // 年度指定 belongs to the enumeration folder alone.
+    Rows[5].Controls[1]->setVisible(Kind == CRuleFolder::TypeEnum);
+    ComboBox8->setVisible(Kind == CRuleFolder::TypeEnum);
+    if (!columnLabel.IsEmpty()) LabelColumn->SetCaption(columnLabel);
+    LabelDiagram->SetVisible(!diagramLabel.IsEmpty());
+    FlowBox->SetVisible(!diagramLabel.IsEmpty());
+    if (!diagramLabel.IsEmpty()) LabelDiagram->SetCaption(diagramLabel);
+    EditKind->SetText(CFolderSettings::KindName(Kind, table));
+
+    GroupView->setHidden(Kind == CRuleFolder::TypeLink);
+    GroupSubtotal->setHidden(Kind == CRuleFolder::TypeLink);
+    GroupScope->setHidden(!processing);
+    SheetBehaviour->SetTabVisible(Kind != CRuleFolder::TypeLink);
+    SheetSearch->SetTabVisible(processing);
+    SheetSum->SetTabVisible(processing);
+    LayoutGuide();
+    LayoutRows();
+}
+
+void TFolEditFrame::LayoutRows() {
+    int count = 0;
+    for (const Row& row : Rows)
+        if (!row.Label->isHidden()) count += row.Steps;
+    if (!LabelDiagram->isHidden()) ++count;
+    const double height = RowPanelHeight + (Kind == CRuleFolder::TypePastYear ? 48 : 0);
+    RowPanel->resize(RowPanel->width(), static_cast<int>(height));
+    if (Kind == CRuleFolder::TypePastYear) RowPanel->raise();
+    const double step = height / std::max(count, 5);
+    double centre = 0.5 * step;
+    for (const Row& row : Rows) {
+        if (row.Label->isHidden()) continue;
+        row.Label->AdjustBounds();
+        row.Label->SetTop(static_cast<int>(centre - row.Label->Height() / 2.0));
+        row.Label->SetLeft(LabelLeft);
+        int left = row.Controls.empty() ? LabelLeft : ControlLeft;
+        for (QWidget* control : row.Controls) {
+            if (control->isHidden()) continue;
+            if (control == MemoNote) {
+                const int h = static_cast<int>(1.8 * step);
+                control->setGeometry(left, static_cast<int>(centre + 0.5 * step - h / 2.0), control->width(), h);
+            } else {
+                if (auto* label = dynamic_cast<TLabel*>(control)) label->AdjustBounds();
+                const int h = std::min(control->sizeHint().height(), static_cast<int>(step) - 2);
+                control->setGeometry(left, static_cast<int>(centre - h / 2.0), control->width(), std::max(h, 12));
+            }
+            left += control->width() + Gap;
+        }
+        centre += step * row.Steps;
+    }
+}
+
+void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
+    Loading = true;
+    struct Finish {
+        TFolEditFrame* frame;
+        ~Finish() {
+            frame->Loading = false;
+            frame->UpdateOn = false;
+        }
+    } finish{this};
+    WorkCopy.reset();
+    Folder = folder;
+    DiagramTouched = false;
+    if (!folder) return;
+    CRuleFolder* subject;
+    if (Mode == 0) {
+        WorkCopy = std::make_unique<CRuleFolder>(folder);
+        WorkCopy->Type = kind;
+        subject = WorkCopy.get();
+    } else {
+        WorkCopy.reset(folder->Clone_a(folder->Parent, false));
+        subject = folder;
+    }
+    Kind = CFolderSettings::ShownKind(*subject);
+
+    const AnsiString keep = ComboBox1->Text();
+    ComboBox1->Clear();
+    TStringList columns;
+    CFolderSettings::ColumnChoices(*subject, columns);
+    for (int i = 0; i < columns.Count(); ++i) ComboBox1->AddObject(columns.Strings(i), columns.Objects(i));
+    ComboBox1->SetText(keep);
+    CondDlg->SetRuleFolder(subject);
+
+    Loaded = CFolderSettings();
+    Loaded.Load(*subject, Mode == 1);
+    ShowRows();
+    if (!FlowBox->isHidden()) FlowBox->SetExpression(Loaded.Cond);
+    if (Mode == 0) {
+        MemoNote->SetText("");
+    } else {
+        SetEditMask(subject->EditMask);
+        EditName->SetText(Loaded.Name);
+        MemoNote->SetText(Loaded.Note);
+        ComboBox1->SetText(Loaded.Column);
+        Edit3->SetText(AnsiString(Loaded.CharLen));
+        Edit4->SetText(AnsiString(Loaded.MaxEnum));
+        EditMaxSearch->SetText(AnsiString().sprintf("%i", Loaded.MaxSearch));
+        Edit50->SetText(Loaded.LinkPath);
+        Edit8->SetText(Loaded.FiscalStart);
+        ComboBox8->SetItemIndex(Loaded.FiscalDivision);
+        Edit40->SetText(Loaded.PeriodStart);
+        Edit41->SetText(AnsiString(Loaded.PeriodDays));
+        Edit42->SetText(AnsiString(Loaded.Repeat));
+        Edit51a->SetText(Loaded.BaseDate);
+        ComboBox51a->SetItemIndex(Loaded.BaseChoice);
+        ComboBox51b->SetItemIndex(Loaded.Range);
+        CFolderBehaviour behaviour;
+        behaviour.LoadChoices(*subject);
+        GroupView->SetItemIndex(behaviour.View);
+        GroupOrient->SetItemIndex(behaviour.Orient);
+        GroupRatio->SetItemIndex(behaviour.Ratio);
+        GroupScope->SetItemIndex(behaviour.Scope);
+        GroupCross->SetItemIndex(behaviour.Cross);
+        GroupSubtotal->SetItemIndex(behaviour.CrossSubtotal);
+    }
+    ModifyCount = 0;
+    ComboIconClose->SetItemIndex(std::min(Loaded.CloseIcon, ComboIconClose->ItemCount() - 1));
+    ComboIconOpen->SetItemIndex(std::min(Loaded.OpenIcon, ComboIconOpen->ItemCount() - 1));
+    ColorFont->SetSelected(Loaded.FontColor);
+    ColorBack->SetSelected(Loaded.BackColor);
+    if (CFolderSettings::ShowsProcessing(*subject)) {
+        SetItemsSub(subject, CRuleFolder::PartSearchScript);
+        SetItemsSub(subject, CRuleFolder::PartSummaryScript);
+    }
+}
+
+void TFolEditFrame::SetItemsSub(CRuleFolder* folder, int part) {
+    if (!folder) return;
+    const bool wasLoading = Loading;
+    Loading = true;
+    if (part == CRuleFolder::PartCondition) {
+        Loaded.Cond = folder->Cond;
+        if (!FlowBox->isHidden()) FlowBox->SetExpression(folder->Cond);
+    } else if (part == CRuleFolder::PartSearchScript || part == CRuleFolder::PartSummaryScript) {
+        CFolderBehaviour scripts;
+        scripts.LoadScripts(*folder);
+        const bool search = part == CRuleFolder::PartSearchScript;
+        ScriptTab& tab = search ? SearchTab : SumTab;
+        const CFolderScript& script = search ? scripts.SearchScript : scripts.SumScript;
+        tab.Name->SetText(script.Name);
+        tab.Note->SetText(script.Note);
+        tab.Script->SetText(script.Script);
+        tab.Target->SetItemIndex(script.Target);
+        if (search) {
+            for (size_t i = 0; i < StageBoxes.size(); ++i)
+                StageBoxes[i]->SetChecked((scripts.Stages & CFolderBehaviour::StageBoxBits[i]) != 0);
+            GroupConfirm->SetItemIndex(scripts.NoConfirm ? 1 : 0);
+        }
+    }
+    Loading = wasLoading;
+}
+
+void TFolEditFrame::SetEditMask(uint32_t mask) {
+    EditName->SetEnabled(!(mask & 0x1));
+    ComboBox1->SetEnabled(!(mask & 0x8));
+    Edit3->SetEnabled(!(mask & 0x10));
+    UpDown1->SetEnabled(!(mask & 0x10));
+    Edit4->SetEnabled(!(mask & 0x20));
+    UpDown2->SetEnabled(!(mask & 0x20));
+    EditMaxSearch->SetEnabled(!(mask & 0x40));
+    UpDownMaxSearch->SetEnabled(!(mask & 0x40));
+}
+
+CFolderSettings TFolEditFrame::ReadSettings() const {
+    CFolderSettings s = Loaded;
+    s.Kind = Kind;
+    s.Name = EditName->Text();
+    s.Note = MemoNote->Text();
+    s.Column = ComboBox1->Text();
+    s.CharLen = SpinValue(Edit3, 0);
+    s.MaxEnum = SpinValue(Edit4, 0);
+    s.MaxSearch = SpinValue(EditMaxSearch, -1);
+    s.LinkPath = Edit50->Text();
+    s.FiscalStart = Edit8->isHidden() && Kind != CRuleFolder::TypePastYear ? AnsiString() : Edit8->Text();
+    s.FiscalDivision = std::max(ComboBox8->ItemIndex(), 0);
+    s.PeriodStart = Edit40->Text();
+    s.PeriodDays = SpinValue(Edit41, 7);
+    s.Repeat = SpinValue(Edit42, 5);
+    s.BaseDate = Edit51a->Text();
+    s.BaseChoice = std::max(ComboBox51a->ItemIndex(), 0);
+    s.Range = std::max(ComboBox51b->ItemIndex(), 0);
+    // A condition the diagram could not read stays as stored until the diagram is changed.
+    s.Cond = DiagramTouched ? FlowBox->GetExpression() : Loaded.Cond;
+    s.CloseIcon = std::max(ComboIconClose->ItemIndex(), 0);
+    s.OpenIcon = std::max(ComboIconOpen->ItemIndex(), 0);
+    s.FontColor = ColorFont->Selected();
+    s.BackColor = ColorBack->Selected();
+    return s;
+}
+
+CFolderBehaviour TFolEditFrame::ReadBehaviour() const {
+    CFolderBehaviour b;
+    b.View = std::max(GroupView->ItemIndex(), 0);
+    b.Orient = std::max(GroupOrient->ItemIndex(), 0);
+    b.Ratio = std::max(GroupRatio->ItemIndex(), 0);
+    b.Scope = std::max(GroupScope->ItemIndex(), 0);
+    b.Cross = std::max(GroupCross->ItemIndex(), 0);
+    b.CrossSubtotal = std::max(GroupSubtotal->ItemIndex(), 0);
+    b.OrientShown = !GroupOrient->isHidden();
+    b.RatioShown = !GroupRatio->isHidden();
+    b.CrossShown = !GroupCross->isHidden();
+    b.ScopeShown = !GroupScope->isHidden();
+    if (GroupView->isHidden()) b.View = 0;
+    if (GroupSubtotal->isHidden()) b.CrossSubtotal = 0;
+    for (size_t i = 0; i < StageBoxes.size(); ++i)
+        if (StageBoxes[i]->Checked()) b.Stages |= CFolderBehaviour::StageBoxBits[i];
+    b.NoConfirm = GroupConfirm->ItemIndex() == 1;
+    b.SearchScript = {SearchTab.Name->Text(), SearchTab.Note->Text(), SearchTab.Script->Text(),
+                      std::max(SearchTab.Target->ItemIndex(), 0)};
+    b.SumScript = {SumTab.Name->Text(), SumTab.Note->Text(), SumTab.Script->Text(),
+                   std::max(SumTab.Target->ItemIndex(), 0)};
+    return b;
+}
+
+void TFolEditFrame::GetItems(CRuleFolder* target) {
+    if (!target) return;
+    target->ModCountPlus(1);
+    ++ModifyCount;
+    ReadSettings().Save(*target);
+    const CFolderBehaviour behaviour = ReadBehaviour();
+    behaviour.SaveChoices(*target);
+    // Scripts are saved only where their tabs were loaded and shown; hidden tabs hold nothing of the folder.
+    if (CFolderSettings::ShowsProcessing(*target)) behaviour.SaveScripts(*target);
+}
+
+bool TFolEditFrame::TextsEncodable() {
+    for (TEdit* edit : {EditName, Edit8, Edit40, Edit50, Edit51a, SearchTab.Name, SumTab.Name})
+        if (!EditorTextEncodable(this, edit->WideText())) return false;
+    if (!EditorTextEncodable(this, ToUnicode(ComboBox1->currentText()))) return false;
+    for (TMemo* memo : {MemoNote, SearchTab.Note, SearchTab.Script, SumTab.Note, SumTab.Script})
+        if (!EditorTextEncodable(this, memo->WideText())) return false;
+    return true;
+}
+
+bool TFolEditFrame::MayUpdate() const {
+    if (!Folder) return false;
+    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
+    return !user || user->CheckAccess(Folder, UpdateRight);
+}
+
+void TFolEditFrame::ActUpdateExecute() {
+    if (!Folder || !MayUpdate() || !TextsEncodable()) return;
+    GetItems(Folder);
+    if (CRuleFolder* parent = Folder->Parent) {
+        Folder->CheckName();
+        Folder->Name = parent->CheckedName(Folder, Folder->Name);
+        Loading = true;
+        EditName->SetText(Folder->Name);
+        Loading = false;
+    }
+    Loaded.Cond = Folder->Cond;
+    DiagramTouched = false;
+    if (OnUpdate) OnUpdate(Folder);
+    UpdateOn = false;
+}
+
+void TFolEditFrame::CancelEdit(CRuleFolder* folder) {
+    if (folder && folder == Folder) SetItems(nullptr, -1);
+}
+
+void TFolEditFrame::Changed(QWidget* sender) {
+    if (Loading) return;
+    if (sender != EditName && !ComboBox51b->isHidden() && Kind == CRuleFolder::TypePastYear &&
+        !ComboBox1->Text().IsEmpty()) {
+        const AnsiString name =
+            CFolderSettings::PastYearName(EditName->Text(), ComboBox1->Text(), ComboBox51b->ItemIndex());
+        if (name != EditName->Text()) {
+            Loading = true;
+            EditName->SetText(name);
+            Loading = false;
+        }
+    }
+    const bool onRows = sender && sender->parentWidget() == RowPanel && dynamic_cast<TEdit*>(sender);
+    if (onRows && Pages->ActivePage() != SheetBasic) return;
+    UpdateOn = MayUpdate();
+}
+
+void TFolEditFrame::DiagramChanged() {
+    DiagramTouched = true;
+    UpdateOn = MayUpdate();
+}
+
+void TFolEditFrame::DiagramMenuPopup() {
+    const bool selected = FlowBox->GetSelCount() > 0;
+    const bool empty = FlowBox->GetExpression().IsEmpty();
+    for (int i : {0, 2, 3, 4, 5, 6}) DiagramItems[i]->SetEnabled(selected);
+    DiagramItems[1]->SetEnabled(selected || empty);
+    for (int i : {7, 8, 9}) DiagramItems[i]->SetEnabled(true);
+}
+
+void TFolEditFrame::DiagramEdit() {
+    if (FlowBox->GetSelCount() == 0) return;
+    CLgNode* node = FlowBox->GetSelNode(0);
+    CondDlg->SetCondStr(FlowBox->GetNodeText(node));
+    if (CondDlg->ShowModal() != mrOk) return;
+    const AnsiString cond = CondDlg->GetCondStr();
+    if (cond.IsEmpty()) return;
+    FlowBox->SetNodeText(node, cond);
+    DiagramChanged();
+}
+
+void TFolEditFrame::DiagramAdd(bool orNode) {
+    if (CondDlg->ShowModal() != mrOk) return;
+    const AnsiString cond = CondDlg->GetCondStr();
+    if (cond.IsEmpty()) return;
+    if (orNode)
+        FlowBox->AddOrNode(cond);
+    else
+        FlowBox->AddAndNode(cond);
+    DiagramChanged();
+}
+
+void TFolEditFrame::DiagramCopyNode() {
+    if (FlowBox->GetSelCount() > 0) NodeClipboard = FlowBox->GetNodeText(FlowBox->GetSelNode(0));
+}
+
+void TFolEditFrame::DiagramPasteNode(bool orNode) {
+    if (FlowBox->GetSelCount() == 0 || NodeClipboard.IsEmpty()) return;
+    if (orNode)
+        FlowBox->AddOrNode(NodeClipboard);
+    else
+        FlowBox->AddAndNode(NodeClipboard);
+    DiagramChanged();
+}
+
+void TFolEditFrame::DiagramDelete() {
+    while (FlowBox->GetSelCount() > 0) {
+        if (!FlowBox->DeleteNode(FlowBox->GetSelNode(0))) break;
+        DiagramChanged();
+    }
+}
+
+void TFolEditFrame::DiagramReverse() {
+    FlowBox->ReverseExpression();
+    DiagramChanged();
+}
+
+void TFolEditFrame::DiagramCopyAll() { FlowBox->CopyExpression(); }
+
+void TFolEditFrame::DiagramPasteAll() {
+    FlowBox->PasteExpression();
+    DiagramChanged();
+}
+
+TMemo* TFolEditFrame::ActiveScriptMemo() const {
+    TTabSheet* page = Pages->ActivePage();
+    if (page == SheetSearch) return SearchTab.Script;
+    if (page == SheetSum) return SumTab.Script;
+    return nullptr;
+}
+
+void TFolEditFrame::EditCommand(int which) {
+    TMemo* memo = ActiveScriptMemo();
+    if (!memo || !memo->hasFocus()) return;
+    switch (which) {
+        case 0: memo->undo(); break;
+        case 1: memo->cut(); break;
+        case 2: memo->copy(); break;
+        case 3: memo->paste(); break;
+        case 4: memo->textCursor().removeSelectedText(); break;
+        default: memo->selectAll();
+    }
+}
+
+void TFolEditFrame::RunScriptCommand(int which) {
+    if (which == 0) EditFormula();
+    if (which == 1) EditFunction();
+    if (which == 2) EditCondition();
+}
+
+void TFolEditFrame::EditFormula() {
+    TMemo* memo = ActiveScriptMemo();
+    if (!memo) return;
+    const bool sum = memo == SumTab.Script;
+    TEditFormulaDlg* dialog = New_TEditFormulaDlg(this);
+    dialog->AllowCommands = true;
+    if (sum) {
+        dialog->AllowSumFuncs = true;
+        dialog->SetModeSum(true);
+    }
+    dialog->SetRuleFolder(Folder);
+    dialog->SetEditMemo(memo);
+    dialog->ShowModal();
+    Delete_TEditFormulaDlg(dialog);
+}
+
+void TFolEditFrame::EditFunction() {
+    TMemo* memo = ActiveScriptMemo();
+    if (!memo) return;
+    TEditFuncDlg* picker = New_TEditFuncDlg(this);
+    picker->ShowCommands = true;
+    picker->ShowSumFuncs = memo == SumTab.Script;
+    picker->SetRuleFolder(Folder);
+    picker->SetEditMemo(memo);
+    picker->ShowModal();
+    Delete_TEditFuncDlg(picker);
+}
+
+void TFolEditFrame::EditCondition() {
+    TMemo* memo = ActiveScriptMemo();
+    if (!memo) return;
+    TEditCondDlg dialog(this);
+    dialog.SetRuleFolder(Folder);
+    dialog.SetEditMemo(memo);
+    dialog.ShowModal();
+}
