@@ -122,7 +122,8 @@ void DrawAxes(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
     int lastEnd = -1000000;
     for (int i = 0; i < s.Count(); ++i) {
         int p = cat.CalcPosValue(i);
-        const AnsiString& t = s.Label(i);
+        AnsiString t = s.Label(i);
+        if (chart.OnGetAxisLabel) chart.OnGetAxisLabel(cat, i, t);
         int tw = c.TextWidth(t);
         if (horizontal) {
             if (std::abs(p - lastEnd) < th) continue;
@@ -256,6 +257,39 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
     }
 }
 
+// Data labels above each point (or beside a horizontal bar), joined to it by a short leader line.
+void DrawMarks(TChart& chart, TCanvas& c) {
+    int th = c.TextHeight("A");
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        const TChartSeries& ser = *chart.Series(s);
+        if (!ser.MarksVisible || ser.Count() > 2000) continue;
+        for (int i = 0; i < ser.Count() && i < int(chart.PointBoxes[s].size()); ++i) {
+            if (ser.IsNull(i)) continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", ser.Value(i));
+            AnsiString text(buf);
+            if (ser.OnGetMarkText) ser.OnGetMarkText(ser, i, text);
+            if (text.IsEmpty()) continue;
+            const TChartRect& b = chart.PointBoxes[s][i];
+            int x = (b.Left + b.Right) / 2, y = b.Top;
+            c.Pen().Color = clBlack;
+            c.Pen().Width = 1;
+            c.MoveTo(x, y);
+            c.LineTo(x, y - 8);
+            TRect r{x, y - 8 - th, x, y - 8};
+            DrawText(c, text, r, DT_CALCRECT | DT_NOPREFIX);
+            int w = r.Width(), h = r.Height();
+            TRect box{x - w / 2 - 2, y - 8 - h - 2, x + w / 2 + 2 + (w & 1), y - 8};
+            c.Brush().Color = 0xE1FFFF;  // pale yellow
+            c.Brush().Style = bsSolid;
+            c.Rectangle(box);
+            TRect tr{box.Left + 2, box.Top + 1, box.Right - 2, box.Bottom};
+            c.Brush().Style = bsClear;
+            DrawText(c, text, tr, DT_CENTER | DT_NOPREFIX);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart) {
@@ -305,6 +339,7 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
     if (IsPieChart(chart)) {
         chart.Depth = 0;
         DrawPies(chart, c, area);
+        DrawMarks(chart, c);
         return;
     }
     bool horizontal = chart.SeriesCount() > 0 && chart.Series(0)->Horizontal();
@@ -338,6 +373,7 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
     }
     DrawAxes(chart, c, plot, horizontal);
     DrawSeries(chart, c, plot, horizontal);
+    DrawMarks(chart, c);
 }
 
 }  // namespace ChartPainter

@@ -6,6 +6,29 @@
 
 TChart::TChart() { RightAxis.Visible = false; TopAxis.Visible = false; }
 
+void TChart::Assign(const TChart& o) {
+    LeftAxis = o.LeftAxis;
+    RightAxis = o.RightAxis;
+    BottomAxis = o.BottomAxis;
+    TopAxis = o.TopAxis;
+    Title = o.Title;
+    SubTitle = o.SubTitle;
+    Foot = o.Foot;
+    SubTitleVisible = o.SubTitleVisible;
+    View3D = o.View3D;
+    Chart3DPercent = o.Chart3DPercent;
+    View3DWalls = o.View3DWalls;
+    Color = o.Color;
+    GradientStart = o.GradientStart;
+    GradientEnd = o.GradientEnd;
+    GradientVisible = o.GradientVisible;
+    BackWallColor = o.BackWallColor;
+    LeftWallColor = o.LeftWallColor;
+    BottomWallColor = o.BottomWallColor;
+    LegendVisible = o.LegendVisible;
+    BarWidthPercent = o.BarWidthPercent;
+}
+
 TChartSeries* TChart::AddSeries(std::unique_ptr<TChartSeries> s) {
     s->chart_ = this;
     series_.push_back(std::move(s));

@@ -2,6 +2,7 @@
 // No Qt: the painter (charts/ChartPainter) lays it out and draws it; a worker may fill it while it is not
 // drawn.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     virtual ~TChart() = default;
     TChart(const TChart&) = delete;
     TChart& operator=(const TChart&) = delete;
+
+    // Copies the chart's settings (titles, view, walls, colours, legend, axes), not its series.
+    void Assign(const TChart& other);
 
     // Takes ownership of the series; returns it.
     TChartSeries* AddSeries(std::unique_ptr<TChartSeries> s);
@@ -45,6 +49,8 @@ public:
     TColor BackWallColor = clWhite, LeftWallColor = 0xC0C0C0, BottomWallColor = 0xC0C0C0;
     bool LegendVisible = true;
     int BarWidthPercent = 70;
+    // The label of a category axis position; may change the label the chart made.
+    std::function<void(const TChartAxis& axis, int index, AnsiString& label)> OnGetAxisLabel;
 
     // Set by the painter's layout: the plot rectangle, the 3D depth in pixels and, per series, the boxes
     // of its points (for hit tests).

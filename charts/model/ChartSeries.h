@@ -1,6 +1,7 @@
 // TChartSeries: one series of a chart (values, labels, colours, null points) and its kinds: vertical and
 // horizontal bar, line, area, pie and point series. No Qt: a worker thread may fill a series.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -51,6 +52,8 @@ public:
     TMultiBar MultiBar = mbSide;
     bool UseRightAxis = false;  // values on the right axis instead of the left
     int LinePenWidth = 1;
+    // The text of a point's data label, when marks are visible; unset: the value.
+    std::function<void(const TChartSeries& series, int index, AnsiString& text)> OnGetMarkText;
 
 private:
     friend class TChart;
