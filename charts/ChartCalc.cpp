@@ -110,23 +110,18 @@ bool CalcCrossedPt(const TChart& chart, double a, double b, double points[4]) {
     double ymin = chart.LeftAxis.Minimum, ymax = chart.LeftAxis.Maximum;
     auto inY = [&](double y) { return y >= ymin && y <= ymax; };
     auto inX = [&](double x) { return x >= xmin && x <= xmax; };
-    double y1 = a * xmin + b;
-    if (inY(y1)) {
-        points[0] = xmin, points[1] = y1;
-    } else if (a != 0 && inX((ymin - b) / a)) {
-        points[0] = (ymin - b) / a, points[1] = ymin;
-    } else {
-        return false;
-    }
-    double y2 = a * xmax + b;
-    if (inY(y2)) {
-        points[2] = xmax, points[3] = y2;
-    } else if (a != 0 && inX((ymax - b) / a)) {
-        points[2] = (ymax - b) / a, points[3] = ymax;
-    } else {
-        return false;
-    }
-    return true;
+    // One end: the line at the edge x if it lies within the Y range, else where it meets the edge y.
+    auto end = [&](double x, double yEdge, double* out) {
+        double y = a * x + b;
+        if (inY(y)) {
+            out[0] = x, out[1] = y;
+            return true;
+        }
+        if (a == 0 || !inX((yEdge - b) / a)) return false;
+        out[0] = (yEdge - b) / a, out[1] = yEdge;
+        return true;
+    };
+    return end(xmin, ymin, points) && end(xmax, ymax, points + 2);
 }
 
 void CalcScatterLines(TQvPointSeries& s, const TChart& chart, bool average, bool regression) {

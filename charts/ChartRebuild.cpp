@@ -2,6 +2,7 @@
 #include "charts/ChartRebuild.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -48,7 +49,10 @@ void TChartRebuild::Rebuild() {
 
 void TChartRebuild::RebuildOnce() {
     ++Rebuilds;
-    for (TChart* chart : charts_) chart->RemoveAllSeries();
+    for (TChart* chart : charts_) {
+        chart->RemoveAllSeries();
+        if (auto* w = dynamic_cast<QWidget*>(chart)) w->update();
+    }
     std::shared_ptr<IChartData> data = data_();
     if (!data) return;
     const long long n = static_cast<long long>(data->CategoryCount()) * data->CaptionCount();
@@ -62,6 +66,13 @@ void TChartRebuild::RebuildOnce() {
     if (n < 1) return;
     TShapeSettings settings = Settings;
     std::vector<TChart*> charts = charts_;
+    // Charts on screen are not drawn while the worker fills them.
+    std::vector<QWidget*> shown;
+    for (TChart* chart : charts_)
+        if (auto* w = dynamic_cast<QWidget*>(chart); w && w->updatesEnabled()) {
+            w->setUpdatesEnabled(false);
+            shown.push_back(w);
+        }
     TCheckAbortDlg::RunShaping(
         owner_,
         [settings, charts, data](TCheckAbortTh* th) {
@@ -72,4 +83,8 @@ void TChartRebuild::RebuildOnce() {
             }
         },
         PumpWhileShaping, &shaping_);
+    for (QWidget* w : shown) {
+        w->setUpdatesEnabled(true);
+        w->update();
+    }
 }

@@ -9,6 +9,7 @@
 #include "FakeChartData.h"
 #include "charts/ChartMessages.h"
 #include "charts/ChartRebuild.h"
+#include "charts/QvChart.h"
 #include "tests/QtTestSupport.h"
 
 namespace {
@@ -25,7 +26,9 @@ public:
 }  // namespace
 
 TEST(ChartRebuild, RequestsDuringARebuildGiveOneMoreRebuild) {
-    TChart chart;
+    TQvChart chart;  // on screen: not drawn while the worker fills it
+    chart.resize(300, 200);
+    ShowAndWait(&chart);
     int made = 0;
     TChartRebuild rebuild(nullptr, {&chart}, [&made]() -> std::unique_ptr<IChartData> {
         ++made;
@@ -43,6 +46,7 @@ TEST(ChartRebuild, RequestsDuringARebuildGiveOneMoreRebuild) {
     EXPECT_EQ(made, 2);
     ASSERT_EQ(chart.SeriesCount(), 1);
     EXPECT_EQ(chart.Series(0)->Count(), 200);  // the last rebuild ran to its end
+    EXPECT_TRUE(chart.updatesEnabled());
 
     // Requests while idle are posted and folded into one.
     rebuild.Request();

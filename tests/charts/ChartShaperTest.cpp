@@ -21,6 +21,22 @@ TShapeHooks HooksFor(Asked& asked) {
     return h;
 }
 
+// Two captions over two categories: 売上 1, 2 (second aggregate alike) and 数量 3, 4 (second 5, 6).
+FakeChartData TwoCaptions() {
+    auto d = FakeChartData::OneSeries({1, 2});
+    d.caps.push_back("数量");
+    d.vals.push_back({3, 4});
+    d.vals2.push_back({5, 6});
+    return d;
+}
+
+// Shapes data as kind into chart, collecting the questions in asked.
+void ShapeAs(int kind, const FakeChartData& data, TChart& chart, Asked& asked) {
+    TShapeSettings set;
+    set.GraphKind = kind;
+    TChartShaper(set, HooksFor(asked)).Shape(chart, data);
+}
+
 std::vector<double> Values(const TChartSeries& s) {
     std::vector<double> v;
     for (int i = 0; i < s.Count(); ++i) v.push_back(s.Value(i));
@@ -89,15 +105,9 @@ TEST(ChartShaper, ParetoRefusesWhatCannotBeOne) {
         EXPECT_EQ(asked.texts[0], k.message);
         EXPECT_EQ(chart.SeriesCount(), 1);  // the bars stay, without a line
     }
-    auto two = FakeChartData::OneSeries({1, 2});
-    two.caps.push_back("数量");
-    two.vals.push_back({3, 4});
-    two.vals2.push_back({3, 4});
     Asked asked;
-    TShapeSettings set;
-    set.GraphKind = 7;
     TChart chart;
-    TChartShaper(set, HooksFor(asked)).Shape(chart, two);
+    ShapeAs(7, TwoCaptions(), chart, asked);
     ASSERT_EQ(asked.texts.size(), 1u);
     EXPECT_EQ(asked.texts[0], "複数のグラフをパレート図にできません。");
 }
@@ -140,15 +150,9 @@ TEST(ChartShaper, MissingValuesAreNullPointsButScatterLeavesThemOut) {
 }
 
 TEST(ChartShaper, BarAndLinePutsEveryLineAfterTheBars) {
-    auto data = FakeChartData::OneSeries({1, 2});
-    data.caps.push_back("数量");
-    data.vals.push_back({3, 4});
-    data.vals2.push_back({5, 6});
     Asked asked;
-    TShapeSettings set;
-    set.GraphKind = 9;
     TChart chart;
-    TChartShaper(set, HooksFor(asked)).Shape(chart, data);
+    ShapeAs(9, TwoCaptions(), chart, asked);
     ASSERT_EQ(chart.SeriesCount(), 4);
     EXPECT_EQ(chart.Series(0)->Kind(), skBar);
     EXPECT_EQ(chart.Series(1)->Kind(), skBar);
