@@ -120,7 +120,10 @@ void DrawAxes(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
     const TChartSeries& s = *chart.Series(0);
     const TChartAxis& cat = horizontal ? chart.LeftAxis : chart.BottomAxis;
     int lastEnd = -1000000;
-    for (int i = 0; i < s.Count(); ++i) {
+    // Dense categories: only every step-th label is measured at all.
+    double slot = std::fabs(double(cat.CalcPosValue(1)) - cat.CalcPosValue(0));
+    int every = slot >= th ? 1 : int(std::ceil(th / std::max(slot, 1e-3)));
+    for (int i = 0; i < s.Count(); i += every) {
         int p = cat.CalcPosValue(i);
         AnsiString t = s.Label(i);
         if (chart.OnGetAxisLabel) chart.OnGetAxisLabel(cat, i, t);
@@ -138,7 +141,7 @@ void DrawAxes(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
 }
 
 void DrawBar(TCanvas& c, const TRect& r, TColor color, int depth, bool outline) {
-    if (depth > 0) {
+    if (depth > 0 && outline) {  // bars too thin for an outline show only their fronts
         Poly(c, {{r.Left, r.Top}, {r.Left + depth, r.Top - depth}, {r.Right + depth, r.Top - depth}, {r.Right, r.Top}},
              Darker(color, 10));
         Poly(c, {{r.Right, r.Top}, {r.Right + depth, r.Top - depth}, {r.Right + depth, r.Bottom - depth}, {r.Right, r.Bottom}},
@@ -317,6 +320,9 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
         area.Top += th + 4;
     }
     auto legend = chart.LegendVisible ? LegendItems(chart) : decltype(LegendItems(chart)){};
+    // Only the entries that fit the height are measured and drawn.
+    size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
+    if (legend.size() > rows) legend.resize(rows);
     if (!legend.empty()) {
         int lw = 0;
         for (auto& it : legend) lw = std::max(lw, c.TextWidth(it.first));
