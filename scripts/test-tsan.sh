@@ -24,3 +24,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 "$build/tests/summary/test_summary" --gtest_filter='DerivedSearch.*' --gtest_brief=1
 "$build/tests/io/test_io" --gtest_filter='ReadingTh.*:ReadingSave.*:PdReadingTh.*:ConcurrentImports.*' --gtest_brief=1
 "$build/tests/users/test_users" --gtest_filter='QvLogTest.ErrorsReportedOnTwoThreads*' --gtest_brief=1
+# The chart shaping worker, its progress window and coalesced rebuilds (window tests: offscreen).
+cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_charts
+QT_QPA_PLATFORM=offscreen "$build/tests/charts/test_charts" --gtest_filter='CheckAbortDlg.*:ChartRebuild.*' --gtest_brief=1

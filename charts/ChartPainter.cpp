@@ -1,0 +1,385 @@
+// ChartPainter: layout and drawing of a chart on a canvas.
+#include "charts/ChartPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ChartPainter {
+
+namespace {
+
+TColor Darker(TColor c, int percent) {
+    int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    r = r * (100 - percent) / 100;
+    g = g * (100 - percent) / 100;
+    b = b * (100 - percent) / 100;
+    return r | (g << 8) | (b << 16);
+}
+
+AnsiString AxisText(const TChartAxis& axis, double v) {
+    char buf[64];
+    double r = std::fabs(v) < 1e-9 ? 0 : v;
+    std::snprintf(buf, sizeof buf, "%g", r);
+    AnsiString s(buf);
+    if (axis.LabelFormat == "0%") s += "%";
+    return s;
+}
+
+// A step of 1, 2 or 5 times a power of ten giving about five labels.
+double NiceStep(const TChartAxis& axis) {
+    if (axis.Increment > 0) return axis.Increment;
+    double range = axis.Maximum - axis.Minimum;
+    if (range <= 0) return 1;
+    double raw = range / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
+    double m = raw / p;
+    return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * p;
+}
+
+void Fill(TCanvas& c, const TRect& r, TColor color) {
+    c.Brush().Color = color;
+    c.Brush().Style = bsSolid;
+    c.FillRect(r);
+}
+
+void Poly(TCanvas& c, std::vector<TPoint> pts, TColor fill) {
+    c.Brush().Color = fill;
+    c.Brush().Style = bsSolid;
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    c.Polygon(pts);
+}
+
+bool IsPieChart(const TChart& chart) { return chart.SeriesCount() > 0 && chart.Series(0)->Kind() == skPie; }
+
+void DrawPies(TChart& chart, TCanvas& c, const TRect& area) {
+    int n = chart.SeriesCount();
+    int w = area.Width() / std::max(1, n);
+    for (int s = 0; s < n; ++s) {
+        TChartSeries& ser = *chart.Series(s);
+        int size = std::max(4, std::min(w, area.Height()) - 10);
+        int cx = area.Left + w * s + w / 2, cy = area.Top + area.Height() / 2;
+        double total = 0;
+        for (int i = 0; i < ser.Count(); ++i)
+            if (!ser.IsNull(i) && ser.Value(i) > 0) total += ser.Value(i);
+        chart.PointBoxes[s].assign(ser.Count(), TChartRect{});
+        if (total <= 0) continue;
+        double angle = 90;  // first slice starts at the top, slices run counter-clockwise
+        int radius = size / 2;
+        for (int i = 0; i < ser.Count(); ++i) {
+            if (ser.IsNull(i) || ser.Value(i) <= 0) continue;
+            double sweep = ser.Value(i) / total * 360;
+            std::vector<TPoint> pts{{cx, cy}};
+            int steps = std::max(2, int(sweep / 3));
+            for (int k = 0; k <= steps; ++k) {
+                double a = (angle + sweep * k / steps) * M_PI / 180;
+                pts.push_back({cx + int(std::lround(radius * std::cos(a))), cy - int(std::lround(radius * std::sin(a)))});
+            }
+            Poly(c, pts, ser.PointColor(i));
+            chart.PointBoxes[s][i] = TChartRect{cx - radius, cy - radius, cx + radius, cy + radius};
+            angle += sweep;
+        }
+    }
+}
+
+void DrawAxes(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    c.Brush().Style = bsClear;
+    const TChartAxis& value = horizontal ? chart.BottomAxis : chart.LeftAxis;
+    double step = NiceStep(value);
+    int th = c.TextHeight("0");
+    if (step > 0 && (value.Maximum - value.Minimum) / step < 1000) {
+        for (double v = std::ceil(value.Minimum / step) * step; v <= value.Maximum + step * 1e-9; v += step) {
+            int p = value.CalcPosValue(v);
+            AnsiString t = AxisText(value, v);
+            if (horizontal) {
+                c.MoveTo(p, plot.Bottom);
+                c.LineTo(p, plot.Bottom + 4);
+                c.TextOut(p - c.TextWidth(t) / 2, plot.Bottom + 5, t);
+            } else {
+                c.MoveTo(plot.Left - 4, p);
+                c.LineTo(plot.Left, p);
+                c.TextOut(plot.Left - 6 - c.TextWidth(t), p - th / 2, t);
+            }
+        }
+    }
+    if (chart.RightAxis.Visible) {
+        const TChartAxis& r = chart.RightAxis;
+        double rs = NiceStep(r);
+        if (rs > 0 && (r.Maximum - r.Minimum) / rs < 1000)
+            for (double v = std::ceil(r.Minimum / rs) * rs; v <= r.Maximum + rs * 1e-9; v += rs) {
+                int p = r.CalcPosValue(v);
+                c.MoveTo(plot.Right, p);
+                c.LineTo(plot.Right + 4, p);
+                c.TextOut(plot.Right + 6, p - th / 2, AxisText(r, v));
+            }
+    }
+    // Category labels of the first series, thinned so they do not overlap.
+    if (chart.SeriesCount() == 0 || chart.Series(0)->Kind() == skPoint) return;
+    const TChartSeries& s = *chart.Series(0);
+    const TChartAxis& cat = horizontal ? chart.LeftAxis : chart.BottomAxis;
+    int lastEnd = -1000000;
+    // Dense categories: only every step-th label is measured at all.
+    double slot = std::fabs(double(cat.CalcPosValue(1)) - cat.CalcPosValue(0));
+    int every = slot >= th ? 1 : int(std::ceil(th / std::max(slot, 1e-3)));
+    for (int i = 0; i < s.Count(); i += every) {
+        int p = cat.CalcPosValue(i);
+        AnsiString t = s.Label(i);
+        if (chart.OnGetAxisLabel) chart.OnGetAxisLabel(cat, i, t);
+        int tw = c.TextWidth(t);
+        if (horizontal) {
+            if (std::abs(p - lastEnd) < th) continue;
+            c.TextOut(plot.Left - 6 - tw, p - th / 2, t);
+            lastEnd = p;
+        } else {
+            if (p - tw / 2 < lastEnd) continue;
+            c.TextOut(p - tw / 2, plot.Bottom + 5, t);
+            lastEnd = p + tw / 2 + 4;
+        }
+    }
+}
+
+void DrawBar(TCanvas& c, const TRect& r, TColor color, int depth, bool outline) {
+    if (depth > 0 && outline) {  // bars too thin for an outline show only their fronts
+        Poly(c, {{r.Left, r.Top}, {r.Left + depth, r.Top - depth}, {r.Right + depth, r.Top - depth}, {r.Right, r.Top}},
+             Darker(color, 10));
+        Poly(c, {{r.Right, r.Top}, {r.Right + depth, r.Top - depth}, {r.Right + depth, r.Bottom - depth}, {r.Right, r.Bottom}},
+             Darker(color, 25));
+    }
+    c.Brush().Color = color;
+    c.Brush().Style = bsSolid;
+    if (outline) {
+        c.Pen().Color = clBlack;
+        c.Rectangle(r);
+    } else {
+        c.FillRect(r);
+    }
+}
+
+void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
+    // Bar series of the chart share each category's slot.
+    std::vector<int> barIndex(chart.SeriesCount(), 0);
+    int bars = 0;
+    bool stacked = false;
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        TChartSeries& ser = *chart.Series(s);
+        if (ser.Kind() == skBar || ser.Kind() == skHorizBar) {
+            if (ser.MultiBar == mbStacked || ser.MultiBar == mbStacked100) stacked = true;
+            barIndex[s] = bars++;
+        }
+    }
+    const TChartAxis& cat = horizontal ? chart.LeftAxis : chart.BottomAxis;
+    double slot = std::fabs(double(cat.CalcPosValue(1)) - cat.CalcPosValue(0));
+    int groups = stacked ? 1 : std::max(1, bars);
+    double barW = std::max(1.0, slot * chart.BarWidthPercent / 100 / groups);
+    bool outline = barW >= 4;
+    std::vector<double> pos, neg, total;
+    if (stacked)
+        for (int s = 0; s < chart.SeriesCount(); ++s) {
+            const TChartSeries& ser = *chart.Series(s);
+            if (total.size() < size_t(ser.Count())) total.resize(ser.Count(), 0);
+            for (int i = 0; i < ser.Count(); ++i)
+                if (!ser.IsNull(i)) total[i] += std::fabs(ser.Value(i));
+        }
+    pos.assign(total.size(), 0);
+    neg.assign(total.size(), 0);
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        TChartSeries& ser = *chart.Series(s);
+        const TChartAxis& val = horizontal ? chart.BottomAxis : (ser.UseRightAxis ? chart.RightAxis : chart.LeftAxis);
+        auto& boxes = chart.PointBoxes[s];
+        boxes.assign(ser.Count(), TChartRect{});
+        switch (ser.Kind()) {
+            case skBar:
+            case skHorizBar: {
+                int zero = val.CalcPosValue(std::max(val.Minimum, 0.0));
+                for (int i = 0; i < ser.Count(); ++i) {
+                    if (ser.IsNull(i)) continue;
+                    double v = ser.Value(i), from = 0;
+                    if (stacked) {
+                        if (ser.MultiBar == mbStacked100 && total[i] > 0) v = v / total[i] * 100;
+                        double& acc = v >= 0 ? pos[i] : neg[i];
+                        from = acc;
+                        acc += v;
+                        v = acc;
+                    }
+                    int a = stacked ? val.CalcPosValue(from) : zero, b = val.CalcPosValue(v);
+                    int centre = cat.CalcPosValue(i);
+                    int off = int(centre - barW * groups / 2 + (stacked ? 0 : barIndex[s] * barW));
+                    TRect r = horizontal ? TRect{std::min(a, b), off, std::max(a, b), int(off + barW)}
+                                         : TRect{off, std::min(a, b), int(off + barW), std::max(a, b)};
+                    DrawBar(c, r, ser.PointColor(i), chart.Depth, outline);
+                    boxes[i] = TChartRect{r.Left, r.Top, r.Right, r.Bottom};
+                }
+                break;
+            }
+            case skLine:
+            case skArea:
+            case skPoint: {
+                std::vector<TPoint> run;
+                auto flush = [&] {
+                    if (ser.Kind() == skArea && run.size() > 1) {
+                        int zero = val.CalcPosValue(std::max(val.Minimum, 0.0));
+                        std::vector<TPoint> poly = run;
+                        poly.push_back({run.back().X, zero});
+                        poly.push_back({run.front().X, zero});
+                        Poly(c, poly, ser.SeriesColor);
+                    } else if (ser.Kind() == skLine && run.size() > 1) {
+                        c.Pen().Color = ser.SeriesColor;
+                        c.Pen().Width = ser.LinePenWidth;
+                        c.Polyline(run);
+                    }
+                    run.clear();
+                };
+                for (int i = 0; i < ser.Count(); ++i) {
+                    if (ser.IsNull(i)) {
+                        flush();  // a null point breaks the line
+                        continue;
+                    }
+                    int x = ser.Kind() == skPoint ? chart.BottomAxis.CalcPosValue(ser.XValue(i)) : cat.CalcPosValue(i);
+                    int y = val.CalcPosValue(ser.YValue(i));
+                    run.push_back({x, y});
+                    boxes[i] = TChartRect{x - 4, y - 4, x + 5, y + 5};
+                }
+                flush();
+                if (ser.Kind() != skArea && ser.Count() <= 5000) {
+                    c.Pen().Width = 1;
+                    c.Pen().Color = clBlack;
+                    for (int i = 0; i < ser.Count(); ++i) {
+                        if (ser.IsNull(i)) continue;
+                        const TChartRect& b = boxes[i];
+                        c.Brush().Color = ser.PointColor(i);
+                        c.Brush().Style = bsSolid;
+                        c.Rectangle(TRect{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1});
+                    }
+                }
+                break;
+            }
+            case skPie: break;
+        }
+    }
+}
+
+// Data labels above each point (or beside a horizontal bar), joined to it by a short leader line.
+void DrawMarks(TChart& chart, TCanvas& c) {
+    int th = c.TextHeight("A");
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        const TChartSeries& ser = *chart.Series(s);
+        if (!ser.MarksVisible || ser.Count() > 2000) continue;
+        for (int i = 0; i < ser.Count() && i < int(chart.PointBoxes[s].size()); ++i) {
+            if (ser.IsNull(i)) continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", ser.Value(i));
+            AnsiString text(buf);
+            if (ser.OnGetMarkText) ser.OnGetMarkText(ser, i, text);
+            if (text.IsEmpty()) continue;
+            const TChartRect& b = chart.PointBoxes[s][i];
+            int x = (b.Left + b.Right) / 2, y = b.Top;
+            c.Pen().Color = clBlack;
+            c.Pen().Width = 1;
+            c.MoveTo(x, y);
+            c.LineTo(x, y - 8);
+            TRect r{x, y - 8 - th, x, y - 8};
+            DrawText(c, text, r, DT_CALCRECT | DT_NOPREFIX);
+            int w = r.Width(), h = r.Height();
+            TRect box{x - w / 2 - 2, y - 8 - h - 2, x + w / 2 + 2 + (w & 1), y - 8};
+            c.Brush().Color = 0xE1FFFF;  // pale yellow
+            c.Brush().Style = bsSolid;
+            c.Rectangle(box);
+            TRect tr{box.Left + 2, box.Top + 1, box.Right - 2, box.Bottom};
+            c.Brush().Style = bsClear;
+            DrawText(c, text, tr, DT_CENTER | DT_NOPREFIX);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart) {
+    std::vector<std::pair<AnsiString, TColor>> items;
+    if (IsPieChart(chart)) {
+        const TChartSeries& s = *chart.Series(0);
+        for (int i = 0; i < s.Count(); ++i) items.emplace_back(s.Label(i), s.PointColor(i));
+        return items;
+    }
+    for (int i = 0; i < chart.SeriesCount(); ++i)
+        if (chart.Series(i)->ShowInLegend) items.emplace_back(chart.Series(i)->Title, chart.Series(i)->SeriesColor);
+    return items;
+}
+
+void Paint(TChart& chart, TCanvas& c, const TRect& b) {
+    Fill(c, b, chart.Color);
+    chart.PointBoxes.assign(chart.SeriesCount(), {});
+    int th = c.TextHeight("A");
+    TRect area{b.Left + 8, b.Top + 8, b.Right - 8, b.Bottom - 8};
+    c.Font().SetColor(clBlack);
+    c.Brush().Style = bsClear;
+    for (const AnsiString* t : {&chart.Title, chart.SubTitleVisible ? &chart.SubTitle : nullptr}) {
+        if (!t || t->IsEmpty()) continue;
+        c.TextOut((b.Left + b.Right - c.TextWidth(*t)) / 2, area.Top, *t);
+        area.Top += th + 4;
+    }
+    auto legend = chart.LegendVisible ? LegendItems(chart) : decltype(LegendItems(chart)){};
+    // Only the entries that fit the height are measured and drawn.
+    size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
+    if (legend.size() > rows) legend.resize(rows);
+    if (!legend.empty()) {
+        int lw = 0;
+        for (auto& it : legend) lw = std::max(lw, c.TextWidth(it.first));
+        lw += th + 12;
+        TRect box{area.Right - lw, area.Top, area.Right, area.Top + int(legend.size()) * (th + 2) + 4};
+        c.Brush().Color = clWhite;
+        c.Brush().Style = bsSolid;
+        c.Pen().Color = clBlack;
+        c.Rectangle(box);
+        int y = box.Top + 2;
+        for (auto& it : legend) {
+            if (y + th > box.Bottom) break;
+            Fill(c, TRect{box.Left + 4, y + 2, box.Left + 4 + th - 4, y + th - 2}, it.second);
+            c.Brush().Style = bsClear;
+            c.TextOut(box.Left + th + 4, y, it.first);
+            y += th + 2;
+        }
+        area.Right = box.Left - 8;
+    }
+    if (IsPieChart(chart)) {
+        chart.Depth = 0;
+        DrawPies(chart, c, area);
+        DrawMarks(chart, c);
+        return;
+    }
+    bool horizontal = chart.SeriesCount() > 0 && chart.Series(0)->Horizontal();
+    TRect plot{area.Left + 60, area.Top + 4, area.Right - (chart.RightAxis.Visible ? 50 : 4), area.Bottom - th - 8};
+    if (plot.Width() < 4 || plot.Height() < 4) return;
+    chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 300) : 0;
+    plot.Right -= chart.Depth;
+    plot.Top += chart.Depth;
+    chart.ChartRect = TChartRect{plot.Left, plot.Top, plot.Right, plot.Bottom};
+    for (TChartAxis* axis : {&chart.LeftAxis, &chart.RightAxis}) {
+        axis->IStartPos = plot.Top + axis->MaximumOffset;
+        axis->IEndPos = plot.Bottom;
+    }
+    for (TChartAxis* axis : {&chart.BottomAxis, &chart.TopAxis}) {
+        axis->IStartPos = plot.Left;
+        axis->IEndPos = plot.Right;
+    }
+    int d = chart.Depth;
+    if (d > 0 && chart.View3DWalls) {
+        Poly(c, {{plot.Left, plot.Top}, {plot.Left + d, plot.Top - d}, {plot.Left + d, plot.Bottom - d}, {plot.Left, plot.Bottom}},
+             chart.LeftWallColor);
+        Poly(c, {{plot.Left, plot.Bottom}, {plot.Left + d, plot.Bottom - d}, {plot.Right + d, plot.Bottom - d}, {plot.Right, plot.Bottom}},
+             chart.BottomWallColor);
+        c.Brush().Color = chart.BackWallColor;
+        c.Pen().Color = clBlack;
+        c.Rectangle(TRect{plot.Left + d, plot.Top - d, plot.Right + d, plot.Bottom - d});
+    } else {
+        c.Brush().Color = chart.BackWallColor;
+        c.Pen().Color = clBlack;
+        c.Rectangle(plot);
+    }
+    DrawAxes(chart, c, plot, horizontal);
+    DrawSeries(chart, c, plot, horizontal);
+    DrawMarks(chart, c);
+}
+
+}  // namespace ChartPainter

@@ -1,0 +1,90 @@
+// TChartRebuild: posted, coalesced rebuilds in the shaping worker.
+#include "charts/ChartRebuild.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "charts/ChartMessages.h"
+#include "charts/CheckAbortDlg.h"
+
+TChartRebuild::TChartRebuild(QWidget* owner, std::vector<TChart*> charts,
+                             std::function<std::unique_ptr<IChartData>()> data)
+    : owner_(owner), charts_(std::move(charts)), data_(std::move(data)), alive_(std::make_shared<bool>(true)) {}
+
+TChartRebuild::~TChartRebuild() {
+    *alive_ = false;
+    if (shaping_) shaping_->AbortTh();
+}
+
+void TChartRebuild::Request() {
+    if (running_) {
+        pending_ = true;
+        if (shaping_) shaping_->AbortTh();
+        return;
+    }
+    if (posted_) return;
+    posted_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(0, [this, alive] {
+        if (alive.expired() || !*alive.lock()) return;
+        posted_ = false;
+        Rebuild();
+    });
+}
+
+void TChartRebuild::Rebuild() {
+    if (running_) {
+        pending_ = true;
+        return;
+    }
+    running_ = true;
+    do {
+        pending_ = false;
+        RebuildOnce();
+    } while (pending_);
+    running_ = false;
+}
+
+void TChartRebuild::RebuildOnce() {
+    ++Rebuilds;
+    for (TChart* chart : charts_) {
+        chart->RemoveAllSeries();
+        if (auto* w = dynamic_cast<QWidget*>(chart)) w->update();
+    }
+    std::shared_ptr<IChartData> data = data_();
+    if (!data) return;
+    const long long n = static_cast<long long>(data->CategoryCount()) * data->CaptionCount();
+    if (n > Settings.MaxPoints) {
+        char text[160];
+        std::snprintf(text, sizeof text, "データ数(%lld)が制限数(%d)より大きいので、表示できません。", n,
+                      Settings.MaxPoints);
+        ChartMessages::Show(text, "グラフ表示", false, owner_);
+        return;
+    }
+    if (n < 1) return;
+    TShapeSettings settings = Settings;
+    std::vector<TChart*> charts = charts_;
+    // Charts on screen are not drawn while the worker fills them.
+    std::vector<QWidget*> shown;
+    for (TChart* chart : charts_)
+        if (auto* w = dynamic_cast<QWidget*>(chart); w && w->updatesEnabled()) {
+            w->setUpdatesEnabled(false);
+            shown.push_back(w);
+        }
+    TCheckAbortDlg::RunShaping(
+        owner_,
+        [settings, charts, data](TCheckAbortTh* th) {
+            TChartShaper shaper(settings, th->ShapeHooks());
+            for (TChart* chart : charts) {
+                if (th->CheckAbort()) return;
+                shaper.Shape(*chart, *data);
+            }
+        },
+        PumpWhileShaping, &shaping_);
+    for (QWidget* w : shown) {
+        w->setUpdatesEnabled(true);
+        w->update();
+    }
+}

@@ -1,0 +1,80 @@
+// TQvChart: painting the chart and its summary handlers.
+#include "charts/QvChart.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TQvChart::TQvChart(QWidget* owner) : QWidget(owner), TControl(this) {
+    RouteInput(this, this, true);
+}
+
+void TQvChart::InstallHandlers() {
+    if (GraphKind == 5 || GraphKind == 6)
+        OnGetAxisLabel = [this](const TChartAxis& axis, int index, AnsiString& label) {
+            ChartCalc::AxisLabel100(axis, *this, index, GraphKind, SumStrings, label);
+        };
+    else
+        OnGetAxisLabel = nullptr;
+    for (int i = 0; i < SeriesCount(); ++i)
+        Series(i)->OnGetMarkText = [this](const TChartSeries& s, int index, AnsiString& text) {
+            text = ChartCalc::MarkText(s, index, GraphKind, StackMode, MultiLineMarks, MarkFormat, MarkContents);
+        };
+}
+
+void TQvChart::Draw(TCanvas& canvas, const TRect& r) {
+    ChartPainter::Paint(*this, canvas, r);
+    for (int i = 0; i < SeriesCount(); ++i)
+        if (auto* pts = dynamic_cast<TQvPointSeries*>(Series(i))) ScatterDrawValues_st(*pts, canvas, DrawAverage, DrawRegression);
+    ChartAfterDraw_st(*this, canvas, GraphKind, SumStrings);
+}
+
+void TQvChart::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    canvas_.Font().Assign(Font());
+    canvas_.SetPainter(&painter);
+    Draw(canvas_, TRect{0, 0, width(), height()});
+    canvas_.SetPainter(nullptr);
+}
+
+void TQvChart::ChartAfterDraw_st(TChart& chart, TCanvas& canvas, int graphKind,
+                                 const std::vector<AnsiString>& captions) {
+    if (graphKind != 3 || chart.SeriesCount() <= 1) return;
+    for (int s = chart.SeriesCount() - 1; s >= 0; --s) {
+        if (chart.Series(s)->Kind() != skPie || s >= int(captions.size())) continue;
+        if (s >= int(chart.PointBoxes.size()) || chart.PointBoxes[s].empty()) continue;
+        const TChartRect& b = chart.PointBoxes[s][0];
+        if (b.Right == b.Left) continue;
+        int cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
+        const AnsiString& t = captions[s];
+        canvas.Brush().Color = 0xE1FFFF;
+        canvas.Brush().Style = bsSolid;
+        canvas.TextOut(cx - canvas.TextWidth(t) / 2, cy - canvas.TextHeight(t) / 2, t);
+    }
+}
+
+void TQvChart::ScatterDrawValues_st(TQvPointSeries& s, TCanvas& c, bool average, bool regression) {
+    TChart* chart = s.ParentChart();
+    if (!chart) return;
+    ChartCalc::CalcScatterLines(s, *chart, average, regression);
+    const TChartRect& p = chart->ChartRect;
+    auto within = [](const TChartAxis& a, double v) { return v >= a.Minimum && v <= a.Maximum; };
+    if (average && s.Count() > 0) {
+        c.Pen().Color = s.AvgPenColor;
+        c.Pen().Width = s.AvgPenWidth;
+        if (within(chart->BottomAxis, s.AvgX)) {
+            c.MoveTo(s.AvgXPos, p.Bottom);
+            c.LineTo(s.AvgXPos, p.Top);
+        }
+        if (within(chart->LeftAxis, s.AvgY)) {
+            c.MoveTo(p.Left, s.AvgYPos);
+            c.LineTo(p.Right, s.AvgYPos);
+        }
+    }
+    double pts[4];
+    if (regression && s.RegressionValid && ChartCalc::CalcCrossedPt(*chart, s.Slope, s.Intercept, pts)) {
+        c.Pen().Color = s.RegressionPenColor;
+        c.Pen().Width = s.RegressionPenWidth;
+        c.MoveTo(chart->BottomAxis.CalcPosValue(pts[0]), chart->LeftAxis.CalcPosValue(pts[1]));
+        c.LineTo(chart->BottomAxis.CalcPosValue(pts[2]), chart->LeftAxis.CalcPosValue(pts[3]));
+    }
+}

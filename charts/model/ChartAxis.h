@@ -1,0 +1,35 @@
+// TChartAxis: one axis of a chart: its value range (automatic or set), direction, visibility, label format
+// and the pixel span it is laid over, with the value<->pixel conversions.
+#pragma once
+#include "rtl/AnsiString.h"
+
+class TChartAxis {
+public:
+    explicit TChartAxis(bool horizontal) : horizontal_(horizontal) {}
+
+    bool Horizontal() const { return horizontal_; }
+    // Sets a manual range (Automatic off).
+    void SetMinMax(double min, double max) {
+        Automatic = false;
+        Minimum = min;
+        Maximum = max;
+    }
+    // The pixel of a value: left to right on a horizontal axis, bottom to top on a vertical one (reversed
+    // when Inverted). A range of zero width puts every value at the start.
+    int CalcPosValue(double value) const;
+    // The value at a pixel, the inverse of CalcPosValue.
+    double CalcPosPoint(int pixel) const;
+
+    bool Automatic = true;
+    double Minimum = 0, Maximum = 0;
+    bool Inverted = false;
+    bool Visible = true;
+    double Increment = 0;        // distance of labels; 0: chosen from the range
+    AnsiString LabelFormat;      // "0%" draws the value followed by %; empty: plain number
+    AnsiString Title;
+    int MaximumOffset = 0;       // pixels kept free beyond the maximum
+    int IStartPos = 0, IEndPos = 0;  // the pixel span, set when the chart is laid out
+
+private:
+    bool horizontal_;
+};
