@@ -10,6 +10,7 @@
 
 #include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
+#include "app/find/ResultFind.h"
 #include "app/tree/FolderDragObject.h"
 #include "app/tree/TreeDropHooks.h"
 #include "app/tree/TreeSearchHooks.h"
@@ -35,6 +36,7 @@ namespace CsvOutput {
 struct TOptions;
 }
 class TGetListDlg;
+class TFindDialog;
 class TAboutBox;
 class TAction;
 class TActionList;
@@ -406,6 +408,17 @@ public:
     void BindResultViews();
     void BindMainGrid();
     std::vector<int> CoolBandWidths; // the cool bar's band widths, kept for the settings file
+
+    // ---- Find in results (app/find/MainFormFind.cpp)
+    TFindDialog* FindDialog1 = nullptr;      // modeless, made at the first find
+    CResultFind FindState;                   // the next start; its hit as a grid cell below
+    int FindCol = -1, FindRow = -1;          // the found grid cell, drawn inverted; -1 when none
+    void BindFind();
+    void OpeFindExecute();
+    void FindDialog1Show();
+    void FindDialog1Close();
+    // Finds the dialog's text in the rows behind the grid, scrolls the hit into view and marks it.
+    bool Find_a(TFindDialog* dialog);
 
     // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
     // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the
