@@ -37,6 +37,7 @@ struct TOptions;
 }
 class TGetListDlg;
 class TFindDialog;
+class TRefGridDlg;
 class TAboutBox;
 class TAction;
 class TActionList;
@@ -419,6 +420,15 @@ public:
     void FindDialog1Close();
     // Finds the dialog's text in the rows behind the grid, scrolls the hit into view and marks it.
     bool Find_a(TFindDialog* dialog);
+
+    // ---- The reference grid window (app/refgrid/MainFormRefGrid.cpp)
+    TRefGridDlg* RefGridDlg = nullptr;  // long-lived, shown and hidden by ShowRefGrid
+    void BindRefGrid();
+    void ShowRefGridExecute();
+    // Hands the window the rows of its display; in summary display over the list, makes the summary first.
+    void RefGridDlgSetGridData(TRefGridDlg* dlg);
+    // The window's Ctrl+C: the output right asked, the text copied, a log row written.
+    void RefGridCopy(const AnsiString& text);
 
     // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
     // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the

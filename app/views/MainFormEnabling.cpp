@@ -182,6 +182,7 @@ void TFormMain::BindResultViews() {
     StringGridEx1->PopupMenu = PopupMenu1.get();
     BindMainGrid();
     BindFind();
+    BindRefGrid();
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();
