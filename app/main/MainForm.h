@@ -429,6 +429,9 @@ public:
     void RefGridDlgSetGridData(TRefGridDlg* dlg);
     // The window's Ctrl+C: the output right asked, the text copied, a log row written.
     void RefGridCopy(const AnsiString& text);
+    // Follows the main window's rows: a shown window asks for them again; cleared (or hidden), it lets go
+    // of them, as its grid draws from the lists it was given.
+    void RefreshRefGrid(bool clear = false);
 
     // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
     // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the

@@ -59,3 +59,9 @@ void TFormMain::RefGridCopy(const AnsiString& text) {
                  "フォルダー %s の参照用グリッドをクリップボードに出力。",
                  folder ? folder->GetFullName().c_str() : "");
 }
+
+void TFormMain::RefreshRefGrid(bool clear) {
+    if (!RefGridDlg) return;
+    if (!clear && RefGridDlg->isVisible()) RefGridDlg->SetRefGridData();
+    else RefGridDlg->SetRefGridData(nullptr, nullptr);
+}
