@@ -5,6 +5,7 @@
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
+#include "vcl/controls/RadioButton.h"
 
 namespace {
 TButton* MakeButton(QWidget* parent, const char* caption, int x, int y) {
@@ -35,6 +36,15 @@ TFindDialog::TFindDialog(QWidget* owner, bool replace) : TForm(owner) {
     MatchCaseBox = new TCheckBox(this);
     MatchCaseBox->SetCaption("大文字と小文字を区別する");
     MatchCaseBox->SetBounds(10, y, 200, 24);
+    UpBtn = new TRadioButton(this);
+    UpBtn->SetCaption("上へ(&U)");
+    UpBtn->SetBounds(10, y + 28, 90, 24);
+    DownBtn = new TRadioButton(this);
+    DownBtn->SetCaption("下へ(&D)");
+    DownBtn->SetBounds(110, y + 28, 90, 24);
+    DownBtn->SetChecked(true);
+    UpBtn->hide();
+    DownBtn->hide();
     FindBtn = MakeButton(this, "次を検索", 310, 10);
     FindBtn->SetDefault(true);
     FindBtn->OnClick = [this](TObject*) {
@@ -54,6 +64,17 @@ UnicodeString TFindDialog::FindText() const { return FindEdit->WideText(); }
 void TFindDialog::SetFindText(const UnicodeString& v) { FindEdit->SetWideText(v); }
 bool TFindDialog::MatchCase() const { return MatchCaseBox->Checked(); }
 void TFindDialog::SetMatchCase(bool v) { MatchCaseBox->SetChecked(v); }
+
+bool TFindDialog::Down() const { return DownBtn->Checked(); }
+void TFindDialog::SetDown(bool v) {
+    DownBtn->SetChecked(v);
+    UpBtn->SetChecked(!v);
+}
+void TFindDialog::SetDirectionShown(bool v) {
+    UpBtn->setVisible(v);
+    DownBtn->setVisible(v);
+    if (v && height() < 140) resize(width(), 140);
+}
 
 void TFindDialog::Execute() {
     Show();

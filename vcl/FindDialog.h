@@ -7,6 +7,7 @@
 class TButton;
 class TCheckBox;
 class TEdit;
+class TRadioButton;
 
 class TFindDialog : public TForm {
 public:
@@ -15,6 +16,10 @@ public:
     void SetFindText(const UnicodeString& v);
     bool MatchCase() const;
     void SetMatchCase(bool v);
+    // The direction: down (the default) or up. Its two buttons show only after SetDirectionShown(true).
+    bool Down() const;
+    void SetDown(bool v);
+    void SetDirectionShown(bool v);
     // Shows the box (modeless) with the find text selected.
     void Execute();
     TNotifyEvent OnFind;
@@ -23,6 +28,8 @@ public:
     TCheckBox* MatchCaseBox;
     TButton* FindBtn;
     TButton* CloseBtn;
+    TRadioButton* UpBtn;
+    TRadioButton* DownBtn;
 
 protected:
     TEdit* ReplaceEdit = nullptr;

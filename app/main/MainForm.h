@@ -11,6 +11,7 @@
 #include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
 #include "app/batch/CommandLine.h"
+#include "app/find/ResultFind.h"
 #include "app/tree/FolderDragObject.h"
 #include "app/tree/TreeDropHooks.h"
 #include "app/tree/TreeSearchHooks.h"
@@ -36,6 +37,8 @@ namespace CsvOutput {
 struct TOptions;
 }
 class TGetListDlg;
+class TFindDialog;
+class TRefGridDlg;
 class TAboutBox;
 class TAction;
 class TActionList;
@@ -424,6 +427,29 @@ public:
     void BindResultViews();
     void BindMainGrid();
     std::vector<int> CoolBandWidths; // the cool bar's band widths, kept for the settings file
+
+    // ---- Find in results (app/find/MainFormFind.cpp)
+    TFindDialog* FindDialog1 = nullptr;      // modeless, made at the first find
+    CResultFind FindState;                   // the next start; its hit as a grid cell below
+    int FindCol = -1, FindRow = -1;          // the found grid cell, drawn inverted; -1 when none
+    void BindFind();
+    void OpeFindExecute();
+    void FindDialog1Show();
+    void FindDialog1Close();
+    // Finds the dialog's text in the rows behind the grid, scrolls the hit into view and marks it.
+    bool Find_a(TFindDialog* dialog);
+
+    // ---- The reference grid window (app/refgrid/MainFormRefGrid.cpp)
+    TRefGridDlg* RefGridDlg = nullptr;  // long-lived, shown and hidden by ShowRefGrid
+    void BindRefGrid();
+    void ShowRefGridExecute();
+    // Hands the window the rows of its display; in summary display over the list, makes the summary first.
+    void RefGridDlgSetGridData(TRefGridDlg* dlg);
+    // The window's Ctrl+C: the output right asked, the text copied, a log row written.
+    void RefGridCopy(const AnsiString& text);
+    // Follows the main window's rows: a shown window asks for them again; cleared (or hidden), it lets go
+    // of them, as its grid draws from the lists it was given.
+    void RefreshRefGrid(bool clear = false);
 
     // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
     // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the

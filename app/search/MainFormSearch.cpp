@@ -85,6 +85,7 @@ void TFormMain::ListedTreeNodeReset() {
     // The filtered list borrows result rows: it lets go of them first.
     FilteredList->Clear();
     FilteredListCollected = false;
+    RefreshRefGrid(true);
     ResultList->ClearItems();
     ResultCaps = nullptr;
     PrintLog("ListViewRecids->Clear()");

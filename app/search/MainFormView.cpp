@@ -294,6 +294,7 @@ void TFormMain::SetListViewData() {
     GridUtil->MaxRows = GridRowLimit;
     GridUtil->MaxCols = GridColLimit;
     GridUtil->SetListViewData(view, caps, rows);
+    RefreshRefGrid();
     // 5.
     GridTopRow = 0;
     GridFixedRow = 0;

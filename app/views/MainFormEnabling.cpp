@@ -14,6 +14,7 @@
 #include "summary/SummaryMod.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
+#include "vcl/FindDialog.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TabControl.h"
@@ -81,6 +82,7 @@ void TFormMain::SetOpeEnabled() {
             if (OpeAdd->Enabled() && !QvUser->CheckAccess(def, AccAddRecord)) OpeAdd->SetEnabled(false);
         }
     }
+    if (!OpeFind->Enabled() && FindDialog1) FindDialog1->Close();
     // 9, 10, 11.
     UpdateFileSaveFol();
     UpdateSplitTreeView();
@@ -179,6 +181,8 @@ void TFormMain::BindResultViews() {
     PopupMenuTotal->OnPopup = [this](TObject* s) { PopupMenuTotalPopup(s); };
     StringGridEx1->PopupMenu = PopupMenu1.get();
     BindMainGrid();
+    BindFind();
+    BindRefGrid();
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();

@@ -64,6 +64,13 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     GridUtil->Exchanged = GridExchanged;
     GridUtil->ShowNumber = ShowGridNum;
     GridUtil->DrawCell(static_cast<TGcfType>(GridViewType), ACol, ARow, Rect, State, caps, rows);
+    if (ACol == FindCol && ARow == FindRow) {
+        // The cell find in results marked, inverted.
+        g->Canvas().Brush().Color = clWindowText;
+        g->Canvas().Font().SetColor(clWindow);
+        g->Canvas().FillRect(Rect);
+        CGridUtil::DrawCellText(g, ACol, ARow, Rect, State);
+    }
 }
 
 void TFormMain::StringGridEx1MouseDown(TMouseButton Button, TShiftState, int X, int Y) {

@@ -62,7 +62,7 @@ TEST_F(SampleWindow, ActionsFollowTheViewAndTheListedFolder) {
     EXPECT_FALSE(w->FolDoCmd->Enabled());
     // Commands not built yet are there, disabled; the window's own are enabled.
     EXPECT_FALSE(w->FolBack->Enabled());
-    EXPECT_FALSE(w->ShowRefGrid->Enabled());
+    EXPECT_TRUE(w->ShowRefGrid->Enabled());
     EXPECT_TRUE(w->HelpAbout->Enabled());
     EXPECT_TRUE(w->SetLooks->Enabled());
     // Without user management the user commands and the access paste items are not shown.

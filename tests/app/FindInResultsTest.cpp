@@ -1,0 +1,54 @@
+// Find in results on the main window over the bundled sample's sales: the hit scrolled into view and
+// marked, the question at the end of the list, and the mark removed when the find box closes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/find/ResultFind.h"
+#include "app/main/MainForm.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/CodePage.h"
+#include "tests/app/SampleWindowFixture.h"
+#include "vcl/FindDialog.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ActionList.h"
+#include "views/StringGridEx.h"
+
+TEST_F(SampleWindow, FindMarksTheHitAndAsksAtTheEndOfTheList) {
+    List("売上");
+    TStringGridEx* g = Grid();
+    ASSERT_TRUE(w->OpeFind->Enabled());
+    const int last = w->ResultList->Count() - 1;
+    g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->FixedCols(), g->FixedRows()});
+    w->OpeFindExecute();
+    ASSERT_TRUE(w->FindDialog1->isVisible());
+    EXPECT_FALSE(w->FindDialog1->MatchCaseBox->isVisible());
+    // The first shown column's text of the last row: found in the first column, scrolled into view.
+    const int col = g->FixedCols();
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    ASSERT_TRUE(w->GetGridInfo(caps, rows));
+    CResultFind firstShown;
+    firstShown.Start(*caps, 0, 0);
+    const AnsiString wanted = rows->Get(last, firstShown.NextCol);
+    w->FindDialog1->SetFindText(Cp932ToUtf16(wanted));
+    ASSERT_TRUE(w->Find_a(w->FindDialog1));
+    EXPECT_EQ(w->FindCol, col);
+    EXPECT_GE(w->FindRow, g->FixedRows());
+    EXPECT_GE(w->FindRow, g->TopRow());
+    EXPECT_LT(w->FindRow, g->TopRow() + g->VisibleRowCount());
+    QApplication::processEvents();
+    EXPECT_GT(g->Cells(w->FindCol, w->FindRow).Pos(wanted), 0);
+    // Text present nowhere: asked at the end, refused (Escape), the previous mark kept.
+    const int markRow = w->FindRow;
+    w->FindDialog1->SetFindText(Cp932ToUtf16("どこにもない文字列"));
+    EXPECT_FALSE(w->Find_a(w->FindDialog1));
+    QApplication::processEvents();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "一覧の末尾に到達しました。先頭から始めますか？");
+    EXPECT_EQ(w->FindRow, markRow);
+    w->FindDialog1->Close();
+    EXPECT_EQ(w->FindCol, -1);
+    EXPECT_EQ(w->FindRow, -1);
+}
