@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "charts/ChartMessages.h"
 #include "charts/CheckAbortDlg.h"
+#include "rtl/ErrorReport.h"
 
 TChartRebuild::TChartRebuild(QWidget* owner, std::vector<TChart*> charts,
                              std::function<std::unique_ptr<IChartData>()> data)
@@ -60,7 +60,7 @@ void TChartRebuild::RebuildOnce() {
         char text[160];
         std::snprintf(text, sizeof text, "データ数(%lld)が制限数(%d)より大きいので、表示できません。", n,
                       Settings.MaxPoints);
-        ChartMessages::Show(text, "グラフ表示", false, owner_);
+        QvMessageBox(text, "グラフ表示", MB_OK);
         return;
     }
     if (n < 1) return;

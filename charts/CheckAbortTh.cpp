@@ -3,7 +3,6 @@
 
 #include <chrono>
 
-#include "charts/ChartMessages.h"
 #include "rtl/ErrorReport.h"
 
 TCheckAbortTh::~TCheckAbortTh() {
@@ -18,14 +17,14 @@ void TCheckAbortTh::Execute() {
 
 void TCheckAbortTh::MessageBoxW(const AnsiString& text, const AnsiString& caption) {
     Synchronize([&] {
-        if (!Terminated()) ChartMessages::Show(text, caption, false);
+        if (!Terminated()) QvMessageBox(text, caption, MB_OK);
     });
 }
 
 bool TCheckAbortTh::AskYesNo(const AnsiString& text, const AnsiString& caption) {
     bool yes = false;
     Synchronize([&] {
-        if (!Terminated()) yes = ChartMessages::Show(text, caption, true);
+        if (!Terminated()) yes = QvMessageBox(text, caption, MB_YESNO) == IDYES;
     });
     return yes && !Terminated();
 }

@@ -4,10 +4,12 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <thread>
 
 #include "FakeChartData.h"
-#include "charts/ChartMessages.h"
+#include "ChartBoxHook.h"
 #include "charts/ChartRebuild.h"
 #include "charts/QvChart.h"
 #include "tests/QtTestSupport.h"
@@ -58,7 +60,7 @@ TEST(ChartRebuild, RequestsDuringARebuildGiveOneMoreRebuild) {
 
 TEST(ChartRebuild, TooManyPointsNameTheCountAndTheLimit) {
     std::vector<AnsiString> boxes;
-    ChartMessages::SetHook([&](const AnsiString& text, const AnsiString& caption, bool, QWidget*) {
+    auto hook = std::make_unique<ChartBoxHook>([&](const AnsiString& text, const AnsiString& caption, bool) {
         boxes.push_back(caption + "|" + text);
         return false;
     });
@@ -68,7 +70,7 @@ TEST(ChartRebuild, TooManyPointsNameTheCountAndTheLimit) {
     });
     rebuild.Settings.MaxPoints = 500;
     rebuild.Rebuild();
-    ChartMessages::SetHook(nullptr);
+    hook.reset();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "グラフ表示|データ数(501)が制限数(500)より大きいので、表示できません。");
     EXPECT_EQ(chart.SeriesCount(), 0);

@@ -8,25 +8,16 @@
 #include <thread>
 
 #include "FakeChartData.h"
-#include "charts/ChartMessages.h"
+#include "ChartBoxHook.h"
 #include "charts/CheckAbortDlg.h"
 #include "vcl/controls/Button.h"
 #include "rtl/ErrorReport.h"
 #include "tests/QtTestSupport.h"
 
-namespace {
-
-struct HookGuard {
-    ~HookGuard() { ChartMessages::SetHook(nullptr); }
-};
-
-}  // namespace
-
 TEST(CheckAbortDlg, ShapesInTheWorkerAndKeepsQuietErrors) {
     SilentPrintErr = false;
     std::vector<AnsiString> asked;
-    HookGuard guard;
-    ChartMessages::SetHook([&](const AnsiString& text, const AnsiString&, bool, QWidget*) {
+    ChartBoxHook boxes([&](const AnsiString& text, const AnsiString&, bool) {
         EXPECT_TRUE(IsMainThread());
         asked.push_back(text);
         return false;
@@ -71,8 +62,7 @@ TEST(CheckAbortDlg, AbortButtonStopsSlowWork) {
 
 TEST(CheckAbortDlg, ClosingWhileAQuestionWaitsAnswersNo) {
     int boxes = 0;
-    HookGuard guard;
-    ChartMessages::SetHook([&](const AnsiString&, const AnsiString&, bool, QWidget*) { return ++boxes, true; });
+    ChartBoxHook hook([&](const AnsiString&, const AnsiString&, bool) { return ++boxes, true; });
     std::atomic<int> answer{-1};
     {
         TCheckAbortDlg dlg;
