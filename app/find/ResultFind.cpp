@@ -4,6 +4,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "rtl/CodePage.h"
 #include "rtl/StringList.h"
 
 void CResultFind::Start(const CCapInfoList& caps, int visibleCol, int row) {
@@ -33,7 +34,7 @@ bool CResultFind::Find(const CCapInfoList* caps, const CStringsList* rows, const
             if (caps->Get(c)->Visible) {
                 for (; r >= 0 && r < count; r += step) {
                     const TStringList* row = rows->Get(r);
-                    if (row && row->Count() > c && row->Strings(c).Pos(text) > 0) {
+                    if (row && row->Count() > c && MbcsFind(row->Strings(c), text) >= 0) {
                         NextCol = c;
                         NextRow = r + step;
                         int hidden = 0;

@@ -19,8 +19,9 @@ public:
 
     // The next start from the data area's position: visibleCol counts visible columns only; row is a data row.
     void Start(const CCapInfoList& caps, int visibleCol, int row);
-    // Searches for text (case-sensitive substring). ask(question) is put at a wrap and returns true to go
-    // on. True on a hit (FoundCol and FoundRow set), false when there are no rows or the user stopped.
+    // Searches for text (case-sensitive substring starting on a character boundary, so that a trail byte
+    // never begins a match). ask(question) is put at a wrap and returns true to go on. True on a hit
+    // (FoundCol and FoundRow set), false when there are no rows or the user stopped.
     bool Find(const CCapInfoList* caps, const CStringsList* rows, const AnsiString& text, bool down,
               const std::function<bool(const char* question)>& ask);
 };

@@ -55,6 +55,7 @@ class TMenuItem;
 class TPopupMenu;
 class TQvDragObject;
 class TMemoryStream;
+class TMavoGridFrame;
 class TMavoGridPr;
 class TPrintDialog;
 class TPanel;
@@ -450,6 +451,13 @@ public:
     // Follows the main window's rows: a shown window asks for them again; cleared (or hidden), it lets go
     // of them, as its grid draws from the lists it was given.
     void RefreshRefGrid(bool clear = false);
+
+    // ---- The work grid (app/workgrid/MainFormWorkGrid.cpp)
+    TMavoGridFrame* WorkGridFrame = nullptr;  // the free sheet in the view area; null unless the settings ask
+    // Shown: made when missing, given the result grid's looks and font, filling the view area; not shown: freed.
+    void SetWorkGrid(bool shown);
+    // The work grid in front of the result grid when it exists, else the result grid.
+    void BringWorkGridToFront();
 
     // ---- The rows of a running fetch (app/search/MainFormLive.cpp)
     // Shows the rows taken so far under caps while the fetch waits (GUI thread): the first call fills the

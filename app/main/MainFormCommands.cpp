@@ -50,5 +50,6 @@ void TFormMain::SetLooksExecute() {
     if (changes > 0) {
         TreeView2->Font().Assign(TreeView1->Font());
         TreeView2->SetColor(TreeView1->Color());
+        if (WorkGridFrame) SetWorkGrid(true);  // the work grid follows the result grid's looks
     }
 }

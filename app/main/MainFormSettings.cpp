@@ -100,6 +100,7 @@ void TFormMain::ReadIni() {
     // Commands shown only when the settings ask for them.
     OpeBasket->SetVisible(ini.ReadInteger("FUTURE", "バスケット分析", 0) == 1);
     SCapYosoku->SetVisible(ini.ReadInteger("FUTURE", "シミュレーション", 0) == 1);
+    SetWorkGrid(ini.ReadInteger("FUTURE", "ワークグリッド", 0) != 0);
     ReadImportSettings(ini);
     SetMenuBarVisible(ini.ReadBool("MainMenu2", "Visible", true));
     StartSettings = WindowSettingsText();

@@ -212,7 +212,7 @@ void TFormMain::StartTalvenor() {
     InitTopFolder(true);
     CurTab = 0;
     TabControl1->SetTabIndex(0);
-    StringGridEx1->raise();
+    BringWorkGridToFront();
     StringGridEx1->SetFixedCenter(true);
     if (!CommandMode && isVisible()) TreeView1->setFocus();
     QvLog->Login();

@@ -13,6 +13,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/Tv1NodeList.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/workgrid/MavoGridFrame.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -329,6 +330,8 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
             1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
                        QvuCommaIntStr(static_cast<int>(t3 - t1 - fetch.WaitMs)).c_str(),
                        QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
+        // Rows with their captions take the view from the work grid.
+        if (WorkGridFrame && caps) WorkGridFrame->lower();
         // Rows dropped past the row limit are told once the list shows.
         fetch.TellDropped(hitBefore);
     } else {

@@ -307,6 +307,9 @@ void TFormMain::ClearGrid() {
     StringGridEx1->SetRowSelects(1, false);
     GridTopRow = StringGridEx1->TopRow();
     GridFixedRow = StringGridEx1->FixedTopRow();
+    // The top folder shows no rows: the work grid, when there is one, takes the view.
+    if (WorkGridFrame && TreeView1->Selected() && TreeView1->Selected() == TreeView1->Items()->GetFirstNode())
+        BringWorkGridToFront();
 }
 
 void TFormMain::StringGridEx1TopLeftChanged() {

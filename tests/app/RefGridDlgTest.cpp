@@ -5,8 +5,12 @@
 #include <QApplication>
 
 #include "app/main/MainForm.h"
+#include "app/tree/TreeNodeData.h"
+#include "app/views/GridCaps.h"
 #include "app/refgrid/RefGridDlg.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -14,6 +18,7 @@
 #include "vcl/Clipboard.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/SpeedButton.h"
+#include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
 TEST_F(SampleWindow, RefGridIsPlacedOnceShowsBothDisplaysAndCopiesOneLine) {
@@ -72,4 +77,83 @@ TEST_F(SampleWindow, RefGridIsPlacedOnceShowsBothDisplaysAndCopiesOneLine) {
     w->ShowRefGridExecute();
     QApplication::processEvents();
     EXPECT_EQ(d->pos(), moved);
+}
+
+// Dragging from the reference grid: a press on a heading hooks the moves, a move of more than about six
+// pixels starts the drag, and the list column dropped on the right quarter of the main window's first
+// summary column becomes a summary column after it. A press inside the selected rows drags them; the
+// release keeps the selection as LastSelection.
+TEST_F(SampleWindow, RefGridHeadingsAndSelectedRowsAreDragged) {
+    List("売上");
+    CRuleFolder* def = NodeRuleFolder(w->ListedTreeNode);
+    def->SumCapInfoList = std::make_unique<CCapInfoList>();
+    for (const char* column : {"売上.担当者", "売上.金額"})
+        def->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
+    w->SumCapsChanged(nullptr);
+    TRefGridDlg* d = w->RefGridDlg;
+    w->move(0, 0);
+    w->resize(900, 600);
+    d->resize(400, 250);
+    w->ShowRefGridExecute();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    Tab(1);
+    TStringGridEx* r = d->RefGrid;
+    TStringGridEx* main = Grid();
+    ASSERT_EQ(d->ShowMode, 0);
+    ASSERT_GT(r->RowCount(), r->FixedRows() + 2);
+    int quantity = -1;
+    for (int c = r->FixedCols(); c < r->ColCount(); ++c)
+        if (r->Cells(c, 0) == "数量") quantity = c;
+    ASSERT_GE(quantity, 0);
+    r->SetLeftCol(quantity);
+    QApplication::processEvents();
+    const int columns = main->ColCount();
+    const int first = main->FixedCols();
+    const AnsiString firstHeading = main->Cells(first, 0);
+
+    // The heading pressed: the move hook is on; a short move does not start the drag yet.
+    const TRect h = r->CellRect(quantity, 0);
+    const QPoint from((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2);
+    QWidget* rv = r->viewport();
+    QTest::mousePress(rv, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_TRUE(r->OnMouseMove != nullptr);
+    EXPECT_TRUE(d->RefDragObject->ColumnDrag);
+    QTest::mouseMove(rv, from + QPoint(3, 3));
+    QApplication::processEvents();
+    EXPECT_FALSE(r->Dragging());
+    QTest::mouseMove(rv, from + QPoint(-10, 0));
+    for (int i = 0; i < 100 && !r->Dragging(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(r->Dragging());
+    EXPECT_TRUE(r->OnMouseMove == nullptr);
+    // Over the right quarter of the main window's first summary column, then dropped there.
+    const TRect t = main->CellRect(first, 0);
+    const QPoint over = rv->mapFromGlobal(main->viewport()->mapToGlobal(QPoint(t.Right - 3, (t.Top + t.Bottom) / 2)));
+    QTest::mouseMove(rv, over);
+    for (int i = 0; i < 100 && !d->RefDragObject->OverCanvas; ++i) QTest::qWait(10);
+    EXPECT_NE(d->RefDragObject->OverCanvas, nullptr);
+    QTest::mouseRelease(rv, Qt::LeftButton, Qt::NoModifier, over);
+    for (int i = 0; i < 100 && r->Dragging(); ++i) QTest::qWait(10);
+    QApplication::processEvents();
+    ASSERT_EQ(main->ColCount(), columns + 1);
+    EXPECT_EQ(main->Cells(first, 0), firstHeading);
+    EXPECT_GT(main->Cells(first + 1, 0).Pos("数量"), 0);
+
+    // Rows: two selected, released there, then pressed inside the selection and dragged out of it.
+    const TGridRect rows{r->FixedCols(), r->FixedRows() + 1, r->ColCount() - 1, r->FixedRows() + 2};
+    r->SetSelection(rows);
+    d->RefGridMouseUp();
+    EXPECT_EQ(d->LastSelection.Top, rows.Top);
+    EXPECT_EQ(d->LastSelection.Bottom, rows.Bottom);
+    const TRect cell = r->CellRect(r->LeftCol(), rows.Top);
+    const QPoint in((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    QTest::mousePress(rv, Qt::LeftButton, Qt::NoModifier, in);
+    EXPECT_FALSE(d->RefDragObject->ColumnDrag);
+    EXPECT_TRUE(r->OnMouseMove != nullptr);
+    QTest::mouseMove(rv, in + QPoint(0, 12));
+    for (int i = 0; i < 100 && !r->Dragging(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(r->Dragging());
+    QTest::mouseRelease(rv, Qt::LeftButton, Qt::NoModifier, in + QPoint(0, 12));
+    for (int i = 0; i < 100 && r->Dragging(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(r->Dragging());
+    EXPECT_EQ(main->ColCount(), columns + 1);  // dropped on no target: nothing changes
 }

@@ -82,3 +82,13 @@ TEST_F(ResultFindTest, AbsentOrCaseDifferentTextAsksAtEveryWrapUntilRefused) {
     EXPECT_EQ(left, 0);
     EXPECT_FALSE(find.Find(nullptr, &rows, "x", true, [](const char*) { return true; }));
 }
+
+TEST_F(ResultFindTest, ATrailByteNeverStartsAMatch) {
+    // "ベ" is 0x83 0x78 in Shift_JIS: its second byte is the "x" searched for.
+    rows.Get(1)->Strings(0) = "ベ";
+    rows.Get(3)->Strings(0) = "p";
+    find.Start(*caps, 0, 0);
+    ASSERT_TRUE(Find(true));
+    EXPECT_EQ(find.FoundCol, 1);
+    EXPECT_EQ(find.FoundRow, 1);
+}
