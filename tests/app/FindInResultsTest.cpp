@@ -52,3 +52,42 @@ TEST_F(SampleWindow, FindMarksTheHitAndAsksAtTheEndOfTheList) {
     EXPECT_EQ(w->FindCol, -1);
     EXPECT_EQ(w->FindRow, -1);
 }
+
+// Rows and columns exchanged: the hit's grid cell and the scrolling use the exchanged axes. When the list
+// can no longer be edited (the top folder shows nothing), the find box closes with its mark.
+TEST_F(SampleWindow, FindOnExchangedRowsAndTheBoxClosedWhenFindTurnsOff) {
+    List("売上");
+    w->OpeExchColRow->Execute();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->GridExchanged);
+    TStringGridEx* g = Grid();
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    ASSERT_TRUE(w->GetGridInfo(caps, rows));
+    // The first shown column's text of the last row, found from the first row.
+    CResultFind firstShown;
+    firstShown.Start(*caps, 0, 0);
+    const int last = rows->GetCount() - 1;
+    const AnsiString wanted = rows->Get(last, firstShown.NextCol);
+    int firstHit = last;
+    for (int r = 0; r < last; ++r)
+        if (rows->Get(r, firstShown.NextCol).Pos(wanted) > 0) {
+            firstHit = r;
+            break;
+        }
+    g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->FixedCols(), g->FixedRows()});
+    w->OpeFindExecute();
+    w->FindDialog1->SetFindText(Cp932ToUtf16(wanted));
+    ASSERT_TRUE(w->Find_a(w->FindDialog1));
+    EXPECT_EQ(w->FindRow, g->FixedRows());  // the first shown column is the first data row
+    EXPECT_EQ(w->FindCol, g->FixedCols() + firstHit);
+    EXPECT_GE(w->FindCol, g->LeftCol());
+    EXPECT_LT(w->FindCol, g->LeftCol() + g->VisibleColCount());
+    EXPECT_GT(g->Cells(w->FindCol, w->FindRow).Pos(wanted), 0);
+
+    w->TreeView1->SetSelected(w->TreeView1->Items()->GetFirstNode());
+    QApplication::processEvents();
+    EXPECT_FALSE(w->OpeFind->Enabled());
+    EXPECT_FALSE(w->FindDialog1->isVisible());
+    EXPECT_EQ(w->FindCol, -1);
+}

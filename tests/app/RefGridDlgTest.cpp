@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "app/main/MainForm.h"
 #include "app/tree/TreeNodeData.h"
@@ -11,6 +13,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "tests/app/OutputWindowFixture.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -156,4 +159,36 @@ TEST_F(SampleWindow, RefGridHeadingsAndSelectedRowsAreDragged) {
     for (int i = 0; i < 100 && r->Dragging(); ++i) QTest::qWait(10);
     EXPECT_FALSE(r->Dragging());
     EXPECT_EQ(main->ColCount(), columns + 1);  // dropped on no target: nothing changes
+}
+
+// The reference grid's copy leaves the operation-log row that the main grid's output leaves.
+TEST_F(OutputWindow, RefGridCopyWritesTheOutputLogRow) {
+    List("売上");
+    window->ShowRefGridExecute();
+    QApplication::processEvents();
+    TRefGridDlg* d = window->RefGridDlg;
+    TStringGridEx* g = d->RefGrid;
+    g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->FixedCols() + 1, g->FixedRows()});
+    Word key = 'C';
+    d->RefGridKeyDown(key, TShiftState{ssCtrl});
+    EXPECT_EQ(Clipboard()->AsText(), g->Cells(g->FixedCols(), g->FixedRows()) + "," + g->Cells(g->FixedCols() + 1, g->FixedRows()));
+    const Records log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0][0], "CSV出力|フォルダー /" + window->TopFolder->Name.str() + "/売上 の参照用グリッドをクリップボードに出力。");
+}
+
+// A main window reaching past the screen's lower right: the first place would leave the screen, so the
+// window is pulled back onto it.
+TEST(RefGridPlace, PulledBackOntoTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget main;
+    main.setGeometry(screen.right() - 100, screen.bottom() - 100, 200, 150);
+    main.show();
+    TRefGridDlg d(&main);
+    d.setWindowFlags(Qt::Tool);
+    d.resize(300, 200);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.frameGeometry().left(), screen.width() - d.frameGeometry().width());
+    EXPECT_EQ(d.frameGeometry().top(), screen.height() - d.frameGeometry().height());
 }

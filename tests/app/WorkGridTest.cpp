@@ -82,6 +82,14 @@ TEST_F(WorkGrid, ANewSheetIsNumberedWithItsFirstCellSelectedAndItsMenuLedByTheRe
     EXPECT_EQ(items->Items(0)->Caption(), "CSV読み込み");
     EXPECT_TRUE(items->Items(1)->IsSeparator());
     EXPECT_EQ(g->PopupMenu, g->GridPopup());
+    // Typed into: the first cell takes the text.
+    ShowAndWait(frame.get());
+    g->setFocus();
+    for (char key : std::string("12")) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+        QTest::keyClick(to, key);
+    }
+    EXPECT_EQ(g->Cells(1, 1), "12");
 }
 
 TEST_F(WorkGrid, ACsvFileFillsFromTheSelectedCellAndCopiesComeOutTabSeparated) {

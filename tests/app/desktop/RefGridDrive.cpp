@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -58,6 +59,19 @@ bool InFront(TFormMain* form, QWidget* wanted) {
     return at && (at == wanted || wanted->isAncestorOf(at));
 }
 
+// The window as a user's click leaves it: active, taking the keys and its shortcuts.
+void Activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+// Where typed keys go now: the focused widget (an opened cell editor), else fallback.
+QWidget* Focused(QWidget* fallback) {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : fallback;
+}
+
 QPoint Centre(TStringGridEx* grid, int c, int r) {
     const TRect rc = grid->CellRect(c, r);
     return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
@@ -101,10 +115,11 @@ int main(int argc, char** argv) {
                              Check(g->Cells(1000, 0) == "1000" && g->Cells(0, 1000) == "1000",
                                    "the work grid numbers 1000 columns and rows");
                              // Typed into as a sheet: the editor opens on the selected cell.
+                             Activate(form);
                              g->setFocus();
-                             QTest::keyClicks(g, "123");
-                             QTest::keyClick(g, Qt::Key_Return);
+                             for (char key : std::string("123")) QTest::keyClick(Focused(g), key);
                              Check(g->Cells(1, 1) == "123", "typing fills the first cell of the work grid");
+                             QTest::qWait(200);
                              Picture("talvenor-workgrid.png");
                              Click(tree, node("売上"));
                          },
@@ -126,6 +141,7 @@ int main(int argc, char** argv) {
                                      break;
                                  }
                              wantedCol = clerk;
+                             Activate(form);
                              grid->setFocus();
                              QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                                                Centre(grid, grid->FixedCols(), grid->FixedRows() + 3));
@@ -137,8 +153,12 @@ int main(int argc, char** argv) {
                              TFindDialog* box = form->FindDialog1;
                              Check(!box->MatchCaseBox->isVisible() && box->DownBtn->isVisible() && box->Down(),
                                    "the find box offers the text and the direction, down");
+                             Activate(box);
                              box->FindEdit->setFocus();
-                             QTest::keyClicks(box->FindEdit, ToQString(wanted));
+                             // Japanese text arrives as the input method commits it.
+                             QInputMethodEvent commit;
+                             commit.setCommitString(ToQString(wanted));
+                             QApplication::sendEvent(box->FindEdit, &commit);
                              QTest::mouseClick(box->FindBtn, Qt::LeftButton);
                          },
                          "Ctrl+F opens the find box"});
@@ -172,6 +192,7 @@ int main(int argc, char** argv) {
                              Check(d->Caption() == "参照用グリッド - 検索表示", "it shows the search under its caption");
                              Check(d->RefGrid->RowCount() - d->RefGrid->FixedRows() == form->ResultList->Count(),
                                    "it shows every listed row");
+                             Picture("talvenor-refgrid-search.png");
                              QTest::mouseClick(d->SumBtn, Qt::LeftButton);
                          },
                          "the reference grid shows"});
