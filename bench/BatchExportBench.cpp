@@ -4,6 +4,7 @@
 // columns and types, analysed) as CSV with headings into a file. Rounds alternate between the two.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <spawn.h>
