@@ -37,15 +37,20 @@ struct Setup {
 
 std::string Scratch(const Setup& s, const char* name) { return s.dir.path().toStdString() + "/" + name; }
 
-// The sales rows: as the bundled sample's sales.csv has them, over its ten customers and products.
+// Text of this program (Shift_JIS) as the files, the other programs and the command line take it.
+std::string U8(const char* text) { return Cp932ToUtf8(text); }
+
+// The sales rows: as the bundled sample's sales.csv has them (UTF-8), over its customers and products.
 void WriteSales(const std::string& path, int rows) {
     std::ofstream out(path);
-    out << "売上\n伝票番号:int,売上日:string,得意先コード:keyword,商品コード:keyword,数量:int,金額:int,担当者:string\n";
+    out << U8("売上\n伝票番号:int,売上日:string,得意先コード:keyword,商品コード:keyword,数量:int,金額:int,担当者:string\n");
+    std::vector<std::string> staff;
+    for (const char* s : kStaff) staff.push_back(U8(s));
     char line[256];
     for (int r = 0; r < rows; ++r) {
         std::snprintf(line, sizeof line, "%d,%04d/%02d/%02d,C%03d,P%02d,%d,%d,%s\n", 10001 + r, 2020 + r % 6,
-                      r % 12 + 1, r % 28 + 1, r % 9 + 1, r % 9 + 1, r % 50 + 1, (r * 37 % 2000 + 1) * 100,
-                      kStaff[r % 5]);
+                      r % 12 + 1, r % 28 + 1, r % 8 + 1, r % 8 + 1, r % 50 + 1, (r * 37 % 2000 + 1) * 100,
+                      staff[r % 5].c_str());
         out << line;
     }
 }
@@ -61,8 +66,8 @@ void WriteSqlite(const std::string& csv, const std::string& db) {
     sqlite3* h = nullptr;
     sqlite3_open(db.c_str(), &h);
     sqlite3_exec(h,
-                 "CREATE TABLE sales(伝票番号 INTEGER, 売上日 TEXT, 得意先コード TEXT, 商品コード TEXT, 数量 INTEGER, "
-                 "金額 INTEGER, 担当者 TEXT)",
+                 U8("CREATE TABLE sales(伝票番号 INTEGER, 売上日 TEXT, 得意先コード TEXT, 商品コード TEXT, 数量 INTEGER, "
+                    "金額 INTEGER, 担当者 TEXT)").c_str(),
                  nullptr, nullptr, nullptr);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -139,14 +144,23 @@ void BM_BatchCsvExport(benchmark::State& state) {
     bench::AlternateRounds(state, {{"talvenor",
                                     [&] {
                                         unlink(ours.c_str());
-                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", "/売上", "-c", "CSV出力", "-o", ours}, "");
+                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV出力"), "-o", ours}, "");
                                     }},
                                    {"sqlite3", [&] {
                                         failed |= !Run({"/usr/bin/sqlite3", "-csv", "-header", s.db, "SELECT * FROM sales;"},
                                                        theirs);
                                     }}});
     if (failed) state.SkipWithError("a run failed");
+    // Both files hold every row (with their heading lines).
+    auto lines = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        long n = 0;
+        for (std::string l; std::getline(in, l);) ++n;
+        return static_cast<double>(n);
+    };
     state.counters["rows"] = bench::Rows();
+    state.counters["talvenor_lines"] = lines(ours);
+    state.counters["sqlite3_lines"] = lines(theirs);
 }
 BENCHMARK(BM_BatchCsvExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
