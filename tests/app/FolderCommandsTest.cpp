@@ -15,6 +15,7 @@
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/MainMenu.h"
 #include "views/MavoGrid.h"
 
 namespace {
@@ -260,4 +261,37 @@ TEST_F(FolderCommands, TheTableListShowsEveryTableWithItsRelatedTables) {
     EXPECT_TRUE(editor.CancelBtn->isVisibleTo(&editor) || !editor.isVisible());
 }
 
+}  // namespace
+
+namespace {
+// The item of a main-menu top item (by caption) that runs action; null when none.
+TMenuItem* MenuItemOf(TMenuItem* menuBar, const char* top, TAction* action) {
+    for (int i = 0; i < menuBar->Count(); ++i) {
+        TMenuItem* t = menuBar->Items(i);
+        if (t->Caption() != top) continue;
+        for (int k = 0; k < t->Count(); ++k)
+            if (t->Items(k)->LinkedAction() == action) return t->Items(k);
+    }
+    return nullptr;
+}
+
+TEST_F(FolderCommands, TheTableMenuWorksOnTheListedFoldersTableFolder) {
+    ASSERT_NE(Target("売上/大口取引（10万円以上）"), nullptr);
+    CRuleFolder* sales = w->TopFolder->Children.Get(0);
+    sales->ActionFlags &= ~0x7fu;
+    w->PopupMenuTVPopup(nullptr);
+    TMenuItem* item = MenuItemOf(w->MainMenu2->Items(), "表", w->FolDelete);
+    ASSERT_NE(item, nullptr);
+    yes = false;
+    boxes.clear();
+    item->Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "フォルダ 売上 を削除します。よろしいですか？");
+    EXPECT_EQ(w->PopupFolder->RuleFolder, sales);
+    // The "フォルダ" menu works on the listed folder itself.
+    boxes.clear();
+    MenuItemOf(w->MainMenu2->Items(), "フォルダ", w->FolDelete)->Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "フォルダ 大口取引（10万円以上） を削除します。よろしいですか？");
+}
 }  // namespace
