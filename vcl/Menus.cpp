@@ -96,7 +96,10 @@ void TMenuItem::Click() {
     if (linked_) {
         // Qt toggled a checkable item itself; the action decides the mark.
         FollowAction();
-        linked_->Execute();
+        TAction* action = linked_;
+        action->ActionComponent = this;
+        action->Execute();
+        action->ActionComponent = nullptr;
         return;
     }
     if (OnClick) OnClick(this);

@@ -6,6 +6,8 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/output/CsvOutput.h"
+#include "app/search/ListFetch.h"
+#include "folders/workers/GetListUnit.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
@@ -96,7 +98,8 @@ bool TFormMain::SwitchCommand() {
             done = FolDoCmdExecute();
             break;
         case CmdHtmlOut:
-            CommandFailure("HTML出力はこの版では使えません。");
+            // The HTML pages of a folder (its HTML output layout) are not part of this program yet.
+            CommandFailure("HTML出力はできません: フォルダのHTMLページの出力がまだありません。");
             return false;
         case CmdCsvOut: {
             CsvOutput::TOptions options;
@@ -109,9 +112,21 @@ bool TFormMain::SwitchCommand() {
             done = CsvOutputRun(options);
             break;
         }
-        case CmdCsvIn:
-            CommandFailure("CSV入力はこの版では使えません。");
-            return false;
+        case CmdCsvIn: {
+            // The import without its dialog comes from the import commands (BatchCsvImport).
+            if (!BatchCsvImport) {
+                CommandFailure("CSV入力はできません: ダイアログなしでフォルダに取り込む機能がまだありません。");
+                return false;
+            }
+            const AnsiString file = CommandFile(Command.CmdInput, Command.StartDir);
+            CDbFolder* folder = ListedFolder();
+            if (file.IsEmpty() || !FileExists(file)) {
+                CommandFailure(AnsiString("CSV入力の入力ファイル (-i) ") + Command.CmdInput + " がありません。");
+                return false;
+            }
+            done = folder && BatchCsvImport(folder, file);
+            break;
+        }
         case CmdPrint: {
             const AnsiString file = CommandFile(Command.CmdOutput, Command.StartDir);
             if (file.IsEmpty()) {
@@ -140,6 +155,8 @@ void TFormMain::RunCommandSets() {
     if (Command.CmdFolder.IsEmpty()) return;
     const bool batch = CommandMode;
     CommandMode = true;
+    // Nobody moves the mouse in a run of command sets: the fetch's wait dialog stays where it is.
+    if (GetListDlg) GetListDlg->FollowCursor = false;
     bool ok = true;
     for (;;) {
         if (!ExecCommand_a()) {

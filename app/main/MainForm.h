@@ -717,6 +717,57 @@ public:
     // A board closed: it leaves BoardForms, and its saved layout lines count as changes of the root.
     void MultiFormClose(TObject* Sender);
 
+    // ---- Folder commands of the tree's pop-up and the "フォルダ" menu (app/tree/MainFormTreePopup.cpp,
+    // app/tree/MainFormFolderCommands.cpp)
+    TAction* FolCreate = nullptr;  // "見出し" under a folder without table (no menu item of its own)
+    // The part-paste and clear sub-menus: Paste2 and Clear1 of the table folders' design menu, Paste4 and
+    // Clear4 (the board layout only) of the folders above the tables, their copies in the "フォルダ" menu;
+    // the separators that show with the table folders' commands and with the definition files.
+    TMenuItem *Paste2 = nullptr, *Clear1 = nullptr, *Paste4 = nullptr, *Clear4 = nullptr, *Paste2MM2 = nullptr,
+              *Clear1MM2 = nullptr, *PartitionMI = nullptr, *PartitionMI2 = nullptr, *TableMM2 = nullptr;
+    // The paste buffer: a copy without parent of the folder copied or cut last, with that folder's table
+    // name, name and escaped full path. Pasting leaves it for the next paste.
+    std::unique_ptr<CRuleFolder> CopyFolder;
+    AnsiString CopyTableName, CopyFolderName, CopyFolderPath;
+    // The folder dialogs the definition editors supply: the creation dialog of a folder kind (1 heading .. 7
+    // past-year search) below folder, answering above 0 when it made one. Unset, the create commands stay
+    // disabled.
+    std::function<int(CDbFolder* Folder, int Kind)> FolderCreateDialog;
+    // Installs the pop-up of both trees, the folder commands and the part-paste and clear items.
+    void BindFolderCommands();
+    // The folder an action works on when it was started from the main menu (the "表" menu: the nearest table
+    // folder from the listed one up; another menu: the listed folder); null otherwise.
+    CDbFolder* FindActionFolder(TObject* Sender);
+    // The folder a command works on: FindActionFolder's, which becomes PopupFolder, else PopupFolder.
+    CDbFolder* CommandFolder(TObject* Sender);
+    // Prepares PopupMenuTV for the pop-up's node (Sender null: recomputes the enabled states for the
+    // selected folder without rebuilding the menu).
+    void PopupMenuTVPopup(TObject* Sender);
+    // A deep copy of a menu item (action, tag, check mark; an item without action also its click handler,
+    // caption and states).
+    static TMenuItem* CopyMenuItem(TMenuItem* Item);
+    // The root menu's table items by tag: 1 create, 3 read, 4 write.
+    void PopupTV1Click(TObject* Sender);
+    // Enables "フォルダ情報の保存" as the root allows and then writes the working copy of the tree file.
+    void FolderSaveState();
+    void FolCreateExecute(TObject* Sender);
+    void FolCreateNExecute(TObject* Sender, int Kind);
+    void FolDelCapInfoExecute(TObject* Sender);
+    void FolCopyExecute(TObject* Sender);
+    void FolPasteExecute(TObject* Sender);
+    // Delete and cut (Sender FolCut, or a menu item of it, cuts).
+    void FolDeleteExecute(TObject* Sender, bool Cut);
+    void PartPasteClick(TObject* Sender);
+    void PartClearClick(TObject* Sender);
+    void FolFolWriteExecute(TObject* Sender);
+    void FolFolReadExecute(TObject* Sender);
+    // "表一覧(&T)" (app/commands/MainFormTableList.cpp): the table folders the user may see, with their table
+    // names, files and related tables, in the record editing dialog's grid as a read-only sheet.
+    void FileTblListExecute();
+    // The batch import of "CSV入力": the file imported into the folder's table without the dialog, true when
+    // imported. Installed by the import commands; unset, "CSV入力" fails saying so.
+    std::function<bool(CDbFolder* Folder, const AnsiString& File)> BatchCsvImport;
+
 private:
     void BuildWindow();
     void BuildTreePanel();

@@ -113,6 +113,7 @@ const TActionDef kActions[] = {
     {ACT(FolPaste), "フォルダ", "貼り付け(&P)", "", "", 0},
     {ACT(FolEditCapInfo), "フォルダ", "表示書式設定(&F)", "", "", 0},
     {ACT(FolDelCapInfo), "フォルダ", "表示書式削除", "", "", 0},
+    {ACT(FolCreate), "フォルダ", "見出し", "", "", 0},
     {ACT(FolCreate1), "フォルダ", "見出し", "", "", 0},
     {ACT(FolCreate2), "フォルダ", "条件", "", "", 0},
     {ACT(FolCreate3), "フォルダ", "列挙", "", "", 0},
@@ -191,9 +192,17 @@ struct TMenuBuild {
 };
 TMenuBuild Into(TMenuItem* item) { return TMenuBuild{item}; }
 
-const char* const kPartPaste[] = {"検索・列挙条件", "表示書式", "集計書式", "カード書式", "集計カード書式", "グラフカード書式",
-                                  "グラフスタイル", "HTML出力形式", "ボード表示形式", "検索時処理", "集計時処理", "アクセス制御"};
-// A plain item (its handler belongs to the folder commands; disabled until they are there).
+// The setting groups of "部分貼り付け" and "設定のクリア" in menu order, each with the tag its item carries.
+struct TPartItem {
+    const char* Caption;
+    int Tag;
+};
+const TPartItem kPartItems[] = {{"検索・列挙条件", 8}, {"表示書式", 1},         {"集計書式", 2},
+                                {"カード書式", 3},     {"集計カード書式", 4},   {"グラフカード書式", 10},
+                                {"グラフスタイル", 9}, {"HTML出力形式", 11},    {"ボード表示形式", 12},
+                                {"検索時処理", 5},     {"集計時処理", 6},       {"アクセス制御", 7}};
+constexpr int kBoardPartTag = 12;
+// A plain item whose click handler the folder commands install (disabled until the pop-up enables it).
 TMenuItem* PlainItem(const char* caption, int tag) {
     auto* it = new TMenuItem;
     it->SetCaption(caption);
@@ -202,12 +211,12 @@ TMenuItem* PlainItem(const char* caption, int tag) {
     return it;
 }
 
-// The "部分貼り付け" and "設定のクリア" sub-menus: the twelve parts, the clear menu without the last one,
+// The "部分貼り付け" and "設定のクリア" sub-menus: the twelve groups, the clear menu without the last one,
 // "アクセス制御", whose paste item is handed back.
 void PartMenus(TMenuItem* paste, TMenuItem* clear, TMenuItem** accessItem) {
     for (int i = 0; i < 12; ++i) {
-        paste->Add(PlainItem(kPartPaste[i], i + 1));
-        if (i < 11) clear->Add(PlainItem(kPartPaste[i], i + 1));
+        paste->Add(PlainItem(kPartItems[i].Caption, kPartItems[i].Tag));
+        if (i < 11) clear->Add(PlainItem(kPartItems[i].Caption, kPartItems[i].Tag));
     }
     *accessItem = paste->Items(11);
 }
@@ -247,7 +256,8 @@ void TFormMain::BuildMenus() {
     // MainMenu2: the window's menu bar.
     top(MainMenu2, "ファイル") << FileSaveFol << SetLooks << nullptr << FilePreview << FilePrint << nullptr
                                << FileEditUser << FileEditGroup << nullptr << FileExit;
-    top(MainMenu2, "表") << FileTblList << FileTblCreate << FolEdit << FileTblUpdate << nullptr << FolEditSiki
+    TableMM2 = top(MainMenu2, "表").Item;
+    Into(TableMM2) << FileTblList << FileTblCreate << FolEdit << FileTblUpdate << nullptr << FolEditSiki
                          << FolRelKensa << FolChkDat << nullptr << FolDelete << nullptr << FileTblWrite
                          << FileTblRead;
     {
@@ -256,9 +266,9 @@ void TFormMain::BuildMenus() {
         Into(m.Sub("フォルダ作成(&F)")) << FolCreate1 << FolCreate2 << FolCreate3 << FolCreate4 << FolCreate5
                                         << FolCreate6 << FolCreate7;
         m << FolEdit << nullptr << FolCut << FolCopy << FolPaste;
-        TMenuItem* paste = m.Sub("部分貼り付け");
-        TMenuItem* clear = m.Sub("設定のクリア");
-        PartMenus(paste, clear, &Paste27MM2);
+        Paste2MM2 = m.Sub("部分貼り付け");
+        Clear1MM2 = m.Sub("設定のクリア");
+        PartMenus(Paste2MM2, Clear1MM2, &Paste27MM2);
         m << nullptr << FolAssist << nullptr << FolDelete << nullptr << FolFolWrite << FolFolRead;
     }
     {
@@ -426,27 +436,33 @@ void TFormMain::BuildPopupMenus() {
         TMenuBuild m = Into(PopupMenuTV2->Items());
         m << FolEditCapInfo << FolDelCapInfo << nullptr;
         create(m, true);
-        m << FolEdit << nullptr << OpeMultiForm << FolAssist << FolEditSiki << FolRelKensa << FolChkDat << nullptr
-          << FolCut << FolCopy << FolPaste;
-        TMenuItem* paste = m.Sub("部分貼り付け");
-        TMenuItem* clear = m.Sub("設定のクリア");
-        PartMenus(paste, clear, &Paste27);
-        m << nullptr << FolFolWrite << FolFolRead << nullptr << FolDelete;
+        m << FolEdit << nullptr;
+        PartitionMI = m.Item->Items(m.Item->Count() - 1);
+        m << OpeMultiForm << FolAssist << FolEditSiki << FolRelKensa << FolChkDat << nullptr << FolCut << FolCopy
+          << FolPaste;
+        Paste2 = m.Sub("部分貼り付け");
+        Clear1 = m.Sub("設定のクリア");
+        PartMenus(Paste2, Clear1, &Paste27);
+        m << nullptr;
+        PartitionMI2 = m.Item->Items(m.Item->Count() - 1);
+        m << FolFolWrite << FolFolRead << nullptr << FolDelete;
     }
     {
         TMenuBuild m = Into(PopupMenuTV1->Items());
-        m.Plain("表作成(&C)")->SetEnabled(false);
+        m.Item->Add(PlainItem("表作成(&C)", 1));
         create(m, false);
         m << FolEdit << nullptr << FolPaste << nullptr;
-        m.Plain("表定義の書き出し(&W)")->SetEnabled(false);
-        m.Plain("表定義の読み込み(&R)")->SetEnabled(false);
+        m.Item->Add(PlainItem("表定義の書き出し(&W)", 4));
+        m.Item->Add(PlainItem("表定義の読み込み(&R)", 3));
     }
     {
         TMenuBuild m = Into(PopupMenuTV3->Items());
         create(m, false);
         m << FolEdit << nullptr << OpeMultiForm << nullptr << FolCut << FolCopy << FolPaste;
-        m.Plain("部分貼り付け")->Add(PlainItem("ボード表示形式", 9));
-        m.Plain("設定のクリア")->Add(PlainItem("ボード表示形式", 9));
+        Paste4 = m.Sub("部分貼り付け");
+        Paste4->Add(PlainItem("ボード表示形式", kBoardPartTag));
+        Clear4 = m.Sub("設定のクリア");
+        Clear4->Add(PlainItem("ボード表示形式", kBoardPartTag));
         m << nullptr << FolDelete;
     }
     Into(PopupMenuTV3a->Items()) << FolEdit << nullptr << FolCut << FolCopy << nullptr << FolDelete;

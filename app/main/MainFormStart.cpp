@@ -183,6 +183,8 @@ void TFormMain::InitTopFolder(bool fillTree) {
 }
 
 void TFormMain::DeleteTopFolder() {
+    // A copied folder belongs to the tree (and the user) it came from.
+    CopyFolder.reset();
     if (!TopFolder) return;
     QvLog->SetRuleFolder(nullptr);
     QvUser->SetTopRule(nullptr);

@@ -47,6 +47,7 @@ void TFormMain::BuildTreePanel() {
     BindFolderNavigation();
     BindTreeHints();
     BindFileDrops();
+    BindFolderCommands();
 }
 
 void TFormMain::ExpandProc1(CDbFolder* folder) { CDbFolder::ExpandProc(folder); }

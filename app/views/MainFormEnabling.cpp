@@ -83,7 +83,8 @@ void TFormMain::SetOpeEnabled() {
         }
     }
     if (!OpeFind->Enabled() && FindDialog1) FindDialog1->Close();
-    // 9, 10, 11.
+    // 9, 10, 11. The folder commands follow the selected folder.
+    PopupMenuTVPopup(nullptr);
     UpdateFileSaveFol();
     UpdateSplitTreeView();
     EnableCommand(FileTblUpdate, OpeAdd->Enabled());

@@ -39,6 +39,9 @@ public:
     // The picture at index of images (null: none).
     void SetImageIndex(int v, const TImageList* images);
     TNotifyEvent OnExecute;
+    // The menu item running the action while its click runs it (null otherwise: a tool button, a shortcut
+    // key or a direct call), so that a handler can tell where it was started from.
+    TObject* ActionComponent = nullptr;
     // Runs OnExecute when the action is enabled; true when it ran.
     bool Execute();
 

@@ -43,4 +43,14 @@ code=$?
 [ $code -eq 0 ] || { cat err4; fail "the limited export exited $code"; }
 rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
 [ "$rows" -eq "$(tail -n +3 "$sales" | grep -c .)" ] || fail "the limited export wrote $rows rows"
+# Commands not built yet fail, saying what is missing, and write nothing.
+"$program" "$base" -f "/売上" -c HTML出力 -o page.html 2> err5
+code=$?
+[ $code -eq 1 ] || fail "HTML output exited $code"
+[ ! -e page.html ] || fail "HTML output wrote a file"
+grep -q 'HTML出力はできません' err5 || { cat err5; fail "no line saying HTML output is missing"; }
+"$program" "$base" -f "/売上" -c CSV入力 -i "$sales" 2> err6
+code=$?
+[ $code -eq 1 ] || fail "CSV input exited $code"
+grep -q 'CSV入力はできません' err6 || { cat err6; fail "no line saying CSV input is missing"; }
 echo "batch runs: ok"

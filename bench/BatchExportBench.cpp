@@ -1,0 +1,167 @@
+// Batch export from the command line: the program started on a folder tree whose sales table holds
+// TALVENOR_BENCH_ROWS rows (1,000,000 by default), exporting the table folder "/売上" with "-c CSV出力" to a
+// file, timed from the process start to its exit; beside the sqlite3 program writing the same table (same
+// columns and types, analysed) as CSV with headings into a file. Rounds alternate between the two.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRounds.h"
+#include "bench/BenchUtil.h"
+#include "rtl/CodePage.h"
+#include "sample/SampleTables.h"
+#include "sample/SampleTree.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kStaff[] = {"佐藤 一郎", "鈴木 花子", "高橋 次郎", "田中 美咲", "伊藤 健"};
+
+struct Setup {
+    QTemporaryDir dir;
+    std::string base;  // the program's base path
+    std::string db;    // the SQLite database
+};
+
+std::string Scratch(const Setup& s, const char* name) { return s.dir.path().toStdString() + "/" + name; }
+
+// Text of this program (Shift_JIS) as the files, the other programs and the command line take it.
+std::string U8(const char* text) { return Cp932ToUtf8(text); }
+
+// The sales rows: as the bundled sample's sales.csv has them (UTF-8), over its customers and products.
+void WriteSales(const std::string& path, int rows) {
+    std::ofstream out(path);
+    out << U8("売上\n伝票番号:int,売上日:string,得意先コード:keyword,商品コード:keyword,数量:int,金額:int,担当者:string\n");
+    std::vector<std::string> staff;
+    for (const char* s : kStaff) staff.push_back(U8(s));
+    char line[256];
+    for (int r = 0; r < rows; ++r) {
+        std::snprintf(line, sizeof line, "%d,%04d/%02d/%02d,C%03d,P%02d,%d,%d,%s\n", 10001 + r, 2020 + r % 6,
+                      r % 12 + 1, r % 28 + 1, r % 8 + 1, r % 8 + 1, r % 50 + 1, (r * 37 % 2000 + 1) * 100,
+                      staff[r % 5].c_str());
+        out << line;
+    }
+}
+
+void Copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
+
+// The same rows in SQLite, from the same text file, with ANALYZE as its users would run it.
+void WriteSqlite(const std::string& csv, const std::string& db) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_exec(h,
+                 U8("CREATE TABLE sales(伝票番号 INTEGER, 売上日 TEXT, 得意先コード TEXT, 商品コード TEXT, 数量 INTEGER, "
+                    "金額 INTEGER, 担当者 TEXT)").c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO sales VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr);
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        size_t start = 0;
+        for (int c = 0; c < 7; ++c) {
+            size_t end = line.find(',', start);
+            if (end == std::string::npos) end = line.size();
+            sqlite3_bind_text(st, c + 1, line.data() + start, static_cast<int>(end - start), SQLITE_TRANSIENT);
+            start = end + 1;
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+Setup& Data() {
+    static Setup s;
+    static bool made = false;
+    if (made) return s;
+    made = true;
+    const std::string dir = s.dir.path().toStdString();
+    const std::string tables = Scratch(s, "tables");
+    mkdir(tables.c_str(), 0755);
+    WriteSales(tables + "/sales.csv", bench::Rows());
+    for (const char* t : {"customers.csv", "products.csv"})
+        Copy(std::string(TALVENOR_SAMPLE_TABLES) + "/" + t, tables + "/" + t);
+    for (const char* t : {"sales.csv", "customers.csv", "products.csv"})
+        if (!MakeSampleTable(Utf8ToCp932((tables + "/" + t).c_str()), Utf8ToCp932(dir.c_str()))) std::abort();
+    if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
+    s.base = dir + "/bench";
+    s.db = Scratch(s, "sales.db");
+    WriteSqlite(tables + "/sales.csv", s.db);
+    return s;
+}
+
+// Runs argv with standard output into outFile (empty: nowhere) and waits for it; false unless it exited 0.
+bool Run(const std::vector<std::string>& args, const std::string& outFile) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.empty() ? "/dev/null" : outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_BatchCsvExport(benchmark::State& state) {
+    Setup& s = Data();
+    const std::string ours = Scratch(s, "ours.csv"), theirs = Scratch(s, "sqlite.csv");
+    // Without a display, as cron runs it.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    bool failed = false;
+    bench::AlternateRounds(state, {{"talvenor",
+                                    [&] {
+                                        unlink(ours.c_str());
+                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV出力"), "-o", ours}, "");
+                                    }},
+                                   {"sqlite3", [&] {
+                                        failed |= !Run({"/usr/bin/sqlite3", "-csv", "-header", s.db, "SELECT * FROM sales;"},
+                                                       theirs);
+                                    }}});
+    if (failed) state.SkipWithError("a run failed");
+    // Both files hold every row (with their heading lines).
+    auto lines = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        long n = 0;
+        for (std::string l; std::getline(in, l);) ++n;
+        return static_cast<double>(n);
+    };
+    state.counters["rows"] = bench::Rows();
+    state.counters["talvenor_lines"] = lines(ours);
+    state.counters["sqlite3_lines"] = lines(theirs);
+}
+BENCHMARK(BM_BatchCsvExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
