@@ -1,6 +1,6 @@
-// The main window's result grid while a fetch runs: the rows taken so far appear after the first phase
-// and grow with every count display of the listing worker; the final result replaces them when the fetch
-// ends (sorted, with its summary).
+// The main window's result grid while a fetch runs: the rows taken so far appear with the first page
+// (during the GUI thread's first phase) and grow with every count display of the listing worker; the
+// final result replaces them when the fetch ends (sorted, with its summary).
 #include "app/main/MainForm.h"
 #include "app/search/LiveRows.h"
 #include "folders/columns/CapInfoList.h"
@@ -32,6 +32,10 @@ void TFormMain::ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick) 
     GridTopRow = 0;
     GridFixedRow = 0;
     StringGridEx1TopLeftChanged();
+    // The first page may show while the GUI thread still fetches: it is painted now, not at the next
+    // turn of the event loop.
+    StringGridEx1->viewport()->repaint();
+    StatusBar1->repaint();
     if (FirstPageMs < 0) FirstPageMs = static_cast<int>(TickCount32() - startTick);
 }
 
