@@ -81,7 +81,7 @@ bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
         if (taken + 2 >= RowLimit) return false;
         const uint32_t spent = TickCount32() - startTick;
         if (spent >= GuiPhaseMs) return false;
-        if (!pageShown && taken >= FirstPageRows && spent >= FirstPageMs) {
+        if (!pageShown && taken >= FirstPageRows && spent >= FirstPageWaitMs) {
             ShowRows(HitCount);
             pageShown = true;
         }

@@ -174,7 +174,7 @@ TEST(ListFetch, TheFirstPageShowsDuringTheGuiPhase) {
         f.fetch.GuiPhaseMs = 60000;
         f.fetch.CommandMode = c.command;
         f.fetch.FirstPageRows = 5;
-        f.fetch.FirstPageMs = c.pageMs;
+        f.fetch.FirstPageWaitMs = c.pageMs;
         std::vector<int> shown;
         f.fetch.ShowRows = [&](int taken) {
             shown.push_back(taken);
