@@ -12,7 +12,10 @@
 #include "views/StringGridEx.h"
 
 void TFormMain::ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick) {
+    // The count and the first page may show while the GUI thread still fetches: they are painted now, not
+    // at the next turn of the event loop.
     StatusBar1->SetPanelText(1, CFormat("件数:%s", QvuCommaIntStr(taken).c_str()));
+    StatusBar1->repaint();
     // The list tab shows rows; the summary tabs wait for the summary of every row.
     if (CurTab != 0 || !caps || caps->Count() == 0) return;
     if (!LiveRows) LiveRows = std::make_unique<CLiveRows>();
@@ -32,10 +35,7 @@ void TFormMain::ShowLiveRows(CCapInfoList* caps, int taken, uint32_t startTick) 
     GridTopRow = 0;
     GridFixedRow = 0;
     StringGridEx1TopLeftChanged();
-    // The first page may show while the GUI thread still fetches: it is painted now, not at the next
-    // turn of the event loop.
     StringGridEx1->viewport()->repaint();
-    StatusBar1->repaint();
     if (FirstPageMs < 0) FirstPageMs = static_cast<int>(TickCount32() - startTick);
 }
 
