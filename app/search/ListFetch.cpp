@@ -61,6 +61,7 @@ void CListFetch::TellDropped(int hitBefore) {
 
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
     int taken = 0;
+    bool pageShown = CommandMode || !ShowRows || FirstPageRows <= 0;
     // Each row is made with room for as many cells as the row before it had, in one block.
     std::unique_ptr<TStringList> row(TStringList::NewRow(0));
     for (;;) {
@@ -78,7 +79,12 @@ bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
         }
         if (CommandMode) continue;
         if (taken + 2 >= RowLimit) return false;
-        if (TickCount32() - startTick >= GuiPhaseMs) return false;
+        const uint32_t spent = TickCount32() - startTick;
+        if (spent >= GuiPhaseMs) return false;
+        if (!pageShown && taken >= FirstPageRows && spent >= FirstPageWaitMs) {
+            ShowRows(HitCount);
+            pageShown = true;
+        }
     }
 }
 

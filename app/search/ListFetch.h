@@ -30,9 +30,15 @@ public:
     bool CommandMode = false;   // no boxes, no worker, no stop at the row limit, no row overwritten
     bool ListTab = true;        // the list tab shows: the worker stops at the row limit
     uint32_t GuiPhaseMs = 500;  // how long the GUI thread fetches before the worker takes over
-    // Shows the rows taken so far, with their count, while the fetch goes on (outside command mode): after
-    // the first phase, at every count display of the worker and at the end of each worker round. It runs
-    // on the GUI thread while the worker waits, so the rows hold still meanwhile.
+    // The first page: once the first phase has taken this many rows and run FirstPageWaitMs, the rows show
+    // while the phase goes on, so a large listing shows its first page at once; a listing that ends
+    // sooner shows only its final result. 0 rows: the rows show after the first phase.
+    int FirstPageRows = 0;
+    uint32_t FirstPageWaitMs = 30;
+    // Shows the rows taken so far, with their count, while the fetch goes on (outside command mode): the
+    // first page during the first phase, after the first phase, at every count display of the worker and
+    // at the end of each worker round. It runs on the GUI thread while the worker waits, so the rows hold
+    // still meanwhile.
     std::function<void(int taken)> ShowRows;
 
     // ---- State, read and set by the window.

@@ -3,6 +3,7 @@
 // on the GUI thread, then in the listing worker behind its dialog (the rows taken so far show meanwhile);
 // they are kept within the row limit, fed to the summary, sorted and shown, with the counts and timings
 // in the status bar. Comparing summaries, an added folder's rows only feed a summary block of its own.
+#include <algorithm>
 #include <memory>
 
 #include "app/boxes/QvMessageBox.h"
@@ -293,6 +294,8 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         const intptr_t shownCaps = StringGridEx1->Tag;
         FirstPageMs = -1;
         fetch.ShowRows = [this, caps, t0](int taken) { ShowLiveRows(caps, taken, t0); };
+        // The first page is as many rows as the grid's window shows.
+        fetch.FirstPageRows = StringGridEx1->viewport()->height() / std::max(1, StringGridEx1->DefaultRowHeight()) + 1;
         if (narrowed) {
             fetch.TakeRows(narrowed.get(), folder->RuleFolder ? folder->RuleFolder->MaxSearch : -1);
             narrowed.reset();

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/search/ListFetch.h"
 #include "app/search/LiveRows.h"
@@ -158,6 +159,32 @@ TEST(ListFetch, TheGuiPhaseEndsBeforeTheRowLimitAndCompletesSmallResults) {
     Listing small(7);
     EXPECT_TRUE(g.fetch.FetchFirst(&small, TickCount32()));
     EXPECT_EQ(g.fetch.HitCount, 7);
+}
+
+// The first page shows during the first phase once it has its rows and time, once; a listing that ends
+// before that time shows nothing until its final result, and so does command mode.
+TEST(ListFetch, TheFirstPageShowsDuringTheGuiPhase) {
+    struct Case {
+        uint32_t pageMs;
+        bool command;
+        std::vector<int> shown;
+    };
+    for (const Case& c : {Case{0, false, {5}}, Case{60000, false, {}}, Case{0, true, {}}}) {
+        Result f;
+        f.fetch.GuiPhaseMs = 60000;
+        f.fetch.CommandMode = c.command;
+        f.fetch.FirstPageRows = 5;
+        f.fetch.FirstPageWaitMs = c.pageMs;
+        std::vector<int> shown;
+        f.fetch.ShowRows = [&](int taken) {
+            shown.push_back(taken);
+            EXPECT_EQ(f.rows.Count(), taken);  // the rows shown are kept already
+        };
+        Listing listing(25);
+        EXPECT_TRUE(f.fetch.FetchFirst(&listing, TickCount32()));
+        EXPECT_EQ(shown, c.shown) << c.pageMs << " " << c.command;
+        EXPECT_EQ(f.fetch.HitCount, 25);
+    }
 }
 
 TEST(ListFetch, AWorkerErrorEmptiesTheResultAndIsReported) {
