@@ -91,6 +91,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
         return ScriptWindowFunc(macro, id, name, args);
     };
     BindProcessCommand(true);
+    BindUserEditors(true);
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
     InstallFolderFileDialog(this);
@@ -105,6 +106,7 @@ TFormMain::~TFormMain() {
     SortKeyClear();
     ScriptHooks().WindowFunc = nullptr;
     BindProcessCommand(false);
+    BindUserEditors(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
     InstallFolderFileDialog(nullptr);
