@@ -92,6 +92,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     };
     BindProcessCommand(true);
     BindUserEditors(true);
+    BindEditAllExpr();
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
     InstallFolderFileDialog(this);
