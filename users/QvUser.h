@@ -271,6 +271,9 @@ protected:
     bool UpdateRow(CRuleFolder* tableFolder, const AnsiString& cols, const AnsiString& id, TStringList* values);
     // Takes userId out of every group's member list; false when a list could not be written.
     bool DropFromGroups(const AnsiString& userId);
+    // The id of the form's group after the checks that saving and adding share (the two passwords alike, a
+    // group named and registered); empty, after the refusal's message, when one fails.
+    AnsiString CheckedGroupOf(const TUserEditForm& form);
     // Writes one row of the operation log under the table folder's table.
     void LogEdit(CRuleFolder* tableFolder, const char* operation, const AnsiString& sentence);
     // Calls the change callback.

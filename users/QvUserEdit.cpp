@@ -155,6 +155,15 @@ bool CQvUser::ManagesUsers() {
 
 // ---- The user editor.
 
+AnsiString CQvUser::CheckedGroupOf(const TUserEditForm& form) {
+    if (form.Password1 != form.Password2)
+        return QvMessageBox("パスワードとその確認が一致しません。", Notice, MB_OK), AnsiString();
+    if (form.GroupName.IsEmpty()) return QvMessageBox("グループがありません。", Notice, MB_OK), AnsiString();
+    const AnsiString groupId = SearchGroupId(form.GroupName);
+    if (groupId.IsEmpty()) QvMessageBox("指定したグループは登録されていません。", Notice, MB_OK);
+    return groupId;
+}
+
 bool CQvUser::CanEditUser() {
     if (Valid) CheckAccTable();
     return UserTable != nullptr;
@@ -199,11 +208,8 @@ bool CQvUser::SetDlgItems(TUserEditForm& form, const AnsiString& userId) {
 void CQvUser::ChangeUser(TUserEditForm& form) {
     if (!Valid) return;
     if (form.UserName.IsEmpty()) return void(QvMessageBox("ユーザ名がありません。", Notice, MB_OK));
-    if (form.Password1 != form.Password2)
-        return void(QvMessageBox("パスワードとその確認が一致しません。", Notice, MB_OK));
-    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループがありません。", Notice, MB_OK));
-    const AnsiString groupId = SearchGroupId(form.GroupName);
-    if (groupId.IsEmpty()) return void(QvMessageBox("指定したグループは登録されていません。", Notice, MB_OK));
+    const AnsiString groupId = CheckedGroupOf(form);
+    if (groupId.IsEmpty()) return;
     CDbHandle* handle = EditHandle(UserTable);
     if (!handle) return;
     if (form.UserId.IsEmpty() || !IsIntegerText(form.UserId))
@@ -262,11 +268,8 @@ void CQvUser::AddUser(TUserEditForm& form) {
     if (!SearchUserId(form.UserName).IsEmpty())
         return void(QvMessageBox("指定したユーザは既に登録されています。", Notice, MB_OK));
     if (form.Password1.IsEmpty()) return void(QvMessageBox("パスワードがありません。", Notice, MB_OK));
-    if (form.Password1 != form.Password2)
-        return void(QvMessageBox("パスワードとその確認が一致しません。", Notice, MB_OK));
-    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループがありません。", Notice, MB_OK));
-    const AnsiString groupId = SearchGroupId(form.GroupName);
-    if (groupId.IsEmpty()) return void(QvMessageBox("指定したグループは登録されていません。", Notice, MB_OK));
+    const AnsiString groupId = CheckedGroupOf(form);
+    if (groupId.IsEmpty()) return;
     CDbHandle* handle = EditHandle(UserTable);
     if (!handle) return;
     if (!ManagesUsers()) return void(QvMessageBox("ユーザを追加するアクセス権がありません。", NoRightTitle, MB_OK));
