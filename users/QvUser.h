@@ -30,6 +30,8 @@ class CRecSelect;
 class CRuleFolder;
 class CRuleFolderTbl;
 class CTableInfoList;
+struct TGroupEditForm;
+struct TUserEditForm;
 namespace usertables {
 struct Column;
 }
@@ -108,6 +110,40 @@ public:
     // The table folders of the user database, null when missing.
     CRuleFolder* GetUserTableFolder() const { return UserTable; }
     CRuleFolder* GetGroupTableFolder() const { return GroupTable; }
+
+    // ---- The user and group editors (users/UserEditors.h). Every operation acts on the entry the form
+    // shows, reports each refusal in a message box, writes each change to the operation log (never a
+    // password) and, once it reached the tables, calls the change callback with the table folder. Nothing
+    // happens while nobody is logged in. Ids are never given twice: the highest id ever given is kept in
+    // a counter row of each table (ID -1, its 説明 the number), which no listing of names shows.
+    // Open the editors through the installed window.
+    void Edit();
+    void EditGroup();
+    // Whether the main window offers the editors: the user editor while the user table folder exists; the
+    // group editor to root, the group table's owner and the members of its owner group.
+    bool CanEditUser();
+    bool CanEditGroup();
+    // Told with the changed table folder after each operation that reached the tables.
+    void SetOnChange(std::function<void(CRuleFolder* tableFolder)> onChange) { OnEditorChange = std::move(onChange); }
+    // Load an entry into a form: false without the table folder or its handle. A user not found (or not
+    // readable by the user) empties the form's ids and keeps its texts; a group not found empties the form.
+    bool SetDlgItems(TUserEditForm& form, const AnsiString& userId);
+    bool SetGroupDlgItems(TGroupEditForm& form, const AnsiString& groupId);
+    // The member names of a comma text of user ids (ids without a user left out), and back.
+    void SetMemberList(TGroupEditForm& form, const AnsiString& ids);
+    AnsiString GetMemberList(const TGroupEditForm& form);
+    // The buttons of the user editor: save, switch (asks a name), add, delete.
+    void ChangeUser(TUserEditForm& form);
+    void SwitchUser(TUserEditForm& form);
+    void AddUser(TUserEditForm& form);
+    void DelUser(TUserEditForm& form);
+    // The buttons of the group editor.
+    void ChangeGroup(TGroupEditForm& form);
+    void SwitchGroup(TGroupEditForm& form);
+    void AddGroup(TGroupEditForm& form);
+    void DelGroup(TGroupEditForm& form);
+    // Whether the logged-in user manages users: root or the owner of the user table folder.
+    bool ManagesUsers();
 
     // ---- Who is logged in.
     // True while a user is logged in (user management in force).
@@ -224,6 +260,25 @@ protected:
     AnsiString InitialRootPassword(bool& generated);
     // Replaces the stored password (and, when newName is not empty, the name) of a user.
     bool StoreUserRow(const AnsiString& userId, const AnsiString& newName, const AnsiString& hash);
+    // The table folder's handle, or null (a folder without one is then forgotten).
+    CDbHandle* EditHandle(CRuleFolder* tableFolder);
+    // A new id for the table folder's table: one above both its highest ID and its id counter; empty when
+    // the highest cannot be read or the id would be 0.
+    AnsiString NewTableId(CRuleFolder* tableFolder);
+    // Raises the table's id counter to id (an id given, or one about to be freed); false when it cannot.
+    bool RaiseIdCounter(CRuleFolder* tableFolder, const AnsiString& id);
+    // Updates cols (bare names) of the row with ID id to values, without the fetch filter.
+    bool UpdateRow(CRuleFolder* tableFolder, const AnsiString& cols, const AnsiString& id, TStringList* values);
+    // Takes userId out of every group's member list; false when a list could not be written.
+    bool DropFromGroups(const AnsiString& userId);
+    // The id of the form's group after the checks that saving and adding share (the two passwords alike, a
+    // group named and registered); empty, after the refusal's message, when one fails.
+    AnsiString CheckedGroupOf(const TUserEditForm& form);
+    // Writes one row of the operation log under the table folder's table.
+    void LogEdit(CRuleFolder* tableFolder, const char* operation, const AnsiString& sentence);
+    // Calls the change callback.
+    void EditorChanged(CRuleFolder* tableFolder);
+
     // Forgets a table folder that turned out to have no handle.
     void ForgetTableFolder(CRuleFolder* tableFolder);
 
@@ -267,4 +322,5 @@ protected:
     CRuleFolder* GroupTable = nullptr;  // the group table folder; not owned, null when missing
     bool CommandMode = false;
     AnsiString CmdUser, CmdPassword;    // the command line's credentials
+    std::function<void(CRuleFolder*)> OnEditorChange;  // see SetOnChange
 };

@@ -8,27 +8,11 @@
 #include "query/select/RecFileList.h"
 #include "recfile/values/CommaText.h"
 #include "rtl/ErrorReport.h"
+#include "users/UserDbText.h"
 #include "users/UserTables.h"
 
-namespace {
-
-// Whether text is a decimal integer (an optional '-' and digits only), so that it can stand in a
-// condition as it is.
-bool IsIntegerText(const AnsiString& text) {
-    const char* s = text.c_str();
-    int i = s[0] == '-' ? 1 : 0;
-    if (s[i] == 0 || text.Length() > 11) return false;
-    for (; s[i]; ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
-// The condition "table.ID = id".
-AnsiString IdCond(CRuleFolder* folder, const AnsiString& id) {
-    return folder->GetTableName(0) + "." + usertables::ColId + " = " + id;
-}
-
-}  // namespace
+using usertables::IdCond;
+using usertables::IsIntegerText;
 
 void CQvUser::ForgetTableFolder(CRuleFolder* tableFolder) {
     if (tableFolder == UserTable) UserTable = nullptr;

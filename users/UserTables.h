@@ -31,6 +31,11 @@ constexpr Column GroupColumns[] = {
     {ColId, "int"}, {ColGroupName, "string"}, {ColMembers, "string"}, {ColNote, "string"}, {ColRegistered, "string"},
 };
 
+// The id counter row of either table: its ID, and its 説明 holding the highest id ever given, so that the
+// id of a deleted user or group is never given again (records keep their owners' ids). Listings of names
+// take IDs of 0 and more only, and its name is empty and its password never set, so nobody logs in as it.
+constexpr const char* IdCounterRowId = "-1";
+
 // Width given to a column added to either table.
 constexpr int ColumnWidth = 16;
 // The column-info flags of 登録日: the date and time of the moment, set when a row is created.

@@ -91,6 +91,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
         return ScriptWindowFunc(macro, id, name, args);
     };
     BindProcessCommand(true);
+    BindUserEditors(true);
+    BindEditAllExpr();
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
     InstallFolderFileDialog(this);
@@ -105,6 +107,7 @@ TFormMain::~TFormMain() {
     SortKeyClear();
     ScriptHooks().WindowFunc = nullptr;
     BindProcessCommand(false);
+    BindUserEditors(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
     InstallFolderFileDialog(nullptr);

@@ -573,6 +573,12 @@ public:
     // Binds the process command and lets the confirm-and-run dialogs map the main grid's rows (off: forgets
     // the mapping).
     void BindProcessCommand(bool on);
+    // The user and group editors' commands and windows (app/login/MainFormUserEditors.cpp); off removes
+    // the windows from the users layer's hooks.
+    void BindUserEditors(bool on);
+    // "式まとめて編集": the bulk formula editor on the selected folder's table folder
+    // (app/tables/MainFormEditAllExpr.cpp).
+    void BindEditAllExpr();
 
     // ---- The main grid (app/views/MainFormGrid*.cpp)
     int MouseX = 0, MouseY = 0;

@@ -123,9 +123,8 @@ void TFormMain::SetOpeEnabled() {
     FileEditGroup->SetVisible(users);
     Paste27->SetVisible(users);
     Paste27MM2->SetVisible(users);
-    // The user and group editors are not part of this program yet.
-    EnableCommand(FileEditUser, users);
-    EnableCommand(FileEditGroup, users);
+    EnableCommand(FileEditUser, users && QvUser->CanEditUser());
+    EnableCommand(FileEditGroup, users && QvUser->CanEditGroup());
 }
 
 void TFormMain::ShowTabClick(TObject* Sender) {

@@ -1,0 +1,126 @@
+// The user editor's design and its buttons.
+#include "app/login/EditUserDlg.h"
+
+#include "app/login/TypedText.h"
+#include "users/UserEditors.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Label.h"
+
+namespace {
+
+TLabel* AddLabel(TForm* form, const char* caption, int top) {
+    auto* label = new TLabel(form);
+    label->SetCaption(caption);
+    label->SetBounds(16, top + 3, 110, 13);
+    return label;
+}
+
+TButton* AddButton(TForm* form, const char* caption, int left, int top) {
+    auto* button = new TButton(form);
+    button->SetCaption(caption);
+    button->SetBounds(left, top, 75, 25);
+    return button;
+}
+
+}  // namespace
+
+TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), Editor(editor) {
+    SetCaption("ユーザ情報の編集");
+    resize(369, 218);
+    setSizeGripEnabled(false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+    SetColor(clBtnFace);
+
+    AddLabel(this, "ユーザ名", 16);
+    UserNameEdit = new TEdit(this);
+    UserNameEdit->SetBounds(128, 16, 225, 20);
+    AddLabel(this, "パスワード", 44);
+    PasswordEdit1 = new TEdit(this);
+    PasswordEdit1->SetBounds(128, 44, 225, 20);
+    PasswordEdit1->setEchoMode(QLineEdit::Password);
+    AddLabel(this, "パスワード（確認）", 72);
+    PasswordEdit2 = new TEdit(this);
+    PasswordEdit2->SetBounds(128, 72, 225, 20);
+    PasswordEdit2->setEchoMode(QLineEdit::Password);
+    AddLabel(this, "グループ名", 100);
+    GroupCmb = new TComboBox(this);
+    GroupCmb->SetBounds(128, 100, 225, 20);
+    AddLabel(this, "説明", 128);
+    CommentEdit = new TEdit(this);
+    CommentEdit->SetBounds(128, 128, 225, 20);
+
+    OKBtn = AddButton(this, "保存", 16, 176);
+    OKBtn->SetDefault(true);
+    DelUserBtn = AddButton(this, "削除", 100, 176);
+    SwitchUserBtn = AddButton(this, "ユーザ切替", 16, 176);
+    AddUserBtn = AddButton(this, "追加", 100, 176);
+    CancelBtn = AddButton(this, "閉じる", 278, 176);
+    CancelBtn->ModalResult = mrCancel;
+    CancelBtn->SetCancel(true);
+    // Switching and adding belong to those who manage users; only they move a user to another group.
+    const bool manage = Editor.CanSwitch;
+    SwitchUserBtn->SetEnabled(manage);
+    SwitchUserBtn->SetVisible(manage);
+    AddUserBtn->SetEnabled(manage);
+    AddUserBtn->SetVisible(manage);
+    if (manage) {
+        // Five buttons in one row: 保存, 追加, 削除, ユーザ切替, then 閉じる at the right.
+        OKBtn->SetBounds(16, 176, 62, 25);
+        AddUserBtn->SetBounds(84, 176, 62, 25);
+        DelUserBtn->SetBounds(152, 176, 62, 25);
+        SwitchUserBtn->SetBounds(220, 176, 70, 25);
+        CancelBtn->SetBounds(296, 176, 62, 25);
+    }
+    GroupCmb->SetEnabled(Editor.CanChangeGroup);
+    GroupCmb->setEditable(false);
+    for (int i = 0; i < Editor.GroupNames.Count(); ++i) GroupCmb->AddItem(Editor.GroupNames[i]);
+    for (TButton* button : {OKBtn, DelUserBtn, SwitchUserBtn, AddUserBtn})
+        button->OnClick = [this](TObject* sender) { OKBtnClick(sender); };
+    OnShow = [this](TObject*) { CentreOverOwner(); };
+    ShowForm();
+}
+
+TEditUserDlg::~TEditUserDlg() {
+    PasswordEdit1->clear();
+    PasswordEdit2->clear();
+}
+
+void TEditUserDlg::ShowForm() {
+    const TUserEditForm& form = Editor.Form;
+    UserNameEdit->SetText(form.UserName);
+    PasswordEdit1->SetText(form.Password1);
+    PasswordEdit2->SetText(form.Password2);
+    int index = -1;
+    for (int i = 0; i < GroupCmb->ItemCount(); ++i)
+        if (GroupCmb->Items(i) == form.GroupName) index = i;
+    if (index < 0 && !form.GroupName.IsEmpty()) {
+        GroupCmb->AddItem(form.GroupName);
+        index = GroupCmb->ItemCount() - 1;
+    }
+    GroupCmb->SetItemIndex(index);
+    CommentEdit->SetText(form.Comment);
+}
+
+bool TEditUserDlg::TakeForm() {
+    if (!TypedTextFits({UserNameEdit->text(), PasswordEdit1->text(), PasswordEdit2->text(), CommentEdit->text()}))
+        return false;
+    TUserEditForm& form = Editor.Form;
+    form.UserName = UserNameEdit->Text();
+    form.Password1 = PasswordEdit1->Text();
+    form.Password2 = PasswordEdit2->Text();
+    form.GroupName = GroupCmb->ItemIndex() >= 0 ? GroupCmb->Items(GroupCmb->ItemIndex()) : AnsiString();
+    form.Comment = CommentEdit->Text();
+    return true;
+}
+
+void TEditUserDlg::OKBtnClick(TObject* Sender) {
+    if (!TakeForm()) return;
+    auto& call = Sender == SwitchUserBtn ? Editor.OnSwitch
+                 : Sender == AddUserBtn  ? Editor.OnAdd
+                 : Sender == DelUserBtn  ? Editor.OnDelete
+                                         : Editor.OnChange;
+    if (call) call(Editor.Form);
+    ShowForm();
+}

@@ -1,0 +1,41 @@
+// TEditUserDlg: the user editor "ユーザ情報の編集" over the users layer's TUserEditor. It shows the form's
+// texts, and each of its four action buttons copies the typed texts back, runs the editor's operation for
+// that button and shows the form again; the dialog stays open until "閉じる". The passwords are shown as
+// '*' and emptied when the dialog goes.
+#pragma once
+#include "vcl/Form.h"
+
+class TButton;
+class TComboBox;
+class TEdit;
+class TLabel;
+struct TUserEditor;
+
+class TEditUserDlg : public TForm {
+public:
+    // editor: not owned, alive while the dialog is.
+    TEditUserDlg(TUserEditor& editor, QWidget* owner = nullptr);
+    ~TEditUserDlg() override;
+
+    TEdit* UserNameEdit;
+    TEdit* PasswordEdit1;
+    TEdit* PasswordEdit2;
+    TComboBox* GroupCmb;
+    TEdit* CommentEdit;
+    TButton* OKBtn;          // "保存", default
+    TButton* CancelBtn;      // "閉じる", cancel, modal result 2
+    TButton* DelUserBtn;     // "削除"
+    TButton* SwitchUserBtn;  // "ユーザ切替", shown to those who manage users
+    TButton* AddUserBtn;     // "追加", likewise
+
+    // The handler of all four action buttons: Sender decides the operation (any other sender saves).
+    void OKBtnClick(TObject* Sender);
+
+private:
+    // The form's texts into the controls, and the typed texts back (false, with a message naming it, when
+    // a typed character has no Shift_JIS form).
+    void ShowForm();
+    bool TakeForm();
+
+    TUserEditor& Editor;
+};
