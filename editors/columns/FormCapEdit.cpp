@@ -197,6 +197,9 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
 }
 
 TFormCapEdit::~TFormCapEdit() {
+    // The lists outlive this body: they must not call back while they go.
+    Loading = true;
+    QObject::disconnect(CheckListBox1, nullptr, this, nullptr);
     sv_left = x();
     sv_top = y();
     sv_wid = width();
@@ -245,18 +248,18 @@ void TFormCapEdit::BuildPanel() {
     auto caption = [&](const char* text) { NewLabel(p, text, CaptionLeft, row + 3); };
     auto next = [&] { row += RowHeight; };
 
-    caption("カラム名");
-    Edit1 = new TEdit(p);
-    Edit1->SetBounds(ControlLeft, row, 180, 22);
-    next();
-    NewLabel(p, "拡張カラムのみ変更可、表作成時のカラム名は変更不可", ControlLeft, row - 4);
-    row += 14;
-    caption("見出し名");
-    Edit2 = new TEdit(p);
-    Edit2->SetBounds(ControlLeft, row, 180, 22);
-    next();
-    NewLabel(p, "表示の際の名前で表作成時のカラム名と別の名でも可", ControlLeft, row - 4);
-    row += 14;
+    // A name row: its box with the note beneath it.
+    auto nameRow = [&](const char* text, const char* note) {
+        caption(text);
+        auto* edit = new TEdit(p);
+        edit->SetBounds(ControlLeft, row, 180, 22);
+        next();
+        NewLabel(p, note, ControlLeft, row - 4);
+        row += 14;
+        return edit;
+    };
+    Edit1 = nameRow("カラム名", "拡張カラムのみ変更可、表作成時のカラム名は変更不可");
+    Edit2 = nameRow("見出し名", "表示の際の名前で表作成時のカラム名と別の名でも可");
     caption("位置揃え");
     ComboAlign = NewChoice(p, {"左", "中央", "右"}, ControlLeft, row);
     next();

@@ -125,6 +125,8 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
 }
 
 TFolEditFrame::~TFolEditFrame() {
+    // The group list outlives this body: it must not call back while it goes.
+    QObject::disconnect(GroupCLBox, nullptr, this, nullptr);
     delete DiagramMenu;
     delete ScriptMenu;
     delete Actions;

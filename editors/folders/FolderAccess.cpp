@@ -53,19 +53,24 @@ void CFolderAccess::Load(const TAccessDirectory& dir, CRuleFolder& folder, bool 
     ExtraChecked.assign(static_cast<size_t>(Groups.Count()), false);
     ExtraRights.assign(static_cast<size_t>(Groups.Count()), 0);
     AnsiString extra;
-    if (!folder.GetAccModeEx(extra)) return;
+    if (folder.GetAccModeEx(extra)) ReadExtraRights(extra, dir.GroupName, Groups, ExtraChecked, ExtraRights);
+}
+
+void CFolderAccess::ReadExtraRights(const AnsiString& text,
+                                    const std::function<AnsiString(const AnsiString&)>& groupName,
+                                    const TStringList& groups, std::vector<bool>& checked, std::vector<int>& rights) {
     TStringList items;
     items.SetCaseSensitive(true);
-    items.SetCommaText(extra);
+    items.SetCommaText(text);
     for (int i = 0; i < items.Count(); ++i) {
         const AnsiString entry = items.Strings(i);
         const int eq = entry.Pos("=");
         if (eq <= 1 || eq >= entry.Length()) continue;  // nothing before or after the equals sign
-        const AnsiString name = dir.GroupName ? dir.GroupName(entry.SubString(1, eq - 1)) : AnsiString();
-        for (int g = 0; g < Groups.Count(); ++g)
-            if (!name.IsEmpty() && Groups.Strings(g) == name) {
-                ExtraChecked[static_cast<size_t>(g)] = true;
-                ExtraRights[static_cast<size_t>(g)] = entry.SubString(eq + 1, entry.Length()).ToIntDef(0);
+        const AnsiString name = groupName ? groupName(entry.SubString(1, eq - 1)) : AnsiString();
+        for (int g = 0; g < groups.Count() && g < static_cast<int>(checked.size()); ++g)
+            if (!name.IsEmpty() && groups.Strings(g) == name) {
+                checked[static_cast<size_t>(g)] = true;
+                rights[static_cast<size_t>(g)] = entry.SubString(eq + 1, entry.Length()).ToIntDef(0);
             }
     }
 }

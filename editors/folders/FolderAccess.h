@@ -43,6 +43,12 @@ public:
     std::vector<bool> ExtraChecked;   // per group of Groups: extra rights given
     std::vector<int> ExtraRights;     // per group of Groups: the rights given
 
+    // Reads a group list text (comma text of "id=rights", letter case kept): every item whose group's
+    // name (groupName of its id) is among groups checks that group and gives it the rights (0 when they
+    // are no number). Items with nothing before or after "=" are dropped.
+    static void ReadExtraRights(const AnsiString& text, const std::function<AnsiString(const AnsiString&)>& groupName,
+                                const TStringList& groups, std::vector<bool>& checked, std::vector<int>& rights);
+
     // Fills the choices and values from folder (create: a new folder of the logged-in user and group).
     void Load(const TAccessDirectory& dir, CRuleFolder& folder, bool create);
     // Writes the access table id, owner and group ids, and, only when both ids are known, the masks

@@ -11,29 +11,25 @@ TColumnEditorHooks& ColumnEditorHooks() {
 
 namespace {
 
-CRuleFolder* ListOwner(CRuleFolder* f, std::unique_ptr<CCapInfoList> CRuleFolder::*list) {
-    for (; f; f = f->Parent)
-        if (f->*list) return f;
-    return nullptr;
+// Opens editor on the nearest own list (the member list) from folder up, refreshed against its table.
+int OpenEditor(CRuleFolder* folder, std::unique_ptr<CCapInfoList> CRuleFolder::*list,
+               const TColumnEditorHooks::TEditor& editor, CCapInfo* current, const char* title) {
+    CRuleFolder* owner = folder;
+    while (owner && !(owner->*list)) owner = owner->Parent;
+    if (!owner) return -1;
+    owner->UpdateCapInfoListCom(false);
+    if (!editor) return 0;
+    return editor(folder, (owner->*list).get(), current, CFormat(title, folder->GetFullName().c_str()));
 }
 
 }  // namespace
 
 int CRuleFolder::EditCapInfo(CCapInfo* current) {
-    CRuleFolder* owner = ListOwner(this, &CRuleFolder::CapInfoList);
-    if (!owner) return -1;
-    owner->UpdateCapInfoListCom(false);
-    const TColumnEditorHooks::TEditor& editor = ColumnEditorHooks().EditCapInfo;
-    if (!editor) return 0;
-    return editor(this, owner->CapInfoList.get(), current, CFormat("表示書式設定 - %s", GetFullName().c_str()));
+    return OpenEditor(this, &CRuleFolder::CapInfoList, ColumnEditorHooks().EditCapInfo, current,
+                      "表示書式設定 - %s");
 }
 
 int CRuleFolder::EditSumCapInfo(CCapInfo* current) {
-    CRuleFolder* owner = ListOwner(this, &CRuleFolder::SumCapInfoList);
-    if (!owner) return -1;
-    owner->UpdateCapInfoListCom(false);
-    const TColumnEditorHooks::TEditor& editor = ColumnEditorHooks().EditSumCapInfo;
-    if (!editor) return 0;
-    return editor(this, owner->SumCapInfoList.get(), current,
-                  CFormat("集計表示書式設定 - %s", GetFullName().c_str()));
+    return OpenEditor(this, &CRuleFolder::SumCapInfoList, ColumnEditorHooks().EditSumCapInfo, current,
+                      "集計表示書式設定 - %s");
 }
