@@ -36,13 +36,6 @@ void ReadNumber(const AnsiString& text, int& field) {
     }
 }
 
-// The number picture of a count of decimals: none below 0, "0", or "0." and that many zeros.
-AnsiString DecimalsFormat(int decimals) {
-    if (decimals < 0) return AnsiString();
-    if (decimals == 0) return "0";
-    return "0." + std::string(static_cast<size_t>(decimals), '0');
-}
-
 AnsiString Num(int v) {
     AnsiString s;
     return s.sprintf("%i", v);
@@ -212,6 +205,12 @@ void FromRowB(const std::vector<AnsiString>& row, CCapInfo& cap) {
 }
 
 }  // namespace
+
+AnsiString DecimalsFormat(int decimals) {
+    if (decimals < 0) return AnsiString();
+    if (decimals == 0) return "0";
+    return "0." + std::string(static_cast<size_t>(decimals), '0');
+}
 
 // ---- the layouts and the choices -----------------------------------------------------------------------
 

@@ -23,6 +23,8 @@ struct TCapColumnDef {
 AnsiString ChooseChoice(const AnsiString& choices, int index);
 // The index of the first choice equal to text (whole, exact bytes); -1 when none.
 int ChoiceIndex(const AnsiString& choices, const AnsiString& text);
+// The number picture of a count of decimals: none below 0, "0", or "0." and that many zeros.
+AnsiString DecimalsFormat(int decimals);
 
 class CCapGridLayout {
 public:

@@ -15,6 +15,7 @@
 #include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/formula/EditorBoxes.h"
+#include "editors/folders/FolderFormats.h"
 #include "folders/defs/RuleFolder.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/StringList.h"
@@ -23,7 +24,10 @@
 #include "vcl/QtText.h"
 #include "vcl/controls/PaintBox.h"
 #include "vcl/Menus.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
+#include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
@@ -101,22 +105,41 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetGuide = new TTabSheet(Pages, "案内");
     SheetBasic = new TTabSheet(Pages, "基本");
     SheetBehaviour = new TTabSheet(Pages, "挙動");
+    SheetFormats = new TTabSheet(Pages, "書式");
     SheetSearch = new TTabSheet(Pages, "検索処理");
     SheetSum = new TTabSheet(Pages, "集計処理");
+    SheetAccess = new TTabSheet(Pages, "アクセス制御");
     CondDlg = new TCondDlg(this);
     BuildBasic();
     BuildBehaviour();
-    BuildGuide();
     SearchTab = BuildScript(SheetSearch, true);
     SumTab = BuildScript(SheetSum, false);
+    BuildFormats();
+    BuildAccess();
+    BuildGuide();
     BuildDiagramMenu();
     BuildActions();
+    SheetFormats->SetTabVisible(false);
+    SheetAccess->SetTabVisible(false);
+    LayoutGuide();
 }
 
 TFolEditFrame::~TFolEditFrame() {
+    // The group list outlives this body: it must not call back while it goes.
+    QObject::disconnect(GroupCLBox, nullptr, this, nullptr);
     delete DiagramMenu;
     delete ScriptMenu;
+    delete Actions;
 }
+
+void TFolEditFrame::SetRuleFolderCopy(CRuleFolder* folder) {
+    PasteSource = folder;
+    SetVledStrings(WorkCopy.get());
+}
+
+bool TFolEditFrame::UpdateEnabled() const { return ActUpdate->Enabled(); }
+
+void TFolEditFrame::SetUpdate(bool on) { ActUpdate->SetEnabled(on); }
 
 TFolEditFrame::Row& TFolEditFrame::AddRow(const char* caption, std::vector<QWidget*> controls, int steps) {
     Rows.push_back({NewLabel(RowPanel, caption), std::move(controls), steps});
@@ -231,14 +254,17 @@ void TFolEditFrame::BuildBasic() {
     FlowBox = new TFlowBox(SheetBasic);
     FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 610, 200);
     FlowBox->OnChange = [this](TObject*) { DiagramChanged(); };
+    FlowBox->OnDblClick = [this](TObject*) { DiagramEdit(); };
 }
 
 void TFolEditFrame::BuildGuide() {
     const std::pair<const char*, TTabSheet*> panels[] = {
         {"フォルダ名や条件や外見の設定", SheetBasic},
         {"フォルダを開いた時の挙動の設定", SheetBehaviour},
+        {"フォルダを開いている時の各種書式", SheetFormats},
         {"検索データの加工処理の記述", SheetSearch},
         {"集計データの加工処理の記述", SheetSum},
+        {"アクセス制御の設定", SheetAccess},
     };
     for (const auto& [caption, sheet] : panels) {
         TTabSheet* target = sheet;
@@ -253,7 +279,7 @@ void TFolEditFrame::BuildGuide() {
 }
 
 void TFolEditFrame::LayoutGuide() {
-    const TTabSheet* sheets[] = {SheetBasic, SheetBehaviour, SheetSearch, SheetSum};
+    const TTabSheet* sheets[] = {SheetBasic, SheetBehaviour, SheetFormats, SheetSearch, SheetSum, SheetAccess};
     int top = 12;
     for (size_t i = 0; i < GuidePanels.size(); ++i) {
         GuidePanels[i]->setVisible(sheets[i]->TabVisible());
@@ -379,6 +405,16 @@ void TFolEditFrame::BuildDiagramMenu() {
 }
 
 void TFolEditFrame::BuildActions() {
+    Actions = new TActionList;
+    ActUpdate = Actions->Add("ActUpdate", "更新", "変更を受け入れて設定を更新します");
+    ActUpdate->SetShortCut("Ctrl+S");
+    ActUpdate->OnExecute = [this](TObject*) { ActUpdateExecute(); };
+    ActUpdate->SetEnabled(false);
+    // 編集 is offered by the hosts' tool bars and does nothing of its own.
+    ActEditFol = Actions->Add("ActEditFol", "編集");
+    Actions->BindShortCuts(this);
+    ActUpdate->QtAction()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
     ScriptMenu = new TPopupMenu;
     const std::pair<const char*, std::function<void()>> items[] = {
         {"式の編集(&E)\tCtrl+E", [this] { EditFormula(); }},
@@ -410,6 +446,214 @@ void TFolEditFrame::BuildActions() {
         QObject::connect(action, &QAction::triggered, this, [this, command] { RunScriptCommand(command); });
         addAction(action);
     }
+}
+
+void TFolEditFrame::BuildFormats() {
+    QWidget* s = SheetFormats;
+    int top = 4;
+    for (const char* line : {"フォルダを開いている時の各種書式の設定をします",
+                             "ここでは、各種設定の有無の一覧表示とその設定の取消しができます。",
+                             "表示書式と集計書式は、ここでも編集できます。"}) {
+        NewLabel(s, line)->SetBounds(8, top, 560, 18);
+        top += 18;
+    }
+    top += 6;
+    for (int i = 0; i < CFolderFormats::Count; ++i) {
+        const CFolderFormats::Part& part = CFolderFormats::Parts[i];
+        FormatPanel panel{};
+        panel.Panel = new QWidget(s);
+        panel.Panel->setGeometry(8, top + i * 30, 560, 28);
+        NewLabel(panel.Panel, part.Name)->SetBounds(4, 5, 140, 18);
+        panel.State = NewLabel(panel.Panel, "");
+        panel.State->SetBounds(150, 5, 40, 18);
+        int left = 200;
+        auto button = [&](const char* caption, int command) {
+            auto* b = new TButton(panel.Panel);
+            b->SetCaption(caption);
+            b->SetBounds(left, 2, 76, 24);
+            b->OnClick = [this, i, command](TObject*) { FormatCommand(i, command); };
+            left += 82;
+            return b;
+        };
+        panel.Clear = button("クリア", 0);
+        panel.Edit = part.Editable ? button("編集", 1) : nullptr;
+        if (!part.Editable) left += 82;
+        panel.Paste = button("貼り付け", 2);
+        FormatPanels.push_back(panel);
+    }
+}
+
+void TFolEditFrame::BuildAccess() {
+    QWidget* s = SheetAccess;
+    NewLabel(s, "フォルダのアクセス権を設定します")->SetBounds(8, 4, 400, 18);
+    NewLabel(s, "所有ユーザ")->SetBounds(8, 32, 80, 18);
+    OwnerCombo = new TComboBox(s);
+    OwnerCombo->SetBounds(90, 28, 160, 24);
+    NewLabel(s, "所有グループ")->SetBounds(270, 32, 90, 18);
+    GroupCombo = new TComboBox(s);
+    GroupCombo->SetBounds(362, 28, 160, 24);
+    WatchCombo(OwnerCombo);
+    WatchCombo(GroupCombo);
+    const char* const rights[] = {"読込可", "更新可", "削除可", "追加可"};
+    int left = 8;
+    for (const char* title : {"所有ユーザ", "所有グループ", "その他"}) {
+        auto* group = new QGroupBox(s);
+        group->setTitle(ToQString(AnsiString(title)));
+        group->setGeometry(left, 62, 120, 120);
+        for (int r = 0; r < 4; ++r) {
+            auto* box = new TCheckBox(group);
+            box->SetCaption(rights[r]);
+            box->SetBounds(10, 20 + r * 24, 100, 20);
+            box->OnClick = [this, box](TObject*) { Changed(box); };
+            RightBoxes.push_back(box);
+        }
+        left += 130;
+    }
+    NewLabel(s, "追加のアクセス権をグループ単位で設定します")->SetBounds(8, 192, 400, 18);
+    NewLabel(s, "グループ")->SetBounds(8, 214, 80, 18);
+    GroupCLBox = new TCheckListBox(s);
+    GroupCLBox->SetBounds(8, 232, 200, 160);
+    QObject::connect(GroupCLBox, &QListWidget::currentRowChanged, this, [this](int) { GroupCLBoxClick(); });
+    QObject::connect(GroupCLBox, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+        if (Loading) return;
+        GroupCLBoxClick();
+        Changed(GroupCLBox);
+    });
+    GroupGBox = new QGroupBox(s);
+    GroupGBox->setGeometry(220, 232, 140, 120);
+    for (int r = 0; r < 4; ++r) {
+        auto* box = new TCheckBox(GroupGBox);
+        box->SetCaption(rights[r]);
+        box->SetBounds(10, 20 + r * 24, 110, 20);
+        box->OnClick = [this](TObject*) { GroupRightChanged(); };
+        GroupRightBoxes.push_back(box);
+    }
+}
+
+void TFolEditFrame::FillColumnBox(CRuleFolder* subject) {
+    const bool wasLoading = Loading;
+    Loading = true;
+    const AnsiString keep = ComboBox1->Text();
+    ComboBox1->Clear();
+    TStringList columns;
+    CFolderSettings::ColumnChoices(*subject, columns);
+    for (int i = 0; i < columns.Count(); ++i) ComboBox1->AddObject(columns.Strings(i), columns.Objects(i));
+    ComboBox1->SetText(keep);
+    CondDlg->SetRuleFolder(subject);
+    Loading = wasLoading;
+}
+
+void TFolEditFrame::SetVledStrings(CRuleFolder* folder) {
+    if (!FormatsShown || !folder || !Folder) return;
+    const bool table = CFolderSettings::IsTableFolder(*folder);
+    const bool heading = Kind == CRuleFolder::TypeHeading;
+    CFolderFormats::Rows(*folder, table, heading, Vled);
+    for (int i = 0; i < CFolderFormats::Count; ++i) {
+        const int mask = CFolderFormats::Parts[i].Mask;
+        FormatPanel& panel = FormatPanels[static_cast<size_t>(i)];
+        panel.Panel->setVisible(i < CFolderFormats::FormatCount || !table);
+        const bool set = CFolderFormats::HasRow(mask, table, heading) && CFolderFormats::IsSet(*folder, mask);
+        panel.State->SetCaption(set ? "あり" : "");
+        panel.Clear->SetEnabled(set);
+        panel.Paste->SetEnabled(PasteSource && CFolderFormats::IsSet(*PasteSource, mask));
+        if (panel.Edit) panel.Edit->SetEnabled(true);
+    }
+}
+
+void TFolEditFrame::FormatCommand(int part, int command) {
+    CRuleFolder* work = WorkCopy.get();
+    if (!work || !Folder || part < 0 || part >= CFolderFormats::Count) return;
+    const CFolderFormats::Part& p = CFolderFormats::Parts[part];
+    bool changed = false;
+    if (command == 0) {
+        work->Clear(p.Mask);
+        changed = true;
+    } else if (command == 1 && p.Editable) {
+        const int applied = p.Mask == CRuleFolder::PartDisplay ? work->EditCapInfo(nullptr) : work->EditSumCapInfo(nullptr);
+        if (applied >= 1) {
+            FillColumnBox(work);
+            changed = true;
+        }
+    } else if (command == 2 && PasteSource) {
+        work->PasteFrom(PasteSource, p.Mask);
+        changed = true;
+    }
+    if (changed) {
+        TouchedParts |= p.Mask;
+        if (p.Mask == CRuleFolder::PartCondition) {
+            SetItemsSub(work, CRuleFolder::PartCondition);
+            DiagramTouched = false;
+        }
+        if (p.Mask == CRuleFolder::PartSearchScript || p.Mask == CRuleFolder::PartSummaryScript)
+            SetItemsSub(work, p.Mask);
+    }
+    SetVledStrings(work);
+    if (changed) Changed(SheetFormats);
+}
+
+void TFolEditFrame::LoadAccess(CRuleFolder* subject) {
+    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
+    AccessShown = user && user->GetValid();
+    SheetAccess->SetTabVisible(AccessShown);
+    if (!AccessShown) return;
+    CFolderAccess access;
+    access.Load(UserDirectory(*user), *subject, Mode == 0);
+    OwnerCombo->Clear();
+    GroupCombo->Clear();
+    GroupCLBox->ClearItems();
+    for (int i = 0; i < access.Users.Count(); ++i) OwnerCombo->AddItem(access.Users.Strings(i));
+    for (int i = 0; i < access.Groups.Count(); ++i) {
+        GroupCombo->AddItem(access.Groups.Strings(i));
+        GroupCLBox->AddItem(access.Groups.Strings(i));
+        GroupCLBox->SetChecked(i, access.ExtraChecked[static_cast<size_t>(i)]);
+    }
+    ExtraRights = access.ExtraRights;
+    OwnerCombo->SetText(access.Owner);
+    GroupCombo->SetText(access.Group);
+    for (int i = 0; i < 12; ++i) RightBoxes[static_cast<size_t>(i)]->SetChecked(access.Boxes[i]);
+    if (GroupCLBox->ItemIndex() < 0 && GroupCLBox->Count() > 0) GroupCLBox->SetItemIndex(0);
+    GroupCLBoxClick();
+}
+
+void TFolEditFrame::SaveAccess(CRuleFolder* target) {
+    // Only what the shown tab loaded is saved: without users in force the folder keeps its owners.
+    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
+    if (!AccessShown || !user || !user->GetValid()) return;
+    CFolderAccess access;
+    for (int i = 0; i < OwnerCombo->ItemCount(); ++i) access.Users.Add(OwnerCombo->Items(i));
+    for (int i = 0; i < GroupCLBox->Count(); ++i) {
+        access.Groups.Add(GroupCLBox->Items(i));
+        access.ExtraChecked.push_back(GroupCLBox->Checked(i));
+        access.ExtraRights.push_back(i < static_cast<int>(ExtraRights.size()) ? ExtraRights[static_cast<size_t>(i)] : 0);
+    }
+    access.Owner = OwnerCombo->Text();
+    access.Group = GroupCombo->Text();
+    for (int i = 0; i < 12; ++i) access.Boxes[i] = RightBoxes[static_cast<size_t>(i)]->Checked();
+    access.Save(UserDirectory(*user), *target);
+}
+
+void TFolEditFrame::GroupCLBoxClick() {
+    const int g = GroupCLBox->ItemIndex();
+    const bool on = g >= 0 && g < GroupCLBox->Count() && GroupCLBox->Checked(g);
+    const int rights = on && g < static_cast<int>(ExtraRights.size()) ? ExtraRights[static_cast<size_t>(g)] : 0;
+    const bool wasLoading = Loading;
+    Loading = true;
+    GroupGBox->setEnabled(on);
+    GroupGBox->setTitle(on ? ToQString(GroupCLBox->Items(g)) : QString());
+    for (int r = 0; r < 4; ++r) {
+        GroupRightBoxes[static_cast<size_t>(r)]->SetChecked((rights & CFolderAccess::RightBits[r]) != 0);
+        GroupRightBoxes[static_cast<size_t>(r)]->SetEnabled(on);
+    }
+    Loading = wasLoading;
+}
+
+void TFolEditFrame::GroupRightChanged() {
+    const int g = GroupCLBox->ItemIndex();
+    if (Loading || !GroupGBox->isEnabled() || g < 0 || g >= static_cast<int>(ExtraRights.size())) return;
+    bool boxes[4];
+    for (int r = 0; r < 4; ++r) boxes[r] = GroupRightBoxes[static_cast<size_t>(r)]->Checked();
+    ExtraRights[static_cast<size_t>(g)] = CFolderAccess::RightsOf(boxes);
+    Changed(GroupGBox);
 }
 
 void TFolEditFrame::SetIconList(TImageList* icons) {
@@ -510,12 +754,13 @@ void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
         TFolEditFrame* frame;
         ~Finish() {
             frame->Loading = false;
-            frame->UpdateOn = false;
+            frame->SetUpdate(false);
         }
     } finish{this};
     WorkCopy.reset();
     Folder = folder;
     DiagramTouched = false;
+    TouchedParts = 0;
     if (!folder) return;
     CRuleFolder* subject;
     if (Mode == 0) {
@@ -527,14 +772,10 @@ void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
         subject = folder;
     }
     Kind = CFolderSettings::ShownKind(*subject);
-
-    const AnsiString keep = ComboBox1->Text();
-    ComboBox1->Clear();
-    TStringList columns;
-    CFolderSettings::ColumnChoices(*subject, columns);
-    for (int i = 0; i < columns.Count(); ++i) ComboBox1->AddObject(columns.Strings(i), columns.Objects(i));
-    ComboBox1->SetText(keep);
-    CondDlg->SetRuleFolder(subject);
+    // The formats list: edit mode, a folder with a table that is no shortcut.
+    FormatsShown = Mode == 1 && Kind != CRuleFolder::TypeLink && !subject->GetTableName(0).IsEmpty();
+    SheetFormats->SetTabVisible(FormatsShown);
+    FillColumnBox(subject);
 
     Loaded = CFolderSettings();
     Loaded.Load(*subject, Mode == 1);
@@ -577,6 +818,9 @@ void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
         SetItemsSub(subject, CRuleFolder::PartSearchScript);
         SetItemsSub(subject, CRuleFolder::PartSummaryScript);
     }
+    LoadAccess(subject);
+    SetVledStrings(subject);
+    LayoutGuide();
 }
 
 void TFolEditFrame::SetItemsSub(CRuleFolder* folder, int part) {
@@ -676,6 +920,8 @@ void TFolEditFrame::GetItems(CRuleFolder* target) {
     behaviour.SaveChoices(*target);
     // Scripts are saved only where their tabs were loaded and shown; hidden tabs hold nothing of the folder.
     if (CFolderSettings::ShowsProcessing(*target)) behaviour.SaveScripts(*target);
+    SaveAccess(target);
+    if (WorkCopy && target != WorkCopy.get()) CFolderFormats::Save(*WorkCopy, *target, TouchedParts);
 }
 
 bool TFolEditFrame::TextsEncodable() {
@@ -706,7 +952,7 @@ void TFolEditFrame::ActUpdateExecute() {
     Loaded.Cond = Folder->Cond;
     DiagramTouched = false;
     if (OnUpdate) OnUpdate(Folder);
-    UpdateOn = false;
+    SetUpdate(false);
 }
 
 void TFolEditFrame::CancelEdit(CRuleFolder* folder) {
@@ -727,12 +973,12 @@ void TFolEditFrame::Changed(QWidget* sender) {
     }
     const bool onRows = sender && sender->parentWidget() == RowPanel && dynamic_cast<TEdit*>(sender);
     if (onRows && Pages->ActivePage() != SheetBasic) return;
-    UpdateOn = MayUpdate();
+    SetUpdate(MayUpdate());
 }
 
 void TFolEditFrame::DiagramChanged() {
     DiagramTouched = true;
-    UpdateOn = MayUpdate();
+    SetUpdate(MayUpdate());
 }
 
 void TFolEditFrame::DiagramMenuPopup() {

@@ -1,21 +1,28 @@
 // TFolEditFrame: the frame in which one folder definition is edited, embedded by the folder editing window
 // (edit mode, on an existing folder) and the folder creation dialog (create mode, a new child of a given
-// parent). Tabs 案内 (a panel per tab that opens it), 基本 (kind, name, column, the settings of the kind, the condition diagram, icons and
-// colours), 挙動 (what opens with the folder), 検索処理 and 集計処理 (the folder's scripts). Edits work on the
-// controls; GetItems writes them into a folder; the update action saves into the shown folder, and only
-// for a user with the folder's update right.
+// parent). Tabs 案内 (a panel per tab that opens it), 基本 (kind, name, column, the settings of the kind,
+// the condition diagram, icons and colours), 挙動 (what opens with the folder), 書式 (the format parts:
+// cleared, pasted or edited on a working copy), 検索処理 and 集計処理 (the folder's scripts) and アクセス制御
+// (owner, group and rights, while users are in force). Edits work on the controls and the working copy;
+// GetItems writes them into a folder; the update action saves into the shown folder, and only for a user
+// with the folder's update right.
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "editors/folders/FolderAccess.h"
 #include "editors/folders/FolderBehaviour.h"
 #include "editors/folders/FolderSettings.h"
 #include "rtl/AnsiString.h"
 #include "vcl/Frame.h"
 
 class CRuleFolder;
+class TAction;
+class TActionList;
+class TButton;
 class TCheckBox;
+class TCheckListBox;
 class TColorBox;
 class TComboBox;
 class TCondDlg;
@@ -32,6 +39,7 @@ class TRadioGroup;
 class TTabSheet;
 class TUpDown;
 class QAction;
+class QGroupBox;
 
 class TFolEditFrame : public TFrame {
 public:
@@ -41,6 +49,8 @@ public:
     // 0 create, 1 edit (the default); before SetItems.
     void SetMode(int mode) { Mode = mode; }
     void SetOnUpdate(std::function<void(CRuleFolder*)> handler) { OnUpdate = std::move(handler); }
+    // The folder the tree's cut/copy buffer holds (not owned; null: none): the formats tab pastes from it.
+    void SetRuleFolderCopy(CRuleFolder* folder);
     // The pictures of both icon boxes: "省略値", then one item per image.
     void SetIconList(TImageList* icons);
     // Loads folder (create mode: the parent, kind the kind to create; edit mode: the folder, kind -1).
@@ -58,7 +68,7 @@ public:
     // 更新: saves into the shown folder (a sibling-unique name), reports it, disables itself. Refused
     // without the update right or when a text cannot be held in Shift_JIS.
     void ActUpdateExecute();
-    bool UpdateEnabled() const { return UpdateOn; }
+    bool UpdateEnabled() const;
     int ModCount() const { return ModifyCount; }
     int ShownKind() const { return Kind; }
     CRuleFolder* ShownFolder() const { return Folder; }
@@ -77,6 +87,18 @@ public:
     // Enables the menu items by the selection, as when the menu opens.
     void DiagramMenuPopup();
 
+    // The formats tab: rebuilds its rows and panels from folder (nothing while the tab is hidden or no
+    // folder is shown), and runs 0 クリア, 1 編集 or 2 貼り付け on the part of row `part` of
+    // CFolderFormats::Parts, on the working copy.
+    void SetVledStrings(CRuleFolder* folder);
+    void FormatCommand(int part, int command);
+    const TStringList& FormatRows() const { return Vled; }
+    CRuleFolder* WorkingCopy() const { return WorkCopy.get(); }
+
+    // The access tab: the extra rights of the selected group shown, and its boxes read back.
+    void GroupCLBoxClick();
+    void GroupRightChanged();
+
     // The script commands: on the 指示 memo of the active processing tab; nothing on other tabs.
     void EditFormula();
     void EditFunction();
@@ -92,11 +114,31 @@ public:
     // Controls, for the hosts and the tests.
     TPageControl* Pages;
     TTabSheet* SheetGuide;
-    std::vector<QWidget*> GuidePanels;  // 基本, 挙動, 検索処理, 集計処理; a click opens the tab
+    std::vector<QWidget*> GuidePanels;  // 基本, 挙動, 書式, 検索処理, 集計処理, アクセス制御; a click opens the tab
     TTabSheet* SheetBasic;
     TTabSheet* SheetBehaviour;
     TTabSheet* SheetSearch;
     TTabSheet* SheetSum;
+    TTabSheet* SheetFormats;
+    TTabSheet* SheetAccess;
+    // 更新 (hint, Ctrl+S; enabled while there are changes to save) and 編集 (does nothing).
+    TActionList* Actions;
+    TAction* ActUpdate;
+    TAction* ActEditFol;
+    struct FormatPanel {
+        QWidget* Panel;
+        TLabel* State;  // "あり" when the part is set
+        TButton* Clear;
+        TButton* Edit;  // null for the parts without an editor
+        TButton* Paste;
+    };
+    std::vector<FormatPanel> FormatPanels;  // in the order of CFolderFormats::Parts
+    TComboBox* OwnerCombo;
+    TComboBox* GroupCombo;
+    std::vector<TCheckBox*> RightBoxes;  // owner's four, group's four, others' four
+    TCheckListBox* GroupCLBox;
+    QGroupBox* GroupGBox;
+    std::vector<TCheckBox*> GroupRightBoxes;  // 読込可, 更新可, 削除可, 追加可 of the selected group
     QWidget* RowPanel;
     TEdit* EditKind;         // 種類, read only
     TEdit* EditName;         // フォルダ名
@@ -163,6 +205,12 @@ private:
     ScriptTab BuildScript(TTabSheet* sheet, bool search);
     void BuildDiagramMenu();
     void BuildActions();
+    void BuildFormats();
+    void BuildAccess();
+    void LoadAccess(CRuleFolder* subject);
+    void SaveAccess(CRuleFolder* target);
+    void SetUpdate(bool on);
+    void FillColumnBox(CRuleFolder* subject);
     void ShowRows();
     void Changed(QWidget* sender);
     void DiagramChanged();
@@ -176,7 +224,12 @@ private:
     int Mode = 1;
     int Kind = -1;
     int ModifyCount = 0;
-    bool UpdateOn = false;
+    bool FormatsShown = false;  // the formats list (and tab) is in use: edit mode, a folder with a table
+    bool AccessShown = false;   // the access tab was loaded (users in force)
+    int TouchedParts = 0;       // format parts the formats tab changed on the working copy
+    CRuleFolder* PasteSource = nullptr;
+    TStringList Vled;           // the formats list: "name=○" rows
+    std::vector<int> ExtraRights;  // attached to the items of GroupCLBox
     bool Loading = false;
     bool DiagramTouched = false;
     CRuleFolder* Folder = nullptr;

@@ -7,6 +7,7 @@
 #include "editors/columns/PlaceControls.h"
 #include "editors/columns/ColNameRule.h"
 #include "editors/columns/TableColumnsFrame.h"
+#include "editors/folders/FolderAccess.h"
 #include "editors/tables/TableDefCaps.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "query/handle/DbHandle.h"
@@ -356,20 +357,12 @@ void TEditTableDlg::SetItems(CRuleFolderTbl* table, CCapInfoList* columns) {
             RightChecks[i]->SetChecked(RowChecked(masks[i / RightRows], static_cast<int>(i % RightRows)));
         AnsiString extra;
         if (table && table->GetAccModeEx(extra)) {
-            TStringList items;
-            items.SetCaseSensitive(true);
-            items.SetCommaText(extra);
-            for (int i = 0; i < items.Count(); ++i) {
-                const AnsiString entry = items.Strings(i);
-                const int eq = entry.Pos("=");
-                if (eq <= 1 || eq >= entry.Length()) continue;
-                const AnsiString name = user->SearchGroupName(entry.SubString(1, eq - 1));
-                for (int g = 0; g < GroupCLBox->Count(); ++g)
-                    if (GroupCLBox->Items(g) == name) {
-                        GroupCLBox->SetChecked(g, true);
-                        groupMasks_[static_cast<size_t>(g)] = entry.SubString(eq + 1, entry.Length()).ToIntDef(0);
-                    }
-            }
+            std::vector<bool> checked(groupMasks_.size(), false);
+            CFolderAccess::ReadExtraRights(
+                extra, [user](const AnsiString& id) { return user->SearchGroupName(id); }, groups, checked,
+                groupMasks_);
+            for (int g = 0; g < GroupCLBox->Count(); ++g)
+                if (checked[static_cast<size_t>(g)]) GroupCLBox->SetChecked(g, true);
         }
         if (GroupCLBox->ItemIndex() < 0 && GroupCLBox->Count() > 0) GroupCLBox->SetItemIndex(0);
         GroupCLBoxClick();

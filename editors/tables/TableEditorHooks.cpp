@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "editors/columns/CapEditHooks.h"
 #include "editors/tables/EditTableDlg.h"
 #include "editors/tables/TableUpdForm.h"
 #include "editors/tables/TableWriteDlg.h"
@@ -17,6 +18,7 @@ void InstallTableEditorHooks(TImageList* icons) {
     if (!icons) {
         hooks = TTableEditHooks();
         SetTableUpdViewFactory(nullptr);
+        InstallCapEditHook(false);
         return;
     }
     hooks.NewEditor = [icons]() -> CTableEditor* {
@@ -47,4 +49,5 @@ void InstallTableEditorHooks(TImageList* icons) {
         return QvMessageBox(question, "確認", MB_YESNO) == IDYES;
     };
     InstallTableUpdForm();
+    InstallCapEditHook(true);
 }

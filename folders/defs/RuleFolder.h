@@ -272,6 +272,13 @@ public:
     // (unless oldTable is that pseudo table). Runs over the whole subtree.
     void ChangeColNames(const AnsiString& oldTable, TStringList* oldNames, TStringList* newNames);
 
+    // The column editors (RuleFolderCapEdit.cpp): the display-format editor on the nearest own display list
+    // from here up, or the summary column editor on the nearest own summary list, refreshed against the
+    // table first, with current selected (may be null). -1 when no folder up the chain has such a list,
+    // else how many times the user applied the edits (0 also where no editor is installed).
+    virtual int EditCapInfo(CCapInfo* current);
+    virtual int EditSumCapInfo(CCapInfo* current);
+
     // The folder's path: "/" and the name of every folder from the root down to this one; escaped doubles
     // every "/" inside a name (fnescape).
     AnsiString GetFullName(bool escaped = false) const;

@@ -236,8 +236,8 @@ TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {
     frame.SetItems(t.folder->Parent, -1);
     t.folder->Type = CRuleFolder::TypeCondition;
     frame.SetItems(t.folder, -1);
-    EXPECT_FALSE(frame.GuidePanels[2]->isHidden());
-    QTest::mouseClick(frame.GuidePanels[2], Qt::LeftButton);
+    EXPECT_FALSE(frame.GuidePanels[3]->isHidden());
+    QTest::mouseClick(frame.GuidePanels[3], Qt::LeftButton);
     EXPECT_EQ(frame.Pages->ActivePage(), frame.SheetSearch);
     EXPECT_FALSE(frame.UpdateEnabled());
 }
