@@ -2,7 +2,9 @@
 // streams' indexes (odometer over prefixes, leapfrog intersection of record ids).
 #include "recfile/conditions/CondMod.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxrLayout.h"
@@ -35,6 +37,9 @@ void CCondMod::Reset() {
     enumsWhole_ = -1;
     dictStarted_ = false;
     std::memset(dictKey_, 0, sizeof dictKey_);
+    dictCol_ = -1;
+    firstOccurLoaded_ = false;
+    firstOccur_.clear();
 }
 
 void CCondMod::AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text) {
@@ -228,6 +233,7 @@ int CCondMod::WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int
     if (!dictStarted_) {
         std::memset(dictKey_, 0, sizeof dictKey_);
         oxrbe::Put16(dictKey_, static_cast<unsigned>(colNo));
+        dictCol_ = colNo;
     }
     const int r = file.RunGrt(oxr::kIdxDict, dictKey_, !dictStarted_, rec, len);
     dictStarted_ = true;
@@ -245,11 +251,71 @@ int CCondMod::WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int
     return 1;
 }
 
+int CCondMod::LoadFirstOccur(COrvex& file, int colNo) {
+    firstOccurLoaded_ = true;
+    firstOccur_.clear();
+    firstOccurStamp_ = file.RunStamp();
+    std::vector<uint32_t> sids;
+    unsigned char key[oxr::kDictKeyLen] = {};
+    oxrbe::Put16(key, static_cast<unsigned>(colNo));
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    for (bool first = true;; first = false) {
+        const int r = file.RunGrt(oxr::kIdxDict, key, first, rec, len);
+        if (r < 0) return -1;
+        if (r == 0 || len < oxr::kDictKeyLen || oxrbe::Get16(rec) != static_cast<unsigned>(colNo)) break;
+        std::memcpy(key, rec, sizeof key);
+        sids.push_back(oxrbe::Get32(rec + oxr::kDictSidPos));
+    }
+    std::sort(sids.begin(), sids.end());
+    firstOccur_.reserve(sids.size());
+    unsigned char probe[oxr::kOccurKeyLen];
+    for (uint32_t sid : sids) {
+        oxr::OccurKey(probe, sid, 0);
+        const int r = file.RunGrt(oxr::kIdxOccur, probe, true, rec, len);
+        if (r < 0) return -1;
+        if (r > 0 && len >= oxr::kOccurKeyLen && oxrbe::Get32(rec) == sid)
+            firstOccur_.emplace_back(sid, oxrbe::Get32(rec + 4));
+    }
+    // A change while the walk went on leaves a mixed picture: it is not used.
+    if (firstOccurStamp_ == COrvex::kNoStamp || file.RunStamp() != firstOccurStamp_) firstOccur_.clear();
+    return 0;
+}
+
+bool CCondMod::FirstOccur(COrvex& file, uint32_t sid, uint32_t& id) {
+    if (firstOccur_.empty()) return false;
+    if (file.RunStamp() != firstOccurStamp_) {
+        firstOccur_.clear();
+        return false;
+    }
+    auto it = std::lower_bound(firstOccur_.begin(), firstOccur_.end(), std::make_pair(sid, uint32_t{0}));
+    if (it == firstOccur_.end() || it->first != sid) return false;
+    id = it->second;
+    return true;
+}
+
 int CCondMod::WalkOccurNB(COrvex& file, unsigned char* id) {
     if (ended_) return -1;
     if (!dictEntry_) return 0;
     const uint32_t sid = oxrbe::Get32(dictKey_ + oxr::kDictSidPos);
-    if (!occurStarted_) oxr::OccurKey(occurKey_, sid, 0);
+    if (!occurStarted_) {
+        // The first record of a text comes from the ordered walk made once; a text written since (not in
+        // it) is sought alone. Its further records, asked for only when the caller passed over its row, are
+        // sought after it.
+        if (!firstOccurLoaded_ && LoadFirstOccur(file, dictCol_) < 0) {
+            COxrReadFault fault;
+            fault.Note(file);
+            return End(fault);
+        }
+        uint32_t first = 0;
+        if (FirstOccur(file, sid, first)) {
+            oxr::OccurKey(occurKey_, sid, first);
+            occurStarted_ = true;
+            oxrbe::Put32(id, first);
+            return 1;
+        }
+        oxr::OccurKey(occurKey_, sid, 0);
+    }
     const unsigned char* rec = nullptr;
     int len = 0;
     const int r = file.RunGrt(oxr::kIdxOccur, occurKey_, !occurStarted_, rec, len);

@@ -114,6 +114,13 @@ private:
     int NextIdNB(COrvex& file, unsigned char* id);
     // Ends the iteration, keeping fault when it is one.
     int End(const COxrReadFault& fault);
+    // Fills firstOccur_ on the first WalkOccurNB: the column's string ids from its dictionary, then the
+    // least record id of each from the occurrence index, sought in ascending string ids (one ordered walk
+    // instead of a random seek per text). -1 when the file failed.
+    int LoadFirstOccur(COrvex& file, int colNo);
+    // The least record id of sid as LoadFirstOccur found it; false when it found none or the file changed
+    // since (the text is then sought alone).
+    bool FirstOccur(COrvex& file, uint32_t sid, uint32_t& id);
 
     bool current_ = false;        // the cursors of a combination are valid
     bool orderingNeeded_ = true;
@@ -134,5 +141,9 @@ private:
     bool dictEntry_ = false;     // the entry of dictKey_ may give more record ids
     bool occurStarted_ = false;  // occurKey_ holds the occurrence WalkOccurNB read last
     unsigned char occurKey_[oxr::kOccurKeyLen] = {};
+    int dictCol_ = -1;            // the column of the dictionary walk
+    bool firstOccurLoaded_ = false;
+    uint64_t firstOccurStamp_ = 0;  // the file's state firstOccur_ belongs to
+    std::vector<std::pair<uint32_t, uint32_t>> firstOccur_;  // (string id, least record id), ascending ids
     COxrReadFault fault_;
 };

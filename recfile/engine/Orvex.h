@@ -101,6 +101,10 @@ public:
     int RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len);
     // The record of index idx whose key is key.
     int RunEql(int idx, const void* key, const unsigned char*& rec, int& len);
+    // A number that changes whenever records read earlier (in runs or kept by a caller) may no longer be
+    // the file's; kNoStamp when the stored header cannot be read (nothing read earlier is trusted then).
+    uint64_t RunStamp();
+    static constexpr uint64_t kNoStamp = ~uint64_t{0};
 
     // Update batch: the engine holds the file lock and defers block writes until UpdEnd, which answers
     // whether they reached the file (a batch that failed is taken back whole). Batches nest: a batch begun
@@ -160,10 +164,6 @@ private:
     // The run of index idx that answers a question about key, reading one from the engine when the kept
     // one cannot; the position of the answer in it, -2 when there is none, -1 on a failure.
     int RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run);
-    // A number that changes whenever the records kept in runs may no longer be the file's; kNoStamp when
-    // the stored header cannot be read (no run is trusted then).
-    uint64_t RunStamp();
-    static constexpr uint64_t kNoStamp = ~uint64_t{0};
 
     OxHandle* handle_ = nullptr;
     int result_ = 0;

@@ -2,7 +2,8 @@
 // rows, cut marks at a short maximum length (also on double-byte text), keyword words, accepted values
 // across enumerations, the abort flag, an unknown column, a column whose index stream a more selective
 // condition (or its missing index) leaves unused, and the merge over the files of a multi-file table
-// through enumeration readers (and without threads).
+// through enumeration readers (and without threads), and records changed by another object during an
+// enumeration.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -224,6 +225,44 @@ TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges
             EXPECT_EQ(fromDict.size(), expected.size() + 1);  // the two long texts, one once cut at 200 bytes
         }
     }
+}
+
+// Another table object deletes and changes records after the first delivery: the texts still to come come
+// with the records that hold them now (the first record of each text, sought once for all, is not trusted
+// after a change).
+TEST_F(OxRecordEnum, RecordsChangedDuringTheEnumerationComeAsTheyAreNow) {
+    std::string file = MakeFile("changed.oxr", {"a", "b", "c", "b", "c"});
+    auto t = Open(file);
+    Prepare(*t, "s", 0);
+    TStringList out;
+    COxrValueList values;
+    int r = 0;
+    while ((r = t->GetEnumNB_a(values, out)) == 0) {
+    }
+    ASSERT_EQ(r, 1);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_EQ(out[0].str(), "a");
+    t->AcceptEnum_a(out);
+    {
+        auto other = Open(file);
+        other->UpdBgn();
+        EXPECT_TRUE(other->DelRecByIdSp(3, nullptr));  // the first "c"
+        EXPECT_TRUE(other->ChgRecById("2", 3, "z"));   // the first "b"
+        EXPECT_TRUE(other->UpdEnd());
+    }
+    out.Clear();
+    std::vector<std::string> ids;
+    Items rest;
+    while ((r = t->GetEnumNB_a(values, out)) >= 0) {
+        if (r == 1) {
+            Append(rest, out);
+            ids.push_back(values.Get(0)->ToDisp().str());
+            t->AcceptEnum_a(out);
+        }
+        out.Clear();
+    }
+    EXPECT_EQ(rest, (Items{{"b", 0}, {"c", 0}, {"z", 0}}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"4", "5", "2"}));
 }
 
 // The condition on t drives the search: the enumerated column's own stream is left unused, and for the
