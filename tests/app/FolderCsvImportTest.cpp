@@ -18,6 +18,7 @@
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/UpDown.h"
 
 namespace {
@@ -29,9 +30,10 @@ struct User {
     int operation = 0;
     std::vector<AnsiString> boxes;
     bool stop = false;
+    QObject guard;  // a pending look dies with the user
 
     void Watch() {
-        QTimer::singleShot(10, [this] {
+        QTimer::singleShot(10, &guard, [this] {
             if (stop) return;
             Watch();  // armed again before anything below blocks in a nested loop
             for (QWidget* w : QApplication::topLevelWidgets()) {

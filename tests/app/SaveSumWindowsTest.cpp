@@ -38,9 +38,12 @@ struct Tree : CTopRuleFolder {
     CRuleFolder* table;
 };
 
+// Text of this file (Shift_JIS) for the windows.
+QString Q(const char* text) { return ToQString(AnsiString(text)); }
+
 QPushButton* ButtonOf(QWidget* w, const char* text) {
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text() == QString::fromUtf8(text)) return b;
+        if (b->isVisible() && b->text() == Q(text)) return b;
     return nullptr;
 }
 
@@ -49,26 +52,27 @@ struct User {
     const char* start = "開始";
     std::vector<std::string> seen;  // window titles and box texts
     bool stop = false;
+    QObject guard;  // a pending look dies with the user
     void Watch() {
-        QTimer::singleShot(10, [this] {
+        QTimer::singleShot(10, &guard, [this] {
             if (stop) return;
             Watch();
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (!w->isVisible() || !w->isModal()) continue;
                 const QString title = w->windowTitle();
-                if (title == QString::fromUtf8("表の選択")) {
-                    seen.push_back(title.toStdString());
+                if (title == Q("表の選択")) {
+                    seen.push_back(ToAnsi(title).str());
                     if (QPushButton* ok = ButtonOf(w, "OK")) ok->click();
                     return;
                 }
-                if (title.startsWith(QString::fromUtf8("集計結果の保存 - "))) {
-                    seen.push_back(title.toStdString());
+                if (title.startsWith(Q("集計結果の保存 - "))) {
+                    seen.push_back(ToAnsi(title).str());
                     if (QPushButton* b = ButtonOf(w, start)) b->click();
                     return;
                 }
                 for (QLabel* label : w->findChildren<QLabel*>())
-                    if (label->text().contains(QString::fromUtf8("件")) || label->text().contains(QString::fromUtf8("指定"))) {
-                        seen.push_back(label->text().toStdString());
+                    if (label->text().contains(Q("件")) || label->text().contains(Q("指定"))) {
+                        seen.push_back(ToAnsi(label->text()).str());
                         QTest::keyClick(w, Qt::Key_Return);
                         return;
                     }
