@@ -36,20 +36,16 @@ struct User {
         QTimer::singleShot(10, &guard, [this] {
             if (stop) return;
             Watch();  // armed again before anything below blocks in a nested loop
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible()) continue;
-                if (auto* box = dynamic_cast<TQvMessageDlg*>(w)) {
-                    boxes.push_back(ToAnsi(box->Label1->text()));
-                    if (!box->CheckBox1->isHidden()) box->CheckBox1->SetChecked(true);
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
-                    return;
-                }
-                if (auto* dialog = dynamic_cast<TReadCsvDlg*>(w)) {
-                    ++dialogs;
-                    dialog->SetOperation(operation);
-                    dialog->OKBtn->Click();
-                    return;
-                }
+            QWidget* w = QApplication::activeModalWidget();  // windows other tests left open are not ours
+            if (!w) return;
+            if (auto* box = dynamic_cast<TQvMessageDlg*>(w)) {
+                boxes.push_back(ToAnsi(box->Label1->text()));
+                if (!box->CheckBox1->isHidden()) box->CheckBox1->SetChecked(true);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+            } else if (auto* dialog = dynamic_cast<TReadCsvDlg*>(w)) {
+                ++dialogs;
+                dialog->SetOperation(operation);
+                dialog->OKBtn->Click();
             }
         });
     }

@@ -57,8 +57,7 @@ struct User {
         QTimer::singleShot(10, &guard, [this] {
             if (stop) return;
             Watch();
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible() || !w->isModal()) continue;
+            if (QWidget* w = QApplication::activeModalWidget()) {
                 const QString title = w->windowTitle();
                 if (title == Q("表の選択")) {
                     seen.push_back(ToAnsi(title).str());
