@@ -16,6 +16,14 @@ TReadingDlg::~TReadingDlg() {
     worker_.reset();  // waits, serving the worker's synchronised calls
 }
 
+std::unique_ptr<TReadingTh> TReadingDlg::ReleaseWorker() {
+    if (started_ || !worker_) return nullptr;
+    worker_->OnTerminate = nullptr;
+    worker_->ProgressControl = nullptr;
+    done_ = true;
+    return std::move(worker_);
+}
+
 void TReadingDlg::SetCaption(const AnsiString& caption) { SetText(TProgressItem::Caption, Cp932ToUtf16(caption)); }
 
 void TReadingDlg::StartWorker() {

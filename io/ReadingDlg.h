@@ -24,6 +24,9 @@ public:
 
     // The worker (owned; it stays, ended, until the dialog goes).
     TReadingTh* Worker() const { return worker_.get(); }
+    // Hands the unstarted worker over (an import that only reads, 集計): it no longer reports to this
+    // dialog. Null once started or handed over.
+    std::unique_ptr<TReadingTh> ReleaseWorker();
     // The worker has ended and the counts are copied.
     bool Done() const { return done_; }
     // The caption of the window.

@@ -31,6 +31,7 @@
 class CCapInfo;
 class CRuleFolder;
 class CSumMacro;
+class CTopRuleFolder;
 class TObject;
 class TStream;
 class TStringGridEx;
@@ -272,6 +273,17 @@ public:
     // A different kind (0 none, 1 aggregate first, 2 value first) drops the cross table first.
     void SetFlagCross(int kind);
     CCroCapList* GetCrossCaps() { return &CrossCaps; }
+
+    // ---- Saving the rows as records of a table (save/SummaryModSave.cpp), through the windows' hooks
+    // (SumSaveHooks.h).
+    // The user picks a table of top (or makes one with 表作成: MkTable), pairs the columns in the save
+    // dialog, and every row of CurDst becomes one record; the counts are shown. True when rows were
+    // written (whatever the counts); false when cancelled or the table has no record files. grid is unused.
+    bool SaveSum(CTopRuleFolder* top, TStringGridEx* grid);
+    // 表作成 of the table selection dialog (sender): a new table "<table>の集計" fitted to the summary,
+    // defined in the table editor and created under SaveTop with a summary definition equal to this one.
+    // The new table folder; null when nothing was made (no table above RuleFolder, cancelled, refused).
+    CRuleFolder* MkTable(TObject* sender);
     // (Re)builds CrossCaps, CrossDst and CapsSum; answers the number of cross rows, or -1 without Caps,
     // when no caption list could be made, when the user declines the size question (CrossCaps then stay
     // without rows until the next reset) or when an arithmetic overflow ended the build (reported).
@@ -784,6 +796,7 @@ public:
     UnicodeString NendoMD;         // fiscal-year start of RuleFolder ("M/D"), empty without a folder
     TChangeCapsEvent OnChangeCaps; // called after the captions changed; empty until set
     TStringGridEx* StringGridEx = nullptr;  // the main result grid; not owned
+    CTopRuleFolder* SaveTop = nullptr;      // the definitions a save of the rows works in; not owned
 
 private:
     // The group index: one entry per group, keyed by the group's key texts (each the byte key of its

@@ -783,7 +783,6 @@ void TReadCsvDlg::OKBtnClick() {
         return;
     }
     SetModalResult(mrOk);
-    if (OnStart) OnStart(this);
 }
 
 void TReadCsvDlg::StoreParamText() {

@@ -3,7 +3,8 @@
 // field feeds which column (the preview's headings, moved or pushed on with 読み飛ばし), the operation with
 // its condition and command, the continuous import it runs itself (連続, 状況, 停止), and the import
 // definitions with their column options. It turns its controls into import parameters and back and keeps
-// them with the folder; a one-shot import is run by the caller after OK (RunCsvImport).
+// them with the folder; a one-shot import is run by the caller after 開始 (CRuleFolder::ReadCsv through
+// TCsvImportSessionDlg).
 //
 // Its decisions without windows live in CReadCsvModel; the continuous worker is TPdReadingTh.
 #pragma once
@@ -86,8 +87,6 @@ public:
 
     // Stores the parameter text with the folder when it differs (the folder marked changed).
     void StoreParamText();
-    // Shown modelessly (OpenCsvImport): 開始 of a one-shot import runs this instead of closing with OK.
-    std::function<void(TReadCsvDlg* dialog)> OnStart;
 
     // Handlers.
     void OKBtnClick();

@@ -9,6 +9,8 @@
 #include "app/commands/FolderFileDialog.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
+#include "app/analyses/SumSaveWindows.h"
+#include "app/import/CsvImportSessionDlg.h"
 #include "app/import/TableCsvColumns.h"
 #include "editors/tables/TableEditorHooks.h"
 #include "app/search/LiveRows.h"
@@ -95,6 +97,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     BindEditAllExpr();
     InstallDropMenus(true);
     InstallTableCsvColumns(true);
+    InstallCsvImportSessions(true, this);
     InstallFolderFileDialog(this);
     FormCreate();
 }
@@ -110,8 +113,10 @@ TFormMain::~TFormMain() {
     BindUserEditors(false);
     InstallDropMenus(false);
     InstallTableCsvColumns(false);
+    InstallCsvImportSessions(false);
     InstallFolderFileDialog(nullptr);
     InstallTableEditorHooks(nullptr);
+    InstallSumSaveWindows(false);
     InstallLoginDialog(nullptr);
     SetQvUser(nullptr, nullptr);
     SocketCleanup();
@@ -132,6 +137,7 @@ void TFormMain::BuildWindow() {
     ImageList1 = std::make_unique<TImageList>(16, 16);
     AddBuiltInFolderImages(ImageList1.get());
     InstallTableEditorHooks(ImageList1.get());
+    InstallSumSaveWindows(true, this, ImageList1.get());
 
     MainMenu2 = new TMainMenu(this);
     MainMenu2->SetAlign(alTop);

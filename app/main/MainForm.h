@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "folders/defs/CsvListSource.h"
 #include "folders/workers/WorkerFlags.h"  // CommandMode
 #include "rtl/AnsiString.h"
 #include "app/batch/CommandLine.h"
@@ -22,6 +23,7 @@
 #include "vcl/controls/TreeView.h"
 
 class CCapInfo;
+class CCsvListSource;
 class CCapInfoList;
 class CDbFolder;
 class CGridUtil;
@@ -639,6 +641,13 @@ public:
     // The table commands (app/tables): data check, relation check, table update from the shown view.
     void BindTableCommands();
     void OpeCsvGetExecute();
+    // The import into the selected folder through its import dialog (file name filled in when given); an
+    // import that only reads (集計) is kept in ReadingTh and listed by the folder of ReadingNode.
+    void ReadCsvExecute(const AnsiString& FileName);
+    // 集計結果の保存: the summary's rows saved as records of a table (app/analyses).
+    void SCapSaveSumExecute();
+    std::unique_ptr<CCsvListSource> ReadingTh;
+    TTreeNode* ReadingNode = nullptr;
     void OpeEditExecute();
     void OpeAddExecute();
     // Also the batch command "削除", which deletes every row of the result without asking. True when the

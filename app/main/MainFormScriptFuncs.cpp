@@ -13,6 +13,7 @@
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncArgs.h"
 #include "users/QvLog.h"
@@ -101,9 +102,13 @@ AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiStri
             if (folder->RuleFolder) folder->RuleFolder->Cond = folder->Cond;
             return AnsiString();
         }
-        case FnReadCsv:
-            // The CSV import through a folder is not part of this program yet: nothing was imported.
-            return AnsiString();
+        case FnReadCsv: {
+            // The folder's import dialog with the file filled in; the records imported, "0" when cancelled.
+            CDbFolder* folder = ScriptPathFolder(ArgStr(Args, 0));
+            int count = 0;
+            if (!folder || !folder->ReadCsv(count, ArgStr(Args, 1), nullptr)) return AnsiString();
+            return CFormat("%d", count);
+        }
         default:
             // The card window functions (getchecked, setchecked, getdroplist, setdroplist, setnoleftclick,
             // cardbutton) answer through a card window bound to the folder; none is bound while card

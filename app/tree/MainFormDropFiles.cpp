@@ -1,12 +1,11 @@
 // Files dropped on the main window from the desktop: table definition files (".tld") are read as new
-// tables, in order, until one cannot be read; the other files go to the import of the selected folder.
+// tables, in order, until one cannot be read; the other files go to the import of the selected folder,
+// through one import dialog.
 // When something was added the tree is rebuilt.
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/import/ReadCsvDlg.h"
-#include "app/import/ReadCsvRun.h"
 #include "app/main/MainForm.h"
 #include "app/tree/EventTap.h"
 #include "app/tree/TreeNodeData.h"
@@ -68,19 +67,14 @@ void TFormMain::WMDropFiles(const std::vector<AnsiString>& Files) {
     if (!others.empty()) {
         CDbFolder* node = NodeFolder(TreeView1->Selected());
         CDbFolder* folder = node ? node->GetDbFolder() : nullptr;
-        int imported = -1;
-        if (folder && TreeDrops.ReadCsv) {
-            imported = TreeDrops.ReadCsv(folder, others);
-        } else if (folder && folder->RuleFolder && !folder->RuleFolder->GetTableName().IsEmpty()) {
-            // The import dialog opens on the first file; the user starts the import there.
-            if (TReadCsvDlg* dialog = OpenCsvImport(folder->RuleFolder, this, Cp932ToUtf16(folder->Cond))) {
-                dialog->SetFileName(others.front());
-                dialog->PreRead();
-                imported = 0;
-            }
-        }
-        if (imported < 0) PrintErr("選択中のフォルダには取りこめません。");
-        else count += imported;
+        TStringList files;
+        for (const AnsiString& file : others) files.Add(file);
+        int imported = 0;
+        // One import dialog for all the files (CDbFolder::ReadCsv).
+        if (folder && folder->ReadCsv(imported, files, nullptr))
+            count += imported;
+        else
+            PrintErr("選択中のフォルダには取りこめません。");
     }
     if (count > 0) RefreshTreeView(nullptr);
 }

@@ -1,8 +1,7 @@
 // What the folder tree's drops and the files dropped on the main window ask of commands that live
-// elsewhere: making an enumeration or search folder from a dragged column or cell, reading a table
-// definition file as a new table, and importing files into a folder. Each empty function means the
-// command is not there: a column drop is then refused, a table definition file ends the drop list with a
-// message, and other files are handed to the import dialog of the selected folder.
+// elsewhere: making an enumeration or search folder from a dragged column or cell and reading a table
+// definition file as a new table. Each empty function means the command is not there: a column drop is
+// then refused and a table definition file ends the drop list with a message.
 #pragma once
 #include <functional>
 #include <vector>
@@ -23,6 +22,4 @@ struct TTreeDropHooks {
     // Reads a table definition file into the root: 1 when a table was added, 0 when the file was not read
     // (the reader has said why).
     std::function<int(const AnsiString& file)> TableRead;
-    // Imports files into folder; the number of records imported, -1 when the folder refuses.
-    std::function<int(CDbFolder* folder, const std::vector<AnsiString>& files)> ReadCsv;
 };

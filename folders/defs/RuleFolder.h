@@ -33,6 +33,7 @@ class CRecFileList;
 class CRuleMacro;
 class CStringsList;
 class CCsvListSource;
+class CCsvImportSession;
 class CRecidRegistry;
 class TSearchingDlg;
 class TStringGridEx;
@@ -343,6 +344,30 @@ public:
     void ClearCsvDbAll();
     // Whether the folder lists a CSV import.
     bool IsCsvBound() const { return (EditMask & EditCsvRows) != 0; }
+
+    // ---- CSV import through the folder (RuleFolderReadCsv.cpp), over the session the windows make
+    // (CsvImportSession.h). extra is the run-time folder's full search condition: the rows imported into
+    // this folder itself must satisfy it. reader, when given, allows the operation 集計: the prepared,
+    // unstarted reading thread comes back through it (null otherwise). settings, when given, is the folder
+    // whose stored import settings fill the dialog (this folder's otherwise).
+
+    // One file (file may be empty) through the import dialog; count receives the records imported (0 when
+    // cancelled). True, also when cancelled; false only when no import dialog can be made.
+    virtual bool ReadCsv(int& count, const AnsiString& file, const AnsiString& extra,
+                         std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings);
+    // Several files through one dialog: the later files take the settings of the last dialog shown, and one
+    // summary of the summed counts ends the call.
+    virtual bool ReadCsv(int& count, const TStringList& files, const AnsiString& extra,
+                         std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings);
+    // The import of the file the dialog of session holds into its target folder, after the dialog closed
+    // with 開始: the settings stored back, the log rows written, message receiving the counts (empty when
+    // nothing ran). The number of records imported (1 for a 集計 handed back, 0 without a target).
+    virtual int ReadCsv_b(CCsvImportSession& session, AnsiString& message, const AnsiString& extra,
+                          std::unique_ptr<CCsvListSource>* reader);
+    // One file without showing anything, with the stored settings; false for an empty file name. errors,
+    // when given, receives the rows the import refused.
+    virtual bool ReadCsv_a(int& count, const AnsiString& file, const AnsiString& extra,
+                           std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors = nullptr);
 
     // ---- Writing records (RuleFolderWrite.cpp). Writes are record by record; nothing is buffered.
 

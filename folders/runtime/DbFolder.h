@@ -64,6 +64,17 @@ public:
     virtual bool DoCommand_b(RfCmdStage stage, const AnsiString& script, CCapInfoList* caps, CStringsList* rows,
                              int index, TCardDlg* card);
 
+    // The CSV import into the definition's table (CRuleFolder::ReadCsv, ReadCsv_a), run for this node: its
+    // name is handed to the definition first and its full search condition (GetAndCond) is the extra text
+    // the imported rows must satisfy. reader, when given, allows 集計 and receives the unstarted reading
+    // thread. ReadCsv shows the import dialog (one for all files); ReadCsv_a imports file with the stored
+    // settings and shows nothing (batch CSV入力), errors receiving the rows refused. False without a
+    // definition or an import session; ReadCsv_a also for an empty file name.
+    virtual bool ReadCsv(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader);
+    virtual bool ReadCsv(int& count, const TStringList& files, std::unique_ptr<CCsvListSource>* reader);
+    virtual bool ReadCsv_a(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader,
+                           int* errors = nullptr);
+
     // Rows of source's result dropped on this node: whether the drop would do anything (nothing shown), and
     // the drop itself (false in every case); the definition decides with this node as the target. copyKey:
     // the user holds the copy key. False without a definition.

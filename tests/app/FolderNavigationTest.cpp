@@ -7,6 +7,8 @@
 #include "ScriptRun.h"
 #include "TreePanelFixture.h"
 #include "app/tree/FolderPaths.h"
+#include "folders/defs/CsvImportSession.h"
+#include "folders/defs/CsvListSource.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
 
@@ -118,25 +120,56 @@ TEST(FolderPaths, TabPathsSplitAtTabsAndScriptPathsDoubleSlashes) {
     EXPECT_EQ(FolderPaths::ScriptPath(names), "/Talvenor/p//q");
 }
 
+// An import session that notes the files it is given and whose dialog the user cancels.
+class NotingSession : public CCsvImportSession {
+public:
+    NotingSession(std::vector<AnsiString>& files, CRuleFolder*& settings) : files_(files), settings_(settings) {}
+    void Prepare(CRuleFolder* settings, bool) override { settings_ = settings; }
+    void SetFileCount(int) override {}
+    int FileCount() const override { return 0; }
+    void SetFileName(const AnsiString& file) override { files_.push_back(file); }
+    AnsiString FileName() const override { return AnsiString(); }
+    void PreRead() override {}
+    bool ShowModal() override { return false; }
+    CRuleFolder* TargetFolder() const override { return nullptr; }
+    void StoreItems(CRuleFolder*) override {}
+    AnsiString OperationStr() const override { return AnsiString(); }
+    void NewRun() override {}
+    AnsiString ParamText() const override { return AnsiString(); }
+    AnsiString ParamTable() const override { return AnsiString(); }
+    int ParamOperation() const override { return 0; }
+    CRuleFolder* ParamFolder() const override { return nullptr; }
+    void SetExtra(const AnsiString&) override {}
+    void RunModal() override {}
+    void RunWait() override {}
+    int Succeeded() const override { return 0; }
+    int Errors() const override { return 0; }
+    std::unique_ptr<CCsvListSource> TakeReader() override { return nullptr; }
+    void EndRun() override {}
+    void Message(const AnsiString&, const AnsiString&) override {}
+
+private:
+    std::vector<AnsiString>& files_;
+    CRuleFolder*& settings_;
+};
+
 TEST_F(Navigation, DroppedTableFilesAreReadUntilOneFailsAndTheRestGoToTheSelectedFolder) {
     Select(N("売上"));
     std::vector<AnsiString> read, imported;
+    CRuleFolder* settings = nullptr;
     w->TreeDrops.TableRead = [&](const AnsiString& file) {
         read.push_back(file);
         return file == "/d/bad.tld" ? 0 : 1;
     };
-    w->TreeDrops.ReadCsv = [&](CDbFolder* folder, const std::vector<AnsiString>& files) {
-        EXPECT_EQ(folder, NodeFolder(N("売上")));
-        imported = files;
-        return 3;
-    };
+    SetCsvImportSessionMaker([&] { return std::make_unique<NotingSession>(imported, settings); });
     w->WMDropFiles({"/d/a.TLD", "/d/x.csv", "/d/bad.tld", "/d/c.tld", "/d/y.txt"});
     EXPECT_EQ(read, (std::vector<AnsiString>{"/d/a.TLD", "/d/bad.tld"}));
     EXPECT_EQ(imported, (std::vector<AnsiString>{"/d/x.csv"}));
+    EXPECT_EQ(settings, NodeFolder(N("売上"))->RuleFolder);
     // Without a selected folder the files are refused with the message.
-    w->TreeDrops.ReadCsv = nullptr;
     w->TreeView1->SetSelected(nullptr);
     ClearPrintErrStr();
     w->WMDropFiles({"/d/z.csv"});
     EXPECT_EQ(PrintErrStr(), "選択中のフォルダには取りこめません。");
+    SetCsvImportSessionMaker(nullptr);
 }

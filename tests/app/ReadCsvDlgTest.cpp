@@ -13,7 +13,6 @@
 
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/ReadCsvDlg.h"
-#include "app/import/ReadCsvRun.h"
 #include "app/import/SelectFolderDlg.h"
 #include "vcl/controls/ListBox.h"
 #include "rtl/CodePage.h"
@@ -114,26 +113,6 @@ TEST_F(ReadCsvDlg, TheSamplePreviewsAndImportsWithAMovedHeading) {
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], "C001|株式会社さくら商事|関東|東京都|佐藤 一郎|5000000");
-}
-
-TEST_F(ReadCsvDlg, TheMainWindowsCommandRunsTheImportBehindItsProgressWindow) {
-    QPointer<TReadCsvDlg> dialog = OpenCsvImport(&folder, nullptr, UnicodeString());
-    ASSERT_TRUE(dialog);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->isModal());  // the main window stays usable
-    dialog->SetFileName(Sample("customers.csv"));
-    dialog->PreRead();
-    dialog->StartLineUd->SetPosition(3);
-    std::vector<AnsiString> texts;
-    AnswerBoxes(2, &texts);
-    dialog->OKBtn->Click();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "「追加」操作を開始します。よろしいですか？");
-    EXPECT_EQ(texts[1].str().rfind("取込成功 8 件、エラー 0 件、取込時間 ", 0), 0u) << texts[1].c_str();
-    EXPECT_EQ(Rows().size(), 8u);
-    QTest::qWait(20);
-    EXPECT_TRUE(!dialog || !dialog->isVisible());
-    EXPECT_NE(folder.CsvParam.Pos("|"), 0);  // the settings were kept with the folder
 }
 
 TEST_F(ReadCsvDlg, ThePreviewBlockDragsWithTheLeftButtonOnly) {

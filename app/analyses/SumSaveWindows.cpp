@@ -1,0 +1,55 @@
+// The summary save hooks over the windows and the import worker.
+#include "app/analyses/SumSaveWindows.h"
+
+#include "app/analyses/SaveSumDlg.h"
+#include "app/import/SelectFolderDlg.h"
+#include "folders/workers/WorkerFlags.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "io/ReadingDlg.h"
+#include "io/ReadingTh.h"
+
+void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
+    TSumSaveHooks& hooks = SumSaveHooks();
+    if (!on) {
+        hooks = TSumSaveHooks{};
+        return;
+    }
+    hooks.SelectTable = [owner, images](CTopRuleFolder* top, const std::function<CRuleFolder*(TObject*)>& mkTable) {
+        TSelectFolderDlg dialog(owner);
+        dialog.SetImages(images);
+        dialog.SetRuleFolder(top);
+        // A table made here is listed at once, so that it can be chosen.
+        dialog.SetOnMkTable([&dialog, top, mkTable](TObject* sender) {
+            if (mkTable(sender)) dialog.SetRuleFolder(top);
+        });
+        if (dialog.ShowModal() != mrOk) return static_cast<CRuleFolder*>(nullptr);
+        return dialog.GetRuleFolder();
+    };
+    hooks.MapColumns = [owner](CTopRuleFolder* top, CRuleFolder* table, CCapInfoList* caps,
+                               CStringsList* rows) -> std::unique_ptr<CSumSaveDialog> {
+        auto dialog = std::make_unique<TSaveSumDlg>(owner);
+        dialog->SetTopRule(top);
+        dialog->SetItems(table);
+        dialog->SetCaps(caps);
+        dialog->SetData(rows);
+        if (dialog->ShowModal() != mrOk) return nullptr;
+        return dialog;
+    };
+    hooks.SaveRows = [](const TSumSaveMapping& mapping, const AnsiString& table, CRecFileList* files,
+                        CStringsList* rows, int& saved, int& failed) {
+        TReadingDlg progress;
+        TReadingTh* worker = progress.Worker();
+        worker->Mode = TReadingTh::ModeSaveSum;
+        worker->SumMapping = mapping;
+        worker->TableName = table;
+        worker->SumRecFileList = files;
+        worker->SumRows = rows;
+        progress.SetCaption("保存中・・・");
+        if (CommandMode)
+            progress.RunWithoutShowing();
+        else
+            progress.ShowModal();
+        saved = progress.SuccessCount;
+        failed = progress.ErrorCount;
+    };
+}
