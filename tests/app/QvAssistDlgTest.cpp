@@ -161,3 +161,27 @@ TEST_F(Assist, TheMadeFolderIsExpandedAndSelectedInTheMainTree) {
     EXPECT_EQ(tree.Selected(), baseNode);
     EXPECT_TRUE(salesNode->Expanded());
 }
+
+TEST_F(Assist, ManyClassificationsAskBeforeBuildingTheExpandableFolders) {
+    for (const char* name : {"地域", "商品", "年度"}) Column(name, 0);
+    std::vector<long long> asked;
+    bool goOn = false;
+    dlg->ConfirmLarge = [&](long long count) {
+        asked.push_back(count);
+        return goOn;
+    };
+    dlg->ActNext->Execute();
+    SelectParent(sales);
+    dlg->ActNext->Execute();
+    ASSERT_EQ(dlg->ListBox1->Count(), 5);
+    for (int i = 0; i < 5; ++i) dlg->ListBox1->SetSelected(i, true);
+    dlg->ActNext->Execute();
+    dlg->ActNext->Execute();
+    dlg->ActFinish->Execute();
+    EXPECT_EQ(asked, (std::vector<long long>{325}));
+    EXPECT_EQ(dlg->GetRuleTop(), nullptr);
+    EXPECT_EQ(sales->Children.Count(), 0);
+    goOn = true;
+    dlg->ActFinish->Execute();
+    EXPECT_NE(dlg->GetRuleTop(), nullptr);
+}
