@@ -31,4 +31,17 @@ void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TString
     CCapInfo::DocPaths(columns, column, row, paths);
 }
 bool OpenDoc(const TStringList* paths) { return CCapInfo::OpenDoc(paths); }
+AnsiString DbName(const CCapInfo* cap) { return cap->DbName; }
+
+bool DetailShown(const CCapInfo* cap) {
+    if (cap->Flags & CCapInfo::FlagDetailSet) return (cap->Flags & CCapInfo::FlagDetailShown) != 0;
+    return cap->Visible;
+}
+
+void SetDetailShown(CCapInfo* cap, bool shown) {
+    cap->Flags |= CCapInfo::FlagDetailSet;
+    if (shown) cap->Flags |= CCapInfo::FlagDetailShown;
+    else cap->Flags &= ~CCapInfo::FlagDetailShown;
+}
+
 }  // namespace CapAccess

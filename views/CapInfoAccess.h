@@ -20,6 +20,11 @@ bool VerticalHead(const CCapInfo* cap);
 bool Ditto(const CCapInfo* cap);
 AnsiString DittoMark(const CCapInfo* cap);
 bool Ruled(const CCapInfo* cap);
+AnsiString DbName(const CCapInfo* cap);
+// Whether a card's detail table shows the column: the detail choice (bits 0x10 and 0x20) once made, else
+// the column's list visibility; writing makes the choice.
+bool DetailShown(const CCapInfo* cap);
+void SetDetailShown(CCapInfo* cap, bool shown);
 // The position of the descriptor's cell in a result row.
 int Index(const CCapInfo* cap);
 void SetIndex(CCapInfo* cap, int index);

@@ -19,6 +19,7 @@
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
+#include "views/GridFont.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -325,14 +326,4 @@ void TSetLooksDlg::SetFontHir(TControl* container, const TFont& font) {
     WalkBars(container->Widget(), [&font](TControl* c) { c->Font().Assign(font); });
 }
 
-void TSetLooksDlg::SetGridFont(TStringGridEx* grid, const TFont& font) {
-    grid->Font().Assign(font);
-    TGridColumns* columns = grid->GridColumns();
-    for (int i = 0; columns && i < columns->Count(); ++i) {
-        columns->Items(i)->Font().Assign(font);
-        columns->Items(i)->FixCellFont().Assign(font);
-    }
-    grid->Canvas().Font().Assign(font);
-    int h = grid->Canvas().TextHeight("A");
-    grid->SetDefaultRowHeight(h < 14 ? h + 4 : h + 6);
-}
+void TSetLooksDlg::SetGridFont(TStringGridEx* grid, const TFont& font) { ::SetGridFont(grid, font); }

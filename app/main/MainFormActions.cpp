@@ -4,6 +4,9 @@
 // complete; without a handler they stay disabled (see SetOpeEnabled).
 #include "app/main/MainForm.h"
 
+#include <utility>
+
+#include "app/assist/FolAssist.h"
 #include "rtl/CFormat.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
@@ -241,6 +244,8 @@ void TFormMain::BuildActions() {
     FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
     HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
     SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
+    FolAssist->OnExecute = [this](TObject*) { FolAssistExecute(TreeView1, std::exchange(PopupFolder, nullptr), this); };
+    FileAssist->OnExecute = [this](TObject*) { FolAssistExecute(TreeView1, PopupFolder = nullptr, this); };
     BuildMenus();
     BuildToolBars();
     BuildPopupMenus();

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "vcl/Control.h"
+#include "vcl/controls/ListItems.h"
 
 class TListBox : public QListWidget, public TControl {
 public:
@@ -19,4 +20,10 @@ public:
     // The current item, -1 for none.
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int i) { setCurrentRow(i); }
+    // The item at (X, Y) of the drawing area, -1 for none; the object a line carries (not owned); moving
+    // a line with its object to another index.
+    int ItemAtPos(int X, int Y) const { return ListItems::ItemAtPos(this, X, Y); }
+    void* Objects(int i) const { return ListItems::Object(this, i); }
+    void SetObject(int i, void* object) { ListItems::SetObject(this, i, object); }
+    void MoveItem(int from, int to) { ListItems::Move(this, from, to); }
 };

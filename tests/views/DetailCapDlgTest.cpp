@@ -1,0 +1,134 @@
+// The detail display settings dialog: check marks from the detail bits or the list visibility, written
+// back only on request; looks and place applied at once and all restored by Cancel; the release clamps.
+#include <gtest/gtest.h>
+
+#include "DetailCaps.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/CheckListBox.h"
+#include "vcl/controls/ColorBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/UpDown.h"
+#include "views/DetailCapDlg.h"
+#include "views/StringGridEx.h"
+
+namespace {
+
+struct Detail : ::testing::Test {
+    CRuleFolderTbl table{nullptr};
+    CCapInfoList caps;
+    QWidget card;
+    TStringGridEx* grid = new TStringGridEx(&card);
+    bool headingHidden = false;
+    TDetailCapDlg dlg;
+
+    void SetUp() override {
+        table.TableName = "売上";
+        AddDetailCap(caps, "売上.担当者", true, 0);
+        AddDetailCap(caps, "売上.金額", false, 0);
+        AddDetailCap(caps, "得意先.地域", true, 0x10);
+        AddDetailCap(caps, "売上.数量", false, 0x30);
+        card.resize(400, 300);
+        grid->SetBounds(20, 30, 200, 120);
+        grid->SetRowCount(4);
+        grid->SetColCount(3);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) grid->SetCells(c, r, "値");
+        ShowAndWait(&card);
+        dlg.SetRuleFolder(&table);
+        dlg.SetCapInfoList(&caps);
+        dlg.SetQvStrGrid(grid, {[this] { return headingHidden; }, [this](bool hide) { headingHidden = hide; }});
+    }
+};
+
+}  // namespace
+
+TEST_F(Detail, ChecksComeFromTheDetailBitsOrTheListAndOKWritesThemBack) {
+    EXPECT_EQ(dlg.CheckListBox1->Items(0), "担当者");
+    EXPECT_EQ(dlg.CheckListBox1->Items(2), "得意先.地域");
+    const bool expected[] = {true, false, false, true};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dlg.CheckListBox1->Checked(i), expected[i]) << i;
+    for (int i = 0; i < 4; ++i) dlg.CheckListBox1->SetChecked(i, false);
+    EXPECT_EQ(DetailCapFlags(caps, 0), 0u);  // nothing written before the caller asks
+    dlg.GetCapInfoList(nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(DetailCapFlags(caps, i) & 0x30, 0x10u) << i;
+    dlg.CheckListBox1->SetChecked(1, true);
+    dlg.GetCapInfoList(nullptr);
+    EXPECT_EQ(DetailCapFlags(caps, 1) & 0x30, 0x30u);
+}
+
+TEST_F(Detail, CancelPutsBackEveryLookAndThePlace) {
+    ShowAndWait(&dlg);
+    const QImage before = Picture(&card);
+    EXPECT_EQ(dlg.Label4->Caption(), "X=20 Y=30 W=200 H=120");
+
+    dlg.ColorBox[0]->SetSelected(clRed);
+    dlg.ColorBox1Change(0);
+    dlg.ColorBox[1]->SetSelected(clYellow);
+    dlg.ColorBox1Change(1);
+    dlg.ColorBox[2]->SetSelected(clLime);
+    dlg.ColorBox1Change(2);
+    EXPECT_EQ(grid->FixedColor(), clRed);
+    EXPECT_EQ(grid->Color(), clYellow);
+    EXPECT_EQ(grid->StripeColor(), clLime);
+    dlg.FontDialog1.Font().SetCharset(0);
+    dlg.FontDialog1.Font().SetHeight(-20);
+    dlg.FontBox1->SetText("Serif");
+    dlg.FontBox1Change();
+    EXPECT_EQ(grid->Font().Charset(), 1);  // the ANSI character set becomes the default one
+    dlg.CapRowCB->SetChecked(false);
+    dlg.CapRowCBClick();
+    EXPECT_TRUE(headingHidden);
+    dlg.UpDown1->SetPosition(5);  // up moves the table up
+    EXPECT_EQ(grid->Top(), 25);
+    dlg.UpDown4->SetPosition(-30);
+    EXPECT_EQ(grid->Width(), 170);
+    EXPECT_EQ(dlg.Label4->Caption(), "X=20 Y=25 W=170 H=120");
+    QApplication::processEvents();
+    EXPECT_NE(Picture(&card), before);
+
+    dlg.SetModalResult(mrCancel);
+    dlg.FormClose();
+    QApplication::processEvents();
+    EXPECT_FALSE(headingHidden);
+    EXPECT_EQ(grid->Left(), 20);
+    EXPECT_EQ(grid->Top(), 30);
+    EXPECT_EQ(grid->Width(), 200);
+    EXPECT_EQ(Picture(&card), before);
+}
+
+TEST_F(Detail, ReleasingAHandleBringsALostTableBackAndUpDownsStopAtTheirEnds) {
+    grid->SetLeft(-198);  // right edge at 2
+    dlg.PosiLabelMouseUp();
+    EXPECT_EQ(grid->Left(), 0);
+    grid->SetWidth(3);
+    grid->SetHeight(2);
+    dlg.SizeLabelMouseUp();
+    EXPECT_EQ(grid->Width(), 4);
+    EXPECT_EQ(grid->Height(), 4);
+
+    ShowAndWait(&dlg);
+    dlg.UpDown2->SetPosition(999);
+    const int left = grid->Left();
+    dlg.UpDown2->SetPosition(1000);  // beyond the range: the position stays, nothing moves
+    EXPECT_EQ(grid->Left(), left);
+}
+
+TEST(DetailCapDlg, WithoutATableHandlersDoNothingAndTheReadOutIsEmpty) {
+    TDetailCapDlg dlg;
+    ShowAndWait(&dlg);
+    EXPECT_TRUE(dlg.Label4->Caption().IsEmpty());
+    dlg.ColorBox[0]->SetSelected(clRed);
+    dlg.ColorBox1Change(0);
+    dlg.FontBox1Change();
+    dlg.CapRowCBClick();
+    dlg.UpDown1->SetPosition(3);
+    dlg.PosiLabelMouseUp();
+    dlg.SizeLabelMouseUp();
+    dlg.SetModalResult(mrCancel);
+    dlg.FormClose();
+    EXPECT_TRUE(dlg.Label4->Caption().IsEmpty());
+}
