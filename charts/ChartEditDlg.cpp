@@ -187,9 +187,10 @@ void TChartEditDlg::BuildControls() {
 }
 
 void TChartEditDlg::CheckFlagChanged() {
-    if (Busy) return;
+    // While the worker fills the charts they are left alone: the rebuild applies every setting at its end.
+    if (Busy || rebuild_->Shaping()) return;
     for (TChart* chart : Charts) ApplyToChart(chart);
-    if (OnChanged && !rebuild_->Shaping()) OnChanged(this);
+    if (OnChanged) OnChanged(this);
 }
 
 // ---- The chart list
@@ -375,7 +376,8 @@ void TChartEditDlg::ClearChart(TChart* chart) {
     chart->Title = chart->SubTitle = AnsiString();
     chart->LeftAxis.Title = chart->RightAxis.Title = chart->BottomAxis.Title = AnsiString();
     chart->LeftAxis.Inverted = false;
-    if (!Charts.empty() && chart == Charts.front()) AddChart(chart);
+    // The first chart is current again; the folder chosen on the folder page stays.
+    if (!Charts.empty() && chart == Charts.front()) CurChart = chart;
     if (auto* w = dynamic_cast<QWidget*>(chart)) w->update();
 }
 

@@ -20,7 +20,9 @@ TColor Darker(TColor c, int percent) {
 AnsiString AxisText(const TChartAxis& axis, double v) {
     char buf[64];
     double r = std::fabs(v) < 1e-9 ? 0 : v;
-    std::snprintf(buf, sizeof buf, "%g", r);
+    // Whole numbers are written out (2500000, not 2.5e+06); others keep six significant digits.
+    if (std::fabs(r) < 1e15 && r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f", r);
+    else std::snprintf(buf, sizeof buf, "%g", r);
     AnsiString s(buf);
     if (axis.LabelFormat == "0%") s += "%";
     return s;
@@ -309,8 +311,10 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
                     int off = int(centre - barW * groups / 2 + (stacked ? 0 : barIndex[s] * barW));
                     TRect r = horizontal ? TRect{std::min(a, b), off, std::max(a, b), int(off + barW)}
                                          : TRect{off, std::min(a, b), int(off + barW), std::max(a, b)};
-                    DrawBar(c, r, ser.PointColor(i), chart.Depth, outline, ser.BarStyle, horizontal);
                     boxes[i] = TChartRect{r.Left, r.Top, r.Right, r.Bottom};
+                    // A part of a stack thinner than a pixel is not seen: thousands of them cost only time.
+                    if (stacked && a == b) continue;
+                    DrawBar(c, r, ser.PointColor(i), chart.Depth, outline, ser.BarStyle, horizontal);
                 }
                 break;
             }
@@ -359,10 +363,15 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
 
 // Data labels above each point (or beside a horizontal bar), joined to it by a short leader line.
 void DrawMarks(TChart& chart, TCanvas& c) {
+    // Labels of thousands of points would hide the chart (and a stack's ratio sums every series per label).
+    long long points = 0;
+    for (int s = 0; s < chart.SeriesCount(); ++s)
+        if (chart.Series(s)->MarksVisible) points += chart.Series(s)->Count();
+    if (points > 2000) return;
     int th = c.TextHeight("A");
     for (int s = 0; s < chart.SeriesCount(); ++s) {
         const TChartSeries& ser = *chart.Series(s);
-        if (!ser.MarksVisible || ser.Count() > 2000) continue;
+        if (!ser.MarksVisible) continue;
         for (int i = 0; i < ser.Count() && i < int(chart.PointBoxes[s].size()); ++i) {
             if (ser.IsNull(i)) continue;
             char buf[64];
