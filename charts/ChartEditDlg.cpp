@@ -52,6 +52,13 @@ TCheckBox* Check(QWidget* parent, const AnsiString& text, int x, int y, int w = 
     return c;
 }
 
+// Data labels formatted as the summary's value columns (none without a summary).
+TMarkFormat FormatOf(CSummaryMod* summary) {
+    if (!summary) return TMarkFormat{};
+    return TMarkFormat{[summary](double x) { return summary->FormatSumVal(x); },
+                       [summary](double x) { return summary->FormatSum2Val(x); }};
+}
+
 int IndexOf(const TComboBox* box, const AnsiString& text) {
     for (int i = 0; i < box->ItemCount(); ++i)
         if (box->Items(i) == text) return i;
@@ -312,6 +319,11 @@ void TChartEditDlg::GetParam(TQvChart* chart) {
         PendingStyle = AnsiString();
     }
     chart->StyleStr = GetStyleStr();
+    CopyState(chart);
+    chart->FolderName = Utf16ToCp932(FolderFullName);
+}
+
+void TChartEditDlg::CopyState(TQvChart* chart) const {
     chart->GraphKind = KindBox->ItemIndex() < 0 ? 0 : KindBox->ItemIndex();
     chart->SumStrings = SumStrings;
     chart->SummaryMod = SummaryMod;
@@ -320,13 +332,7 @@ void TChartEditDlg::GetParam(TQvChart* chart) {
     chart->DrawRegression = RegressionCb->Checked();
     chart->MultiLineMarks = MultiLineCb->Checked();
     chart->StackMode = GraphRg->ItemIndex();
-    chart->FolderName = Utf16ToCp932(FolderFullName);
-    CSummaryMod* summary = SummaryMod;
-    if (summary)
-        chart->MarkFormat = TMarkFormat{[summary](double x) { return summary->FormatSumVal(x); },
-                                        [summary](double x) { return summary->FormatSum2Val(x); }};
-    else
-        chart->MarkFormat = TMarkFormat{};
+    chart->MarkFormat = FormatOf(SummaryMod);
 }
 
 // ---- Rebuilding
@@ -530,18 +536,7 @@ void TChartEditDlg::ApplyToChart(TChart* chart) {
         if (s->Kind() == skPoint) s->PointerStyle = std::max(0, ScatterPointBox->ItemIndex());
     }
     if (auto* qv = dynamic_cast<TQvChart*>(chart)) {
-        qv->GraphKind = GraphKind;
-        qv->SumStrings = SumStrings;
-        qv->SummaryMod = SummaryMod;
-        std::copy(MarkContents, MarkContents + 4, qv->MarkContents);
-        qv->DrawAverage = AverageCb->Checked();
-        qv->DrawRegression = RegressionCb->Checked();
-        qv->MultiLineMarks = MultiLineCb->Checked();
-        qv->StackMode = GraphRg->ItemIndex();
-        CSummaryMod* summary = SummaryMod;
-        if (summary)
-            qv->MarkFormat = TMarkFormat{[summary](double x) { return summary->FormatSumVal(x); },
-                                         [summary](double x) { return summary->FormatSum2Val(x); }};
+        CopyState(qv);
         qv->update();
     }
 }
@@ -560,12 +555,7 @@ void TChartEditDlg::InstallHandlers(TChart* chart) {
         chart->OnGetAxisLabel = nullptr;
     for (int i = 0; i < chart->SeriesCount(); ++i)
         chart->Series(i)->OnGetMarkText = [this](const TChartSeries& s, int index, AnsiString& text) {
-            CSummaryMod* summary = SummaryMod;
-            TMarkFormat format;
-            if (summary)
-                format = TMarkFormat{[summary](double x) { return summary->FormatSumVal(x); },
-                                     [summary](double x) { return summary->FormatSum2Val(x); }};
-            text = ChartCalc::MarkText(s, index, GraphKind, GraphRg->ItemIndex(), MultiLineCb->Checked(), format,
-                                       MarkContents);
+            text = ChartCalc::MarkText(s, index, GraphKind, GraphRg->ItemIndex(), MultiLineCb->Checked(),
+                                       FormatOf(SummaryMod), MarkContents);
         };
 }

@@ -116,6 +116,8 @@ private:
     // After the worker: the charts' settings from the controls, handlers, the arrangement choice.
     void FinishRebuild();
     void ApplyToChart(TChart* chart);
+    // The summary settings a chart control keeps for drawing without this window.
+    void CopyState(TQvChart* chart) const;
     void InstallHandlers(TChart* chart);
     bool KeepStyle(CRuleFolder* previous, CRuleFolder* folder) const;
     void CheckFlagChanged();

@@ -401,14 +401,14 @@ void DrawMarks(TChart& chart, TCanvas& c) {
 
 }  // namespace
 
-std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart) {
+std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart, size_t most) {
     std::vector<std::pair<AnsiString, TColor>> items;
     if (IsPieChart(chart)) {
         const TChartSeries& s = *chart.Series(0);
-        for (int i = 0; i < s.Count(); ++i) items.emplace_back(s.Label(i), s.PointColor(i));
+        for (int i = 0; i < s.Count() && items.size() < most; ++i) items.emplace_back(s.Label(i), s.PointColor(i));
         return items;
     }
-    for (int i = 0; i < chart.SeriesCount(); ++i)
+    for (int i = 0; i < chart.SeriesCount() && items.size() < most; ++i)
         if (chart.Series(i)->ShowInLegend) items.emplace_back(chart.Series(i)->Title, chart.Series(i)->SeriesColor);
     return items;
 }
@@ -416,7 +416,9 @@ std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart) {
 void Paint(TChart& chart, TCanvas& c, const TRect& b) {
     if (chart.GradientVisible) c.GradientFill(b, chart.GradientStart, chart.GradientEnd, true);
     else Fill(c, b, chart.Color);
-    chart.PointBoxes.assign(chart.SeriesCount(), {});
+    // The boxes are emptied in place: a chart of many series is laid out again without allocating.
+    chart.PointBoxes.resize(chart.SeriesCount());
+    for (auto& boxes : chart.PointBoxes) boxes.clear();
     chart.TitleRect = chart.LegendRect = chart.ChartRect = TChartRect{};
     for (TChartAxis* axis : {&chart.LeftAxis, &chart.RightAxis, &chart.BottomAxis, &chart.TopAxis})
         axis->TitleRect = TChartRect{};
@@ -434,10 +436,9 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
         first = false;
         area.Top += th + 4;
     }
-    auto legend = chart.LegendVisible ? LegendItems(chart) : decltype(LegendItems(chart)){};
-    // Only the entries that fit the height are measured and drawn.
-    size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
-    if (legend.size() > rows) legend.resize(rows);
+    // Only the entries that fit the height are made, measured and drawn.
+    const size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
+    auto legend = chart.LegendVisible ? LegendItems(chart, rows) : decltype(LegendItems(chart)){};
     if (!legend.empty()) {
         int lw = 0;
         for (auto& it : legend) lw = std::max(lw, c.TextWidth(it.first));
