@@ -12,10 +12,10 @@
 
 #include <set>
 
-#include "charts/QvChart.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/tree/Tv1NodeList.h"
+#include "charts/QvChart.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "vcl/controls/Label.h"
