@@ -136,4 +136,53 @@ void CalcScatterLines(TQvPointSeries& s, const TChart& chart, bool average, bool
     if (regression) s.RegressionValid = LeastSM(s, s.Slope, s.Intercept);
 }
 
+namespace {
+bool Inside(const TChartRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+bool HasTitle(const TChartAxis& a) { return a.TitleRect.Bottom > a.TitleRect.Top; }
+}  // namespace
+
+int CalcPart(const TChart& chart, int x, int y, TChartRect& rect) {
+    if (Inside(chart.TitleRect, x, y)) {
+        rect = chart.TitleRect;
+        return 5;
+    }
+    if (Inside(chart.LegendRect, x, y)) {
+        rect = chart.LegendRect;
+        return 6;
+    }
+    const TChartRect& p = chart.ChartRect;
+    const TChartRect& b = chart.Bounds;
+    // The bands around the plot, out to the panel's edge or, with an axis title, to the title's outer edge.
+    const TChartRect bands[4] = {
+        {HasTitle(chart.LeftAxis) ? chart.LeftAxis.TitleRect.Left : b.Left, p.Top, p.Left, p.Bottom},
+        {p.Left, p.Bottom, p.Right, HasTitle(chart.BottomAxis) ? chart.BottomAxis.TitleRect.Bottom : b.Bottom},
+        {p.Right, p.Top, HasTitle(chart.RightAxis) ? chart.RightAxis.TitleRect.Right : b.Right, p.Bottom},
+        {p.Left, HasTitle(chart.TopAxis) ? chart.TopAxis.TitleRect.Top : b.Top, p.Right, p.Top},
+    };
+    // The codes name roles: they follow where the categories and values lie.
+    static const int kCodes[3][4] = {{1, 2, 3, 4}, {2, 1, 4, 3}, {1, 3, 2, 2}};
+    int layout = 0;
+    for (int s = chart.SeriesCount() - 1; s >= 0; --s) {
+        const TChartSeries* ser = chart.Series(s);
+        if (ser->Kind() == skHorizBar) {
+            layout = 1;
+            break;
+        }
+        if (dynamic_cast<const TQvPointSeries*>(ser)) {
+            layout = 2;
+            break;
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        if (Inside(bands[k], x, y)) {
+            rect = bands[k];
+            return kCodes[layout][k];
+        }
+    if (Inside(p, x, y)) {
+        rect = p;
+        return 7;
+    }
+    return 0;
+}
+
 }  // namespace ChartCalc

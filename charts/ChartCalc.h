@@ -38,4 +38,10 @@ bool CalcCrossedPt(const TChart& chart, double slope, double intercept, double p
 // Fills the average and least-squares results of a scatter series from its points and the chart's axes.
 void CalcScatterLines(TQvPointSeries& series, const TChart& chart, bool average, bool regression);
 
+// The part of a laid-out chart under (x, y): 5 the title, 6 the legend; around the plot the axis roles 1
+// (the first aggregate's values), 2 (the categories), 3 (the second aggregate's values), 4 (the side facing
+// the categories), which depend on the band and on the last horizontal-bar or scatter series; 7 the plot;
+// 0 nothing (rect untouched). rect receives the part's rectangle.
+int CalcPart(const TChart& chart, int x, int y, TChartRect& rect);
+
 }  // namespace ChartCalc

@@ -20,7 +20,9 @@ TColor Darker(TColor c, int percent) {
 AnsiString AxisText(const TChartAxis& axis, double v) {
     char buf[64];
     double r = std::fabs(v) < 1e-9 ? 0 : v;
-    std::snprintf(buf, sizeof buf, "%g", r);
+    // Whole numbers are written out (2500000, not 2.5e+06); others keep six significant digits.
+    if (std::fabs(r) < 1e15 && r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f", r);
+    else std::snprintf(buf, sizeof buf, "%g", r);
     AnsiString s(buf);
     if (axis.LabelFormat == "0%") s += "%";
     return s;
@@ -140,20 +142,121 @@ void DrawAxes(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
     }
 }
 
-void DrawBar(TCanvas& c, const TRect& r, TColor color, int depth, bool outline) {
-    if (depth > 0 && outline) {  // bars too thin for an outline show only their fronts
+TColor Lighter(TColor c, int percent) {
+    int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    r += (255 - r) * percent / 100;
+    g += (255 - g) * percent / 100;
+    b += (255 - b) * percent / 100;
+    return r | (g << 8) | (b << 16);
+}
+
+// The outline of a bar shape in the bar's own frame: u across the bar (0..1), v from its base (0) to its
+// tip (1); mapped onto r, tip at the top of a vertical bar and at the right of a horizontal one.
+std::vector<TPoint> Shape(const TRect& r, bool horizontal, std::initializer_list<std::pair<double, double>> uv) {
+    std::vector<TPoint> pts;
+    for (auto [u, v] : uv) {
+        if (horizontal)
+            pts.push_back({int(std::lround(r.Left + v * r.Width())), int(std::lround(r.Top + u * r.Height()))});
+        else
+            pts.push_back({int(std::lround(r.Left + u * r.Width())), int(std::lround(r.Bottom - v * r.Height()))});
+    }
+    return pts;
+}
+
+void DrawBar(TCanvas& c, const TRect& r, TColor color, int depth, bool outline, int style, bool horizontal) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    switch (style) {
+        case 1:  // arrow: a shaft of half the width and a head of the last third
+            Poly(c, Shape(r, horizontal, {{0.25, 0}, {0.75, 0}, {0.75, 0.67}, {1, 0.67}, {0.5, 1}, {0, 0.67}, {0.25, 0.67}}),
+                 color);
+            return;
+        case 3:  // pyramid
+            Poly(c, Shape(r, horizontal, {{0, 0}, {1, 0}, {0.5, 1}}), color);
+            return;
+        case 4:  // inverted pyramid
+            Poly(c, Shape(r, horizontal, {{0.5, 0}, {1, 1}, {0, 1}}), color);
+            return;
+        case 5:  // ellipse
+            c.Brush().Color = color;
+            c.Brush().Style = bsSolid;
+            c.Ellipse(r);
+            return;
+        default: break;
+    }
+    if (depth > 0 && outline && style != 2) {  // bars too thin for an outline show only their fronts
         Poly(c, {{r.Left, r.Top}, {r.Left + depth, r.Top - depth}, {r.Right + depth, r.Top - depth}, {r.Right, r.Top}},
              Darker(color, 10));
         Poly(c, {{r.Right, r.Top}, {r.Right + depth, r.Top - depth}, {r.Right + depth, r.Bottom - depth}, {r.Right, r.Bottom}},
              Darker(color, 25));
     }
+    if (style == 2) {  // cylinder: shaded across, with an elliptic cap in 3D
+        TRect left{r.Left, r.Top, (r.Left + r.Right) / 2, r.Bottom}, right{left.Right, r.Top, r.Right, r.Bottom};
+        if (horizontal) {
+            left = TRect{r.Left, r.Top, r.Right, (r.Top + r.Bottom) / 2};
+            right = TRect{r.Left, left.Bottom, r.Right, r.Bottom};
+        }
+        c.GradientFill(left, Darker(color, 25), Lighter(color, 40), horizontal);
+        c.GradientFill(right, Lighter(color, 40), Darker(color, 25), horizontal);
+        if (depth > 0 && outline) {
+            c.Brush().Color = Lighter(color, 20);
+            c.Brush().Style = bsSolid;
+            if (horizontal) c.Ellipse(TRect{r.Right - depth / 2, r.Top, r.Right + depth / 2, r.Bottom});
+            else c.Ellipse(TRect{r.Left, r.Top - depth / 2, r.Right, r.Top + depth / 2});
+        }
+        return;
+    }
+    if (style == 6) {  // gradient rectangle: pale at the tip, the bar's colour at the base
+        if (horizontal) c.GradientFill(r, color, Lighter(color, 70), false);
+        else c.GradientFill(r, Lighter(color, 70), color, true);
+        if (outline) {
+            c.Brush().Style = bsClear;
+            c.Rectangle(r);
+        }
+        return;
+    }
     c.Brush().Color = color;
     c.Brush().Style = bsSolid;
-    if (outline) {
-        c.Pen().Color = clBlack;
-        c.Rectangle(r);
-    } else {
-        c.FillRect(r);
+    if (outline) c.Rectangle(r);
+    else c.FillRect(r);
+}
+
+// The mark of a point of a line or point series, centred on (x, y), size pixels out from the centre.
+void DrawPointer(TCanvas& c, int x, int y, int size, int style, TColor color) {
+    const int h = std::max(1, size);
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    c.Brush().Color = color;
+    c.Brush().Style = bsSolid;
+    switch (style) {
+        case 1: c.Ellipse(TRect{x - h, y - h, x + h + 1, y + h + 1}); break;
+        case 2: c.Polygon({{x - h, y + h}, {x + h, y + h}, {x, y - h}}); break;
+        case 3: c.Polygon({{x - h, y - h}, {x + h, y - h}, {x, y + h}}); break;
+        case 4:
+            c.Pen().Color = color;
+            c.MoveTo(x - h, y), c.LineTo(x + h + 1, y);
+            c.MoveTo(x, y - h), c.LineTo(x, y + h + 1);
+            break;
+        case 5:
+            c.Pen().Color = color;
+            c.MoveTo(x - h, y - h), c.LineTo(x + h + 1, y + h + 1);
+            c.MoveTo(x + h, y - h), c.LineTo(x - h - 1, y + h + 1);
+            break;
+        case 6: {  // star: a cross over a diagonal cross
+            c.Pen().Color = color;
+            c.MoveTo(x - h, y), c.LineTo(x + h + 1, y);
+            c.MoveTo(x, y - h), c.LineTo(x, y + h + 1);
+            c.MoveTo(x - h, y - h), c.LineTo(x + h + 1, y + h + 1);
+            c.MoveTo(x + h, y - h), c.LineTo(x - h - 1, y + h + 1);
+            break;
+        }
+        case 7: c.Polygon({{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}}); break;
+        case 8: c.FillRect(TRect{x, y, x + 2, y + 2}); break;
+        case 9: break;
+        case 10: c.Polygon({{x + h, y - h}, {x + h, y + h}, {x - h, y}}); break;
+        case 11: c.Polygon({{x - h, y - h}, {x - h, y + h}, {x + h, y}}); break;
+        default: c.Rectangle(TRect{x - h, y - h, x + h + 1, y + h + 1}); break;
     }
 }
 
@@ -208,8 +311,10 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
                     int off = int(centre - barW * groups / 2 + (stacked ? 0 : barIndex[s] * barW));
                     TRect r = horizontal ? TRect{std::min(a, b), off, std::max(a, b), int(off + barW)}
                                          : TRect{off, std::min(a, b), int(off + barW), std::max(a, b)};
-                    DrawBar(c, r, ser.PointColor(i), chart.Depth, outline);
                     boxes[i] = TChartRect{r.Left, r.Top, r.Right, r.Bottom};
+                    // A part of a stack thinner than a pixel is not seen: thousands of them cost only time.
+                    if (stacked && a == b) continue;
+                    DrawBar(c, r, ser.PointColor(i), chart.Depth, outline, ser.BarStyle, horizontal);
                 }
                 break;
             }
@@ -239,20 +344,16 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
                     int x = ser.Kind() == skPoint ? chart.BottomAxis.CalcPosValue(ser.XValue(i)) : cat.CalcPosValue(i);
                     int y = val.CalcPosValue(ser.YValue(i));
                     run.push_back({x, y});
-                    boxes[i] = TChartRect{x - 4, y - 4, x + 5, y + 5};
+                    boxes[i] = TChartRect{x - ser.PointerSize, y - ser.PointerSize, x + ser.PointerSize + 1, y + ser.PointerSize + 1};
                 }
                 flush();
-                if (ser.Kind() != skArea && ser.Count() <= 5000) {
-                    c.Pen().Width = 1;
-                    c.Pen().Color = clBlack;
+                if (ser.Kind() != skArea && ser.PointerVisible && ser.Count() <= 5000)
                     for (int i = 0; i < ser.Count(); ++i) {
                         if (ser.IsNull(i)) continue;
                         const TChartRect& b = boxes[i];
-                        c.Brush().Color = ser.PointColor(i);
-                        c.Brush().Style = bsSolid;
-                        c.Rectangle(TRect{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1});
+                        DrawPointer(c, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2, ser.PointerSize - 1,
+                                    ser.PointerStyle, ser.PointColor(i));
                     }
-                }
                 break;
             }
             case skPie: break;
@@ -262,10 +363,15 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
 
 // Data labels above each point (or beside a horizontal bar), joined to it by a short leader line.
 void DrawMarks(TChart& chart, TCanvas& c) {
+    // Labels of thousands of points would hide the chart (and a stack's ratio sums every series per label).
+    long long points = 0;
+    for (int s = 0; s < chart.SeriesCount(); ++s)
+        if (chart.Series(s)->MarksVisible) points += chart.Series(s)->Count();
+    if (points > 2000) return;
     int th = c.TextHeight("A");
     for (int s = 0; s < chart.SeriesCount(); ++s) {
         const TChartSeries& ser = *chart.Series(s);
-        if (!ser.MarksVisible || ser.Count() > 2000) continue;
+        if (!ser.MarksVisible) continue;
         for (int i = 0; i < ser.Count() && i < int(chart.PointBoxes[s].size()); ++i) {
             if (ser.IsNull(i)) continue;
             char buf[64];
@@ -295,39 +401,50 @@ void DrawMarks(TChart& chart, TCanvas& c) {
 
 }  // namespace
 
-std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart) {
+std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart, size_t most) {
     std::vector<std::pair<AnsiString, TColor>> items;
     if (IsPieChart(chart)) {
         const TChartSeries& s = *chart.Series(0);
-        for (int i = 0; i < s.Count(); ++i) items.emplace_back(s.Label(i), s.PointColor(i));
+        for (int i = 0; i < s.Count() && items.size() < most; ++i) items.emplace_back(s.Label(i), s.PointColor(i));
         return items;
     }
-    for (int i = 0; i < chart.SeriesCount(); ++i)
+    for (int i = 0; i < chart.SeriesCount() && items.size() < most; ++i)
         if (chart.Series(i)->ShowInLegend) items.emplace_back(chart.Series(i)->Title, chart.Series(i)->SeriesColor);
     return items;
 }
 
 void Paint(TChart& chart, TCanvas& c, const TRect& b) {
-    Fill(c, b, chart.Color);
-    chart.PointBoxes.assign(chart.SeriesCount(), {});
+    if (chart.GradientVisible) c.GradientFill(b, chart.GradientStart, chart.GradientEnd, true);
+    else Fill(c, b, chart.Color);
+    // The boxes are emptied in place: a chart of many series is laid out again without allocating.
+    chart.PointBoxes.resize(chart.SeriesCount());
+    for (auto& boxes : chart.PointBoxes) boxes.clear();
+    chart.TitleRect = chart.LegendRect = chart.ChartRect = TChartRect{};
+    for (TChartAxis* axis : {&chart.LeftAxis, &chart.RightAxis, &chart.BottomAxis, &chart.TopAxis})
+        axis->TitleRect = TChartRect{};
     int th = c.TextHeight("A");
     TRect area{b.Left + 8, b.Top + 8, b.Right - 8, b.Bottom - 8};
+    chart.Bounds = TChartRect{area.Left, area.Top, area.Right, area.Bottom};
     c.Font().SetColor(clBlack);
     c.Brush().Style = bsClear;
+    bool first = true;
     for (const AnsiString* t : {&chart.Title, chart.SubTitleVisible ? &chart.SubTitle : nullptr}) {
         if (!t || t->IsEmpty()) continue;
-        c.TextOut((b.Left + b.Right - c.TextWidth(*t)) / 2, area.Top, *t);
+        const int w = c.TextWidth(*t), x = (b.Left + b.Right - w) / 2;
+        c.TextOut(x, area.Top, *t);
+        if (first) chart.TitleRect = TChartRect{x, area.Top, x + w, area.Top + th};
+        first = false;
         area.Top += th + 4;
     }
-    auto legend = chart.LegendVisible ? LegendItems(chart) : decltype(LegendItems(chart)){};
-    // Only the entries that fit the height are measured and drawn.
-    size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
-    if (legend.size() > rows) legend.resize(rows);
+    // Only the entries that fit the height are made, measured and drawn.
+    const size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
+    auto legend = chart.LegendVisible ? LegendItems(chart, rows) : decltype(LegendItems(chart)){};
     if (!legend.empty()) {
         int lw = 0;
         for (auto& it : legend) lw = std::max(lw, c.TextWidth(it.first));
         lw += th + 12;
         TRect box{area.Right - lw, area.Top, area.Right, area.Top + int(legend.size()) * (th + 2) + 4};
+        chart.LegendRect = TChartRect{box.Left, box.Top, box.Right, box.Bottom};
         c.Brush().Color = clWhite;
         c.Brush().Style = bsSolid;
         c.Pen().Color = clBlack;
@@ -349,7 +466,13 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
         return;
     }
     bool horizontal = chart.SeriesCount() > 0 && chart.Series(0)->Horizontal();
-    TRect plot{area.Left + 60, area.Top + 4, area.Right - (chart.RightAxis.Visible ? 50 : 4), area.Bottom - th - 8};
+    // Axis titles take a text row on their side: the left one turned upwards, the right one downwards.
+    const int titleRow = th + 4;
+    const bool leftTitle = !chart.LeftAxis.Title.IsEmpty(), bottomTitle = !chart.BottomAxis.Title.IsEmpty();
+    const bool rightTitle = chart.RightAxis.Visible && !chart.RightAxis.Title.IsEmpty();
+    TRect plot{area.Left + 60 + (leftTitle ? titleRow : 0), area.Top + 4,
+               area.Right - (chart.RightAxis.Visible ? 50 : 4) - (rightTitle ? titleRow : 0),
+               area.Bottom - th - 8 - (bottomTitle ? titleRow : 0)};
     if (plot.Width() < 4 || plot.Height() < 4) return;
     chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 300) : 0;
     plot.Right -= chart.Depth;
@@ -378,6 +501,24 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
         c.Rectangle(plot);
     }
     DrawAxes(chart, c, plot, horizontal);
+    c.Brush().Style = bsClear;
+    c.Font().SetColor(clBlack);
+    const int midY = (plot.Top + plot.Bottom) / 2, midX = (plot.Left + plot.Right) / 2;
+    if (leftTitle) {
+        const int w = c.TextWidth(chart.LeftAxis.Title);
+        c.TextOutAngle(area.Left, midY + w / 2, chart.LeftAxis.Title, 90);
+        chart.LeftAxis.TitleRect = TChartRect{area.Left, midY - w / 2, area.Left + th, midY + w / 2};
+    }
+    if (bottomTitle) {
+        const int w = c.TextWidth(chart.BottomAxis.Title), y = area.Bottom - th;
+        c.TextOut(midX - w / 2, y, chart.BottomAxis.Title);
+        chart.BottomAxis.TitleRect = TChartRect{midX - w / 2, y, midX + w / 2, area.Bottom};
+    }
+    if (rightTitle) {
+        const int w = c.TextWidth(chart.RightAxis.Title), x = area.Right;
+        c.TextOutAngle(x, midY - w / 2, chart.RightAxis.Title, -90);
+        chart.RightAxis.TitleRect = TChartRect{x - th, midY - w / 2, x, midY + w / 2};
+    }
     DrawSeries(chart, c, plot, horizontal);
     DrawMarks(chart, c);
 }

@@ -8,6 +8,6 @@
 namespace ChartPainter {
 void Paint(TChart& chart, TCanvas& canvas, const TRect& bounds);
 // The legend's entries as drawn: one per slice of a pie chart's first pie, else one per series shown in
-// the legend.
-std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart);
+// the legend; at most the first most of them.
+std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart, size_t most = size_t(-1));
 }  // namespace ChartPainter

@@ -27,8 +27,9 @@ void TChartRebuild::Request() {
     if (posted_) return;
     posted_ = true;
     std::weak_ptr<bool> alive = alive_;
-    QTimer::singleShot(0, [this, alive] {
-        if (alive.expired() || !*alive.lock()) return;
+    const int generation = generation_;
+    QTimer::singleShot(0, [this, alive, generation] {
+        if (alive.expired() || !*alive.lock() || generation != generation_) return;
         posted_ = false;
         Rebuild();
     });
@@ -43,8 +44,16 @@ void TChartRebuild::Rebuild() {
     do {
         pending_ = false;
         RebuildOnce();
+        if (OnDone) OnDone();
     } while (pending_);
     running_ = false;
+}
+
+void TChartRebuild::Terminate() {
+    pending_ = false;
+    posted_ = false;
+    ++generation_;  // a posted request is dropped
+    if (shaping_) shaping_->AbortTh();
 }
 
 void TChartRebuild::RebuildOnce() {

@@ -24,6 +24,12 @@ public:
     void Request();
     // Rebuilds now, then once more for each burst of requests that came meanwhile.
     void Rebuild();
+    // Stops a running worker and drops the rebuild that was waiting after it.
+    void Terminate();
+    bool Shaping() const { return shaping_ != nullptr; }
+    void SetCharts(std::vector<TChart*> charts) { charts_ = std::move(charts); }
+    // Runs after each rebuild (shaped, stopped or refused), on the GUI thread.
+    std::function<void()> OnDone;
 
     TShapeSettings Settings;
     bool PumpWhileShaping = true;
@@ -37,5 +43,6 @@ private:
     std::function<std::unique_ptr<IChartData>()> data_;
     TCheckAbortDlg* shaping_ = nullptr;  // the running worker's window
     bool posted_ = false, running_ = false, pending_ = false;
+    int generation_ = 0;
     std::shared_ptr<bool> alive_;
 };

@@ -4,8 +4,46 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "charts/ChartEditDlg.h"
+#include "vcl/controls/PageControl.h"
+
 TQvChart::TQvChart(QWidget* owner) : QWidget(owner), TControl(this) {
     RouteInput(this, this, true);
+}
+
+namespace {
+// Where the settings window stood at the last Edit (top -321: never placed).
+int g_editTop = -321, g_editLeft = 0, g_editPage = 0;
+}  // namespace
+
+void TQvChart::Edit(QWidget* owner) {
+    TChartEditDlg dlg(owner);
+    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (g_editTop != -321) {
+        dlg.move(g_editLeft, g_editTop);
+        if (g_editPage >= 0 && g_editPage < dlg.PageControl1->PageCount())
+            dlg.PageControl1->SetActivePage(dlg.PageControl1->Pages(g_editPage));
+    }
+    dlg.AddChart(this);
+    dlg.EditedControl = this;
+    dlg.SetSummaryMod(SummaryMod, StyleStr);
+    dlg.ShowModal();
+    dlg.GetParam(this);
+    g_editLeft = dlg.x();
+    g_editTop = dlg.y();
+    g_editPage = dlg.PageControl1->currentIndex();
+}
+
+TQvChart* TQvChart::Clone() {
+    auto* copy = new TQvChart(parentWidget());
+    copy->Assign(*this);
+    copy->setGeometry(geometry());
+    copy->Tag = Tag;
+    TChartEditDlg dlg;
+    dlg.AddChart(copy);
+    dlg.SetSummaryMod(SummaryMod, StyleStr);
+    dlg.GetParam(copy);
+    return copy;
 }
 
 void TQvChart::InstallHandlers() {

@@ -33,6 +33,12 @@ public:
     // Formats label values as the bound summary's aggregate columns (set by whoever binds the summary).
     TMarkFormat MarkFormat;
 
+    // Edits the chart in the settings window (modal), then takes its settings back whatever way it closed.
+    // The window's position and page are kept for the next Edit.
+    void Edit(QWidget* owner);
+    // A new control with the same owner, settings, bounds and tag, drawn from the same summary and style.
+    TQvChart* Clone();
+
     // Points the chart's and its series' events at this control's handlers (after the series are built).
     void InstallHandlers();
     // Draws the chart into r of a canvas (screen, image or page).

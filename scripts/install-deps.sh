@@ -8,7 +8,7 @@
 #                                    documents), Qt 6 Widgets, the Japanese Noto fonts, a virtual X
 #                                    display (Xvfb) for screenshots and poppler-utils (printed PDF files
 #                                    read back by the tests)
-#   scripts/install-deps.sh bench    and Google Benchmark, pandas, the sqlite3 shell (its .import is the
+#   scripts/install-deps.sh bench    and Google Benchmark, pandas, matplotlib (beside the charts), the sqlite3 shell (its .import is the
 #                                    yardstick of the sample generator) and xlsx2csv (the workbook reader's),
 #                                    for the benchmarks under bench/
 #   scripts/install-deps.sh fuzz     and clang, for the libFuzzer targets under fuzz/
@@ -18,7 +18,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev 
           qt6-base-dev fonts-noto-cjk xvfb xauth poppler-utils)
 for group in "$@"; do
   case "$group" in
-    bench) packages+=(libbenchmark-dev python3-pandas sqlite3 xlsx2csv) ;;
+    bench) packages+=(libbenchmark-dev python3-pandas python3-matplotlib sqlite3 xlsx2csv) ;;
     fuzz) packages+=(clang) ;;
     *) echo "usage: $0 [bench] [fuzz]" >&2; exit 2 ;;
   esac

@@ -1,6 +1,8 @@
 // TCanvas drawing on a QPainter, and the platform's DrawText and DrawEdge over it.
 #include "vcl/Canvas.h"
 
+#include <QLinearGradient>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -207,6 +209,25 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
     if (points.empty()) return;
     MoveTo(points[0].X, points[0].Y);
     for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].X, points[i].Y);
+}
+
+void TCanvas::TextOutAngle(int x, int y, const AnsiString& text, int angle) {
+    if (!painter_) return;
+    painter_->save();
+    painter_->translate(x, y);
+    painter_->rotate(-angle);
+    painter_->setFont(CurrentQFont());
+    painter_->setPen(ToQColor(font_.Color()));
+    painter_->drawText(QPoint(0, Metrics().ascent()), ToQString(text));
+    painter_->restore();
+}
+
+void TCanvas::GradientFill(const TRect& r, TColor start, TColor end, bool vertical) {
+    if (!painter_) return;
+    QLinearGradient g(r.Left, r.Top, vertical ? r.Left : r.Right, vertical ? r.Bottom : r.Top);
+    g.setColorAt(0, ToQColor(start));
+    g.setColorAt(1, ToQColor(end));
+    painter_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QBrush(g));
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {

@@ -106,6 +106,10 @@ public:
     void Polyline(const std::vector<TPoint>& points);
     // Text with its top-left at (x, y); a solid brush fills the text's box first.
     void TextOut(int x, int y, const AnsiString& text);
+    // Text turned by angle degrees counter-clockwise about its top-left (x, y); no box is filled.
+    void TextOutAngle(int x, int y, const AnsiString& text, int angle);
+    // Fills r with a linear blend from start to end: top to bottom (vertical) or left to right.
+    void GradientFill(const TRect& r, TColor start, TColor end, bool vertical);
     // Fills r with the brush and draws the text at (x, y) clipped to r.
     void TextRect(const TRect& r, int x, int y, const AnsiString& text);
     int TextWidth(const AnsiString& text) const;

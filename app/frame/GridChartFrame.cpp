@@ -3,6 +3,11 @@
 // with its sort keys, and the refresh, synchronous or in a hidden searching dialog's worker.
 #include "app/frame/GridChartFrame.h"
 
+#include <QApplication>
+
+#include "charts/ChartEditDlg.h"
+#include "charts/QvChart.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -563,8 +568,31 @@ void TGridChartFrame::Update() {
 }
 
 void TGridChartFrame::Draw() {
-    if (ViewType == gcfChart) return;  // the chart control draws its own data
-    FillGrid();
+    if (ViewType != gcfChart) {
+        FillGrid();
+        return;
+    }
+    MakeChartEditDlg();
+    ChartEditDlg->SetSummaryMod(SumMod, ChartStyle);
+    QApplication::processEvents();  // the posted rebuild runs
+}
+
+void TGridChartFrame::MakeChartEditDlg() {
+    if (ChartEditDlg) return;
+    ChartEditDlg = std::make_unique<TChartEditDlg>();
+    ChartEditDlg->SetPumpWhileShaping(false);
+    ChartEditDlg->AddChart(Chart2);
+}
+
+void TGridChartFrame::SetChartEditDlg(TChartEditDlg* Other) {
+    if (!Other) return;
+    MakeChartEditDlg();
+    ChartEditDlg->AssignStyle(Other);
+    ChartStyle = ChartEditDlg->GetStyleStr();
+}
+
+bool TGridChartFrame::IsUpdating() const {
+    return SearchingDlg != nullptr || (ChartEditDlg && ChartEditDlg->IsThRunning());
 }
 
 void TGridChartFrame::UpdateAsync(const std::function<void(TObject*)>& OnDone, QWidget* Container) {
@@ -616,6 +644,7 @@ void TGridChartFrame::ReleaseRetired() {
 }
 
 void TGridChartFrame::Terminate() {
+    if (ChartEditDlg) ChartEditDlg->Terminate();
     if (!SearchingDlg) return;
     TSearchingDlg* dlg = SearchingDlg;
     dlg->AbortBtnClick();

@@ -15,8 +15,8 @@
 // on a pixel grid, and the close button. Its text form (GridChartFrameText.cpp): one line of 13 "|"-ended
 // fields that FromString reads back.
 //
-// The chart control is not part of the program yet: the chart kind shows an empty area (Chart2) and keeps
-// its style text (ChartStyle) through the text form.
+// The chart kind shows the chart Chart2, drawn by the frame's own chart settings window (made on first use,
+// without pumping: the frame waits for its shaping worker) in the style kept in ChartStyle.
 //
 // Threads: while SearchingDlg is set only its worker touches the folders, rows and summary; the grid, the
 // panels and the chart area belong to the GUI thread.
@@ -42,7 +42,9 @@ class CSummaryMod;
 class TDoingDlg;
 class TImage;
 class TMenuItem;
+class TChartEditDlg;
 class TPanel;
+class TQvChart;
 class TPopupMenu;
 class TQvDragObject;
 class TSearchingDlg;
@@ -66,7 +68,7 @@ public:
 
     // ---- Controls (children of the frame)
     TStringGridEx* StringGridEx1;
-    TPanel* Chart2;  // the chart's area; empty until the chart control exists
+    TQvChart* Chart2;  // the chart of the chart kind
     TPanel* TopPanel;
     TPanel* BottomPanel;
     TShape *Shape1, *Shape2, *Shape3, *Shape4;
@@ -101,6 +103,9 @@ public:
     void SetOnGetTopFolder(const TGetTopFolderEvent& Event) { OnGetTopFolder = Event; }
     void SetOnDeleteQuery(const TDeleteQueryEvent& Event) { OnDeleteQuery = Event; }
     void SetChartStyle(const AnsiString& Style) { ChartStyle = Style; }
+    // The frame's chart window takes the settings of another chart window (null: nothing).
+    void SetChartEditDlg(TChartEditDlg* Other);
+    TChartEditDlg* GetChartEditDlg() const { return ChartEditDlg.get(); }
     const AnsiString& GetChartStyle() const { return ChartStyle; }
     // The grid takes Src's font, colours and flat look (Src a string grid).
     void SetControlProperty(TControl* Src);
@@ -122,7 +127,7 @@ public:
     CStringsList* GetListViewData() const;
     // The column and row list grid shows; false when there is none.
     bool GetGridInfo(TStringGridEx* Grid, CCapInfoList*& Caps, CStringsList*& Rows) const;
-    bool IsUpdating() const { return SearchingDlg != nullptr; }
+    bool IsUpdating() const;
     // The remembered name paths (one list per folder).
     CStringsList* GetFolNameLists() const { return FolNameLists.get(); }
     // The sort keys in effect for the list and for the summary views.
@@ -276,6 +281,9 @@ private:
     int LastFixedRow = 0;
     char XsvChar = 0;
     AnsiString ChartStyle;
+    std::unique_ptr<TChartEditDlg> ChartEditDlg;  // made on the first drawing of the chart kind
+    // Makes the chart window on first use.
+    void MakeChartEditDlg();
     AnsiString TableName, DbFolderPath, FolderPath;
     std::unique_ptr<CDbFolderList> DbFolList;  // does not own its nodes
     std::unique_ptr<CStringsList> FolNameLists;

@@ -12,6 +12,8 @@
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/frame/GridChartFrame.h"
+#include "charts/ChartEditDlg.h"
+#include "charts/QvChart.h"
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/UserHooks.h"
 #include "app/search/ResultSort.h"
@@ -107,6 +109,10 @@ TGridChartFrame::TGridChartFrame(QWidget* Owner) : TFrame(Owner) {
 
 TGridChartFrame::~TGridChartFrame() {
     Terminate();
+    if (ChartEditDlg) {
+        ChartEditDlg->DelChart(Chart2);
+        ChartEditDlg.reset();
+    }
     ReleaseRetired();
     Unregister();
     DelPtr();
@@ -130,11 +136,9 @@ void TGridChartFrame::BindControls() {
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetFixedCenter(true);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goRowSelect, goRangeSelect, goColSizing});
-    Chart2 = new TPanel(this);
+    Chart2 = new TQvChart(this);
     Chart2->SetAlign(alClient);
-    Chart2->SetBevelOuter(bvNone);
-    Chart2->SetColor(clWindow);
-    Chart2->Hide();
+    Chart2->hide();
     BottomPanel = new TPanel(StringGridEx1);
     BottomPanel->SetBevelOuter(bvNone);
     BottomPanel->SetColor(clBtnFace);

@@ -42,6 +42,8 @@
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 #include "app/views/GridCaps.h"
+#include "charts/ChartEditDlg.h"
+#include "charts/QvChart.h"
 
 TFormMain* FormMain = nullptr;
 TAboutBox* st_abox = nullptr;
@@ -103,6 +105,11 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
 }
 
 TFormMain::~TFormMain() {
+    TChartEditDlg::SelectFolder = nullptr;
+    if (ChartEditDlg) {
+        ChartEditDlg->Terminate();
+        ChartEditDlg->DelChart(Chart2);
+    }
     if (!destroyed_) FormDestroy();
     FilteredList->Clear();
     GridCaps::DeleteCap(CopyCapInfo);
@@ -207,6 +214,10 @@ void TFormMain::BuildWindow() {
     RefGrid = new TStringGridEx(TabControl1->Page());
     RefGrid->Name = "RefGrid";
     RefGrid->Hide();
+    Chart2 = new TQvChart(TabControl1->Page());
+    Chart2->Name = "Chart2";
+    Chart2->SetAlign(alClient);
+    Chart2->Hide();
     NotBuiltLabel = new TLabel(TabControl1->Page());
     NotBuiltLabel->Name = "NotBuiltLabel";
     NotBuiltLabel->SetBounds(16, 16, 400, 20);

@@ -67,6 +67,8 @@ class TStringGrid;
 class TStringGridEx;
 class TTabControl;
 class TGridChartFrame;
+class TQvChart;
+class TChartEditDlg;
 struct TRect;
 class TToolBar;
 class TTreeNode;
@@ -110,6 +112,8 @@ public:
     TStringGridEx* RefGrid;
     // In place of the grid on the tabs whose views are not built yet: one line saying so.
     TLabel* NotBuiltLabel;
+    TQvChart* Chart2;                       // the chart tab's chart, in place of the grid
+    TChartEditDlg* ChartEditDlg = nullptr;  // draws Chart2; made on the first use of the chart tab
     TStatusBar* StatusBar1;
     std::unique_ptr<TImageList> ImageList1;
     std::unique_ptr<TActionList> ActionList1;
@@ -625,6 +629,14 @@ public:
     void SortGridData(TObject* Sender, int Tab, CCapInfo* Cap, bool Add);
     bool GridDragFunc(TStringGridEx* Target, TQvDragObject* Object, int X, int Y, TDragState State, bool Drop);
     void SumCapsChanged(TObject* Sender);
+    // ---- The chart tab (app/views/MainFormChart.cpp)
+    void BindChart();
+    // Makes the chart settings window on first use and binds it to the summary (with no style).
+    void SetGraphData();
+    // The window's changes: the chart kind menu follows its kind.
+    void GraphChanged(TObject* Sender);
+    // Stores the window's chart style in the summary's folder when it differs, and writes the tree.
+    void SaveChartStyle(TObject* Sender);
     // A summary column dropped on T: part 1 inserts a copy of D before T, 4 after it, 2 and 3 make T a copy
     // of D (fromList: D is a list column, made a summary column first).
     void DropSummaryColumn(CCapInfo* D, CCapInfo* T, int part, bool fromList);

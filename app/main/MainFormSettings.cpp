@@ -11,6 +11,7 @@
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
+#include "charts/ChartEditDlg.h"
 #include "app/main/UserHooks.h"
 #include "io/ImportSettings.h"
 #include "recfile/engine/Tunables.h"
@@ -40,6 +41,9 @@ void TFormMain::ReadIni() {
     if (tabs >= tpTop && tabs <= tpRight) TabControl1->SetTabPosition(static_cast<TTabPosition>(tabs));
     coolbar_restore(CoolBar1, ini);
     if (!FileLog->Visible()) FileLog->SetVisible(ini.ReadBool("DEBUG", "PrintLog", false));
+    // The most points a chart draws (categories times series).
+    const int maxPoints = ini.ReadInteger("Graph", "MaxPoint", 100000);
+    TChartEditDlg::MaxGraphPoint = maxPoints > 0 ? maxPoints : 100000;
 
     // The fonts: one that cannot be converted leaves it and the remaining ones as designed.
     auto readFont = [&](const char* section, TFont& target, bool emptyIsReference) {

@@ -4,6 +4,7 @@
 // the view actions and the paging step after a scroll. The summary comparison is switched here.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
+#include "charts/QvChart.h"
 #include "app/search/ResultSort.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
@@ -78,6 +79,7 @@ void TFormMain::BuildSearchRoad() {
     };
     BindFolderSelection();
     BindResultViews();
+    BindChart();
 }
 
 void TFormMain::OpeCmpSumExecute() {
@@ -207,17 +209,18 @@ void TFormMain::RemakeListView() {
         SumMod->SetFlagCross(cross);
         RemakeSumSortCaps();
     }
-    // The chart is not built yet: its tab says so in one line in place of the grid.
-    const bool notBuilt = CurTab == 3;
-    NotBuiltLabel->SetCaption(notBuilt ? "「" + TabControl1->TabCaption(CurTab) + "」の表示はまだ作られていません。"
-                                       : AnsiString());
-    NotBuiltLabel->setVisible(notBuilt);
-    StringGridEx1->setVisible(!notBuilt);
+    // The chart tab shows the chart in place of the grid.
+    const bool chart = CurTab == 3;
+    NotBuiltLabel->setVisible(false);
+    StringGridEx1->setVisible(!chart);
+    Chart2->SetVisible(chart);
+    if (chart) Chart2->raise();
     if (CurTab != 0) {
         // 2. The summary's grid data; the chart tab draws no grid.
         RemakeSumData(StringGridEx1);
         if (CurTab == 2) KeepTotalMarkers();
         if (CurTab >= 1 && CurTab <= 2) SetListViewData();
+        else if (chart) SetGraphData();
         else SetOpeEnabled();
     } else {
         // 3. The list: the records of a filtered summary, or the result.

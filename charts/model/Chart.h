@@ -10,10 +10,6 @@
 #include "charts/model/ChartSeries.h"
 #include "rtl/Color.h"
 
-struct TChartRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
 class TChart {
 public:
     TChart();
@@ -55,6 +51,7 @@ public:
     // Set by the painter's layout: the plot rectangle, the 3D depth in pixels and, per series, the boxes
     // of its points (for hit tests).
     TChartRect ChartRect;
+    TChartRect Bounds, TitleRect, LegendRect;  // the panel inside its margins, the title, the legend (empty: none)
     int Depth = 0;
     std::vector<std::vector<TChartRect>> PointBoxes;
 

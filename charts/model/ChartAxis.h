@@ -3,6 +3,11 @@
 #pragma once
 #include "rtl/AnsiString.h"
 
+// A rectangle of a chart's layout in pixels (right and bottom exclusive).
+struct TChartRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 class TChartAxis {
 public:
     explicit TChartAxis(bool horizontal) : horizontal_(horizontal) {}
@@ -29,6 +34,8 @@ public:
     AnsiString Title;
     int MaximumOffset = 0;       // pixels kept free beyond the maximum
     int IStartPos = 0, IEndPos = 0;  // the pixel span, set when the chart is laid out
+    // Where the painter drew the title (all 0: no title drawn).
+    TChartRect TitleRect;
 
 private:
     bool horizontal_;

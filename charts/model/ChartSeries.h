@@ -52,6 +52,13 @@ public:
     TMultiBar MultiBar = mbSide;
     bool UseRightAxis = false;  // values on the right axis instead of the left
     int LinePenWidth = 1;
+    // Bars: 0 rectangle, 1 arrow, 2 cylinder, 3 pyramid, 4 inverted pyramid, 5 ellipse, 6 gradient rectangle.
+    int BarStyle = 0;
+    // Points of line and point series: 0 rectangle, 1 circle, 2 triangle, 3 down triangle, 4 cross,
+    // 5 diagonal cross, 6 star, 7 diamond, 8 small dot, 9 nothing, 10 left triangle, 11 right triangle.
+    int PointerStyle = 0;
+    int PointerSize = 4;  // half the width of a point's mark in pixels
+    bool PointerVisible = true;
     // The text of a point's data label, when marks are visible; unset: the value.
     std::function<void(const TChartSeries& series, int index, AnsiString& text)> OnGetMarkText;
 

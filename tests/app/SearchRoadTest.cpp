@@ -15,6 +15,7 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/tree/Tv1NodeList.h"
+#include "charts/QvChart.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "vcl/controls/Label.h"
@@ -264,18 +265,20 @@ TEST_F(SearchWindow, ADraggedColumnWidthIsKeptAsTheFolders) {
     EXPECT_EQ(grid->ColWidths(c), CapAccess::Width(cap));
 }
 
-TEST_F(SearchWindow, TabsWhoseViewsAreNotBuiltSaySoInOneLine) {
+TEST_F(SearchWindow, TheChartTabShowsTheChartInPlaceOfTheGrid) {
     Start();
     Click("売上表");
     for (int tab : {2, 3, 1, 0}) {
         window->TabControl1->SetTabIndex(tab);
         window->TabControl1Change();
-        const bool notBuilt = tab == 3;  // the chart
-        EXPECT_EQ(window->NotBuiltLabel->isVisible(), notBuilt) << tab;
-        EXPECT_EQ(window->StringGridEx1->isVisible(), !notBuilt) << tab;
-        if (notBuilt) {
-            EXPECT_EQ(window->NotBuiltLabel->Caption(),
-                      "「" + window->TabControl1->TabCaption(tab) + "」の表示はまだ作られていません。");
+        const bool chart = tab == 3;
+        EXPECT_FALSE(window->NotBuiltLabel->isVisible()) << tab;
+        EXPECT_EQ(window->Chart2->isVisible(), chart) << tab;
+        EXPECT_EQ(window->StringGridEx1->isVisible(), !chart) << tab;
+        if (chart) {
+            for (int i = 0; i < 50 && window->Chart2->SeriesCount() == 0; ++i) QApplication::processEvents();
+            EXPECT_GT(window->Chart2->SeriesCount(), 0);
+            EXPECT_GT(window->Chart2->width(), 100);
         }
     }
     EXPECT_EQ(window->StringGridEx1->RowCount(), 1 + 12);

@@ -78,3 +78,36 @@ TEST(ChartCalc, HundredPercentAxesShowTheCaptions) {
     EXPECT_TRUE(ChartCalc::AxisLabel100(chart.LeftAxis, chart, 0, 6, {"売上"}, label));
     EXPECT_EQ(label, "");
 }
+
+TEST(ChartCalc, CalcPartNamesTheChartPartUnderAPoint) {
+    TChart chart;
+    chart.Bounds = TChartRect{8, 8, 472, 312};
+    chart.ChartRect = TChartRect{100, 40, 400, 260};
+    chart.TitleRect = TChartRect{200, 8, 280, 24};
+    chart.LegendRect = TChartRect{420, 30, 470, 60};
+    chart.AddSeries(std::make_unique<TChartSeries>(skBar));
+    TChartRect r;
+    struct Case {
+        int x, y, part;
+    };
+    // The plot's left edge belongs to the plot; one pixel to its left is the left band.
+    for (const Case& c : {Case{100, 100, 7}, Case{99, 100, 1}, Case{200, 270, 2}, Case{405, 100, 3}, Case{200, 30, 4},
+                          Case{210, 10, 5}, Case{430, 40, 6}, Case{20, 20, 0}})
+        EXPECT_EQ(ChartCalc::CalcPart(chart, c.x, c.y, r), c.part) << c.x << "," << c.y;
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 99, 100, r), 1);
+    EXPECT_EQ(r.Left, 8);
+    EXPECT_EQ(r.Right, 100);
+    // With an axis title the band ends at the title's outer edge.
+    chart.LeftAxis.TitleRect = TChartRect{30, 100, 44, 200};
+    ChartCalc::CalcPart(chart, 60, 100, r);
+    EXPECT_EQ(r.Left, 30);
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 20, 100, r), 0);
+    // The roles follow horizontal bars and scatter series.
+    chart.AddSeries(std::make_unique<TChartSeries>(skHorizBar));
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 60, 100, r), 2);
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 200, 270, r), 1);
+    chart.RemoveAllSeries();
+    chart.AddSeries(std::make_unique<TQvPointSeries>());
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 200, 270, r), 3);
+    EXPECT_EQ(ChartCalc::CalcPart(chart, 405, 100, r), 2);
+}

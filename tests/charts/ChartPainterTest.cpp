@@ -66,3 +66,51 @@ TEST(ChartPainter, EveryKindDrawsWithNullsAndEmptyCharts) {
         Draw(empty);
     }
 }
+
+TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
+    TChart chart;
+    chart.View3D = false;
+    Shaped(chart, 0, {60, 60});
+    chart.LeftAxis.Title = "金額";
+    chart.Series(0)->BarStyle = 3;  // pyramid: the front's top corners are left empty
+    QImage img = Draw(chart);
+    const TChartRect b = chart.PointBoxes[0][0];
+    EXPECT_EQ(PixelAt(img, (b.Left + b.Right) / 2, b.Bottom - 3), TColor(0xCACAFF));
+    EXPECT_NE(PixelAt(img, b.Left + 1, b.Top + 2), TColor(0xCACAFF));
+    // The left axis title stands left of the axis labels, turned upwards.
+    EXPECT_GT(chart.LeftAxis.TitleRect.Bottom - chart.LeftAxis.TitleRect.Top, 0);
+    EXPECT_LT(chart.LeftAxis.TitleRect.Right, chart.ChartRect.Left);
+    EXPECT_GT(CountPixels(img, QRect(chart.LeftAxis.TitleRect.Left, chart.LeftAxis.TitleRect.Top,
+                                     chart.LeftAxis.TitleRect.Right - chart.LeftAxis.TitleRect.Left,
+                                     chart.LeftAxis.TitleRect.Bottom - chart.LeftAxis.TitleRect.Top),
+                          IsDark),
+              0);
+    // Gradient bars are paler at their tip than at their base.
+    chart.Series(0)->BarStyle = 6;
+    img = Draw(chart);
+    const int x = (b.Left + b.Right) / 2;
+    const QColor top = img.pixelColor(x, b.Top + 2), base = img.pixelColor(x, b.Bottom - 2);
+    EXPECT_GT(top.green(), base.green() + 20);
+    // The chart's background gradient runs from top to bottom.
+    chart.GradientVisible = true;
+    chart.GradientStart = clWhite;
+    chart.GradientEnd = clBlack;
+    img = Draw(chart);
+    EXPECT_GT(img.pixelColor(2, 2).red(), img.pixelColor(2, 317).red() + 100);
+
+    // Point shapes: a circle leaves the corners of its box, a rectangle fills them; "nothing" draws none.
+    TChart line;
+    line.View3D = false;
+    Shaped(line, 2, {10, 20, 30});
+    line.Series(0)->PointerSize = 6;
+    for (int style : {0, 1, 9}) {
+        line.Series(0)->PointerStyle = style;
+        img = Draw(line);
+        const TChartRect p = line.PointBoxes[0][1];
+        const TColor corner = PixelAt(img, p.Left + 2, p.Top + 2);
+        const TColor centre = PixelAt(img, (p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2 + 3);
+        if (style == 0) EXPECT_EQ(corner, line.Series(0)->SeriesColor);
+        if (style == 1) EXPECT_NE(corner, line.Series(0)->SeriesColor);
+        if (style == 9) EXPECT_NE(centre, line.Series(0)->SeriesColor);
+    }
+}

@@ -1,0 +1,41 @@
+// SalesSummary: the summary fixture of the chart window's tests.
+#include "SalesSummary.h"
+
+#include <vector>
+
+#include "folders/defs/RuleFolder.h"
+#include "tests/summary/SummaryTestUtil.h"
+
+struct SalesSummary::Impl {
+    sumtest::Fixture f;
+    CRuleFolder top{nullptr}, folder{&top};
+    std::vector<std::unique_ptr<CRuleFolder>> more;
+};
+
+SalesSummary::SalesSummary(int rows) : impl_(std::make_unique<Impl>()) {
+    sumtest::Fixture& f = impl_->f;
+    f.Source("担当者");
+    f.Source("金額", 1);
+    f.Source("数量", 1);
+    f.View("担当者");
+    f.Agg("金額", sumtest::kSum, "売上");
+    if (rows > 1) f.Agg("数量", sumtest::kSum, "個数");
+    f.Reset();
+    const char* data[3][3] = {{"佐藤", "30", "3"}, {"鈴木", "10", "1"}, {"田中", "60", "5"}};
+    for (int i = 0; i < rows; ++i) f.Add({data[i][0], data[i][1], data[i][2]});
+    f.sum.Sort();
+    f.sum.PostSort();
+    f.sum.RuleFolder = &impl_->folder;
+    sum = &f.sum;
+    top = &impl_->top;
+    folder = &impl_->folder;
+}
+
+SalesSummary::~SalesSummary() = default;
+
+CRuleFolder* SalesSummary::Sibling() {
+    impl_->more.push_back(std::make_unique<CRuleFolder>(top));
+    return impl_->more.back().get();
+}
+
+void SalesSummary::SetChartStyle(CRuleFolder* f, const char* style) { f->ChartStyle = style; }

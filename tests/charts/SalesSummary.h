@@ -1,0 +1,22 @@
+// A small summary of sales by person, belonging to a folder under a top folder, for the chart window's
+// tests. Built in its own file: the summary's headers and the window library's font headers do not mix.
+#pragma once
+#include <memory>
+
+class CSummaryMod;
+class CRuleFolder;
+
+struct SalesSummary {
+    // rows: how many of the three persons (佐藤 30/3, 鈴木 10/1, 田中 60/5) are added.
+    explicit SalesSummary(int rows = 3);
+    ~SalesSummary();
+    CSummaryMod* sum;
+    CRuleFolder *top, *folder;
+    // A new folder under top (owned by this fixture).
+    CRuleFolder* Sibling();
+    void SetChartStyle(CRuleFolder* folder, const char* style);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
