@@ -1,44 +1,13 @@
 // TQvBarcode: NW-7 and JAN geometry, the JAN check digit, and codes drawn at several resolutions read back by
 // a real decoder (zbarimg).
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "RasterSurface.h"
+#include "ZbarDecode.h"
 #include "cards/core/QvBarcode.h"
 
 namespace {
-
-// Runs zbarimg on a picture, without a shell, and returns what it printed.
-std::string Decode(const std::string& path) {
-    int fd[2];
-    if (pipe(fd) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd[1], 1);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 2);
-        close(fd[0]);
-        close(fd[1]);
-        execlp("zbarimg", "zbarimg", "--quiet", "-Scodabar.enable", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fd[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "zbarimg missing";
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
 
 std::string DrawAndDecode(int kind, int dpi, const AnsiString& text) {
     RasterSurface probe(1, 1, dpi);
