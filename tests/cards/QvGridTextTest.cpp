@@ -80,4 +80,28 @@ TEST(QvGridSort, SortNumbersFirstElseTheIndexList) {
     SortRowInfos(infos, keys);
     const char* bySecondThenFirst[] = {"2", "3", "0", "1"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(bySecondThenFirst[i]));
+    // A row lacking a key's cell: the rows are still ordered where the cells tell them apart.
+    rows.Get(3)->Delete(2);
+    caps.Get(0)->SortOrder = caps.Get(1)->SortOrder = 0;
+    SortRowInfos(infos, CollectSortKeys(columns, {0, -1}));
+    const char* byFirst[] = {"0", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(byFirst[i]));
+}
+
+TEST(QvGridSort, NumbersByValueAndDescendingKeys) {
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText("n,t\r\n10,b\r\n9,a\r\n100,b\r\n9,c", caps, rows);
+    caps.Get(0)->Type = 1;  // integer: by value
+    caps.Get(1)->SortAsc = false;
+    std::vector<const CCapInfo*> columns{caps.Get(0), caps.Get(1)};
+    TQvsgRowInfoList infos;
+    infos.SetCount(rows.GetCount() + 1);
+    for (int i = 0; i < rows.GetCount(); ++i) infos[i + 1].RowData = rows.Get(i);
+    SortRowInfos(infos, CollectSortKeys(columns, {0, 1, -1}));
+    const char* expected[][2] = {{"9", "c"}, {"9", "a"}, {"10", "b"}, {"100", "b"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(expected[i][0])) << i;
+        EXPECT_EQ(infos[i + 1].RowData->Strings(1), AnsiString(expected[i][1])) << i;
+    }
 }
