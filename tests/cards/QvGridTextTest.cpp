@@ -1,0 +1,107 @@
+// The card grid's text and its sorting: captions with commas, widths that are no numbers, escaped rows,
+// sort numbers and index lists, rows without data left in place.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "cards/core/QvGridSort.h"
+#include "cards/core/QvGridText.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/StringList.h"
+
+TEST(QvGridText, HeaderWithAndWithoutWidths) {
+    struct Case { const char* text; int w0, w1; } cases[] = {
+        {"80,120\r\n名前,金額\r\nA,100", 80, 120},
+        {"名前,金額\r\nA,100", 64, 64},
+        {"80,x\r\n名前,金額\r\nA,100", 80, 64},  // a width that is no number keeps the descriptor's
+    };
+    for (const Case& c : cases) {
+        CCapInfoList caps;
+        CStringsList rows;
+        ReadGridText(c.text, caps, rows);
+        ASSERT_EQ(caps.Count(), 2) << c.text;
+        EXPECT_EQ(caps.Get(0)->Name, AnsiString("名前"));
+        EXPECT_EQ(caps.Get(1)->Name, AnsiString("金額"));
+        EXPECT_EQ(caps.Get(0)->Width, c.w0) << c.text;
+        EXPECT_EQ(caps.Get(1)->Width, c.w1) << c.text;
+        ASSERT_EQ(rows.GetCount(), 1);
+        EXPECT_EQ(rows.Get(0, 1), AnsiString("100"));
+    }
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText("", caps, rows);
+    ASSERT_EQ(caps.Count(), 1);
+    EXPECT_TRUE(caps.Get(0)->Name.IsEmpty());
+}
+
+TEST(QvGridText, CaptionsWithCommasAndRowsWithLineBreaksReadBack) {
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText("30,40\r\n\"数量,個\",金額\r\n1,2", caps, rows);
+    ASSERT_EQ(caps.Count(), 2);
+    rows.Get(0)->Strings(0) = "一行目\r\n二行目, そして \"引用\"";
+    AnsiString text = WriteGridText(caps, rows);
+    CCapInfoList caps2;
+    CStringsList rows2;
+    ReadGridText(text, caps2, rows2);
+    ASSERT_EQ(caps2.Count(), 2);
+    EXPECT_EQ(caps2.Get(0)->Name, AnsiString("数量,個"));
+    EXPECT_EQ(caps2.Get(1)->Name, AnsiString("金額"));
+    EXPECT_EQ(caps2.Get(0)->Width, 30);
+    ASSERT_EQ(rows2.GetCount(), 1);
+    EXPECT_EQ(rows2.Get(0, 0), rows.Get(0, 0));
+    EXPECT_EQ(WriteGridText(caps2, rows2), text);
+}
+
+TEST(QvGridSort, SortNumbersFirstElseTheIndexList) {
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText("a,b,c\r\n2,x,9\r\n1,y,9\r\n3,x,1\r\n0,y,1", caps, rows);
+    std::vector<const CCapInfo*> columns{caps.Get(0), caps.Get(1), caps.Get(2)};
+    TQvsgRowInfoList infos;
+    infos.SetCount(rows.GetCount() + 2);  // entry 0 the captions, the last a row without data
+    for (int i = 0; i < rows.GetCount(); ++i) infos[i + 1].RowData = rows.Get(i);
+    // Index list 2, 0: by the third column, then by the first.
+    auto keys = CollectSortKeys(columns, {2, 0, -1, 1});
+    ASSERT_EQ(keys.size(), 2u);
+    SortRowInfos(infos, keys);
+    const char* byThirdThenFirst[] = {"0", "3", "1", "2"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(byThirdThenFirst[i]));
+    EXPECT_EQ(infos[5].RowData, nullptr);
+    EXPECT_EQ(infos[1].FirstShownCol, -1);
+    // Sort numbers win over the index list.
+    caps.Get(1)->SortOrder = 1;
+    caps.Get(0)->SortOrder = 2;
+    keys = CollectSortKeys(columns, {2, -1});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], caps.Get(1));
+    SortRowInfos(infos, keys);
+    const char* bySecondThenFirst[] = {"2", "3", "0", "1"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(bySecondThenFirst[i]));
+    // A row lacking a key's cell: the rows are still ordered where the cells tell them apart.
+    rows.Get(3)->Delete(2);
+    caps.Get(0)->SortOrder = caps.Get(1)->SortOrder = 0;
+    SortRowInfos(infos, CollectSortKeys(columns, {0, -1}));
+    const char* byFirst[] = {"0", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(byFirst[i]));
+}
+
+TEST(QvGridSort, NumbersByValueAndDescendingKeys) {
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText("n,t\r\n10,b\r\n9,a\r\n100,b\r\n9,c", caps, rows);
+    caps.Get(0)->Type = 1;  // integer: by value
+    caps.Get(1)->SortAsc = false;
+    std::vector<const CCapInfo*> columns{caps.Get(0), caps.Get(1)};
+    TQvsgRowInfoList infos;
+    infos.SetCount(rows.GetCount() + 1);
+    for (int i = 0; i < rows.GetCount(); ++i) infos[i + 1].RowData = rows.Get(i);
+    SortRowInfos(infos, CollectSortKeys(columns, {0, 1, -1}));
+    const char* expected[][2] = {{"9", "c"}, {"9", "a"}, {"10", "b"}, {"100", "b"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(infos[i + 1].RowData->Strings(0), AnsiString(expected[i][0])) << i;
+        EXPECT_EQ(infos[i + 1].RowData->Strings(1), AnsiString(expected[i][1])) << i;
+    }
+}
