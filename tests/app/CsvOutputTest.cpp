@@ -164,9 +164,16 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
     // The first row's cells: quotes, separators, line breaks, double-byte text with 0x5C and 0x22 trail
     // bytes, a dangling lead byte, numbers and a date.
     TStringList* row = rows->Get(0);
-    ASSERT_EQ(row->Count(), 7);
     const char* cells[] = {"-12", "2024/02/29", "a,b", "x\"y", "1.50", "line\r\nbreak\ttab", "ソ表 \x81\x22\x81"};
-    for (int i = 0; i < 7; ++i) row->Put(i, cells[i]);
+    int shown = 0;
+    for (int i = 0; i < caps->Count() && shown < 7; ++i) {
+        CCapInfo* cap = caps->Get(i);
+        if (!CapAccess::Visible(cap)) continue;
+        const int cell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
+        ASSERT_LT(cell, row->Count());
+        row->Put(cell, cells[shown++]);
+    }
+    ASSERT_EQ(shown, 7);
     CsvOutput::TOptions batch;
     batch.Batch = true;
     const std::string want =
