@@ -536,10 +536,9 @@ bool CCsvFile::SetSubName(int index) {
     return ok;
 }
 
-AnsiString CCsvFile::EscapeText(const AnsiString& text) {
+void CCsvFile::AppendEscaped(std::string& out, const AnsiString& text) {
     const std::string& in = text.str();
-    std::string out;
-    out.reserve(in.size() + 2);
+    const size_t start = out.size();
     bool quote = false;
     for (size_t i = 0; i < in.size(); ++i) {
         char c = in[i];
@@ -558,17 +557,30 @@ AnsiString CCsvFile::EscapeText(const AnsiString& text) {
         if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') quote = true;
         out += c;
     }
-    if (quote) return AnsiString("\"" + out + "\"");
+    if (quote) {
+        out.insert(start, 1, '"');
+        out += '"';
+    }
+}
+
+AnsiString CCsvFile::EscapeText(const AnsiString& text) {
+    std::string out;
+    out.reserve(text.Length() + 2);
+    AppendEscaped(out, text);
     return AnsiString(std::move(out));
 }
 
 AnsiString CCsvFile::XsvText(const TStringList& strings, char sep) {
     std::string line;
-    for (int i = 0; i < strings.Count(); ++i) {
-        if (i > 0) line += sep;
-        line += EscapeText(strings[i]).str();
-    }
+    AppendXsvLine(line, strings, sep);
     return AnsiString(std::move(line));
+}
+
+void CCsvFile::AppendXsvLine(std::string& out, const TStringList& strings, char sep) {
+    for (int i = 0; i < strings.Count(); ++i) {
+        if (i > 0) out += sep;
+        AppendEscaped(out, strings[i]);
+    }
 }
 
 void CCsvFile::GetFiles(const AnsiString& pattern, TStringList& list) {

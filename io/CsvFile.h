@@ -115,6 +115,9 @@ public:
     // One field of delimited text: double quotes doubled, and the whole enclosed in double quotes when it
     // holds a blank, comma, double quote, LF, CR or TAB outside double-byte characters. Empty stays empty.
     static AnsiString EscapeText(const AnsiString& text);
+    // The same written onto the end of out, with no text made in between (for long outputs).
+    static void AppendXsvLine(std::string& out, const TStringList& strings, char sep);
+    static void AppendEscaped(std::string& out, const AnsiString& text);
     // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
     // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
     // working folder. Within a folder the names come sorted.

@@ -503,6 +503,8 @@ public:
     int GridRowToDataIndex(TStringGridEx* Grid, int GridRow);
     // Appends the data lines of the shown view (delimited by separator, CR LF ends) to out.
     bool WriteCsvProc(AnsiString& out, char separator);
+    // The same onto the end of out, calling lineDone after each line (where a file writer drains out).
+    bool WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone);
     // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
     // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
     bool CsvOutputRun(const CsvOutput::TOptions& Options);

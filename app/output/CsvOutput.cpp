@@ -2,11 +2,7 @@
 // file write.
 #include "app/output/CsvOutput.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
+#include "app/output/CsvFileWriter.h"
 
 #include "io/CsvFile.h"
 #include "rtl/CodePage.h"
@@ -51,20 +47,11 @@ std::string Encode(const AnsiString& text, int encoding) {
 }
 
 bool WriteFile(const AnsiString& name, const std::string& bytes) {
-    const std::filesystem::path path(Cp932ToUtf8(ExpandFileName(name)));
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec || std::filesystem::is_directory(path, ec)) return false;
-    const std::string scratch = path.string() + ".part" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(scratch.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(scratch.c_str(), path.c_str()) != 0) {
-        std::remove(scratch.c_str());
-        return false;
-    }
-    return true;
+    // The bytes go as they are (no encoding), in one piece.
+    TCsvFileWriter writer(EncShiftJis, bytes.size() + 1);
+    if (!writer.Open(name)) return false;
+    writer.Buffer() = bytes;
+    return writer.Commit();
 }
 
 }  // namespace CsvOutput

@@ -5,6 +5,7 @@
 #include "app/main/DocumentOpener.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "app/output/CsvFileWriter.h"
 #include "app/output/CsvOutput.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -33,20 +34,29 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
         for (int r = 1; r < g->RowCount(); ++r) g->SetRowSelects(r, true);
     }
     const char separator = Options.ToClipboard ? XsvChar : ',';
-    AnsiString text;
-    if (!Options.OmitHeadings && !GridExchanged) text += CsvOutput::HeadingLines(g, separator);
-    WriteCsvProc(text, separator);
+    const bool headings = !Options.OmitHeadings && !GridExchanged;
     const AnsiString tab = ShownTabCaption();
     const AnsiString table = def ? def->GetTableName() : AnsiString();
     const AnsiString full = folder ? folder->GetFullName() : AnsiString();
-    const AnsiString fileName = CsvOutput::FileNameOf(Options.FileName);
     if (Options.ToClipboard) {
+        AnsiString text;
+        if (headings) text += CsvOutput::HeadingLines(g, separator);
+        WriteCsvProc(text, separator);
         Clipboard()->SetAsText(text);
         QvLog->Print("ログ", table.c_str(), "CSV出力", "フォルダー %s の%sをクリップボードに出力。", full.c_str(),
                      tab.c_str());
         return true;
     }
-    if (!CsvOutput::WriteFile(fileName, CsvOutput::Encode(text, Options.Encoding))) {
+    // The file is written as the lines are made: a million rows never stand whole in memory as text.
+    const AnsiString fileName = CsvOutput::FileNameOf(Options.FileName);
+    CsvOutput::TCsvFileWriter writer(Options.Encoding);
+    bool written = writer.Open(fileName);
+    if (written) {
+        if (headings) writer.Buffer() += CsvOutput::HeadingLines(g, separator).str();
+        WriteCsvProc(writer.Buffer(), separator, [&writer] { writer.LineDone(); });
+        written = writer.Commit();
+    }
+    if (!written) {
         PrintErr("エクスポートできません。");
         return false;
     }

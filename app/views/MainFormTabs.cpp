@@ -161,7 +161,9 @@ void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
     }
 }
 
-bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
+bool TFormMain::WriteCsvProc(AnsiString& out, char separator) { return WriteCsvProc(out.str(), separator, {}); }
+
+bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone) {
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     // 1.
@@ -171,9 +173,16 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
     // 2.
     const bool whole = sel.Top == g->FixedRows() && sel.Bottom == g->RowCount() - 1;
     TStringList line;
+    size_t lineStart = out.size();
     auto endLine = [&] {
-        out += CCsvFile::XsvText(line, separator) + "\r\n";
+        out += "\r\n";
+        if (lineDone) lineDone();
+        lineStart = out.size();
+    };
+    auto endListLine = [&] {
+        CCsvFile::AppendXsvLine(out, line, separator);
         line.Clear();
+        endLine();
     };
     try {
         if (GridExchanged) {
@@ -183,7 +192,7 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
             for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
                 if (!g->RowSelects(r)) continue;
                 for (int c = 0; c < g->ColCount(); ++c) line.Add(CapAccess::StripES(g->Cells(c, r)));
-                endLine();
+                endListLine();
             }
             return true;
         }
@@ -201,7 +210,7 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
                     const AnsiString value = i < built.Count() ? built.Strings(i) : AnsiString();
                     line.Add(CapAccess::StripES(CurTab < 0 ? value : CapAccess::Cooked(cap, value, nullptr)));
                 }
-                endLine();
+                endListLine();
             }
             return true;
         }
@@ -209,11 +218,14 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
         auto writeRow = [&](int index) {
             if (index < 0 || index >= rows->Count()) return;
             TStringList* row = rows->Get(index);
+            bool first = true;
             for (int i = 0; i < caps->Count(); ++i) {
                 CCapInfo* cap = caps->Get(i);
                 if (!CapAccess::Visible(cap)) continue;
+                if (!first) out += separator;
+                first = false;
                 const int cell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
-                line.Add(row && cell < row->Count() ? CapAccess::StripES(row->Strings(cell)) : AnsiString());
+                if (row && cell < row->Count()) CCsvFile::AppendEscaped(out, CapAccess::StripES(row->Strings(cell)));
             }
             endLine();
         };
@@ -224,7 +236,8 @@ bool TFormMain::WriteCsvProc(AnsiString& out, char separator) {
                 if (g->RowSelects(r)) writeRow(GridRowToDataIndex(g, r));
         }
     } catch (const std::exception&) {
-        // What was written stays.
+        // What was written stays, without a line cut short.
+        if (out.size() > lineStart) out.resize(lineStart);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "app/output/CsvFileWriter.h"
 #include "app/output/CsvOutput.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/views/GridCaps.h"
@@ -92,6 +93,34 @@ TEST(CsvOutputEdge, EncodingsNameAndFolders) {
     EXPECT_EQ(FindEntries(base + "/a/b", "*", false), std::vector<AnsiString>{"out.csv"});
 }
 
+TEST(CsvOutputEdge, ChunkedWriterGivesTheBytesOfTheWholeText) {
+    QTemporaryDir dir;
+    const AnsiString base = dir.path().toStdString().c_str();
+    const std::string lines[] = {"表,\"a \"\"b\"\"\"\r\n", "ソ\\,1\r\n", "\r\n", "x\r\n"};
+    std::string whole;
+    for (const std::string& l : lines) whole += l;
+    for (int enc = 0; enc < 3; ++enc) {
+        // Chunks of a byte: every line is written on its own, the UTF-16 mark still once.
+        CsvOutput::TCsvFileWriter writer(enc, 1);
+        ASSERT_TRUE(writer.Open(base + "/w.csv"));
+        for (const std::string& l : lines) {
+            writer.Buffer() += l;
+            writer.LineDone();
+        }
+        ASSERT_TRUE(writer.Commit());
+        std::string read;
+        ASSERT_TRUE(ReadWholeFile(base + "/w.csv", read));
+        EXPECT_EQ(read, CsvOutput::Encode(whole, enc)) << enc;
+    }
+    // Not committed: neither the target nor a scratch file is left.
+    {
+        CsvOutput::TCsvFileWriter writer(0);
+        ASSERT_TRUE(writer.Open(base + "/gone.csv"));
+        writer.Buffer() += "a\r\n";
+    }
+    EXPECT_EQ(FindEntries(base, "*", false), std::vector<AnsiString>{"w.csv"});
+}
+
 TEST_F(CsvOutputCommand, WholeResultWritesEveryRowInEachEncoding) {
     List("売上");
     TStringGridEx* g = window->StringGridEx1;
@@ -124,6 +153,49 @@ TEST_F(CsvOutputCommand, WholeResultWritesEveryRowInEachEncoding) {
     EXPECT_NE(log[0][0].find("CSV出力|フォルダー "), std::string::npos);
     EXPECT_NE(log[0][0].find("をファイル " + std::string(out.c_str()) + "/sub/dir/sjis.csv に出力。"),
               std::string::npos);
+}
+
+TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
+    List("売上");
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    ASSERT_TRUE(window->GetGridInfo(caps, rows));
+    ASSERT_EQ(rows->Count(), 120);
+    // The first row's cells: quotes, separators, line breaks, double-byte text with 0x5C and 0x22 trail
+    // bytes, a dangling lead byte, numbers and a date.
+    TStringList* row = rows->Get(0);
+    const char* cells[] = {"-12", "2024/02/29", "a,b", "x\"y", "1.50", "line\r\nbreak\ttab", "ソ表 \x81\x22\x81"};
+    int shown = 0;
+    for (int i = 0; i < caps->Count() && shown < 7; ++i) {
+        CCapInfo* cap = caps->Get(i);
+        if (!CapAccess::Visible(cap)) continue;
+        const int cell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
+        ASSERT_LT(cell, row->Count());
+        row->Put(cell, cells[shown++]);
+    }
+    ASSERT_EQ(shown, 7);
+    CsvOutput::TOptions batch;
+    batch.Batch = true;
+    const std::string want =
+        "-12,2024/02/29,\"a,b\",\"x\"\"y\",1.50,\"line\r\nbreak\ttab\",\"ソ表 \x81\x22\"\r\n";
+    for (int enc = 0; enc < 3; ++enc) {
+        batch.FileName = out + "/exact" + AnsiString(std::to_string(enc));
+        batch.Encoding = enc;
+        ASSERT_TRUE(window->CsvOutputRun(batch));
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(CsvOutput::FileNameOf(batch.FileName), bytes));
+        const std::string heading = "伝票番号,売上日,得意先コード,商品コード,数量,金額,担当者\r\n";
+        const std::string start = CsvOutput::Encode(heading + want, enc);
+        ASSERT_GE(bytes.size(), start.size()) << enc;
+        EXPECT_EQ(bytes.substr(0, start.size()), start) << enc;
+        // Every row follows, each ending CR LF.
+        if (enc == 0) {
+            size_t lines = 0;
+            for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+            EXPECT_EQ(lines, 122u);  // the heading, 120 rows and the break inside the tricky cell
+            EXPECT_EQ(bytes.compare(bytes.size() - 2, 2, "\r\n"), 0);
+        }
+    }
 }
 
 TEST_F(CsvOutputCommand, MarkedRowsFollowTheFillersIndexAndTheClipboardTakesXsvChar) {

@@ -1,0 +1,42 @@
+// A CSV output file written as it is made: lines gather in Shift_JIS in a buffer that goes to a scratch file
+// beside the target, converted to the chosen encoding, whenever it grows past a chunk; the scratch file
+// takes the target's name only when everything was written, so a failure leaves neither a partial file nor
+// a damaged earlier one.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "rtl/AnsiString.h"
+
+namespace CsvOutput {
+class TCsvFileWriter {
+public:
+    // encoding: one of CsvOutput::Encoding; chunk: the buffered bytes that make a write.
+    explicit TCsvFileWriter(int encoding, size_t chunk = 1 << 20);
+    ~TCsvFileWriter();  // a file not committed is removed
+    TCsvFileWriter(const TCsvFileWriter&) = delete;
+    TCsvFileWriter& operator=(const TCsvFileWriter&) = delete;
+
+    // Makes the target's folder and opens the scratch file; false when either fails.
+    bool Open(const AnsiString& name);
+    // Where whole lines are appended (Shift_JIS); call LineDone after each so that the buffer drains.
+    std::string& Buffer() { return buffer_; }
+    void LineDone() {
+        if (buffer_.size() >= chunk_) Flush();
+    }
+    // Writes what is left and gives the scratch file the target's name; false on any failure.
+    bool Commit();
+
+private:
+    void Flush();
+    void Discard();
+
+    int encoding_;
+    size_t chunk_;
+    std::string buffer_;
+    std::string target_, scratch_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    bool first_ = true;  // nothing written yet: UTF-16 starts with its mark
+};
+}  // namespace CsvOutput
