@@ -204,6 +204,22 @@ TEST_F(ReadingTh, UpdateOrAddByAQuotedConditionTouchesOnlyItsOwnRecord) {
                                                 "X' OR '1'='1|悪", "Z$(strlen('ab'))|式"}));
 }
 
+// A key that more than one record holds updates every one of them and adds nothing, whether or not the
+// run keeps what it changed for taking back.
+TEST_F(ReadingTh, UpdateOrAddOfAKeySeveralRecordsHoldUpdatesThemAll) {
+    for (bool keep : {false, true}) {
+        MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
+                  {{"重", "一"}, {"C2", "二"}, {"重", "三"}});
+        ReadCsvKeepStored = keep;
+        auto w = Worker(Write("dup.csv", "重,壱\r\nC9,九\r\n"), CReadCsvParam::OpUpdateAdd);
+        w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 0) << keep << memo.CommaText().str();
+        EXPECT_EQ(w->SuccessCount, 2) << keep;
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"重|壱", "C2|二", "重|壱", "C9|九"})) << keep;
+    }
+}
+
 // The row look-ups of one run share one open table: a key the run added is found by a later row, which
 // updates it, whether or not the run keeps what it changed for taking back.
 TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
