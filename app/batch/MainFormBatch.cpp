@@ -113,11 +113,6 @@ bool TFormMain::SwitchCommand() {
             break;
         }
         case CmdCsvIn: {
-            // The import without its dialog comes from the import commands (BatchCsvImport).
-            if (!BatchCsvImport) {
-                CommandFailure("CSV入力はできません: ダイアログなしでフォルダに取り込む機能がまだありません。");
-                return false;
-            }
             const AnsiString file = CommandFile(Command.CmdInput, Command.StartDir);
             CDbFolder* folder = ListedFolder();
             if (file.IsEmpty() || !FileExists(file)) {

@@ -1,5 +1,6 @@
-// The main window's CSV import command (CSV取込), and the binding of 集計結果の保存: the import of the selected folder through its import
-// dialog; an import that only reads (集計) is kept and listed by that folder.
+// The main window's CSV import command (CSV取込), batch mode's CSV入力, and the binding of 集計結果の保存: the
+// import of the selected folder through its import dialog or, in batch, with its stored settings; an import
+// that only reads (集計) is kept and listed by that folder.
 #include "app/main/MainForm.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/RuleFolder.h"
@@ -41,4 +42,33 @@ void TFormMain::ReadCsvExecute(const AnsiString& FileName) {
         ListedTreeNodeReset();
         RefreshListView(ReadingNode, false);
     }
+}
+
+bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
+    if (ReadingTh) {
+        if (TopFolder) TopFolder->ClearCsvDbAll();
+        ReadingTh.reset();
+        ReadingNode = nullptr;
+    }
+    int count = 0;
+    int errors = 0;
+    std::unique_ptr<CCsvListSource> reader;
+    if (!Folder->ReadCsv_a(count, File, &reader, &errors)) {
+        CommandFailure(AnsiString("CSV入力: フォルダ ") + Folder->Name + " には取りこめません。");
+        return false;
+    }
+    if (reader && Folder->RuleFolder) {
+        // A 集計 import: the folder lists the file's summary, as the dialog's import does.
+        ReadingTh = std::move(reader);
+        Folder->RuleFolder->SetCsvDb(ReadingTh.get());
+        ReadingNode = TreeView1->Selected();
+        ListedTreeNodeReset();
+        RefreshListView(ReadingNode, false);
+    }
+    if (errors > 0) {
+        // The rows that were read stay imported; a cron run must still learn that some were refused.
+        CommandFailure(AnsiString("CSV入力: ") + File + " の " + IntToStr(errors) + " 行を取りこめませんでした。");
+        return false;
+    }
+    return true;
 }

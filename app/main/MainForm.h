@@ -793,9 +793,10 @@ public:
     // "表一覧(&T)" (app/commands/MainFormTableList.cpp): the table folders the user may see, with their table
     // names, files and related tables, in the record editing dialog's grid as a read-only sheet.
     void FileTblListExecute();
-    // The batch import of "CSV入力": the file imported into the folder's table without the dialog, true when
-    // imported. Installed by the import commands; unset, "CSV入力" fails saying so.
-    std::function<bool(CDbFolder* Folder, const AnsiString& File)> BatchCsvImport;
+    // The batch import of "CSV入力" (app/import/MainFormImport.cpp): File imported into Folder's table with the
+    // folder's stored import settings and no dialog; a 集計 import lists the file's summary in the folder.
+    // False, with a line in the log, when the folder takes no import or rows were refused.
+    bool BatchCsvImport(CDbFolder* Folder, const AnsiString& File);
 
 private:
     void BuildWindow();

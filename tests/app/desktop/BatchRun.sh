@@ -43,14 +43,24 @@ code=$?
 [ $code -eq 0 ] || { cat err4; fail "the limited export exited $code"; }
 rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
 [ "$rows" -eq "$(tail -n +3 "$sales" | grep -c .)" ] || fail "the limited export wrote $rows rows"
-# Commands not built yet fail, saying what is missing, and write nothing.
+# HTML output is not built yet: it fails, saying so, and writes nothing.
 "$program" "$base" -f "/売上" -c HTML出力 -o page.html 2> err5
 code=$?
 [ $code -eq 1 ] || fail "HTML output exited $code"
 [ ! -e page.html ] || fail "HTML output wrote a file"
 grep -q 'HTML出力はできません' err5 || { cat err5; fail "no line saying HTML output is missing"; }
-"$program" "$base" -f "/売上" -c CSV入力 -i "$sales" 2> err6
+# CSV入力 imports with the folder's stored settings and no dialog; a refused row fails the run and names the
+# file, and the rows that were read stay imported.
+printf '20001,2024/12/01,C001,P02,1,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > in.csv
+printf '20002,2024/12/02,C001,P02,xx,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > bad.csv
+"$program" "$base" -f "/売上" -c CSV入力 -i in.csv 2> err6
 code=$?
-[ $code -eq 1 ] || fail "CSV input exited $code"
-grep -q 'CSV入力はできません' err6 || { cat err6; fail "no line saying CSV input is missing"; }
+[ $code -eq 0 ] || { cat err6; fail "CSV input exited $code"; }
+"$program" "$base" -f "/売上" -c CSV入力 -i bad.csv 2> err7
+code=$?
+[ $code -eq 1 ] || fail "CSV input of a refused row exited $code"
+grep -q 'bad.csv の 1 行を取りこめませんでした' err7 || { cat err7; fail "no line naming the refused row"; }
+"$program" "$base" -f "/売上" -c CSV出力 -o imported.csv 2> err8
+grep -q '^20001,2024/12/01,' imported.csv || fail "the imported row is not in the table"
+! grep -q '^20002,' imported.csv || fail "the refused row was stored"
 echo "batch runs: ok"
