@@ -8,6 +8,7 @@
 
 #include "app/main/MainForm.h"
 #include "app/tree/TreeNodeData.h"
+#include "editors/folders/FolCreateDlg.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -101,6 +102,13 @@ void TFormMain::BindFolderCommands() {
     for (TMenuItem* menu : {Clear1, Clear4, Clear1MM2})
         for (int i = 0; i < menu->Count(); ++i) menu->Items(i)->OnClick = [this](TObject* s) { PartClearClick(s); };
     FolCreate->OnExecute = [this](TObject* s) { FolCreateExecute(s); };
+    FolderCreateDialog = [this](CDbFolder* node, int tag) {
+        return RunFolderCreateDlg(node->RuleFolder, tag, node->Name, node->GetFullName(true), this);
+    };
+    FolEditCapInfo->OnExecute = [this](TObject* s) {
+        CDbFolder* folder = CommandFolder(s);
+        if (folder && folder->RuleFolder && folder->RuleFolder->EditCapInfo(nullptr) > 0) CapInfoListChange(folder);
+    };
     TAction* creates[] = {FolCreate1, FolCreate2, FolCreate3, FolCreate4, FolCreate5, FolCreate6, FolCreate7};
     for (int kind = 1; kind <= 7; ++kind)
         creates[kind - 1]->OnExecute = [this, kind](TObject* s) { FolCreateNExecute(s, kind); };

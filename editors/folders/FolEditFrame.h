@@ -74,6 +74,8 @@ public:
     CRuleFolder* ShownFolder() const { return Folder; }
     // Whether the current user may update the shown folder (mask 0x40); true where no users are in force.
     bool MayUpdate() const;
+    // False, after a message, when a text of the frame cannot be held in Shift_JIS.
+    bool TextsEncodable();
 
     // The diagram menu's commands, as its items run them.
     void DiagramEdit();
@@ -214,7 +216,6 @@ private:
     void ShowRows();
     void Changed(QWidget* sender);
     void DiagramChanged();
-    bool TextsEncodable();
     void WatchEdit(TEdit* edit);
     void WatchCombo(TComboBox* combo);
     CFolderSettings ReadSettings() const;
