@@ -228,3 +228,19 @@ void WriteList(const std::vector<const CCapInfo*>& caps, CCapInfoList& target) {
 }
 
 }  // namespace SumColRules
+
+namespace SumColRules {
+
+AnsiString HeadingOf(const CCapInfo* cap) {
+    return cap ? cap->Name : AnsiString();
+}
+
+void SetHeading(CCapInfo* cap, const AnsiString& name) {
+    if (cap) cap->Name = name;
+}
+
+void SetShown(CCapInfo* cap, bool shown) {
+    if (cap) cap->Visible = shown;
+}
+
+}  // namespace SumColRules

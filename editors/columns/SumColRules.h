@@ -82,3 +82,10 @@ CCapInfoList* AcceptTarget(CRuleFolder* folder, CCapInfoList* loaded);
 void WriteList(const std::vector<const CCapInfo*>& caps, CCapInfoList& target);
 
 }  // namespace SumColRules
+
+namespace SumColRules {
+// The heading and the shown flag of a descriptor the windows hold.
+AnsiString HeadingOf(const CCapInfo* cap);
+void SetHeading(CCapInfo* cap, const AnsiString& name);
+void SetShown(CCapInfo* cap, bool shown);
+}  // namespace SumColRules
