@@ -244,3 +244,11 @@ void SetShown(CCapInfo* cap, bool shown) {
 }
 
 }  // namespace SumColRules
+
+namespace SumColRules {
+
+CCapInfo* NewCap() {
+    return new CCapInfo;
+}
+
+}  // namespace SumColRules

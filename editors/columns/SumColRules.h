@@ -89,3 +89,8 @@ AnsiString HeadingOf(const CCapInfo* cap);
 void SetHeading(CCapInfo* cap, const AnsiString& name);
 void SetShown(CCapInfo* cap, bool shown);
 }  // namespace SumColRules
+
+namespace SumColRules {
+// A descriptor with every field at its default; the caller owns it.
+CCapInfo* NewCap();
+}  // namespace SumColRules

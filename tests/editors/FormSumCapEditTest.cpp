@@ -7,10 +7,13 @@
 #include "BoxRecorder.h"
 #include "CapEditTestData.h"
 #include "editors/columns/FormSumCapEdit.h"
+#include "editors/columns/SumCapEditHooks.h"
 #include "editors/columns/SumColEditFrame.h"
 #include "editors/columns/SumColRules.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/ColumnEditorHooks.h"
 #include "folders/defs/RuleFolderTbl.h"
+#include "summary/SumColumnHooks.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/Keys.h"
 #include "vcl/controls/CheckListBox.h"
@@ -89,4 +92,15 @@ TEST_F(SumCapEditFixture, NothingShownIsRefusedAndCancelWritesNothing) {
     EXPECT_EQ(editor.ApplyCount, 0);
     EXPECT_FALSE(sub->SumCapInfoList);
     EXPECT_TRUE(ShownAt(table.SumCapInfoList.get(), 0));
+}
+
+TEST(SumCapEditHook, FillsTheFolderAndSummarySeamsAndTakesThemBack) {
+    InstallSumCapEditHook(true);
+    EXPECT_TRUE(ColumnEditorHooks().EditSumCapInfo);
+    EXPECT_TRUE(SumColumnHooks().NewColumn);
+    CRuleFolderTbl table(nullptr);
+    EXPECT_EQ(SumColumnHooks().EditSumCapInfo(&table, nullptr), -1);  // no summary list up the chain
+    InstallSumCapEditHook(false);
+    EXPECT_FALSE(ColumnEditorHooks().EditSumCapInfo);
+    EXPECT_FALSE(SumColumnHooks().EditSumCapInfo);
 }
