@@ -252,3 +252,15 @@ CCapInfo* NewCap() {
 }
 
 }  // namespace SumColRules
+
+namespace SumColRules {
+
+bool IsCardHidden(const CCapInfo* cap) {
+    return cap && (cap->Flags & CCapInfo::FlagCardHidden);
+}
+
+void SetCardHidden(CCapInfo* cap, bool hidden) {
+    if (cap) SetBit(cap->Flags, CCapInfo::FlagCardHidden, hidden);
+}
+
+}  // namespace SumColRules

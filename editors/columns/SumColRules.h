@@ -94,3 +94,9 @@ namespace SumColRules {
 // A descriptor with every field at its default; the caller owns it.
 CCapInfo* NewCap();
 }  // namespace SumColRules
+
+namespace SumColRules {
+// Whether a record column is hidden on the card (flag 0x200000), and setting it.
+bool IsCardHidden(const CCapInfo* cap);
+void SetCardHidden(CCapInfo* cap, bool hidden);
+}  // namespace SumColRules
