@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "editors/columns/CapEditRules.h"
-#include "editors/columns/CapGridDlg.h"
 #include "editors/columns/SumColEditFrame.h"
 #include "editors/columns/SumColRules.h"
 #include "folders/columns/CapInfoList.h"
@@ -17,13 +16,6 @@
 #include "vcl/controls/PageControl.h"
 
 using namespace CapEditRules;
-
-namespace {
-
-// The grid editor's place for the rest of the run; width -999: not placed yet.
-int grid_left = 0, grid_top = 0, grid_wid = -999, grid_hei = 0;
-
-}  // namespace
 
 TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
     setMinimumSize(618, 706);
@@ -152,25 +144,7 @@ void TFormSumCapEdit::ListKeyDown(unsigned short& key, bool shift) {
 
 void TFormSumCapEdit::Button5Click() {
     StoreCurrent();
-    CCapInfoList copies(false);
-    for (int i = 0; i < CheckListBox1->Count(); ++i) copies.Add(EntryCap(i));
-    TCapGridDlg grid(this);
-    grid.SetCaption("表示書式編集");
-    grid.SetSumCapMode(true);
-    grid.SetCapInfoList(&copies);
-    if (grid_wid == -999)
-        grid.CentreOverOwner();
-    else
-        grid.setGeometry(grid_left, grid_top, grid_wid, grid_hei);
-    if (grid.ShowModal() == mrOk) {
-        grid.GetCapInfoList(&copies);
-        for (int i = 0; i < CheckListBox1->Count(); ++i) CheckListBox1->SetChecked(i, IsVisible(EntryCap(i)));
-        if (RuleFolder) SumColFrm->SetItem(CurCap);
-    }
-    grid_wid = grid.width();
-    grid_hei = grid.height();
-    grid_left = grid.x();
-    grid_top = grid.y();
+    if (EditInGrid(true) && RuleFolder) SumColFrm->SetItem(CurCap);
 }
 
 void TFormSumCapEdit::Button3Click(bool) {
