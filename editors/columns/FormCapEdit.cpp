@@ -634,23 +634,32 @@ void TFormCapEdit::Button3Click(bool ok) {
 void TFormCapEdit::Button5Click() {
     if (!PanelEncodable()) return;
     GetEdit(CurCap);
+    if (EditInGrid(false)) SetEdit(CurCap);
+}
+
+bool TFormCapEdit::EditInGrid(bool sumMode) {
     CCapInfoList copies(false);
     for (int i = 0; i < CheckListBox1->Count(); ++i) copies.Add(EntryCap(i));
     TCapGridDlg grid(this);
+    if (sumMode) {
+        grid.SetCaption("表示書式編集");
+        grid.SetSumCapMode(true);
+    }
     grid.SetCapInfoList(&copies);
     if (grid_wid == -999)
         grid.CentreOverOwner();
     else
         grid.setGeometry(grid_left, grid_top, grid_wid, grid_hei);
-    if (grid.ShowModal() == mrOk) {
+    const bool ok = grid.ShowModal() == mrOk;
+    if (ok) {
         grid.GetCapInfoList(&copies);
         for (int i = 0; i < CheckListBox1->Count(); ++i) CheckListBox1->SetChecked(i, IsVisible(EntryCap(i)));
-        SetEdit(CurCap);
     }
     grid_wid = grid.width();
     grid_hei = grid.height();
     grid_left = grid.x();
     grid_top = grid.y();
+    return ok;
 }
 
 // ---- other tables

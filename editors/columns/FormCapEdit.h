@@ -153,6 +153,9 @@ protected:
     // Frees the copy of entry i and removes the entry (CurCap none when it was that copy).
     void RemoveEntry(int i);
     void ClearCandidates();
+    // Every entry's copy in the column grid (summary layout when sumMode), the grid's place remembered for
+    // the run; on OK the copies are written and the check marks follow their shown flags. True after OK.
+    bool EditInGrid(bool sumMode);
     // Whether the user may change the folder's definition (0x40); true without folder or users.
     bool MayApply() const;
     // The typed texts can be held in Shift_JIS (else a box names the character).

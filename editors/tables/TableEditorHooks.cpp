@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "editors/columns/CapEditHooks.h"
+#include "editors/columns/SumCapEditHooks.h"
 #include "editors/tables/EditTableDlg.h"
 #include "editors/tables/TableUpdForm.h"
 #include "editors/tables/TableWriteDlg.h"
@@ -19,6 +20,7 @@ void InstallTableEditorHooks(TImageList* icons) {
         hooks = TTableEditHooks();
         SetTableUpdViewFactory(nullptr);
         InstallCapEditHook(false);
+        InstallSumCapEditHook(false);
         return;
     }
     hooks.NewEditor = [icons]() -> CTableEditor* {
@@ -50,4 +52,5 @@ void InstallTableEditorHooks(TImageList* icons) {
     };
     InstallTableUpdForm();
     InstallCapEditHook(true);
+    InstallSumCapEditHook(true);
 }

@@ -1,0 +1,172 @@
+// TFormSumCapEdit: the summary column list editor (see FormSumCapEdit.h).
+#include "editors/columns/FormSumCapEdit.h"
+
+#include <algorithm>
+
+#include "editors/columns/CapEditRules.h"
+#include "editors/columns/SumColEditFrame.h"
+#include "editors/columns/SumColRules.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/ErrorReport.h"
+#include "vcl/Keys.h"
+#include "vcl/Menus.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckListBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/PageControl.h"
+
+using namespace CapEditRules;
+
+TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
+    setMinimumSize(618, 706);
+    PageControl1->Hide();
+    SumColFrm = new TSumColEditFrame(this);
+    FreeColBtn->SetCaption("カラム追加");
+    ApplyBtn->Hide();
+    OKBtn->SetDefault(false);
+    Button4->SetDefault(true);
+    N1->SetCaption("カラムの削除");
+    const TNotifyEvent baseResize = OnResize;
+    OnResize = [this, baseResize](TObject* sender) {
+        if (baseResize) baseResize(sender);
+        SumColFrm->setGeometry(PageControl1->geometry());
+    };
+    FreeColBtn->OnClick = [this](TObject*) { AddColumn(); };
+    CheckListBox1->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+        unsigned short k = key;
+        ListKeyDown(k, shift.Contains(ssShift));
+        key = k;
+    };
+    N1->OnClick = [this](TObject*) {
+        unsigned short key = VK_DELETE;
+        ListKeyDown(key, false);
+    };
+    PopupMenu1->OnPopup = [this](TObject*) {
+        const int i = CheckListBox1->ItemIndex();
+        N1->SetEnabled(i >= 0 && EntryCap(i));
+    };
+    SumColFrm->NameEdit->OnChange = [this](TObject*) { SumColFrmNameEditChange(); };
+}
+
+TFormSumCapEdit::~TFormSumCapEdit() = default;
+
+void TFormSumCapEdit::SetRuleFolder(CRuleFolder* folder) {
+    RuleFolder = folder;
+    SumColFrm->SetRuleFolder(folder);
+}
+
+void TFormSumCapEdit::SetCapInfoList(CCapInfoList* list) {
+    CapList = list;
+    Loading = true;
+    CurCap = nullptr;
+    for (int i = 0; i < CheckListBox1->Count(); ++i) FreeCap(EntryCap(i));
+    CheckListBox1->ClearItems();
+    for (int i = 0; i < ListCount(list); ++i) {
+        const CCapInfo* cap = ListAt(list, i);
+        if (cap) InsertEntry(-1, SumColRules::HeadingOf(cap), CloneCap(cap), IsVisible(cap));
+    }
+    if (CheckListBox1->Count() > 0) CheckListBox1->SetItemIndex(0);
+    Loading = false;
+    CheckListBox1Click();
+}
+
+void TFormSumCapEdit::SetCurCap(CCapInfo* cap) {
+    for (int i = 0; cap && i < ListCount(CapList) && i < CheckListBox1->Count(); ++i)
+        if (ListAt(CapList, i) == cap) {
+            Loading = true;
+            CheckListBox1->SetItemIndex(i);
+            Loading = false;
+            CheckListBox1Click();
+            return;
+        }
+}
+
+void TFormSumCapEdit::StoreCurrent() {
+    if (!CurCap) return;
+    SumColFrm->GetItem(CurCap);
+    for (int i = 0; i < CheckListBox1->Count(); ++i)
+        if (EntryCap(i) == CurCap) SumColRules::SetShown(CurCap, CheckListBox1->Checked(i));
+}
+
+void TFormSumCapEdit::FormShow() {
+    SumColFrm->setGeometry(PageControl1->geometry());
+    SumColFrm->FrameShow();
+}
+
+void TFormSumCapEdit::CheckListBox1Click() {
+    StoreCurrent();
+    const int i = CheckListBox1->ItemIndex();
+    CurCap = i >= 0 ? EntryCap(i) : nullptr;
+    if (RuleFolder) SumColFrm->SetItem(CurCap);
+    if (isVisible()) SumColFrm->FrameShow();
+}
+
+void TFormSumCapEdit::SumColFrmNameEditChange() {
+    const int i = CheckListBox1->ItemIndex();
+    if (CurCap && i >= 0) CheckListBox1->SetItem(i, SumColFrm->NameEdit->Text());
+}
+
+void TFormSumCapEdit::AddColumn() {
+    StoreCurrent();
+    CCapInfo* cap = CurCap ? CloneCap(CurCap) : SumColRules::NewAddedColumn();
+    std::vector<AnsiString> names;
+    for (int i = 0; i < CheckListBox1->Count(); ++i) names.push_back(CheckListBox1->Items(i));
+    const AnsiString name = SumColRules::AddedName(names);
+    SumColRules::SetHeading(cap, name);
+    const int at = CheckListBox1->ItemIndex() < 0 ? CheckListBox1->Count() : CheckListBox1->ItemIndex() + 1;
+    InsertEntry(at, name, cap, IsVisible(cap));
+    Loading = true;
+    CheckListBox1->SetItemIndex(at);
+    Loading = false;
+    CheckListBox1Click();
+}
+
+void TFormSumCapEdit::ListKeyDown(unsigned short& key, bool shift) {
+    const int i = CheckListBox1->ItemIndex();
+    if (i < 0 || CheckListBox1->Count() < 2) return;
+    if (key == VK_SPACE && shift) {
+        // Every other entry takes the opposite of this one's mark; the key then toggles this one.
+        const bool mark = !CheckListBox1->Checked(i);
+        for (int k = 0; k < CheckListBox1->Count(); ++k)
+            if (k != i) CheckListBox1->SetChecked(k, mark);
+        return;
+    }
+    if (key != VK_DELETE) return;
+    if (QvMessageBox("削除します。よろしいですか？", "削除の確認", MB_YESNO) != IDYES) return;
+    RemoveEntry(i);
+    if (CheckListBox1->ItemIndex() < 0 || CheckListBox1->ItemIndex() != std::min(i, CheckListBox1->Count() - 1)) {
+        Loading = true;
+        CheckListBox1->SetItemIndex(std::min(i, CheckListBox1->Count() - 1));
+        Loading = false;
+    }
+    CheckListBox1Click();
+}
+
+void TFormSumCapEdit::Button5Click() {
+    StoreCurrent();
+    if (EditInGrid(true) && RuleFolder) SumColFrm->SetItem(CurCap);
+}
+
+void TFormSumCapEdit::Button3Click(bool) {
+    bool anyShown = false;
+    for (int i = 0; i < CheckListBox1->Count(); ++i) anyShown = anyShown || (EntryCap(i) && CheckListBox1->Checked(i));
+    if (!anyShown) {
+        QvMessageBox("表示カラムが１つもありません。", "適用不可", MB_OK);
+        return;
+    }
+    CapList = SumColRules::AcceptTarget(RuleFolder, CapList);
+    WriteCapInfoList(CapList);
+    ++ApplyCount;
+    SetModalResult(mrOk);
+}
+
+void TFormSumCapEdit::WriteCapInfoList(CCapInfoList* list) {
+    StoreCurrent();
+    if (!list) return;
+    std::vector<const CCapInfo*> caps;
+    for (int i = 0; i < CheckListBox1->Count(); ++i) {
+        SumColRules::SetShown(EntryCap(i), CheckListBox1->Checked(i));
+        caps.push_back(EntryCap(i));
+    }
+    SumColRules::WriteList(caps, *list);
+}

@@ -1,0 +1,106 @@
+// The summary column list editor on the offscreen platform: adding and naming columns, deleting down to
+// one, Shift+Space, refusing OK with nothing shown, and accepting on an inheriting sub-folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "BoxRecorder.h"
+#include "CapEditTestData.h"
+#include "editors/columns/FormSumCapEdit.h"
+#include "editors/columns/SumCapEditHooks.h"
+#include "editors/columns/SumColEditFrame.h"
+#include "editors/columns/SumColRules.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/ColumnEditorHooks.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "summary/SumColumnHooks.h"
+#include "rtl/ErrorReport.h"
+#include "vcl/Keys.h"
+#include "vcl/controls/CheckListBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+
+namespace {
+
+struct SumCapEditFixture : ::testing::Test {
+    SumCapEditFixture() {
+        table.TableName = "売上";
+        table.CapInfoList = MakeDisplayList({"売上.担当", "売上.金額"});
+        table.SumCapInfoList = MakeDisplayList({"売上.担当"});
+        SetHeading(table.SumCapInfoList.get(), 0, "担当");
+        table.SumPrInfo = "print";
+        sub = table.CreateChild();
+        editor.SetRuleFolder(sub);
+        editor.SetCapInfoList(table.SumCapInfoList.get());
+    }
+    CRuleFolderTbl table{nullptr};
+    CRuleFolder* sub = nullptr;
+    TFormSumCapEdit editor;
+};
+
+}  // namespace
+
+TEST_F(SumCapEditFixture, AcceptingOnAnInheritingSubFolder) {
+    editor.AddColumn();
+    TSumColEditFrame* frame = editor.SumColFrm;
+    frame->DbNameCBox->SetItemIndex(1);
+    frame->SumKindRg->SetItemIndex(SumColRules::KindAggregate);
+    frame->SumMethodRg->SetItemIndex(1);
+    frame->ChangeItem();
+    EXPECT_EQ(editor.CheckListBox1->Items(1), "金額の合計");  // the heading follows into the list
+    editor.Button3Click(true);
+    EXPECT_EQ(editor.ApplyCount, 1);
+    ASSERT_TRUE(sub->SumCapInfoList);
+    EXPECT_EQ(StoredNames(sub->SumCapInfoList.get()), (std::vector<AnsiString>{"売上.担当", "売上.金額"}));
+    EXPECT_EQ(HeadingAt(sub->SumCapInfoList.get(), 1), "金額の合計");
+    EXPECT_EQ(sub->SumPrInfo, "print");
+    EXPECT_EQ(StoredNames(table.SumCapInfoList.get()), (std::vector<AnsiString>{"売上.担当"}));
+}
+
+TEST_F(SumCapEditFixture, AddedNamesDeletingAndShiftSpace) {
+    BoxRecorder boxes;
+    boxes.Answer = IDYES;
+    editor.CheckListBox1->SetItemIndex(-1);
+    editor.AddColumn();
+    editor.AddColumn();
+    ASSERT_EQ(editor.CheckListBox1->Count(), 3);
+    EXPECT_EQ(editor.CheckListBox1->Items(1), "追加カラム");
+    EXPECT_EQ(editor.CheckListBox1->Items(2), "追加カラム1");
+
+    editor.CheckListBox1->SetItemIndex(0);
+    unsigned short key = VK_SPACE;
+    editor.ListKeyDown(key, true);
+    EXPECT_FALSE(editor.CheckListBox1->Checked(1));  // the others take the opposite of the selected mark
+    EXPECT_FALSE(editor.CheckListBox1->Checked(2));
+
+    for (int n = 0; n < 3; ++n) {
+        key = VK_DELETE;
+        editor.ListKeyDown(key, false);
+    }
+    EXPECT_EQ(editor.CheckListBox1->Count(), 1);  // the last column is never deleted
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
+}
+
+TEST_F(SumCapEditFixture, NothingShownIsRefusedAndCancelWritesNothing) {
+    BoxRecorder boxes;
+    editor.CheckListBox1->SetChecked(0, false);
+    editor.Button3Click(true);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0], "表示カラムが１つもありません。");
+    EXPECT_EQ(boxes.Captions[0], "適用不可");
+    EXPECT_EQ(editor.ApplyCount, 0);
+    EXPECT_FALSE(sub->SumCapInfoList);
+    EXPECT_TRUE(ShownAt(table.SumCapInfoList.get(), 0));
+}
+
+TEST(SumCapEditHook, FillsTheFolderAndSummarySeamsAndTakesThemBack) {
+    InstallSumCapEditHook(true);
+    EXPECT_TRUE(ColumnEditorHooks().EditSumCapInfo);
+    EXPECT_TRUE(SumColumnHooks().NewColumn);
+    CRuleFolderTbl table(nullptr);
+    EXPECT_EQ(SumColumnHooks().EditSumCapInfo(&table, nullptr), -1);  // no summary list up the chain
+    InstallSumCapEditHook(false);
+    EXPECT_FALSE(ColumnEditorHooks().EditSumCapInfo);
+    EXPECT_FALSE(SumColumnHooks().EditSumCapInfo);
+}

@@ -1,0 +1,138 @@
+// The summary column editor frame and its dialog on the offscreen platform: a new column's defaults and
+// default headings, decimals, colour bands typed on the page, the plural member's locks and the dialog's
+// caption and 適用.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "CapEditTestData.h"
+#include "editors/columns/CapEditRules.h"
+#include "editors/columns/SumColDlg.h"
+#include "editors/columns/SumColEditFrame.h"
+#include "editors/columns/SumColRules.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ColorBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/UpDown.h"
+
+using namespace SumColRules;
+
+namespace {
+
+struct SumColFixture : ::testing::Test {
+    SumColFixture() {
+        table.TableName = "売上";
+        table.CapInfoList = MakeDisplayList({"売上.金額", "売上.日付"});
+        frame.SetRuleFolder(&table);
+    }
+    // A fresh descriptor written from the frame; the caller frees it.
+    CCapInfo* Written() {
+        CCapInfo* cap = CapEditRules::CloneCap(CapEditRules::ListAt(table.CapInfoList.get(), 1));
+        frame.GetItem(cap);
+        return cap;
+    }
+    CRuleFolderTbl table{nullptr};
+    TSumColEditFrame frame;
+};
+
+}  // namespace
+
+TEST_F(SumColFixture, NewColumnDefaultsAndHeadings) {
+    frame.SetItem(nullptr);
+    frame.FrameShow();
+    CCapInfo* cap = Written();
+    TSumColPanel p = ReadPanel(*cap);
+    EXPECT_EQ(p.DbName, "売上.金額");
+    EXPECT_EQ(p.Name, "金額");
+    EXPECT_EQ(p.Kind, KindViewpoint);
+    EXPECT_EQ(p.DateConv, 0);
+    EXPECT_EQ(p.Align, 0);
+    EXPECT_EQ(p.SortOrder, 0);
+    EXPECT_TRUE(p.SortAsc);
+    EXPECT_TRUE(p.Comma);
+    EXPECT_TRUE(ReadBands(*cap).size() == 1);
+
+    frame.SumKindRg->SetItemIndex(KindAggregate);
+    frame.SumMethodRg->SetItemIndex(1);
+    frame.ChangeItem();
+    EXPECT_EQ(frame.NameEdit->Text(), "金額の合計");
+    EXPECT_TRUE(frame.SumMethodRg->isEnabled());
+    frame.SumMethodRg->SetItemIndex(0);
+    frame.ChangeItem();
+    EXPECT_EQ(frame.NameEdit->Text(), "件数");
+    frame.NameEdit->SetText("粗利");
+    frame.SumKindRg->SetItemIndex(KindExtension);
+    frame.ChangeItem();
+    EXPECT_EQ(frame.NameEdit->Text(), "粗利");  // an extension keeps the typed heading
+    EXPECT_FALSE(frame.FormulaPanel->isHidden());
+    frame.GetItem(cap);
+    EXPECT_EQ(ReadPanel(*cap).Kind, KindExtension);
+    CapEditRules::FreeCap(cap);
+}
+
+TEST_F(SumColFixture, DecimalsFromTheCheckBox) {
+    frame.DecimalCheck->SetChecked(true);
+    frame.DecimalUpDown->SetPosition(-2);
+    CCapInfo* cap = Written();
+    EXPECT_TRUE(ReadPanel(*cap).DecimalsOn);
+    EXPECT_EQ(ReadPanel(*cap).Decimals, -2);
+    frame.DecimalCheck->SetChecked(false);
+    frame.GetItem(cap);
+    EXPECT_FALSE(ReadPanel(*cap).DecimalsOn);
+    EXPECT_EQ(ReadPanel(*cap).Decimals, -2);
+    CapEditRules::FreeCap(cap);
+}
+
+TEST_F(SumColFixture, BandsTypedOnThePage) {
+    frame.FrameShow();
+    for (const char* text : {"200", "20", "200", "x1"}) {
+        frame.AddActExecute();
+        frame.StartEdit->SetText(text);
+    }
+    EXPECT_EQ(frame.BandCount(), 5);
+    EXPECT_EQ(frame.Band(4).Edit->Text(), "");  // "x1" was refused: the band keeps its empty text
+    frame.SelectBand(0);
+    EXPECT_TRUE(frame.StartEdit->isReadOnly());
+    frame.DelActExecute();
+    EXPECT_EQ(frame.BandCount(), 5);  // the band from minus infinity stays
+    frame.SelectBand(2);
+    frame.BackColorBox->SetSelected(0x0000FF);
+    frame.FontColorBoxChange();
+    CCapInfo* cap = Written();
+    std::vector<TBand> bands = ReadBands(*cap);
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].Text, MinusInfinity);
+    EXPECT_EQ(bands[1].Text, "20");
+    EXPECT_EQ(bands[1].BgColor, 0x0000FF);
+    EXPECT_EQ(bands[2].Text, "200");
+
+    frame.SetItem(cap);
+    EXPECT_EQ(frame.BandCount(), 3);
+    EXPECT_EQ(frame.Band(0).Edit->Text(), MinusInfinity);
+    CapEditRules::FreeCap(cap);
+}
+
+TEST_F(SumColFixture, StoredNameMissingLeavesTheSourceEmpty) {
+    CCapInfo* cap = CapEditRules::NewExtension("__拡張項目__.粗利");
+    frame.SetItem(cap);
+    EXPECT_EQ(frame.DbNameCBox->ItemIndex(), -1);
+    CapEditRules::FreeCap(cap);
+}
+
+TEST(SumColDlg, CaptionAndApplyForANewColumn) {
+    TSumColDlg dialog;
+    dialog.SumColFrm->EditMode = false;
+    dialog.SetItem(nullptr);
+    dialog.FormShow();
+    EXPECT_EQ(dialog.Caption(), "集計表示 - カラムの追加");
+    EXPECT_TRUE(dialog.ApplyBtn->isHidden());
+    dialog.SumColFrm->EditMode = true;
+    dialog.FormShow();
+    EXPECT_EQ(dialog.Caption(), "集計表示 - カラムの編集");
+}

@@ -1,0 +1,184 @@
+// The summary column editor's rules without windows: kinds and codes, decimals, sort kinds, default
+// headings, colour bands, added names and the accept target of an inheriting folder.
+#include <gtest/gtest.h>
+
+#include "CapEditTestData.h"
+#include "editors/columns/SumColRules.h"
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolderTbl.h"
+
+using namespace SumColRules;
+
+TEST(SumColRules, KindCodesRoundTrip) {
+    for (int m = 0; m < MethodCount; ++m) {
+        TSumColPanel p;
+        p.Kind = KindAggregate;
+        p.Method = m;
+        CCapInfo cap;
+        WritePanel(p, nullptr, cap);
+        EXPECT_FALSE(cap.Viewpoint);
+        EXPECT_EQ(cap.SumType, MethodCodes[m]);
+        EXPECT_EQ(ReadPanel(cap).Method, m);
+    }
+    for (int d = 0; d < DateCount; ++d) {
+        TSumColPanel p;
+        p.DateConv = d;
+        CCapInfo cap;
+        WritePanel(p, nullptr, cap);
+        EXPECT_TRUE(cap.Viewpoint);
+        EXPECT_EQ(cap.SumType, d == 0 ? 0 : 100 + d);
+        EXPECT_EQ(ReadPanel(cap).DateConv, d);
+    }
+    TSumColPanel p;
+    p.Kind = KindExtension;
+    p.TotalRow = 4;
+    p.AlignViewpoints = true;
+    CCapInfo cap;
+    WritePanel(p, nullptr, cap);
+    EXPECT_EQ(cap.SumType, 6);
+    EXPECT_EQ(cap.Flags & 0x80040u, 0x80040u);
+    EXPECT_EQ(cap.Flags2 & 0xF0u, 0x60u);
+    EXPECT_EQ(cap.Flags & CCapInfo::FlagAlignViewpoints, 0u);  // only a viewpoint aligns
+    EXPECT_EQ(ReadPanel(cap).Kind, KindExtension);
+    EXPECT_EQ(ReadPanel(cap).TotalRow, 4);
+    p.Kind = KindAggregate;
+    WritePanel(p, nullptr, cap);
+    EXPECT_EQ(cap.Flags & 0x80040u, 0u);
+    EXPECT_EQ(cap.Flags2 & 0xF0u, 0u);  // the total row belongs to extension columns
+}
+
+TEST(SumColRules, DecimalsFormatAndFlag) {
+    const struct {
+        bool on;
+        int decimals;
+        const char* format;
+    } cases[] = {{true, 1, "0.0"}, {true, 2, "0.00"}, {true, 0, "0"}, {true, -2, ""}, {false, 3, ""}};
+    for (const auto& c : cases) {
+        TSumColPanel p;
+        p.DecimalsOn = c.on;
+        p.Decimals = c.decimals;
+        CCapInfo cap;
+        cap.Flags = c.on ? 0 : CCapInfo::FlagNumberFormat;
+        WritePanel(p, nullptr, cap);
+        EXPECT_EQ(cap.Format, c.format) << c.decimals;
+        EXPECT_EQ((cap.Flags & CCapInfo::FlagNumberFormat) != 0, c.on) << c.decimals;
+        EXPECT_EQ(cap.Decimals, c.decimals);
+    }
+}
+
+TEST(SumColRules, SortKindNumberSetsIntegerAndNoneGivesTheSourceTypeBack) {
+    CCapInfo source;
+    source.DbName = "売上.担当";
+    source.Type = CCapInfo::TypeText;
+    CCapInfo cap;
+    cap = source;
+    TSumColPanel p = ReadPanel(cap);
+    p.SortKind = 4;
+    WritePanel(p, &source, cap);
+    EXPECT_EQ(cap.Type, CCapInfo::TypeInteger);
+    EXPECT_EQ(ReadPanel(cap).SortKind, 4);
+    p.SortKind = 0;
+    WritePanel(p, &source, cap);
+    EXPECT_EQ(cap.Type, CCapInfo::TypeText);
+    p.SortKind = 2;
+    WritePanel(p, &source, cap);
+    EXPECT_EQ(cap.Flags & CCapInfo::FlagSortKindMask, CCapInfo::FlagSortIpAddress);
+}
+
+TEST(SumColRules, ANewSourceReplacesTheDescriptorFirst) {
+    CCapInfo source;
+    source.DbName = "売上.金額";
+    source.Width = 120;
+    CCapInfo cap;
+    cap.DbName = "売上.担当";
+    cap.Width = 40;
+    TSumColPanel p;
+    p.DbName = "売上.金額";
+    p.Kind = KindAggregate;
+    p.Method = 1;
+    p.Name = DefaultName(p.DbName, p.Kind, p.Method, 0);
+    WritePanel(p, &source, cap);
+    EXPECT_EQ(cap.Width, 120);
+    EXPECT_EQ(cap.Name, "金額の合計");
+    EXPECT_TRUE(cap.Visible);
+    EXPECT_EQ(cap.CompareWith, "-1");
+}
+
+TEST(SumColRules, DefaultNames) {
+    EXPECT_EQ(DefaultName("売上.金額", KindAggregate, 1, 0), "金額の合計");
+    EXPECT_EQ(DefaultName("売上.金額", KindAggregate, 0, 0), "件数");
+    EXPECT_EQ(DefaultName("売上.日付", KindViewpoint, 0, 5), "日付の年月");
+    EXPECT_EQ(DefaultName("売上.日付", KindViewpoint, 0, 0), "日付");
+    EXPECT_EQ(DefaultName("日付", KindViewpoint, 0, 0), "日付");
+}
+
+TEST(SumColRules, BandsAreOrderedMergedAndNonNumbersDropped) {
+    std::vector<TBand> bands(5);
+    bands[1].Text = "200";
+    bands[2].Text = "20";
+    bands[3].Text = "200";
+    bands[4].Text = "x1";
+    bands[2].BgColor = 0x0000FF;
+    CCapInfo cap;
+    WriteBands(bands, cap);
+    ASSERT_TRUE(cap.Bands);
+    ASSERT_EQ(cap.Bands->Count(), 3);
+    EXPECT_EQ(cap.Bands->Get(1)->Start, 20.0);
+    EXPECT_TRUE(cap.Bands->Get(1)->HasBgColor);
+    EXPECT_EQ(cap.Bands->Get(2)->Start, 200.0);
+
+    cap.Bands->Get(1)->Start = 1234567;  // out of order on purpose
+    std::vector<TBand> shown = ReadBands(cap);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].Text, MinusInfinity);
+    EXPECT_EQ(shown[1].Text, "200");
+    EXPECT_EQ(shown[2].Text, "1,234,567");
+
+    std::vector<TBand> lone(1);
+    lone[0].FontColor = 0x00FF00;  // a text colour alone stores no bands
+    WriteBands(lone, cap);
+    EXPECT_FALSE(cap.Bands);
+    EXPECT_TRUE(IsStartValue("1,234.5"));
+    EXPECT_FALSE(IsStartValue("x1"));
+    EXPECT_FALSE(IsStartValue("abc"));
+}
+
+TEST(SumColRules, AddedNamesCountUp) {
+    std::vector<AnsiString> names{"金額の合計"};
+    names.push_back(AddedName(names));
+    names.push_back(AddedName(names));
+    names.push_back(AddedName(names));
+    EXPECT_EQ(names[1], "追加カラム");
+    EXPECT_EQ(names[2], "追加カラム1");
+    EXPECT_EQ(names[3], "追加カラム2");
+    CCapInfo* cap = NewAddedColumn();
+    EXPECT_TRUE(cap->Visible);
+    EXPECT_FALSE(cap->Editable);
+    EXPECT_TRUE(cap->Flags & CCapInfo::FlagSumExtension);
+    delete cap;
+}
+
+TEST(SumColRules, AcceptingOnAnInheritingFolderGivesItsOwnListAndLeavesTheParents) {
+    CRuleFolderTbl table(nullptr);
+    table.TableName = "売上";
+    table.SumCapInfoList = MakeDisplayList({"売上.担当"});
+    table.SumPrInfo = "1,2,3";
+    CRuleFolder* sub = table.CreateChild();
+    CCapInfoList* loaded = table.SumCapInfoList.get();
+    CCapInfoList* target = AcceptTarget(sub, loaded);
+    ASSERT_NE(target, loaded);
+    EXPECT_EQ(target, sub->SumCapInfoList.get());
+    EXPECT_EQ(sub->SumPrInfo, "1,2,3");
+
+    CCapInfo added;
+    added.DbName = "売上.金額";
+    added.Name = "金額の合計";
+    std::vector<const CCapInfo*> caps{loaded->Get(0), &added};
+    WriteList(caps, *target);
+    EXPECT_EQ(StoredNames(target), (std::vector<AnsiString>{"売上.担当", "売上.金額"}));
+    EXPECT_EQ(StoredNames(loaded), (std::vector<AnsiString>{"売上.担当"}));
+    WriteList({&added}, *target);
+    EXPECT_EQ(StoredNames(target), (std::vector<AnsiString>{"売上.金額"}));
+    EXPECT_EQ(AcceptTarget(sub, target), target);  // now its own
+}
