@@ -244,7 +244,12 @@ void TFormMain::BuildActions() {
     FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
     HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
     SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
-    FolAssist->OnExecute = [this](TObject*) { FolAssistExecute(TreeView1, std::exchange(PopupFolder, nullptr), this); };
+    FolAssist->OnExecute = [this](TObject* sender) {
+        // From the main menu the listed folder (FindActionFolder), from the tree's pop-up its folder.
+        CDbFolder* folder = CommandFolder(sender);
+        PopupFolder = nullptr;
+        FolAssistExecute(TreeView1, folder, this);
+    };
     FileAssist->OnExecute = [this](TObject*) { FolAssistExecute(TreeView1, PopupFolder = nullptr, this); };
     BuildMenus();
     BuildToolBars();
