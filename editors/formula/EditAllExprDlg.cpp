@@ -17,6 +17,7 @@
 #include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/formula/EditorBoxes.h"
+#include "editors/formula/MenuBuild.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/CFormat.h"
@@ -73,10 +74,7 @@ TEditAllExprDlg::~TEditAllExprDlg() {
 void TEditAllExprDlg::Build() {
     Actions = new TActionList;
     auto add = [this](const char* name, const char* caption, const char* key, std::function<void()> run) {
-        TAction* a = Actions->Add(name, caption);
-        if (key) a->SetShortCut(key);
-        a->OnExecute = [run](TObject*) { run(); };
-        return a;
+        return AddEditAction(Actions, name, caption, key, std::move(run));
     };
     ActCut = add("ActCut", "切り取り", "Ctrl+X", [this] { FormulaRich->cut(); });
     ActCopy = add("ActCopy", "コピー", "Ctrl+C", [this] { FormulaRich->copy(); });

@@ -57,10 +57,7 @@ TEditFormulaDlg::~TEditFormulaDlg() {
 void TEditFormulaDlg::Build() {
     Actions = new TActionList;
     auto add = [this](const char* name, const char* caption, const char* key, std::function<void()> run) {
-        TAction* a = Actions->Add(name, caption);
-        if (key) a->SetShortCut(key);
-        a->OnExecute = [run](TObject*) { run(); };
-        return a;
+        return AddEditAction(Actions, name, caption, key, std::move(run));
     };
     ActCut = add("ActCut", "切り取り(&T)", "Ctrl+X", [this] { ActiveEdit()->cut(); });
     ActCopy = add("ActCopy", "コピー(&C)", "Ctrl+C", [this] { ActiveEdit()->copy(); });
