@@ -14,6 +14,23 @@ void TFormMain::BindImportCommands() {
     SCapSaveSum->OnExecute = [this](TObject*) { SCapSaveSumExecute(); };
 }
 
+void TFormMain::DropCsvReader() {
+    if (!ReadingTh) return;
+    if (TopFolder) TopFolder->ClearCsvDbAll();
+    ReadingTh.reset();
+    ReadingNode = nullptr;
+}
+
+void TFormMain::KeepCsvReader(CDbFolder* folder, std::unique_ptr<CCsvListSource> reader) {
+    if (!reader || !folder->RuleFolder) return;
+    // The definition outlives the tree's nodes: bound there, its folder lists the file's rows.
+    ReadingTh = std::move(reader);
+    folder->RuleFolder->SetCsvDb(ReadingTh.get());
+    ReadingNode = TreeView1->Selected();
+    ListedTreeNodeReset();
+    RefreshListView(ReadingNode, false);
+}
+
 void TFormMain::OpeCsvGetExecute() { ReadCsvExecute(AnsiString()); }
 
 void TFormMain::ReadCsvExecute(const AnsiString& FileName) {
@@ -21,11 +38,7 @@ void TFormMain::ReadCsvExecute(const AnsiString& FileName) {
     CDbFolder* nodeFolder = NodeFolder(node);
     CDbFolder* folder = nodeFolder ? nodeFolder->GetDbFolder() : nullptr;
     if (!folder) return;
-    if (ReadingTh) {
-        if (TopFolder) TopFolder->ClearCsvDbAll();
-        ReadingTh.reset();
-        ReadingNode = nullptr;
-    }
+    DropCsvReader();
     const int changes = TopFolder ? TopFolder->GetModCount() : 0;
     int count = 0;
     std::unique_ptr<CCsvListSource> reader;
@@ -34,22 +47,11 @@ void TFormMain::ReadCsvExecute(const AnsiString& FileName) {
         return;
     }
     if (count > 0 || (TopFolder && TopFolder->GetModCount() > changes)) RefreshTreeView(nullptr);
-    if (reader && folder->RuleFolder) {
-        // The definition outlives the tree's nodes: bound there, its folder lists the file's rows.
-        ReadingTh = std::move(reader);
-        folder->RuleFolder->SetCsvDb(ReadingTh.get());
-        ReadingNode = TreeView1->Selected();
-        ListedTreeNodeReset();
-        RefreshListView(ReadingNode, false);
-    }
+    KeepCsvReader(folder, std::move(reader));
 }
 
 bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
-    if (ReadingTh) {
-        if (TopFolder) TopFolder->ClearCsvDbAll();
-        ReadingTh.reset();
-        ReadingNode = nullptr;
-    }
+    DropCsvReader();
     int count = 0;
     int errors = 0;
     std::unique_ptr<CCsvListSource> reader;
@@ -57,14 +59,7 @@ bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
         CommandFailure(AnsiString("CSV入力: フォルダ ") + Folder->Name + " には取りこめません。");
         return false;
     }
-    if (reader && Folder->RuleFolder) {
-        // A 集計 import: the folder lists the file's summary, as the dialog's import does.
-        ReadingTh = std::move(reader);
-        Folder->RuleFolder->SetCsvDb(ReadingTh.get());
-        ReadingNode = TreeView1->Selected();
-        ListedTreeNodeReset();
-        RefreshListView(ReadingNode, false);
-    }
+    KeepCsvReader(Folder, std::move(reader));
     if (errors > 0) {
         // The rows that were read stay imported; a cron run must still learn that some were refused.
         CommandFailure(AnsiString("CSV入力: ") + File + " の " + IntToStr(errors) + " 行を取りこめませんでした。");

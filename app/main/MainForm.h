@@ -662,6 +662,10 @@ public:
     void SCapSaveSumExecute();
     std::unique_ptr<CCsvListSource> ReadingTh;
     TTreeNode* ReadingNode = nullptr;
+    // The kept 集計 reader let go (its folders unbound), and a new one kept and listed by folder (nothing
+    // without a reader or a definition).
+    void DropCsvReader();
+    void KeepCsvReader(CDbFolder* folder, std::unique_ptr<CCsvListSource> reader);
     void OpeEditExecute();
     void OpeAddExecute();
     // Also the batch command "削除", which deletes every row of the result without asking. True when the
