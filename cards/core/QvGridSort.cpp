@@ -2,6 +2,8 @@
 #include "cards/core/QvGridSort.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -11,33 +13,116 @@
 
 namespace {
 
-// The rank of every row's cell under key: the distinct cells are ordered once by the key's comparison and
-// equal ones share a rank, so the rows then sort by integers. False when a row lacks the key's cell (the
-// comparison calls such a cell equal to any other, which no rank can say).
-bool RankKey(const CCapInfo* key, const std::vector<TStringList*>& data, std::vector<int>& ranks) {
-    const int cell = key->CellIndex;
+// One row's value under one key, made once before sorting so that no comparison parses a number again.
+// Numeric columns: non-numbers (cls 0) before numbers (cls 1), then the value, then the bytes; weekday
+// columns: the weekday's rank; text columns: the rank of the bytes among the distinct texts; IP and domain
+// columns: the rank of the text among the distinct texts, ordered once by the descriptor's own comparison.
+struct KeyValue {
+    int cls = 0;
+    double num = 0;
+    std::string bytes;
+};
+
+enum class KeyKind { Numeric, Weekday, Text, Ranked };
+
+KeyKind KindOf(const CCapInfo* key) {
+    if (key->Type == CCapInfo::TypeInteger || key->Type == CCapInfo::TypeReal) return KeyKind::Numeric;
+    switch (key->Flags & CCapInfo::FlagSortKindMask) {
+        case CCapInfo::FlagSortWeekday: return KeyKind::Weekday;
+        case CCapInfo::FlagSortIpAddress:
+        case CCapInfo::FlagSortDomain: return KeyKind::Ranked;
+        default: return KeyKind::Text;
+    }
+}
+
+// The ranks of texts under key's comparison: distinct texts ordered once, equal ones sharing a rank.
+void RankTexts(const CCapInfo* key, const std::vector<const AnsiString*>& cells, std::vector<KeyValue>& values) {
     std::unordered_map<std::string, int> distinct;
     std::vector<const AnsiString*> texts;
-    ranks.resize(data.size());
-    for (size_t i = 0; i < data.size(); ++i) {
-        if (cell < 0 || cell >= data[i]->Count()) return false;
-        const AnsiString& text = data[i]->Strings(cell);
-        auto [it, added] = distinct.emplace(text.str(), static_cast<int>(texts.size()));
-        if (added) texts.push_back(&text);
-        ranks[i] = it->second;
+    std::vector<int> slot(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto [it, added] = distinct.emplace(cells[i]->str(), static_cast<int>(texts.size()));
+        if (added) texts.push_back(cells[i]);
+        slot[i] = it->second;
     }
     std::vector<int> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
-    auto compare = [&](int a, int b) { return key->SortCompare(*texts[static_cast<size_t>(a)], *texts[static_cast<size_t>(b)]); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    auto compare = [&](int a, int b) { return key->Compare(*texts[static_cast<size_t>(a)], *texts[static_cast<size_t>(b)]); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
     std::vector<int> rankOf(texts.size());
     int rank = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && compare(order[k - 1], order[k]) != 0) ++rank;
         rankOf[static_cast<size_t>(order[k])] = rank;
     }
-    for (int& r : ranks) r = rankOf[static_cast<size_t>(r)];
+    for (size_t i = 0; i < cells.size(); ++i) values[i].num = rankOf[static_cast<size_t>(slot[i])];
+}
+
+// The ranks of texts by their bytes without decorations: each distinct text is stripped once and the
+// distinct ones ordered once, so that the rows then sort by integers.
+void RankBytes(const std::vector<const AnsiString*>& cells, std::vector<KeyValue>& values) {
+    std::unordered_map<std::string, int> distinct;
+    std::vector<std::string> stripped;
+    std::vector<int> slot(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto [it, added] = distinct.emplace(cells[i]->str(), static_cast<int>(stripped.size()));
+        if (added) stripped.push_back(CCapInfo::StripES(*cells[i]).str());
+        slot[i] = it->second;
+    }
+    std::vector<int> order(stripped.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto compare = [&](int a, int b) {
+        return std::strcmp(stripped[static_cast<size_t>(a)].c_str(), stripped[static_cast<size_t>(b)].c_str());
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    std::vector<int> rankOf(stripped.size());
+    int rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compare(order[k - 1], order[k]) != 0) ++rank;
+        rankOf[static_cast<size_t>(order[k])] = rank;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) values[i].num = rankOf[static_cast<size_t>(slot[i])];
+}
+
+// The values of every row under key, in the order CCapInfo::Compare gives; false when a row lacks the
+// key's cell (the comparison calls such a cell equal to any other, which no value can say).
+bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, std::vector<KeyValue>& values) {
+    const int cell = key->CellIndex;
+    std::vector<const AnsiString*> cells(data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (cell < 0 || cell >= data[i]->Count()) return false;
+        cells[i] = &data[i]->Strings(cell);
+    }
+    values.assign(data.size(), KeyValue{});
+    const KeyKind kind = KindOf(key);
+    if (kind == KeyKind::Ranked) {
+        RankTexts(key, cells, values);
+        return true;
+    }
+    if (kind == KeyKind::Text) {
+        RankBytes(cells, values);
+        return true;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        KeyValue& v = values[i];
+        const AnsiString value = CCapInfo::StripES(*cells[i]);
+        if (kind == KeyKind::Weekday) {
+            v.num = CCapInfo::int_youbi(value);
+            continue;
+        }
+        v.bytes = value.str();
+        if (kind == KeyKind::Numeric && CCapInfo::Str2Double(&v.num, value)) {
+            v.cls = 1;
+            if (key->Type == CCapInfo::TypeInteger) v.num = std::trunc(v.num);
+        }
+    }
     return true;
+}
+
+int CompareValues(const KeyValue& a, const KeyValue& b) {
+    if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
+    if (a.num != b.num) return a.num < b.num ? -1 : 1;
+    return std::strcmp(a.bytes.c_str(), b.bytes.c_str());
 }
 
 }  // namespace
@@ -66,15 +151,21 @@ void SortRowInfos(TQvsgRowInfoList& rows, const std::vector<const CCapInfo*>& ke
             slots.push_back(i);
             data.push_back(rows[i].RowData);
         }
-    std::vector<std::vector<int>> ranks(keys.size());
-    bool ranked = true;
-    for (size_t k = 0; ranked && k < keys.size(); ++k) ranked = RankKey(keys[k], data, ranks[k]);
-    if (ranked) {
+    std::vector<std::vector<KeyValue>> values(keys.size());
+    std::vector<int> signs(keys.size());
+    bool made = true;
+    for (size_t k = 0; made && k < keys.size(); ++k) {
+        made = MakeKeyValues(keys[k], data, values[k]);
+        const bool ascending = (keys[k]->Flags & CCapInfo::FlagSortReversed) ? !keys[k]->SortAsc : keys[k]->SortAsc;
+        signs[k] = ascending ? 1 : -1;
+    }
+    if (made) {
         std::vector<int> order(data.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&ranks](int a, int b) {
-            for (const std::vector<int>& r : ranks)
-                if (r[static_cast<size_t>(a)] != r[static_cast<size_t>(b)]) return r[static_cast<size_t>(a)] < r[static_cast<size_t>(b)];
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (size_t k = 0; k < values.size(); ++k)
+                if (int c = CompareValues(values[k][static_cast<size_t>(a)], values[k][static_cast<size_t>(b)]))
+                    return c * signs[k] < 0;
             return false;
         });
         std::vector<TStringList*> sorted(data.size());

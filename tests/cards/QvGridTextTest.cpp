@@ -105,3 +105,44 @@ TEST(QvGridSort, NumbersByValueAndDescendingKeys) {
         EXPECT_EQ(infos[i + 1].RowData->Strings(1), AnsiString(expected[i][1])) << i;
     }
 }
+
+// The keys made before sorting order the rows exactly as the descriptors' own comparison does, for every
+// kind of column: numbers with non-numbers, decorations and fractions, weekdays, domains, plain text,
+// reversed and descending keys.
+TEST(QvGridSort, MadeKeysAgreeWithTheDescriptorsComparison) {
+    const char* values[] = {"10",  "9.5", "", "abc", "\x1b" "x!C1000000!7", "日", "月", "SAT", "1,200", "-3",
+                            "b.example.com", "a.example.org", "10.0.0.2", "9", "火曜"};
+    struct Case { int type; uint32_t flags; bool asc; } cases[] = {
+        {CCapInfo::TypeInteger, 0, true}, {CCapInfo::TypeReal, 0, false},
+        {CCapInfo::TypeText, CCapInfo::FlagSortWeekday, true}, {CCapInfo::TypeText, CCapInfo::FlagSortDomain, true},
+        {CCapInfo::TypeText, 0, true}, {CCapInfo::TypeReal, CCapInfo::FlagSortReversed, true},
+    };
+    for (const Case& c : cases) {
+        CCapInfoList caps;
+        CStringsList rows;
+        ReadGridText("k,n", caps, rows);
+        caps.Get(0)->Type = c.type;
+        caps.Get(0)->Flags |= c.flags;
+        caps.Get(0)->SortAsc = c.asc;
+        caps.Get(1)->Type = CCapInfo::TypeInteger;
+        int n = 0;
+        for (const char* v : values)
+            for (int r = 0; r < 2; ++r) {
+                auto* row = new TStringList;
+                row->Add(v);
+                row->Add(AnsiString((n++ * 7) % 5));
+                rows.Add(row);
+            }
+        TQvsgRowInfoList infos;
+        infos.SetCount(rows.GetCount() + 1);
+        for (int i = 0; i < rows.GetCount(); ++i) infos[i + 1].RowData = rows.Get(i);
+        const auto keys = CollectSortKeys({caps.Get(0), caps.Get(1)}, {0, 1, -1});
+        SortRowInfos(infos, keys);
+        for (int i = 1; i + 1 < infos.Count(); ++i) {
+            int cmp = keys[0]->SortCompare(infos[i].RowData, infos[i + 1].RowData);
+            if (cmp == 0) cmp = keys[1]->SortCompare(infos[i].RowData, infos[i + 1].RowData);
+            EXPECT_LE(cmp, 0) << "type " << c.type << " flags " << c.flags << " at " << i << ": "
+                              << infos[i].RowData->Strings(0).c_str() << " / " << infos[i + 1].RowData->Strings(0).c_str();
+        }
+    }
+}
