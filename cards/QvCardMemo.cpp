@@ -1,0 +1,529 @@
+// The card text frame: show modes, companions, text, focus and check-box groups; see QvCardMemo.h.
+#include "cards/QvCardMemo.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QWidget>
+#include <QPointer>
+#include <algorithm>
+#include <cstring>
+
+#include "cards/QvBcLabel.h"
+#include "cards/QvStrGridCm.h"
+#include "rtl/StringList.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Image.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/PaintBox.h"
+#include "vcl/controls/QvCheckBox.h"
+#include "views/GridFont.h"
+
+namespace {
+
+template <class T>
+void Destroy(T*& companion) {
+    delete companion;
+    companion = nullptr;
+}
+
+// Line n (0-based) of text; empty when it has fewer lines.
+AnsiString LineOf(const AnsiString& text, int n) {
+    TStringList lines;
+    lines.SetText(text);
+    return n < lines.Count() ? lines[n] : AnsiString();
+}
+
+// The text up to the first of the stop characters.
+AnsiString UpTo(const AnsiString& text, const char* stops) {
+    for (int i = 1; i <= text.Length(); ++i)
+        if (std::strchr(stops, text[i])) return text.SubString(1, i - 1);
+    return text;
+}
+
+}  // namespace
+
+TQvCardMemo::TQvCardMemo() : TMemo(nullptr) {
+    BaseColor = Color();
+    BaseFontColor = BaseLabelColor = Font().Color();
+    TControl::SetVisible(false);
+    SetShowMode(cmText);
+}
+
+TQvCardMemo::~TQvCardMemo() {
+    // Companions live in the frame's parent, which may have destroyed some of them already.
+    for (QPointer<QWidget>& w : tracked_) delete w.data();
+    delete picture_;
+}
+
+template <class T>
+T* TQvCardMemo::Track(T* companion) {
+    tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                   tracked_.end());
+    tracked_.emplace_back(companion);
+    return companion;
+}
+
+void TQvCardMemo::ShowEdit(bool on) { TControl::SetVisible(on); }
+
+// ---- Modes.
+
+void TQvCardMemo::DestroyUnused(TCMShowMode mode) {
+    if (mode != cmBarcode) Destroy(BcLabel);
+    if (mode != cmBalloon) Destroy(QvShape);
+    if (mode != cmImage) Destroy(Image);
+    if (mode != cmButton) Destroy(Button);
+    if (mode != cmCheckBox) Destroy(CheckBox);
+    if (mode != cmDropList) Destroy(DropListBox);
+    if (mode != cmListBox) Destroy(ListBox);
+    if (mode != cmGrid) Destroy(Grid);
+    if (mode != cmText && mode != cmGrid && mode != cmTransparent && mode != cmChart && mode != cmSumFrame &&
+        mode != cmExpandFrame && mode != cmGraphFrame)
+        Destroy(PaintBox);
+}
+
+void TQvCardMemo::SetShowMode(TCMShowMode mode) {
+    if ((ModeFlags & ModeDesigning) || (GetFixedMode() && mode != ShowMode) || !Enabled()) return;
+    DestroyUnused(mode);
+    if (mode == cmBalloon) {
+        if (ShowMode != cmBalloon) SavedAlignment = Alignment;
+        Alignment = taCenter;
+        ShowEdit(false);
+        ShowMode = mode;
+        if (!parentWidget()) return;
+        if (!QvShape) {
+            QvShape = Track(new TQvShape(parentWidget()));
+            QvShape->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
+                if (b == mbLeft) ShapeMouseUp(x, y);
+            };
+        }
+        QvShape->Hide();
+        QvShape->SetShapeType(BalloonType);
+        QvShape->SetBodyBounds(Left(), Top(), Width(), Height());
+        if (BalloonPt.X == BalloonUnset)
+            BalloonPt = QvShape->GetAPoint();
+        else
+            QvShape->SetAPoint(BalloonPt);
+        QvShape->Brush.Color = Color();
+        QvShape->TextFont.Assign(Font());
+        QvShape->Pen.Width = BorderStyle == bsSingle ? 1 : 0;
+        QvShape->SetText(Text());
+        QvShape->raise();
+        QvShape->SetVisible(WantVisible);
+        return;
+    }
+    if (ShowMode == cmBalloon) Alignment = SavedAlignment;
+    ShowEdit(false);
+    ShowMode = mode;
+    MakeCompanion();
+}
+
+void TQvCardMemo::Place(QWidget* companion) {
+    if (companion->parentWidget() != parentWidget()) companion->setParent(parentWidget());
+    companion->raise();
+    companion->hide();
+    companion->setGeometry(Left(), Top(), Width(), Height());
+}
+
+void TQvCardMemo::MakeCompanion() {
+    if (!parentWidget()) return;
+    const bool fixed = GetFixedMode();
+    switch (ShowMode) {
+        case cmText:
+        case cmTransparent:
+        case cmChart:
+        case cmSumFrame:
+        case cmExpandFrame:
+        case cmGraphFrame:
+        case cmGrid: {
+            if (ShowMode == cmGrid) {
+                if (!Grid) {
+                    Grid = Track(new TQvStrGridCm(parentWidget()));
+                    Grid->OnClick = [this](TObject*) { TControl::SetFocus(); };
+                    Grid->OnExit = [this](TObject*) { DoExit(); };
+                }
+                Place(Grid);
+                if (!fixed) {
+                    Grid->SetText(Text());
+                    TMemo::SetText(Grid->GetText());
+                }
+                SetGridFont(Grid, Font());
+                for (int c = 0; c < Grid->ColCount(); ++c) Grid->GridColumns()->Items(c)->SetAlignment(Alignment);
+            }
+            if (!PaintBox) {
+                PaintBox = Track(new TPaintBox(parentWidget()));
+                PaintBox->OnPaint = [this](TObject*) { PaintFrame(); };
+                PaintBox->OnClick = [this](TObject*) { CompanionClick(); };
+            }
+            Place(PaintBox);
+            PaintBox->Font().Assign(Font());
+            PaintBox->SetVisible(WantVisible);
+            if (PaintBox->Visible()) PaintBox->Invalidate();
+            return;
+        }
+        case cmBarcode:
+            if (!BcLabel) {
+                BcLabel = Track(new TQvBcLabel(parentWidget()));
+                BcLabel->AutoFit = true;
+                BcLabel->OnClick = [this](TObject*) { CompanionClick(); };
+            }
+            Place(BcLabel);
+            BcLabel->SetText(Text());
+            BcLabel->move(Left(), Top());
+            BcLabel->SetVisible(WantVisible);
+            return;
+        case cmImage:
+            if (!Image) {
+                Image = Track(new TImage(parentWidget()));
+                Image->OnClick = [this](TObject*) { CompanionClick(); };
+            }
+            Place(Image);
+            FillImage(UpTo(Text(), "\r\t").Trim());
+            return;
+        case cmButton:
+            if (!Button) {
+                Button = Track(new TButton(parentWidget()));
+                Button->OnClick = [this](TObject*) { CompanionClick(); };
+            }
+            Place(Button);
+            if (!fixed) Button->SetCaption(LineOf(Text(), 0));
+            Button->Font().Assign(Font());
+            Button->SetVisible(WantVisible);
+            return;
+        case cmCheckBox:
+            if (!CheckBox) {
+                CheckBox = Track(new TQvCheckBox(parentWidget()));
+                CheckBox->OnClick = [this](TObject*) { CompanionClick(); };
+            }
+            Place(CheckBox);
+            if (!fixed) FillCheckBox();
+            CheckBox->Font().Assign(Font());
+            CheckBox->SetColor(Color());
+            CheckBox->SetChecked(ItemState != 0);
+            CheckBox->SetVisible(WantVisible);
+            return;
+        case cmDropList:
+        case cmListBox: {
+            if (ShowMode == cmDropList && !DropListBox) {
+                DropListBox = Track(new TComboBox(parentWidget()));
+                DropListBox->setEditable(false);
+                DropListBox->setMaxVisibleItems(20);
+                QObject::connect(DropListBox, QOverload<int>::of(&QComboBox::activated), [this](int) { CompanionClick(); });
+            }
+            if (ShowMode == cmListBox && !ListBox) {
+                ListBox = Track(new TListBox(parentWidget()));
+                QObject::connect(ListBox, &QListWidget::itemClicked, [this](QListWidgetItem*) { CompanionClick(); });
+            }
+            QWidget* list = ShowMode == cmDropList ? static_cast<QWidget*>(DropListBox) : static_cast<QWidget*>(ListBox);
+            Place(list);
+            if (!fixed) FillLists();
+            TControl* control = TControl::FromWidget(list);
+            control->Font().Assign(Font());
+            control->SetColor(Color());
+            const int count = DropListBox ? DropListBox->ItemCount() : ListBox->Count();
+            const int index = ItemState >= 0 && ItemState < count ? ItemState : -1;
+            if (DropListBox) DropListBox->SetItemIndex(index);
+            else ListBox->SetItemIndex(index);
+            list->setVisible(WantVisible);
+            return;
+        }
+        case cmBalloon: return;
+    }
+    ShowEdit(WantVisible);  // a mode beyond the known ones shows the edit itself
+}
+
+void TQvCardMemo::FillImage(const AnsiString& fileName) {
+    QImage loaded;
+    const QString path = ToQString(fileName);
+    if (!fileName.IsEmpty() && QFileInfo(path).isFile()) loaded.load(path);
+    if (loaded.isNull()) {
+        Image->Hide();
+        ShowEdit(WantVisible);  // a missing or unreadable picture: the user sees the file name
+        return;
+    }
+    delete picture_;
+    picture_ = new QImage(loaded);
+    FitImage();
+    ShowEdit(false);
+    Image->SetVisible(WantVisible);
+}
+
+void TQvCardMemo::FitImage() {
+    if (!Image || !picture_ || picture_->width() <= 0 || picture_->height() <= 0) return;
+    const double s = std::min(double(Width()) / picture_->width(), double(Height()) / picture_->height());
+    int w = picture_->width(), h = picture_->height();
+    if (s < 1.0) {
+        w = int(w * s);
+        h = int(h * s);
+    }
+    Image->SetPicture(s < 1.0 ? picture_->scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation)
+                              : *picture_);
+    const int dx = std::max(0, Width() - w), dy = std::max(0, Height() - h);
+    int x = Left(), y = Top();
+    if (Alignment == taRightJustify) x += dx, y += dy;
+    else if (Alignment == taCenter) x += dx / 2, y += dy / 2;
+    Image->setGeometry(x, y, w, h);
+}
+
+void TQvCardMemo::FillCheckBox() {
+    ControlName = GroupName = AnsiString();
+    CheckBox->SetCaption(LineOf(Text(), 0));
+    ControlName = LineOf(Text(), 1);
+    GroupName = LineOf(Text(), 2);
+}
+
+void TQvCardMemo::FillLists() {
+    ControlName = AnsiString();
+    TStringList lines;
+    lines.SetText(Text());
+    if (lines.Count() > 0) ControlName = lines[lines.Count() - 1];
+    const int items = lines.Count() >= 2 ? lines.Count() - 1 : lines.Count();
+    if (DropListBox) {
+        DropListBox->Clear();
+        for (int i = 0; i < items; ++i) DropListBox->AddItem(lines[i]);
+    } else {
+        ListBox->ClearItems();
+        for (int i = 0; i < items; ++i) ListBox->AddItem(lines[i]);
+    }
+}
+
+// ---- Text, visibility, place and looks.
+
+void TQvCardMemo::SetText(const AnsiString& text) {
+    if (text == Text()) return;
+    TMemo::SetText(text);
+    if (QvShape) {
+        QvShape->SetText(text);
+        QvShape->update();
+    }
+    if (BcLabel) BcLabel->SetText(text);
+    if (Image) FillImage(UpTo(text, "\r\n"));
+    if (Button) Button->SetCaption(LineOf(text, 0));
+    if (CheckBox) FillCheckBox();
+    if (DropListBox || ListBox) {
+        FillLists();
+        const int count = DropListBox ? DropListBox->ItemCount() : ListBox->Count();
+        const int index = ItemState >= 0 && ItemState < count ? ItemState : (count > 0 ? 0 : -1);
+        if (DropListBox) DropListBox->SetItemIndex(index);
+        else ListBox->SetItemIndex(index);
+    }
+    if (Grid) Grid->SetText(text);
+    if (PaintBox && PaintBox->Visible()) PaintBox->Repaint();
+}
+
+void TQvCardMemo::SetVisible(bool value) {
+    WantVisible = value;
+    const TCMShowMode mode = ShowMode;
+    SetShowMode(mode);
+}
+
+void TQvCardMemo::SetParent(QWidget* parent) {
+    setParent(parent);
+    ShowEdit(false);
+    if (QvShape && QvShape->parentWidget() != parent) QvShape->setParent(parent);
+    SetShowMode(ShowMode);  // the companions move to the new parent
+}
+
+void TQvCardMemo::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    for (QWidget* w : std::initializer_list<QWidget*>{Button, CheckBox, DropListBox, ListBox, Grid, PaintBox})
+        if (w) w->setGeometry(left, top, width, height);
+    if (BcLabel) BcLabel->move(left, top);
+    if (Image) FitImage();
+    if (QvShape) {
+        QvShape->SetBodyBounds(left, top, width, height);
+        BalloonPt = QvShape->GetAPoint();
+    }
+}
+
+void TQvCardMemo::SetAlignment(TAlignment a) {
+    if (ShowMode != cmBalloon) {
+        Alignment = a;
+        SavedAlignment = a;
+    }
+    if (ShowMode == cmImage) FitImage();
+    if (PaintBox) PaintBox->Invalidate();
+}
+
+TAlignment TQvCardMemo::GetAlignment() const { return ShowMode == cmBalloon ? taCenter : Alignment; }
+
+void TQvCardMemo::SetBorderStyle(TCMBorderStyle s) {
+    BorderStyle = s;
+    if (ShowMode == cmText || ShowMode == cmTransparent || ShowMode == cmBalloon) SetShowMode(ShowMode);
+}
+
+void TQvCardMemo::AssignFont(const TFont& font) {
+    Font().Assign(font);
+    if (Font().Charset() == 0) Font().SetCharset(1);
+    for (TControl* c : std::initializer_list<TControl*>{PaintBox, BcLabel, Button, CheckBox, DropListBox, ListBox})
+        if (c) c->Font().Assign(Font());
+    if (Grid) SetGridFont(Grid, Font());
+    if (QvShape) QvShape->TextFont.Assign(Font());
+    if (CaptionLabel) {
+        const int right = CaptionLabel->Left() + CaptionLabel->Width(), top = CaptionLabel->Top();
+        CaptionLabel->Font().Assign(Font());
+        CaptionLabel->SetLeft(right - CaptionLabel->Width());
+        CaptionLabel->SetTop(top);
+    }
+}
+
+void TQvCardMemo::SetBalloonPt(const TPoint& p) {
+    BalloonPt = p;
+    if (QvShape) QvShape->SetAPoint(p);
+}
+
+TPoint TQvCardMemo::GetBalloonPt() {
+    if (QvShape) BalloonPt = QvShape->GetAPoint();
+    return BalloonPt;
+}
+
+void TQvCardMemo::SetBalloonType(TQvShape::TShapeType t) {
+    BalloonType = t;
+    if (QvShape) QvShape->SetShapeType(t);
+}
+
+void TQvCardMemo::SetFixedMode(bool on) { ModeFlags = on ? ModeFlags | ModeFixed : ModeFlags & ~ModeFixed; }
+
+void TQvCardMemo::SetIgnoreLeftClick(bool on) {
+    ModeFlags = on ? ModeFlags | ModeIgnoreLeftClick : ModeFlags & ~ModeIgnoreLeftClick;
+}
+
+// ---- Painting and clicks.
+
+void TQvCardMemo::PaintFrame() {
+    TCanvas& canvas = PaintBox->Canvas();
+    TRect r{0, 0, PaintBox->Width(), PaintBox->Height()};
+    if (ShowMode == cmGrid) {
+        if (Grid && Grid->RowCount() > 0) Grid->Print(canvas, r, 1.0, 1.0, 0, Grid->RowCount());
+        return;
+    }
+    canvas.Font().Assign(Font());
+    const bool transparent = ShowMode == cmTransparent;
+    if (!transparent) {
+        canvas.Brush().Style = bsSolid;
+        canvas.Brush().Color = Color();
+        canvas.FillRect(r);
+        if (BorderStyle == bsSingle) {
+            DrawEdge(canvas, r, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT);
+            r = TRect{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+        }
+    } else {
+        r = TRect{1, 1, r.Right - 1, r.Bottom - 1};
+        canvas.Brush().Style = bsClear;
+    }
+    unsigned flags = DT_NOPREFIX | DT_EDITCONTROL | (WordWrap ? DT_WORDBREAK : 0u);
+    const TAlignment a = GetAlignment();
+    flags |= a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
+    DrawText(canvas, Text(), r, flags);
+}
+
+void TQvCardMemo::FocusAsText() {
+    const TCMShowMode mode = ShowMode;
+    ShowMode = cmText;
+    SetFocus();
+    ShowMode = mode;
+}
+
+void TQvCardMemo::CompanionClick() {
+    if (CheckBox || DropListBox || ListBox || Button) {
+        if (CheckBox) CheckBoxClicked();
+        if (OnClick) OnClick(this);
+        if (CheckBox) ItemState = CheckBox->Checked() ? 1 : 0;
+        if (DropListBox) ItemState = DropListBox->ItemIndex();
+        if (ListBox) ItemState = ListBox->ItemIndex();
+        return;
+    }
+    if (GetIgnoreLeftClick()) return;
+    if (ShowMode == cmGrid || ShowMode == cmChart) {
+        TControl::SetFocus();
+        return;
+    }
+    FocusAsText();
+}
+
+void TQvCardMemo::ShapeMouseUp(int x, int y) {
+    if (GetIgnoreLeftClick() || !QvShape) return;
+    const int px = QvShape->Left() + x, py = QvShape->Top() + y;
+    if (QvShape->PtInRegion(px, py))
+        FocusAsText();
+    else if (parentWidget())
+        parentWidget()->setFocus();
+}
+
+bool TQvCardMemo::SetChecked(bool value) {
+    if (!CheckBox) return false;
+    CheckBox->SetChecked(value);  // a change made here raises no click
+    ItemState = value ? 1 : 0;
+    return value;
+}
+
+void TQvCardMemo::CheckBoxClicked() {
+    if (!CheckBox || !CheckBox->Checked() || !parentWidget() || GroupName.IsEmpty()) return;
+    for (QObject* child : parentWidget()->children()) {
+        auto* other = dynamic_cast<TQvCardMemo*>(child);
+        if (!other || other == this || !other->CheckBox || other->GroupName != GroupName) continue;
+        other->SetChecked(false);
+    }
+}
+
+// ---- Focus.
+
+void TQvCardMemo::SetFocus() {
+    if (!Enabled() || !WantVisible) return;
+    if (ShowMode == cmGrid || ShowMode == cmChart) {
+        if (Grid && Grid->Enabled()) {
+            Grid->Show();
+            Grid->TControl::SetFocus();
+        }
+        return;
+    }
+    ShowEdit(true);
+    TControl::SetFocus();
+}
+
+bool TQvCardMemo::Focused() const {
+    if (ShowMode == cmGrid && Grid) return Text() != AnsiString("__DetailGrid__") && Grid->Visible();
+    return TControl::Focused();
+}
+
+void TQvCardMemo::DoEnter() {
+    if (!WantVisible) return;
+    if (PaintBox) PaintBox->Hide();
+    const bool fixed = GetFixedMode();
+    if (BcLabel) BcLabel->SetVisible(fixed);
+    if (Image) Image->SetVisible(fixed);
+    if (Button) Button->SetVisible(fixed);
+    TMemo::DoEnter();
+}
+
+void TQvCardMemo::DoExit() {
+    if (!WantVisible) return;
+    TMemo::DoExit();
+    if (!GetFixedMode()) {
+        SetShowMode(ShowMode);
+        if (QvShape) QvShape->SetText(Text());
+        return;
+    }
+    if (PaintBox) {
+        PaintBox->Show();
+        ShowEdit(false);
+        if (BcLabel) BcLabel->Hide();
+        if (Image) Image->Hide();
+    } else {
+        if (BcLabel) BcLabel->Show();
+        if (Image) Image->Show();
+    }
+    if (Button && !Button->TControl::Focused()) Button->Hide();
+    if (Grid && !Grid->TControl::Focused()) Grid->Hide();
+}
+
+void TQvCardMemo::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == 'A' && Shift.Contains(ssCtrl)) {
+        selectAll();
+        Key = 0;
+        return;
+    }
+    TMemo::KeyDown(Key, Shift);
+}

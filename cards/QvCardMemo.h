@@ -1,0 +1,135 @@
+// TQvCardMemo: the text frame of a card. A multi-line edit holding the frame's text; what the user sees is
+// chosen by its show mode: for every mode but plain editing the frame makes a companion control in its
+// parent at its own place and size (a painted text, bar code, picture, button, grid, balloon, check box,
+// drop list or list box), feeds it from the text, shows it and hides itself. While the frame has the focus
+// the raw text is shown for editing; when it loses the focus the companion is made again from the text.
+#pragma once
+
+#include <QPointer>
+#include <vector>
+
+#include "cards/QvShape.h"
+#include "vcl/controls/Memo.h"
+
+class TButton;
+class TComboBox;
+class TImage;
+class TListBox;
+class TPaintBox;
+class TQvBcLabel;
+class TQvCheckBox;
+class TQvStrGridCm;
+
+enum TCMShowMode : int {
+    cmText, cmBarcode, cmImage, cmButton, cmGrid, cmTransparent, cmChart, cmBalloon, cmCheckBox, cmDropList,
+    cmSumFrame, cmExpandFrame, cmGraphFrame, cmListBox
+};
+
+enum TCMBorderStyle { bsNone, bsSingle };
+
+class TQvCardMemo : public TMemo {
+public:
+    static constexpr int ModeDesigning = 1;
+    static constexpr int ModeFixed = 2;
+    static constexpr int ModeIgnoreLeftClick = 4;
+    static constexpr int BalloonUnset = -9876;
+
+    // A frame without a parent: no companion is made until it gets one.
+    TQvCardMemo();
+    ~TQvCardMemo() override;
+
+    // Refused while designing, for another mode while the mode is fixed, and while the frame is disabled.
+    void SetShowMode(TCMShowMode mode);
+    TCMShowMode GetShowMode() const { return ShowMode; }
+    AnsiString GetText() const { return Text(); }
+    // The text; the companion follows it.
+    void SetText(const AnsiString& text);
+    // Whether the frame is meant to be seen; the edit's own visibility only says whether the raw text is.
+    void SetVisible(bool value);
+    void SetParent(QWidget* parent);
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    void SetAlignment(TAlignment a);
+    // Centred while the frame shows a balloon.
+    TAlignment GetAlignment() const;
+    void SetBorderStyle(TCMBorderStyle s);
+    TCMBorderStyle GetBorderStyle() const { return BorderStyle; }
+    // The frame and its companions take font; character set 0 is read as 1, the default set.
+    void AssignFont(const TFont& font);
+    void SetBalloonPt(const TPoint& p);
+    TPoint GetBalloonPt();
+    void SetBalloonType(TQvShape::TShapeType t);
+    void SetFixedMode(bool on);
+    bool GetFixedMode() const { return (ModeFlags & ModeFixed) != 0; }
+    void SetIgnoreLeftClick(bool on);
+    bool GetIgnoreLeftClick() const { return (ModeFlags & ModeIgnoreLeftClick) != 0; }
+    void SetHtmlEscape(bool on) { HtmlEscape = on; }
+    // Checks or unchecks the check box without raising its click; returns the state.
+    bool SetChecked(bool value);
+    // After a click on a checked box: the other check-box frames of the parent in the same group are
+    // unchecked, also without clicks.
+    void CheckBoxClicked();
+    TQvStrGridCm* GetGrid() const { return Grid; }
+    // Focus goes to the grid in grid mode, else to the raw edit; nothing while disabled or not meant to be
+    // seen.
+    void SetFocus();
+    // In grid mode the frame counts as focused while its grid shows, except the summary card's detail grid.
+    bool Focused() const;
+
+    void DoEnter() override;
+    void DoExit() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
+    TQvBcLabel* BcLabel = nullptr;
+    TImage* Image = nullptr;
+    TButton* Button = nullptr;
+    TQvCheckBox* CheckBox = nullptr;
+    TComboBox* DropListBox = nullptr;
+    TListBox* ListBox = nullptr;
+    TQvStrGridCm* Grid = nullptr;
+    TPaintBox* PaintBox = nullptr;
+    TQvShape* QvShape = nullptr;
+    TCMShowMode ShowMode = cmText;
+    bool WantVisible = true;
+    bool HtmlEscape = true;
+    int ModeFlags = 0;
+    TPoint BalloonPt{BalloonUnset, 0};
+    TQvShape::TShapeType BalloonType = TQvShape::stRoundRect;
+    TAlignment SavedAlignment = taLeftJustify;
+    AnsiString ControlName;
+    AnsiString GroupName;
+    TNotifyEvent OnEditing;
+    TNotifyEvent OnEdited;
+    TControl* CaptionLabel = nullptr;
+    TColor BaseColor;
+    TColor BaseFontColor;
+    TColor BaseLabelColor;
+    int ItemState = 0;
+    bool WordWrap = true;
+
+private:
+    void DestroyUnused(TCMShowMode mode);
+    // Puts a companion into the frame's parent, hidden, at the frame's bounds.
+    void Place(QWidget* companion);
+    void MakeCompanion();
+    void FillImage(const AnsiString& fileName);
+    void FitImage();
+    void FillCheckBox();
+    void FillLists();
+    void PaintFrame();
+    void CompanionClick();
+    void FocusAsText();
+    void ShapeMouseUp(int x, int y);
+    void ShowEdit(bool on);
+
+    template <class T>
+    T* Track(T* companion);
+
+    std::vector<QPointer<QWidget>> tracked_;
+    TAlignment Alignment = taLeftJustify;
+    TCMBorderStyle BorderStyle = bsNone;
+    QImage* picture_ = nullptr;
+};
