@@ -206,6 +206,8 @@ void TQvCardColumns::Clear() {
 
 // ---- The box.
 
+TStringGridEx* TQvCardBox::ReferenceGrid = nullptr;
+
 TQvCardBox::TQvCardBox(QWidget* parent) : TScrollBox(parent) { SetTracking(true); }
 
 TQvCardBox::~TQvCardBox() { Columns.Clear(); }

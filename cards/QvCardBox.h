@@ -16,6 +16,7 @@
 class TQvCardBox;
 class TQvCardColumn;
 class TQvCardColumns;
+class TStringGridEx;
 
 // The caption of a card column; it knows its value box and its column.
 class TQvCardLabel : public TLabel {
@@ -143,6 +144,10 @@ public:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     // Turns a wheel step of delta d (positive away from the user) into a caret move or scrolling.
     void Wheel(int d);
+
+    // A grid of the main window whose colours new card grids copy; null until set at start-up.
+    static TStringGridEx* ReferenceGrid;
+    static void SetReferenceGrid(TStringGridEx* grid) { ReferenceGrid = grid; }
 
     int LeftMargin = 10;
     int TopMargin = 10;

@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "cards/QvBcLabel.h"
+#include "cards/QvCardBox.h"
 #include "cards/QvStrGridCm.h"
 #include "rtl/StringList.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Image.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/PaintBox.h"
 #include "vcl/controls/QvCheckBox.h"
@@ -142,6 +144,11 @@ void TQvCardMemo::MakeCompanion() {
                     Grid = Track(new TQvStrGridCm(parentWidget()));
                     Grid->OnClick = [this](TObject*) { TControl::SetFocus(); };
                     Grid->OnExit = [this](TObject*) { DoExit(); };
+                    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid) {
+                        Grid->SetColor(reference->Color());
+                        Grid->SetFixedColor(reference->FixedColor());
+                        Grid->SetStripeColor(reference->StripeColor());
+                    }
                 }
                 Place(Grid);
                 if (!fixed) {
@@ -244,12 +251,12 @@ void TQvCardMemo::FillImage(const AnsiString& fileName) {
     }
     delete picture_;
     picture_ = new QImage(loaded);
-    FitImage();
+    AdjustImage();
     ShowEdit(false);
     Image->SetVisible(WantVisible);
 }
 
-void TQvCardMemo::FitImage() {
+void TQvCardMemo::AdjustImage() {
     if (!Image || !picture_ || picture_->width() <= 0 || picture_->height() <= 0) return;
     const double s = std::min(double(Width()) / picture_->width(), double(Height()) / picture_->height());
     int w = picture_->width(), h = picture_->height();
@@ -331,7 +338,7 @@ void TQvCardMemo::SetBounds(int left, int top, int width, int height) {
     for (QWidget* w : std::initializer_list<QWidget*>{Button, CheckBox, DropListBox, ListBox, Grid, PaintBox})
         if (w) w->setGeometry(left, top, width, height);
     if (BcLabel) BcLabel->move(left, top);
-    if (Image) FitImage();
+    if (Image) AdjustImage();
     if (QvShape) {
         QvShape->SetBodyBounds(left, top, width, height);
         BalloonPt = QvShape->GetAPoint();
@@ -343,7 +350,7 @@ void TQvCardMemo::SetAlignment(TAlignment a) {
         Alignment = a;
         SavedAlignment = a;
     }
-    if (ShowMode == cmImage) FitImage();
+    if (ShowMode == cmImage) AdjustImage();
     if (PaintBox) PaintBox->Invalidate();
 }
 
@@ -367,6 +374,15 @@ void TQvCardMemo::AssignFont(const TFont& font) {
         CaptionLabel->SetLeft(right - CaptionLabel->Width());
         CaptionLabel->SetTop(top);
     }
+}
+
+void TQvCardMemo::SetLabelColor(TColor c) {
+    if (auto* label = dynamic_cast<TLabel*>(CaptionLabel)) label->Font().SetColor(c);
+}
+
+TColor TQvCardMemo::GetLabelColor() const {
+    if (auto* label = dynamic_cast<TLabel*>(CaptionLabel)) return label->Font().Color();
+    return Font().Color();
 }
 
 void TQvCardMemo::SetBalloonPt(const TPoint& p) {

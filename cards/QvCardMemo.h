@@ -59,6 +59,10 @@ public:
     TCMBorderStyle GetBorderStyle() const { return BorderStyle; }
     // The frame and its companions take font; character set 0 is read as 1, the default set.
     void AssignFont(const TFont& font);
+    // The caption label's font colour; without a label reading gives the frame's font colour and setting
+    // does nothing.
+    void SetLabelColor(TColor c);
+    TColor GetLabelColor() const;
     void SetBalloonPt(const TPoint& p);
     TPoint GetBalloonPt();
     void SetBalloonType(TQvShape::TShapeType t);
@@ -116,7 +120,7 @@ private:
     void Place(QWidget* companion);
     void MakeCompanion();
     void FillImage(const AnsiString& fileName);
-    void FitImage();
+    void AdjustImage();
     void FillCheckBox();
     void FillLists();
     void PaintFrame();

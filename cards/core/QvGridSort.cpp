@@ -35,50 +35,28 @@ KeyKind KindOf(const CCapInfo* key) {
     }
 }
 
-// The ranks of texts under key's comparison: distinct texts ordered once, equal ones sharing a rank.
-void RankTexts(const CCapInfo* key, const std::vector<const AnsiString*>& cells, std::vector<KeyValue>& values) {
+// Each row's value becomes the rank of its text among the distinct texts: every distinct text is turned
+// into a form once (prepare), the forms are ordered once by compare, and equal ones share a rank, so the
+// rows then sort by integers.
+template <class Form, class Prepare, class Compare>
+void RankDistinct(const std::vector<const AnsiString*>& cells, std::vector<KeyValue>& values, Prepare prepare,
+                  Compare compare) {
     std::unordered_map<std::string, int> distinct;
-    std::vector<const AnsiString*> texts;
+    std::vector<Form> forms;
     std::vector<int> slot(cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
-        auto [it, added] = distinct.emplace(cells[i]->str(), static_cast<int>(texts.size()));
-        if (added) texts.push_back(cells[i]);
+        auto [it, added] = distinct.emplace(cells[i]->str(), static_cast<int>(forms.size()));
+        if (added) forms.push_back(prepare(*cells[i]));
         slot[i] = it->second;
     }
-    std::vector<int> order(texts.size());
+    std::vector<int> order(forms.size());
     std::iota(order.begin(), order.end(), 0);
-    auto compare = [&](int a, int b) { return key->Compare(*texts[static_cast<size_t>(a)], *texts[static_cast<size_t>(b)]); };
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
-    std::vector<int> rankOf(texts.size());
+    auto cmp = [&](int a, int b) { return compare(forms[static_cast<size_t>(a)], forms[static_cast<size_t>(b)]); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+    std::vector<int> rankOf(forms.size());
     int rank = 0;
     for (size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && compare(order[k - 1], order[k]) != 0) ++rank;
-        rankOf[static_cast<size_t>(order[k])] = rank;
-    }
-    for (size_t i = 0; i < cells.size(); ++i) values[i].num = rankOf[static_cast<size_t>(slot[i])];
-}
-
-// The ranks of texts by their bytes without decorations: each distinct text is stripped once and the
-// distinct ones ordered once, so that the rows then sort by integers.
-void RankBytes(const std::vector<const AnsiString*>& cells, std::vector<KeyValue>& values) {
-    std::unordered_map<std::string, int> distinct;
-    std::vector<std::string> stripped;
-    std::vector<int> slot(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        auto [it, added] = distinct.emplace(cells[i]->str(), static_cast<int>(stripped.size()));
-        if (added) stripped.push_back(CCapInfo::StripES(*cells[i]).str());
-        slot[i] = it->second;
-    }
-    std::vector<int> order(stripped.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto compare = [&](int a, int b) {
-        return std::strcmp(stripped[static_cast<size_t>(a)].c_str(), stripped[static_cast<size_t>(b)].c_str());
-    };
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
-    std::vector<int> rankOf(stripped.size());
-    int rank = 0;
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && compare(order[k - 1], order[k]) != 0) ++rank;
+        if (k > 0 && cmp(order[k - 1], order[k]) != 0) ++rank;
         rankOf[static_cast<size_t>(order[k])] = rank;
     }
     for (size_t i = 0; i < cells.size(); ++i) values[i].num = rankOf[static_cast<size_t>(slot[i])];
@@ -96,11 +74,17 @@ bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, s
     values.assign(data.size(), KeyValue{});
     const KeyKind kind = KindOf(key);
     if (kind == KeyKind::Ranked) {
-        RankTexts(key, cells, values);
+        // IP addresses and domain names: the descriptor's own comparison, once per pair of distinct texts.
+        RankDistinct<const AnsiString*>(
+            cells, values, [](const AnsiString& t) { return &t; },
+            [key](const AnsiString* a, const AnsiString* b) { return key->Compare(*a, *b); });
         return true;
     }
     if (kind == KeyKind::Text) {
-        RankBytes(cells, values);
+        // Plain text: the bytes without decorations, each distinct text stripped once.
+        RankDistinct<std::string>(
+            cells, values, [](const AnsiString& t) { return CCapInfo::StripES(t).str(); },
+            [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()); });
         return true;
     }
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -130,6 +130,7 @@ TEST(QvCardMemo, FixedAndDisabledFramesKeepTheirMode) {
     font.SetCharset(0);
     m->AssignFont(font);
     EXPECT_EQ(m->Font().Charset(), 1);
+    EXPECT_EQ(m->GetLabelColor(), m->Font().Color());  // no caption label: the frame's font colour
 }
 
 TEST(QvCardMemo, GridFrameShowsTheGridTextAndTheDetailGridIsNeverFocused) {
