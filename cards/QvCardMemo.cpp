@@ -11,6 +11,7 @@
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardBox.h"
 #include "cards/QvStrGridCm.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
@@ -142,7 +143,10 @@ void TQvCardMemo::MakeCompanion() {
             if (ShowMode == cmGrid) {
                 if (!Grid) {
                     Grid = Track(new TQvStrGridCm(parentWidget()));
-                    Grid->OnClick = [this](TObject*) { TControl::SetFocus(); };
+                    Grid->OnClick = [this](TObject*) {
+                        PrintLog("StrGridClick()");
+                        TControl::SetFocus();
+                    };
                     Grid->OnExit = [this](TObject*) { DoExit(); };
                     if (TStringGridEx* reference = TQvCardBox::ReferenceGrid) {
                         Grid->SetColor(reference->Color());
@@ -453,6 +457,7 @@ void TQvCardMemo::CompanionClick() {
     }
     if (GetIgnoreLeftClick()) return;
     if (ShowMode == cmGrid || ShowMode == cmChart) {
+        if (ShowMode == cmGrid) PrintLog("StrGridClick()");
         TControl::SetFocus();
         return;
     }
@@ -505,6 +510,7 @@ bool TQvCardMemo::Focused() const {
 }
 
 void TQvCardMemo::DoEnter() {
+    PrintLog("DoEnter()");
     if (!WantVisible) return;
     if (PaintBox) PaintBox->Hide();
     const bool fixed = GetFixedMode();
@@ -515,6 +521,7 @@ void TQvCardMemo::DoEnter() {
 }
 
 void TQvCardMemo::DoExit() {
+    PrintLog("DoExit()");
     if (!WantVisible) return;
     TMemo::DoExit();
     if (!GetFixedMode()) {
