@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -20,7 +21,7 @@ namespace {
 struct KeyValue {
     int cls = 0;
     double num = 0;
-    std::string bytes;
+    const char* bytes = "";  // the cell's own bytes, or a stripped copy kept beside the values
 };
 
 enum class KeyKind { Numeric, Weekday, Text, Ranked };
@@ -64,7 +65,9 @@ void RankDistinct(const std::vector<const AnsiString*>& cells, std::vector<KeyVa
 
 // The values of every row under key, in the order CCapInfo::Compare gives; false when a row lacks the
 // key's cell (the comparison calls such a cell equal to any other, which no value can say).
-bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, std::vector<KeyValue>& values) {
+// Stripped copies of decorated cells go to stripped, which must outlive the values.
+bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, std::vector<KeyValue>& values,
+                   std::deque<AnsiString>& stripped) {
     const int cell = key->CellIndex;
     std::vector<const AnsiString*> cells(data.size());
     for (size_t i = 0; i < data.size(); ++i) {
@@ -89,13 +92,18 @@ bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, s
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         KeyValue& v = values[i];
-        const AnsiString value = CCapInfo::StripES(*cells[i]);
+        // Only decorated cells (beginning with ESC) need a stripped copy; the others are used in place.
+        const AnsiString* cell = cells[i];
+        if (cell->Length() > 0 && (*cell)[1] == '\x1b') {
+            stripped.emplace_back(CCapInfo::StripES(*cell));
+            cell = &stripped.back();
+        }
         if (kind == KeyKind::Weekday) {
-            v.num = CCapInfo::int_youbi(value);
+            v.num = CCapInfo::int_youbi(*cell);
             continue;
         }
-        v.bytes = value.str();
-        if (kind == KeyKind::Numeric && CCapInfo::Str2Double(&v.num, value)) {
+        v.bytes = cell->c_str();
+        if (kind == KeyKind::Numeric && CCapInfo::Str2Double(&v.num, *cell)) {
             v.cls = 1;
             if (key->Type == CCapInfo::TypeInteger) v.num = std::trunc(v.num);
         }
@@ -106,7 +114,7 @@ bool MakeKeyValues(const CCapInfo* key, const std::vector<TStringList*>& data, s
 int CompareValues(const KeyValue& a, const KeyValue& b) {
     if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
     if (a.num != b.num) return a.num < b.num ? -1 : 1;
-    return std::strcmp(a.bytes.c_str(), b.bytes.c_str());
+    return std::strcmp(a.bytes, b.bytes);
 }
 
 }  // namespace
@@ -136,10 +144,11 @@ void SortRowInfos(TQvsgRowInfoList& rows, const std::vector<const CCapInfo*>& ke
             data.push_back(rows[i].RowData);
         }
     std::vector<std::vector<KeyValue>> values(keys.size());
+    std::deque<AnsiString> stripped;
     std::vector<int> signs(keys.size());
     bool made = true;
     for (size_t k = 0; made && k < keys.size(); ++k) {
-        made = MakeKeyValues(keys[k], data, values[k]);
+        made = MakeKeyValues(keys[k], data, values[k], stripped);
         const bool ascending = (keys[k]->Flags & CCapInfo::FlagSortReversed) ? !keys[k]->SortAsc : keys[k]->SortAsc;
         signs[k] = ascending ? 1 : -1;
     }
