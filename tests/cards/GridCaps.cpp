@@ -16,4 +16,7 @@ CCapInfo* Add(CCapInfoList& list, const char* name, int width) {
 void SetDitto(CCapInfo* cap, bool on) { cap->Ditto = on; }
 void SetRuled(CCapInfo* cap, bool on) { cap->Ruled = on; }
 void SetSortOrder(CCapInfo* cap, int order) { cap->SortOrder = order; }
+void SetVerticalHead(CCapInfo* cap, bool on) {
+    cap->Flags2 = on ? cap->Flags2 | CCapInfo::Flag2VerticalHead : cap->Flags2 & ~CCapInfo::Flag2VerticalHead;
+}
 }  // namespace gridcaps

@@ -11,4 +11,5 @@ CCapInfo* Add(CCapInfoList& list, const char* name, int width);
 void SetDitto(CCapInfo* cap, bool on);
 void SetRuled(CCapInfo* cap, bool on);
 void SetSortOrder(CCapInfo* cap, int order);
+void SetVerticalHead(CCapInfo* cap, bool on);
 }  // namespace gridcaps

@@ -212,3 +212,20 @@ TEST(QvStrGrid, HiddenRowTakesNoSpaceAndContinuationShowsValues) {
     grid.PrintCell(plain.Canvas(), 0, 3, TRect{0, 0, 40, 17}, false, false);
     EXPECT_NE(first.Image(), plain.Image());
 }
+
+TEST(QvStrGrid, VerticalCaptionTurnsWithinEightScaledPixels) {
+    TestGrid grid;
+    grid.SetText("見出しの文字列,B\r\n1,2");
+    gridcaps::SetVerticalHead(grid.CapList.Get(0), true);
+    grid.SetCapInfoList(&grid.CapList);
+    EXPECT_FALSE(grid.IsTateWrite(1, 0));  // a column without vertical writing
+    EXPECT_FALSE(grid.IsTateWrite(0, 1));  // not a caption cell
+    const int text = grid.Canvas().TextWidth(grid.Cells(0, 0));
+    TBitmap page;
+    page.SetSize(400, 200);
+    grid.Print(page.Canvas(), TRect{0, 0, 400, 200}, 4.0, 4.0, 0, 2);  // the last printing's scale: 4
+    grid.SetColWidths(0, text + 31);
+    EXPECT_TRUE(grid.IsTateWrite(0, 0));
+    grid.SetColWidths(0, text + 33);
+    EXPECT_FALSE(grid.IsTateWrite(0, 0));
+}
