@@ -229,3 +229,18 @@ TEST(QvStrGrid, VerticalCaptionTurnsWithinEightScaledPixels) {
     grid.SetColWidths(0, text + 33);
     EXPECT_FALSE(grid.IsTateWrite(0, 0));
 }
+
+TEST(QvStrGrid, RowNumbersAndEvenWidths) {
+    TestGrid grid;
+    grid.LineNum = true;
+    grid.FitWidth = true;
+    grid.resize(300, 150);
+    grid.SetText("名前,金額\r\nA,1\r\nB,2");
+    ASSERT_EQ(grid.FixedCols(), 1);
+    for (int r = 0; r < grid.RowCount(); ++r) grid.CheckCellsData(r);
+    EXPECT_EQ(grid.Cells(0, 2), AnsiString("2"));
+    EXPECT_EQ(grid.Cells(1, 3), AnsiString("B"));
+    EXPECT_EQ(grid.Cells(2, 3), AnsiString("2"));
+    EXPECT_GT(grid.ColWidths(0), 0);
+    EXPECT_GT(grid.EvenColWidth, 0.0);
+}
