@@ -144,3 +144,25 @@ TEST(QvCardMemo, GridFrameShowsTheGridTextAndTheDetailGridIsNeverFocused) {
     m->SetText("__DetailGrid__");
     EXPECT_FALSE(m->Focused());
 }
+
+TEST(QvCardMemo, BalloonClicksOutsideTheRegionGoToTheCard) {
+    Card card;
+    card.parent.setFocusPolicy(Qt::StrongFocus);
+    TQvCardMemo* m = card.Frame(cmBalloon, "吹き出し");
+    ASSERT_NE(m->QvShape, nullptr);
+    EXPECT_EQ(m->GetAlignment(), taCenter);
+    card.parent.show();
+    QTest::qWait(20);
+    m->SetBalloonPt(TPoint{40, 110});
+    EXPECT_EQ(m->GetBalloonPt().Y, 110);
+    // Beside the pointer, below the body's right end: inside the shape's rectangle, outside the balloon.
+    QWidget* shape = m->QvShape;
+    QTest::mouseClick(shape, Qt::LeftButton, Qt::NoModifier, QPoint(125 - shape->x(), 90 - shape->y()));
+    QTest::qWait(10);
+    EXPECT_TRUE(card.parent.hasFocus());
+    // On the body: the frame takes the focus with its raw text.
+    QTest::mouseClick(shape, Qt::LeftButton, Qt::NoModifier, QPoint(70 - shape->x(), 40 - shape->y()));
+    QTest::qWait(10);
+    EXPECT_TRUE(m->hasFocus());
+    EXPECT_TRUE(m->Visible());
+}
