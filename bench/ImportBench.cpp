@@ -11,6 +11,7 @@
 // upsert's rounds load their base table untimed).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -122,6 +123,14 @@ struct Target {
     std::string path;
     CRuleFolderTbl folder{nullptr};
 };
+
+// Processor time of the whole process so far, in milliseconds: the import's worker thread does the work
+// while the caller waits, so on a busy machine this shows the work's own cost beside the wall clock.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 void Run(TReadingTh& w) {
     w.Start();
@@ -261,7 +270,8 @@ void BM_SqliteUpsert(benchmark::State& state) {
     std::remove(upd.c_str());
 }
 
-// 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table.
+// 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table,
+// by the wall clock and by processor time ("cpu").
 void BM_ImportAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
@@ -269,17 +279,21 @@ void BM_ImportAddAlternating(benchmark::State& state) {
     const std::string file = TempName("alt.db");
     int stored = 0;
     bench::AlternateRounds(state, {{"ox",
-                                    [&] {
+                                    [&](bench::Round& round) {
+                                        const double c0 = CpuMs();
                                         Target target(TempName("alt.oxr"));
                                         ReadCsvKeepStored = true;
                                         auto w = target.Worker(csv, CReadCsvParam::OpAdd);
                                         Run(*w);
                                         stored = w->SuccessCount;
+                                        round.extra["cpu"] = CpuMs() - c0;
                                     }},
-                                   {"sqlite", [&] {
+                                   {"sqlite", [&](bench::Round& round) {
+                                        const double c0 = CpuMs();
                                         sqlite3* db = NewSqlite(file);
                                         LoadSqlite(db, csv, kInsert);
                                         sqlite3_close(db);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                     }}});
     if (stored != Rows()) state.SkipWithError("not every row stored");
     state.counters["rows"] = Rows();
@@ -288,7 +302,7 @@ void BM_ImportAddAlternating(benchmark::State& state) {
 }
 
 // 更新/追加 and SQLite's upsert in alternating rounds: each round loads its base table untimed and times the
-// upsert alone.
+// upsert alone, by the wall clock and by processor time ("cpu").
 void BM_ImportUpdateAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
@@ -306,9 +320,11 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         Run(*add);
                                         ReadCsvKeepStored = false;  // as the user runs it
                                         const auto t0 = Clock::now();
+                                        const double c0 = CpuMs();
                                         auto w = target.Worker(upd, CReadCsvParam::OpUpdateAdd);
                                         Run(*w);
                                         round.ms = since(t0);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                         stored = w->SuccessCount;
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
@@ -316,8 +332,10 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         LoadSqlite(db, base, kInsert);
                                         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
                                         const auto t0 = Clock::now();
+                                        const double c0 = CpuMs();
                                         LoadSqlite(db, upd, kUpsert);
                                         round.ms = since(t0);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                         sqlite3_close(db);
                                     }}});
     if (stored != UpsertRows()) state.SkipWithError("not every row stored");
