@@ -3,18 +3,24 @@
 // user object's insert), beside SQLite reading the same file and inserting every row in one transaction
 // with a prepared statement (what its shell's .import does); then the cost of taking the whole run back.
 // Then 更新/追加 of TALVENOR_BENCH_UPSERT_ROWS rows (default 100,000; half new) keyed on an indexed column
-// against the table, beside SQLite's upsert on a unique index in one transaction (ANALYZE run first).
+// against the table, beside SQLite's upsert on a unique index in one transaction (ANALYZE run first). Half
+// of the upsert's codes the table holds (odd), half are new (even); in the alternating rounds they come in
+// order (argument 0) or scattered over the whole table in random order (1), as an update file sorted some
+// other way meets it.
 // Both pairs also run in alternating rounds, so that a machine whose speed drifts weighs on both (the
 // upsert's rounds load their base table untimed).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +67,29 @@ const std::string& CsvFile(const std::string& stem, int n, int firstCode, int st
     return path;
 }
 
+// The upsert file: UpsertRows() rows whose codes are half odd (held by the base table of Rows() odd codes)
+// and half even (new). Scattered: drawn at random from the whole range and written in random order; else
+// the codes 1, 2, 3, ... in order.
+std::string UpsertFile(const std::string& stem, bool scattered = true) {
+    if (!scattered) return CsvFile(stem, UpsertRows(), 1, 1);
+    std::mt19937 g(20261215);
+    std::vector<int> odd(static_cast<size_t>(Rows())), even(static_cast<size_t>(Rows()));
+    for (int i = 0; i < Rows(); ++i) {
+        odd[static_cast<size_t>(i)] = 1 + 2 * i;
+        even[static_cast<size_t>(i)] = 2 + 2 * i;
+    }
+    std::shuffle(odd.begin(), odd.end(), g);
+    std::shuffle(even.begin(), even.end(), g);
+    const size_t n = static_cast<size_t>(std::min(UpsertRows(), 2 * Rows()));
+    std::vector<int> codes(odd.begin(), odd.begin() + static_cast<long>(std::min(n / 2, odd.size())));
+    codes.insert(codes.end(), even.begin(), even.begin() + static_cast<long>(n - codes.size()));
+    std::shuffle(codes.begin(), codes.end(), g);
+    const std::string path = TempName(stem + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < codes.size(); ++i) out << Line(static_cast<int>(i), codes[i]);
+    return path;
+}
+
 // A table folder over a new table of the ten columns, only code indexed.
 struct Target {
     explicit Target(const std::string& file) : path(file) {
@@ -94,6 +123,14 @@ struct Target {
     std::string path;
     CRuleFolderTbl folder{nullptr};
 };
+
+// Processor time of the whole process so far, in milliseconds: the import's worker thread does the work
+// while the caller waits, so on a busy machine this shows the work's own cost beside the wall clock.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 void Run(TReadingTh& w) {
     w.Start();
@@ -140,8 +177,7 @@ void BM_ImportUpdateAdd(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
     const std::string base = CsvFile("base", Rows(), 1, 2);  // odd codes
-    // Half the codes exist (odd), half are new (even).
-    const std::string upd = CsvFile("upd", UpsertRows(), 1, 1);
+    const std::string upd = UpsertFile("upd");
     for (auto _ : state) {
         state.PauseTiming();
         Target target(TempName("upsert.oxr"));
@@ -215,7 +251,7 @@ void BM_SqliteImport(benchmark::State& state) {
 
 void BM_SqliteUpsert(benchmark::State& state) {
     const std::string base = CsvFile("sbase", Rows(), 1, 2);
-    const std::string upd = CsvFile("supd", UpsertRows(), 1, 1);
+    const std::string upd = UpsertFile("supd");
     const std::string file = TempName("u.db");
     for (auto _ : state) {
         state.PauseTiming();
@@ -234,7 +270,8 @@ void BM_SqliteUpsert(benchmark::State& state) {
     std::remove(upd.c_str());
 }
 
-// 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table.
+// 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table,
+// by the wall clock and by processor time ("cpu").
 void BM_ImportAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
@@ -242,17 +279,21 @@ void BM_ImportAddAlternating(benchmark::State& state) {
     const std::string file = TempName("alt.db");
     int stored = 0;
     bench::AlternateRounds(state, {{"ox",
-                                    [&] {
+                                    [&](bench::Round& round) {
+                                        const double c0 = CpuMs();
                                         Target target(TempName("alt.oxr"));
                                         ReadCsvKeepStored = true;
                                         auto w = target.Worker(csv, CReadCsvParam::OpAdd);
                                         Run(*w);
                                         stored = w->SuccessCount;
+                                        round.extra["cpu"] = CpuMs() - c0;
                                     }},
-                                   {"sqlite", [&] {
+                                   {"sqlite", [&](bench::Round& round) {
+                                        const double c0 = CpuMs();
                                         sqlite3* db = NewSqlite(file);
                                         LoadSqlite(db, csv, kInsert);
                                         sqlite3_close(db);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                     }}});
     if (stored != Rows()) state.SkipWithError("not every row stored");
     state.counters["rows"] = Rows();
@@ -261,12 +302,12 @@ void BM_ImportAddAlternating(benchmark::State& state) {
 }
 
 // 更新/追加 and SQLite's upsert in alternating rounds: each round loads its base table untimed and times the
-// upsert alone.
+// upsert alone, by the wall clock and by processor time ("cpu").
 void BM_ImportUpdateAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
     const std::string base = CsvFile("altbase", Rows(), 1, 2);  // odd codes
-    const std::string upd = CsvFile("altupd", UpsertRows(), 1, 1);
+    const std::string upd = UpsertFile("altupd", state.range(0) != 0);
     const std::string file = TempName("altu.db");
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
@@ -279,9 +320,11 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         Run(*add);
                                         ReadCsvKeepStored = false;  // as the user runs it
                                         const auto t0 = Clock::now();
+                                        const double c0 = CpuMs();
                                         auto w = target.Worker(upd, CReadCsvParam::OpUpdateAdd);
                                         Run(*w);
                                         round.ms = since(t0);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                         stored = w->SuccessCount;
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
@@ -289,8 +332,10 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         LoadSqlite(db, base, kInsert);
                                         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
                                         const auto t0 = Clock::now();
+                                        const double c0 = CpuMs();
                                         LoadSqlite(db, upd, kUpsert);
                                         round.ms = since(t0);
+                                        round.extra["cpu"] = CpuMs() - c0;
                                         sqlite3_close(db);
                                     }}});
     if (stored != UpsertRows()) state.SkipWithError("not every row stored");
@@ -303,7 +348,7 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ImportAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportUpdateAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUpdateAddAlternating)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Our run and SQLite's, a few repetitions each.
 BENCHMARK(BM_ImportAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

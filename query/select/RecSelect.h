@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "query/containers/NameLists.h"
@@ -149,9 +150,15 @@ private:
     // Column references of text (names not followed by "("), each distinct table and column once; cached:
     // text is a column list, whose names are lexed once (ListNames).
     void SetColmInfoList(const AnsiString& text, bool cached = false);
-    // The names of a column or table list (names not followed by "("), lexed on its first use: a query
-    // prepared again and again (a look-up per imported row) names the same columns each time.
-    const std::vector<AnsiString>& ListNames(const AnsiString& text);
+    // A column or table list as a query prepared again and again (a look-up per imported row) meets it each
+    // time: its names (not followed by "("), their distinct (table, column) parts, and the distinct
+    // non-empty table parts, made on the list's first use.
+    struct ListedNames {
+        std::vector<AnsiString> names;
+        std::vector<std::pair<AnsiString, AnsiString>> references;
+        std::vector<AnsiString> tables;
+    };
+    const ListedNames& ListNames(const AnsiString& text);
     // The tables named in the three texts: kept when already open, new ones added, others deleted; the
     // pseudo tables last.
     void SetTableInfoList(const AnsiString& columns, const AnsiString& tables, const AnsiString& condition);
@@ -196,5 +203,5 @@ private:
     std::unique_ptr<CTableInfoList> tables_;
     std::unique_ptr<CColmInfoList> columns_;
     bool reportErrors_ = true;
-    std::map<std::string, std::vector<AnsiString>> listNames_;  // ListNames' texts and their names
+    std::map<std::string, ListedNames> listNames_;  // ListNames' texts and their names
 };

@@ -1,5 +1,7 @@
 // CRecSelect: preparation: the column references and tables of the three texts, opening and binding them,
 // parsing and compiling the condition, completing every AND-list to read every table, ordering.
+#include <algorithm>
+
 #include "query/conditions/CondTree.h"
 #include "query/conditions/Lexer.h"
 #include "query/containers/ListFunc.h"
@@ -58,19 +60,26 @@ int CRecSelect::Fail(const char* format, const AnsiString& text) {
 
 void CRecSelect::PreString(AnsiString& text) { macro_->GetMacroStr(text); }
 
-const std::vector<AnsiString>& CRecSelect::ListNames(const AnsiString& text) {
+const CRecSelect::ListedNames& CRecSelect::ListNames(const AnsiString& text) {
     auto found = listNames_.find(text.str());
     if (found != listNames_.end()) return found->second;
     if (listNames_.size() >= kListNamesMax) listNames_.clear();
-    std::vector<AnsiString>& names = listNames_[text.str()];
-    ForEachName(text, [&](const AnsiString& name) { names.push_back(name); });
-    return names;
+    ListedNames& listed = listNames_[text.str()];
+    ForEachName(text, [&](const AnsiString& name) { listed.names.push_back(name); });
+    for (const AnsiString& name : listed.names) {
+        std::pair<AnsiString, AnsiString> reference(TableName(name), ColumnName(name));
+        if (std::find(listed.references.begin(), listed.references.end(), reference) == listed.references.end())
+            listed.references.push_back(reference);
+        const AnsiString& table = reference.first;
+        if (!table.IsEmpty() && std::find(listed.tables.begin(), listed.tables.end(), table) == listed.tables.end())
+            listed.tables.push_back(table);
+    }
+    return listed;
 }
 
 void CRecSelect::SetColmInfoList(const AnsiString& text, bool cached) {
-    const auto add = [&](const AnsiString& reference) {
-        const AnsiString table = TableName(reference), column = ColumnName(reference);
-        for (int i = 0; i < columns_->Count(); ++i)
+    const auto add = [&](const AnsiString& table, const AnsiString& column, bool distinct) {
+        for (int i = 0; !distinct && i < columns_->Count(); ++i)
             if (columns_->Get(i)->TableName == table && columns_->Get(i)->ColmName == column) return;
         auto* info = new CColmInfo;
         info->TableName = table;
@@ -78,22 +87,23 @@ void CRecSelect::SetColmInfoList(const AnsiString& text, bool cached) {
         columns_->Add(info);
     };
     if (!cached) {
-        ForEachName(text, add);
+        ForEachName(text, [&](const AnsiString& reference) { add(TableName(reference), ColumnName(reference), false); });
         return;
     }
-    for (const AnsiString& reference : ListNames(text)) add(reference);
+    // The list's references are distinct already: into an empty list they go without a search.
+    const bool empty = columns_->Count() == 0;
+    for (const auto& reference : ListNames(text).references) add(reference.first, reference.second, empty);
 }
 
 void CRecSelect::SetTableInfoList(const AnsiString& columns, const AnsiString& tables, const AnsiString& condition) {
     for (int i = 0; i < tables_->Count(); ++i) tables_->Get(i)->Used = false;
     TStringList names;
-    for (const AnsiString& name : ListNames(tables)) names.Add(name);
-    const auto addTableOf = [&](const AnsiString& reference) {
+    for (const AnsiString& name : ListNames(tables).names) names.Add(name);
+    for (const AnsiString& table : ListNames(columns).tables) names.Add(table);
+    ForEachName(condition, [&](const AnsiString& reference) {
         const AnsiString table = TableName(reference);
         if (!table.IsEmpty()) names.Add(table);
-    };
-    for (const AnsiString& reference : ListNames(columns)) addTableOf(reference);
-    ForEachName(condition, addTableOf);
+    });
     for (int i = 0; i < names.Count(); ++i) {
         CTableInfo* info = tables_->Get(names[i]);
         if (info)

@@ -405,4 +405,16 @@ TEST(IdBitSet, EntersEachIdOnceAcrossItsPages) {
     EXPECT_TRUE(set.Insert(0xFFFFFFFEu));
 }
 
+// The first ids stand in a small array; the ids entered before it overflowed stay known after.
+TEST(IdBitSet, KeepsTheFirstIdsWhenTheyMoveIntoPages) {
+    CIdBitSet set;
+    for (uint32_t n = 0; n < 40; ++n) {
+        const uint32_t id = n * 70001u;
+        EXPECT_TRUE(set.Insert(id)) << n;
+        for (uint32_t k = 0; k <= n; ++k) EXPECT_FALSE(set.Insert(k * 70001u)) << n << " " << k;
+    }
+    set.Clear();
+    for (uint32_t n = 0; n < 40; ++n) EXPECT_TRUE(set.Insert(n * 70001u)) << n;
+}
+
 }  // namespace
