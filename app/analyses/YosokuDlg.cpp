@@ -102,7 +102,7 @@ TTabSheet_ysk* TYosokuDlg::AddPage(const AnsiString& name) {
     frame->ComboBox1->SetItemIndex(ComboBox1->ItemIndex());
     frame->RemoveBtn->OnClick = [this](TObject*) { RemoveBtnClick(); };
     frame->OnChanged = [this, sheet](TYosokuFrame* f) {
-        sheet->SetCaption(Utf16ToCp932(f->Simulated()->GetDispVal(0, 0)));
+        sheet->SetCaption(f->PageName());
         ++ChangeCount;
     };
     frame->OnRecalced = [this](TYosokuFrame*) {
@@ -127,7 +127,7 @@ void TYosokuDlg::CreateBtnClick() {
     for (int n = 1; taken(name) && n <= 100000; ++n) name = base + CFormat("#%d", n);
     TTabSheet_ysk* sheet = AddPage(name);
     sheet->Frame->ApplyBtnClick();
-    sheet->Frame->SetDispVal(0, 0, name);
+    sheet->Frame->Rename(name);
     PageControl1->SetActivePage(sheet);
     ++ChangeCount;
 }
@@ -191,6 +191,6 @@ void TYosokuDlg::RestoreInfo() {
         for (auto& list : page) lists.Add(list.release());
         TTabSheet_ysk* sheet = AddPage("");
         sheet->Frame->FromStringsList(&lists);
-        sheet->SetCaption(Utf16ToCp932(sheet->Frame->Simulated()->GetDispVal(0, 0)));
+        sheet->SetCaption(sheet->Frame->PageName());
     }
 }

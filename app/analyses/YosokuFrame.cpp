@@ -317,6 +317,25 @@ bool TYosokuFrame::SetDispVal(int col, int row, const AnsiString& text) {
     return true;
 }
 
+AnsiString TYosokuFrame::PageName() const {
+    CStringsList* rows = sim_->GetDst();
+    TStringList* first = rows && rows->Count() > 0 ? rows->Get(0) : nullptr;
+    return first && first->Count() > 0 ? CapAccess::StripES(first->Strings(0)) : AnsiString();
+}
+
+void TYosokuFrame::Rename(const AnsiString& name) {
+    Grid->EndEdit();
+    const bool total = sim_->GetFlagTotal();
+    const int cross = sim_->GetFlagCross();
+    sim_->SetFlagTotal(false);
+    sim_->SetFlagCross(0);
+    const bool renamed = sim_->SetDispVal(0, 0, Cp932ToUtf16(name), ComboBox2->ItemIndex());
+    sim_->SetFlagTotal(total);
+    sim_->SetFlagCross(cross);
+    SetGridRows();
+    if (renamed && OnChanged) OnChanged(this);
+}
+
 int TYosokuFrame::ToStringsList(CStringsList* lists) {
     if (!source_) return -1;
     auto* head = new TStringList;

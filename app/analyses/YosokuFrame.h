@@ -62,6 +62,11 @@ public:
     void SetGridRows();
     // Writes text into data cell (col, row counted from the first data cell) as an edit; false outside.
     bool SetDispVal(int col, int row, const AnsiString& text);
+    // Renames the template value of the copied rows (the first viewpoint of the first row, edited in the
+    // plain view so that the total view's outline does not stand in the way); then OnChanged.
+    void Rename(const AnsiString& name);
+    // The page's name: the first viewpoint of the first copied row (whatever view is shown).
+    AnsiString PageName() const;
     // Appends the page's lists; their number less one, -1 without a simulated summary.
     int ToStringsList(CStringsList* lists);
     void FromStringsList(CStringsList* lists);

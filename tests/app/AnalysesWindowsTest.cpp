@@ -22,6 +22,8 @@
 #include "summary/SummaryMod.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/SpeedButton.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/RichEdit.h"
 #include "views/StringGridEx.h"
