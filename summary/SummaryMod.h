@@ -486,6 +486,11 @@ public:
     // category or second block; silently for a column of no plural summary).
     int GetOutline(int upper, int lower, int step, int threshold, int view, int column, int accumulate, int mode,
                    int rule, int baseKind, double* classes, double* totals, const TOutlineReport& report);
+    // A new computed column (the caller owns it) of the change of value column column (GetSumCols' ordinal
+    // at viewpoint view): "<caption>の増減比率" (mode 0, format "0.0") or "の増減回数" (mode 1) with the
+    // formula 増減比率('<caption>',comparison + 1,threshold) or 増減回数(...), the caption quoted. Null
+    // when there is no such column (analyses/SummaryModZougen.cpp).
+    CCapInfo* MakeZougenCap(int threshold, int view, int column, int mode, int comparison);
     // The texts of row's viewpoint cells at caption indexes 0 .. upto, joined with "@" (none while empty).
     AnsiString GetViewStrFull(TStringList* row, int upto);
 

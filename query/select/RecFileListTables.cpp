@@ -56,8 +56,8 @@ int CRecFileList::DeleteRecByIds_b(COxRecord** rec, const AnsiString& table, TSt
     int deleted = 0;
     for (int i = 0; ids && i < ids->Count(); ++i)
         if ((*rec)->DelRecById((*ids)[i])) ++deleted;
-    (*rec)->UpdEnd();
-    return deleted;
+    // A batch that could not be written was taken back whole: nothing was deleted.
+    return (*rec)->UpdEnd() ? deleted : 0;
 }
 
 int CRecFileList::UpdateRecByIds(const AnsiString& table, TStringList* ids, const AnsiString& col,

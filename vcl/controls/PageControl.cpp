@@ -13,6 +13,18 @@ TTabSheet::TTabSheet(TPageControl* pages, const AnsiString& caption)
     pages->Rebuild();
 }
 
+TTabSheet::~TTabSheet() {
+    if (!pages_) return;
+    auto& sheets = pages_->sheets_;
+    sheets.erase(std::remove(sheets.begin(), sheets.end(), this), sheets.end());
+    pages_->Rebuild();
+}
+
+void TTabSheet::SetCaption(const AnsiString& v) {
+    caption_ = v;
+    if (pages_) pages_->Rebuild();
+}
+
 void TTabSheet::SetTabVisible(bool v) {
     if (v == tabVisible_) return;
     tabVisible_ = v;
@@ -21,6 +33,10 @@ void TTabSheet::SetTabVisible(bool v) {
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), TControl(this) {
     QObject::connect(tabBar(), &QTabBar::tabBarClicked, [this](int) { none_ = false; });
+}
+
+TPageControl::~TPageControl() {
+    for (TTabSheet* sheet : sheets_) sheet->pages_ = nullptr;
 }
 
 TTabSheet* TPageControl::ActivePage() const { return none_ ? nullptr : dynamic_cast<TTabSheet*>(currentWidget()); }

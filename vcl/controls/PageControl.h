@@ -12,11 +12,15 @@ class TPageControl;
 class TTabSheet : public QWidget, public TControl {
 public:
     TTabSheet(TPageControl* pages, const AnsiString& caption);
+    // Leaves its page control's pages.
+    ~TTabSheet() override;
     AnsiString Caption() const { return caption_; }
+    void SetCaption(const AnsiString& v);
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool v);
 
 private:
+    friend class TPageControl;
     TPageControl* pages_;
     AnsiString caption_;
     bool tabVisible_ = true;
@@ -25,6 +29,7 @@ private:
 class TPageControl : public QTabWidget, public TControl {
 public:
     explicit TPageControl(QWidget* parent = nullptr);
+    ~TPageControl() override;
     int PageCount() const { return static_cast<int>(sheets_.size()); }
     TTabSheet* Pages(int i) const { return sheets_[static_cast<size_t>(i)]; }
     // The sheet shown; null when none was made active (SetActivePage(nullptr)) and the user chose no tab since.

@@ -1,0 +1,48 @@
+// The entry points of the summary analyses.
+#include "app/analyses/AnalysisWindows.h"
+
+#include "app/analyses/BasketDlg.h"
+#include "app/analyses/SumMarkDlg.h"
+#include "app/analyses/SumViewDlg.h"
+#include "app/analyses/YosokuDlg.h"
+
+void OpenSumMarkDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, CCapInfoList* caps,
+                    const TNotifyEvent& onChanged) {
+    TSumMarkDlg dialog(owner);
+    dialog.SetOnChanged(onChanged);
+    dialog.SetSummaryMod(sum);
+    dialog.SetStringGrid(grid, caps);
+    dialog.ShowModal();
+}
+
+bool ShowSumViewDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, const TNotifyEvent& onChanged,
+                    const TNotifyEvent& onSumChanged, const std::function<void(CRuleFolder*)>& onFolder) {
+    TSumViewDlg* dialog = owner ? owner->findChild<TSumViewDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!dialog) {
+        dialog = new TSumViewDlg(owner);
+        if (!owner) dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!dialog->SetSummaryMod(sum)) {
+        if (!owner) delete dialog;
+        return false;
+    }
+    dialog->SetGridProp(grid);
+    dialog->SetOnChanged(onChanged);
+    dialog->SetOnSumChanged(onSumChanged);
+    dialog->SetOnRuleFolderChanged(onFolder);
+    dialog->Show();
+    return true;
+}
+
+void OpenBasketDlg(QWidget* owner, CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows, TColor stripe) {
+    TBasketDlg dialog(owner);
+    dialog.SetStripeColor(stripe);
+    dialog.SetRuleFolder(folder);
+    dialog.SetData(caps, rows);
+    dialog.ShowModal();
+}
+
+TYosokuDlg* YosokuDlgOf(QWidget* owner) {
+    TYosokuDlg* dialog = owner ? owner->findChild<TYosokuDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return dialog ? dialog : new TYosokuDlg(owner);
+}
