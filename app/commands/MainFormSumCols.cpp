@@ -14,6 +14,7 @@
 #include "app/tree/FormDisable.h"
 #include "charts/ChartEditDlg.h"
 #include "folders/base/StringsList.h"
+#include "app/commands/ChartPanel.h"
 #include "app/commands/ColumnFolderRules.h"
 #include "app/views/GridCaps.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -25,6 +26,7 @@
 #include "users/AccessRights.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/Menus.h"
+#include "vcl/controls/ComboBox.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -278,7 +280,9 @@ void TFormMain::SCapMarkExecute(TObject*) {
 }
 
 void TFormMain::SCapViewExecute(TObject*) {
-    if (SumAnalysis.ChangeView) SumAnalysis.ChangeView();
+    if (!SumAnalysis.ChangeView || !SumAnalysis.ChangeView()) return;
+    // In the chart view the change view starts on the aggregate the chart panel shows.
+    if (CurTab == 3 && Panel3 && SumAnalysis.ChangeViewSelect) SumAnalysis.ChangeViewSelect(Panel3->SumBox->Text());
 }
 
 void TFormMain::OpeBasketExecute(TObject*) {

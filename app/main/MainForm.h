@@ -70,6 +70,7 @@ class TTabControl;
 class TGridChartFrame;
 class TQvChart;
 class TChartEditDlg;
+class TChartPanel;
 struct TRect;
 class TToolBar;
 class TTreeNode;
@@ -688,6 +689,13 @@ public:
     void StoreCrossNum(int n);
     // Both arrangement switches (Sender tells which).
     void OpeArrangeSumColExecute(TObject* Sender);
+    // ---- The chart panel (app/commands/MainFormChartPanel.cpp)
+    TChartPanel* Panel3 = nullptr;  // on the right of Chart2, mirroring the chart settings window
+    void BindChartPanel();
+    // The "グラフ" menu's kind items (tags 1 to 10) choose through the panel's kind box.
+    void ChartKindActClick(int Tag);
+    // The change view chose the aggregate Text: the panel's aggregate box follows in the chart view.
+    void SumViewDlgSumChanged(const AnsiString& Text);
     // ---- Column-to-folder commands and derived date columns (app/commands/MainFormColFolders.cpp)
     void BindColumnFolderCommands();
     void OpeColToSitenExecute(TObject* Sender);
