@@ -87,18 +87,12 @@ AnsiString SummaryValue(const AnsiString& cell) {
     return number.IsEmpty() ? AnsiString("0") : number;
 }
 
-AnsiString DbName(const CCapInfo* cap) { return cap ? cap->DbName : AnsiString(); }
-
 CCapInfo* VisibleAt(CCapInfoList* caps, int index) {
     for (int i = 0, n = 0; caps && index >= 0 && i < caps->Count(); ++i) {
         CCapInfo* cap = caps->Get(i);
         if (cap && cap->Visible && n++ == index) return cap;
     }
     return nullptr;
-}
-
-void SetVisible(CCapInfo* cap, bool visible) {
-    if (cap) cap->Visible = visible;
 }
 
 void SetAscending(CCapInfoList* caps) {

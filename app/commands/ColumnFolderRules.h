@@ -36,10 +36,8 @@ bool AddPseudoColumn(CRuleFolder* def, CCapInfo* pseudo);
 AnsiString SummaryValue(const AnsiString& cell);
 
 // Descriptor facts and changes.
-AnsiString DbName(const CCapInfo* cap);
 // The visible column at index among the visible ones of caps; null when none.
 CCapInfo* VisibleAt(CCapInfoList* caps, int index);
-void SetVisible(CCapInfo* cap, bool visible);
 // Every column of caps sorts ascending.
 void SetAscending(CCapInfoList* caps);
 }  // namespace ColumnFolderRules

@@ -26,6 +26,7 @@
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/RadioButton.h"
 #include "views/GridUtil.h"
+#include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
 std::function<int(TCondDlg* Dialog)> CondDlgRunner;
@@ -121,7 +122,7 @@ void TFormMain::OpeColToFolExecute(TObject*) {
     }
     bool newFolder = false;
     const AnsiString condition =
-        AskCondition(this, def, CRuleFolder::mk_condstr(ColumnFolderRules::DbName(PopupCapInfo), CRuleFolder::CondEquals, value), true,
+        AskCondition(this, def, CRuleFolder::mk_condstr(CapAccess::DbName(PopupCapInfo), CRuleFolder::CondEquals, value), true,
                      newFolder);
     if (condition.IsEmpty()) return;
     if (ApplyCondition(this, def, condition, newFolder)) RuleFolderChange(def);
@@ -145,7 +146,7 @@ void TFormMain::OpeColHideExecute(TObject*) {
     }
     const AnsiString text = "カラム「" + GridCaps::DisplayName(PopupCapInfo) + "」を非表示にします。よろしいですか？";
     if (QvMessageBox(text, AnsiString("非表示の確認"), 1, this) != kAnswerOk) return;
-    ColumnFolderRules::SetVisible(PopupCapInfo, false);
+    CapAccess::SetVisible(PopupCapInfo, false);
     PopupCapInfo = nullptr;
     folder->RuleFolder->ModCountPlus(1);
     CapInfoListChange(folder);
@@ -199,7 +200,7 @@ void TFormMain::SCapAddFolExecute(TObject*) {
         }
     std::unique_ptr<CCapInfo, void (*)(CCapInfo*)> pseudo(GridCaps::ListColumnOfSummary(column), GridCaps::DeleteCap);
     bool newFolder = false;
-    const AnsiString condition = AskCondition(this, def, ColumnFolderRules::DbName(pseudo.get()) + " >= " + value, true, newFolder);
+    const AnsiString condition = AskCondition(this, def, CapAccess::DbName(pseudo.get()) + " >= " + value, true, newFolder);
     if (condition.IsEmpty()) return;
     CRuleFolder* got = ApplyCondition(this, def, condition, newFolder);
     if (!got) return;
@@ -222,7 +223,7 @@ void TFormMain::MakeSearchFol(CDbFolder* Target, CCapInfoList* Captions, CCapInf
     if (!parent || !AddFolderAllowed(parent)) return;
     std::unique_ptr<CCapInfo, void (*)(CCapInfo*)> pseudo(nullptr, GridCaps::DeleteCap);
     if (Captions && Captions->ListKind == CCapInfoList::KindSummary) pseudo.reset(GridCaps::ListColumnOfSummary(Column));
-    const AnsiString source = pseudo ? ColumnFolderRules::DbName(pseudo.get()) : ColumnFolderRules::DbName(Column);
+    const AnsiString source = pseudo ? CapAccess::DbName(pseudo.get()) : CapAccess::DbName(Column);
     bool newFolder = false;
     const AnsiString condition =
         AskCondition(this, parent, CRuleFolder::mk_condstr(source, CRuleFolder::CondEquals, Value), false, newFolder);

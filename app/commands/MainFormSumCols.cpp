@@ -27,6 +27,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ComboBox.h"
+#include "views/CapInfoAccess.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -196,7 +197,7 @@ void TFormMain::SCapHideExecute(TObject*) {
     CCapInfo* target = ColumnFolderRules::VisibleAt(disp, MouseToCapIndex());
     if (!target) return;
     RunSumColumnChange([this, target](int) {
-        ColumnFolderRules::SetVisible(target, false);
+        CapAccess::SetVisible(target, false);
         SumMod->RemakeCaps();
         return true;
     });
