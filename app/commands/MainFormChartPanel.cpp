@@ -21,6 +21,7 @@ void TFormMain::BindChartPanel() {
     };
     Panel3->Button1->OnClick = [this](TObject*) { SetChartAttr->Execute(); };
     for (int i = 0; i < 10; ++i) ChartKindItems[i]->OnClick = [this, i](TObject*) { ChartKindActClick(i + 1); };
+    BindChartDrops();
 }
 
 void TFormMain::ChartKindActClick(int Tag) {

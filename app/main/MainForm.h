@@ -696,6 +696,12 @@ public:
     void ChartKindActClick(int Tag);
     // The change view chose the aggregate Text: the panel's aggregate box follows in the chart view.
     void SumViewDlgSumChanged(const AnsiString& Text);
+    // Search-list headings dropped on the panel's boxes (app/commands/MainFormChartDrop.cpp): whether the
+    // drop is taken (Drop: and made); ChartDragFunc_a decides for a chart part (1 集計, 2 視点, 3 集計２).
+    void BindChartDrops();
+    bool ViewBoxDragFunc(TComboBox* Box, TQvDragObject* Object, int X, int Y, bool Drop);
+    bool ChartDragFunc_a(bool Ctrl, int Part, CCapInfoList* Captions, CCapInfo* Column, CSummaryMod* Summary,
+                         bool Drop);
     // ---- Column-to-folder commands and derived date columns (app/commands/MainFormColFolders.cpp)
     void BindColumnFolderCommands();
     void OpeColToSitenExecute(TObject* Sender);

@@ -217,6 +217,29 @@ TEST_F(SumCommands, TheChartPanelAndTheSettingsWindowMirrorEachOther) {
     w->Panel3->ChartUpdating = false;
 }
 
+TEST_F(SumCommands, AListHeadingOnTheChartsValueBoxReplacesTheFirstAggregate) {
+    SalesSummary();
+    CCapInfo* clerk = ListCap("売上.担当者");
+    CCapInfo* quantity = ListCap("売上.数量");
+    ASSERT_NE(quantity, nullptr);
+    Tab(3);
+    ASSERT_NE(w->ChartEditDlg, nullptr);
+    CCapInfoList* list = w->ResultCaps;
+    list->ListKind = CCapInfoList::KindDisplay;
+    CSummaryMod* sum = w->SumMod.get();
+    // A text column is refused on a value axis, a number taken; nothing changes without the drop.
+    EXPECT_FALSE(w->ChartDragFunc_a(false, 1, list, clerk, sum, false));
+    EXPECT_TRUE(w->ChartDragFunc_a(false, 1, list, quantity, sum, false));
+    EXPECT_FALSE(w->ChartDragFunc_a(false, 2, list, quantity, sum, false));
+    ASSERT_EQ(Def("大口取引（10万円以上）")->SumCapInfoList, nullptr);
+    // Dropped: the charted sum now adds up the quantities, in the folder's own list.
+    EXPECT_TRUE(w->ChartDragFunc_a(false, 1, list, quantity, sum, true));
+    CRuleFolder* large = Def("大口取引（10万円以上）");
+    ASSERT_NE(large->SumCapInfoList, nullptr);
+    EXPECT_EQ(CapAccess::DbName(large->SumCapInfoList->Get(1)), "売上.数量");
+    EXPECT_EQ(CapAccess::DbName(Def("売上")->SumCapInfoList->Get(1)), "売上.金額");
+}
+
 TEST_F(SumCommands, AYearMonthColumnFollowsTheDate) {
     List("売上");
     const int date = w->ResultCaps->GetByDbName("売上.売上日");
