@@ -201,20 +201,20 @@ TEST_F(SumCommands, TheChartPanelAndTheSettingsWindowMirrorEachOther) {
         QTest::qWait(10);
     EXPECT_EQ(w->Panel3->KindBox->ItemCount(), w->ChartEditDlg->KindBox->ItemCount());
     EXPECT_EQ(w->Panel3->SumBox->ItemCount(), w->ChartEditDlg->SumBox->ItemCount());
+    // A panel check box clicks the window's; while the panel is being filled its handlers stay out.
+    ASSERT_TRUE(w->ChartEditDlg->CheckBox6->isEnabled());
+    const bool threeD = w->ChartEditDlg->CheckBox6->Checked();
+    w->Panel3->CheckBox1->click();
+    EXPECT_NE(w->ChartEditDlg->CheckBox6->Checked(), threeD);
+    w->Panel3->ChartUpdating = true;
+    w->Panel3->CheckBox1->click();
+    EXPECT_NE(w->ChartEditDlg->CheckBox6->Checked(), threeD);
+    w->Panel3->ChartUpdating = false;
     // The menu's tenth kind goes through the panel to the window and checks its item.
     w->ChartKindActClick(10);
     EXPECT_EQ(w->Panel3->KindBox->ItemIndex(), 9);
     EXPECT_EQ(w->ChartEditDlg->KindBox->ItemIndex(), 9);
     EXPECT_TRUE(w->ChartKindItems[9]->Checked());
-    // A panel check box clicks the window's.
-    const bool transposed = w->ChartEditDlg->CheckBox7->Checked();
-    w->Panel3->CheckBox2->click();
-    EXPECT_NE(w->ChartEditDlg->CheckBox7->Checked(), transposed);
-    // While the panel is being filled, its handlers stay out.
-    w->Panel3->ChartUpdating = true;
-    w->Panel3->CheckBox2->click();
-    EXPECT_NE(w->ChartEditDlg->CheckBox7->Checked(), transposed);
-    w->Panel3->ChartUpdating = false;
 }
 
 TEST_F(SumCommands, AListHeadingOnTheChartsValueBoxReplacesTheFirstAggregate) {
