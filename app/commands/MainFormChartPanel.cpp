@@ -8,6 +8,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
+#include "views/StringGridEx.h"
 
 void TFormMain::BindChartPanel() {
     Panel3 = new TChartPanel(Chart2);
@@ -22,6 +23,9 @@ void TFormMain::BindChartPanel() {
     Panel3->Button1->OnClick = [this](TObject*) { SetChartAttr->Execute(); };
     for (int i = 0; i < 10; ++i) ChartKindItems[i]->OnClick = [this, i](TObject*) { ChartKindActClick(i + 1); };
     BindChartDrops();
+    // A press gives the chart the keyboard, whose keys are the main grid's.
+    Chart2->OnKeyDown = StringGridEx1->OnKeyDown;
+    Chart2->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Chart2->SetFocus(); };
 }
 
 void TFormMain::ChartKindActClick(int Tag) {
