@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ struct SumCommands : SampleWindow {
         return -1;
     }
     void MouseOn(int col, int row) {
+        if (!w->GridExchanged) Grid()->SetLeftCol(std::max(Grid()->FixedCols(), std::min(col, Grid()->ColCount() - 1)));
+        QApplication::processEvents();
         const QPoint p = Centre(col, row);
         w->MouseX = p.x();
         w->MouseY = p.y();
