@@ -60,6 +60,8 @@ struct SumCommands : SampleWindow {
                 }
         });
         answerer->start(5);
+        Node("売上")->Expand(false);
+        QApplication::processEvents();
     }
     void TearDown() override {
         CondDlgRunner = nullptr;
@@ -141,7 +143,11 @@ TEST_F(SumCommands, WhileExchangedTheColumnComesFromTheGridRow) {
     EXPECT_EQ(w->MouseToCapIndex(), row - g->FixedRows() + g->FixedDatRows());
     EXPECT_EQ(w->GetMouseCap(w.get()), static_cast<CCapInfo*>(g->Objects(0, row)));
     w->SCapAddExecute(nullptr, 4);
-    EXPECT_EQ(CapAccess::Name(Def("大口取引（10万円以上）")->SumCapInfoList->Get(2)), "金額の合計");
+    // A sum of the amounts right behind the one under the mouse (its heading made unique).
+    CCapInfoList* own = Def("大口取引（10万円以上）")->SumCapInfoList.get();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->Count(), 3);
+    EXPECT_EQ(CapAccess::DbName(own->Get(2)), "売上.金額");
 }
 
 TEST_F(SumCommands, DeleteAsksCopyPastesAgainAndARefusedRightChangesNothing) {
