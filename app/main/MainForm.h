@@ -16,6 +16,7 @@
 #include "app/tree/FolderDragObject.h"
 #include "app/tree/TreeDropHooks.h"
 #include "app/tree/TreeSearchHooks.h"
+#include "app/commands/SumAnalysisHooks.h"
 #include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
@@ -69,6 +70,7 @@ class TTabControl;
 class TGridChartFrame;
 class TQvChart;
 class TChartEditDlg;
+class TChartPanel;
 struct TRect;
 class TToolBar;
 class TTreeNode;
@@ -642,6 +644,80 @@ public:
     // A summary column dropped on T: part 1 inserts a copy of D before T, 4 after it, 2 and 3 make T a copy
     // of D (fromList: D is a list column, made a summary column first).
     void DropSummaryColumn(CCapInfo* D, CCapInfo* T, int part, bool fromList);
+    // ---- Summary-column commands (app/commands/MainFormSumCols.cpp). They act on the column under the last
+    // press on the grid; a change of columns asks the change right first and leaves an inherited list as it was.
+    void BindSummaryColumnCommands();
+    // The analysis windows' side (marks, change view, basket); their actions are enabled once installed.
+    TSumAnalysisHooks SumAnalysis;
+    void InstallSumAnalysisHooks(const TSumAnalysisHooks& Hooks);
+    // 789 while 集計結果の保存 runs: the tree's refresh for the new table then searches nothing again.
+    int SCapSaveSumTag = 0;
+    // The summary column index under (MouseX, MouseY): from the grid row while rows and columns are exchanged.
+    int MouseToCapIndex();
+    // The column descriptor under the mouse (Sender null: under the cursor now); null off the data columns.
+    CCapInfo* GetMouseCap(TObject* Sender);
+    // Component is a menu item of the main menus (not of a grid's pop-up).
+    bool IsMainMenuItem(TObject* Component);
+    // The change right 0x40 on the listed folder; a refusal is said in a box.
+    bool SumChangeAllowed();
+    // The common frame: the right, the index, the list kept, the change; on success the folder's columns
+    // follow and SumCapsChanged runs. True when changed.
+    bool RunSumColumnChange(const std::function<bool(int Index)>& Change);
+    void SCapAddExecute(TObject* Sender, int Code);
+    void SCapInsExecute(TObject* Sender);
+    void SCapDeleteExecute(TObject* Sender);
+    void SCapEditExecute(TObject* Sender);
+    void SCapAddSubRowsExecute(TObject* Sender);
+    void SCapHideExecute(TObject* Sender);
+    void SCapCopyExecute(TObject* Sender);
+    void SCapPasteExecute(TObject* Sender);
+    void SCapResetSortExecute(TObject* Sender);
+    void SCapCancelPluralExecute(TObject* Sender);
+    void SCapFilterExecute(TObject* Sender);
+    void SCapFilterClearExecute(TObject* Sender);
+    void SCapFilterBackExecute(TObject* Sender);
+    void SCapMarkExecute(TObject* Sender);
+    void SCapViewExecute(TObject* Sender);
+    void OpeBasketExecute(TObject* Sender);
+    // The chart and the change view follow a change of the visible summary rows; grid and reference grid redrawn.
+    void RefreshSumRows();
+    // The change view changed the summary's display.
+    void SumViewDlgChanged(TObject* Sender);
+    void OpeCrossIncExecute(TObject* Sender);
+    void OpeCrossDecExecute(TObject* Sender);
+    // The cross level count into the summary and the listed folder's definition; the view redrawn.
+    void StoreCrossNum(int n);
+    // Both arrangement switches (Sender tells which).
+    void OpeArrangeSumColExecute(TObject* Sender);
+    // ---- The chart panel (app/commands/MainFormChartPanel.cpp)
+    TChartPanel* Panel3 = nullptr;  // on the right of Chart2, mirroring the chart settings window
+    void BindChartPanel();
+    // The "グラフ" menu's kind items (tags 1 to 10) choose through the panel's kind box.
+    void ChartKindActClick(int Tag);
+    // The change view chose the aggregate Text: the panel's aggregate box follows in the chart view.
+    void SumViewDlgSumChanged(const AnsiString& Text);
+    // Search-list headings dropped on the panel's boxes (app/commands/MainFormChartDrop.cpp): whether the
+    // drop is taken (Drop: and made); ChartDragFunc_a decides for a chart part (1 集計, 2 視点, 3 集計２).
+    void BindChartDrops();
+    bool ViewBoxDragFunc(TComboBox* Box, TQvDragObject* Object, int X, int Y, bool Drop);
+    bool ChartDragFunc_a(bool Ctrl, int Part, CCapInfoList* Captions, CCapInfo* Column, CSummaryMod* Summary,
+                         bool Drop);
+    // ---- Column-to-folder commands and derived date columns (app/commands/MainFormColFolders.cpp)
+    void BindColumnFolderCommands();
+    void OpeColToSitenExecute(TObject* Sender);
+    void OpeColToFolExecute(TObject* Sender);
+    void OpeColToEnumFolExecute(TObject* Sender);
+    void OpeColHideExecute(TObject* Sender);
+    // The seven derived date columns by unit (0 year .. 6 quarter).
+    void OpeColToDateExecute(TObject* Sender, int Unit);
+    bool SCapAddFolCheck(TAction* Action);
+    void SCapAddEnumFolExecute(TObject* Sender);
+    void SCapAddFolExecute(TObject* Sender);
+    void MakeSearchFol(CDbFolder* Target, CCapInfoList* Captions, CCapInfo* Column, const AnsiString& Value,
+                       int Position);
+    void MakeEnumFol(CDbFolder* Target, CCapInfo* Column, int Position);
+    // The add right 0x02 on a definition that is to get a child; a refusal is said in a box.
+    bool AddFolderAllowed(CRuleFolder* Definition);
     // Gives the folder its own summary column list (a copy of the inherited one) and binds SumCapList to it.
     void AttachSumCaps(CDbFolder* folder);
     // The listed folder's column list changed (a column moved or added): the listing's captions follow.

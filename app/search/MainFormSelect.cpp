@@ -252,6 +252,8 @@ void TFormMain::BindFolderSelection() {
         TreeView1Change_a(TreeView1, node, NodeRuleFolder(node), false, false);
     };
     TreeSearch.RefreshResult = [this] {
+        // A summary being saved as a table keeps its listing while the tree shows the new table.
+        if (SCapSaveSumTag == 789) return;
         if (TTreeNode* node = TreeView1->Selected()) {
             ListedTreeNodeClear();
             HitCount = 0;

@@ -80,6 +80,8 @@ void TFormMain::BuildSearchRoad() {
     BindFolderSelection();
     BindResultViews();
     BindChart();
+    BindSummaryColumnCommands();
+    BindColumnFolderCommands();
 }
 
 void TFormMain::OpeCmpSumExecute() {

@@ -1,5 +1,6 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
 // the first use of the tab; the chart commands of the menus and saving the chart style into the folder.
+#include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
@@ -29,14 +30,9 @@ void TFormMain::BindChart() {
         ChartEditDlg->raise();
     };
     SaveChartInfo->OnExecute = [this](TObject*) { SaveChartStyle(this); };
-    for (int i = 0; i < 10; ++i) {
-        ChartKindItems[i]->SetEnabled(true);
-        ChartKindItems[i]->OnClick = [this, i](TObject*) {
-            SetGraphData();
-            ChartEditDlg->KindBox->SetItemIndex(i);
-            if (ChartEditDlg->KindBox->OnChange) ChartEditDlg->KindBox->OnChange(ChartEditDlg->KindBox);
-        };
-    }
+    // The kind items choose through the chart panel (app/commands/MainFormChartPanel.cpp).
+    for (int i = 0; i < 10; ++i) ChartKindItems[i]->SetEnabled(true);
+    BindChartPanel();
 }
 
 void TFormMain::SetGraphData() {
@@ -58,6 +54,7 @@ void TFormMain::SetGraphData() {
 
 void TFormMain::GraphChanged(TObject* Sender) {
     if (Sender != ChartEditDlg) return;
+    if (Panel3) Panel3->CopyFrom(ChartEditDlg);
     const int kind = ChartEditDlg->KindBox->ItemIndex();
     if (kind >= 0 && kind < 10) ChartKindItems[kind]->SetChecked(true);
 }

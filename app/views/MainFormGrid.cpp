@@ -297,8 +297,8 @@ void TFormMain::PopupMenuSumPopup(TObject* Sender) {
     }
     // Turning values into folders belongs to the column-to-folder commands.
     if (Sender) {
-        EnableCommand(SCapAddFol, PopupSumCap != nullptr);
-        EnableCommand(SCapAddEnumFol, PopupSumCap != nullptr);
+        EnableCommand(SCapAddFol, SCapAddFolCheck(SCapAddFol));
+        EnableCommand(SCapAddEnumFol, SCapAddFolCheck(SCapAddEnumFol));
     }
     for (TAction* a : {SCapFilter, SCapFilterClear, SCapFilterBack}) {
         a->SetVisible(!GridExchanged);

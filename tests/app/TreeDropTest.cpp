@@ -147,6 +147,8 @@ TEST_F(SampleWindow, GridHeadingsDroppedOnAFolderMakeItsFolderAndRowsGoToItsReco
     heading.DragCol = col;
     heading.DragRow = 0;
     // Without the command that makes such folders the drop is refused.
+    w->TreeDrops.MakeEnumFol = nullptr;
+    w->TreeDrops.MakeSearchFol = nullptr;
     bool accept = true;
     w->TreeView1DragOver(tree, &heading, into.x(), into.y(), dsDragMove, accept);
     EXPECT_FALSE(accept);

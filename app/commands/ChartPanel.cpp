@@ -1,0 +1,159 @@
+// The chart tab's panel mirroring the chart settings window (see ChartPanel.h).
+#include "app/commands/ChartPanel.h"
+
+#include "charts/ChartEditDlg.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/RadioGroup.h"
+
+namespace {
+// A check box of the window set to on as a click would: its own handler runs when the state changes.
+void ClickTo(TCheckBox* box, bool on) {
+    if (box->Checked() != on) box->click();
+}
+
+void CopyItems(TComboBox* to, const TComboBox* from) {
+    to->Clear();
+    for (int i = 0; i < from->ItemCount(); ++i) to->AddItem(from->Items(i));
+    to->SetItemIndex(from->ItemIndex());
+}
+}  // namespace
+
+TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
+    Name = "Panel3";
+    SetWidth(132);
+    int y = 4;
+    auto label = [this, &y](const char* text) {
+        auto* l = new TLabel(this);
+        l->SetCaption(text);
+        l->SetBounds(4, y, 124, 16);
+        y += 18;
+    };
+    auto box = [this, &y]() {
+        auto* b = new TComboBox(this);
+        b->SetBounds(4, y, 124, 22);
+        y += 28;
+        return b;
+    };
+    auto check = [this, &y](const char* text) {
+        auto* c = new TCheckBox(this);
+        c->SetCaption(text);
+        c->SetBounds(4, y, 124, 20);
+        y += 22;
+        return c;
+    };
+    label("種類");
+    KindBox = box();
+    for (const char* kind : {"棒（縦）", "棒（横）", "折れ線", "円", "面", "積重ね 100%", "横並び 100%", "パレート図", "散布図"})
+        KindBox->AddItem(kind);
+    label("視点");
+    ViewBox = box();
+    label("集計");
+    SumBox = box();
+    label("集計２");
+    Sum2Box = box();
+    Sum2Box->SetEnabled(false);
+    CheckBox1 = check("3D");
+    CheckBox1->SetChecked(true);
+    CheckBox2 = check("転置");
+    CheckBox3 = check("複数");
+    OrthogonalCb = check("直交");
+    OrthogonalCb->SetChecked(true);
+    CheckBox4 = check("ドリルダウン");
+    label("並びと重ね");
+    GraphBox = box();
+    for (const char* item : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(item);
+    Button1 = new TButton(this);
+    Button1->SetCaption("設定");
+    Button1->SetBounds(4, y + 4, 124, 26);
+
+    for (TComboBox* b : {KindBox, ViewBox, SumBox, Sum2Box}) b->OnChange = [this](TObject* s) { ViewBoxChange(s); };
+    QObject::connect(CheckBox1, &QCheckBox::clicked, [this] { CheckBox1Click(); });
+    QObject::connect(OrthogonalCb, &QCheckBox::clicked, [this] { OrthogonalCbClick(); });
+    QObject::connect(CheckBox4, &QCheckBox::clicked, [this] { CheckBox4Click(CheckBox4); });
+    QObject::connect(CheckBox2, &QCheckBox::clicked, [this] { CheckBox2Click(CheckBox2); });
+    QObject::connect(CheckBox3, &QCheckBox::clicked, [this] { CheckBox2Click(CheckBox3); });
+    GraphBox->OnChange = [this](TObject*) { GraphBoxClick(); };
+}
+
+void TChartPanel::ViewBoxChange(TObject* Sender) {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (ChartUpdating || !dlg) return;
+    TComboBox* panel = nullptr;
+    TComboBox* target = nullptr;
+    if (Sender == static_cast<TObject*>(ViewBox)) panel = ViewBox, target = dlg->ViewBox;
+    else if (Sender == static_cast<TObject*>(SumBox)) panel = SumBox, target = dlg->SumBox;
+    else if (Sender == static_cast<TObject*>(Sum2Box)) panel = Sum2Box, target = dlg->Sum2Box;
+    else if (Sender == static_cast<TObject*>(KindBox)) panel = KindBox, target = dlg->KindBox;
+    if (!target) return;
+    target->SetItemIndex(panel->ItemIndex());
+    if (target->OnChange) target->OnChange(target);
+    if (panel == SumBox && SumChosen) SumChosen(SumBox->Text());
+    if (panel == KindBox && KindChosen) KindChosen(KindBox->ItemIndex());
+}
+
+void TChartPanel::CheckBox1Click() {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (!ChartUpdating && dlg) ClickTo(dlg->CheckBox6, CheckBox1->Checked());
+}
+
+void TChartPanel::OrthogonalCbClick() {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (!ChartUpdating && dlg) ClickTo(dlg->OrthogonalCb, OrthogonalCb->Checked());
+}
+
+void TChartPanel::CheckBox4Click(TObject* Sender) {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (!ChartUpdating && dlg && Sender == static_cast<TObject*>(CheckBox4)) ClickTo(dlg->CheckBox34, CheckBox4->Checked());
+}
+
+void TChartPanel::CheckBox2Click(TObject* Sender) {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (ChartUpdating || !dlg) return;
+    if (Sender == static_cast<TObject*>(CheckBox3)) ClickTo(dlg->CheckBox33, CheckBox3->Checked());
+    else ClickTo(dlg->CheckBox7, CheckBox2->Checked());
+}
+
+void TChartPanel::GraphBoxClick() {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (ChartUpdating || !dlg) return;
+    dlg->GraphRg->SetItemIndex(GraphBox->ItemIndex());
+    if (dlg->GraphRg->OnClick) dlg->GraphRg->OnClick(dlg->GraphRg);
+}
+
+void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
+    if (!dlg) return;
+    ChartUpdating = true;
+    try {
+        CopyItems(ViewBox, dlg->ViewBox);
+        CopyItems(SumBox, dlg->SumBox);
+        Sum2Box->SetEnabled(dlg->Sum2Box->isEnabled());
+        CopyItems(Sum2Box, dlg->Sum2Box);
+        CopyItems(KindBox, dlg->KindBox);
+        GraphBox->SetVisible(dlg->GraphRg->isVisible());
+        GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
+        CheckBox1->SetChecked(dlg->CheckBox6->Checked());
+        CheckBox2->SetChecked(dlg->CheckBox7->Checked());
+        CheckBox2->SetEnabled(dlg->CheckBox7->isEnabled());
+        CheckBox3->SetChecked(dlg->CheckBox33->Checked());
+        CheckBox3->SetEnabled(dlg->CheckBox33->isEnabled());
+        CheckBox4->SetChecked(dlg->CheckBox34->Checked());
+        CheckBox4->SetEnabled(dlg->CheckBox34->isEnabled());
+        OrthogonalCb->SetChecked(dlg->OrthogonalCb->Checked());
+    } catch (...) {
+        ChartUpdating = false;
+        throw;
+    }
+    ChartUpdating = false;
+}
+
+void TChartPanel::SelectText(TComboBox* box, const AnsiString& text) {
+    for (int i = 0; i < box->ItemCount(); ++i)
+        if (box->Items(i) == text) {
+            box->SetItemIndex(i);
+            ViewBoxChange(box);
+            return;
+        }
+}
