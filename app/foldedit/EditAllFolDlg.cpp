@@ -98,6 +98,7 @@ TEditAllFolDlg::TEditAllFolDlg(QWidget* owner) : TForm(owner) {
     NoSearchBox = new TCheckBox(ToolBar1);
     NoSearchBox->SetCaption("検索しないで更新");
     ToolBar1->addWidget(NoSearchBox);
+    ToolBar1->SetHeight(ToolBar1->sizeHint().height());
 
     TreeFrame->SetAlign(alLeft);
     TreeFrame->SetWidth(240);
@@ -200,23 +201,23 @@ void TEditAllFolDlg::ShowFolder(CRuleFolder* folder) {
     SetCaption(folder ? BaseCaption + " - " + folder->GetFullName() : BaseCaption);
 }
 
+TEditAllFolDlg::TAskAnswer TEditAllFolDlg::AskBeforeSave(const char* question) {
+    if (!Ask) return AskSave;
+    bool check = false;
+    const int answer = QvMessageBox3(Cp932ToUtf16(question), Cp932ToUtf16("更新の確認"), QvMbYesNoCancel,
+                                     Cp932ToUtf16("次はこのメッセージを表示しない"), check, this);
+    // Only Yes can switch the question off; No and Cancel ask again next time.
+    Ask = answer == AnswerYes ? !check : true;
+    if (answer == AnswerYes) return AskSave;
+    return answer == AnswerNo ? AskSkip : AskStay;
+}
+
 void TEditAllFolDlg::TreeChanging(TTreeNode*, bool& allow) {
     if (!EditFrame->UpdateEnabled()) return;
-    if (Ask) {
-        bool check = false;
-        const int answer = QvMessageBox3(Cp932ToUtf16("フォルダを更新して別のフォルダに切替えます。よろしいですか？"),
-                                         Cp932ToUtf16("更新の確認"), QvMbYesNoCancel,
-                                         Cp932ToUtf16("次はこのメッセージを表示しない"), check, this);
-        if (answer == AnswerNo) {
-            Ask = true;
-            return;
-        }
-        if (answer != AnswerYes) {
-            Ask = true;
-            allow = false;
-            return;
-        }
-        Ask = !check;
+    const TAskAnswer answer = AskBeforeSave("フォルダを更新して別のフォルダに切替えます。よろしいですか？");
+    if (answer != AskSave) {
+        allow = answer == AskSkip;
+        return;
     }
     EditFrame->ActUpdateExecute();
     // A save refused (a text Shift_JIS cannot hold) keeps the folder and its changes on screen.
@@ -239,21 +240,10 @@ void TEditAllFolDlg::TreeDeletion(TTreeNode* node) {
 
 void TEditAllFolDlg::CloseQuery(bool& canClose) {
     if (!EditFrame->UpdateEnabled()) return;
-    if (Ask) {
-        bool check = false;
-        const int answer = QvMessageBox3(Cp932ToUtf16("フォルダを更新してウィンドウを閉じます。よろしいですか？"),
-                                         Cp932ToUtf16("更新の確認"), QvMbYesNoCancel,
-                                         Cp932ToUtf16("次はこのメッセージを表示しない"), check, this);
-        if (answer == AnswerNo) {
-            Ask = true;
-            return;
-        }
-        if (answer != AnswerYes) {
-            Ask = true;
-            canClose = false;
-            return;
-        }
-        Ask = !check;
+    const TAskAnswer answer = AskBeforeSave("フォルダを更新してウィンドウを閉じます。よろしいですか？");
+    if (answer != AskSave) {
+        canClose = answer == AskSkip;
+        return;
     }
     if (EditFrame->EditName->Text().IsEmpty()) {
         QvMessageBox(AnsiString("フォルダ名がありません。"), AnsiString("注意"), QvMbOk, this);

@@ -52,6 +52,10 @@ public:
     TFolEditFrame* EditFrame;
 
 private:
+    enum TAskAnswer { AskSave, AskSkip, AskStay };
+    // The question before saving, while the ask flag is on (else AskSave): Yes saves (a ticked box turns
+    // the flag off), No goes on without saving, Cancel stays.
+    TAskAnswer AskBeforeSave(const char* question);
     void AttachTreeCallbacks(bool on);
     void TreeChanging(TTreeNode* node, bool& allow);
     void TreeChange(TTreeNode* node);
