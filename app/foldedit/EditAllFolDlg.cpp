@@ -197,7 +197,11 @@ void TEditAllFolDlg::SetRuleFolder(CRuleFolder* folder) {
 }
 
 void TEditAllFolDlg::ShowFolder(CRuleFolder* folder) {
+    // The tab in front stays in front where the new folder has it (the page control rebuilds its tabs
+    // when their set changes).
+    TTabSheet* page = EditFrame->Pages->ActivePage();
     EditFrame->SetItems(folder, -1);
+    if (page && page->TabVisible()) EditFrame->Pages->SetActivePage(page);
     SetCaption(folder ? BaseCaption + " - " + folder->GetFullName() : BaseCaption);
 }
 

@@ -295,14 +295,15 @@ TEST_F(EditAllFol, ToolBarAndNoSearchBox) {
 TEST_F(EditAllFol, TheNextWindowOpensWhereTheLastOneWas) {
     dlg->resize(760, 420);
     dlg->TreeFrame->SetWidth(310);
-    dlg->EditFrame->Pages->SetActivePage(dlg->EditFrame->Pages->Pages(2));
+    dlg->EditFrame->Pages->SetActivePage(dlg->EditFrame->SheetBasic);
     QApplication::processEvents();
+    ASSERT_EQ(dlg->EditFrame->Pages->ActivePage(), dlg->EditFrame->SheetBasic);
     const QSize size = dlg->size();
     dlg.reset();
     Open();
     EXPECT_EQ(dlg->size(), size);
     EXPECT_EQ(dlg->TreeFrame->width(), 310);
-    EXPECT_EQ(dlg->EditFrame->Pages->ActivePage(), dlg->EditFrame->Pages->Pages(2));
+    EXPECT_EQ(dlg->EditFrame->Pages->ActivePage(), dlg->EditFrame->SheetBasic);
 }
 
 }  // namespace

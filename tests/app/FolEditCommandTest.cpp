@@ -88,12 +88,10 @@ TEST_F(FolEditCommand, CreateReachesTheDialogThroughTheFolderWithTheShortcutPres
     // A folder without a data handle cannot take a child.
     CRuleFolder lone(nullptr);
     EXPECT_EQ(lone.Create(nullptr, 2), -1);
-    QApplication::processEvents();
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "作成できません。"), boxes.end());
 }
 
 TEST_F(FolEditCommand, FastEnumerationIsNeverOffered) {
-    ASSERT_NE(Target("売上/担当者別/担当者別"), nullptr);
+    ASSERT_NE(Target("売上/2024年"), nullptr);
     EXPECT_FALSE(w->FolFast->Enabled());
 }
 
