@@ -134,7 +134,7 @@ public:
     TAction *SetChartAttr, *SaveChartInfo, *FileSaveChart;
     TAction *FolEdit, *FolDelete, *FolCut, *FolCopy, *FolPaste, *FolEditCapInfo, *FolDelCapInfo, *FolCreate1,
         *FolCreate2, *FolCreate3, *FolCreate4, *FolCreate5, *FolCreate6, *FolCreate7, *FolFolWrite, *FolFolRead,
-        *FolRelKensa, *FolChkDat, *FolDoCmd, *FolEditSiki, *FolAssist, *FolBack, *FolForward, *FolUpward;
+        *FolRelKensa, *FolChkDat, *FolDoCmd, *FolEditSiki, *FolAssist, *FolBack, *FolForward, *FolUpward, *FolFast;
     TAction *FileTblList, *FileTblCreate, *FileTblUpdate, *FileTblWrite, *FileTblRead, *FilePrint, *FilePreview,
         *FileSaveFol, *FileExit, *FileLog, *FileEditUser, *FileEditGroup, *FileAssist;
     TAction *FlipFlowBox, *SplitTreeView, *ShowTreeView, *ShowRefGrid, *SetLooks;
@@ -861,6 +861,7 @@ public:
     void FolderSaveState();
     void FolCreateExecute(TObject* Sender);
     void FolCreateNExecute(TObject* Sender, int Kind);
+    void FolEditExecute(TObject* Sender);  // app/foldedit/MainFormFolEdit.cpp
     void FolDelCapInfoExecute(TObject* Sender);
     void FolCopyExecute(TObject* Sender);
     void FolPasteExecute(TObject* Sender);

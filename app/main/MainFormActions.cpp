@@ -116,6 +116,7 @@ const TActionDef kActions[] = {
     {ACT(FolPaste), "フォルダ", "貼り付け(&P)", "", "", 0},
     {ACT(FolEditCapInfo), "フォルダ", "表示書式設定(&F)", "", "", 0},
     {ACT(FolDelCapInfo), "フォルダ", "表示書式削除", "", "", 0},
+    {ACT(FolFast), "フォルダ", "列挙の高速化", "", "", kDisabled},
     {ACT(FolCreate), "フォルダ", "見出し", "", "", 0},
     {ACT(FolCreate1), "フォルダ", "見出し", "", "", 0},
     {ACT(FolCreate2), "フォルダ", "条件", "", "", 0},

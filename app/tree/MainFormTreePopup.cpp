@@ -102,9 +102,9 @@ void TFormMain::BindFolderCommands() {
     for (TMenuItem* menu : {Clear1, Clear4, Clear1MM2})
         for (int i = 0; i < menu->Count(); ++i) menu->Items(i)->OnClick = [this](TObject* s) { PartClearClick(s); };
     FolCreate->OnExecute = [this](TObject* s) { FolCreateExecute(s); };
-    FolderCreateDialog = [this](CDbFolder* node, int tag) {
-        return RunFolderCreateDlg(node->RuleFolder, tag, node->Name, node->GetFullName(true), this);
-    };
+    FolEdit->OnExecute = [this](TObject* s) { FolEditExecute(s); };
+    InstallFolCreateHook(true);
+    FolderCreateDialog = [](CDbFolder* node, int tag) { return node->Create(tag); };
     FolEditCapInfo->OnExecute = [this](TObject* s) {
         CDbFolder* folder = CommandFolder(s);
         if (folder && folder->RuleFolder && folder->RuleFolder->EditCapInfo(nullptr) > 0) CapInfoListChange(folder);
@@ -206,6 +206,7 @@ void TFormMain::PopupMenuTVPopup(TObject* Sender) {
         PartitionMI2->SetVisible(!table);
         FolFolWrite->SetVisible(!table);
         FolFolRead->SetVisible(!table);
+        FolFast->SetEnabled(def->AddPairIndex(false));
         // 4. Part paste from the buffer.
         if (FolPaste->Enabled()) {
             for (int i = 0; i < Paste2->Count(); ++i) {
@@ -229,6 +230,7 @@ void TFormMain::PopupMenuTVPopup(TObject* Sender) {
     } else {
         PopupFolder = nullptr;
         for (TAction* a : actions) a->SetEnabled(false);
+        FolFast->SetEnabled(false);
         EnableItems(Paste2, false);
         EnableItems(Clear1, false);
     }

@@ -54,6 +54,8 @@ public:
     void RuleFolderChange(CRuleFolder* folder);
     // The held folder of the last copy or cut (owned by the frame), or null.
     CRuleFolder* GetRuleFolderCopy() const { return held_.get(); }
+    // The escaped path the held folder had in the tree ("/" before each name, "/" inside a name doubled).
+    const AnsiString& GetRuleFolderCopyPath() const { return heldPath_; }
     // Enables and disables the edit actions for the selected node and the folder's ActionFlags.
     void SetEditEnabled();
     // Brings node (the root node when null) and its expanded subtree in line with the folders the user may

@@ -1,10 +1,12 @@
 // The folder creation dialog: the edit frame in create mode and the 作成 checks.
 #include "editors/folders/FolCreateDlg.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 
 #include "editors/folders/FolEditFrame.h"
+#include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/Button.h"
@@ -114,4 +116,15 @@ int RunFolderCreateDlg(CRuleFolder* parent, int tag, const AnsiString& presetNam
     }
     dialog.ShowModal();
     return dialog.GetModCount();
+}
+
+void InstallFolCreateHook(bool on) {
+    if (!on) {
+        FolderHooks().CreateDialog = nullptr;
+        return;
+    }
+    FolderHooks().CreateDialog = [](CRuleFolder* parent, int tag, const AnsiString& presetName,
+                                    const AnsiString& presetPath) {
+        return RunFolderCreateDlg(parent, tag, presetName, presetPath, QApplication::activeWindow());
+    };
 }

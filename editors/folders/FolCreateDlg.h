@@ -51,3 +51,6 @@ private:
 // Returns the dialog's modification count; -1 without a parent.
 int RunFolderCreateDlg(CRuleFolder* parent, int tag, const AnsiString& presetName, const AnsiString& presetPath,
                        QWidget* owner);
+// Installs RunFolderCreateDlg (over the active window) as the folder definitions' creation dialog
+// (FolderHooks().CreateDialog), or removes it.
+void InstallFolCreateHook(bool on);

@@ -30,6 +30,11 @@ struct TFolderHooks {
     // Opens one of the documents named by paths (none empty) with the desktop's opener: several are offered
     // in a menu at the mouse; a failure is reported to the user. False when nothing was opened.
     std::function<bool(const TStringList& paths)> OpenDocuments;
+    // Shows the folder creation dialog below parent for a creation tag (2 to 7 the kinds 0 to 5, any other a
+    // heading); for tag 5 (shortcut) presetName and presetPath, when not empty, fill its name (followed by
+    // "のショートカット") and link. Answers the dialog's change count (0: nothing created).
+    std::function<int(CRuleFolder* parent, int tag, const AnsiString& presetName, const AnsiString& presetPath)>
+        CreateDialog;
 };
 
 // The process-wide hooks.

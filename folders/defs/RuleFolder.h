@@ -279,6 +279,11 @@ public:
     // else how many times the user applied the edits (0 also where no editor is installed).
     virtual int EditCapInfo(CCapInfo* current);
     virtual int EditSumCapInfo(CCapInfo* current);
+    // The folder creation dialog with this folder as the parent (RuleFolderCreate.cpp), for a creation tag
+    // (2 to 7 the kinds 0 to 5, any other a heading); a shortcut (tag 5) made from node is preset with
+    // node's name and escaped full path. -1 without a data handle (after "作成できません。"), else the
+    // dialog's change count (0 also where no dialog is installed).
+    virtual int Create(CDbFolder* node, int tag);
 
     // The folder's path: "/" and the name of every folder from the root down to this one; escaped doubles
     // every "/" inside a name (fnescape).

@@ -188,6 +188,11 @@ public:
     // Registers every computed column of list ("__拡張項目__" table part) with the definition, in list order.
     void SetFreeCol(CCapInfoList* list);
 
+    // The folder creation dialog below the node's definition for creation number n (1 heading, 2 condition,
+    // 3 enumeration, 4 period division, 5 shortcut, 6 list condition, 7 past-year search): above 0 when a
+    // folder was created, -1 when refused (CRuleFolder::Create).
+    int Create(int n) { return RuleFolder ? RuleFolder->Create(this, n) : -1; }
+
     // ---- Names, paths and identity (DbFolder.cpp)
 
     // "/" and the name of every node from the root down to this one, names as they are.
