@@ -97,10 +97,16 @@ bool TFormMain::SwitchCommand() {
         case CmdProcess:
             done = FolDoCmdExecute();
             break;
-        case CmdHtmlOut:
-            // The HTML pages of a folder (its HTML output layout) are not part of this program yet.
-            CommandFailure("HTML出力はできません: フォルダのHTMLページの出力がまだありません。");
-            return false;
+        case CmdHtmlOut: {
+            // The folder's page to -o, titled by -h, a region added to what the page holds.
+            const AnsiString file = CommandFile(Command.CmdOutput, Command.StartDir);
+            if (file.IsEmpty()) {
+                CommandFailure("HTML出力の出力ファイル (-o) がありません。");
+                return false;
+            }
+            done = HtmlOutputRun(file, Command.CmdHtml, 2, true);
+            break;
+        }
         case CmdCsvOut: {
             CsvOutput::TOptions options;
             options.FileName = CommandFile(Command.CmdOutput, Command.StartDir);

@@ -510,6 +510,9 @@ public:
     // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
     // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
     bool CsvOutputRun(const CsvOutput::TOptions& Options);
+    // The listed folder's HTML page (its HTML layout) to file, titled title, in creation mode 0-2; the
+    // right 0x400 and the log row (app/batch/MainFormHtml.cpp). True when the page was written.
+    bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);
     // "CSV出力" (app/output/MainFormCsvCommand.cpp): the right, the options dialog TCsvWriteDlg given what
     // it was left at in this run, then CsvOutputRun with its choices.
     void OpeCsvExecute();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The program run from a script without a display, as cron runs it, over the sample: a CSV export of the
-# large sales, a missing folder, two sets (CSV then a PDF print) and a row limit in the settings.
+# large sales, a missing folder, two sets (CSV then a PDF print), a row limit in the settings, HTML pages
+# of a summary and CSV input.
 # Arguments: the program, the sample's base path, sales.csv of the sample's tables.
 set -u
 program=$1 base=$2 sales=$3
@@ -43,12 +44,41 @@ code=$?
 [ $code -eq 0 ] || { cat err4; fail "the limited export exited $code"; }
 rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
 [ "$rows" -eq "$(tail -n +3 "$sales" | grep -c .)" ] || fail "the limited export wrote $rows rows"
-# HTML output is not built yet: it fails, saying so, and writes nothing.
-"$program" "$base" -f "/売上" -c HTML出力 -o page.html 2> err5
+# HTML出力 of a summary folder: the page in Shift_JIS with the escaped title, one script row per customer
+# with 15 sales or more (read back by page.js when node is there); a second run adds region 2.
+"$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o page -h "売上 <一覧> & 'x'" 2> err5
 code=$?
-[ $code -eq 1 ] || fail "HTML output exited $code"
-[ ! -e page.html ] || fail "HTML output wrote a file"
-grep -q 'HTML出力はできません' err5 || { cat err5; fail "no line saying HTML output is missing"; }
+[ $code -eq 0 ] || { cat err5; fail "HTML output exited $code"; }
+iconv -f CP932 -t UTF-8 page.html > page.utf8 || fail "the page is not Shift_JIS"
+grep -q "<title>売上 &lt;一覧&gt; &amp; 'x'</title>" page.utf8 || fail "the title is not escaped"
+customers=$(tail -n +3 "$sales" | awk -F, '{ n[$3]++ } END { for (c in n) if (n[c] >= 15) k++; print k + 0 }')
+[ "$customers" -gt 0 ] || fail "the sample has no customer with 15 sales"
+# One data row per customer; a grand-total row (総計, in bold) may follow them.
+rows=$(grep '^qvdat\[' page.utf8 | grep -vc "総計'")
+[ "$rows" -eq "$customers" ] || fail "the page holds $rows rows, not $customers"
+if command -v node > /dev/null; then
+  shown=$(node "$(dirname "$0")/../../cards/html/page.js" page.html | grep '^load qvo1x1 [^h]' | grep -vc ' 総計 ')
+  [ "$shown" -eq "$customers" ] || fail "the page shows $shown rows"
+fi
+"$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o page.html 2> err5b
+[ $? -eq 0 ] && grep -q 'QnQvDivNum=2 start' page.html || { cat err5b; fail "the second run added no region 2"; }
+# A page that cannot be written: exit 1, a line on standard error, the earlier page unchanged, no file left.
+mkdir ro && cp page.html ro/page.html && chmod 555 ro
+if [ "$(id -u)" -ne 0 ]; then
+  "$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o ro/page.html 2> err5c
+  code=$?
+  [ $code -eq 1 ] || fail "an unwritable page exited $code"
+  grep -q 'を書けません' err5c || { cat err5c; fail "no line naming the page"; }
+  cmp -s page.html ro/page.html || fail "the earlier page changed"
+  [ "$(ls ro)" = page.html ] || fail "a file was left beside the page"
+fi
+chmod 755 ro
+# A page under a plain file (as root, too): exit 1, a line naming the folder, nothing written.
+"$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o page.utf8/page.html 2> err5d
+code=$?
+[ $code -eq 1 ] || fail "a page under a file exited $code"
+grep -q 'を作れません' err5d || { cat err5d; fail "no line naming the folder"; }
+grep -q 'コマンドの実行に失敗しました。' err5d || fail "no failure line for the page under a file"
 # CSV入力 imports with the folder's stored settings and no dialog; a refused row fails the run and names the
 # file, and the rows that were read stay imported.
 printf '20001,2024/12/01,C001,P02,1,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > in.csv
