@@ -84,6 +84,60 @@ TStringList* TStringList::NewRow(int cells) {
     return row;
 }
 
+TStringList* TStringList::NewPackedRow(const TStringList& cells) {
+    const int n = cells.Count();
+    size_t bytes = 0;
+    for (int i = 0; i < n; ++i) {
+        if (cells.Objects(i)) {
+            TStringList* row = NewRow(n);
+            row->Assign(cells);
+            return row;
+        }
+        bytes += cells.Cell(i).size();
+    }
+    if (n == 0 || bytes > UINT32_MAX) {
+        TStringList* row = NewRow(n);
+        row->Assign(cells);
+        return row;
+    }
+    const size_t size = sizeof(ListHead) + kInlineAt + sizeof(uint32_t) * static_cast<size_t>(n) + bytes;
+    void* from = nullptr;
+    void* block = RowArena::Allocate(size, from);
+    if (!block) block = ::operator new(size);
+    auto* head = ::new (block) ListHead{from, size};
+    auto* row = ::new (head + 1) TStringList;
+    char* at = reinterpret_cast<char*>(row) + kInlineAt;
+    auto* ends = reinterpret_cast<uint32_t*>(at);
+    char* text = at + sizeof(uint32_t) * static_cast<size_t>(n);
+    uint32_t end = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view cell = cells.Cell(i);
+        if (!cell.empty()) std::memcpy(text + end, cell.data(), cell.size());
+        end += static_cast<uint32_t>(cell.size());
+        ends[i] = end;
+    }
+    row->packed_ = at;
+    row->count_ = n;
+    row->sorted_ = cells.sorted_;
+    row->caseSensitive_ = cells.caseSensitive_;
+    row->duplicates_ = cells.duplicates_;
+    return row;
+}
+
+void TStringList::Unpack() const {
+    auto* self = const_cast<TStringList*>(this);
+    const TStringList& packed = *this;
+    const int n = count_;
+    // The items are made on the heap: the row's block holds the packed bytes read here.
+    std::vector<AnsiString> texts;
+    texts.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) texts.push_back(packed.CellText(i));
+    self->packed_ = nullptr;
+    self->count_ = 0;
+    self->Reserve(n);
+    for (AnsiString& t : texts) self->InsertSlot(self->count_, self->NewItem(std::move(t)));
+}
+
 void TStringList::ReserveSlots(int n) {
     if (n <= capacity_) return;
     const int grown = std::max(n, capacity_ * 2);
@@ -116,12 +170,18 @@ void TStringList::FreeItem(Item* it) {
 }
 
 void TStringList::FreeItems() {
+    if (packed_) {
+        packed_ = nullptr;  // the bytes live in the row's block
+        count_ = 0;
+        return;
+    }
     for (int i = 0; i < count_; ++i) FreeItem(items_[i]);
     count_ = 0;
     slabUsed_ = 0;  // every slot of the block is free again
 }
 
 void TStringList::Reserve(int n) {
+    Unpacked();
     if (n <= Count()) return;
     ReserveSlots(n);
     if (count_ > 0 || n <= slabSize_) return;
@@ -132,11 +192,13 @@ void TStringList::Reserve(int n) {
 }
 
 void TStringList::Delete(int index) {
+    Unpacked();
     FreeItem(items_[index]);
     EraseSlot(index);
 }
 
 int TStringList::AddObject(const AnsiString& s, void* object) {
+    Unpacked();
     int index = Count();
     if (sorted_) {
         if (Find(s, index)) {
@@ -149,22 +211,25 @@ int TStringList::AddObject(const AnsiString& s, void* object) {
 }
 
 int TStringList::Add(AnsiString&& s) {
+    Unpacked();
     if (sorted_) return AddObject(s, nullptr);
     InsertSlot(count_, NewItem(std::move(s)));
     return count_ - 1;
 }
 
 void TStringList::AddStrings(const TStringList& other) {
-    for (int i = 0; i < other.Count(); ++i) AddObject(other.Strings(i), other.Objects(i));
+    for (int i = 0; i < other.Count(); ++i) AddObject(other.CellText(i), other.Objects(i));
 }
 
 void TStringList::InsertObject(int index, const AnsiString& s, void* object) {
+    Unpacked();
     if (sorted_) throw Exception("Operation not allowed on sorted list");
     InsertSlot(index, NewItem(s, object));
 }
 
 void TStringList::Move(int from, int to) {
     if (from == to) return;
+    Unpacked();
     Item* it = items_[from];
     EraseSlot(from);
     InsertSlot(to, it);
@@ -218,6 +283,7 @@ void TStringList::SetCaseSensitive(bool on) {
 }
 
 void TStringList::Sort() {
+    Unpacked();
     // Collation keys once per item rather than a conversion on every comparison.
     std::vector<std::pair<std::string, size_t>> keys;
     keys.reserve(static_cast<size_t>(count_));
@@ -233,6 +299,7 @@ void TStringList::Sort() {
 }
 
 void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
+    Unpacked();
     // Sort a permutation, comparing through the list as it stands, then apply it.
     std::vector<int> order(static_cast<size_t>(count_));
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
@@ -246,7 +313,7 @@ void TStringList::CustomSort(int (*compare)(TStringList&, int, int)) {
 AnsiString TStringList::Text() const {
     std::string r;
     for (int i = 0; i < count_; ++i) {
-        r += items_[i]->text.str();
+        r += Cell(i);
         r += "\r\n";
     }
     return AnsiString(std::move(r));
@@ -269,10 +336,10 @@ void TStringList::SetText(const AnsiString& text) {
 }
 
 AnsiString TStringList::CommaText() const {
-    if (Count() == 1 && Strings(0).IsEmpty()) return "\"\"";
+    if (Count() == 1 && Cell(0).empty()) return "\"\"";
     std::string r;
     for (int i = 0; i < Count(); ++i) {
-        const std::string& s = Strings(i).str();
+        const std::string_view s = Cell(i);
         const char* p = s.data();
         const char* end = p + s.size();
         bool quote = false;
@@ -381,7 +448,7 @@ void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
     FreeItems();
     Reserve(other.Count());
-    for (int i = 0; i < other.count_; ++i) InsertSlot(count_, NewItem(other.items_[i]->text, other.items_[i]->object));
+    for (int i = 0; i < other.count_; ++i) InsertSlot(count_, NewItem(other.CellText(i), other.Objects(i)));
     sorted_ = other.sorted_;
     caseSensitive_ = other.caseSensitive_;
     duplicates_ = other.duplicates_;

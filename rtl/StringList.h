@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -18,6 +19,12 @@ public:
     // from its thread's row blocks (RowArena). It grows past them like any list; it is freed with delete,
     // like any list, from any thread.
     static TStringList* NewRow(int cells);
+    // A copy of cells as a packed row: every text in one buffer after the list, with the end offset of
+    // each, in a single allocation cut from the row blocks; a fraction of the memory of a row of items.
+    // Read in place through Cell, a packed row stays packed; any other access (Strings, a change) turns it
+    // into a list of items first, so every caller sees an ordinary list. Cells carrying objects are
+    // copied as a list of items instead (NewRow).
+    static TStringList* NewPackedRow(const TStringList& cells);
     // A list made by new carries a small head before it telling heap from row block, so delete frees
     // either, whatever the list's size.
     static void* operator new(size_t size);
@@ -32,14 +39,35 @@ public:
     // Makes room for n items in all: the item slots and, while the list is empty, their store in one block,
     // so a row filled up to n cells costs two allocations (cells longer than a short text excepted).
     void Reserve(int n);
-    AnsiString& Strings(int i) { return items_[i]->text; }
-    const AnsiString& Strings(int i) const { return items_[i]->text; }
+    AnsiString& Strings(int i) {
+        Unpacked();
+        return items_[i]->text;
+    }
+    const AnsiString& Strings(int i) const {
+        Unpacked();
+        return items_[i]->text;
+    }
     AnsiString& operator[](int i) { return Strings(i); }
     const AnsiString& operator[](int i) const { return Strings(i); }
+    // Item i's bytes read in place, packed or not; valid until the list changes.
+    std::string_view Cell(int i) const {
+        if (!packed_) return items_[i]->text.str();
+        const uint32_t start = i > 0 ? PackedEnds()[i - 1] : 0;
+        return {PackedBytes() + start, PackedEnds()[i] - start};
+    }
+    // Item i's text as a copy, packed or not.
+    AnsiString CellText(int i) const {
+        const std::string_view v = Cell(i);
+        return AnsiString(v.data(), static_cast<int>(v.size()));
+    }
+    bool Packed() const { return packed_ != nullptr; }
     // Replaces item i's text; a sorted list keeps its place only if the caller keeps the order.
-    void Put(int i, const AnsiString& s) { items_[i]->text = s; }
-    void* Objects(int i) const { return items_[i]->object; }
-    void SetObject(int i, void* p) { items_[i]->object = p; }
+    void Put(int i, const AnsiString& s) { Strings(i) = s; }
+    void* Objects(int i) const { return packed_ ? nullptr : items_[i]->object; }
+    void SetObject(int i, void* p) {
+        Unpacked();
+        items_[i]->object = p;
+    }
     // Integer tags kept in the object slot.
     intptr_t Tag(int i) const { return reinterpret_cast<intptr_t>(Objects(i)); }
     void SetTag(int i, intptr_t v) { SetObject(i, reinterpret_cast<void*>(v)); }
@@ -55,7 +83,10 @@ public:
     void Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const AnsiString& s, void* object);
     void Delete(int index);
-    void Exchange(int a, int b) { std::swap(items_[a], items_[b]); }
+    void Exchange(int a, int b) {
+        Unpacked();
+        std::swap(items_[a], items_[b]);
+    }
     void Move(int from, int to);
     virtual void Clear() { FreeItems(); }
 
@@ -113,6 +144,15 @@ private:
     // The slots and items of a row of NewRow, right after the list in its block (inline_ of each).
     Item** InlineSlots();
     Item* InlineSlab() { return reinterpret_cast<Item*>(InlineSlots() + inline_); }
+    // A packed row (NewPackedRow): the end offset of each cell, then the bytes of all cells.
+    const uint32_t* PackedEnds() const { return reinterpret_cast<const uint32_t*>(packed_); }
+    const char* PackedBytes() const { return packed_ + sizeof(uint32_t) * static_cast<size_t>(count_); }
+    // Turns a packed row into a list of items (the packed bytes stay unused in its block). Reading through
+    // Strings is a change of form, not of content, hence const.
+    void Unpacked() const {
+        if (packed_) Unpack();
+    }
+    void Unpack() const;
 
     // Items live apart from the slot array, which holds plain pointers, so inserting into a large sorted
     // list shifts pointers with one memmove rather than moving every string after the insertion point.
@@ -126,6 +166,7 @@ private:
     int slabSize_ = 0;
     int slabUsed_ = 0;
     int inline_ = 0;
+    const char* packed_ = nullptr;  // a packed row's offsets and bytes, inside its block; null otherwise
     bool sorted_ = false;
     bool caseSensitive_ = false;
     TDuplicates duplicates_ = dupIgnore;

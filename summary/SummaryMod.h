@@ -845,6 +845,7 @@ private:
     // The groups again, keyed by the numbers of their keys (4 bytes per viewpoint).
     std::unordered_map<std::string, TStringList*> groupsByNumber_;
     std::string numberPath_;           // the numbers of the record being added
+    AnsiString cellBuf_;               // a cell of a packed record being added
     CStringsList keptSources_;         // source records handed over by KeepSource; owned
 
     void AddSourceKeys(TStringList* record, const std::vector<AnsiString>& keys);

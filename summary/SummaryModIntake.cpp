@@ -24,6 +24,14 @@ void AppendKey(std::string& path, const AnsiString& key) {
 }
 
 const AnsiString kNoText;
+
+// Cell index of record as a text: the item itself, or for a packed row its bytes copied into buf (the row
+// stays packed).
+const AnsiString& CellOf(const TStringList* record, int index, AnsiString& buf) {
+    if (!record->Packed()) return record->Strings(index);
+    buf.str().assign(record->Cell(index));
+    return buf;
+}
 }  // namespace
 
 AnsiString CSummaryMod::ViewpointKey(CCapInfo* cap, const AnsiString& cell) {
@@ -56,7 +64,7 @@ void CSummaryMod::AddSource(TStringList* record) {
     for (size_t n = 0; n < levels; ++n) {
         CCapInfo* cap = Caps->Get(ViewIdx[n]);
         const AnsiString& cell =
-            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? record->Strings(cap->SrcIndex) : kNoText;
+            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? CellOf(record, cap->SrcIndex, cellBuf_) : kNoText;
         // A viewpoint without a source column has the empty key.
         const uint32_t number = cap->SrcIndex < 0 ? ViewpointKeyNumber(n, nullptr, kNoText) : ViewpointKeyNumber(n, cap, cell);
         numberPath_.append(reinterpret_cast<const char*>(&number), sizeof number);
@@ -156,7 +164,7 @@ void CSummaryMod::AddToRow(TStringList* record, TStringList* row, const AnsiStri
             if (row->Strings(cap->DstIndex).IsEmpty() && keyIndex < keyCount) row->Put(cap->DstIndex, *keys[keyIndex]);
         } else if (cap->SumType >= 0 && !(cap->Flags & CCapInfo::FlagSumExtension)) {
             if (CSumVal* val = values->Get(cap->DstIndex)) {
-                const AnsiString& cell = record->Strings(cap->SrcIndex);
+                const AnsiString& cell = CellOf(record, cap->SrcIndex, cellBuf_);
                 if (parsedIndex != cap->SrcIndex) {
                     parsed = CSumVal::Parse(cell);
                     parsedIndex = cap->SrcIndex;

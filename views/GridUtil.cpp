@@ -148,7 +148,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                     for (int r = 0; r < std::min(rowCount, 100); ++r) {
                         TStringList* row = Rows->Get(r);
                         if (!row || i >= row->Count()) continue;
-                        AnsiString text = CapAccess::Cooked(cap, CapAccess::StripES((*row)[i]), nullptr);
+                        AnsiString text = CapAccess::Cooked(cap, CapAccess::StripES(row->CellText(i)), nullptr);
                         if (text.Length() > widest.Length()) widest = text;
                     }
                     TRect rect{0, 0, 0, 0};
@@ -362,7 +362,7 @@ int CGridUtil::MakeGridData(TGcfType viewType, TStringList* Out, CCapInfoList* C
         DataIndex = CapAccess::Index(cap);
         for (int i = 0; i < Rows->GetCount(); ++i) {
             TStringList* row = Rows->Get(i);
-            if (row && DataIndex < row->Count()) Out->AddObject((*row)[DataIndex], row->Objects(DataIndex));
+            if (row && DataIndex < row->Count()) Out->AddObject(row->CellText(DataIndex), row->Objects(DataIndex));
             else Out->Add("");
         }
         return Out->Count();
@@ -379,7 +379,7 @@ int CGridUtil::MakeGridData(TGcfType viewType, TStringList* Out, CCapInfoList* C
     if (DataIndex == 0 || Full || !above) {
         for (int i = 0; i < n; ++i)
             if (CapAccess::Visible(Captions->Get(i))) {
-                Out->Strings(i) = (*row)[i];
+                Out->Strings(i) = row->CellText(i);
                 Out->SetObject(i, row->Objects(i));
             }
         return Out->Count();
@@ -394,7 +394,7 @@ int CGridUtil::MakeGridData(TGcfType viewType, TStringList* Out, CCapInfoList* C
         if (i >= n) continue;
         const bool grouping = CapAccess::Ditto(cap) || viewType != gcfSearch;
         if (grouping && inRun) {
-            const bool same = i < above->Count() && CapAccess::StripES((*row)[i]) == CapAccess::StripES((*above)[i]);
+            const bool same = i < above->Count() && CapAccess::StripES(row->CellText(i)) == CapAccess::StripES(above->CellText(i));
             if (same) {
                 if (breakCol == -1) breakCol = 32000;
             } else {
@@ -404,7 +404,7 @@ int CGridUtil::MakeGridData(TGcfType viewType, TStringList* Out, CCapInfoList* C
         }
         Out->SetObject(i, row->Objects(i));
         if (grouping && inRun) Out->Strings(i) = viewType == gcfSummary ? AnsiString() : CapAccess::DittoMark(cap);
-        else Out->Strings(i) = (*row)[i];
+        else Out->Strings(i) = row->CellText(i);
     }
     // 5.
     row->SetTag(0, breakCol);
@@ -421,7 +421,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
             CCapInfo* cap = CapOf(Grid->Objects(c, 0));
             if (cap && CapAccess::Index(cap) >= 0 && CapAccess::Index(cap) < Row->Count()) {
                 const int idx = CapAccess::Index(cap);
-                Grid->SetCells(c, GridIndex, StripCrlf(CapAccess::Cooked(cap, (*Row)[idx], Row->Objects(idx))));
+                Grid->SetCells(c, GridIndex, StripCrlf(CapAccess::Cooked(cap, Row->CellText(idx), Row->Objects(idx))));
             } else {
                 Grid->SetCells(c, GridIndex, "");
             }
@@ -448,7 +448,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
         CCapInfo* cap = CapOf(Grid->Objects(0, r));
         if (cap && CapAccess::Index(cap) >= 0 && CapAccess::Index(cap) < Row->Count()) {
             const int idx = CapAccess::Index(cap);
-            AnsiString value = CapAccess::Cooked(cap, (*Row)[idx], Row->Objects(idx));
+            AnsiString value = CapAccess::Cooked(cap, Row->CellText(idx), Row->Objects(idx));
             const int want = CountLines(CapAccess::Name(cap)), have = CountLines(value);
             if (have < want) {
                 AnsiString lead;

@@ -2,7 +2,6 @@
 // phase and the listing worker's rounds.
 #include "app/search/ListFetch.h"
 
-#include <memory>
 
 #include "folders/base/StringsList.h"
 #include "folders/workers/GetListUnit.h"
@@ -62,20 +61,17 @@ void CListFetch::TellDropped(int hitBefore) {
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
     int taken = 0;
     bool pageShown = CommandMode || !ShowRows || FirstPageRows <= 0;
-    // Each row is made with room for as many cells as the row before it had, in one block.
-    std::unique_ptr<TStringList> row(TStringList::NewRow(0));
+    // Each row is listed into one list whose room is reused row after row and kept as a packed copy.
+    TStringList row;
     for (;;) {
-        const int got = source->ListNextNB(row.get());
+        const int got = source->ListNextNB(&row);
         if (got < 0) return true;
         if (got == 1) {
-            if (!Recids || Recids->AddRec(row.get()) >= 0) {
-                const int cells = row->Count();
-                Keep(row.release());
-                row.reset(TStringList::NewRow(cells));
+            if (!Recids || Recids->AddRec(&row) >= 0) {
+                Keep(TStringList::NewPackedRow(row));
                 ++taken;
-            } else {
-                row->Clear();
             }
+            row.Clear();
         }
         if (CommandMode) continue;
         if (taken + 2 >= RowLimit) return false;

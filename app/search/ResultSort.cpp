@@ -132,7 +132,7 @@ void SortResultRows(CStringsList* rows, CCapInfoList* keys, CCapInfoList* caps) 
         for (size_t k = 0; k < width; ++k) {
             TCellKey& key = cells[static_cast<size_t>(r) * width + k];
             if (!row || order[k].Cell >= row->Count()) continue;
-            key.Text = CCapInfo::StripES(row->Strings(order[k].Cell));
+            key.Text = CCapInfo::StripES(row->CellText(order[k].Cell));
             if (order[k].Numeric && CCapInfo::Str2Double(&key.Value, key.Text)) {
                 key.IsNumber = true;
                 if (order[k].Cap->Type == CCapInfo::TypeInteger) key.Value = std::trunc(key.Value);

@@ -13,7 +13,7 @@ TStringList* CStringsList::Get(int index) const {
 AnsiString CStringsList::Get(int row, int col) const {
     const TStringList* cells = Get(row);
     CheckListIndex(col, cells ? cells->Count() : 0);
-    return cells->Strings(col);
+    return cells->CellText(col);
 }
 
 void CStringsList::ClearItems() {
@@ -23,10 +23,10 @@ void CStringsList::ClearItems() {
 
 int CStringsList::IndexOf(const TStringList* key, int col) const {
     if (!key || col < 0 || col >= key->Count()) return -1;
-    const AnsiString& text = key->Strings(col);
+    const std::string_view text = key->Cell(col);
     for (int i = Count() - 1; i >= 0; --i) {
         const TStringList* row = static_cast<const TStringList*>(Items(i));
-        if (row && col < row->Count() && row->Strings(col) == text) return i;
+        if (row && col < row->Count() && row->Cell(col) == text) return i;
     }
     return -1;
 }

@@ -40,22 +40,22 @@ bool TGetListTh::DisplayDue() const { return static_cast<int32_t>(TickCount32() 
 void TGetListTh::Displayed() { deadline_ = TickCount32() + kShowIntervalMs; }
 
 void TGetListTh::ListRun() {
-    // Each row is made with room for as many cells as the row before it had, in one block.
-    std::unique_ptr<TStringList> row(TStringList::NewRow(0));
+    // Each row is listed into one list whose room is reused row after row and kept as a packed copy.
+    TStringList row;
     LastCode = 0;
     ClearPrintErrStr();
     Displayed();
     try {
         while (!Terminated() && Folder && Rows) {
-            LastCode = Folder->ListNextNB(row.get());
+            LastCode = Folder->ListNextNB(&row);
             if (LastCode < 0) break;
-            if (LastCode == 1 && (!Recids || Recids->AddRec(row.get()) >= 0)) {
-                const int cells = row->Count();
-                RingKeepRow(Rows, Count, RowLimit, row.release(), Summary);
-                row.reset(TStringList::NewRow(cells));
-                ++Count;
-            } else if (LastCode == 1) {
-                row->Clear();  // a row listed before: dropped, its list reused
+            if (LastCode == 1) {
+                // A row listed before is dropped.
+                if (!Recids || Recids->AddRec(&row) >= 0) {
+                    RingKeepRow(Rows, Count, RowLimit, TStringList::NewPackedRow(row), Summary);
+                    ++Count;
+                }
+                row.Clear();
             }
             if (MaxCount > 0 && Count >= MaxCount) break;
             if (Dialog && DisplayDue()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -156,4 +157,67 @@ TEST(StringList, RowsOutliveTheirThreadAndFreeTheirBlocks) {
     std::unique_ptr<TStringList> wide(TStringList::NewRow(20000));
     wide->Add("w");
     EXPECT_EQ(derived->Count() + wide->Count(), 2);
+}
+
+// A packed row reads its cells in place and stays packed; reading an item by reference, or any change,
+// turns it into an ordinary list with the same texts. Cells with objects are copied as items.
+TEST(StringList, PackedRowReadsInPlaceAndActsAsAList) {
+    const std::string longText(300, 'L');
+    TStringList cells;
+    for (const char* t : {"", "12", "東京本店", ""}) cells.Add(t);
+    cells.Add(AnsiString(longText));
+    const auto check = [&](const TStringList& row) {
+        ASSERT_EQ(row.Count(), 5);
+        EXPECT_EQ(row.Cell(0), "");
+        EXPECT_EQ(row.Cell(1), "12");
+        EXPECT_EQ(row.CellText(2), AnsiString("東京本店"));
+        EXPECT_EQ(row.Cell(3), "");
+        EXPECT_EQ(row.Cell(4), longText);
+        EXPECT_EQ(row.Objects(4), nullptr);
+    };
+    std::unique_ptr<TStringList> row(TStringList::NewPackedRow(cells));
+    cells.Clear();  // the row owns its bytes
+    EXPECT_TRUE(row->Packed());
+    check(*row);
+    EXPECT_EQ(row->Text(), AnsiString(std::string("\r\n12\r\n東京本店\r\n\r\n") + longText + "\r\n"));
+    TStringList copy(*row);  // copying reads in place too
+    EXPECT_TRUE(row->Packed());
+    check(copy);
+    const TStringList& read = *row;
+    EXPECT_EQ(read[2], AnsiString("東京本店"));  // a reference needs items
+    EXPECT_FALSE(row->Packed());
+    check(*row);
+    row->Add("more");
+    row->Delete(0);
+    EXPECT_EQ(row->CommaText(), AnsiString("12,東京本店,," + longText + ",more"));
+
+    // Each kind of change on a fresh packed row.
+    const std::vector<std::function<void(TStringList&)>> changes = {
+        [](TStringList& r) { r.Put(1, "x"); },        [](TStringList& r) { r.SetObject(1, &r); },
+        [](TStringList& r) { r.Insert(0, "x"); },     [](TStringList& r) { r.Exchange(0, 1); },
+        [](TStringList& r) { r.Move(0, 1); },         [](TStringList& r) { r.Sort(); },
+        [](TStringList& r) { r.Strings(1) += "x"; },  [](TStringList& r) { r.Reserve(10); }};
+    for (const auto& change : changes) {
+        TStringList two;
+        two.Add("b");
+        two.Add("a");
+        std::unique_ptr<TStringList> packed(TStringList::NewPackedRow(two));
+        change(*packed);
+        EXPECT_FALSE(packed->Packed());
+        EXPECT_GE(packed->Count(), 2);
+        packed->Clear();
+        packed->Add("z");
+        EXPECT_EQ(packed->CommaText(), AnsiString("z"));
+    }
+    std::unique_ptr<TStringList> cleared(TStringList::NewPackedRow(copy));
+    cleared->Clear();
+    EXPECT_EQ(cleared->Count(), 0);
+
+    TStringList marked;
+    marked.AddObject("a", &marked);
+    std::unique_ptr<TStringList> withObject(TStringList::NewPackedRow(marked));
+    EXPECT_FALSE(withObject->Packed());
+    EXPECT_EQ(withObject->Objects(0), &marked);
+    std::unique_ptr<TStringList> empty(TStringList::NewPackedRow(TStringList()));
+    EXPECT_EQ(empty->Count(), 0);
 }
