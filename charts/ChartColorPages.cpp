@@ -437,19 +437,22 @@ void TChartEditDlg::SetupChartColors() {
         if (const TChartPen* pen = ChartLooksApply::GetOutlinePen(*CurChart)) Looks.OutlinePen = *pen;
     }
     RefreshColorLists();
-    ListBox6Click();
+    ShowFontItem(false);
     ListBox8Click();
 }
 
 // ---- Fonts and lines
 
-void TChartEditDlg::ListBox6Click() {
+void TChartEditDlg::ListBox6Click() { ShowFontItem(true); }
+
+void TChartEditDlg::ShowFontItem(bool select) {
     TFontTextValues* f = CurChart ? ChartAppearance::FontItem(*CurChart, Looks, ListBox6->ItemIndex()) : nullptr;
     Button2->setEnabled(f != nullptr);
     if (!f) return;
     const bool busy = Busy;
     Busy = true;
-    if (ComboBox1->findText(ToQString(f->Name)) < 0) f->Name = Looks.LabelFont.Name;
+    // Selected by the user, a font the system lacks takes the data label font's face.
+    if (select && ComboBox1->findText(ToQString(f->Name)) < 0) f->Name = Looks.LabelFont.Name;
     ColorBox1->SetSelected(f->Color);
     ComboBox1->SetItemIndex(ComboBox1->findText(ToQString(f->Name)));
     Edit13->SetPosition(f->Size);
@@ -505,7 +508,7 @@ void TChartEditDlg::CheckBox24aClick(TCheckBox* box) {
     SetStyleFromStr(text, fields);
     if (box == CheckBox24a || box == CheckBox24b || box == CheckBox24c) ChangeChartColor();
     else if (box == CheckBox24d) RefreshColorLists();
-    else if (box == CheckBox24e) ListBox6Click();
+    else if (box == CheckBox24e) ShowFontItem(false);
     else if (box == CheckBox24f) ListBox8Click();
     for (TChart* chart : Charts) Redraw(chart);
 }

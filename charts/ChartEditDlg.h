@@ -119,6 +119,8 @@ public:
     // A colour dropped from a list (its entry index) onto row of a target list.
     void DropColor(TListBox* source, int index, TListBox* target, int row);
     void ListBox6Click();
+    // Shows the selected font; select: as the user's selection, which gives a missing face another.
+    void ShowFontItem(bool select);
     void ListBox8Click();
     void Timer1Timer();
     TTabSheet *ColorSheet, *FontSheet, *PenSheet, *CopySheet;

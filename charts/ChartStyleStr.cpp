@@ -35,6 +35,11 @@ void TChartEditDlg::SetStyleFromStr(const AnsiString& text, const std::vector<in
     }
     if (on(56) && !Looks.SumCaption.IsEmpty()) SetComboBox(SumBox, Looks.SumCaption);
     if (on(57) && !Looks.Sum2Caption.IsEmpty()) SetComboBox(Sum2Box, Looks.Sum2Caption);
+    // The lists and the per-kind panel show what was read.
+    RefreshColorLists();
+    ShowFontItem(false);
+    ListBox8Click();
+    ListBox7Click();
     Busy = busy;
     OnChanged = std::move(changed);
     if (OnChanged) OnChanged(this);

@@ -7,12 +7,14 @@
 
 #include "ChartBoxHook.h"
 #include "LooksScramble.h"
+#include "charts/CedDragObject.h"
 #include "charts/ChartAppearance.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/ChartStyleCodec.h"
 #include "charts/EditGradDlg.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Clipboard.h"
+#include "vcl/Timer.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ColorBox.h"
 #include "vcl/controls/ListBox.h"
@@ -170,4 +172,47 @@ TEST(ChartColorPages, PastingOnlyTheLinesChangesFields92To98AndClearingRestoresT
     }
     dlg.CheckBox24f->click();
     EXPECT_STREQ(dlg.GetStyleStr().c_str(), before.c_str());
+}
+
+TEST(ChartColorPages, AColourHeldAtTheBottomEdgeScrollsAfter500Then250Then200ThenEvery150Ms) {
+    TChartEditDlg dlg;
+    ShowAndWait(&dlg);
+    dlg.PageControl1->SetActivePage(dlg.ColorSheet);
+    QApplication::processEvents();
+    QCursor::setPos(dlg.ListBox2->viewport()->mapToGlobal(QPoint(10, 30)));
+    dlg.ListBox2->BeginDrag(true);
+    ASSERT_TRUE(dlg.ListBox2->Dragging());
+    bool accept = false;
+    TListBox* box = dlg.ListBox3;
+    const int y = box->viewport()->height() - 5;
+    box->OnDragOver(box, nullptr, 5, y, dsDragMove, accept);
+    EXPECT_FALSE(accept) << "not a colour";
+    TCedDragObject* drag = nullptr;
+    {
+        TDragObject* made = nullptr;
+        dlg.ListBox2->OnStartDrag(dlg.ListBox2, made);
+        drag = static_cast<TCedDragObject*>(made);
+    }
+    EXPECT_EQ(drag->DragIndex, 1);
+    box->OnDragOver(box, drag, 5, y, dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    EXPECT_TRUE(dlg.Timer1->Enabled());
+    EXPECT_EQ(dlg.Timer1->Interval(), 500);
+    dlg.DragScrollObject = drag;
+    drag->SourceList = dlg.ListBox2;
+    std::vector<int> intervals, tops;
+    for (int i = 0; i < 4; ++i) {
+        dlg.Timer1Timer();
+        intervals.push_back(dlg.Timer1->Interval());
+        tops.push_back(box->indexAt(QPoint(1, 1)).row());
+    }
+    EXPECT_EQ(intervals, (std::vector<int>{250, 200, 150, 150}));
+    EXPECT_EQ(tops, (std::vector<int>{1, 2, 3, 4}));
+    // A moved pointer stops the scrolling until the next drag-over.
+    QCursor::setPos(QCursor::pos() + QPoint(3, 0));
+    dlg.Timer1Timer();
+    EXPECT_FALSE(dlg.Timer1->Enabled());
+    EXPECT_EQ(box->indexAt(QPoint(1, 1)).row(), 4);
+    dlg.ListBox2->EndDrag(false);
+    delete drag;
 }
