@@ -135,10 +135,10 @@ void TChartEditDlg::BuildColorPages() {
             else ListBox1DblClick(b);
         });
         b->DragMode = dmAutomatic;
+        b->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { dragPress_ = QPoint(x, y); };
         b->OnStartDrag = [this, b](TObject*, TDragObject*& object) {
             auto* drag = new TCedDragObject();
-            const QPoint at = b->viewport()->mapFromGlobal(QCursor::pos());
-            drag->SetListBox(b, at.x(), at.y());
+            drag->SetListBox(b, dragPress_.x(), dragPress_.y());
             drag->OnEnd = [this] {
                 Timer1->SetEnabled(false);
                 DragScrollObject = nullptr;

@@ -260,6 +260,7 @@ private:
     std::vector<std::pair<QWidget*, int TChartLooks::*>> intControls_;
     std::vector<std::pair<TEdit*, AnsiString TChartLooks::*>> textControls_;
     std::vector<std::pair<QObject*, LookGroup>> groups_;
+    QPoint dragPress_;  // where the left button went down in a colour list (a drag takes that row)
     bool placeFollowing_ = false;
     QPoint placeLast_;  // the pointer's last screen position while following
     TNotifyEvent OnSaveEvent, OnChanged, OnDataChanged, OnCapsChanged, OnAddFol;

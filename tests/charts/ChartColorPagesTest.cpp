@@ -180,6 +180,7 @@ TEST(ChartColorPages, AColourHeldAtTheBottomEdgeScrollsAfter500Then250Then200The
     dlg.PageControl1->SetActivePage(dlg.ColorSheet);
     QApplication::processEvents();
     QCursor::setPos(dlg.ListBox2->viewport()->mapToGlobal(QPoint(10, 30)));
+    QTest::mousePress(dlg.ListBox2->viewport(), Qt::LeftButton, {}, QPoint(10, 30));
     dlg.ListBox2->BeginDrag(true);
     ASSERT_TRUE(dlg.ListBox2->Dragging());
     bool accept = false;
@@ -215,4 +216,30 @@ TEST(ChartColorPages, AColourHeldAtTheBottomEdgeScrollsAfter500Then250Then200The
     EXPECT_EQ(box->indexAt(QPoint(1, 1)).row(), 4);
     dlg.ListBox2->EndDrag(false);
     delete drag;
+}
+
+TEST(ChartColorPages, DraggingRow7OfTheBaseOntoRow2OfTheGraphColoursWithTheMouse) {
+    TChart a;
+    AddBars(a, 2);
+    TChartEditDlg dlg;
+    dlg.AddChart(&a);
+    ShowAndWait(&dlg);
+    dlg.PageControl1->SetActivePage(dlg.ColorSheet);
+    QApplication::processEvents();
+    QWidget* from = dlg.ListBox1->viewport();
+    QWidget* to = dlg.ListBox2->viewport();
+    const QPoint start = dlg.ListBox1->visualItemRect(dlg.ListBox1->item(6)).center();
+    const QPoint end = to->mapToGlobal(dlg.ListBox2->visualItemRect(dlg.ListBox2->item(1)).center());
+    QTest::mousePress(from, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint g = from->mapToGlobal(start) + (end - from->mapToGlobal(start)) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(from->mapFromGlobal(g)), QPointF(g), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(from, &move);
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(from->mapFromGlobal(end)), QPointF(end), Qt::LeftButton,
+                   Qt::NoButton, {});
+    QApplication::sendEvent(from, &up);
+    const TColor base7 = dlg.Looks.ColorLists[0].Items[6];
+    EXPECT_EQ(dlg.Looks.ColorLists[1].Items[1], base7);
+    EXPECT_EQ(a.Series(1)->PointColor(0), base7);
 }
