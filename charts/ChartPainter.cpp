@@ -499,7 +499,7 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
                area.Right - (chart.RightAxis.Visible ? 50 : 4) - (rightTitle ? titleRow : 0),
                area.Bottom - th - 8 - (bottomTitle ? titleRow : 0)};
     if (plot.Width() < 4 || plot.Height() < 4) return;
-    chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 300) : 0;
+    chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 1000) : 0;
     plot.Right -= chart.Depth;
     plot.Top += chart.Depth;
     chart.ChartRect = TChartRect{plot.Left, plot.Top, plot.Right, plot.Bottom};

@@ -38,7 +38,7 @@ public:
     bool SubTitleVisible = false;
     TFontTextValues TitleFont, SubTitleFont;
     bool View3D = true;
-    int Chart3DPercent = 15;  // depth of the 3D view as percent of the plot's width per series row
+    int Chart3DPercent = 50;  // depth of the 3D view, 1 to 100; 50 is a twentieth of the plot's width
     bool View3DWalls = true;
     // The 3D view: orthogonal (drawn straight) or turned by rotation and elevation (270 to 360 degrees);
     // zoom and font zoom in percent, the offsets in pixels.
