@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "charts/ChartCalc.h"
+#include "charts/ChartLooksApply.h"
 #include "charts/QvChart.h"
 #include "charts/SummaryChartData.h"
 #include "folders/defs/RuleFolder.h"
@@ -15,6 +16,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Timer.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ComboBox.h"
@@ -75,7 +77,10 @@ TChartEditDlg::TChartEditDlg(QWidget* owner) : TForm(owner) {
     OnShow = [this](TObject*) {
         const bool placed = EditedControl != nullptr;
         FolderSheet->SetTabVisible(placed);
-        if (!placed && PageControl1->ActivePage() == FolderSheet) PageControl1->SetActivePage(GeneralSheet);
+        PlaceSheet->SetTabVisible(placed);
+        if (!placed && (PageControl1->ActivePage() == FolderSheet || PageControl1->ActivePage() == PlaceSheet))
+            PageControl1->SetActivePage(GeneralSheet);
+        ShowPosSiz();
         SaveBtn->setVisible(static_cast<bool>(OnSaveEvent));
     };
     CentreOverOwner();
@@ -83,6 +88,7 @@ TChartEditDlg::TChartEditDlg(QWidget* owner) : TForm(owner) {
 
 TChartEditDlg::~TChartEditDlg() {
     rebuild_.reset();  // stops a running worker before the charts lose their handlers
+    delete Timer1;
     for (TChart* chart : Charts) {
         if (dynamic_cast<TQvChart*>(chart)) continue;  // a chart control keeps its own handlers
         chart->OnGetAxisLabel = nullptr;
@@ -117,20 +123,20 @@ void TChartEditDlg::BuildControls() {
     BarStyleRg->SetCaption("棒グラフの種類");
     BarStyleRg->SetItems({"四角形", "矢印", "円筒", "四角錘", "逆四角錘", "楕円", "グラデーション"}, 2);
     BarStyleRg->SetItemIndex(0);
-    AddLabel(GeneralSheet, "点の種類（折れ線）", 8, 172);
     PointStyleBox = Place<TComboBox>(GeneralSheet, 140, 168, 140, 24);
-    AddLabel(GeneralSheet, "点の種類（散布図）", 8, 202);
     ScatterPointBox = Place<TComboBox>(GeneralSheet, 140, 198, 140, 24);
     for (TComboBox* box : {PointStyleBox, ScatterPointBox}) {
         box->setEditable(false);
-        for (const char* p : {"四角形", "円", "三角形", "逆三角形", "十字", "斜め十字", "星", "ひし形", "小点", "なし",
-                              "左三角形", "右三角形"})
+        for (const char* p : {"四角", "丸", "三角", "下向き三角", "十字", "斜十字", "米十字", "菱形", "小点", "無",
+                              "左向き三角", "右向き三角"})
             box->AddItem(p);
         box->SetItemIndex(0);
-        box->OnChange = [this](TObject*) { CheckFlagChanged(); };
     }
-    BarStyleRg->OnClick = [this](TObject*) { CheckFlagChanged(); };
-
+    // The pages in their order; the appearance pages are filled by BuildLookPages.
+    KindSheet = new TTabSheet(PageControl1, "種類別");
+    AxisSheet = new TTabSheet(PageControl1, "軸");
+    LabelSheet = new TTabSheet(PageControl1, "ラベル");
+    LegendSheet = new TTabSheet(PageControl1, "凡例");
     TitleSheet = new TTabSheet(PageControl1, "見出");
     AddLabel(TitleSheet, "上部", 8, 8);
     TitleMemo = Place<TMemo>(TitleSheet, 60, 6, 360, 60);
@@ -141,7 +147,6 @@ void TChartEditDlg::BuildControls() {
     AddLabel(TitleSheet, "下軸", 8, 138);
     BottomTitleEdit = Place<TEdit>(TitleSheet, 60, 134, 360, 24);
 
-    LabelSheet = new TTabSheet(PageControl1, "ラベル");
     MarksCb = Check(LabelSheet, "データラベルを表示", 8, 8, 200);
     MultiLineCb = Check(LabelSheet, "複数行で表示", 8, 32, 200);
     AverageCb = Check(LabelSheet, "平均線を引く", 8, 64, 200);
@@ -157,6 +162,8 @@ void TChartEditDlg::BuildControls() {
     for (TComboBox* box : {ViewBox, SumBox, Sum2Box}) box->setEditable(false);
     Sum2Box->setEnabled(false);
 
+    BuildColorPages();
+    PlaceSheet = new TTabSheet(PageControl1, "配置");
     FolderSheet = new TTabSheet(PageControl1, "フォルダ");
     FolFullNameEdit = Place<TEdit>(FolderSheet, 8, 8, 330, 24);
     FolFullNameEdit->setReadOnly(true);
@@ -178,19 +185,18 @@ void TChartEditDlg::BuildControls() {
     OKBtn->OnClick = [this](TObject*) { Close(); };
 
     for (TComboBox* box : {ViewBox, SumBox, Sum2Box, KindBox}) box->OnChange = [this, box](TObject*) { ViewBoxChange(box); };
-    // The view flags change the data drawn: a rebuild.
-    for (TCheckBox* c : {CheckBox6, OrthogonalCb, CheckBox7, CheckBox33, CheckBox34})
+    // Transposing, several summaries and drill-down change the data drawn: a rebuild.
+    for (TCheckBox* c : {CheckBox7, CheckBox33, CheckBox34})
         QObject::connect(c, &QCheckBox::clicked, [this] {
             if (!Busy) RequestRebuild();
         });
     GraphRg->OnClick = [this](TObject*) {
         if (!Busy) RequestRebuild();
     };
-    // Labels, lines and titles only change how the charts look.
-    for (TCheckBox* c : {MarksCb, MultiLineCb, AverageCb, RegressionCb})
-        QObject::connect(c, &QCheckBox::clicked, [this] { CheckFlagChanged(); });
+    // Titles follow the typing; 適用 puts them on every chart too.
     for (TEdit* e : {LeftTitleEdit, RightTitleEdit, BottomTitleEdit}) e->OnChange = [this](TObject*) { CheckFlagChanged(); };
     TitleMemo->OnChange = [this](TObject*) { CheckFlagChanged(); };
+    BuildLookPages();
 }
 
 void TChartEditDlg::CheckFlagChanged() {
@@ -216,6 +222,7 @@ int TChartEditDlg::AddChart(TChart* chart) {
         auto* qv = dynamic_cast<TQvChart*>(chart);
         FolderFullName = qv ? Cp932ToUtf16(qv->FolderName) : UnicodeString();
         SetFolFullNameEdit(FolderFullName);
+        SetupChartColors();
     }
     return index;
 }
@@ -251,6 +258,7 @@ void TChartEditDlg::SetSummaryMod(CSummaryMod* summary, const AnsiString& style)
     if (Busy) return;
     BoundSummary = SummaryMod = summary;
     PendingStyle = style;
+    StyleBeforePaste = UnicodeString();
     givenStyle_ = !style.IsEmpty();
     if (!summary) {
         LastFolder = nullptr;
@@ -522,19 +530,8 @@ void TChartEditDlg::FinishRebuild() {
 }
 
 void TChartEditDlg::ApplyToChart(TChart* chart) {
-    chart->Title = TitleMemo->Text();
-    chart->LeftAxis.Title = LeftTitleEdit->Text();
-    chart->RightAxis.Title = RightTitleEdit->Text();
-    chart->BottomAxis.Title = BottomTitleEdit->Text();
-    chart->View3D = CheckBox6->Checked();
-    for (int i = 0; i < chart->SeriesCount(); ++i) {
-        TChartSeries* s = chart->Series(i);
-        const bool pareto = dynamic_cast<TPaLineSeries*>(s) != nullptr;
-        s->MarksVisible = MarksCb->Checked() && !pareto;
-        if (!pareto && (s->Kind() == skBar || s->Kind() == skHorizBar)) s->BarStyle = std::max(0, BarStyleRg->ItemIndex());
-        if (s->Kind() == skLine) s->PointerStyle = std::max(0, PointStyleBox->ItemIndex());
-        if (s->Kind() == skPoint) s->PointerStyle = std::max(0, ScatterPointBox->ItemIndex());
-    }
+    ReadControls(Looks);
+    ChartLooksApply::GetChartValue(Looks, std::max(0, KindBox->ItemIndex()), *chart);
     if (auto* qv = dynamic_cast<TQvChart*>(chart)) {
         CopyState(qv);
         qv->update();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "charts/ChartLooks.h"
 #include "charts/ChartRebuild.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
@@ -20,6 +21,12 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TLabel;
+class TListBox;
+class TColorBox;
+class TTimer;
+class TCedDragObject;
+class TUpDown;
+class QScrollBar;
 class TMemo;
 class TPageControl;
 class TQvChart;
@@ -54,10 +61,89 @@ public:
     // Copies the dialog's state into a chart control.
     void GetParam(TQvChart* chart);
 
-    // The style text of the dialog's settings, and applying one (unknown or missing fields keep the
-    // setting as it is).
+    // The style text of the dialog's settings (ChartStyleCodec): fields 76 on only with a current chart.
     AnsiString GetStyleStr() const;
-    void SetStyleFromStr(const AnsiString& text);
+    // Reads a style text; with a list of field numbers only those fields (ChartStyle::Read). Controls
+    // out of range are reset, the label content boxes follow MarkContents; OnChanged runs once after.
+    void SetStyleFromStr(const AnsiString& text, const std::vector<int>& fields = {});
+    // Selects a column caption in one of the three column boxes; a caption the box lacks is added and
+    // selected (false), and a title equal to it emptied. An empty text selects nothing (false).
+    bool SetComboBox(TComboBox* box, const AnsiString& text);
+
+    // Every appearance control applied to one chart; the per-kind base settings of a chart.
+    void GetChartValue(TChart* chart);
+    void SetChartProp(int kind, TChart* chart);
+    // The label contents list after a content box changed, then every chart redrawn.
+    void MarkContentChange(TCheckBox* box);
+    // The appearance controls' handlers over every chart, and their one-chart operations.
+    void CheckBox1Click(QObject* sender);
+    void UpDown1Click(QObject* sender);
+    void RadioGroup2Click(QObject* sender);
+    void ScrollBar2Change(QObject* sender);
+    void PosCtrlChange(QObject* sender);
+    void Edit1Change(QObject* sender);
+    void Button1Click(QObject* sender);
+    void CheckBox1Click_a(QObject* sender, TChart* chart);
+    void UpDown1Click_a(QObject* sender, TChart* chart);
+    void RadioGroup2Click_a(QObject* sender, TChart* chart);
+    void ScrollBar2Change_a(QObject* sender, TChart* chart);
+    void PosCtrlChange_a(QObject* sender, TChart* chart);
+    void Edit1Change_a(QObject* sender, TChart* chart);
+    void Button1Click_a(QObject* sender, TChart* chart);
+    // 種類別: the panel of the selected kind item.
+    void ListBox7Click();
+    // 配置: "X=%d Y=%d W=%d H=%d" of the edited control.
+    void ShowPosSiz();
+    // The appearance settings as the controls show them, and showing a set of settings.
+    void ReadControls(TChartLooks& looks) const;
+    void ShowLooks(const TChartLooks& looks);
+    TChartLooks Looks;
+
+    // 色, フォント, 線分 (ChartColorPages.cpp).
+    // The colour chooser: true and the colour on OK. The standard one unless replaced (tests).
+    static std::function<bool(QWidget* owner, TColor& color)> PickColor;
+    // Recolours every chart (one chart: ChangeChartColor_a) from the colour lists.
+    void ChangeChartColor();
+    void ChangeChartColor_a(TChart* chart);
+    // An appearance item takes a colour (list 4 too) with its refresh and synchronisation.
+    void SetListBox5ItemColor(int item, TColor color);
+    // Copies one object of CurChart (a wall, gradient, font or pen) to the other charts, last to first.
+    void ChartSync(const void* object);
+    // The change closure of the gradient window.
+    void GradientChange(TChartGradient* gradient);
+    // Binds the 外観, フォント and 線分 lists to CurChart; the data label font and outline pen are taken
+    // from its first series.
+    void SetupChartColors();
+    void ListBox1DblClick(TListBox* box);
+    void ListBox5DblClick();
+    // A colour dropped from a list (its entry index) onto row of a target list.
+    void DropColor(TListBox* source, int index, TListBox* target, int row);
+    void ListBox6Click();
+    // Shows the selected font; select: as the user's selection, which gives a missing face another.
+    void ShowFontItem(bool select);
+    void ListBox8Click();
+    void Timer1Timer();
+    TTabSheet *ColorSheet, *FontSheet, *PenSheet, *CopySheet;
+    TListBox *ListBox1, *ListBox2, *ListBox3, *ListBox4, *ListBox5, *ListBox6, *ListBox8;
+    TColorBox *ColorBox1, *ColorBox2;
+    TComboBox *ComboBox1, *ComboBox2;  // font names; line styles
+    TUpDown *Edit13, *Edit26;          // font size; line width
+    TCheckBox* CheckBox26;             // 線分を表示
+    TButton* Button2;                  // 詳細
+    TTimer* Timer1;
+    // Drag scrolling: the list, the pointer's y in it, the drag and the pointer on the screen.
+    TListBox* DragScrollList = nullptr;
+    int DragScrollY = 0;
+    TCedDragObject* DragScrollObject = nullptr;
+    QPoint DragScrollCursor;
+    // コピペ: copy, paste, the pasted text and the seven groups.
+    TButton *Button3, *Button4;
+    TMemo* Memo2;
+    TCheckBox *CheckBox24a, *CheckBox24b, *CheckBox24c, *CheckBox24d, *CheckBox24e, *CheckBox24f, *CheckBox24g;
+    UnicodeString StyleBeforePaste;
+    void Button3Click();
+    void Button4Click();
+    void CheckBox24aClick(TCheckBox* box);
 
     void SetOnSaveEvent(TNotifyEvent e) { OnSaveEvent = std::move(e); }
     void SetOnChanged(TNotifyEvent e) { OnChanged = std::move(e); }
@@ -94,8 +180,34 @@ public:
     TCheckBox *MarksCb, *MultiLineCb, *AverageCb, *RegressionCb;
     TMemo* TitleMemo;
     TEdit *LeftTitleEdit, *RightTitleEdit, *BottomTitleEdit;
+    TButton* Button1;  // 適用
     TPageControl* PageControl1;
-    TTabSheet *GeneralSheet, *TitleSheet, *LabelSheet, *ValueSheet, *FolderSheet;
+    TTabSheet *GeneralSheet, *KindSheet, *AxisSheet, *TitleSheet, *LabelSheet, *LegendSheet, *ValueSheet, *PlaceSheet,
+        *FolderSheet;
+    // 全般: depth, rotation, elevation, zoom, offsets, font zoom, the four margins; the two widths.
+    QScrollBar *ScrollBar2, *ScrollBar3, *ScrollBar4, *ScrollBar5, *ScrollBar10, *ScrollBar11, *ScrollBar12,
+        *ScrollBar13, *ScrollBar14, *ScrollBar15, *ScrollBar16;
+    TUpDown *PosCtrl1, *PosCtrl2;
+    // 種類別: the kind list and its four panels.
+    TListBox* ListBox7;
+    QWidget *BarPanel, *PiePanel, *LinePanel, *ScatterPanel;
+    TCheckBox *CheckBox2, *CheckBox3, *CheckBox8, *CheckBox9, *CheckBox12;
+    TUpDown *UpDown3, *UpDown5, *UpDown6, *UpDown7, *UpDown8, *UpDown9, *UpDown10;
+    // 軸.
+    TCheckBox *CheckBox1, *CheckBox13, *CheckBox13r, *CheckBox14;
+    TUpDown *UpDown1, *UpDown11, *UpDown11r, *UpDown12;
+    TEdit *Edit15, *Edit16, *Edit16r, *Edit24, *Edit25, *Edit24r, *Edit25r, *Edit24b, *Edit25b;
+    // ラベル (MarksCb is "データラベルを表示", MultiLineCb "複数行で表示").
+    TUpDown* UpDown2;
+    TCheckBox *CheckBox15, *CheckBox16, *CheckBox17, *CheckBox20, *CheckBox21, *CheckBox22, *CheckBox23;
+    TRadioGroup* RadioGroup3;
+    // 凡例.
+    TCheckBox *CheckBox5, *CheckBox30, *CheckBox31, *CheckBox32;
+    TRadioGroup* RadioGroup4;
+    TUpDown *PosCtrl10, *PosCtrl11, *PosCtrl12;
+    // 配置.
+    TLabel *PosiLabel, *SizeLabel, *Label48;
+    TUpDown *UpDown14, *UpDown15, *UpDown16, *UpDown17;
     TEdit* FolFullNameEdit;
     TButton *SelFolBtn, *SaveBtn, *OKBtn;
 
@@ -129,7 +241,28 @@ private:
     bool mainChart_ = false;
     bool savedTranspose_ = false, transposeSwitched_ = false;
     bool givenStyle_ = false;
-    std::vector<AnsiString> carried_;  // the style's fields as last read (index 0 unused)  // PendingStyle came from the host, not from a folder
+    // The appearance pages (ChartLookPages.cpp) and the colour, font, line and copy pages.
+    void BuildLookPages();
+    void BuildColorPages();
+    CColorList* ListOf(TListBox* box);
+    void RefreshColorLists();
+    void PlaceMouse(TLabel* label, int type, const QPoint& global);
+    // The appearance controls, the setting each shows and the group of chart settings it changes.
+    enum LookGroup { lgNone, lgView, lg3D, lgOrtho, lgRotation, lgElevation, lgBars, lgPies, lgPoints, lgMarks,
+                     lgLegend, lgAxes, lgOutlines, lgLines, lgRedraw, lgRebuild, lgContents, lgTitles };
+    void Bind(TCheckBox* c, bool TChartLooks::*field, LookGroup group);
+    void Bind(QWidget* c, int TChartLooks::*field, LookGroup group);
+    void Bind(TEdit* c, AnsiString TChartLooks::*field, LookGroup group);
+    LookGroup GroupOf(QObject* sender) const;
+    void ApplyLooks(QObject* sender, bool clearLabels);
+    void ApplyLook(QObject* sender, TChart* chart);
+    std::vector<std::pair<TCheckBox*, bool TChartLooks::*>> boolControls_;
+    std::vector<std::pair<QWidget*, int TChartLooks::*>> intControls_;
+    std::vector<std::pair<TEdit*, AnsiString TChartLooks::*>> textControls_;
+    std::vector<std::pair<QObject*, LookGroup>> groups_;
+    QPoint dragPress_;  // where the left button went down in a colour list (a drag takes that row)
+    bool placeFollowing_ = false;
+    QPoint placeLast_;  // the pointer's last screen position while following
     TNotifyEvent OnSaveEvent, OnChanged, OnDataChanged, OnCapsChanged, OnAddFol;
     std::function<void(CRuleFolder*)> OnRuleFolderChanged;
     std::unique_ptr<TChartRebuild> rebuild_;

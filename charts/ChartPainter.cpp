@@ -329,9 +329,10 @@ void DrawSeries(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal) {
                         poly.push_back({run.back().X, zero});
                         poly.push_back({run.front().X, zero});
                         Poly(c, poly, ser.SeriesColor);
-                    } else if (ser.Kind() == skLine && run.size() > 1) {
+                    } else if (ser.Kind() == skLine && run.size() > 1 && (ser.LinePen.Visible || chart.View3D)) {
+                        // Flat: the line pen; 3D: the line is a band whose outline that pen is.
                         c.Pen().Color = ser.SeriesColor;
-                        c.Pen().Width = ser.LinePenWidth;
+                        c.Pen().Width = std::max(1, ser.LinePen.Width);
                         c.Polyline(run);
                     }
                     run.clear();
@@ -414,8 +415,13 @@ std::vector<std::pair<AnsiString, TColor>> LegendItems(const TChart& chart, size
 }
 
 void Paint(TChart& chart, TCanvas& c, const TRect& b) {
-    if (chart.GradientVisible) c.GradientFill(b, chart.GradientStart, chart.GradientEnd, true);
-    else Fill(c, b, chart.Color);
+    const TChartGradient& g = chart.Gradient;
+    if (g.Visible) {
+        const bool swap = g.Direction == 1 || g.Direction == 3;
+        c.GradientFill(b, swap ? g.EndColor : g.StartColor, swap ? g.StartColor : g.EndColor, g.Direction < 2);
+    } else {
+        Fill(c, b, chart.Color);
+    }
     // The boxes are emptied in place: a chart of many series is laid out again without allocating.
     chart.PointBoxes.resize(chart.SeriesCount());
     for (auto& boxes : chart.PointBoxes) boxes.clear();
@@ -438,26 +444,45 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
     }
     // Only the entries that fit the height are made, measured and drawn.
     const size_t rows = size_t(std::max(0, (area.Bottom - area.Top - 4) / (th + 2)));
-    auto legend = chart.LegendVisible ? LegendItems(chart, rows) : decltype(LegendItems(chart)){};
+    auto legend = chart.Legend.Visible ? LegendItems(chart, rows) : decltype(LegendItems(chart)){};
     if (!legend.empty()) {
+        // The legend stands at the side its alignment names: a column left or right, a row above or below.
+        const int sym = std::max(4, std::min(chart.Legend.SymbolWidth, 50));
+        const int align = chart.Legend.Alignment, gap = 8 + std::max(0, chart.Legend.Margin);
+        const bool row = align == 1 || align == 3;
         int lw = 0;
-        for (auto& it : legend) lw = std::max(lw, c.TextWidth(it.first));
-        lw += th + 12;
-        TRect box{area.Right - lw, area.Top, area.Right, area.Top + int(legend.size()) * (th + 2) + 4};
+        for (auto& it : legend) lw = row ? lw + c.TextWidth(it.first) + sym + 12 : std::max(lw, c.TextWidth(it.first));
+        if (!row) lw += sym + 12;
+        const int lh = row ? th + 6 : int(legend.size()) * (th + 2) + 4;
+        TRect box;
+        if (align == 0) box = TRect{area.Left, area.Top, area.Left + lw, area.Top + lh};
+        else if (align == 1) box = TRect{(area.Left + area.Right - lw) / 2, area.Top, (area.Left + area.Right + lw) / 2, area.Top + lh};
+        else if (align == 3) box = TRect{(area.Left + area.Right - lw) / 2, area.Bottom - lh, (area.Left + area.Right + lw) / 2, area.Bottom};
+        else box = TRect{area.Right - lw, area.Top, area.Right, area.Top + lh};
         chart.LegendRect = TChartRect{box.Left, box.Top, box.Right, box.Bottom};
-        c.Brush().Color = clWhite;
-        c.Brush().Style = bsSolid;
-        c.Pen().Color = clBlack;
-        c.Rectangle(box);
-        int y = box.Top + 2;
+        if (!chart.Legend.Transparent) {
+            if (chart.Legend.ShadowColor != clNone)
+                Fill(c, TRect{box.Left + 3, box.Top + 3, box.Right + 3, box.Bottom + 3}, chart.Legend.ShadowColor);
+            Fill(c, box, chart.Legend.Color);
+        }
+        if (chart.Legend.FrameVisible) {
+            c.Brush().Style = bsClear;
+            c.Pen().Color = clBlack;
+            c.Rectangle(box);
+        }
+        int x = box.Left + 4, y = box.Top + 2;
         for (auto& it : legend) {
             if (y + th > box.Bottom) break;
-            Fill(c, TRect{box.Left + 4, y + 2, box.Left + 4 + th - 4, y + th - 2}, it.second);
+            Fill(c, TRect{x, y + 2, x + sym, y + th - 2}, it.second);
             c.Brush().Style = bsClear;
-            c.TextOut(box.Left + th + 4, y, it.first);
-            y += th + 2;
+            c.TextOut(x + sym + 4, y, it.first);
+            if (row) x += c.TextWidth(it.first) + sym + 12;
+            else y += th + 2;
         }
-        area.Right = box.Left - 8;
+        if (align == 0) area.Left = box.Right + gap;
+        else if (align == 1) area.Top = box.Bottom + gap;
+        else if (align == 3) area.Bottom = box.Top - gap;
+        else area.Right = box.Left - gap;
     }
     if (IsPieChart(chart)) {
         chart.Depth = 0;
@@ -474,7 +499,7 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
                area.Right - (chart.RightAxis.Visible ? 50 : 4) - (rightTitle ? titleRow : 0),
                area.Bottom - th - 8 - (bottomTitle ? titleRow : 0)};
     if (plot.Width() < 4 || plot.Height() < 4) return;
-    chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 300) : 0;
+    chart.Depth = chart.View3D ? std::max(4, plot.Width() * chart.Chart3DPercent / 1000) : 0;
     plot.Right -= chart.Depth;
     plot.Top += chart.Depth;
     chart.ChartRect = TChartRect{plot.Left, plot.Top, plot.Right, plot.Bottom};
@@ -489,14 +514,14 @@ void Paint(TChart& chart, TCanvas& c, const TRect& b) {
     int d = chart.Depth;
     if (d > 0 && chart.View3DWalls) {
         Poly(c, {{plot.Left, plot.Top}, {plot.Left + d, plot.Top - d}, {plot.Left + d, plot.Bottom - d}, {plot.Left, plot.Bottom}},
-             chart.LeftWallColor);
+             chart.LeftWall.Color);
         Poly(c, {{plot.Left, plot.Bottom}, {plot.Left + d, plot.Bottom - d}, {plot.Right + d, plot.Bottom - d}, {plot.Right, plot.Bottom}},
-             chart.BottomWallColor);
-        c.Brush().Color = chart.BackWallColor;
+             chart.BottomWall.Color);
+        c.Brush().Color = chart.BackWall.Color;
         c.Pen().Color = clBlack;
         c.Rectangle(TRect{plot.Left + d, plot.Top - d, plot.Right + d, plot.Bottom - d});
     } else {
-        c.Brush().Color = chart.BackWallColor;
+        c.Brush().Color = chart.BackWall.Color;
         c.Pen().Color = clBlack;
         c.Rectangle(plot);
     }

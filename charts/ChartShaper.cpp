@@ -1,6 +1,8 @@
 // TChartShaper: series creation and filling per graph kind, the pie cap, Pareto and the continue question.
 #include "charts/ChartShaper.h"
 
+#include "charts/ChartLooksApply.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -63,9 +65,9 @@ TShapeResult TChartShaper::Shape(TChart& chart, const IChartData& data) {
     chart.RemoveAllSeries();
     const int kind = set_.GraphKind;
     chart.LeftAxis.Inverted = kind == 1 || kind == 6;
-    chart.RightAxis.Visible = false;
+    ChartLooksApply::SetChartProp(kind, chart, data.CaptionCount());
+    chart.RightAxis.Visible = false;  // shown by the kinds that put a series on it
     chart.RightAxis.Automatic = true;
-    chart.LeftAxis.Automatic = chart.BottomAxis.Automatic = true;
     const int c = data.CategoryCount(), s = data.CaptionCount();
     const long long n = static_cast<long long>(c) * s;
     int k = kind == 7 ? 0 : kind;
@@ -202,7 +204,7 @@ TPaLineSeries* TChartShaper::MakePareto(TChart& chart) {
     line->ShowInLegend = false;
     line->UseRightAxis = true;
     line->SeriesColor = GraphColor(1);
-    line->LinePenWidth = set_.ParetoLineWidth;
+    line->LinePen.Width = set_.ParetoLineWidth;
     double running = 0;
     for (int i = 0; i < bars.Count(); ++i) {
         running += bars.Value(i);

@@ -97,8 +97,8 @@ void TQvChart::ScatterDrawValues_st(TQvPointSeries& s, TCanvas& c, bool average,
     const TChartRect& p = chart->ChartRect;
     auto within = [](const TChartAxis& a, double v) { return v >= a.Minimum && v <= a.Maximum; };
     if (average && s.Count() > 0) {
-        c.Pen().Color = s.AvgPenColor;
-        c.Pen().Width = s.AvgPenWidth;
+        c.Pen().Color = s.AvgPen.Color;
+        c.Pen().Width = s.AvgPen.Width;
         if (within(chart->BottomAxis, s.AvgX)) {
             c.MoveTo(s.AvgXPos, p.Bottom);
             c.LineTo(s.AvgXPos, p.Top);
@@ -110,8 +110,8 @@ void TQvChart::ScatterDrawValues_st(TQvPointSeries& s, TCanvas& c, bool average,
     }
     double pts[4];
     if (regression && s.RegressionValid && ChartCalc::CalcCrossedPt(*chart, s.Slope, s.Intercept, pts)) {
-        c.Pen().Color = s.RegressionPenColor;
-        c.Pen().Width = s.RegressionPenWidth;
+        c.Pen().Color = s.RegressionPen.Color;
+        c.Pen().Width = s.RegressionPen.Width;
         c.MoveTo(chart->BottomAxis.CalcPosValue(pts[0]), chart->LeftAxis.CalcPosValue(pts[1]));
         c.LineTo(chart->BottomAxis.CalcPosValue(pts[2]), chart->LeftAxis.CalcPosValue(pts[3]));
     }

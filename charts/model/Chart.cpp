@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-TChart::TChart() { RightAxis.Visible = false; TopAxis.Visible = false; }
+TChart::TChart() {
+    RightAxis.Visible = false;
+    TopAxis.Visible = false;
+    LeftWall.Color = BottomWall.Color = RightWall.Color = 0xC0C0C0;
+}
 
 void TChart::Assign(const TChart& o) {
     LeftAxis = o.LeftAxis;
@@ -18,14 +22,26 @@ void TChart::Assign(const TChart& o) {
     View3D = o.View3D;
     Chart3DPercent = o.Chart3DPercent;
     View3DWalls = o.View3DWalls;
+    TitleFont = o.TitleFont;
+    SubTitleFont = o.SubTitleFont;
+    Orthogonal = o.Orthogonal;
+    Rotation = o.Rotation;
+    Elevation = o.Elevation;
+    Zoom = o.Zoom;
+    FontZoom = o.FontZoom;
+    HorizOffset = o.HorizOffset;
+    VertOffset = o.VertOffset;
+    MarginTop = o.MarginTop;
+    MarginRight = o.MarginRight;
+    MarginBottom = o.MarginBottom;
+    MarginLeft = o.MarginLeft;
     Color = o.Color;
-    GradientStart = o.GradientStart;
-    GradientEnd = o.GradientEnd;
-    GradientVisible = o.GradientVisible;
-    BackWallColor = o.BackWallColor;
-    LeftWallColor = o.LeftWallColor;
-    BottomWallColor = o.BottomWallColor;
-    LegendVisible = o.LegendVisible;
+    Gradient = o.Gradient;
+    BackWall = o.BackWall;
+    LeftWall = o.LeftWall;
+    BottomWall = o.BottomWall;
+    RightWall = o.RightWall;
+    Legend = o.Legend;
     BarWidthPercent = o.BarWidthPercent;
 }
 
@@ -49,9 +65,14 @@ void Widen(double& lo, double& hi, double v) {
 }
 
 void Apply(TChartAxis& axis, double lo, double hi) {
-    if (!axis.Automatic) return;
+    const bool autoMin = axis.Automatic || axis.AutomaticMinimum, autoMax = axis.Automatic || axis.AutomaticMaximum;
+    if (!autoMin && !autoMax) return;
     if (lo > hi) lo = hi = 0;
     if (lo == hi) hi = lo + 1;
+    // A set end stays; the automatic one keeps the range from being empty.
+    if (!autoMin) lo = axis.Minimum;
+    if (!autoMax) hi = axis.Maximum;
+    if (hi <= lo) (autoMax ? hi : lo) = autoMax ? lo + 1 : hi - 1;
     axis.Minimum = lo;
     axis.Maximum = hi;
 }

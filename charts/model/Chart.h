@@ -36,14 +36,20 @@ public:
     TChartAxis LeftAxis{false}, RightAxis{false}, BottomAxis{true}, TopAxis{true};
     AnsiString Title, SubTitle, Foot;
     bool SubTitleVisible = false;
+    TFontTextValues TitleFont, SubTitleFont;
     bool View3D = true;
-    int Chart3DPercent = 15;  // depth of the 3D view as percent of the plot's width per series row
+    int Chart3DPercent = 50;  // depth of the 3D view, 1 to 100; 50 is a twentieth of the plot's width
     bool View3DWalls = true;
+    // The 3D view: orthogonal (drawn straight) or turned by rotation and elevation (270 to 360 degrees);
+    // zoom and font zoom in percent, the offsets in pixels.
+    bool Orthogonal = true;
+    int Rotation = 340, Elevation = 340, Zoom = 100, FontZoom = 100, HorizOffset = 0, VertOffset = 0;
+    // The plot's margins in percent of the panel.
+    int MarginTop = 5, MarginRight = 5, MarginBottom = 10, MarginLeft = 5;
     TColor Color = clWhite;          // the panel behind the chart
-    TColor GradientStart = clWhite, GradientEnd = clWhite;
-    bool GradientVisible = false;
-    TColor BackWallColor = clWhite, LeftWallColor = 0xC0C0C0, BottomWallColor = 0xC0C0C0;
-    bool LegendVisible = true;
+    TChartGradient Gradient;         // the panel's gradient, drawn in place of Color when visible
+    TChartWall BackWall, LeftWall, BottomWall, RightWall;
+    TChartLegend Legend;
     int BarWidthPercent = 70;
     // The label of a category axis position; may change the label the chart made.
     std::function<void(const TChartAxis& axis, int index, AnsiString& label)> OnGetAxisLabel;

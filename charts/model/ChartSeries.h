@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "charts/model/ChartParts.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 
@@ -41,6 +42,7 @@ public:
     bool IsNull(int i) const { return null_[i]; }
     const AnsiString& Label(int i) const { return labels_[i]; }
     TColor PointColor(int i) const { return colors_[i] == clDefault ? SeriesColor : colors_[i]; }
+    void SetPointColor(int i, TColor color) { colors_[i] = color; }
 
     // Orders the points by their values, largest first (Pareto bars); nulls go last.
     void SortDescending();
@@ -51,7 +53,21 @@ public:
     bool MarksVisible = false;
     TMultiBar MultiBar = mbSide;
     bool UseRightAxis = false;  // values on the right axis instead of the left
-    int LinePenWidth = 1;
+    // The line of line and area series (its width is the series line width); its colour follows the series
+    // unless the chart is 3D.
+    TChartPen LinePen;
+    // Outlines: of bars, of pie slices, of an area's lines, of points.
+    TChartPen BarPen, PiePen, AreaLinesPen, PointerPen;
+    bool Dark3D = true;       // bars: darker sides in 3D
+    bool SideMargins = true;  // bars: space at both ends of the category axis
+    bool BarGradient = false; // bars drawn with a gradient (style 6)
+    // Data labels: leader length and visibility, frame, transparency, background colour and font.
+    int MarksArrowLength = 10;
+    bool MarksLeaderVisible = false, MarksFrameVisible = true, MarksTransparent = false;
+    TColor MarksBackColor = 15793151;
+    TFontTextValues MarksFont;
+    // Pies: how far the largest slice is pulled out, the rotation and the radii (0: automatic).
+    int PieExplodeBiggest = 0, PieRotation = 0, PieRadiusX = 0, PieRadiusY = 0;
     // Bars: 0 rectangle, 1 arrow, 2 cylinder, 3 pyramid, 4 inverted pyramid, 5 ellipse, 6 gradient rectangle.
     int BarStyle = 0;
     // Points of line and point series: 0 rectangle, 1 circle, 2 triangle, 3 down triangle, 4 cross,
@@ -59,6 +75,7 @@ public:
     int PointerStyle = 0;
     int PointerSize = 4;  // half the width of a point's mark in pixels
     bool PointerVisible = true;
+    TColor PointerColor = clDefault;  // the points' fill of a line series; clDefault: the point's colour
     // The text of a point's data label, when marks are visible; unset: the value.
     std::function<void(const TChartSeries& series, int index, AnsiString& text)> OnGetMarkText;
 
@@ -80,8 +97,7 @@ public:
     int AvgXPos = 0, AvgYPos = 0;
     double Slope = 0, Intercept = 0;
     bool RegressionValid = false;
-    TColor AvgPenColor = clBlue, RegressionPenColor = clBlue;
-    int AvgPenWidth = 2, RegressionPenWidth = 2;
+    TChartPen AvgPen{clBlue, 0, 2, true}, RegressionPen{clBlue, 0, 2, true};
 };
 
 // The cumulative-percentage line of a Pareto chart; its class tells it apart from other lines.

@@ -19,6 +19,8 @@
 #include "vcl/controls/Memo.h"
 #include "vcl/controls/RadioGroup.h"
 
+#include <QScrollBar>
+
 namespace {
 
 void Settle(TChartEditDlg& dlg) {
@@ -139,7 +141,7 @@ TEST(ChartEditDlg, FoldersSharingOneStyleOwnerKeepTheAppearanceTheUserChose) {
     EXPECT_EQ(dlg.KindBox->ItemIndex(), 4);
 }
 
-TEST(ChartEditDlg, TheStyleTextCarriesTheSettingsAndFieldsItDoesNotEdit) {
+TEST(ChartEditDlg, TheStyleTextCarriesTheSettings) {
     TChartEditDlg a;
     a.CheckBox6->SetChecked(false);
     a.OrthogonalCb->SetChecked(false);
@@ -150,9 +152,8 @@ TEST(ChartEditDlg, TheStyleTextCarriesTheSettingsAndFieldsItDoesNotEdit) {
     a.MultiLineCb->SetChecked(true);
     a.MarkContents[0] = 2;
     a.MarkContents[1] = 3;
+    a.ScrollBar2->setValue(77);
     AnsiString style = a.GetStyleStr();
-    // A field this window has no control for (the 3D depth, field 3) comes back as it was read.
-    style = style.SubString(1, 4) + "77" + style.SubString(5, style.Length());
     TChartEditDlg b;
     b.SetStyleFromStr(style);
     EXPECT_FALSE(b.CheckBox6->Checked());
@@ -164,6 +165,7 @@ TEST(ChartEditDlg, TheStyleTextCarriesTheSettingsAndFieldsItDoesNotEdit) {
     EXPECT_TRUE(b.MultiLineCb->Checked());
     EXPECT_EQ(b.MarkContents[0], 2);
     EXPECT_EQ(b.MarkContents[1], 3);
+    EXPECT_EQ(b.ScrollBar2->value(), 77);
     EXPECT_EQ(b.GetStyleStr(), style);
     // Empty fields take the defaults of the style text; an empty text changes nothing.
     TChartEditDlg c;

@@ -92,9 +92,9 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
     const QColor top = img.pixelColor(x, b.Top + 2), base = img.pixelColor(x, b.Bottom - 2);
     EXPECT_GT(top.green(), base.green() + 20);
     // The chart's background gradient runs from top to bottom.
-    chart.GradientVisible = true;
-    chart.GradientStart = clWhite;
-    chart.GradientEnd = clBlack;
+    chart.Gradient.Visible = true;
+    chart.Gradient.StartColor = clWhite;
+    chart.Gradient.EndColor = clBlack;
     img = Draw(chart);
     EXPECT_GT(img.pixelColor(2, 2).red(), img.pixelColor(2, 317).red() + 100);
 
