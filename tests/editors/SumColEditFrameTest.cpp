@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "CapEditTestData.h"
+#include "HeadingGrid.h"
 #include "editors/columns/CapEditRules.h"
 #include "editors/columns/SumColDlg.h"
 #include "editors/columns/SumColEditFrame.h"
@@ -184,11 +185,7 @@ TEST_F(SumColFixture, BandContextMenuAndColourDialog) {
 TEST_F(SumColFixture, GridColumnDroppedOnTheSourceBox) {
     std::unique_ptr<CCapInfoList> caps = MakeDisplayList({"売上.日付", "仕入.日付"});
     TStringGridEx grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    grid.SetFixedCols(1);
-    grid.SetObjects(1, 0, CapEditRules::ListAt(caps.get(), 0));
-    grid.SetObjects(2, 0, CapEditRules::ListAt(caps.get(), 1));
+    PutOnHeadings(grid, caps.get());
     TQvDragObject object;
     object.SourceControl = &grid;
     frame.NameEdit->SetText("見出し");
