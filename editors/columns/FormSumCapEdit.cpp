@@ -17,6 +17,23 @@
 
 using namespace CapEditRules;
 
+namespace {
+
+constexpr int NotRemembered = -1;
+
+// The list width and the frame's page the last editor had, for the next editor of the run.
+int& RememberedListWidth() {
+    static int width = NotRemembered;
+    return width;
+}
+
+int& RememberedPage() {
+    static int page = NotRemembered;
+    return page;
+}
+
+}  // namespace
+
 TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
     setMinimumSize(618, 706);
     PageControl1->Hide();
@@ -46,9 +63,17 @@ TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
         N1->SetEnabled(i >= 0 && EntryCap(i));
     };
     SumColFrm->NameEdit->OnChange = [this](TObject*) { SumColFrmNameEditChange(); };
+    TPageControl* pages = SumColFrm->PageControl1;
+    if (RememberedPage() >= 0 && RememberedPage() < pages->PageCount())
+        pages->SetActivePage(pages->Pages(RememberedPage()));
 }
 
-TFormSumCapEdit::~TFormSumCapEdit() = default;
+TFormSumCapEdit::~TFormSumCapEdit() {
+    RememberedListWidth() = CheckListBox1->Width();
+    TPageControl* pages = SumColFrm->PageControl1;
+    for (int i = 0; i < pages->PageCount(); ++i)
+        if (pages->ActivePage() == pages->Pages(i)) RememberedPage() = i;
+}
 
 void TFormSumCapEdit::SetRuleFolder(CRuleFolder* folder) {
     RuleFolder = folder;
@@ -89,6 +114,11 @@ void TFormSumCapEdit::StoreCurrent() {
 }
 
 void TFormSumCapEdit::FormShow() {
+    if (RememberedListWidth() != NotRemembered) {
+        CheckListBox1->SetWidth(RememberedListWidth());
+        RememberedListWidth() = NotRemembered;
+        if (OnResize) OnResize(this);
+    }
     SumColFrm->setGeometry(PageControl1->geometry());
     SumColFrm->FrameShow();
 }

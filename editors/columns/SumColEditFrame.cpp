@@ -2,12 +2,17 @@
 #include "editors/columns/SumColEditFrame.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "editors/columns/CapEditRules.h"
 #include "editors/columns/PlaceControls.h"
 #include "editors/columns/SumColRules.h"
 #include "editors/formula/EditFormulaDlg.h"
 #include "folders/defs/RuleFolder.h"
+#include "views/QvDragObject.h"
+#include "views/StringGridEx.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Menus.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -119,6 +124,18 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     AddBtn->SetCaption("追加");
     DelBtn = Place(new TButton(c), 334, 212, 76, 26);
     DelBtn->SetCaption("削除");
+    PopupMenu1 = new TPopupMenu;
+    const auto menuItem = [this](const char* caption, std::function<void()> run) {
+        auto* item = new TMenuItem;
+        item->SetCaption(caption);
+        item->OnClick = [run](TObject*) { run(); };
+        PopupMenu1->Items()->Add(item);
+        return item;
+    };
+    AddItem = menuItem("追加", [this] { AddActExecute(); });
+    DelItem = menuItem("削除", [this] { DelActExecute(); });
+    ColorItem = menuItem("背景色", [this] { ColorActExecute(); });
+    NoColorItem = menuItem("色無指定", [this] { NoColorActExecute(); });
 
     // Defaults of a new column.
     SumKindRg->SetItemIndex(KindViewpoint);
@@ -140,6 +157,10 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     for (TRadioGroup* g : {SumKindRg, SumMethodRg, DateConvRg})
         g->OnClick = [this](TObject*) { ChangeItem(); };
     DbNameCBox->OnChange = [this](TObject*) { ChangeItem(); };
+    DbNameCBox->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+        accept = DbNameCBoxDragOver(source);
+    };
+    DbNameCBox->OnDragDrop = [this](TObject*, TObject* source, int, int) { DbNameCBoxDragDrop(source); };
     FormulaBtn->OnClick = [this](TObject*) { FormulaActExecute(); };
     AddBtn->OnClick = [this](TObject*) { AddActExecute(); };
     DelBtn->OnClick = [this](TObject*) { DelActExecute(); };
@@ -151,7 +172,10 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     ResetBands();
 }
 
-TSumColEditFrame::~TSumColEditFrame() = default;
+TSumColEditFrame::~TSumColEditFrame() {
+    for (const TBandBox& b : Bands) b.Panel->PopupMenu = nullptr;
+    delete PopupMenu1;
+}
 
 void TSumColEditFrame::SetRuleFolder(CRuleFolder* folder) {
     Folder = folder;
@@ -294,6 +318,11 @@ TSumColEditFrame::TBandBox& TSumColEditFrame::NewBand(int at) {
         for (int i = 0; i < BandCount(); ++i)
             if (Bands[static_cast<size_t>(i)].Panel == panel && i != Selected) SelectBand(i);
     };
+    panel->PopupMenu = PopupMenu1;
+    panel->OnContextPopup = [this, panel](TObject*, const TPoint&, bool&) {
+        for (int i = 0; i < BandCount(); ++i)
+            if (Bands[static_cast<size_t>(i)].Panel == panel) ValPanelContextPopup(i);
+    };
     edit->OnEnter = [this, edit](TObject*) {
         for (int i = 0; i < BandCount(); ++i)
             if (Bands[static_cast<size_t>(i)].Edit == edit && i != Selected) SelectBand(i);
@@ -398,6 +427,67 @@ void TSumColEditFrame::FontColorBoxChange() {
     b.FontColor = FontColorBox->Selected();
     b.BgColor = BackColorBox->Selected();
     ShowBand(b);
+}
+
+void TSumColEditFrame::ValPanelContextPopup(int i) {
+    if (i != Selected) SelectBand(i);
+}
+
+void TSumColEditFrame::SetBandBackground(int i, TColor color) {
+    if (i < 0 || i >= BandCount()) return;
+    Bands[static_cast<size_t>(i)].BgColor = color;
+    ShowBand(Bands[static_cast<size_t>(i)]);
+    if (i == Selected) BackColorBox->SetSelected(color);
+}
+
+void TSumColEditFrame::ColorActExecute() {
+    if (Selected < 0) return;
+    TColorDialog dialog(this);
+    dialog.FullOpen = true;
+    dialog.Color = Bands[static_cast<size_t>(Selected)].Panel->Color();
+    if (dialog.Execute()) SetBandBackground(Selected, dialog.Color);
+}
+
+void TSumColEditFrame::NoColorActExecute() {
+    SetBandBackground(Selected, clNone);
+}
+
+void TSumColEditFrame::FontColorActExecute() {
+    int i = Selected;
+    for (int k = 0; k < BandCount(); ++k)
+        if (Bands[static_cast<size_t>(k)].Edit->hasFocus()) i = k;
+    if (i < 0) return;
+    TBandBox& b = Bands[static_cast<size_t>(i)];
+    TColorDialog dialog(this);
+    dialog.FullOpen = true;
+    dialog.Color = b.FontColor == clNone ? clWindowText : b.FontColor;
+    if (!dialog.Execute()) return;
+    b.FontColor = dialog.Color;
+    ShowBand(b);
+    if (i == Selected) FontColorBox->SetSelected(dialog.Color);
+}
+
+int TSumColEditFrame::DroppedSource(TObject* source) const {
+    const auto* object = dynamic_cast<TQvDragObject*>(source);
+    const auto* grid = object ? dynamic_cast<const TStringGridEx*>(object->SourceControl) : nullptr;
+    if (!grid || grid->Tag == 0 || grid->RowCount() <= 0) return -1;
+    const int col = object->DragCol;
+    if (col < grid->FixedCols() || col >= grid->ColCount()) return -1;
+    const auto* cap = static_cast<const CCapInfo*>(grid->Objects(col, 0));
+    if (!cap) return -1;
+    const AnsiString name = CapEditRules::DbNameOf(cap);
+    for (int i = 0; i < DbNameCBox->ItemCount(); ++i)
+        if (DbNameCBox->Items(i) == name) return i;
+    return -1;
+}
+
+bool TSumColEditFrame::DbNameCBoxDragOver(TObject* source) const {
+    return DroppedSource(source) >= 0;
+}
+
+void TSumColEditFrame::DbNameCBoxDragDrop(TObject* source) {
+    const int i = DroppedSource(source);
+    if (i >= 0) DbNameCBox->SetItemIndex(i);
 }
 
 void TSumColEditFrame::FormulaActExecute() {

@@ -18,8 +18,11 @@ class TColorBox;
 class TComboBox;
 class TEdit;
 class TMemo;
+class TMenuItem;
+class TObject;
 class TPageControl;
 class TPanel;
+class TPopupMenu;
 class TRadioGroup;
 class TScrollBox;
 class TTabSheet;
@@ -47,7 +50,20 @@ public:
     void StartEditChange();
     void BandEditChange(int i);
     void FontColorBoxChange();
+    // The bands' context menu: 追加, 削除, 背景色 (the colour dialog) and 色無指定. A right click on a
+    // band's panel selects that band before the menu opens.
+    void ValPanelContextPopup(int i);
+    void ColorActExecute();
+    void NoColorActExecute();
+    // The colour dialog for the text colour of the band whose value box has the focus (else the selected
+    // one); no button or menu item reaches it.
+    void FontColorActExecute();
     void FormulaActExecute();
+    // A column dragged from a result grid (TQvDragObject over a grid holding descriptors on its heading
+    // row) is accepted when its stored name is one of the source columns; the drop selects it and keeps
+    // the display name.
+    bool DbNameCBoxDragOver(TObject* source) const;
+    void DbNameCBoxDragDrop(TObject* source);
     int BandCount() const { return static_cast<int>(Bands.size()); }
     int SelectedBand() const { return Selected; }
 
@@ -74,6 +90,8 @@ public:
     TEdit* StartEdit;
     TColorBox *BackColorBox, *FontColorBox;
     TButton *AddBtn, *DelBtn;
+    TPopupMenu* PopupMenu1;
+    TMenuItem *AddItem, *DelItem, *ColorItem, *NoColorItem;
 
     struct TBandBox {
         TPanel* Panel;
@@ -87,6 +105,10 @@ private:
     TBandBox& NewBand(int at);
     void ShowBand(TBandBox& band);
     void LayoutBands();
+    // The background colour of band i as if chosen in the background box.
+    void SetBandBackground(int i, TColor color);
+    // The source box's item a dragged grid column names; -1 none.
+    int DroppedSource(TObject* source) const;
 
     bool Loading = false;
     bool Plural = false;

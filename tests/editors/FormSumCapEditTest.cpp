@@ -1,8 +1,10 @@
 // The summary column list editor on the offscreen platform: adding and naming columns, deleting down to
-// one, Shift+Space, refusing OK with nothing shown, and accepting on an inheriting sub-folder.
+// one, Shift+Space, refusing OK with nothing shown, accepting on an inheriting sub-folder, and the list
+// width and frame page the next editor of the run takes over.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 
 #include "BoxRecorder.h"
 #include "CapEditTestData.h"
@@ -19,6 +21,7 @@
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/PageControl.h"
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
@@ -92,6 +95,24 @@ TEST_F(SumCapEditFixture, NothingShownIsRefusedAndCancelWritesNothing) {
     EXPECT_EQ(editor.ApplyCount, 0);
     EXPECT_FALSE(sub->SumCapInfoList);
     EXPECT_TRUE(ShownAt(table.SumCapInfoList.get(), 0));
+}
+
+TEST(FormSumCapEdit, NextEditorTakesTheListWidthAndPage) {
+    auto first = std::make_unique<TFormSumCapEdit>();
+    TPageControl* pages = first->SumColFrm->PageControl1;
+    pages->SetActivePage(pages->Pages(2));
+    first->CheckListBox1->SetWidth(233);
+    first.reset();
+
+    TFormSumCapEdit second;
+    pages = second.SumColFrm->PageControl1;
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(2));
+    second.FormShow();
+    EXPECT_EQ(second.CheckListBox1->Width(), 233);
+    second.CheckListBox1->SetWidth(180);
+    second.FormShow();  // the width is taken once
+    EXPECT_EQ(second.CheckListBox1->Width(), 180);
+    pages->SetActivePage(pages->Pages(0));  // the editors of later tests start on 全般
 }
 
 TEST(SumCapEditHook, FillsTheFolderAndSummarySeamsAndTakesThemBack) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "CapEditTestData.h"
+#include "HeadingGrid.h"
 #include "editors/columns/CapEditRules.h"
 #include "editors/columns/SelectSumCapDlg.h"
 #include "editors/columns/SumColRules.h"
@@ -35,11 +36,7 @@ TEST(SelectSumCapDlg, SummaryColumnsShownAndHiddenAtOnce) {
 TEST(SelectSumCapDlg, CardModeListsTheRecordColumns) {
     auto list = MakeDisplayList({"売上.担当", "売上.金額"});
     TStringGridEx grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    grid.SetFixedCols(1);
-    grid.SetObjects(1, 0, CapEditRules::ListAt(list.get(), 0));
-    grid.SetObjects(2, 0, CapEditRules::ListAt(list.get(), 1));
+    PutOnHeadings(grid, list.get());
     SumColRules::SetCardHidden(CapEditRules::ListAt(list.get(), 1), true);
     TSelectSumCapDlg dialog;
     int changes = 0;

@@ -1,11 +1,15 @@
 // The summary column editor frame and its dialog on the offscreen platform: a new column's defaults and
 // default headings, decimals, colour bands typed on the page, the plural member's locks and the dialog's
-// caption and 適用.
+// caption and 適用, the bands' context menu and its colour dialog, and a grid column dropped on the
+// source box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QTimer>
 
 #include "CapEditTestData.h"
+#include "HeadingGrid.h"
 #include "editors/columns/CapEditRules.h"
 #include "editors/columns/SumColDlg.h"
 #include "editors/columns/SumColEditFrame.h"
@@ -20,6 +24,9 @@
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/UpDown.h"
+#include "vcl/Menus.h"
+#include "views/QvDragObject.h"
+#include "views/StringGridEx.h"
 
 using namespace SumColRules;
 
@@ -123,6 +130,84 @@ TEST_F(SumColFixture, StoredNameMissingLeavesTheSourceEmpty) {
     frame.SetItem(cap);
     EXPECT_EQ(frame.DbNameCBox->ItemIndex(), -1);
     CapEditRules::FreeCap(cap);
+}
+
+namespace {
+
+// Accepts the colour dialog the next modal loop opens with colour c.
+void AcceptColourLater(QColor c) {
+    QTimer::singleShot(0, [c] {
+        if (auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            d->setCurrentColor(c);
+            d->accept();
+        }
+    });
+}
+
+}  // namespace
+
+TEST_F(SumColFixture, BandContextMenuAndColourDialog) {
+    frame.FrameShow();
+    frame.AddActExecute();
+    frame.StartEdit->SetText("100");
+    std::vector<AnsiString> captions;
+    for (int i = 0; i < frame.PopupMenu1->Items()->Count(); ++i)
+        captions.push_back(frame.PopupMenu1->Items()->Items(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<AnsiString>{"追加", "削除", "背景色", "色無指定"}));
+
+    // A right click on the lower band selects it before the menu opens.
+    bool handled = false;
+    EXPECT_EQ(frame.Band(0).Panel->PopupMenu, frame.PopupMenu1);
+    frame.Band(0).Panel->OnContextPopup(frame.Band(0).Panel, TPoint{2, 2}, handled);
+    EXPECT_EQ(frame.SelectedBand(), 0);
+
+    AcceptColourLater(QColor(0x12, 0x34, 0x56));
+    frame.ColorItem->Click();
+    EXPECT_EQ(frame.Band(0).BgColor, TColor(0x563412));
+    EXPECT_EQ(frame.Band(0).Panel->Caption(), "");
+    EXPECT_EQ(frame.BackColorBox->Selected(), TColor(0x563412));
+    CCapInfo* cap = Written();
+    std::vector<TBand> bands = ReadBands(*cap);
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(bands[0].BgColor, TColor(0x563412));
+
+    frame.NoColorItem->Click();
+    EXPECT_EQ(frame.Band(0).BgColor, clNone);
+    EXPECT_EQ(frame.Band(0).Panel->Caption(), "無指定");
+    frame.DelItem->Click();  // the band from minus infinity stays
+    frame.SelectBand(1);
+    frame.DelItem->Click();
+    frame.GetItem(cap);
+    EXPECT_EQ(ReadBands(*cap).size(), 1u);  // the lone first band without a background stores no list
+    CapEditRules::FreeCap(cap);
+}
+
+TEST_F(SumColFixture, GridColumnDroppedOnTheSourceBox) {
+    std::unique_ptr<CCapInfoList> caps = MakeDisplayList({"売上.日付", "仕入.日付"});
+    TStringGridEx grid;
+    PutOnHeadings(grid, caps.get());
+    TQvDragObject object;
+    object.SourceControl = &grid;
+    frame.NameEdit->SetText("見出し");
+    struct Case {
+        intptr_t tag;
+        int col;
+        bool accepted;
+    };
+    const intptr_t tag = reinterpret_cast<intptr_t>(caps.get());
+    for (const Case& c : {Case{0, 1, false}, Case{tag, 0, false}, Case{tag, 3, false}, Case{tag, 2, false},
+                          Case{tag, 1, true}}) {
+        grid.Tag = c.tag;
+        object.DragCol = c.col;
+        bool accept = false;
+        frame.DbNameCBox->OnDragOver(frame.DbNameCBox, &object, 4, 4, dsDragMove, accept);
+        EXPECT_EQ(accept, c.accepted) << c.tag << " " << c.col;
+    }
+    TObject other;
+    EXPECT_FALSE(frame.DbNameCBoxDragOver(&other));
+    frame.DbNameCBox->OnDragDrop(frame.DbNameCBox, &object, 4, 4);
+    EXPECT_EQ(frame.DbNameCBox->ItemIndex(), 1);
+    EXPECT_EQ(frame.NameEdit->Text(), "見出し");  // the heading stays
 }
 
 TEST(SumColDlg, CaptionAndApplyForANewColumn) {
