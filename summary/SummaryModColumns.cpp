@@ -6,6 +6,7 @@
 
 #include "folders/columns/CapInfo.h"
 #include "rtl/CFormat.h"
+#include "script/QvStrMacro.h"
 #include "summary/SumColumnHooks.h"
 #include "summary/SummaryMod.h"
 
@@ -16,7 +17,7 @@ const char* const ColAddWords[] = {"件数", "最小", "最大", "範囲", "合�
                                    "標準偏差", "順位", "累計", "構成比", "累計比", "増減比率", "増減回数"};
 constexpr int ColAddKinds = sizeof(ColAddWords) / sizeof(ColAddWords[0]);
 
-// The formulas of kinds 8 to 13 ("%s": the source column's heading).
+// The formulas of kinds 8 to 13 ("%s": the source column's heading, escaped as a quoted literal).
 const char* const ColAddFormulas[] = {"集計順位('%s')",   "集計累計('%s')",       "集計構成比('%s')",
                                       "集計累計比('%s')", "増減比率('%s',1,0)", "増減回数('%s',1,0)"};
 
@@ -57,7 +58,7 @@ bool CSummaryMod::ColAdd(int col, int kind) {
     } else {
         cap->SumType = FormulaMethod;
         cap->Type = kind == 13 ? CCapInfo::TypeInteger : CCapInfo::TypeReal;
-        cap->Formula = CFormat(ColAddFormulas[kind - 8], source->Name.c_str());
+        cap->Formula = CFormat(ColAddFormulas[kind - 8], TQvStrMacro::CondEscape(source->Name).c_str());
         switch (kind) {
             case 8: cap->Flags |= CCapInfo::FlagSumExtension; break;
             case 9:

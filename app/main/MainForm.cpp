@@ -9,6 +9,7 @@
 #include "app/commands/FolderFileDialog.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
+#include "app/analyses/SumAnalysisBinding.h"
 #include "app/analyses/SumSaveWindows.h"
 #include "app/import/CsvImportSessionDlg.h"
 #include "app/import/TableCsvColumns.h"
@@ -101,6 +102,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallTableCsvColumns(true);
     InstallCsvImportSessions(true, this);
     InstallFolderFileDialog(this);
+    InstallSumAnalysisHooks(SumAnalysisWindows(this));
     FormCreate();
 }
 

@@ -90,6 +90,10 @@ TEST(SummaryColumns, ColAddMakesEachKindBehindItsSource) {
     EXPECT_FALSE(f.sum.ColAdd(1, -1));
     EXPECT_FALSE(f.sum.ColAdd(f.sum.Caps->Count(), 4));
     EXPECT_EQ(f.caps.Count(), count);
+    // A heading holding a quote stays one literal in the formula, never formula text of its own.
+    f.caps.Get(1)->Name = "数'量";
+    ASSERT_TRUE(f.sum.ColAdd(1, 8));
+    EXPECT_EQ(f.caps.Get(2)->Formula.str(), "集計順位('数''量')");
 }
 
 TEST(SummaryColumns, ColInsPlacesCopiesAndDialogColumns) {
