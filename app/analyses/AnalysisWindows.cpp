@@ -6,6 +6,20 @@
 #include "app/analyses/SumViewDlg.h"
 #include "app/analyses/YosokuDlg.h"
 
+namespace {
+
+// The window of type T made earlier as a direct child of owner. The windows carry no meta-object of their
+// own, so Qt's findChild would match any form: the type is told by dynamic_cast.
+template <class T>
+T* ChildWindow(QWidget* owner) {
+    if (!owner) return nullptr;
+    for (QObject* child : owner->children())
+        if (T* window = dynamic_cast<T*>(child)) return window;
+    return nullptr;
+}
+
+}  // namespace
+
 void OpenSumMarkDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, CCapInfoList* caps,
                     const TNotifyEvent& onChanged) {
     TSumMarkDlg dialog(owner);
@@ -17,7 +31,7 @@ void OpenSumMarkDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, CCapI
 
 bool ShowSumViewDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, const TNotifyEvent& onChanged,
                     const TNotifyEvent& onSumChanged, const std::function<void(CRuleFolder*)>& onFolder) {
-    TSumViewDlg* dialog = owner ? owner->findChild<TSumViewDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    TSumViewDlg* dialog = SumViewDlgOf(owner);
     if (!dialog) {
         dialog = new TSumViewDlg(owner);
         if (!owner) dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,6 +57,8 @@ void OpenBasketDlg(QWidget* owner, CRuleFolder* folder, CCapInfoList* caps, CStr
 }
 
 TYosokuDlg* YosokuDlgOf(QWidget* owner) {
-    TYosokuDlg* dialog = owner ? owner->findChild<TYosokuDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    TYosokuDlg* dialog = ChildWindow<TYosokuDlg>(owner);
     return dialog ? dialog : new TYosokuDlg(owner);
 }
+
+TSumViewDlg* SumViewDlgOf(QWidget* owner) { return ChildWindow<TSumViewDlg>(owner); }

@@ -12,6 +12,7 @@ class CStringsList;
 class CSummaryMod;
 class QWidget;
 class TStringGridEx;
+class TSumViewDlg;
 class TYosokuDlg;
 
 // 集計のマーク: the mark dialog shown modally over the summary, its grid and the grid's columns; onChanged
@@ -24,6 +25,8 @@ void OpenSumMarkDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, CCapI
 // False, nothing shown, when the summary has nothing to compare (the engine said why).
 bool ShowSumViewDlg(QWidget* owner, CSummaryMod* sum, TStringGridEx* grid, const TNotifyEvent& onChanged,
                     const TNotifyEvent& onSumChanged, const std::function<void(CRuleFolder*)>& onFolder);
+// The change-class window made for owner by ShowSumViewDlg, or null.
+TSumViewDlg* SumViewDlgOf(QWidget* owner);
 // バスケット分析: the basket dialog shown modally over the main view's columns and rows, the selected folder
 // giving the column choices and stripe the 単品 grid's stripe colour.
 void OpenBasketDlg(QWidget* owner, CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows, TColor stripe);

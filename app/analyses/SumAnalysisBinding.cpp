@@ -13,7 +13,7 @@ namespace {
 
 // The change view of the main window, when one was made and is on screen.
 TSumViewDlg* VisibleChangeView(TFormMain* form) {
-    auto* dialog = form->findChild<TSumViewDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    TSumViewDlg* dialog = SumViewDlgOf(form);
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 

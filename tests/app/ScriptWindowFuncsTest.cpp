@@ -98,7 +98,9 @@ TEST_F(MainWindow, DocOpenHandsExactlyThePathToTheDesktopOpener) {
         m.write("[Default Applications]\ntext/plain=recorder.desktop\n");
     }
     const std::string data = root + "/data", config = root + "/config";
-    ScopedEnv home("XDG_DATA_HOME", data.c_str()), dirs("XDG_DATA_DIRS", data.c_str()),
+    // The system's data folders stay listed after ours: the opener's type lookup reads the MIME database there.
+    const std::string dataDirs = data + ":/usr/local/share:/usr/share";
+    ScopedEnv home("XDG_DATA_HOME", data.c_str()), dirs("XDG_DATA_DIRS", dataDirs.c_str()),
         conf("XDG_CONFIG_HOME", config.c_str()), desktop("XDG_CURRENT_DESKTOP", nullptr),
         display("DISPLAY", ":97");  // the opener asks the desktop's defaults only when a display is named
     const std::string document = root + Cp932ToUtf8("/月次 報告.txt");  // literals are Shift_JIS here

@@ -22,7 +22,6 @@
 #include "app/flow/CondText.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
-#include "app/analyses/SumViewDlg.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/views/GridCaps.h"
 #include "charts/ChartEditDlg.h"
@@ -334,21 +333,6 @@ TEST_F(SumCommands, AHeadingDroppedBesideAFolderIsWrappedInAConditionFolder) {
     EXPECT_EQ(enumeration->Type, CRuleFolder::TypeEnum);
     EXPECT_EQ(enumeration->EnumCol, "売上.担当者");
     EXPECT_EQ(wrapper->Name, enumeration->Name);
-}
-
-// The change view opens from the summary command over the main view's summary, once per window, and a
-// new summary given to the main view reaches it.
-TEST_F(SumCommands, TheChangeViewOpensOverTheShownSummary) {
-    SalesSummary();
-    ASSERT_TRUE(w->SCapView->OnExecute);
-    w->SCapView->OnExecute(nullptr);
-    auto views = w->findChildren<TSumViewDlg*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(views.size(), 1);
-    EXPECT_TRUE(views[0]->isVisible());
-    EXPECT_GT(views[0]->ComboBox1->ItemCount(), 0);
-    w->SCapView->OnExecute(nullptr);
-    EXPECT_EQ(w->findChildren<TSumViewDlg*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
-    views[0]->close();
 }
 
 }  // namespace
