@@ -133,6 +133,16 @@ TYosokuFrame::~TYosokuFrame() { Close(); }
 
 void TYosokuFrame::CopyCaps(uint32_t clear) { AnalysisModel::CopySumCaps(source_, caps_.get(), clear); }
 
+// The simulated summary made afresh from the source's columns and rows, unbound from the grid meanwhile.
+void TYosokuFrame::RebuildSimulation() {
+    Grid->Frame = nullptr;
+    source_->DelSmmd(sim_.get());
+    CopyCaps(kApplyFlags);
+    sim_->Reset(rows_.get(), caps_.get(), source_->SrcCaps);
+    sim_->Sort();
+    sim_->PostSort();
+}
+
 void TYosokuFrame::SetSummaryMod(CSummaryMod* source) {
     Grid->Frame = nullptr;
     Grid->SetRowCount(2);
@@ -166,12 +176,7 @@ void TYosokuFrame::ApplyBtnClick() {
     if (!ApplyBtn->Enabled() || !source_) return;
     SaiyouChk->SetChecked(false);
     SaiyouChk->SetEnabled(false);
-    Grid->Frame = nullptr;
-    source_->DelSmmd(sim_.get());
-    CopyCaps(kApplyFlags);
-    sim_->Reset(rows_.get(), caps_.get(), source_->SrcCaps);
-    sim_->Sort();
-    sim_->PostSort();
+    RebuildSimulation();
     const AnsiString key = ComboBox1->Text();
     int copied = 0;
     CStringsList* rows = source_->GetDst();
@@ -366,12 +371,7 @@ int TYosokuFrame::ToStringsList(CStringsList* lists) {
 
 void TYosokuFrame::FromStringsList(CStringsList* lists) {
     if (!source_ || !lists || lists->Count() < 2) return;
-    Grid->Frame = nullptr;
-    source_->DelSmmd(sim_.get());
-    CopyCaps(kApplyFlags);
-    sim_->Reset(rows_.get(), caps_.get(), source_->SrcCaps);
-    sim_->Sort();
-    sim_->PostSort();
+    RebuildSimulation();
     CCapInfoList stored;
     sim_->StringsToCaps(lists->Get(1), &stored);
     for (int k = 2; k < lists->Count(); ++k) sim_->StringsToRec(lists->Get(k), &stored);

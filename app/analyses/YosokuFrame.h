@@ -91,6 +91,7 @@ public:
 private:
     // A fresh copy of the source's summary columns with the in-place flags cleared.
     void CopyCaps(uint32_t clear);
+    void RebuildSimulation();
     void Recalced();
 
     CRuleFolder* folder_ = nullptr;
