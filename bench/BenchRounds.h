@@ -1,8 +1,8 @@
 // Rounds that take turns: the same work done by our side and by its peer, round after round alternately,
 // so that a machine whose speed drifts (other processes, caches, the disk) weighs on both alike. Each
-// side reports the median time of its rounds with the least and the greatest, and the ratio of the
-// medians (ours over the peer's). A round may set up what it needs untimed and report the time of its work
-// alone.
+// side reports the median time of its rounds with the least and the greatest, the ratio of the medians
+// (ours over the peer's) and every round in the order it ran. A round may set up what it needs untimed and
+// report the time of its work alone.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -63,6 +63,12 @@ inline Spread SpreadOf(std::vector<double> v) {
     const size_t n = v.size();
     return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
 }
+// The rounds of a side in the order they ran, so that a first round unlike the rest shows.
+inline void PrintInTurn(const std::string& name, const std::vector<double>& values) {
+    std::printf("%-40s in turn", name.c_str());
+    for (double v : values) std::printf(" %.1f", v);
+    std::printf("\n");
+}
 }  // namespace detail
 
 // Times rounds of the sides in turn, starting with a different side each round, and reports
@@ -96,6 +102,7 @@ inline void AlternateRounds(benchmark::State& state, const std::vector<Side>& si
         state.counters[name + "_max"] = all.most;
         std::printf("%-40s median %10.1f ms  range %10.1f .. %10.1f  (%zu rounds)\n", name.c_str(), all.median,
                     all.least, all.most, ms[s].size());
+        detail::PrintInTurn(name, ms[s]);
         for (const auto& [what, values] : extra[s]) {
             const detail::Spread e = detail::SpreadOf(values);
             state.counters[name + "_" + what + "_ms"] = e.median;
@@ -103,6 +110,7 @@ inline void AlternateRounds(benchmark::State& state, const std::vector<Side>& si
             state.counters[name + "_" + what + "_max"] = e.most;
             std::printf("%-40s median %10.1f ms  range %10.1f .. %10.1f\n", (name + ":" + what).c_str(), e.median,
                         e.least, e.most);
+            detail::PrintInTurn(name + ":" + what, values);
         }
     }
     std::fflush(stdout);

@@ -1,4 +1,4 @@
-// RowArena: blocks taken whole from the heap, cut in order by their thread, freed with their last piece.
+// RowArena: blocks mapped whole from the system, cut in order by their thread, freed with their last piece.
 #include "rtl/RowArena.h"
 
 #include <atomic>
@@ -6,6 +6,8 @@
 #include <mutex>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -17,7 +19,9 @@
 #endif
 
 namespace {
-constexpr size_t kBlockSize = size_t{1} << 20;
+// A block is one huge page of the system where it offers them: a fresh block costs one first touch
+// instead of 512, which is most of the time of a first listing in a fresh process.
+constexpr size_t kBlockSize = size_t{2} << 20;
 // Pieces are kept at the alignment of pointers: rows hold nothing aligned wider.
 constexpr size_t kAlign = alignof(void*);
 
@@ -28,9 +32,9 @@ struct Block {
     std::atomic<int64_t> live{1};
 };
 
-// Blocks whose rows are all gone, kept for the next listing: memory the process has written before is
-// taken again without the system's first-touch cost, which dominates a fresh listing's time.
-constexpr size_t kKeptBlocks = 256;
+// Blocks whose rows are all gone, kept for the next listing (up to 256 MB): memory the process has
+// written before is taken again without the system's first-touch cost.
+constexpr size_t kKeptBlocks = 128;
 std::mutex g_keptLock;
 std::vector<void*>& Kept() {
     static auto* kept = new std::vector<void*>;  // never destroyed: rows may be freed at exit
@@ -50,7 +54,23 @@ void Release(Block* block) {
         }
     }
     ROW_ARENA_UNPOISON(block, kBlockSize);
-    ::operator delete(block);
+    munmap(block, kBlockSize);
+}
+
+// A block mapped at a multiple of its size and marked for a huge page; null when none can be had.
+void* MapBlock() {
+    const size_t span = 2 * kBlockSize;
+    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t aligned = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+    if (aligned > start) munmap(p, aligned - start);
+    const uintptr_t end = aligned + kBlockSize;
+    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(aligned), kBlockSize, MADV_HUGEPAGE);  // a hint: small pages also do
+#endif
+    return reinterpret_cast<void*>(aligned);
 }
 
 void* TakeBlock() {
@@ -63,7 +83,7 @@ void* TakeBlock() {
             return p;
         }
     }
-    return ::operator new(kBlockSize, std::nothrow);
+    return MapBlock();
 }
 
 // The block a thread cuts from; the thread's end lets it go.

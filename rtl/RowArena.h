@@ -1,7 +1,8 @@
 // RowArena: the memory of result rows (TStringList::NewRow). A thread cuts its rows one after another from
-// blocks of a megabyte, so a listing of a million rows asks the heap for a few hundred blocks, where a
-// worker thread's heap would grow a page at a time under as many small requests. A block is given up when
-// its last piece is freed, from whichever thread frees it, and kept (up to 256 MB) for the next rows.
+// blocks of two megabytes mapped from the system at two-megabyte boundaries and marked for huge pages, so a
+// listing of a million rows maps a hundred or so blocks, each first touched once instead of page by page
+// (most of a fresh process's first listing was spent so). A block is given up when its last piece is
+// freed, from whichever thread frees it, and kept (up to 256 MB) for the next rows.
 #pragma once
 #include <cstddef>
 
