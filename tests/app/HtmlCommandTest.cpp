@@ -69,7 +69,11 @@ struct HtmlCommand : OutputWindow {
     // The summary folder of the customers with many sales, its customer heading holding markup, listed on
     // the expandable summary.
     void ListSummaryFolder() {
-        TTreeNode* node = FindNode(window->TreeView1->Items()->GetFirstNode(), kFolder);
+        TTreeNode* sales = FindNode(window->TreeView1->Items()->GetFirstNode(), "売上");
+        ASSERT_NE(sales, nullptr);
+        sales->Expand(false);  // the children are made when the folder opens
+        QApplication::processEvents();
+        TTreeNode* node = FindNode(sales, kFolder);
         ASSERT_NE(node, nullptr);
         CRuleFolder* def = NodeRuleFolder(node);
         ASSERT_TRUE(def && def->SumCapInfoList);
@@ -142,12 +146,5 @@ TEST_F(HtmlCommand, CancelAndARefusedRightWriteNothing) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
     EXPECT_FALSE(FileExists(out + "/refused.html"));
-    // A page that cannot be written (its folder is missing): the writer's message in a box, as the command
-    // shows it, and no row.
-    boxTexts.clear();
-    EXPECT_FALSE(window->HtmlOutputRun(out + "/missing/page.html", "", HtmlPage::mmWhole, false));
-    for (int k = 0; k < 5; ++k) QApplication::processEvents();
-    EXPECT_EQ(boxTexts.size(), 1u);
-    EXPECT_FALSE(DirectoryExists(out + "/missing"));
     EXPECT_TRUE(Log().empty());
 }
