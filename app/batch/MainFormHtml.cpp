@@ -47,15 +47,20 @@ struct TPageParts {
 };
 }  // namespace
 
-bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch) {
+bool TFormMain::HtmlOutputAllowed(bool batch) {
     CDbFolder* folder = ListedFolder();
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
     if (!def) return false;
-    if (!QvUser->CheckAccess(def, AccPrintOutput)) {
-        if (batch) CommandFailure("外部出力のアクセス権がありません。");
-        else QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
-        return false;
-    }
+    if (QvUser->CheckAccess(def, AccPrintOutput)) return true;
+    if (batch) CommandFailure("外部出力のアクセス権がありません。");
+    else QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
+    return false;
+}
+
+bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch) {
+    if (!HtmlOutputAllowed(batch)) return false;
+    CDbFolder* folder = ListedFolder();
+    CRuleFolder* def = folder->RuleFolder;
     // The summary as the window shows it, sorted, when the folder has one.
     CSummaryMod* sum = SumMod.get();
     if (sum && sum->GetCaps()) RemakeSumData(nullptr);

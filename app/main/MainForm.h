@@ -513,6 +513,11 @@ public:
     // The listed folder's HTML page (its HTML layout) to file, titled title, in creation mode 0-2; the
     // right 0x400 and the log row (app/batch/MainFormHtml.cpp). True when the page was written.
     bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);
+    // The output right 0x400 on the listed folder; refused: the box, in batch the failure (MainFormHtml.cpp).
+    bool HtmlOutputAllowed(bool batch);
+    // "HTML出力(&H)" (app/output/MainFormHtmlCommand.cpp): the listed folder's page, with the right, to the
+    // file chosen in a save dialog (nothing on cancel) through HtmlOutputRun. True when written.
+    bool OpeWriteHtmlExecute();
     // "CSV出力" (app/output/MainFormCsvCommand.cpp): the right, the options dialog TCsvWriteDlg given what
     // it was left at in this run, then CsvOutputRun with its choices.
     void OpeCsvExecute();

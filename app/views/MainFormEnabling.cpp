@@ -76,7 +76,8 @@ void TFormMain::SetOpeEnabled() {
         EnableCommand(OpeDelete, !GridExchanged && !importingHere && rowsShown && view == 0);
         EnableCommand(OpeAdd, !GridExchanged && !importingHere && view == 0);
         EnableCommand(OpeCsv, true);
-        EnableCommand(OpeWriteHtml, true);
+        // The page holds the summary: the expandable summary, the chart or no tab.
+        EnableCommand(OpeWriteHtml, view == 2 || view == 3 || view < 0);
         if (def) {
             if (OpeDelete->Enabled() && !QvUser->CheckAccess(def, AccDeleteRecord)) OpeDelete->SetEnabled(false);
             if (OpeAdd->Enabled() && !QvUser->CheckAccess(def, AccAddRecord)) OpeAdd->SetEnabled(false);
@@ -187,6 +188,7 @@ void TFormMain::BindResultViews() {
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
     BindImportCommands();
     OpeCsv->OnExecute = [this](TObject*) { OpeCsvExecute(); };
+    OpeWriteHtml->OnExecute = [this](TObject*) { OpeWriteHtmlExecute(); };
     BindTableCommands();
     BindViewCommands();
     // Commands not part of the window yet are shown, disabled.

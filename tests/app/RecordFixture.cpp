@@ -2,6 +2,7 @@
 #include "tests/app/RecordFixture.h"
 
 #include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbHandle.h"
@@ -10,6 +11,8 @@
 namespace recordtest {
 
 void ShowThousands(CCapInfo* cap) { cap->Flags |= CCapInfo::FlagComma; }
+
+void SetSumHeading(CRuleFolder* folder, int index, const char* name) { folder->SumCapInfoList->Get(index)->Name = name; }
 
 void AddColumn(CRuleFolder* folder, const char* dbName, const char* name) {
     auto* cap = new CCapInfo;

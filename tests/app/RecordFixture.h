@@ -14,6 +14,8 @@ class CTopRuleFolder;
 namespace recordtest {
 // Appends a shown, editable column of stored name dbName (heading name) to the folder's display list.
 void AddColumn(CRuleFolder* folder, const char* dbName, const char* name);
+// Gives the summary column at index of the folder's own summary list the heading name.
+void SetSumHeading(CRuleFolder* folder, int index, const char* name);
 // Shows the column's numbers with thousands separators.
 void ShowThousands(CCapInfo* cap);
 // A shortcut folder named name under parent, to the folder at path.
