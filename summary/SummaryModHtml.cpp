@@ -95,7 +95,7 @@ AnsiString KeepLastBreaks(const AnsiString& text, int keep) {
 }
 }  // namespace
 
-AnsiString CSummaryMod::html_escape(const AnsiString& text) {
+AnsiString CSummaryMod::html_escape(const AnsiString& text, bool inScript) {
     const char* p = text.c_str();
     const int n = text.Length();
     std::string out;
@@ -115,11 +115,11 @@ AnsiString CSummaryMod::html_escape(const AnsiString& text) {
         switch (c) {
             case '\n': out += "<br>"; break;
             case '\r': break;
-            case 0x1b: out += "\\x1b"; break;
+            case 0x1b: out += inScript ? "\\x1b" : "\x1b"; break;
             case ' ': out += (i > 0 && p[i - 1] == ' ') ? "&nbsp;" : " "; break;
             case '&': out += "&amp;"; break;
-            case '\'': out += "\\'"; break;
-            case '\\': out += "\\\\"; break;
+            case '\'': out += inScript ? "\\'" : "'"; break;
+            case '\\': out += inScript ? "\\\\" : "\\"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             default: out += static_cast<char>(c);

@@ -4,36 +4,13 @@
 #include <string>
 
 #include "rtl/CodePage.h"
+#include "summary/SummaryMod.h"
 
 namespace HtmlPage {
 
-AnsiString html_escape(const AnsiString& text) {
-    const char* p = text.c_str();
-    const int n = text.Length();
-    std::string out;
-    out.reserve(static_cast<size_t>(n) + 16);
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (IsLeadByte(c)) {
-            if (i + 1 < n) {
-                out += p[i];
-                out += p[i + 1];
-            }
-            ++i;
-            continue;
-        }
-        switch (c) {
-            case '\n': out += "<br>"; break;
-            case '\r': break;
-            case ' ': out += (i > 0 && p[i - 1] == ' ') ? "&nbsp;" : " "; break;
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += static_cast<char>(c);
-        }
-    }
-    return AnsiString(out);
-}
+// The summary's escape without the script-string part, so the element text and the data block agree on
+// markup, line breaks and blanks.
+AnsiString html_escape(const AnsiString& text) { return CSummaryMod::html_escape(text, false); }
 
 namespace {
 // Walks text by characters; each single byte goes through put, double-byte characters are copied whole.

@@ -20,6 +20,7 @@ TEST(HtmlEscape, ElementAttributeCssAndUrlForms) {
         {"a  b\r\nc", "a &nbsp;b<br>c", "a  bc"},
         {"表ソ<", "表ソ&lt;", "表ソ&lt;"},  // trail bytes 0x5C stay inside their characters
         {"x\x95", "x", "x"},                // a cut character at the end is dropped
+        {"a\\b\x1b", "a\\b\x1b", "a\\b"},   // element text keeps backslash and ESC; the data block escapes them
     };
     for (const auto& c : cases) {
         EXPECT_EQ(html_escape(c.in), c.text) << c.in;
