@@ -1,0 +1,243 @@
+// The summary card window over the sample's sales: one card per 担当者 with a block per 得意先コード and a
+// detail grid of its sales, navigation and its messages, the control cap, the macro context of a free
+// frame, the layout saved into a folder only after a change, printing through the preview seam.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "SumCardFixture.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
+#include "cards/QvStrGridCm.h"
+#include "cards/sumcard/CardLayoutLines.h"
+#include "cards/sumcard/SumCardDlg.h"
+#include "folders/defs/FolderHooks.h"
+#include "views/CapInfoAccess.h"
+
+using namespace sumcard;
+
+namespace {
+// The window bound to a fixture and shown (not modally).
+struct Shown {
+    TSumCardDlg dlg;
+    explicit Shown(Fixture& f, CRuleFolder* folder = nullptr) {
+        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.show();
+    }
+    ~Shown() { dlg.Close(); }
+};
+
+struct Block {
+    std::string customer;
+    int sales;
+};
+
+// The value boxes of the card by grid column (first viewpoint, second viewpoint) and its detail grids.
+std::vector<std::string> Values(TSumCardDlg& dlg, int tag) {
+    std::vector<std::string> out;
+    for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i)
+        if (dlg.CardBox->Columns.GetItem(i)->Memo()->Tag == tag && !dlg.CardBox->Columns.GetItem(i)->Memo()->GetGrid())
+            out.push_back(dlg.CardBox->Columns.GetItem(i)->GetText().str());
+    return out;
+}
+std::vector<TQvCardColumn*> DetailColumns(TSumCardDlg& dlg) {
+    std::vector<TQvCardColumn*> out;
+    for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i)
+        if (dlg.CardBox->Columns.GetItem(i)->Memo()->GetText() == AnsiString("__DetailGrid__"))
+            out.push_back(dlg.CardBox->Columns.GetItem(i));
+    return out;
+}
+int ColumnOf(Fixture& f, const char* name) {
+    for (int c = 0; c < f.grid.ColCount(); ++c)
+        if (auto* cap = static_cast<CCapInfo*>(f.grid.Objects(c, 0)))
+            if (CapAccess::Name(cap) == AnsiString(name)) return c;
+    return -1;
+}
+}  // namespace
+
+TEST(SumCardDlg, OneCardPerStaffWithABlockPerCustomerAndItsSales) {
+    Fixture f({"担当者", "得意先コード"});
+    Shown s(f);
+    TSumCardDlg& dlg = s.dlg;
+    const std::vector<std::string> staff = f.Distinct("担当者");
+    ASSERT_EQ(dlg.GetPrCardCount(), static_cast<int>(staff.size()));
+    const int staffCol = ColumnOf(f, "担当者"), customerCol = ColumnOf(f, "得意先コード");
+    ASSERT_GE(staffCol, 0);
+    ASSERT_GE(customerCol, 0);
+    std::vector<std::string> seen;
+    for (int card = 0; card < dlg.GetPrCardCount(); ++card) {
+        if (card > 0) dlg.NextExecute();
+        ASSERT_EQ(dlg.CurrentRow, card);
+        const std::vector<std::string> person = Values(dlg, staffCol);
+        ASSERT_EQ(person.size(), 1u);
+        seen.push_back(person[0]);
+        std::vector<std::string> customers = Values(dlg, customerCol);
+        std::vector<std::string> expected = f.Distinct("得意先コード", "担当者", person[0]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(customers, expected) << person[0];
+        // A detail grid per block, holding that customer's sales of this person, stacked downwards.
+        std::vector<TQvCardColumn*> details = DetailColumns(dlg);
+        ASSERT_EQ(details.size(), customers.size());
+        int lastTop = -1;
+        for (size_t b = 0; b < details.size(); ++b) {
+            TQvStrGrid* grid = details[b]->Memo()->GetGrid();
+            ASSERT_NE(grid, nullptr);
+            int count = 0;
+            for (const auto& row : f.sales.rows)
+                if (row[6] == person[0] && row[2] == customers[b]) ++count;
+            EXPECT_EQ(grid->RowCount() - grid->FixedRows(), count) << person[0] << " " << customers[b];
+            EXPECT_GT(details[b]->Top, lastTop);
+            lastTop = details[b]->Top;
+        }
+        // Values are read-only.
+        for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i) EXPECT_FALSE(dlg.CardBox->Columns.GetItem(i)->GetCanEdit());
+    }
+    std::vector<std::string> sortedStaff = staff;
+    std::sort(sortedStaff.begin(), sortedStaff.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, sortedStaff);
+}
+
+TEST(SumCardDlg, NavigationStopsAtTheEndsWithItsMessage) {
+    Fixture f({"担当者", "得意先コード"});
+    BoxCapture boxes;
+    Shown s(f);
+    s.dlg.BackExecute();
+    EXPECT_EQ(s.dlg.CurrentRow, 0);
+    while (s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute();
+    s.dlg.NextExecute();
+    EXPECT_EQ(s.dlg.CurrentRow, s.dlg.GetPrCardCount() - 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"確認|前はありません。", "確認|次はありません。"}));
+    // Under the auto-repeat the message is kept but not shown.
+    s.dlg.RepeatTimerRunning = true;
+    s.dlg.NextExecute();
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(s.dlg.NavMessage, AnsiString("次はありません。"));
+}
+
+TEST(SumCardDlg, TooManyControlsStopTheLayoutWithOneMessage) {
+    Fixture f({"担当者", "得意先コード"});
+    BoxCapture boxes;
+    const int saved = TSumCardDlg::ScdMaxControlCount;
+    TSumCardDlg::ScdMaxControlCount = 8;
+    {
+        Shown s(f);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"注意|表示要素が多いので中断しました。"});
+        EXPECT_LE(DetailColumns(s.dlg).size(), 2u);
+    }
+    TSumCardDlg::ScdMaxControlCount = saved;
+}
+
+TEST(SumCardDlg, FreeFramesSeeTheCardsSummaryRow) {
+    Fixture f({"担当者", "得意先コード"});
+    f.folder.SumCardInfoList = std::make_unique<TStringList>();
+    TStringList& layout = *f.folder.SumCardInfoList;
+    layout.Add(CardLines::LineFromForm(0, 0, 600, 700, 0));
+    layout.Add(AnsiString());
+    layout.Add(CardLines::LineFromCardBox(clBtnFace));
+    layout.Add("Memo|400|10|150|24||担当: $(担当者)|0|-16777211|0|0");
+    Shown s(f);
+    TQvCardMemo* frame = nullptr;
+    for (TQvCardMemo* m : s.dlg.CardBox->Frames())
+        if (m->Tag == -4) frame = m;
+    ASSERT_NE(frame, nullptr);
+    const std::vector<std::string> person = Values(s.dlg, ColumnOf(f, "担当者"));
+    ASSERT_EQ(person.size(), 1u);
+    EXPECT_EQ(frame->GetText().str(), "担当: " + person[0]);
+    s.dlg.NextExecute();
+    EXPECT_EQ(frame->GetText().str(), "担当: " + Values(s.dlg, ColumnOf(f, "担当者"))[0]);
+    // Saving puts the frame's macro back, not its value; the detail grid's looks went into line 1.
+    s.dlg.SaveColumns();
+    EXPECT_EQ(layout[3], AnsiString("Memo|400|10|150|24||担当: $(担当者)|4096|-16777211|0|0"));
+    EXPECT_TRUE(CardLines::IsKind(layout[1], "StrGrid"));
+}
+
+TEST(SumCardDlg, AFolderGetsItsOwnLayoutOnlyAfterAChange) {
+    Fixture f({"担当者", "得意先コード"});
+    {
+        Shown first(f);  // the first showing places the columns and writes the parent's layout
+    }
+    ASSERT_NE(f.folder.SumCardInfoList, nullptr);
+    f.folder.SumCardInfoList->Add("Memo|10|300|100|24||x|4096|-16777211|0|0");  // as the writer writes it
+    Folder child(&f.folder);
+    {
+        Shown unchanged(f, &child);
+    }
+    EXPECT_EQ(child.SumCardInfoList, nullptr);
+    {
+        Shown moved(f, &child);
+        for (TQvCardMemo* m : moved.dlg.CardBox->Frames())
+            if (m->Tag < 0) m->SetLeft(m->Left() + 40);
+    }
+    ASSERT_NE(child.SumCardInfoList, nullptr);
+    EXPECT_EQ(child.SumCardInfoList->Strings(child.SumCardInfoList->Count() - 1).str().substr(0, 8), "Memo|50|");
+    EXPECT_EQ(f.folder.SumCardInfoList->Strings(f.folder.SumCardInfoList->Count() - 1),
+              AnsiString("Memo|10|300|100|24||x|4096|-16777211|0|0"));
+}
+
+TEST(SumCardDlg, DesignShowsTheFirstRowsBlockOnly) {
+    Fixture f({"担当者", "商品コード"});  // in the sample each person serves one customer but sells several products
+    Shown s(f);
+    const size_t full = DetailColumns(s.dlg).size();
+    int hooked = 0;
+    TSumCardDlg::DesignHook = [&](TSumCardDlg&, bool on) { hooked += on ? 1 : 10; };
+    // A card with several customers, so that the one-row card differs.
+    while (DetailColumns(s.dlg).size() < 2 && s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute();
+    const size_t blocks = DetailColumns(s.dlg).size();
+    ASSERT_GE(blocks, 2u) << full;
+    s.dlg.OpeDesignExecute();
+    EXPECT_TRUE(s.dlg.Designing());
+    EXPECT_EQ(DetailColumns(s.dlg).size(), 1u);
+    s.dlg.OpeDesignExecute();
+    EXPECT_FALSE(s.dlg.Designing());
+    EXPECT_EQ(DetailColumns(s.dlg).size(), blocks);
+    EXPECT_EQ(hooked, 11);
+    TSumCardDlg::DesignHook = nullptr;
+}
+
+TEST(SumCardDlg, PrintingGoesThroughThePreviewAndLogsOrIsRefused) {
+    Fixture f({"担当者", "得意先コード"});
+    BoxCapture boxes;
+    std::vector<std::string> log;
+    FolderHooks().OperationLog = [&](const AnsiString& cat, const AnsiString& table, const AnsiString& op,
+                                     const AnsiString& text) {
+        log.push_back(cat.str() + "|" + table.str() + "|" + op.str() + "|" + text.str());
+    };
+    Shown s(f);
+    s.dlg.NextExecute();
+    std::vector<std::string> printed;
+    TSumCardDlg::PrintHook = [&](TSumCardDlg& w, bool interactive, AnsiString& settings) {
+        EXPECT_FALSE(interactive);
+        w.RewindPrCard();
+        do printed.push_back(Values(w, ColumnOf(f, "担当者"))[0]);
+        while (w.MovePrCard(1) == 1);
+        settings = "1,2,3";
+        w.CardOnPrint();
+        return true;
+    };
+    s.dlg.OpePrintExecute(&s.dlg);
+    EXPECT_EQ(static_cast<int>(printed.size()), s.dlg.GetPrCardCount() - 1);  // from the current card on
+    EXPECT_EQ(s.dlg.CurrentRow, 1);  // back at the card printing started from
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, log[0].find("|フォルダー")), "ログ|売上|集計カード印刷");
+    FolderHooks().CheckAccess = [](CRuleFolder*, int mode) { return mode != 1024; };
+    s.dlg.OpePrintExecute(&s.dlg);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"アクセス権なし|外部出力のアクセス権がありません。"});
+    EXPECT_EQ(log.size(), 1u);
+    FolderHooks() = TFolderHooks();
+    TSumCardDlg::PrintHook = nullptr;
+}
+
+TEST(SumCardDlg, ExchCardMemoTextReplacesOnlyOwnMemoLines) {
+    Folder parent;
+    Folder child(&parent);
+    parent.SumCardInfoList = std::make_unique<TStringList>();
+    parent.SumCardInfoList->Add("Form|0|0|10|10|||0|0|0|0");
+    parent.SumCardInfoList->Add("Memo|1|2|3|4||old|0|0|0|0");
+    EXPECT_FALSE(TSumCardDlg::ExchCardMemoText(&child, 1, "new"));  // inherited lists are not searched
+    EXPECT_FALSE(TSumCardDlg::ExchCardMemoText(&parent, 0, "new"));
+    EXPECT_FALSE(TSumCardDlg::ExchCardMemoText(&parent, 2, "new"));
+    EXPECT_TRUE(TSumCardDlg::ExchCardMemoText(&parent, 1, "a|b"));
+    EXPECT_EQ((*parent.SumCardInfoList)[1], AnsiString("Memo|1|2|3|4||a%bb|0|0|0|0"));
+}
