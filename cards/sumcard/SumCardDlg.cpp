@@ -86,7 +86,7 @@ TSumCardDlg::TSumCardDlg(QWidget* owner) : TForm(owner) {
     NextButton = AddButton("次へ", [this] { NextExecute(); });
     AddButton("デザイン", [this] { OpeDesignExecute(); });
     AddButton("印刷", [this] { OpePrintExecute(nullptr); });
-    AddButton("明細表カラム設定", [this] { OpeEditCapExecute(); });
+    EditCapButton = AddButton("明細表カラム設定", [this] { OpeEditCapExecute(); });
     AddButton("閉じる", [this] { Close(); });
     ButtonBar->addStretch(1);
     CardBox = new TQvCardBox(this);

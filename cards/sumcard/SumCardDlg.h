@@ -158,6 +158,7 @@ protected:
     QBoxLayout* ButtonBar = nullptr;
     QAbstractButton* BackButton = nullptr;
     QAbstractButton* NextButton = nullptr;
+    QAbstractButton* EditCapButton = nullptr;
     std::map<TQvCardMemo*, AnsiString> MacroTexts;  // free frames' unevaluated texts
     bool Layouting = false;
     bool CapMessageShown = false;

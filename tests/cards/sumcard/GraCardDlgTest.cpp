@@ -1,0 +1,132 @@
+// The chart card window over the sample's sales summary: the summary table alone without a chart dialog,
+// the layout's fixed lines and free frames, the layout kept by the folder only after a change, macros of
+// the first summary row, one printed card, and the refusals that stop printing and the clipboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+
+#include "SumCardFixture.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
+#include "cards/QvStrGridCm.h"
+#include "cards/sumcard/CardLayoutLines.h"
+#include "cards/sumcard/GraCardDlg.h"
+#include "folders/defs/FolderHooks.h"
+
+using namespace sumcard;
+
+namespace {
+struct ShownGra {
+    TGraCardDlg dlg;
+    explicit ShownGra(Fixture& f, CRuleFolder* folder = nullptr) {
+        dlg.SetOrgChart(nullptr, nullptr);
+        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.show();
+    }
+    ~ShownGra() { dlg.Close(); }
+};
+
+std::vector<TQvCardMemo*> FreeFrames(TGraCardDlg& dlg) {
+    std::vector<TQvCardMemo*> out;
+    for (TQvCardMemo* m : dlg.CardBox->Frames())
+        if (m->Tag < 0) out.push_back(m);
+    return out;
+}
+
+void Layout(TStringList& list) {
+    list.Add(CardLines::LineFromForm(0, 0, 640, 600, 0));
+    list.Add("StrGrid|0|30|500|300|||0|-16777211|-16777211|-16777201");
+    list.Add("Ctrl|0|0|500|200|||2|-16777211|-16777211|-16777211");
+    list.Add(CardLines::LineFromCardBox(clWindow));
+    list.Add("Memo|520|10|100|24||$(担当者)|4096|-16777211|0|0");
+    list.Add("Memo|520|40|100|24||note|4096|-16777211|0|0");
+}
+}  // namespace
+
+TEST(GraCardDlg, WithoutAChartDialogTheTableStandsAtTheTop) {
+    Fixture f({"担当者"});
+    ShownGra s(f);
+    TQvStrGrid* grid = s.dlg.TableGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(s.dlg.CardChart(), nullptr);
+    EXPECT_EQ(s.dlg.CardBox->Columns.Count(), 1);
+    EXPECT_EQ(s.dlg.CardBox->Columns.GetItem(0)->Memo()->Top(), 0);
+    EXPECT_EQ(grid->RowCount() - grid->FixedRows(), static_cast<int>(f.Distinct("担当者").size()));
+    EXPECT_EQ(s.dlg.GetPrCardCount(), 1);
+    EXPECT_TRUE(s.dlg.RewindPrCard());
+    EXPECT_EQ(s.dlg.MovePrCard(1), 0);
+}
+
+TEST(GraCardDlg, FixedLinesAreNoFreeFramesAndMacrosSeeTheFirstRow) {
+    Fixture f({"担当者"});
+    f.folder.GraCardInfoList = std::make_unique<TStringList>();
+    Layout(*f.folder.GraCardInfoList);
+    ShownGra s(f);
+    const std::vector<TQvCardMemo*> frames = FreeFrames(s.dlg);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->Tag, -5);
+    EXPECT_EQ(frames[1]->Tag, -6);
+    TStringList* first = f.sum.GetGridData()->Get(0);
+    EXPECT_EQ(frames[0]->GetText(), first->Strings(0));
+    TQvCardMemo* table = s.dlg.CardBox->Columns.GetItem(0)->Memo();
+    EXPECT_EQ(table->Top(), 30);
+    EXPECT_EQ(table->Width(), 500);
+}
+
+TEST(GraCardDlg, AFolderGetsItsOwnLayoutOnlyAfterAChange) {
+    Fixture f({"担当者"});
+    f.folder.GraCardInfoList = std::make_unique<TStringList>();
+    Layout(*f.folder.GraCardInfoList);
+    {
+        ShownGra settle(f);  // the parent's layout as this window writes it
+        settle.dlg.SaveColumns();
+    }
+    const TStringList parentLines = *f.folder.GraCardInfoList;
+    Folder child(&f.folder);
+    {
+        ShownGra unchanged(f, &child);
+    }
+    EXPECT_EQ(child.GraCardInfoList, nullptr);
+    {
+        ShownGra moved(f, &child);
+        FreeFrames(moved.dlg)[1]->SetLeft(300);
+    }
+    ASSERT_NE(child.GraCardInfoList, nullptr);
+    EXPECT_EQ(child.GraCardInfoList->Strings(5).str().substr(0, 9), "Memo|300|");
+    ASSERT_EQ(f.folder.GraCardInfoList->Count(), parentLines.Count());
+    for (int i = 0; i < parentLines.Count(); ++i) EXPECT_EQ((*f.folder.GraCardInfoList)[i], parentLines[i]);
+}
+
+TEST(GraCardDlg, PrintsOneCardAndRefusalsStopPrintingAndTheClipboard) {
+    Fixture f({"担当者"});
+    BoxCapture boxes;
+    std::vector<std::string> log;
+    FolderHooks().OperationLog = [&](const AnsiString& cat, const AnsiString&, const AnsiString& op, const AnsiString&) {
+        log.push_back(cat.str() + "|" + op.str());
+    };
+    ShownGra s(f);
+    int prints = 0;
+    TSumCardDlg::PrintHook = [&](TSumCardDlg& w, bool interactive, AnsiString&) {
+        EXPECT_TRUE(interactive);
+        EXPECT_EQ(w.GetPrCardCount(), 1);
+        ++prints;
+        w.CardOnPrint();
+        return true;
+    };
+    s.dlg.OpePrintExecute(nullptr);
+    s.dlg.OpeClipboardExecute();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ログ|グラフカード印刷", "ログ|クリップボード出力"}));
+    FolderHooks().CheckAccess = [](CRuleFolder*, int) { return false; };
+    s.dlg.OpePrintExecute(nullptr);
+    s.dlg.OpeClipboardExecute();
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"アクセス権なし|外部出力のアクセス権がありません。",
+                                                 "アクセス権なし|外部出力のアクセス権がありません。"}));
+    FolderHooks() = TFolderHooks();
+    TSumCardDlg::PrintHook = nullptr;
+}
