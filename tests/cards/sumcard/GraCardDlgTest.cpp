@@ -12,6 +12,8 @@
 #include "cards/QvStrGridCm.h"
 #include "cards/sumcard/CardLayoutLines.h"
 #include "cards/sumcard/GraCardDlg.h"
+#include "charts/ChartEditDlg.h"
+#include "charts/QvChart.h"
 #include "folders/defs/FolderHooks.h"
 
 using namespace sumcard;
@@ -57,6 +59,36 @@ TEST(GraCardDlg, WithoutAChartDialogTheTableStandsAtTheTop) {
     EXPECT_EQ(s.dlg.GetPrCardCount(), 1);
     EXPECT_TRUE(s.dlg.RewindPrCard());
     EXPECT_EQ(s.dlg.MovePrCard(1), 0);
+}
+
+TEST(GraCardDlg, WithAChartDialogTheChartCopyStandsAboveTheTable) {
+    Fixture f({"担当者"});
+    TQvChart main;
+    main.resize(400, 180);
+    TChartEditDlg chartDlg;
+    chartDlg.AddChart(&main);
+    chartDlg.SetSummaryMod(&f.sum, "");
+    for (int i = 0; i < 20 && (chartDlg.IsThRunning() || i < 3); ++i) QApplication::processEvents();
+    ASSERT_EQ(main.SeriesCount(), 1);
+    TGraCardDlg dlg;
+    dlg.SetOrgChart(&main, &chartDlg);
+    dlg.SetItems(&f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    dlg.SetSummaryMod(&f.sum);
+    dlg.show();
+    TQvChart* chart = dlg.CardChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->SeriesCount(), 1);
+    EXPECT_EQ(chart->Series(0)->Count(), static_cast<int>(f.Distinct("担当者").size()));
+    EXPECT_EQ(chart->height(), 180);
+    ASSERT_EQ(dlg.CardBox->Columns.Count(), 2);
+    EXPECT_EQ(dlg.CardBox->Columns.GetItem(0)->Memo()->Tag, 2);
+    EXPECT_EQ(dlg.CardBox->Columns.GetItem(1)->Memo()->Top(), 180 + 8);
+    // Saving writes the table's and the chart's lines 1 and 2.
+    dlg.SaveColumns();
+    ASSERT_NE(f.folder.GraCardInfoList, nullptr);
+    EXPECT_TRUE(CardLines::IsKind((*f.folder.GraCardInfoList)[1], "StrGrid"));
+    EXPECT_EQ((*f.folder.GraCardInfoList)[2].str().substr(0, 7), "Ctrl|0|");
+    dlg.Close();
 }
 
 TEST(GraCardDlg, FixedLinesAreNoFreeFramesAndMacrosSeeTheFirstRow) {
