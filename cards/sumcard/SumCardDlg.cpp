@@ -109,8 +109,6 @@ void TSumCardDlg::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TSumCardDlg::closeEvent(QCloseEvent* event) { TForm::closeEvent(event); }
-
 // ---- Binding.
 
 void TSumCardDlg::SetItems(CRuleFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows) {

@@ -130,7 +130,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     // The layout list that the folder definition's summary card keeps (own or inherited); null without.
     virtual TStringList* SearchLayoutList();
     // The layout list the folder owns, made from a copy of list when it had none (list stays untouched).

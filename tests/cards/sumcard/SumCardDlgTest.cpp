@@ -3,6 +3,8 @@
 // frame, the layout saved into a folder only after a change, printing through the preview seam.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <map>
 
 #include "SumCardFixture.h"
@@ -12,7 +14,9 @@
 #include "cards/sumcard/CardLayoutLines.h"
 #include "cards/sumcard/SumCardDlg.h"
 #include "folders/defs/FolderHooks.h"
+#include "vcl/controls/CheckListBox.h"
 #include "views/CapInfoAccess.h"
+#include "views/DetailCapDlg.h"
 
 using namespace sumcard;
 
@@ -240,4 +244,32 @@ TEST(SumCardDlg, ExchCardMemoTextReplacesOnlyOwnMemoLines) {
     EXPECT_FALSE(TSumCardDlg::ExchCardMemoText(&parent, 2, "new"));
     EXPECT_TRUE(TSumCardDlg::ExchCardMemoText(&parent, 1, "a|b"));
     EXPECT_EQ((*parent.SumCardInfoList)[1], AnsiString("Memo|1|2|3|4||a%bb|0|0|0|0"));
+}
+
+TEST(SumCardDlg, DetailColumnsDialogWritesTheSourceColumnsBackOnOk) {
+    Fixture f({"担当者", "得意先コード"});
+    Shown s(f);
+    TQvStrGrid* grid = s.dlg.FirstDetailGrid();
+    ASSERT_NE(grid, nullptr);
+    const int columns = grid->ColCount();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TDetailCapDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->Caption(), AnsiString("明細表カラム設定"));
+        d->CheckListBox1->SetChecked(0, false);  // hide 伝票番号
+        d->SetModalResult(mrOk);
+    });
+    s.dlg.OpeEditCapExecute();
+    EXPECT_TRUE(seen);
+    ASSERT_NE(s.dlg.FirstDetailGrid(), nullptr);
+    EXPECT_EQ(s.dlg.FirstDetailGrid()->ColCount(), columns - 1);
+    // Without a summary there is no detail grid and no dialog.
+    TSumCardDlg bare;
+    bare.SetItems(&f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    bare.show();
+    EXPECT_EQ(bare.FirstDetailGrid(), nullptr);
+    bare.OpeEditCapExecute();
+    bare.Close();
 }

@@ -1,13 +1,10 @@
 // The descriptors of the sales summary; see SumCardFixture.h.
-#include "folders/columns/CapInfo.h"
-#include "folders/columns/CapInfoList.h"
-#include "rtl/AnsiString.h"
 #include <string>
 #include <vector>
 
-namespace sumcard {
-struct Sales;
-}
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "rtl/AnsiString.h"
 
 namespace {
 CCapInfo* NewCap(const std::string& name, bool visible) {
