@@ -4,6 +4,8 @@
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGrid.h"
 #include "cards/html/HtmlLayoutText.h"
+#include "charts/FontStr.h"
+#include "views/GridFont.h"
 #include "recfile/values/CardEscape.h"
 
 namespace CardLines {
@@ -21,6 +23,12 @@ const struct {
 };
 
 bool Read(const AnsiString& line, HtmlPage::THtmlLayoutItem& item) { return HtmlPage::ReadHtmlLayoutLine(line, item); }
+
+// The font field: empty when font equals the window's font.
+AnsiString FontField(const TFont& font, const TFont& windowFont) {
+    const AnsiString text = StrFromFont(font);
+    return text == StrFromFont(windowFont) ? AnsiString() : text;
+}
 
 // Field 11 (the frame's item state) when the line has it.
 int ItemStateField(const AnsiString& line) {
@@ -45,6 +53,9 @@ TQvCardMemo* MemoFromLine(QWidget* parent, const AnsiString& line) {
     auto* memo = new TQvCardMemo;
     memo->SetParent(parent);
     memo->SetText(item.Text);
+    TFont font;
+    font.Assign(memo->Font());
+    if (!item.FontText.IsEmpty() && SetFontFromStr(font, item.FontText)) memo->AssignFont(font);
     const int f = item.Flags;
     memo->SetBorderStyle(f & 1 ? bsSingle : bsNone);
     memo->SetAlignment(f & 2 ? taCenter : f & 4 ? taRightJustify : taLeftJustify);
@@ -65,7 +76,7 @@ TQvCardMemo* MemoFromLine(QWidget* parent, const AnsiString& line) {
     return memo;
 }
 
-AnsiString LineFromMemo(const TQvCardMemo* memo, int scrollX, int scrollY) {
+AnsiString LineFromMemo(const TQvCardMemo* memo, int scrollX, int scrollY, const TFont& windowFont) {
     int flags = memo->GetBorderStyle() == bsSingle ? 1 : 0;
     const TAlignment align = memo->GetAlignment();
     if (align == taCenter) flags |= 2;
@@ -78,8 +89,9 @@ AnsiString LineFromMemo(const TQvCardMemo* memo, int scrollX, int scrollY) {
     TPoint pt = memo->BalloonPt;
     if (memo->GetShowMode() == cmBalloon) pt = TPoint{pt.X + scrollX, pt.Y + scrollY};
     AnsiString line;
-    line.sprintf("Memo|%d|%d|%d|%d||%s|%d|%d|%d|%d", memo->Left() + scrollX, memo->Top() + scrollY, memo->Width(),
-                 memo->Height(), CardEscapeStr(memo->GetText()).c_str(), flags, Signed(memo->Color()), pt.X, pt.Y);
+    line.sprintf("Memo|%d|%d|%d|%d|%s|%s|%d|%d|%d|%d", memo->Left() + scrollX, memo->Top() + scrollY, memo->Width(),
+                 memo->Height(), FontField(memo->Font(), windowFont).c_str(), CardEscapeStr(memo->GetText()).c_str(),
+                 flags, Signed(memo->Color()), pt.X, pt.Y);
     if (memo->ItemState != 0) {
         AnsiString z;
         z.sprintf("|%d", memo->ItemState);
@@ -97,6 +109,9 @@ bool ReadGridLine(const AnsiString& line, int& left, int& top, int& width, int& 
     height = item.Height;
     if (grid && (IsKind(line, "StrGrid") || IsKind(line, "QvStrGrid"))) {
         grid->SetHideCapRow((item.Flags & 0x10000) != 0);
+        TFont font;
+        font.Assign(grid->Font());
+        if (!item.FontText.IsEmpty() && SetFontFromStr(font, item.FontText)) SetGridFont(grid, font);
         if (item.Kind == HtmlPage::hiTable) {
             grid->SetColor(item.Color);
             grid->SetStripeColor(item.StripeColor);
@@ -110,9 +125,10 @@ bool ReadGridLine(const AnsiString& line, int& left, int& top, int& width, int& 
     return true;
 }
 
-AnsiString LineFromGrid(const TQvStrGrid* grid, int left, int top, int width, int height) {
+AnsiString LineFromGrid(const TQvStrGrid* grid, int left, int top, int width, int height, const TFont& windowFont) {
     AnsiString line;
-    line.sprintf("StrGrid|%d|%d|%d|%d|||%d|%d|%d|%d", left, top, width, height, grid->GetHideCapRow() ? 65536 : 0,
+    line.sprintf("StrGrid|%d|%d|%d|%d|%s||%d|%d|%d|%d", left, top, width, height,
+                 FontField(grid->Font(), windowFont).c_str(), grid->GetHideCapRow() ? 65536 : 0,
                  Signed(grid->Color()), Signed(grid->StripeColor()), Signed(grid->FixedColor()));
     return line;
 }

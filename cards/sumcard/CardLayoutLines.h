@@ -1,12 +1,14 @@
 // The card layout lines the summary and chart card windows read and write: a text frame made from a
 // "Memo" line and written back as one, the looks of a card grid from and to a "StrGrid" line, the card
 // box's "QvCardBox" line and the window's "Form" line. Fields are read by the HTML layout reader, which
-// shares the card layout's field rules; fonts are written as the empty field (the window's font).
+// shares the card layout's field rules. A font field is the font text; the writers leave it empty when the
+// font equals the window's font (windowFont), and an empty field leaves the control's own font.
 #pragma once
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 
 class QWidget;
+class TFont;
 class TQvCardBox;
 class TQvCardMemo;
 class TQvStrGrid;
@@ -16,14 +18,14 @@ namespace CardLines {
 // null for any other line or a line of fewer than seven fields. The caller owns the frame.
 TQvCardMemo* MemoFromLine(QWidget* parent, const AnsiString& line);
 // The "Memo" line of a frame; positions in content coordinates of the scrolling parent (scrollX, scrollY).
-AnsiString LineFromMemo(const TQvCardMemo* memo, int scrollX, int scrollY);
+AnsiString LineFromMemo(const TQvCardMemo* memo, int scrollX, int scrollY, const TFont& windowFont);
 
 // The bounds and looks of a grid line ("StrGrid" or "QvStrGrid"): bounds into left, top, width, height;
-// colour, stripe colour, fixed colour and the hidden heading row onto grid when it is given. False when
-// the line has fewer than seven fields.
+// colour, stripe colour, fixed colour, font and the hidden heading row onto grid when it is given. False
+// when the line has fewer than seven fields.
 bool ReadGridLine(const AnsiString& line, int& left, int& top, int& width, int& height, TQvStrGrid* grid);
 // The "StrGrid" line of a grid at the given bounds.
-AnsiString LineFromGrid(const TQvStrGrid* grid, int left, int top, int width, int height);
+AnsiString LineFromGrid(const TQvStrGrid* grid, int left, int top, int width, int height, const TFont& windowFont);
 
 // The card box line: its colour, and whether it takes its parent's colour instead (flags field not 0).
 bool ReadCardBoxLine(const AnsiString& line, TColor& color, bool& parentColor);

@@ -172,7 +172,8 @@ int TGraCardDlg::SaveColumns() {
     if (TQvCardMemo* table = FrameOfTag(kTableTag))
         if (TQvStrGrid* grid = table->GetGrid())
             StoreLine(list, 1,
-                      CardLines::LineFromGrid(grid, table->Left() + sx, table->Top() + sy, table->Width(), table->Height()),
+                      CardLines::LineFromGrid(grid, table->Left() + sx, table->Top() + sy, table->Width(),
+                                              table->Height(), Font()),
                       changes);
     if (TQvCardMemo* chart = FrameOfTag(kChartTag))
         if (Chart)

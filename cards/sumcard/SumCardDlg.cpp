@@ -413,7 +413,7 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     if (!SetLooks(memo, 1)) {
         if (LayoutList) {
             Pad(LayoutList, 1);
-            Store(LayoutList, 1, CardLines::LineFromGrid(grid, left, top, width, height), ChangeCount);
+            Store(LayoutList, 1, CardLines::LineFromGrid(grid, left, top, width, height, Font()), ChangeCount);
         }
     }
     if (LayoutList && LayoutList->Count() > 1) CardLines::ReadGridLine((*LayoutList)[1], left, top, width, height, nullptr);
@@ -501,7 +501,7 @@ void TSumCardDlg::StoreFreeLines(TStringList* list, int firstFrameLine, int& cha
     const int sx = CardBox->HorzPosition(), sy = CardBox->VertPosition();
     for (TQvCardMemo* memo : CardBox->Frames()) {
         if (memo->Tag >= 0) continue;
-        Store(list, index++, CardLines::LineFromMemo(memo, sx, sy), changes);
+        Store(list, index++, CardLines::LineFromMemo(memo, sx, sy, Font()), changes);
     }
     while (list->Count() > index) {
         list->Delete(list->Count() - 1);
@@ -540,7 +540,9 @@ int TSumCardDlg::SaveColumns() {
         while (Grid && c < Grid->ColCount() && !CapOfCol(c)) ++c;
         if (IsDetailFrame(col->Memo())) {
             if (TQvStrGrid* grid = col->Memo()->GetGrid())
-                Store(list, 1, CardLines::LineFromGrid(grid, 0, 0, col->Memo()->Width(), col->Memo()->Height()), changes);
+                Store(list, 1,
+                      CardLines::LineFromGrid(grid, 0, 0, col->Memo()->Width(), col->Memo()->Height(), Font()),
+                      changes);
             break;
         }
         if (!Grid || c >= Grid->ColCount()) break;
