@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/FontStr.h"
+
 namespace ChartPaintLooks {
 
 TColor Darker(TColor c, int percent) {
@@ -35,12 +37,7 @@ void UseFont(TCanvas& c, const TFont& base, const TFontTextValues& f, int fontZo
     const int size = f.Size > 0 ? f.Size : font.Size();
     font.SetSize(std::max(1, (size * zoom + 50) / 100));
     font.SetColor(f.Color);
-    TFontStyles st;
-    if (f.Style & 1) st << fsBold;
-    if (f.Style & 2) st << fsItalic;
-    if (f.Style & 4) st << fsUnderline;
-    if (f.Style & 8) st << fsStrikeOut;
-    font.SetStyle(st);
+    font.SetStyle(FontStylesFromBits(f.Style));
 }
 
 bool UsePen(TCanvas& c, const TChartPen& p) {

@@ -11,6 +11,7 @@
 #include "cards/QvCardMemo.h"
 #include "cards/WinCanvas.h"
 #include "charts/QvChart.h"
+#include "tests/QtTestSupport.h"
 #include "vcl/controls/PaintBox.h"
 
 namespace {
@@ -30,14 +31,6 @@ public:
     AnsiString fontName;
     TColor color = clNone;
 };
-
-int DarkPixels(const QImage& image, const QRect& r) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 80) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -89,7 +82,8 @@ TEST(QvCardMemoViews, ResultViewModesUseTheInstalledFactoryOrShowTheText) {
     ASSERT_NE(m->PaintBox, nullptr);
     parent.show();
     QTest::qWait(20);
-    EXPECT_GT(DarkPixels(parent.grab().toImage(), QRect(10, 10, 200, 100)), 5);
+    const QImage shot = parent.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(CountPixels(shot, QRect(10, 10, 200, 100), [](const QColor& c) { return qGray(c.rgb()) < 80; }), 5);
 
     std::vector<int> bound;
     SetCardResultFrameFactory([](QWidget* p) { return new FakeResultView(p); });
