@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "cards/QvStrGridCm.h"
+#include "cards/WinCanvas.h"
+#include "charts/QvChart.h"
 #include "vcl/Canvas.h"
 
 // ---- Columns.
@@ -118,12 +120,8 @@ void TQvCardColumn::DeleteLabel() {
 }
 
 void TQvCardColumn::FitHeight() {
-    TCanvas canvas;
-    canvas.Font().Assign(memo_->Font());
-    const int h = canvas.TextHeight("A");
-    TStringList lines;
-    lines.SetText(memo_->GetText());
-    memo_->SetBounds(memo_->Left(), memo_->Top(), memo_->Width(), h * std::max(lines.Count(), 1) + (2 * h) / 4);
+    TWinCanvas canvas(memo_);
+    memo_->SetBounds(memo_->Left(), memo_->Top(), memo_->Width(), canvas.CalcMemoHeight(*memo_));
 }
 
 void TQvCardColumn::AdjustPos() {
@@ -225,7 +223,8 @@ int TQvCardBox::ContentBottom(const TQvCardColumn* skip) const {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w) continue;
         if (skip && (w == skip->Memo() || w == skip->Label() ||
-                     (skip->Memo()->GetShowMode() == cmGrid && w == static_cast<QWidget*>(skip->Memo()->GetGrid()))))
+                     (skip->GetGrid() && w == static_cast<QWidget*>(skip->GetGrid())) ||
+                     (skip->GetChart() && w == static_cast<QWidget*>(skip->GetChart()))))
             continue;
         bottom = std::max(bottom, w->y() + w->height() + VertPosition());
     }

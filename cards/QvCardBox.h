@@ -67,6 +67,7 @@ public:
     void ResetPosition();
     void DeleteLabel();
     TQvStrGridCm* GetGrid() const { return memo_->GetShowMode() == cmGrid ? memo_->GetGrid() : nullptr; }
+    TQvChart* GetChart() const { return memo_->GetShowMode() == cmChart ? memo_->GetChart() : nullptr; }
     TQvCardBox* GetCardBox() const;
     TQvCardColumns* GetColumns() const { return columns_; }
     int Index() const;

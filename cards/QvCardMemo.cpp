@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cards/CardResultFrame.h"
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardBox.h"
 #include "cards/QvStrGridCm.h"
+#include "charts/QvChart.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "vcl/QtText.h"
@@ -81,6 +83,9 @@ void TQvCardMemo::DestroyUnused(TCMShowMode mode) {
     if (mode != cmDropList) Destroy(DropListBox);
     if (mode != cmListBox) Destroy(ListBox);
     if (mode != cmGrid) Destroy(Grid);
+    if (mode != cmChart) Destroy(Chart);
+    if (mode < cmSumFrame || mode > cmGraphFrame) Destroy(ResultFrame);
+    // Modes 10 to 12 draw their text on the paint box while no result view can be made.
     if (mode != cmText && mode != cmGrid && mode != cmTransparent && mode != cmChart && mode != cmSumFrame &&
         mode != cmExpandFrame && mode != cmGraphFrame)
         Destroy(PaintBox);
@@ -133,13 +138,27 @@ void TQvCardMemo::MakeCompanion() {
     if (!parentWidget()) return;
     const bool fixed = GetFixedMode();
     switch (ShowMode) {
-        case cmText:
-        case cmTransparent:
-        case cmChart:
         case cmSumFrame:
         case cmExpandFrame:
         case cmGraphFrame:
+            if (MakeResultFrame()) {
+                Destroy(PaintBox);
+                return;
+            }
+            [[fallthrough]];  // no result view: the text
+        case cmText:
+        case cmTransparent:
+        case cmChart:
         case cmGrid: {
+            if (ShowMode == cmChart) {
+                if (!Chart) {
+                    Chart = Track(new TQvChart(parentWidget()));
+                    Chart->setFocusPolicy(Qt::StrongFocus);
+                    Chart->OnEnter = [this](TObject*) { DoEnter(); };
+                    Chart->OnExit = [this](TObject*) { DoExit(); };
+                }
+                Place(Chart);
+            }
             if (ShowMode == cmGrid) {
                 if (!Grid) {
                     Grid = Track(new TQvStrGridCm(parentWidget()));
@@ -244,6 +263,32 @@ void TQvCardMemo::MakeCompanion() {
     ShowEdit(WantVisible);  // a mode beyond the known ones shows the edit itself
 }
 
+bool TQvCardMemo::MakeResultFrame() {
+    const int kind = ShowMode - cmSumFrame + 1;
+    bool rebind = false;
+    if (!ResultFrame) {
+        const TCardResultFrameFactory& factory = CardResultFrameFactory();
+        if (!factory || !(ResultFrame = factory(parentWidget()))) return false;
+        Track(ResultFrame->Widget());
+        rebind = true;
+    }
+    QWidget* w = ResultFrame->Widget();
+    if (w->parentWidget() != parentWidget()) rebind = true;
+    if (ResultFrame->Kind() != kind) {
+        ResultFrame->SetKind(kind);
+        rebind = true;
+    }
+    Place(w);
+    ResultFrame->SetLooks(Font(), Color());
+    if (rebind) BindResultFrame();
+    w->setVisible(WantVisible);
+    return true;
+}
+
+void TQvCardMemo::BindResultFrame() {
+    if (ResultFrame && CardResultFrameBinder()) CardResultFrameBinder()(*this);
+}
+
 void TQvCardMemo::FillImage(const AnsiString& fileName) {
     QImage loaded;
     const QString path = ToQString(fileName);
@@ -321,6 +366,7 @@ void TQvCardMemo::SetText(const AnsiString& text) {
         else ListBox->SetItemIndex(index);
     }
     if (Grid) Grid->SetText(text);
+    BindResultFrame();
     if (PaintBox && PaintBox->Visible()) PaintBox->Repaint();
 }
 
@@ -339,7 +385,8 @@ void TQvCardMemo::SetParent(QWidget* parent) {
 
 void TQvCardMemo::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
-    for (QWidget* w : std::initializer_list<QWidget*>{Button, CheckBox, DropListBox, ListBox, Grid, PaintBox})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button, CheckBox, DropListBox, ListBox, Grid, Chart, PaintBox,
+                                                      ResultFrame ? ResultFrame->Widget() : nullptr})
         if (w) w->setGeometry(left, top, width, height);
     if (BcLabel) BcLabel->move(left, top);
     if (Image) AdjustImage();
@@ -371,6 +418,7 @@ void TQvCardMemo::AssignFont(const TFont& font) {
     for (TControl* c : std::initializer_list<TControl*>{PaintBox, BcLabel, Button, CheckBox, DropListBox, ListBox})
         if (c) c->Font().Assign(Font());
     if (Grid) SetGridFont(Grid, Font());
+    if (ResultFrame) ResultFrame->SetLooks(Font(), Color());
     if (QvShape) QvShape->TextFont.Assign(Font());
     if (CaptionLabel) {
         const int right = CaptionLabel->Left() + CaptionLabel->Width(), top = CaptionLabel->Top();
@@ -417,6 +465,10 @@ void TQvCardMemo::PaintFrame() {
     TRect r{0, 0, PaintBox->Width(), PaintBox->Height()};
     if (ShowMode == cmGrid) {
         if (Grid && Grid->RowCount() > 0) Grid->Print(canvas, r, 1.0, 1.0, 0, Grid->RowCount());
+        return;
+    }
+    if (ShowMode == cmChart) {
+        if (Chart) Chart->Draw(canvas, r);
         return;
     }
     canvas.Font().Assign(Font());
@@ -494,9 +546,10 @@ void TQvCardMemo::CheckBoxClicked() {
 void TQvCardMemo::SetFocus() {
     if (!Enabled() || !WantVisible) return;
     if (ShowMode == cmGrid || ShowMode == cmChart) {
-        if (Grid && Grid->Enabled()) {
-            Grid->Show();
-            Grid->TControl::SetFocus();
+        TControl* companion = ShowMode == cmGrid ? static_cast<TControl*>(Grid) : static_cast<TControl*>(Chart);
+        if (companion && companion->Enabled()) {
+            companion->Show();
+            companion->SetFocus();
         }
         return;
     }
@@ -533,9 +586,11 @@ void TQvCardMemo::DoExit() {
         PaintBox->Show();
         ShowEdit(false);
         if (BcLabel) BcLabel->Hide();
+        if (Chart) Chart->Hide();
         if (Image) Image->Hide();
     } else {
         if (BcLabel) BcLabel->Show();
+        if (Chart) Chart->Show();
         if (Image) Image->Show();
     }
     if (Button && !Button->TControl::Focused()) Button->Hide();

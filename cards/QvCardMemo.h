@@ -3,6 +3,9 @@
 // parent at its own place and size (a painted text, bar code, picture, button, grid, balloon, check box,
 // drop list or list box), feeds it from the text, shows it and hides itself. While the frame has the focus
 // the raw text is shown for editing; when it loses the focus the companion is made again from the text.
+// The chart mode paints a chart control (charts/) into the frame and shows the control itself while
+// focused; modes 10 to 12 show a result view made by the factory the program installs
+// (CardResultFrame.h), and the text while there is none.
 #pragma once
 
 #include <QPointer>
@@ -16,7 +19,9 @@ class TComboBox;
 class TImage;
 class TListBox;
 class TPaintBox;
+class ICardResultFrame;
 class TQvBcLabel;
+class TQvChart;
 class TQvCheckBox;
 class TQvStrGridCm;
 
@@ -77,6 +82,7 @@ public:
     // unchecked, also without clicks.
     void CheckBoxClicked();
     TQvStrGridCm* GetGrid() const { return Grid; }
+    TQvChart* GetChart() const { return Chart; }
     // Focus goes to the grid in grid mode, else to the raw edit; nothing while disabled or not meant to be
     // seen.
     void SetFocus();
@@ -93,7 +99,9 @@ public:
     TQvCheckBox* CheckBox = nullptr;
     TComboBox* DropListBox = nullptr;
     TListBox* ListBox = nullptr;
+    ICardResultFrame* ResultFrame = nullptr;
     TQvStrGridCm* Grid = nullptr;
+    TQvChart* Chart = nullptr;
     TPaintBox* PaintBox = nullptr;
     TQvShape* QvShape = nullptr;
     TCMShowMode ShowMode = cmText;
@@ -119,6 +127,9 @@ private:
     // Puts a companion into the frame's parent, hidden, at the frame's bounds.
     void Place(QWidget* companion);
     void MakeCompanion();
+    // Modes 10 to 12: the result view of the mode's kind; false when no factory makes one.
+    bool MakeResultFrame();
+    void BindResultFrame();
     void FillImage(const AnsiString& fileName);
     void AdjustImage();
     void FillCheckBox();

@@ -25,13 +25,15 @@ bool SetFontFromStr(TFont& font, const AnsiString& text) {
     font.SetName(v.Name);
     font.SetPitch(static_cast<TFontPitch>(v.Pitch <= 2 ? v.Pitch : 0));
     font.SetSize(v.Size);
-    if (v.Style >= 0) {
-        TFontStyles st;
-        if (v.Style & 1) st << fsBold;
-        if (v.Style & 2) st << fsItalic;
-        if (v.Style & 4) st << fsUnderline;
-        if (v.Style & 8) st << fsStrikeOut;
-        font.SetStyle(st);
-    }
+    if (v.Style >= 0) font.SetStyle(FontStylesFromBits(v.Style));
     return true;
+}
+
+TFontStyles FontStylesFromBits(int bits) {
+    TFontStyles st;
+    if (bits & 1) st << fsBold;
+    if (bits & 2) st << fsItalic;
+    if (bits & 4) st << fsUnderline;
+    if (bits & 8) st << fsStrikeOut;
+    return st;
 }

@@ -7,6 +7,7 @@
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
 #include "app/commands/FolderFileDialog.h"
+#include "app/frame/CardResultView.h"
 #include "app/main/UserHooks.h"
 #include "app/records/DropMenus.h"
 #include "app/analyses/SumAnalysisBinding.h"
@@ -103,6 +104,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallCsvImportSessions(true, this);
     InstallFolderFileDialog(this);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
+    InstallCardResultViews(true);
     FormCreate();
 }
 
@@ -124,6 +126,7 @@ TFormMain::~TFormMain() {
     InstallTableCsvColumns(false);
     InstallCsvImportSessions(false);
     InstallFolderFileDialog(nullptr);
+    InstallCardResultViews(false);
     InstallTableEditorHooks(nullptr);
     InstallSumSaveWindows(false);
     InstallLoginDialog(nullptr);

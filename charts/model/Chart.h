@@ -59,6 +59,7 @@ public:
     TChartRect ChartRect;
     TChartRect Bounds, TitleRect, LegendRect;  // the panel inside its margins, the title, the legend (empty: none)
     int Depth = 0;
+    int DepthX = 0, DepthY = 0;  // the plot's back lies this far right of and above its front
     std::vector<std::vector<TChartRect>> PointBoxes;
 
 private:

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cards/QvCardBox.h"
+#include "charts/QvChart.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/Image.h"
 #include "vcl/Canvas.h"
 
 namespace {
@@ -112,9 +116,14 @@ TEST(QvCardBox, WheelMovesTheCaretThenScrollsAndClearLeavesNothing) {
 }
 
 TEST(QvCardBox, OneFramePerShowModeDrawsWhereTheFramesStand) {
+    QTemporaryDir dir;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    const QString pictureFile = dir.filePath(ToQString(AnsiString("絵.png")));
+    ASSERT_TRUE(picture.save(pictureFile));
     TQvCardBox box;
-    box.resize(640, 360);
-    struct Frame { TCMShowMode mode; const char* text; TRect r; } frames[] = {
+    box.resize(800, 360);
+    struct Frame { TCMShowMode mode; AnsiString text; TRect r; } frames[] = {
         {cmText, "文字列", {10, 10, 150, 50}},
         {cmBarcode, "A12345B", {170, 10, 330, 60}},
         {cmButton, "ボタン", {350, 10, 470, 40}},
@@ -123,25 +132,60 @@ TEST(QvCardBox, OneFramePerShowModeDrawsWhereTheFramesStand) {
         {cmGrid, "名前,金額\r\nA,100", {170, 120, 330, 180}},
         {cmCheckBox, "確認\r\ncb", {350, 120, 470, 150}},
         {cmDropList, "赤\r\n青\r\n色", {490, 120, 620, 145}},
+        {cmImage, ToAnsi(pictureFile), {640, 10, 780, 110}},
+        {cmChart, "", {640, 120, 790, 300}},
+        {cmTransparent, "透過", {10, 200, 150, 240}},
     };
+    std::vector<TQvCardMemo*> memos;
     for (const Frame& f : frames) {
         auto* m = new TQvCardMemo;
         m->SetText(f.text);
         m->SetParent(box.Content());
         m->SetBounds(f.r.Left, f.r.Top, f.r.Width(), f.r.Height());
+        if (f.mode == cmBalloon) {
+            m->SetColor(0xC0FFFF);  // pale yellow, outlined
+            m->SetBorderStyle(bsSingle);
+        }
         m->SetShowMode(f.mode);
+        memos.push_back(m);
     }
+    TQvChart* chart = memos[9]->GetChart();
+    ASSERT_NE(chart, nullptr);
+    auto* bars = chart->AddSeries(std::make_unique<TChartSeries>(skBar));
+    bars->SeriesColor = 0xFF0000;  // blue
+    for (double v : {4.0, 6.0, 5.0}) bars->Add(v, "点");
+    chart->CalcAxisRanges();
     box.show();
     QTest::qWait(50);
-    const QImage shot = box.Content()->grab().toImage();
-    // Bars of the code, the grid's lines and the balloon's outline are drawn where their frames stand.
-    EXPECT_GT(DarkPixels(shot, frames[1].r), 50);
-    EXPECT_GT(DarkPixels(shot, frames[5].r), 50);
-    EXPECT_GT(DarkPixels(shot, frames[0].r), 5);  // the text
+    ASSERT_NE(memos[8]->Image, nullptr);
+    EXPECT_TRUE(memos[8]->Image->isVisible());
+    EXPECT_FALSE(memos[8]->Visible()) << "the picture shows, not its file name";
+    const QImage shot = box.Content()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto count = [&](const TRect& r, QColor c) {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (shot.pixelColor(x, y) == c) ++n;
+        return n;
+    };
+    // Bars of the code, the grid's lines, the text, the button's and the list's captions and the
+    // balloon's outline are drawn where their frames stand.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 10}) EXPECT_GT(DarkPixels(shot, frames[i].r), i == 0 || i == 10 ? 5 : 10) << i;
+    // The button's face differs from the card around it; the picture and the chart's bars show.
+    const QColor card = shot.pixelColor(5, 5);
+    EXPECT_LT(count(frames[2].r, card), frames[2].r.Width() * frames[2].r.Height() / 2);
+    EXPECT_GT(count(frames[8].r, QColor(0, 160, 0)), 60 * 40 / 2);
+    EXPECT_GT(count(frames[9].r, QColor(0, 0, 0xFF)), 100);
+    // The balloon fills its body, and its pointer reaches out of it.
+    const TRect body = frames[4].r;
+    const QColor pale(0xFF, 0xFF, 0xC0);
+    EXPECT_GT(count(body, pale), body.Width() * body.Height() / 2);
+    const TRect around{body.Left - 40, body.Top - 40, body.Right + 40, body.Bottom + 40};
+    EXPECT_GT(count(TRect{std::max(0, around.Left), std::max(0, around.Top), around.Right, around.Bottom}, pale), count(body, pale));
     int companions = 0;
     for (QObject* child : box.Content()->children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && !dynamic_cast<TQvCardMemo*>(child) && w->isVisible()) ++companions;
     }
-    EXPECT_GE(companions, 8);
+    EXPECT_GE(companions, 11);
 }

@@ -10,9 +10,11 @@
 #include "charts/CedDragObject.h"
 #include "charts/ChartAppearance.h"
 #include "charts/ChartEditDlg.h"
+#include "charts/ChartPainter.h"
 #include "charts/ChartStyleCodec.h"
 #include "charts/EditGradDlg.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Timer.h"
 #include "vcl/controls/CheckBox.h"
@@ -219,10 +221,12 @@ TEST(ChartColorPages, AColourHeldAtTheBottomEdgeScrollsAfter500Then250Then200The
 }
 
 TEST(ChartColorPages, DraggingRow7OfTheBaseOntoRow2OfTheGraphColoursWithTheMouse) {
-    TChart a;
+    TChart a, b;
     AddBars(a, 2);
+    AddBars(b, 2);
     TChartEditDlg dlg;
     dlg.AddChart(&a);
+    dlg.AddChart(&b);
     ShowAndWait(&dlg);
     dlg.PageControl1->SetActivePage(dlg.ColorSheet);
     QApplication::processEvents();
@@ -241,5 +245,16 @@ TEST(ChartColorPages, DraggingRow7OfTheBaseOntoRow2OfTheGraphColoursWithTheMouse
     QApplication::sendEvent(from, &up);
     const TColor base7 = dlg.Looks.ColorLists[0].Items[6];
     EXPECT_EQ(dlg.Looks.ColorLists[1].Items[1], base7);
-    EXPECT_EQ(a.Series(1)->PointColor(0), base7);
+    // Both charts paint their second series' bars in that colour, the first series' in another.
+    for (TChart* chart : {&a, &b}) {
+        chart->CalcAxisRanges();
+        TBitmap bmp;
+        bmp.SetSize(480, 320);
+        ChartPainter::Paint(*chart, bmp.Canvas(), TRect{0, 0, 480, 320});
+        const QImage img = bmp.Image().convertToFormat(QImage::Format_RGB32);
+        const TChartRect& second = chart->PointBoxes[1][2];
+        const TChartRect& first = chart->PointBoxes[0][2];
+        EXPECT_EQ(PixelAt(img, (second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2), base7);
+        EXPECT_NE(PixelAt(img, (first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2), base7);
+    }
 }

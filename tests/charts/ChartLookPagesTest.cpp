@@ -94,8 +94,16 @@ TEST(ChartLookPages, TheLegendGoesLeftOnATwoSeriesChart) {
     EXPECT_EQ(two.Legend.Alignment, 0);
     EXPECT_TRUE(two.Legend.Visible);
     EXPECT_FALSE(one.Legend.Visible) << "one series: the box leaves the legend as it is";
-    Draw(two);
+    const QImage img = Draw(two);
     EXPECT_LE(two.LegendRect.Right, two.ChartRect.Left);
+    // The second series' symbol is seen left of the plot, none right of it.
+    const TColor second = two.Series(1)->SeriesColor;
+    auto count = [&](int from, int to) {
+        return CountPixels(img, QRect(from, 0, to - from, img.height()),
+                           [&](const QColor& q) { return q == QColor(second & 0xFF, (second >> 8) & 0xFF, second >> 16); });
+    };
+    EXPECT_GT(count(0, two.ChartRect.Left), 10);
+    EXPECT_EQ(count(two.ChartRect.Right + two.DepthX + 1, img.width()), 0);
 }
 
 TEST(ChartLookPages, RotationSwitchesOrthogonalOffAndTheContentsKeepTheirOrder) {

@@ -22,8 +22,9 @@ TEST(QvChart, DrawsItsChartWithLabelsFromItsSettings) {
     QImage img = Picture(&chart);
     const TChartRect& b = chart.PointBoxes[0][0];
     EXPECT_EQ(PixelAt(img, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2), TColor(0xCACAFF));
-    // The label sits above the bar on its pale box.
-    EXPECT_EQ(PixelAt(img, (b.Left + b.Right) / 2 + 1, b.Top - 10), TColor(0xE1FFFF));
+    // The label sits its leader's length above the bar on a box in the labels' background colour.
+    const TChartSeries& s = *chart.Series(0);
+    EXPECT_EQ(PixelAt(img, (b.Left + b.Right) / 2 + 1, b.Top - s.MarksArrowLength - 3), s.MarksBackColor);
 }
 
 TEST(QvChart, HundredPercentChartsLabelTheirCategoriesWithTheCaptions) {
