@@ -1,6 +1,7 @@
 // The calendar dialog.
 #include "cards/CalendarDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "rtl/CFormat.h"
@@ -18,21 +19,24 @@ const char* const kWritePatterns[] = {"%04d/%02d/%02d", "%04d-%02d-%02d", "%04d.
 TCalendarDlg::TCalendarDlg(QWidget* owner) : TForm(owner) {
     SetCaption("カレンダー");
     setWindowFlag(Qt::Tool, true);
-    SetClientWidth(218);
-    SetClientHeight(190);
     MonthCalendar = new TMonthCalendar(this);
-    MonthCalendar->SetBounds(0, 0, 218, 160);
+    // 218 x 160 at the least; wider when the platform's calendar needs more room for its seven columns.
+    const int w = std::max(218, MonthCalendar->sizeHint().width());
+    const int h = std::max(160, MonthCalendar->sizeHint().height());
+    MonthCalendar->SetBounds(0, 0, w, h);
     MonthCalendar->OnDblClick = [this](TObject*) { MonthCalendarDblClick(); };
     OkBtn = new TButton(this);
     OkBtn->SetCaption("OK");
     OkBtn->ModalResult = mrOk;
     OkBtn->SetDefault(true);
-    OkBtn->SetBounds(24, 163, 75, 25);
+    OkBtn->SetBounds(w / 2 - 85, h + 3, 75, 25);
     CancelBtn = new TButton(this);
     CancelBtn->SetCaption("キャンセル");
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
-    CancelBtn->SetBounds(119, 163, 75, 25);
+    CancelBtn->SetBounds(w / 2 + 10, h + 3, 75, 25);
+    SetClientWidth(w);
+    SetClientHeight(h + 30);
     OnShow = [this](TObject*) { CentreOverOwner(); };
 }
 

@@ -20,6 +20,7 @@
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/PaintBox.h"
 #include "vcl/controls/SpeedButton.h"
 #include "vcl/controls/UpDown.h"
@@ -33,13 +34,31 @@ int gLeft = 0, gTop = 0, gWidth = -321, gHeight = 0;
 
 constexpr int kMarginGrip = 2;  // pixels either side of a margin line that pick it up
 
-// A captioned group on a panel.
+// A group on a panel with its caption at the left.
 TPanel* Group(QWidget* parent, const char* caption, int left, int width) {
     auto* panel = new TPanel(parent);
-    panel->SetCaption(caption);
     panel->SetBevelOuter(bvLowered);
     panel->SetBounds(left, 4, width, 33);
+    auto* label = new TLabel(panel);
+    label->SetCaption(caption);
+    label->SetBounds(6, 9, 70, 16);
     return panel;
+}
+
+// The printer's ten settings.
+TPrInfo ReadPrInfo(const TMavoGridPr& pr) {
+    TPrInfo info;
+    info.LeftMargin = pr.LeftMargin;
+    info.TopMargin = pr.TopMargin;
+    info.RightMargin = pr.RightMargin;
+    info.BottomMargin = pr.BottomMargin;
+    info.Orientation = pr.Orientation;
+    info.Scale = pr.Scale;
+    info.SplitX = pr.SplitX;
+    info.SplitY = pr.SplitY;
+    info.SkipNum = pr.SkipNum;
+    info.RepeatNum = pr.RepeatNum;
+    return info;
 }
 
 TCursor MarginCursor(int line) {
@@ -68,34 +87,34 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     CloseBtn->SetCaption("閉じる");
     CloseBtn->SetBounds(136, 8, 60, 25);
     CloseBtn->SetCancel(true);
-    Panel2 = Group(Panel1, " 用紙向き", 204, 130);
+    Panel2 = Group(Panel1, " 用紙向き", 204, 140);
     PortraitBtn = new TSpeedButton(Panel2);
     PortraitBtn->SetCaption("縦");
     PortraitBtn->SetGroupIndex(1);
-    PortraitBtn->SetBounds(64, 5, 28, 23);
+    PortraitBtn->SetBounds(72, 5, 28, 23);
     PortraitBtn->SetDown(true);
     LandscapeBtn = new TSpeedButton(Panel2);
     LandscapeBtn->SetCaption("横");
     LandscapeBtn->SetGroupIndex(1);
-    LandscapeBtn->SetBounds(96, 5, 28, 23);
-    Panel3 = Group(Panel1, " ページ", 338, 150);
+    LandscapeBtn->SetBounds(104, 5, 28, 23);
+    Panel3 = Group(Panel1, " ページ", 348, 150);
     PagenumUD = new TUpDown(Panel3);
     PagenumUD->SetBounds(56, 5, 88, 23);
     PagenumUD->SetRange(1, 1);
-    Panel4 = Group(Panel1, " 拡大/縮小", 492, 160);
+    Panel4 = Group(Panel1, " 拡大/縮小", 502, 170);
     ScaleBox = new TComboBox(Panel4);
     ScaleBox->setEditable(false);
-    ScaleBox->SetBounds(80, 5, 74, 23);
+    ScaleBox->SetBounds(86, 5, 78, 23);
     for (int percent : ScaleTable) ScaleBox->AddItem(CFormat("%d%%", percent));
     ScaleBox->SetItemIndex(7);  // 100%
 
     Panel1B = new TPanel(this);
     Panel1B->SetAlign(alTop);
     Panel1B->SetHeight(41);
-    SplitXPanel = Group(Panel1B, "縦分割", 8, 120);
-    SplitYPanel = Group(Panel1B, "横分割", 132, 120);
-    SkipPanel = Group(Panel1B, "スキップ", 256, 120);
-    RepeatPanel = Group(Panel1B, "繰り返し", 380, 120);
+    SplitXPanel = Group(Panel1B, "縦分割", 8, 130);
+    SplitYPanel = Group(Panel1B, "横分割", 142, 130);
+    SkipPanel = Group(Panel1B, "スキップ", 276, 130);
+    RepeatPanel = Group(Panel1B, "繰り返し", 410, 130);
     SplitXUD = new TUpDown(SplitXPanel);
     SplitYUD = new TUpDown(SplitYPanel);
     SkipUD = new TUpDown(SkipPanel);
@@ -103,7 +122,7 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     for (TUpDown* box : {SplitXUD, SplitYUD, SkipUD, RepeatUD}) {
         // Wider than what is taken, so that a refused value is put back rather than never offered.
         box->SetRange(-1, 100);
-        box->SetBounds(64, 4, 50, 24);
+        box->SetBounds(72, 4, 50, 24);
     }
     SplitXUD->SetPosition(1);
     SplitYUD->SetPosition(1);
@@ -178,35 +197,11 @@ void TPreviewForm::SetSplitVisible(bool v) {
     RealignChildren(this);
 }
 
-AnsiString TPreviewForm::GetPrInfo() const {
-    if (!GridPr) return AnsiString();
-    TPrInfo info;
-    info.LeftMargin = GridPr->LeftMargin;
-    info.TopMargin = GridPr->TopMargin;
-    info.RightMargin = GridPr->RightMargin;
-    info.BottomMargin = GridPr->BottomMargin;
-    info.Orientation = GridPr->Orientation;
-    info.Scale = GridPr->Scale;
-    info.SplitX = GridPr->SplitX;
-    info.SplitY = GridPr->SplitY;
-    info.SkipNum = GridPr->SkipNum;
-    info.RepeatNum = GridPr->RepeatNum;
-    return info.ToText();
-}
+AnsiString TPreviewForm::GetPrInfo() const { return GridPr ? ReadPrInfo(*GridPr).ToText() : AnsiString(); }
 
 void TPreviewForm::SetPrInfo(const AnsiString& text) {
     if (text.IsEmpty() || !GridPr) return;
-    TPrInfo info;
-    info.LeftMargin = GridPr->LeftMargin;
-    info.TopMargin = GridPr->TopMargin;
-    info.RightMargin = GridPr->RightMargin;
-    info.BottomMargin = GridPr->BottomMargin;
-    info.Orientation = GridPr->Orientation;
-    info.Scale = GridPr->Scale;
-    info.SplitX = GridPr->SplitX;
-    info.SplitY = GridPr->SplitY;
-    info.SkipNum = GridPr->SkipNum;
-    info.RepeatNum = GridPr->RepeatNum;
+    TPrInfo info = ReadPrInfo(*GridPr);
     info.FromText(text);
     GridPr->LeftMargin = info.LeftMargin;
     GridPr->TopMargin = info.TopMargin;
@@ -306,6 +301,10 @@ void TPreviewForm::UpdateMarginLines() {
 void TPreviewForm::PaintBox1Paint() {
     if (!GridPr || !PreviewBitmap) return;
     TCanvas& canvas = PaintBox1->Canvas();
+    // The page on a grey desk.
+    canvas.Brush().Color = clGray;
+    canvas.Brush().Style = bsSolid;
+    canvas.FillRect(TRect{0, 0, PaintBox1->Width(), PaintBox1->Height()});
     if (QPainter* painter = canvas.Painter()) painter->drawImage(PageOffset, PageOffset, PreviewBitmap->Image());
     UpdateMarginLines();
     canvas.Pen().Color = clBlack;
@@ -472,12 +471,7 @@ void TPreviewForm::PrintBtnClick() {
         QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
         return;
     }
-    PrintDialog->PageNums = true;
-    PrintDialog->FromPage = 1;
-    PrintDialog->ToPage = -1;
-    PrintDialog->MinPage = 1;
-    PrintDialog->MaxPage = -1;
-    PrintDialog->PrintRange = prAllPages;
+    PrintDialog->OfferPageRange();
     if (!PrintDialog->Execute()) return;
     const bool range = PrintDialog->PrintRange == prPageNums;
     GridPr->SetFromPage(range ? PrintDialog->FromPage : 1);

@@ -40,12 +40,7 @@ void TFormMain::FilePrintExecute() {
     // 2.
     if (PrintCardWindow && PrintCardWindow()) return;
     // 3.
-    PrintDialog->PageNums = true;
-    PrintDialog->FromPage = 1;
-    PrintDialog->ToPage = -1;
-    PrintDialog->MinPage = 1;
-    PrintDialog->MaxPage = -1;
-    PrintDialog->PrintRange = prAllPages;
+    PrintDialog->OfferPageRange();
     if (!PrintDialog->Execute()) return;
     // 4.
     ListPrinter->PrinterDevice()->FileName = PrintDialog->FileName;
