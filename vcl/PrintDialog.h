@@ -17,6 +17,15 @@ public:
     int MinPage = 1, MaxPage = -1;  // -1: no upper bound
     TPrintRange PrintRange = prAllPages;
     AnsiString FileName;  // the PDF file; the dialog adds ".pdf" to a name without an extension
+    // Offers a page range from 1, with no upper bound, all pages chosen.
+    void OfferPageRange() {
+        PageNums = true;
+        FromPage = 1;
+        ToPage = -1;
+        MinPage = 1;
+        MaxPage = -1;
+        PrintRange = prAllPages;
+    }
     bool Execute();
 
 private:

@@ -83,7 +83,12 @@ public:
     void SelClear();
     void SelCopy(bool Cut);
     void SelPaste();
+    // The date picker on the current cell: opens on the cell's text and writes the picked date back as a
+    // checked, undoable write; a text that names no real date is reported and left as it is.
     void Calendar();
+    // The date picker the windows above install (opens on text over the grid; true with the picked date
+    // in text); without one the command is off.
+    static std::function<bool(TMavoGrid* Grid, AnsiString& Text)> CalendarProc;
     TPopupMenu* GridPopup() const { return FGridPopup.get(); }
     void GridPopupClick(TObject* Sender);
     // Enables the popup's items for the present state; DoGridPopup also shows it at a client point.

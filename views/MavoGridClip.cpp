@@ -5,6 +5,8 @@
 #include "views/MavoGrid.h"
 
 #include "io/CsvFile.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Exceptions.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Menus.h"
 
@@ -64,8 +66,7 @@ void TMavoGrid::UpdateGridPopup() {
             case 1: item->SetEnabled(FUndoPos >= 0); break;
             case 2: item->SetEnabled(FUndoPos + 1 < UndoCount()); break;
             case 6: item->SetEnabled(Clipboard()->HasText()); break;
-            // The date picker is not part of this build yet.
-            case 9: item->SetEnabled(false); break;
+            case 9: item->SetEnabled(CalendarProc && Col() >= FixedCols() && ColCanEdit(Col())); break;
             default: item->SetEnabled(true); break;
         }
     }
@@ -261,7 +262,21 @@ void TMavoGrid::SelPaste() {
     Invalidate();
 }
 
+std::function<bool(TMavoGrid*, AnsiString&)> TMavoGrid::CalendarProc;
+
 void TMavoGrid::Calendar() {
-    // The date picker dialog is not available in this build: the command is disabled in the popup and
-    // changes nothing.
+    const int c = Col(), r = Row();
+    if (!CalendarProc || c < FixedCols() || r < FixedRows() || c >= ColCount() || r >= RowCount() || !ColCanEdit(c))
+        return;
+    AnsiString text = Cells(c, r);
+    try {
+        if (!CalendarProc(this, text)) return;
+    } catch (const Exception& e) {
+        QvMessageBox(e.Message, "エラー", MB_OK);
+        return;
+    }
+    HideEditor();
+    BeginSubst();
+    SubstCell(c, r, text);
+    EndSubst();
 }

@@ -1,6 +1,8 @@
 // The main window's construction: its controls as designed, its actions and menus, its state and file
 // names; and its destruction.
 #include "app/main/MainForm.h"
+#include "cards/CalendarDlg.h"
+#include "views/MavoGrid.h"
 
 #include "app/log/AboutBox.h"
 #include "app/main/FolderImages.h"
@@ -105,6 +107,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallFolderFileDialog(this);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     InstallCardResultViews(true);
+    TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
     FormCreate();
 }
 
@@ -130,6 +133,7 @@ TFormMain::~TFormMain() {
     InstallTableEditorHooks(nullptr);
     InstallSumSaveWindows(false);
     InstallLoginDialog(nullptr);
+    TMavoGrid::CalendarProc = nullptr;
     SetQvUser(nullptr, nullptr);
     SocketCleanup();
     TQvStrMacro::DeleteGlobalList();

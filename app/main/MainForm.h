@@ -550,6 +550,10 @@ public:
     void GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARow, bool FirstLine);
     // The log row of a print.
     void ListOnPrint(TObject* Sender);
+    // "リストの印刷プレビュー": the shown list in the print preview, which prints under the right 0x400.
+    void FilePreviewExecute();
+    // Binds the list printer's cell text; false on the chart tab or without a view.
+    bool PrepareListPrinter();
 
     // ---- Actions, menus and tool bars (app/main/MainFormActions.cpp, MainFormEnabling.cpp)
     // Recomputes the actions' enabled states, captions and visibility from the window's state.

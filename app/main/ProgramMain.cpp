@@ -16,6 +16,7 @@
 #include "app/log/LogForm.h"
 #include "app/main/MainForm.h"
 #include "app/records/EditDlg.h"
+#include "cards/CandForm.h"
 #include "app/workers/CmdYesNoForm.h"
 #include "app/workers/ProgressForm.h"
 #include "app/search/ListFetch.h"
@@ -48,6 +49,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         auto* main = new TFormMain(args, programPath);
         FormLog = new TFormLog(nullptr);
         EditDlg = new TEditDlg(main);
+        CandForm = new TCandForm(main);
         DebugInfoForm = new TDebugInfoForm(nullptr);
         Application->MainForm = main;
         if (started) QTimer::singleShot(0, [main, started] { started(main); });
@@ -55,6 +57,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         code = main->ExitCode;
         delete main;  // with EditDlg, which it owns
         EditDlg = nullptr;
+        CandForm = nullptr;
         delete DebugInfoForm;
         delete FormLog;
         delete GetListDlg;

@@ -1,9 +1,11 @@
 // The main window's list printing: the print command (its right, a showing card window, the print dialog),
+// the preview of the shown list,
 // the print of the shown list to a PDF file through the list printer, the printed text of every cell and
 // the log row of a print.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "cards/PreviewForm.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -38,12 +40,7 @@ void TFormMain::FilePrintExecute() {
     // 2.
     if (PrintCardWindow && PrintCardWindow()) return;
     // 3.
-    PrintDialog->PageNums = true;
-    PrintDialog->FromPage = 1;
-    PrintDialog->ToPage = -1;
-    PrintDialog->MinPage = 1;
-    PrintDialog->MaxPage = -1;
-    PrintDialog->PrintRange = prAllPages;
+    PrintDialog->OfferPageRange();
     if (!PrintDialog->Execute()) return;
     // 4.
     ListPrinter->PrinterDevice()->FileName = PrintDialog->FileName;
@@ -56,13 +53,7 @@ void TFormMain::FilePrintExecute() {
 bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     // The batch command comes here without the command's check.
     if (!MayPrint(ListedFolder())) return false;
-    // The chart tab has no grid to print; nor has a window without a view.
-    CCapInfoList* caps = nullptr;
-    CStringsList* rows = nullptr;
-    if (CurTab == 3 || CurTab < 0 || !GetGridInfo(caps, rows)) return false;
-    ListPrinter->OnGetCellString = [this](AnsiString& s, bool& line, int c, int r, bool first) {
-        GetCellString(s, line, c, r, first);
-    };
+    if (!PrepareListPrinter()) return false;
     ListPrinter->SetFromPage(fromPage);
     ListPrinter->SetToPage(toPage);
     TPrinter* printer = ListPrinter->PrinterDevice();
@@ -84,6 +75,28 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     }
     ListOnPrint(this);
     return true;
+}
+
+bool TFormMain::PrepareListPrinter() {
+    // The chart tab has no grid to print; nor has a window without a view.
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    if (CurTab == 3 || CurTab < 0 || !GetGridInfo(caps, rows)) return false;
+    ListPrinter->OnGetCellString = [this](AnsiString& s, bool& line, int c, int r, bool first) {
+        GetCellString(s, line, c, r, first);
+    };
+    return true;
+}
+
+void TFormMain::FilePreviewExecute() {
+    if (!PrepareListPrinter()) return;
+    ListPrinter->PrinterDevice()->Title = ShownTabCaption();
+    // The preview shows without the print right; its print button asks for it.
+    TPreviewForm form(this);
+    form.GridPr = ListPrinter.get();
+    form.SetOutAccess(MayPrint(ListedFolder()));
+    form.SetOnPrint([this](TObject* sender) { ListOnPrint(sender); });
+    form.ShowModal();
 }
 
 void TFormMain::ListOnPrint(TObject*) {

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "app/records/RecordRows.h"
+#include "cards/CandForm.h"
 #include "folders/columns/CapInfoList.h"
 #include "vcl/Font.h"
 #include "vcl/Keys.h"
@@ -72,7 +73,10 @@ TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
     designed->OnExit = [this](TObject*) { StringGridEx1xExit(); };
     designed->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { StringGridEx1xKeyDown(key, shift); };
     designed->OnSelectCell = [this](TObject*, int c, int r, bool& can) { StringGridEx1xSelectCell(c, r, can); };
-    designed->OnSetEditText = [this](TObject*, int c, int r, const AnsiString&) { StringGridEx1xSetEditText(c, r); };
+    designed->OnSetEditText = [this](TObject*, int c, int r, const AnsiString& text) {
+        StringGridEx1xSetEditText(c, r);
+        if (CandForm && CandCount > 0 && TakesCandidates(c, r)) CandForm->SetEditText(c, r, text);
+    };
     designed->OnGetEditText = [this](TObject*, int c, int r, AnsiString&) { StringGridEx1xGetEditText(c, r); };
     grid_ = new TMavoGrid(this);
     grid_->SetParms(designed);
@@ -111,11 +115,14 @@ void TEditDlg::FormShow() {
     grid_->ClearSelRange();
     CurCol = CurRow = -1;
     CandCount = 0;
+    // The candidate window reads the edited columns through the sheet's heading objects.
+    if (CandForm && Folder && ViewCaps) CandForm->Set(Folder, nullptr, ViewCaps, grid_);
 }
 
 void TEditDlg::FormResize() { CentreButtons(); }
 
 void TEditDlg::FormClose() {
+    if (CandForm) CandForm->Clear();
     grid_->SetOptions(grid_->Options() - TGridOptions{goEditing});
     grid_->HideEditor();
     Folder = nullptr;
@@ -136,7 +143,10 @@ void TEditDlg::StringGridEx1xGetEditText(int ACol, int ARow) {
 }
 
 void TEditDlg::StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect) {
-    if (ACol != CurCol || ARow != CurRow) CandCount = 0;
+    if (ACol != CurCol || ARow != CurRow) {
+        CandCount = 0;
+        if (CandForm) CandForm->SelectCell(ACol, ARow);
+    }
     CanSelect = true;
     CurCol = ACol;
     CurRow = ARow;
@@ -150,8 +160,9 @@ void TEditDlg::StringGridEx1xSetEditText(int ACol, int ARow) {
 void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
     const bool modifier = Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) ||
                           KeyIsDown(VK_CONTROL);
-    // The first assisting key in a cell counts; the candidate list it asks for is not part of this program
-    // yet, so typing offers nothing more.
+    // While the candidate list shows, up, down, Enter and Escape are its own.
+    if (!modifier && CandForm && CandForm->ForwardKey(Key)) return;
+    // The first assisting key in a cell counts: from then on the typed text asks for candidates.
     if (!modifier && grid_->EditorMode() && AssistanceKey(Key) && TakesCandidates(CurCol, CurRow) && CandCount == 0)
         CandCount = 1;
 }
@@ -192,12 +203,14 @@ void TEditDlg::StoreValue(int ACol, int ARow, const AnsiString& Text) {
 
 void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiString& Text) {
     if (!ViewCaps || !Folder || Text.Length() <= 4 || Text[1] != kBS) {
-        StoreValue(ACol, ARow, Text);
+        // A text that is exactly a candidate brings the candidate's other columns along.
+        if (!(CandForm && TakesCandidates(ACol, ARow) && CandForm->SetPasteText(ACol, ARow, Text)))
+            StoreValue(ACol, ARow, Text);
         return;
     }
-    // BS value BS stored name BS key value BS key column (further fields ignored). Bringing the related
-    // record through its key is the candidate list's, which is not part of this program yet: the value is
-    // stored.
+    // BS value BS stored name BS key value BS key column (further fields ignored): the related record is
+    // brought through its key by the candidate list when the key column is in the sheet; otherwise the
+    // value is stored.
     TStringList fields;
     AnsiString field;
     for (int i = 2; i <= Text.Length(); ++i) {
@@ -209,5 +222,10 @@ void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiStrin
         }
     }
     fields.Add(field);
+    if (fields.Count() >= 4 && CandForm) {
+        const int keyCol = ColumnOf(fields.Strings(3));
+        if (keyCol > 0 && TakesCandidates(keyCol, ARow) && CandForm->SetPasteText(keyCol, ARow, fields.Strings(2)))
+            return;
+    }
     StoreValue(ACol, ARow, fields.Count() > 0 ? fields.Strings(0) : AnsiString());
 }

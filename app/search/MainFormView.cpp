@@ -157,6 +157,7 @@ void TFormMain::TabControl1Change() {
         FilePrint->SetCaption("グラフの印刷");
         FilePreview->SetCaption("グラフの印刷プレビュー");
         FilePrint->SetEnabled(false);  // the chart has no printer yet
+        FilePreview->SetEnabled(false);
         EnableCommand(FileSaveChart, true);
         StringGridEx1->Hide();
         SetOpeEnabled();
@@ -165,6 +166,7 @@ void TFormMain::TabControl1Change() {
         FilePrint->SetCaption("リストの印刷");
         FilePreview->SetCaption("リストの印刷プレビュー");
         EnableCommand(FilePrint, true);
+        EnableCommand(FilePreview, true);
         StringGridEx1->Show();
         FileSaveChart->SetEnabled(false);
         StringGridEx1->raise();

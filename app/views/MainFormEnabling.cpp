@@ -186,6 +186,7 @@ void TFormMain::BindResultViews() {
     BindRefGrid();
     BindRecordCommands();
     FilePrint->OnExecute = [this](TObject*) { FilePrintExecute(); };
+    FilePreview->OnExecute = [this](TObject*) { FilePreviewExecute(); };
     BindImportCommands();
     OpeCsv->OnExecute = [this](TObject*) { OpeCsvExecute(); };
     OpeWriteHtml->OnExecute = [this](TObject*) { OpeWriteHtmlExecute(); };

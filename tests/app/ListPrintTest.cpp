@@ -10,7 +10,10 @@
 #include <QSpinBox>
 #include <stdexcept>
 
+#include "app/log/ErrorReporting.h"
 #include "app/tree/TreeNodeData.h"
+#include "cards/PreviewForm.h"
+#include "rtl/CFormat.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -188,4 +191,46 @@ TEST_F(ListPrint, PrintedRowLabelsOfTheTotalView) {
     bool line = false;
     window->GetCellString(text, line, 0, g->RowCount() - 1, false);
     EXPECT_EQ(text, AnsiString("＋"));  // the last person, still closed
+}
+
+// The list in the print preview: its pages counted, printed from the window to a PDF with its log row;
+// without the right the preview still shows but its print is refused, leaving no file and no row.
+TEST_F(ListPrint, PreviewShowsTheListAndPrintsUnderTheRight) {
+    List("売上");
+    const AnsiString file = out + "/previewed.pdf";
+    AnsiString pageText;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        pageText = form->PageText();
+        AnswerPrintDialog(file, 0, 0);
+        form->PrintBtnClick();
+        form->CloseBtnClick();
+    });
+    window->FilePreviewExecute();
+    EXPECT_EQ(pageText, CFormat("1/%d", pr()->GetPageCount()));
+    const std::vector<AnsiString> pages = PdfPageTexts(file);
+    ASSERT_EQ(int(pages.size()), pr()->PageCount());
+    EXPECT_NE(pages[0].Pos("伝票番号"), 0);
+    EXPECT_TRUE(PrintRows());
+
+    const size_t rows = Log().size();
+    InstallErrorReporting();  // the preview's refusal comes through the lower layers' box
+    QvUser->SetDenyAccess(AccPrintOutput);
+    const AnsiString refused = out + "/refused.pdf";
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        form->PrintBtnClick();
+        form->CloseBtnClick();
+    });
+    window->FilePreviewExecute();
+    QvUser->SetDenyAccess(0);
+    RemoveErrorReporting();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
+    EXPECT_FALSE(FileExists(refused));
+    EXPECT_EQ(Log().size(), rows);
 }

@@ -16,6 +16,7 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/records/EditDlg.h"
+#include "cards/CandForm.h"
 #include "app/records/RecordRows.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
@@ -442,5 +443,47 @@ TEST_F(RecordCommands, TheDialogCentresItsButtonsAndCopiesAJoinedColumnWithItsKe
     // Closing unbinds the dialog.
     EXPECT_EQ(EditDlg->Folder, nullptr);
     EXPECT_EQ(EditDlg->ViewCaps, nullptr);
+}
+
+// Typing a customer code into the sheet offers the customers from the first code not below it, with their
+// names; Enter writes the chosen code and its name into the row as one undo step.
+TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
+    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
+    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
+    List("売上");
+    SelectRows(1, 1);
+    TCandForm cand;
+    CandForm = &cand;
+    sheets.push_back([&](TEditDlg* d) {
+        TMavoGrid* g = d->Grid();
+        const int code = SheetColumn(d, "得意先コード"), name = SheetColumn(d, "得意先名");
+        bool can = true;
+        d->StringGridEx1xSelectCell(code, 1, can);
+        g->SetCellEdit(true);
+        Word key = 'C';
+        d->StringGridEx1xKeyDown(key, TShiftState());
+        g->SetEditText(code, 1, "C002");
+        EXPECT_TRUE(cand.isVisible());
+        EXPECT_GE(cand.CandCount, 2);
+        EXPECT_EQ(cand.CandGrid->Cells(cand.KeyCol, 2), AnsiString("C002"));
+        Word down = 0x28;  // the sheet's Down goes to the list
+        d->StringGridEx1xKeyDown(down, TShiftState());
+        EXPECT_EQ(down, 0);
+        const AnsiString chosen = cand.CandGrid->Cells(cand.KeyCol, 3);
+        Word enter = 0x0D;
+        d->StringGridEx1xKeyDown(enter, TShiftState());
+        EXPECT_FALSE(cand.isVisible());
+        EXPECT_EQ(g->Cells(code, 1), chosen);
+        EXPECT_EQ(chosen, AnsiString("C003"));
+        EXPECT_FALSE(g->Cells(name, 1).IsEmpty());
+        for (int c = 0; c < cand.CandGrid->ColCount(); ++c)
+            if (cand.CandGrid->Cells(c, 0) == AnsiString("得意先名")) {
+                EXPECT_EQ(g->Cells(name, 1), cand.CandGrid->Cells(c, 3));
+            }
+        return mrCancel;
+    });
+    window->OpeEditExecute();
+    EXPECT_EQ(cand.Folder, nullptr);  // closing the sheet unbinds the list
+    CandForm = nullptr;
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "tests/QtTestSupport.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/Exceptions.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Menus.h"
@@ -48,7 +50,7 @@ TEST_F(Mavo, NewGridHasRowNumbersAndItsPopup) {
     ASSERT_EQ(items->Count(), 9);
     grid->UpdateGridPopup();
     EXPECT_FALSE(items->Items(0)->Enabled());  // nothing to undo
-    EXPECT_FALSE(items->Items(8)->Enabled());  // no date picker in this build
+    EXPECT_FALSE(items->Items(8)->Enabled());  // no date picker installed
     EXPECT_TRUE(items->Items(4)->Enabled());
     EXPECT_EQ(TMavoGrid::ColNumber(1), AnsiString("A"));
     EXPECT_EQ(TMavoGrid::ColNumber(26), AnsiString("Z"));
@@ -385,4 +387,40 @@ TEST_F(Mavo, AMergedBlockIsDrawnWholeByItsOwner) {
     const QImage plain = Picture(grid->viewport());
     EXPECT_EQ(CountPixels(plain, QRect(covered.Left + 2, covered.Top + 2, covered.Right - covered.Left - 4,
                                        covered.Bottom - covered.Top - 4), IsDark), 0);
+}
+
+// The date command opens the installed picker on the current cell and writes its answer back as one
+// undoable step; a text that is no date is reported and stays.
+TEST_F(Mavo, CalendarWritesThePickedDateBackOrLeavesTheCell) {
+    AnsiString seen;
+    bool fail = false;
+    TMavoGrid::CalendarProc = [&](TMavoGrid*, AnsiString& text) {
+        seen = text;
+        if (fail) throw EConvertError("no date");
+        text = "2023.11.05";
+        return true;
+    };
+    static AnsiString reported;
+    SetMessageBoxHook([](const AnsiString& text, const AnsiString&, int) {
+        reported = text;
+        return IDOK;
+    });
+    grid->SetCells(2, 3, "2023.11.5");
+    grid->SetCol(2);
+    grid->SetRow(3);
+    grid->UpdateGridPopup();
+    EXPECT_TRUE(grid->GridPopup()->Items()->Items(8)->Enabled());
+    grid->Calendar();
+    EXPECT_EQ(seen, AnsiString("2023.11.5"));
+    EXPECT_EQ(grid->Cells(2, 3), AnsiString("2023.11.05"));
+    grid->Undo();
+    EXPECT_EQ(grid->Cells(2, 3), AnsiString("2023.11.5"));
+
+    grid->SetCells(2, 3, "2023/13/5");
+    fail = true;
+    grid->Calendar();
+    EXPECT_EQ(reported, AnsiString("no date"));
+    EXPECT_EQ(grid->Cells(2, 3), AnsiString("2023/13/5"));
+    SetMessageBoxHook(nullptr);
+    TMavoGrid::CalendarProc = nullptr;
 }
