@@ -34,12 +34,6 @@ std::vector<AnsiString> Headings(const CCapInfoList* list) {
     return names;
 }
 
-CRuleFolder* Child(CRuleFolder* parent, const char* name) {
-    for (int i = 0; parent && i < parent->Children.Count(); ++i)
-        if (parent->Children.Get(i)->Name == name) return parent->Children.Get(i);
-    return nullptr;
-}
-
 }  // namespace
 
 struct SumColumnEditor : SampleWindow {};
@@ -95,15 +89,11 @@ TEST_F(SumColumnEditor, AnInheritingSubFolderGetsATotalColumnThroughTheListEdito
     EXPECT_GE(Column("金額の合計"), 0);  // the summary tab shows it
 
     // The saved tree: the sub-folder has its own list, the table folder's is unchanged.
-    ASSERT_TRUE(w->TopFolder->WriteToFile());
-    CTopRuleFolder reread;
-    reread.SetIniFileName("talvenor-sample", "talvenor-sample");
-    ASSERT_TRUE(reread.ReadFromFile());
-    CRuleFolder* readSales = nullptr;
-    for (int i = 0; i < reread.Children.Count(); ++i)
-        if (reread.Children.Get(i)->Name == "売上") readSales = reread.Children.Get(i);
+    const std::unique_ptr<CTopRuleFolder> reread = SavedTree();
+    ASSERT_NE(reread, nullptr);
+    CRuleFolder* readSales = ChildNamed(reread.get(), "売上");
     ASSERT_NE(readSales, nullptr);
-    CRuleFolder* readLarge = Child(readSales, "大口取引（10万円以上）");
+    CRuleFolder* readLarge = ChildNamed(readSales, "大口取引（10万円以上）");
     ASSERT_NE(readLarge, nullptr);
     ASSERT_NE(readLarge->SumCapInfoList, nullptr);
     EXPECT_EQ(Headings(readLarge->SumCapInfoList.get()), (std::vector<AnsiString>{"担当者", "金額の合計"}));
