@@ -3,6 +3,7 @@
 
 #include "app/analyses/AnalysisWindows.h"
 #include "app/analyses/SumViewDlg.h"
+#include "app/tree/NoSearchRefresh.h"
 #include "app/main/MainForm.h"
 #include "folders/runtime/DbFolder.h"
 #include "summary/SummaryMod.h"
@@ -34,7 +35,7 @@ TSumAnalysisHooks SumAnalysisWindows(TFormMain* form) {
             [form](TObject* s) {
                 if (auto* dialog = dynamic_cast<TSumViewDlg*>(s)) form->SumViewDlgSumChanged(dialog->ComboBox1->Text());
             },
-            [form](CRuleFolder* folder) { form->RuleFolderChange(folder); });
+            [form](CRuleFolder* folder) { RuleFolderChange_ns(form, folder); });
     };
     hooks.Basket = [form] {
         CCapInfoList* caps = nullptr;

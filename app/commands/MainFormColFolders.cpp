@@ -14,6 +14,7 @@
 #include "app/main/UserHooks.h"
 #include "app/views/GridCaps.h"
 #include "editors/conditions/CondDlg.h"
+#include "editors/folders/FolCreateDlg.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -208,9 +209,12 @@ void TFormMain::SCapAddFolExecute(TObject*) {
         RuleFolderChange(def);
     } else if (got != def) {
         // The present result is summarised again for the new folder's node, without a search.
+        const bool noSearch = NoSearchEdit;
+        NoSearchEdit = true;
         TreeRefreshOff = true;
         RuleFolderChange(def);
         TreeRefreshOff = false;
+        NoSearchEdit = noSearch;
     } else {
         RuleFolderChange(def);
     }

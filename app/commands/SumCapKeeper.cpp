@@ -17,6 +17,12 @@ CSumCapKeeper::~CSumCapKeeper() = default;
 
 CCapInfoList* CSumCapKeeper::GiveBack() {
     if (!copies_) return folder_ && folder_->SumCapInfoList ? folder_->SumCapInfoList.get() : inUse_;
+    if (folder_->SumCapInfoList && folder_->SumCapInfoList.get() != inUse_) {
+        // The command gave the folder a list of its own itself (the summary column list editor does) and
+        // left the list in use as it was: that list is the folder's now.
+        copies_.reset();
+        return folder_->SumCapInfoList.get();
+    }
     auto own = std::make_unique<CCapInfoList>();
     own->ListKind = inUse_->ListKind;
     own->Node = inUse_->Node;

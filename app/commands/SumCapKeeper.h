@@ -18,7 +18,8 @@ public:
     CSumCapKeeper& operator=(const CSumCapKeeper&) = delete;
 
     // After a change: when the list in use is not the folder's own, the folder takes the changed
-    // descriptors as its own list and the list in use gets the copies back. The descriptors the summary
+    // descriptors as its own list and the list in use gets the copies back; a folder that got a list of
+    // its own during the change (from the list editor) keeps it. The descriptors the summary
     // points to stay alive (they move, they are not copied). Answers the folder's list now (the list in
     // use when nothing was kept). Once only; later calls answer the same.
     CCapInfoList* GiveBack();

@@ -261,21 +261,7 @@ void TEditAllFolDlg::CloseQuery(bool& canClose) {
 void TEditAllFolDlg::FormShow() {
     EditFrame->ActUpdate->SetEnabled(false);
     // The reference grid stays usable above this modal window: it becomes its child window while shown.
-    if (KeepAbove && KeepAbove->isVisible() && !Kept) {
-        KeptParent = KeepAbove->parentWidget();
-        const QRect place = KeepAbove->geometry();
-        KeepAbove->setParent(this, KeepAbove->windowFlags() | Qt::Window);
-        KeepAbove->setGeometry(place);
-        KeepAbove->show();
-        Kept = true;
-    }
+    Kept.Take(this, KeepAbove);
 }
 
-void TEditAllFolDlg::FormHide() {
-    if (!Kept) return;
-    Kept = false;
-    const QRect place = KeepAbove->geometry();
-    KeepAbove->setParent(KeptParent, KeepAbove->windowFlags() | Qt::Window);
-    KeepAbove->setGeometry(place);
-    KeepAbove->show();
-}
+void TEditAllFolDlg::FormHide() { Kept.Release(); }

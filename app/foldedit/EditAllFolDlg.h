@@ -11,6 +11,7 @@
 #include "editors/folders/UpdatedFolder.h"
 #include "rtl/AnsiString.h"
 #include "vcl/Form.h"
+#include "vcl/PopupParent.h"
 
 class CRuleFolder;
 class QToolButton;
@@ -69,6 +70,5 @@ private:
     AnsiString BaseCaption;
     CUpdatedFolder Updated;
     bool Ask = true;
-    QWidget* KeptParent = nullptr;
-    bool Kept = false;
+    CPopupParent Kept;
 };

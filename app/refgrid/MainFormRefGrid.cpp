@@ -12,12 +12,14 @@
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/Clipboard.h"
+#include "vcl/PopupParent.h"
 #include "vcl/controls/ActionList.h"
 #include "views/StringGridEx.h"
 
 void TFormMain::BindRefGrid() {
     RefGridDlg = new TRefGridDlg(this);
     RefGridDlg->setWindowFlags(Qt::Tool);
+    SetPopupWindow(RefGridDlg);  // modal editors keep it usable above themselves
     RefGridDlg->SetOnSetGridData([this](TRefGridDlg* dlg) { RefGridDlgSetGridData(dlg); });
     RefGridDlg->OnCopy = [this](const AnsiString& text) { RefGridCopy(text); };
     RefGridDlg->OnHide = [this](TObject*) {

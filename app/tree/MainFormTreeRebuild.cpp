@@ -6,7 +6,9 @@
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "editors/diagram/FlowBox.h"
+#include "editors/folders/FolCreateDlg.h"
 #include "app/tree/TreeGuards.h"
+#include "app/tree/NoSearchRefresh.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -150,9 +152,16 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
             form->TreeView1->SetEnabled(on);
         }
     };
-    // 5. The result is refreshed when the listed set changed, however the rebuild ended.
+    // 5. The result is refreshed when the listed set changed, however the rebuild ended: without a search
+    // while a definition change asks so and the selected node is still listed, else by searching again.
     auto refresh = [this, counter] {
-        if (Tv1NodeList->ChangeCount != counter && TreeSearch.RefreshResult) TreeSearch.RefreshResult();
+        if (Tv1NodeList->ChangeCount == counter) return;
+        TTreeNode* selected = TreeView1->Selected();
+        if (TreeRefreshOff && NoSearchEdit && selected && Tv1NodeList->IndexOf(selected) >= 0) {
+            ResummariseRows(this, NodeFolder(selected));
+            return;
+        }
+        if (TreeSearch.RefreshResult) TreeSearch.RefreshResult();
     };
     try {
         Quiet quiet(this);

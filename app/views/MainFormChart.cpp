@@ -2,6 +2,7 @@
 // the first use of the tab; the chart commands of the menus and saving the chart style into the folder.
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
+#include "app/tree/NoSearchRefresh.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
@@ -47,6 +48,7 @@ void TFormMain::SetGraphData() {
             if (s == ChartEditDlg) RemakeListView();
         });
         ChartEditDlg->SetOnCapsChanged([this](TObject* s) { SumCapsChanged(s); });
+        ChartEditDlg->SetOnRuleFolderChanged([this](CRuleFolder* folder) { RuleFolderChange_ns(this, folder); });
     }
     ChartEditDlg->SetSummaryMod(SumMod.get(), AnsiString());
     SetOpeEnabled();

@@ -4,6 +4,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/search/ResultSort.h"
+#include "app/tree/NoSearchRefresh.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
@@ -12,7 +13,6 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
-#include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
 #include "vcl/controls/ActionList.h"
@@ -200,16 +200,7 @@ void TFormMain::SumCapsChanged(TObject*) {
     if (Tv1NodeList->Count() >= 2 && OpeRefresh->OnExecute) OpeRefresh->Execute();
     CDbFolder* folder = ListedFolder();
     if (folder && ResultList->Count() == HitCount) {
-        // The summary is rebuilt from the rows at hand.
-        SumCapList = folder->GetSumCapInfoList();
-        SumMod->Reset(SumRowList.get(), nullptr);
-        SumRowList->ClearItems();
-        if (folder->RuleFolder)
-            SumMod->SetRuleFolder(folder->RuleFolder, Cp932ToUtf16(folder->RuleFolder->SearchNendoMD()));
-        SumMod->Reset(SumRowList.get(), SumCapList, ResultCaps);
-        for (int i = 0; i < ResultList->Count(); ++i) SumMod->AddSource(ResultList->Get(i));
-        RemakeSumSortCaps();
-        RemakeListView();
+        ResummariseRows(this, folder);
     } else {
         SortKeyClear();
         HitCount = 0;

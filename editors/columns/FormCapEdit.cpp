@@ -166,6 +166,7 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
     OKBtn->OnClick = [this](TObject*) { Button3Click(true); };
     ApplyBtn->OnClick = [this](TObject*) { Button3Click(false); };
     OnShow = [this](TObject*) { FormShow(); };
+    OnHide = [this](TObject*) { RefGridParent.Release(); };
     Memo5->viewport()->installEventFilter(this);
     ScrollBox1->viewport()->installEventFilter(this);
     OnResize = [this](TObject*) {
@@ -487,6 +488,7 @@ void TFormCapEdit::FormShow() {
     Loading = true;
     CheckBox1->SetChecked(SpeedButton1->Down());
     Loading = false;
+    RefGridParent.Take(this);
 }
 
 bool TFormCapEdit::PanelEncodable() {

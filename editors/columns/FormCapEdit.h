@@ -14,6 +14,7 @@
 
 #include "rtl/AnsiString.h"
 #include "vcl/Form.h"
+#include "vcl/PopupParent.h"
 
 class CCapInfo;
 class CCapInfoList;
@@ -161,6 +162,8 @@ protected:
     // The typed texts can be held in Shift_JIS (else a box names the character).
     bool PanelEncodable();
 
+    // While shown, the reference grid window stays usable above this modal editor.
+    CPopupParent RefGridParent;
     CCapInfoList* CapList = nullptr;
     CCapInfo* CurCap = nullptr;
     int DragLastY = 0;

@@ -62,6 +62,7 @@ TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
         const int i = CheckListBox1->ItemIndex();
         N1->SetEnabled(i >= 0 && EntryCap(i));
     };
+    ListDrag.SetCheckListBox(CheckListBox1);
     SumColFrm->NameEdit->OnChange = [this](TObject*) { SumColFrmNameEditChange(); };
     TPageControl* pages = SumColFrm->PageControl1;
     if (RememberedPage() >= 0 && RememberedPage() < pages->PageCount())
@@ -121,6 +122,7 @@ void TFormSumCapEdit::FormShow() {
     }
     SumColFrm->setGeometry(PageControl1->geometry());
     SumColFrm->FrameShow();
+    RefGridParent.Take(this);
 }
 
 void TFormSumCapEdit::CheckListBox1Click() {

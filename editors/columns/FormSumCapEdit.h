@@ -7,6 +7,7 @@
 // SetCapInfoList, SetCurCap, ShowModal, read ApplyCount.
 #pragma once
 #include "editors/columns/FormCapEdit.h"
+#include "vcl/ListBoxDrag.h"
 
 class TSumColEditFrame;
 
@@ -34,6 +35,8 @@ public:
     TSumColEditFrame* SumColFrm;
 
 private:
+    // Reorders the check list by dragging (in place of the base's list drag).
+    CListBoxDrag ListDrag;
     // The frame into the current column, its check mark into its shown flag.
     void StoreCurrent();
 };

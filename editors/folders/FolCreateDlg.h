@@ -13,6 +13,9 @@ class TFolEditFrame;
 // Process-wide: folders are saved without a new search (the check box "検索しないで更新" of the folder
 // creation dialog and the folder editing window).
 extern bool NoSearchRefresh;
+// The main window's name for the same option; it is also set for the span of one definition change whose
+// tree rebuild must summarise the shown rows again instead of searching.
+inline bool& NoSearchEdit = NoSearchRefresh;
 
 class TFolCreateDlg : public TForm {
 public:

@@ -3,41 +3,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "folders/base/StringsList.h"
 #include "rtl/CFormat.h"
+#include "rtl/Collator.h"
 #include "rtl/ErrorReport.h"
 
 namespace {
-void SortedSet(TStringList& list) {
+
+AnsiString G(double x) { return CFormat("%g", x); }
+
+// Gives every distinct text of column col (over the rows keep accepts) an index in the collator's
+// case-sensitive order, as a sorted list with duplicates ignored would: texts the collator holds equal
+// share one index, the first seen standing for them in list. Each distinct text is compared once through
+// its collation key, not on every row. Answers the index of each kept row in row order.
+template <typename Keep>
+std::vector<int> CollatedIndexes(CStringsList* rows, int col, Keep keep, TStringList& list) {
+    std::unordered_map<std::string, int> seen;
+    std::vector<const AnsiString*> firsts;
+    std::vector<int> ids;
+    for (int r = 0; rows && r < rows->Count(); ++r) {
+        TStringList* row = rows->Get(r);
+        if (!keep(row)) continue;
+        const AnsiString& text = row->Strings(col);
+        const auto found = seen.emplace(text.str(), static_cast<int>(firsts.size()));
+        if (found.second) firsts.push_back(&text);
+        ids.push_back(found.first->second);
+    }
+    std::vector<std::pair<std::string, int>> keys;
+    keys.reserve(firsts.size());
+    for (size_t k = 0; k < firsts.size(); ++k) keys.emplace_back(CollationKey(*firsts[k]), static_cast<int>(k));
+    std::sort(keys.begin(), keys.end());
     list.Clear();
+    list.SetSorted(false);
     list.SetCaseSensitive(true);
     list.SetDuplicates(dupIgnore);
-    list.SetSorted(true);
+    std::vector<int> index(firsts.size());
+    for (size_t j = 0; j < keys.size(); ++j) {
+        if (j == 0 || keys[j].first != keys[j - 1].first) list.Add(*firsts[static_cast<size_t>(keys[j].second)]);
+        index[static_cast<size_t>(keys[j].second)] = list.Count() - 1;
+    }
+    list.SetSorted(true);  // already in order
+    for (int& id : ids) id = index[static_cast<size_t>(id)];
+    return ids;
 }
-AnsiString G(double x) { return CFormat("%g", x); }
+
 }  // namespace
 
 void CBasketAnalysis::Load(CStringsList* rows, int slipCol, int itemCol) {
-    SortedSet(baskets_);
-    SortedSet(items_);
+    auto keep = [&](TStringList* row) { return row && slipCol < row->Count() && itemCol < row->Count(); };
     pairs_.clear();
-    if (!rows) return;
-    auto ok = [&](TStringList* row) { return row && slipCol < row->Count() && itemCol < row->Count(); };
-    for (int r = 0; r < rows->Count(); ++r) {
-        TStringList* row = rows->Get(r);
-        if (!ok(row)) continue;
-        baskets_.Add(row->Strings(slipCol));
-        items_.Add(row->Strings(itemCol));
+    {
+        const std::vector<int> slips = CollatedIndexes(rows, slipCol, keep, baskets_);
+        pairs_.reserve(slips.size());
+        for (int b : slips) pairs_.emplace_back(b, 0);
     }
-    for (int r = 0; r < rows->Count(); ++r) {
-        TStringList* row = rows->Get(r);
-        if (!ok(row)) continue;
-        int b = -1, i = -1;
-        baskets_.Find(row->Strings(slipCol), b);
-        items_.Find(row->Strings(itemCol), i);
-        pairs_.emplace_back(b, i);
-    }
+    const std::vector<int> items = CollatedIndexes(rows, itemCol, keep, items_);
+    for (size_t r = 0; r < items.size(); ++r) pairs_[r].second = items[r];
     std::sort(pairs_.begin(), pairs_.end());
     pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
 }
@@ -55,23 +79,34 @@ int CBasketAnalysis::CutOff() const {
 
 void CBasketAnalysis::Extend(TLevel& level, int size) const {
     const int cut = CutOff();
-    const int positions = static_cast<int>(freqItem_.size());
     const size_t sets = level.counts.size();
     level.first.assign(1, 0);
     level.ext.clear();
-    std::vector<int> counts(static_cast<size_t>(positions));
+    std::vector<int> counts(freqItem_.size(), 0);
+    std::vector<int> touched;
     for (size_t k = 0; k < sets; ++k) {
         const int* set = &level.sets[k * static_cast<size_t>(size)];
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const std::vector<int>& basket : basketPos_) {
+        // Only the baskets holding the set's rarest item can hold the set.
+        int rarest = set[0];
+        for (int j = 1; j < size; ++j)
+            if (posBaskets_[static_cast<size_t>(set[j])].size() < posBaskets_[static_cast<size_t>(rarest)].size())
+                rarest = set[j];
+        touched.clear();
+        for (int b : posBaskets_[static_cast<size_t>(rarest)]) {
+            const std::vector<int>& basket = basketPos_[static_cast<size_t>(b)];
             bool all = true;
-            for (int j = 0; j < size && all; ++j) all = std::binary_search(basket.begin(), basket.end(), set[j]);
+            for (int j = 0; j < size && all; ++j)
+                all = set[j] == rarest || std::binary_search(basket.begin(), basket.end(), set[j]);
             if (!all) continue;
-            for (int p : basket) ++counts[static_cast<size_t>(p)];
+            for (int p : basket)
+                if (counts[static_cast<size_t>(p)]++ == 0) touched.push_back(p);
         }
-        for (int j = 0; j < size; ++j) counts[static_cast<size_t>(set[j])] = -1;
-        for (int p = 0; p < positions; ++p)
-            if (counts[static_cast<size_t>(p)] >= cut) level.ext.emplace_back(p, counts[static_cast<size_t>(p)]);
+        std::sort(touched.begin(), touched.end());
+        for (int p : touched) {
+            const int n = counts[static_cast<size_t>(p)];
+            counts[static_cast<size_t>(p)] = 0;
+            if (n >= cut && std::find(set, set + size, p) == set + size) level.ext.emplace_back(p, n);
+        }
         level.first.push_back(static_cast<int>(level.ext.size()));
     }
 }
@@ -136,7 +171,12 @@ bool CBasketAnalysis::Run(TSink& sink) {
         const int pos = posOf[static_cast<size_t>(p.second)];
         if (pos >= 0) basketPos_[static_cast<size_t>(p.first)].push_back(pos);
     }
-    for (auto& basket : basketPos_) std::sort(basket.begin(), basket.end());
+    posBaskets_.assign(freqItem_.size(), {});
+    for (size_t b = 0; b < basketPos_.size(); ++b) {
+        std::vector<int>& basket = basketPos_[b];
+        std::sort(basket.begin(), basket.end());
+        for (int p : basket) posBaskets_[static_cast<size_t>(p)].push_back(static_cast<int>(b));
+    }
     sink.Line("===========================");
 
     bool sound = true;
@@ -170,5 +210,6 @@ bool CBasketAnalysis::Run(TSink& sink) {
         }
     }
     basketPos_.clear();
+    posBaskets_.clear();
     return sound;
 }

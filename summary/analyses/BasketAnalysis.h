@@ -7,8 +7,9 @@
 // reach their thresholds; count / baskets, count / antecedent count and confidence / (consequent count /
 // baskets) are formed in single precision.
 //
-// Baskets are kept as sorted lists of their frequent items, not as a dense baskets × items matrix, and
-// each set keeps only the extensions that reach the cut-off, so memory follows the data and the result;
+// Baskets are kept as sorted lists of their frequent items, not as a dense baskets × items matrix, with
+// each frequent item's list of baskets beside them: a set is counted over the baskets of its rarest item
+// only. Each set keeps only the extensions that reach the cut-off, so memory follows the data and the result;
 // a level whose sets would pass MaxSets is refused with a message instead of exhausting memory.
 #pragma once
 #include <cstdint>
@@ -80,4 +81,5 @@ private:
     std::vector<int> freqItem_;               // position -> item index
     std::vector<int> freqCount_;              // position -> basket count
     std::vector<std::vector<int>> basketPos_; // basket -> sorted positions of its frequent items
+    std::vector<std::vector<int>> posBaskets_; // position -> baskets holding it, ascending
 };

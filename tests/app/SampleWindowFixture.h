@@ -18,6 +18,8 @@
 #include "app/main/MainForm.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "rtl/Files.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
@@ -75,6 +77,20 @@ struct SampleWindow : ::testing::Test {
         ASSERT_NE(node, nullptr) << text;
         w->TreeView1->SetSelected(node);
         QApplication::processEvents();
+    }
+    // The tree as the window saves it, read back from its file; null when either failed.
+    std::unique_ptr<CTopRuleFolder> SavedTree() {
+        if (!w->TopFolder->WriteToFile()) return nullptr;
+        auto reread = std::make_unique<CTopRuleFolder>();
+        reread->SetIniFileName("talvenor-sample", "talvenor-sample");
+        if (!reread->ReadFromFile()) return nullptr;
+        return reread;
+    }
+    // The child of parent named name; null when none.
+    static CRuleFolder* ChildNamed(CRuleFolder* parent, const char* name) {
+        for (int i = 0; parent && i < parent->Children.Count(); ++i)
+            if (parent->Children.Get(i)->Name == name) return parent->Children.Get(i);
+        return nullptr;
     }
     // The texts of a node's children.
     static std::vector<AnsiString> Texts(TTreeNode* node) {

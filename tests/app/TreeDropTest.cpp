@@ -74,14 +74,10 @@ TEST_F(SampleWindow, FoldersMoveAndCopyByTheirRowsAndTheTreeFileKeepsTheOrder) {
     EXPECT_TRUE(w->FileSaveFol->Enabled());
     EXPECT_EQ(w->DragTreeNode, nullptr);
     // The saved tree file keeps the order.
-    ASSERT_TRUE(w->TopFolder->WriteToFile());
     {
-        CTopRuleFolder reread;
-        reread.SetIniFileName("talvenor-sample", "talvenor-sample");
-        ASSERT_TRUE(reread.ReadFromFile());
-        CRuleFolder* readSales = nullptr;
-        for (int i = 0; i < reread.Children.Count(); ++i)
-            if (reread.Children.Get(i)->Name == "売上") readSales = reread.Children.Get(i);
+        const std::unique_ptr<CTopRuleFolder> reread = SavedTree();
+        ASSERT_NE(reread, nullptr);
+        CRuleFolder* readSales = ChildNamed(reread.get(), "売上");
         ASSERT_NE(readSales, nullptr);
         EXPECT_EQ(DefNames(readSales), names);
     }

@@ -1,6 +1,7 @@
 // The summary column list editor on the offscreen platform: adding and naming columns, deleting down to
-// one, Shift+Space, refusing OK with nothing shown, accepting on an inheriting sub-folder, and the list
-// width and frame page the next editor of the run takes over.
+// one, Shift+Space, reordering by dragging, refusing OK with nothing shown, accepting on an inheriting
+// sub-folder, the reference grid kept usable above it, and the list width and frame page the next editor
+// of the run takes over.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include "folders/defs/ColumnEditorHooks.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "summary/SumColumnHooks.h"
+#include "tests/QtTestSupport.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/Keys.h"
+#include "vcl/PopupParent.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
@@ -83,6 +86,45 @@ TEST_F(SumCapEditFixture, AddedNamesDeletingAndShiftSpace) {
     }
     EXPECT_EQ(editor.CheckListBox1->Count(), 1);  // the last column is never deleted
     EXPECT_EQ(boxes.Boxes.size(), 2u);
+}
+
+TEST_F(SumCapEditFixture, DraggingReordersAndOkStoresTheOrder) {
+    editor.AddColumn();
+    editor.AddColumn();
+    ASSERT_EQ(editor.CheckListBox1->Count(), 3);
+    ShowAndWait(&editor);
+    TCheckListBox* list = editor.CheckListBox1;
+    auto at = [&](int i) { return list->visualItemRect(list->item(i)).center(); };
+    // 追加カラム1 (the last) pressed and dropped on 担当 (the first).
+    list->OnMouseDown(list, mbLeft, TShiftState(), at(2).x(), at(2).y());
+    EXPECT_EQ(list->Tag, 2);
+    bool accept = false;
+    list->OnDragOver(list, list, at(0).x(), at(0).y(), dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    list->OnDragDrop(list, list, at(0).x(), at(0).y());
+    EXPECT_EQ(list->Items(0), "追加カラム1");
+    EXPECT_EQ(list->Items(1), "担当");
+    EXPECT_EQ(editor.Current(), editor.EntryCap(0));
+    EXPECT_EQ(editor.SumColFrm->NameEdit->Text(), "追加カラム1");
+    editor.Button3Click(true);
+    ASSERT_TRUE(sub->SumCapInfoList);
+    ASSERT_EQ(sub->SumCapInfoList->Count(), 3);
+    EXPECT_EQ(HeadingAt(sub->SumCapInfoList.get(), 0), "追加カラム1");
+    EXPECT_EQ(HeadingAt(sub->SumCapInfoList.get(), 1), "担当");
+    EXPECT_EQ(HeadingAt(sub->SumCapInfoList.get(), 2), "追加カラム");
+}
+
+TEST_F(SumCapEditFixture, TheReferenceGridStaysUsableAboveTheEditorWhileItIsShown) {
+    TForm refGrid;
+    refGrid.setWindowFlags(Qt::Tool);
+    ShowAndWait(&refGrid);
+    SetPopupWindow(&refGrid);
+    ShowAndWait(&editor);
+    EXPECT_EQ(refGrid.parentWidget(), &editor);
+    EXPECT_TRUE(refGrid.isVisible());
+    editor.hide();
+    EXPECT_EQ(refGrid.parentWidget(), nullptr);
+    SetPopupWindow(nullptr);
 }
 
 TEST_F(SumCapEditFixture, NothingShownIsRefusedAndCancelWritesNothing) {

@@ -77,6 +77,23 @@ TEST(BasketAnalysis, RulesOfAFewSlipsAgreeWithAHandCount) {
     EXPECT_NE(std::find(sink.lines.begin(), sink.lines.end(), "========== 組み合わせ数 = 3"), sink.lines.end());
 }
 
+TEST(BasketAnalysis, SlipsAndItemsTakeTheOrderAndMergingOfASortedList) {
+    const std::vector<std::string> texts = {"b", "B", "a", "Ａ", "A", "10", "9", "い", "ア", "ｱ", "b", "", "あ"};
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (size_t k = 0; k < texts.size(); ++k) lines.emplace_back(texts[texts.size() - 1 - k], texts[k]);
+    std::unique_ptr<CStringsList> rows(Slips(lines));
+    CBasketAnalysis a;
+    a.Load(rows.get(), 0, 1);
+    TStringList sorted;
+    sorted.SetCaseSensitive(true);
+    sorted.SetDuplicates(dupIgnore);
+    sorted.SetSorted(true);
+    for (const std::string& t : texts) sorted.Add(t.c_str());
+    ASSERT_EQ(a.Items(), sorted.Count());
+    EXPECT_EQ(a.Baskets(), sorted.Count());
+    for (int i = 0; i < sorted.Count(); ++i) EXPECT_EQ(a.ItemName(i), sorted.Strings(i)) << i;
+}
+
 TEST(BasketAnalysis, CutOffNeverFallsToZeroAndNoFrequentItemStillReportsPairs) {
     std::vector<std::pair<std::string, std::string>> lines;
     for (int i = 0; i < 25; ++i) lines.emplace_back("S" + std::to_string(i), "I" + std::to_string(i));
