@@ -77,12 +77,13 @@ bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v) {
 }
 
 int RecordOffsets(OxHandle* h, const uint8_t* b) {
-    int n = GetI16(b + db::Count);
+    const int n = std::max<int>(GetI16(b + db::Count), 0);
     h->offsetsOfPath = false;
-    h->recOffsets.clear();
+    h->recOffsets.resize(static_cast<size_t>(n));
+    int* offs = h->recOffsets.data();
     int off = db::Records;
     for (int i = 0; i < n; ++i) {
-        h->recOffsets.push_back(off);
+        offs[i] = off;
         off += 2 + GetI16(b + off);
     }
     return off;
