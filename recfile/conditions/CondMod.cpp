@@ -269,13 +269,20 @@ int CCondMod::LoadFirstOccur(COrvex& file, int colNo) {
     }
     std::sort(sids.begin(), sids.end());
     firstOccur_.reserve(sids.size());
-    unsigned char probe[oxr::kOccurKeyLen];
-    for (uint32_t sid : sids) {
-        oxr::OccurKey(probe, sid, 0);
-        const int r = file.RunGrt(oxr::kIdxOccur, probe, true, rec, len);
-        if (r < 0) return -1;
-        if (r > 0 && len >= oxr::kOccurKeyLen && oxrbe::Get32(rec) == sid)
-            firstOccur_.emplace_back(sid, oxrbe::Get32(rec + 4));
+    // The first occurrence of each text, sought in ascending ids by the engine in one walk per slice.
+    constexpr size_t kSlice = 1024;
+    std::vector<unsigned char> probes(kSlice * oxr::kOccurKeyLen), found(kSlice * oxr::kOccurKeyLen);
+    for (size_t from = 0; from < sids.size(); from += kSlice) {
+        const size_t n = std::min(kSlice, sids.size() - from);
+        for (size_t k = 0; k < n; ++k) oxr::OccurKey(&probes[k * oxr::kOccurKeyLen], sids[from + k], 0);
+        const int answered = file.SeekKeys(oxr::kIdxOccur, probes.data(), static_cast<int>(n), found.data());
+        if (answered < 0) return -1;
+        for (int k = 0; k < answered; ++k) {
+            const unsigned char* occ = &found[static_cast<size_t>(k) * oxr::kOccurKeyLen];
+            const uint32_t sid = sids[from + static_cast<size_t>(k)];
+            if (oxrbe::Get32(occ) == sid) firstOccur_.emplace_back(sid, oxrbe::Get32(occ + 4));
+        }
+        if (static_cast<size_t>(answered) < n) break;
     }
     // A change while the walk went on leaves a mixed picture: it is not used.
     if (firstOccurStamp_ == COrvex::kNoStamp || file.RunStamp() != firstOccurStamp_) firstOccur_.clear();

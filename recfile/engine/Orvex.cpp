@@ -225,6 +225,12 @@ int COrvex::RunGrt(int idx, const void* key, bool orEqual, const unsigned char*&
     return 1;
 }
 
+int COrvex::SeekKeys(int idx, const void* keys, int n, void* out) {
+    if (!handle_ || !SetIdx(idx)) return -1;
+    result_ = Guarded([&] { return GetGteKeys_OX(handle_, keys, n, out); });
+    return result_;
+}
+
 int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len) {
     // A walk over an index reads a record's key and then the record itself: the run that answered last
     // is asked first.

@@ -101,6 +101,10 @@ public:
     int RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len);
     // The record of index idx whose key is key.
     int RunEql(int idx, const void* key, const unsigned char*& rec, int& len);
+    // For each of n keys of index idx (one after the other in keys, ascending), the key of the first record
+    // at or above it into out (GetGteKeys_OX): the number answered (fewer than n when the index ends), or
+    // -1 on a failure.
+    int SeekKeys(int idx, const void* keys, int n, void* out);
     // A number that changes whenever records read earlier (in runs or kept by a caller) may no longer be
     // the file's; kNoStamp when the stored header cannot be read (nothing read earlier is trusted then).
     uint64_t RunStamp();

@@ -52,14 +52,17 @@ bool CheckDataBlock(uint8_t* b, int len) {
     return true;
 }
 
-// Reads len bytes at off through the file's mapping (PeekAt), going on after short reads; 0 or -1 (errno
+// Reads len bytes at off through the file's mapping (PeekAt), or with passing (the blocks of a one-pass
+// walk, scattered over the file) by a plain read: each first touch of a mapped page costs more than a read
+// call, and such a walk touches each page once. Goes on after short reads; 0 or -1 (errno
 // set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
 // reader that met a writer extending the file reads again under the file lock (the navigation calls do).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len) {
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool passing = false) {
     int got = 0;
     while (got < len) {
         errno = 0;
-        long long r = f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
+        long long r = passing ? f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got))
+                              : f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
             errno = EIO;
@@ -116,13 +119,13 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
-        if (ReadFully(f, off, buf, len) != 0) return IoFailErrno(rq);
+        if (ReadFully(f, off, buf, len, rq.passing) != 0) return IoFailErrno(rq);
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
         if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize && !CheckDataBlock(buf, len))
             return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
-        if (!rq.cacheOn) rq.blocks.Read(pos, buf, len);
+        if (!rq.cacheOn && !rq.passing) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
         if (shortEntry) {

@@ -49,10 +49,14 @@ uint32_t ChildFor(const OxHandle* h, const uint8_t* b, const uint8_t* key) {
 bool BlockInPlace(const OxHandle* h, const uint8_t* b, int level, const uint8_t* low, const uint8_t* high) {
     if (level > 0) return KeyCmp(h, KeyEntry(h, b, 0), low) == 0;
     const int n = GetI16(b + db::Count);
-    int off = db::Records, last = off;
-    for (int i = 0; i < n; ++i) {
-        last = off;
-        off += 2 + GetI16(b + off);
+    int last = db::Records;
+    if (h->offsetsOfPath && b == h->path[0].buf.data() && static_cast<int>(h->recOffsets.size()) == n) {
+        if (n > 0) last = h->recOffsets.back();
+    } else {
+        for (int i = 0, off = db::Records; i < n; ++i) {
+            last = off;
+            off += 2 + GetI16(b + off);
+        }
     }
     // A record too short for its key leaves the key's bytes to the next record's: damage all the same.
     const int first = GetI16(b + db::Records), lastLen = GetI16(b + last);
@@ -73,12 +77,13 @@ bool KeyBlockSound(const OxHandle* h, uint8_t* b, int v) {
 }
 
 int RecordOffsets(OxHandle* h, const uint8_t* b) {
-    int n = GetI16(b + db::Count);
+    const int n = std::max<int>(GetI16(b + db::Count), 0);
     h->offsetsOfPath = false;
-    h->recOffsets.clear();
+    h->recOffsets.resize(static_cast<size_t>(n));
+    int* offs = h->recOffsets.data();
     int off = db::Records;
     for (int i = 0; i < n; ++i) {
-        h->recOffsets.push_back(off);
+        offs[i] = off;
         off += 2 + GetI16(b + off);
     }
     return off;

@@ -91,6 +91,13 @@ int GetLteKey_OX(OxHandle* h, const void* key, void* out);
 int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most = 0);
 // The data block size D of the file.
 int GetBlkSize_OX(OxHandle* h);
+// ---- Seeks in order: for each of n keys (keys holds them one after the other, ascending), the key of the
+// first record at or above it into outKeys at the same place. One call checks the stored header once and
+// walks on from each answer to the next over its path, so a data block is read once however many answers
+// lie in it and the cost follows the blocks the answers lie in; before it answers it confirms that no other
+// process changed the file meanwhile. Returns how many keys were answered: n, or fewer when the index ends
+// before the rest (an empty index: 0); -1 on a failure. The last key answered becomes the current key.
+int GetGteKeys_OX(OxHandle* h, const void* keys, int n, void* outKeys);
 
 // ---- Locks and batches.
 // Takes the file lock (byte 0 of the main file) and holds it until Ulock_OX; 0 at once when held.

@@ -40,6 +40,9 @@ struct OxIoRequest {
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
     OxBlockCache blocks;           // blocks read and written lately, valid for one header image
     uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
+    // A one-pass walk reads (GetGteKeys_OX): its blocks are read by plain reads, not through the file's
+    // mapping, and do not push others out of the block cache.
+    bool passing = false;
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
     OxJournal journal;             // the rollback journal of the change under way
 };

@@ -110,6 +110,115 @@ int CopyRun(OxHandle* h, int i, uint8_t* out, int most) {
     return n;
 }
 
+// ---- Seeks in order: many look-ups in one call, confirmed once.
+
+// After a failed read of a call that confirms its view only at its end: true when the failure stands (no
+// block came from the file since the view was confirmed, or the file proves quiet and unchanged), else the
+// call must start again (viewMoved). The path is forgotten either way; the error code is as the read left it.
+bool FailureStands(OxHandle* h, uint64_t confirmedReads) {
+    const int flag = ERflg, code = OXerr;
+    const bool stands = h->io->fileReads == confirmedReads || ConfirmView(h);
+    InvalidatePath(h);
+    if (!stands) {
+        h->viewMoved = true;
+        return false;
+    }
+    SetError(h, flag, code);
+    return true;
+}
+
+// The index of the first record of the current data block at or above key, searched from record i on;
+// the block's count when every record lies below key.
+int SearchFrom(OxHandle* h, const uint8_t* key, int i) {
+    const uint8_t* b = h->path[0].buf.data();
+    int hi = static_cast<int>(h->recOffsets.size());
+    while (i < hi) {
+        const int mid = (i + hi) / 2;
+        if (KeyCmp(h, RecKey(h, b, h->recOffsets[mid], mid), key) < 0) i = mid + 1;
+        else hi = mid;
+    }
+    return i;
+}
+
+// The first record at or above key for a call that confirms its view at its end (confirmedReads: the file
+// reads when it was last confirmed): searched in the current data block from record i on when the records
+// before i are known to lie below key (i < 0: nothing known), else over the handle's own path for key
+// and, when every record there lies below it, in the next block. Its index in the current data block, or
+// -1 (OXE_NO_GREATER at the end of the index; viewMoved when the call must start again).
+int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) {
+    const int count = static_cast<int>(h->recOffsets.size());
+    int at = i >= 0 && i < count ? SearchFrom(h, key, i) : count;
+    if (at >= count) {
+        if (walk_own_path(h, key) != 0) {
+            FailureStands(h, confirmedReads);
+            return -1;
+        }
+        at = SearchPathBlock(h, key).at;
+    }
+    if (at < static_cast<int>(h->recOffsets.size())) return IsReserved(h, at) ? ForwardGte(h, key, at + 1, confirmedReads) : at;
+    uint8_t* b = h->path[0].buf.data();
+    const uint32_t next = GetU32(b + db::Next);
+    if (next == kNoNext) return Fail(h, OXE_NO_GREATER);
+    // A block read before the view is confirmed again may be another process's change half written: what
+    // looks like damage is damage only once the file proves quiet and unchanged.
+    const bool read = PlausibleBlock(h, next) ? blk_io(*h->io, OX_IO_READ, next, b, h->D()) == 0 && DataBlockSound(b)
+                                              : false;
+    if (!read) {
+        if (OXerr == 0) Fail(h, OXE_CHAIN_BROKEN);
+        FailureStands(h, confirmedReads);
+        return -1;
+    }
+    h->hd.path[0] = next;
+    h->path[0].changed = false;
+    h->offsetsEnd = RecordOffsets(h, b);
+    h->offsetsOfPath = true;
+    // The chain must lead upward (a damaged one must not answer below the key).
+    if (KeyCmp(h, RecKey(h, b, h->recOffsets[0], 0), key) < 0) {
+        Fail(h, OXE_CHAIN_BROKEN);
+        FailureStands(h, confirmedReads);
+        return -1;
+    }
+    return 0;
+}
+
+// GetGteKeys_OX's work: the answers for keys in turn, confirmed once at the end.
+int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {
+    if (n <= 0) return 0;
+    const int keyLen = h->hd.keyLen;
+    int i = find_g_rec(h, keys, true);
+    // find_g_rec confirmed what it read: from here on reads are confirmed once, at the end. The blocks
+    // read on are passed once and do not enter the block cache.
+    const uint64_t confirmed = h->io->fileReads;
+    struct Passing {
+        OxIoRequest& rq;
+        explicit Passing(OxIoRequest& r) : rq(r) { rq.passing = true; }
+        ~Passing() { rq.passing = false; }
+    } passing(*h->io);
+    if (i >= 0 && IsReserved(h, i)) i = ForwardGte(h, keys, i + 1, confirmed);
+    int answered = 0;
+    while (i >= 0) {
+        const uint8_t* key = keys + static_cast<size_t>(answered) * keyLen;
+        std::memcpy(out + static_cast<size_t>(answered) * keyLen, RecKey(h, h->path[0].buf.data(), h->recOffsets[i], i),
+                    static_cast<size_t>(keyLen));
+        if (++answered == n) break;
+        // Records before the answer lie below the next key only when the keys ascend.
+        const uint8_t* next = key + keyLen;
+        i = ForwardGte(h, next, KeyCmp(h, key, next) <= 0 ? i : -1, confirmed);
+    }
+    if (i < 0 && (h->viewMoved || OXerr != OXE_NO_GREATER)) return -1;
+    if (h->io->fileReads != confirmed && !ConfirmView(h)) {
+        InvalidatePath(h);
+        h->viewMoved = true;
+        return Fail(h, OXE_CHAIN_BROKEN);
+    }
+    if (answered > 0) {
+        set_cur_key(h, out + static_cast<size_t>(answered - 1) * keyLen);
+        h->hd.curRecMark = 1;
+    }
+    SetError(h, OX_FLAG_ENGINE, 0);
+    return answered;
+}
+
 // Last record with a key below key.
 int get_l_rec(OxHandle* h, const uint8_t* key, void* out) {
     if (find_path(h, key) != 0) return -1;
@@ -233,6 +342,10 @@ int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, 
         if (first) *first = 0;
         return CopyRun(h, i, static_cast<uint8_t*>(out), most);
     });
+}
+
+int GetGteKeys_OX(OxHandle* h, const void* keys, int n, void* outKeys) {
+    return RecordCall(h, [&] { return gte_keys(h, K(keys), n, static_cast<uint8_t*>(outKeys)); });
 }
 
 int GetBlkSize_OX(OxHandle* h) { return h ? h->D() : -1; }

@@ -234,8 +234,13 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
             if (j == 0) h->offsetsOfPath = false;
             if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
             hd.path[j] = d;
-            if ((j > 0 ? !KeyBlockSound(h, pb.buf.data(), j) : !DataBlockSound(pb.buf.data())) ||
-                !BlockInPlace(h, pb.buf.data(), j, low, high)) {
+            const bool sound = j > 0 ? KeyBlockSound(h, pb.buf.data(), j) : DataBlockSound(pb.buf.data());
+            // A data block's record offsets serve its place check and the search that follows.
+            if (sound && j == 0) {
+                h->offsetsEnd = RecordOffsets(h, pb.buf.data());
+                h->offsetsOfPath = true;
+            }
+            if (!sound || !BlockInPlace(h, pb.buf.data(), j, low, high)) {
                 hd.path[j] = 0;
                 return Fail(h, OXE_CHAIN_BROKEN);
             }
@@ -280,6 +285,14 @@ int walk_loaded_path(OxHandle* h, const uint8_t* key) {
 }
 
 }  // namespace
+
+int walk_own_path(OxHandle* h, const uint8_t* key) {
+    const OxHeader& hd = h->hd;
+    if (hd.state != 2 || hd.height < 1 || hd.height > kMaxLevels || hd.path[hd.height] == 0) return Fail(h, OXE_NO_CURRENT);
+    if (load_path_blocks(h, key, false) == 0) return 0;
+    InvalidatePath(h);
+    return -1;
+}
 
 int load_path(OxHandle* h, const uint8_t* key) {
     // A load that stops half way leaves buffers that no longer match their positions: read all anew next time.

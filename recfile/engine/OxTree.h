@@ -86,6 +86,10 @@ int load_path(OxHandle* h, const uint8_t* key);
 // cache; when that walk read blocks from the file, the file is confirmed again (ConfirmView). Otherwise
 // load_path, repeated while another process writes into the file (then under the file lock).
 int find_path(OxHandle* h, const uint8_t* key);
+// For a call that confirmed its view with find_path and confirms it again before it answers (ConfirmView,
+// when blocks were read from the file since): loads the path for key over the handle's own header copy,
+// path buffers and block cache, without reading the stored header. On failure the path is forgotten.
+int walk_own_path(OxHandle* h, const uint8_t* key);
 // True when no other process is writing a change into the file now. A change overwrites bytes of the
 // file only while its journal exists (it holds the file lock all the while), so a journal beside the file
 // means a change half written, or left half written by a writer that died.

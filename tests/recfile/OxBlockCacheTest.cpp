@@ -306,6 +306,72 @@ TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + i * 42 + 2), 40), Record(Key8(250 + i), 40, 1));
 }
 
+// GetGteKeys_OX answers many look-ups in one call as GetGteKey_OX answers each: between records, on records,
+// from the reserved all-zero key, out of order, and past the end (fewer answered). A change of another
+// handle between calls is seen; while another handle writes a change back the call fails rather than answer
+// from what it read, and answers again once the change is done.
+TEST(OxReadPath, SeeksInOrderAnswerAsSingleLookUps) {
+    TunablesGuard guard;
+    LockRetries = 1;
+    LockIntervalMs = 1;
+    ox::IoRetries = 1;
+    ox::IoRetryMs = 1;
+    TwoIndexFile f(600);
+    SetIdx_OX(f.h, 1);
+    for (int k = 2; k <= 600; k += 3) ASSERT_EQ(DelRec_OX(f.h, Key8(k).data()), 0);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(SetIdx_OX(r, 1), 0);
+    auto expected = [&](const std::vector<uint64_t>& ks) {
+        std::vector<std::string> out;
+        char key[8];
+        for (uint64_t k : ks) {
+            // From the all-zero key: the reserved record is no record.
+            if ((k == 0 ? GetGrtKey_OX(f.h, Key8(k).data(), key) : GetGteKey_OX(f.h, Key8(k).data(), key)) < 0) break;
+            out.emplace_back(key, 8);
+        }
+        return out;
+    };
+    auto seek = [&](const std::vector<uint64_t>& ks, int& answered) {
+        std::string keys, out(ks.size() * 8, '\0');
+        for (uint64_t k : ks) keys += Key8(k);
+        answered = GetGteKeys_OX(r, keys.data(), static_cast<int>(ks.size()), out.data());
+        std::vector<std::string> got;
+        for (int i = 0; i < answered; ++i) got.push_back(out.substr(static_cast<size_t>(i) * 8, 8));
+        return got;
+    };
+    std::vector<uint64_t> ks = {0, 1, 2, 3};
+    for (uint64_t k = 5; k < 600; k += 7) ks.push_back(k);
+    for (uint64_t k = 590; k < 606; ++k) ks.push_back(k);
+    int answered = 0;
+    EXPECT_EQ(seek(ks, answered), expected(ks));
+    EXPECT_EQ(answered, static_cast<int>(ks.size()) - 5);  // 600 is the last key
+    char cur[8];
+    ASSERT_EQ(GetCurKey_OX(r, cur), 8);
+    EXPECT_EQ(std::string(cur, 8), Key8(600));
+    const std::vector<uint64_t> unordered = {400, 10, 399, 11, 598, 2};
+    EXPECT_EQ(seek(unordered, answered), expected(unordered));
+    EXPECT_EQ(answered, 6);
+    EXPECT_TRUE(seek({700, 800}, answered).empty());
+    EXPECT_EQ(answered, 0);
+    // Another handle's change between two calls.
+    ASSERT_EQ(AddRec_OX(f.h, Record(Key8(2), 40, 1).data(), 40), 0);
+    ASSERT_EQ(DelRec_OX(f.h, Key8(301).data()), 0);
+    const std::vector<uint64_t> again = {2, 300, 301};
+    EXPECT_EQ(seek(again, answered), expected(again));
+    EXPECT_EQ(answered, 3);
+    // A change being written back: no answer from what was read meanwhile.
+    ASSERT_EQ(Lock_OX(f.h), 0);
+    const std::string journal = f.name + ".jnl";
+    ASSERT_TRUE(WriteWholeFile(AnsiString(journal), std::string(64, 'j')));
+    EXPECT_TRUE(seek(ks, answered).empty());
+    EXPECT_EQ(answered, -1);
+    ASSERT_EQ(std::remove(journal.c_str()), 0);
+    ASSERT_EQ(Ulock_OX(f.h), 0);
+    EXPECT_EQ(seek(ks, answered), expected(ks));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // COrvex answers look-ups and walks from the runs it keeps as the engine would, and drops them when a
 // change goes through it.
 TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
