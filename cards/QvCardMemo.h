@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/QvShape.h"
+#include "recfile/values/CardLayoutLine.h"  // TCMShowMode
 #include "vcl/controls/Memo.h"
 
 class TButton;
@@ -20,10 +21,6 @@ class TQvBcLabel;
 class TQvCheckBox;
 class TQvStrGridCm;
 
-enum TCMShowMode : int {
-    cmText, cmBarcode, cmImage, cmButton, cmGrid, cmTransparent, cmChart, cmBalloon, cmCheckBox, cmDropList,
-    cmSumFrame, cmExpandFrame, cmGraphFrame, cmListBox
-};
 
 enum TCMBorderStyle { bsNone, bsSingle };
 
