@@ -199,6 +199,14 @@ void TCardDlg::SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* co
 void TCardDlg::ClearItems() {
     ClearCardMacro();
     CardBox1->Columns.Clear();
+    // The folder and its rows may go before the next binding: nothing keeps pointing at them.
+    if (CRuleFolder* def = GetRuleFolder())
+        if (def->CardWindow == this) def->CardWindow = nullptr;
+    Folder = nullptr;
+    Grid = nullptr;
+    Evaluator.reset();
+    Columns = OwnColumns.get();
+    Rows = OwnRows.get();
 }
 
 int TCardDlg::FirstDataCol() const { return Grid ? Grid->FixedCols() - Grid->FixedDatCols() : 0; }

@@ -88,7 +88,7 @@ public:
     // Binds the window to a folder node (may be null), its result grid, the grid's descriptors (null: none)
     // and its rows (null or empty: one row of empty values).
     void SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows);
-    // Removes all card columns.
+    // Removes all card columns and lets go of the folder, grid and rows.
     void ClearItems();
     CRuleFolder* GetRuleFolder() const;
     void FormShow();
