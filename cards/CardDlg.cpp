@@ -52,6 +52,8 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
                                       OwnRows(std::make_unique<CStringsList>()) {
     SetCaption("カード表示");
     resize(640, 480);
+    Columns = OwnColumns.get();
+    Rows = OwnRows.get();
     BuildActions();
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->SetAlign(alClient);
@@ -285,11 +287,13 @@ bool TCardDlg::CandVisible() const { return CandHooks.Visible && CandHooks.Visib
 
 // ---- Stepping.
 
-bool TCardDlg::BackExecute(TObject*) {
+bool TCardDlg::Step(bool forward) {
     if (!CheckSave()) return false;
-    const int row = CheckBox1->Checked() ? CurrentRow - 1 : Steps().Prior(CurrentRow);
+    const int row = CheckBox1->Checked() ? CurrentRow + (forward ? 1 : -1)
+                    : forward          ? Steps().Next(CurrentRow)
+                                       : Steps().Prior(CurrentRow);
     if (row < 0 || !IsDataRow(row)) {
-        NavMessage = "前はありません。";
+        NavMessage = forward ? "次はありません。" : "前はありません。";
         if (!RepeatTimer) QvMessageBox(NavMessage, "確認", MB_OK);
         return false;
     }
@@ -298,18 +302,9 @@ bool TCardDlg::BackExecute(TObject*) {
     return true;
 }
 
-bool TCardDlg::NextExecute(TObject*) {
-    if (!CheckSave()) return false;
-    const int row = CheckBox1->Checked() ? CurrentRow + 1 : Steps().Next(CurrentRow);
-    if (row < 0 || !IsDataRow(row)) {
-        NavMessage = "次はありません。";
-        if (!RepeatTimer) QvMessageBox(NavMessage, "確認", MB_OK);
-        return false;
-    }
-    CurrentRow = row;
-    SetItemText();
-    return true;
-}
+bool TCardDlg::BackExecute(TObject*) { return Step(false); }
+
+bool TCardDlg::NextExecute(TObject*) { return Step(true); }
 
 void TCardDlg::OpeBackExecute() {
     CloseCand();

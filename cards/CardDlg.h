@@ -218,6 +218,9 @@ public:
 private:
     void BuildActions();
     void EnableStep(bool on);
+    // One step to the next (previous) row: all rows with "全表示", else the selected ones; false with the
+    // message "次はありません。" ("前はありません。") past the end, shown unless auto-repeating.
+    bool Step(bool forward);
     void FillFromLayout();
     // The selected rows of the grid, rebuilt when its row count changed.
     const CCardRowSteps& Steps();

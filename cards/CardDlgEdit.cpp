@@ -351,7 +351,11 @@ void TCardDlg::CardBox1Enter(TObject* Sender) {
         EditedFrame->SetText(CardCap::UnCooked(cap, EditedFrame->GetText()));
     }
     EnterText = EditedFrame->GetText();
-    EditedFrame->ensureCursorVisible();
+    // The frame is scrolled into view (children sit in scrolled coordinates).
+    const int top = EditedFrame->Top(), bottom = top + EditedFrame->Height();
+    if (top < 0) CardBox1->SetVertPosition(CardBox1->VertPosition() + top);
+    else if (bottom > CardBox1->ClientHeight())
+        CardBox1->SetVertPosition(CardBox1->VertPosition() + std::min(top, bottom - CardBox1->ClientHeight()));
     CloseCand();
     if (CandHooks.Set) CandHooks.Set(Folder, Grid, Columns, EditedFrame);
 }

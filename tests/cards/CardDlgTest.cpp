@@ -418,8 +418,9 @@ TEST_F(Card, MacrosFollowTheFramesTheyRead) {
     box->CheckBox->click();
     EXPECT_EQ(reads->GetText(), AnsiString("1")) << "a click on the check box re-evaluates";
     ASSERT_TRUE(drop->DropListBox);
+    // The user chooses 青: the drop list reports it as a click on its frame.
     drop->DropListBox->SetItemIndex(1);
-    card->MemoClick(drop);
+    emit drop->DropListBox->activated(1);
     EXPECT_EQ(choice->GetText(), AnsiString("青"));
 
     // Edited, a frame shows its source; left as plain text it is no macro frame any more.
@@ -465,4 +466,24 @@ TEST_F(Card, AButtonScriptSetsAValueAndSaves) {
     card->MemoClick(Frame(-5));
     EXPECT_EQ(saved.size(), 1u);
     EXPECT_TRUE(card->PendingCommands.IsEmpty());
+}
+
+TEST_F(Card, DesignModeHoldsTheStepsAndWritesTheLayoutWhenLeft) {
+    Layout(def, {FrameLine(16, "枠")});
+    Open();
+    card->OpeDesignExecute();
+    EXPECT_TRUE(card->CardBox1->GetEditting());
+    EXPECT_FALSE(card->OpeNext->Enabled());
+    EXPECT_FALSE(card->OpeBack->Enabled());
+    TQvCardMemo* frame = Frame(-3);
+    ASSERT_NE(frame, nullptr);
+    frame->SetLeft(frame->Left() + 16);
+    card->OpeDesignExecute();
+    EXPECT_FALSE(card->CardBox1->GetEditting());
+    EXPECT_TRUE(card->OpeNext->Enabled());
+    EXPECT_GT(card->ChangeCount, 0);
+    TCardLayoutLine read;
+    ASSERT_TRUE(ReadCardLayoutLine(def->CardInfoList->Strings(2), read));
+    EXPECT_EQ(read.Number(1, 0), 316);
+    EXPECT_EQ(read.Text, AnsiString("枠"));
 }
