@@ -161,4 +161,6 @@ public:
     int GridSize = 8;
     TNotifyEvent OnChange;
     bool Editting = false;
+    // The box takes its parent's colour (the card window's) instead of a colour of its own.
+    bool ParentColor = false;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards/QvShape.h"
+#include "recfile/values/CardLayoutLine.h"  // TCMShowMode
 #include "vcl/controls/Memo.h"
 
 class TButton;
@@ -25,10 +26,6 @@ class TQvChart;
 class TQvCheckBox;
 class TQvStrGridCm;
 
-enum TCMShowMode : int {
-    cmText, cmBarcode, cmImage, cmButton, cmGrid, cmTransparent, cmChart, cmBalloon, cmCheckBox, cmDropList,
-    cmSumFrame, cmExpandFrame, cmGraphFrame, cmListBox
-};
 
 enum TCMBorderStyle { bsNone, bsSingle };
 

@@ -7,7 +7,7 @@
 // take the defaults below.
 #include "app/frame/GridChartFrame.h"
 
-#include "app/looks/FontText.h"
+#include "views/FontText.h"
 #include "app/looks/SetLooksDlg.h"
 #include "folders/base/StringsList.h"
 #include "recfile/values/CardEscape.h"

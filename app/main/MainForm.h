@@ -36,6 +36,7 @@ class CTopRuleFolder;
 class CStringsList;
 class CSummaryMod;
 class CTv1NodeList;
+class TCardDlg;
 namespace CsvOutput {
 struct TOptions;
 }
@@ -570,6 +571,14 @@ public:
     // each answers false when it did not show (the caller then does nothing more).
     std::function<bool(int Tab, CCapInfoList* Captions, CStringsList* Rows, int& Changes)> ShowCardWindow;
     std::function<bool(int Function)> QueueCardFunc;
+    // The record card (app/views/MainFormCard.cpp): made on first use, owned by this window as its child.
+    TCardDlg* CardWindow = nullptr;
+    TCardDlg* RecordCard();
+    // Installs ShowCardWindow, QueueCardFunc and CloseCardWindow over the record card.
+    void BindCardWindow();
+    // getchecked, setchecked, getdroplist, setdroplist, setnoleftclick and cardbutton: answered by the card
+    // window the folder of Macro references; the empty text without one.
+    AnsiString CardWindowFunc(CRuleMacro* Macro, const AnsiString& Name, TStringList* Args);
     std::function<bool(CRuleFolder* Folder)> SaveChartFile;
 
     // ---- The window functions of folder scripts (app/main/MainFormScriptFuncs.cpp)

@@ -111,9 +111,8 @@ AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiStri
         }
         default:
             // The card window functions (getchecked, setchecked, getdroplist, setdroplist, setnoleftclick,
-            // cardbutton) answer through a card window bound to the folder; none is bound while card
-            // windows are not part of this program.
-            return AnsiString();
+            // cardbutton) answer through the card window bound to the folder.
+            return CardWindowFunc(Macro, Name, Args);
     }
 }
 

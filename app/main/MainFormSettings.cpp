@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/looks/FontText.h"
+#include "views/FontText.h"
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"

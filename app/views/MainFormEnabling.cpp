@@ -170,6 +170,7 @@ void TFormMain::BindResultViews() {
     OpeCross->OnExecute = [this](TObject*) { OpeCrossExecute(); };
     OpeCrossRev->OnExecute = [this](TObject*) { OpeCrossRevExecute(); };
     OpeCard->OnExecute = [this](TObject*) { OpeCardExecute(); };
+    BindCardWindow();
     TabControl1->OnResize = [this](TObject*) { TabControl1Resize(); };
     CoolBar1->OnChange = [this](TObject*) { CoolBar1Change(); };
     StringGridEx1->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { StringGridEx1KeyDown(key, shift); };

@@ -108,7 +108,7 @@ void TFormMain::OpeCardExecute() {
         SeleFolPath.clear();
         CardRecState = 0;
     }
-    // The card windows are not part of this program yet: without them the command shows nothing.
+    // The record card shows the list; the summary and chart cards are not part of this program yet.
     int changes = 0;
     if (!ShowCardWindow || !ShowCardWindow(CurTab, caps, rows, changes)) return;
     if (changes > 0) {

@@ -7,8 +7,9 @@
 
 #include "rtl/AnsiString.h"
 
-// Show modes of a card text frame, as a layout line's flags select them.
-enum TCMShowMode {
+// Show modes of a card text frame, as a layout line's flags select them (the int base lets a frame carry
+// a mode beyond the known ones, which shows its text).
+enum TCMShowMode : int {
     cmText, cmBarcode, cmImage, cmButton, cmGrid, cmTransparent, cmChart,
     cmBalloon, cmCheckBox, cmDropList, cmSumFrame, cmExpandFrame, cmGraphFrame, cmListBox
 };

@@ -16,8 +16,10 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/records/EditDlg.h"
+#include "app/log/ErrorReporting.h"
 #include "cards/CandForm.h"
 #include "app/records/RecordRows.h"
+#include "cards/CardDlg.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/binding/RfCmdStage.h"
@@ -37,6 +39,7 @@
 #include "vcl/controls/Label.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
 #include "vcl/controls/TreeView.h"
 #include "views/MavoGrid.h"
 #include "views/StringGridEx.h"
@@ -487,3 +490,65 @@ TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
     CandForm = nullptr;
 }
 }  // namespace
+
+TEST_F(RecordCommands, TheCardWindowStepsOverTheSelectedRowsAndSavesAnEdit) {
+    // The card's messages go through the program's message boxes.
+    InstallErrorReporting();
+    struct Remove {
+        ~Remove() { RemoveErrorReporting(); }
+    } remove;
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
+    for (int r : {2, 5, 9}) g->SetRowSelects(r, true);
+    const AnsiString number = Cell(5, "売上.伝票番号");
+    std::vector<int> visited;
+    AnsiString firstShown, third;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TCardDlg* card = window->CardWindow;
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        ran = true;
+        visited.push_back(card->CurrentRow);
+        int numberColumn = -1, quantityColumn = -1;
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i) {
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "伝票番号") numberColumn = i;
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "数量") quantityColumn = i;
+        }
+        ASSERT_GE(numberColumn, 0);
+        ASSERT_GE(quantityColumn, 0);
+        firstShown = card->CardBox1->Columns.GetItem(numberColumn)->GetText();
+        card->OpeNextExecute();
+        visited.push_back(card->CurrentRow);
+        // The edit of the second record is saved through the main window's record handler.
+        card->CardBox1->Columns.GetItem(quantityColumn)->SetText("77");
+        EXPECT_TRUE(card->OpeSave->Enabled());
+        card->OpeSaveExecute();
+        EXPECT_FALSE(card->OpeSave->Enabled());
+        card->OpeNextExecute();
+        visited.push_back(card->CurrentRow);
+        card->OpeNextExecute();
+        visited.push_back(card->CurrentRow);
+        // "全表示": the next row, selected or not.
+        card->CheckBox1->SetChecked(true);
+        card->CurrentRow = 2;
+        card->SetItemText();
+        card->OpeNextExecute();
+        third = card->CardBox1->Columns.GetItem(numberColumn)->GetText();
+        visited.push_back(card->CurrentRow);
+        card->OpeCloseExecute();
+    });
+    window->OpeCard->Execute();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(visited, (std::vector<int>{2, 5, 9, 9, 3}));
+    EXPECT_EQ(firstShown, Cell(2, "売上.伝票番号"));
+    EXPECT_EQ(third, Cell(3, "売上.伝票番号"));
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_EQ(boxTexts[0], AnsiString("次はありません。"));
+    EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + number).c_str()), Lines{"77"});
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("売上|カード編集|フォルダー "), std::string::npos) << log[0];
+    EXPECT_EQ(window->CardWindow->Folder, nullptr) << "the card lets go of the folder when it closes";
+}

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/looks/FontText.h"
+#include "views/FontText.h"
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"

@@ -1,5 +1,5 @@
 // The font-string conversion of the column descriptors, over plain font values.
-#include "app/looks/FontFields.h"
+#include "views/FontFields.h"
 
 #include "folders/columns/CapInfo.h"
 

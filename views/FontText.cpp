@@ -1,7 +1,7 @@
 // Window fonts to and from the settings file's font strings, through the plain font values.
-#include "app/looks/FontText.h"
+#include "views/FontText.h"
 
-#include "app/looks/FontFields.h"
+#include "views/FontFields.h"
 #include "vcl/Font.h"
 
 namespace {

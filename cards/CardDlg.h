@@ -1,0 +1,238 @@
+// TCardDlg: the card window ("カード表示"). It shows the records of a result list one at a time as a card:
+// one card column (caption and value frame) per data column of the result grid plus the free controls of
+// the folder's card layout text, chiefly text frames whose $(...) macros are evaluated for the shown
+// record. The user steps through the selected rows (or all rows with "全表示", auto-repeating while a step
+// button is held), edits values and saves them, adds a record, and rearranges the card in design mode.
+// Saving and adding go through the handlers the creator sets (OnSaveRecord, OnAddRecord); rights through
+// the folder hooks; the candidate popup through CandHooks. The window also offers, as statics, the escaped
+// field text, the font text and the layout line codec (StrFromControl, ControlFromStr).
+//
+// Files: CardDlg.cpp (binding, showing, navigation, closing, design), CardDlgEdit.cpp (card columns, values,
+// saving and adding), CardDlgLayout.cpp (layout lines and writing the layout back), CardDlgMacro.cpp (card
+// macros, button scripts and the card script functions).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "cards/QvCardBox.h"
+#include "cards/core/CardRowSteps.h"
+#include "rtl/StringList.h"
+#include "vcl/Form.h"
+#include "vcl/Timer.h"
+
+class CCapInfo;
+class CCapInfoList;
+class CDbFolder;
+class CRuleFolder;
+class CRuleMacro;
+class CStringsList;
+class TAction;
+class TActionList;
+class TCheckBox;
+class TPopupMenu;
+class TQvStrMacro;
+class TStringGridEx;
+class TToolBar;
+
+// What the card asks of the candidate popup; the popup installs these. Without them no candidates show.
+struct TCardCandHooks {
+    std::function<bool()> Visible;
+    std::function<void()> Close;
+    // Binds the popup to the card's folder, grid, columns and the value frame being edited.
+    std::function<void(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, TQvCardMemo* frame)> Set;
+    // Asks for candidates of data column col (counted from 1) for the typed text.
+    std::function<void(int col, int row, const AnsiString& text)> SetEditText;
+    // Moves the keyboard focus into the popup.
+    std::function<void()> Focus;
+    // Unbinds the popup from the card.
+    std::function<void()> Clear;
+};
+
+class TCardDlg : public TForm {
+public:
+    using TSaveRecordEvent = std::function<bool(TObject* Sender, int RecordIndex, TStringList* Values)>;
+    using TAddRecordEvent = std::function<bool(TObject* Sender, TStringList* Values)>;
+
+    explicit TCardDlg(QWidget* owner = nullptr);
+    ~TCardDlg() override;
+    TCardDlg(const TCardDlg&) = delete;
+    TCardDlg& operator=(const TCardDlg&) = delete;
+
+    // ---- The escaped field text and the font text (no window needed).
+    static AnsiString EscapeStr(const AnsiString& text);
+    static AnsiString UnescapeStr(const AnsiString& text);
+    static AnsiString StrFromFont(const TFont& font);
+    // True when text held a font and font was set from it; false, font unchanged, otherwise.
+    static bool SetFontFromStr(TFont& font, const AnsiString& text);
+    // Line ends: LF not after CR gets a CR; CR LF becomes LF (a lone CR kept, a CR at the end dropped).
+    static AnsiString conv_to_crlf(const AnsiString& text);
+    static AnsiString conv_to_lf(const AnsiString& text);
+
+    // ---- Layout lines.
+    // One layout line of control; form's font is the reference of the font field.
+    static AnsiString StrFromControl(TForm* form, QWidget* control);
+    // A new control made from line, owned by owner (and placed in it when it is a windowed control); null
+    // for a line of fewer than seven fields. A "QvCardBox" line's box gets no parent.
+    static QWidget* ControlFromStr(QWidget* owner, const AnsiString& line);
+    // Replaces the text field of line index of folder's own card layout list; false when the folder has no
+    // own list, the index is outside it or the line is no text frame of seven fields or more.
+    static bool ExchCardMemoText(CRuleFolder* folder, int index, const AnsiString& text);
+    // Stores line 0 when the window's size or tag differ from it; true when it changed.
+    bool SaveWindowSize();
+    // Writes the card back into the layout list and the column descriptors, copying an inherited list on
+    // the first change; the number of changes.
+    virtual int SaveColumns();
+
+    // ---- Binding and showing.
+    // Binds the window to a folder node (may be null), its result grid, the grid's descriptors (null: none)
+    // and its rows (null or empty: one row of empty values).
+    void SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows);
+    // Removes all card columns and lets go of the folder, grid and rows.
+    void ClearItems();
+    CRuleFolder* GetRuleFolder() const;
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+
+    // ---- Card columns and values.
+    virtual bool SetItemCap();
+    virtual bool SetItemText();
+    void SetColByCap(TQvCardColumn* column, CCapInfo* cap);
+    int SaveColFromCap(TQvCardColumn* column, CCapInfo* cap);
+    void SetColText(TQvCardColumn* column, CCapInfo* cap, const AnsiString& value);
+    // The descriptor of card column i (the grid's caption-row object of its column); null when none.
+    CCapInfo* ColumnCap(int i) const;
+    // The record index of a grid row (RecordIndexOf, else the row less the fixed rows); -1 above the data.
+    int RecordIndex(int gridRow) const;
+    bool IsDataRow(int gridRow) const;
+
+    // ---- Navigation, saving, adding.
+    virtual bool CheckSave();
+    virtual bool BackExecute(TObject* Sender);
+    virtual bool NextExecute(TObject* Sender);
+    void OpeBackExecute();
+    void OpeNextExecute();
+    void OpeSaveExecute();
+    void OpeAddExecute();
+    // Adds the shown values as a new record after the question, under the add right; true when added.
+    bool AddRecord();
+    void OpeCloseExecute();
+    void OpeDesignExecute();
+    // Auto-repeat of the step buttons: armed by a press on button (back or next tool button), freed on release.
+    void ToolButton1MouseDown(TAction* button);
+    void ToolButton1MouseUp();
+    void TimerTimer();
+
+    // ---- Editing values (events of the card box).
+    void CardBox1Change(TObject* Sender);
+    void CardBox1Enter(TObject* Sender);
+    void CardBox1Exit(TObject* Sender);
+    void CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void CardBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The candidate popup adopted a candidate: each candidate column's value goes into the matching frames.
+    void CandFormAdoptCand(TObject* Sender, CCapInfoList* candColumns, TStringList* values);
+
+    // ---- Card macros.
+    void InitCardMacro();
+    void ClearCardMacro();
+    void RestoreCardMacro();
+    void SetCardMacro();
+    void SortMacroList();
+    int MacroCmp(int i, int j) const;
+    void AddCardMacro(const AnsiString& text, TQvCardMemo* frame, const AnsiString& names);
+    virtual void MemoEnter(TQvCardMemo* frame);
+    virtual void MemoExit(TQvCardMemo* frame);
+    virtual void MemoClick(TQvCardMemo* frame);
+    virtual void MemoEditing(TQvCardMemo* frame);
+    virtual void MemoEdited(TQvCardMemo* frame);
+    // The evaluator's interpreter prepared for frame and the current record; null without an evaluator.
+    virtual TQvStrMacro* GetStrMacro(TQvCardMemo* frame);
+    virtual AnsiString GetColmValue(const AnsiString& name);
+    // Runs a button frame's script on the record; the row is restored afterwards.
+    void MemoClick_a(TQvCardMemo* frame, int recordIndex);
+    // Queues card command n (1 save, 2 add, 3 discard, 4 close); the empty text.
+    virtual AnsiString CardFunc(int n);
+
+    // ---- Card script functions (called through the folder definition's card window reference).
+    // Answers getchecked, setchecked, getdroplist, setdroplist, setnoleftclick and cardbutton; found is
+    // false for other names.
+    AnsiString CardScriptFunc(CRuleMacro* binding, const AnsiString& name, TStringList* args, bool& found);
+    AnsiString QvFuncGetChecked(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncSetChecked(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncGetDropList(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncSetDropList(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncSetNoLeftClick(CRuleMacro* binding, TStringList* args);
+    AnsiString QvFuncCardButton(CRuleMacro* binding, TStringList* args);
+
+    // ---- Controls.
+    TToolBar* ToolBar1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;  // "全表示"
+    TScrollBox* ScrollBox1 = nullptr;
+    std::unique_ptr<TActionList> ActionList1;
+    std::unique_ptr<TPopupMenu> PopupMenu1;
+    TAction *OpeClose = nullptr, *OpeBack = nullptr, *OpeNext = nullptr, *OpeSave = nullptr, *OpeAdd = nullptr,
+            *OpeDesign = nullptr, *OpePrint = nullptr, *OpeClipboard = nullptr;
+
+    // ---- Fields.
+    CDbFolder* Folder = nullptr;       // not owned
+    TStringGridEx* Grid = nullptr;     // not owned
+    CCapInfoList* Columns = nullptr;   // the grid's descriptors, or OwnColumns
+    std::unique_ptr<CCapInfoList> OwnColumns;
+    CStringsList* Rows = nullptr;      // the record rows, or OwnRows
+    std::unique_ptr<CStringsList> OwnRows;
+    int CurrentRow = 1;
+    std::unique_ptr<TTimer> RepeatTimer;
+    TAction* RepeatButton = nullptr;
+    AnsiString NavMessage;
+    TQvCardMemo* EditedFrame = nullptr;
+    AnsiString EnterText;
+    TStringList* LayoutList = nullptr;  // the card layout list in use; not owned
+    TStringList MacroTexts;             // macro frames' source texts, the frame as object
+    TStringList MacroDeps;              // the names each reads, one per line, the frame as object
+    std::unique_ptr<CRuleMacro> Evaluator;
+    TQvCardBox* FrameHost = nullptr;
+    bool MayUpdate = true;
+    bool MayAdd = true;
+    TAction* Buttons[7] = {};
+    // The tags of Buttons: bit 0 set when the card script turned the action off (kept off until shown again).
+    int ButtonTags[7] = {};
+    TQvCardBox* CardBox1 = nullptr;
+    int ChangeCount = 0;
+    TSaveRecordEvent OnSaveRecord;
+    TAddRecordEvent OnAddRecord;
+    AnsiString PendingCommands;
+    bool ScriptRunning = false;
+    // The selected data rows of Grid, for the steps without "全表示".
+    CCardRowSteps SelectedRows;
+
+    // ---- Seams the creator sets.
+    TCardCandHooks CandHooks;
+    // The record index the grid keeps for a row; unset: the grid's first data column object (index + 1),
+    // else the row less the fixed rows.
+    std::function<int(int gridRow)> RecordIndexOf;
+
+    // The tag of one of Buttons (a dummy for other actions).
+    int& TagOf(TAction* action);
+    bool TurnedOff(TAction* action) { return (TagOf(action) & 1) != 0; }
+
+private:
+    void BuildActions();
+    void EnableStep(bool on);
+    // One step to the next (previous) row: all rows with "全表示", else the selected ones; false with the
+    // message "次はありません。" ("前はありません。") past the end, shown unless auto-repeating.
+    bool Step(bool forward);
+    void FillFromLayout();
+    // The selected rows of the grid, rebuilt when its row count changed.
+    const CCardRowSteps& Steps();
+    // Card column of a value frame; null for other frames.
+    TQvCardColumn* ColumnOf(TObject* frame) const;
+    void CloseCand();
+    bool CandVisible() const;
+    int FirstDataCol() const;
+    void StepRepaint();
+    // Entry of frame in MacroTexts from the end; -1 when absent.
+    int MacroIndexOf(TQvCardMemo* frame) const;
+    void HookFrameEvents(TQvCardMemo* frame);
+    // The first frame of the card box named name (optionally with a check box); null when none.
+    TQvCardMemo* NamedFrame(const AnsiString& name) const;
+};
