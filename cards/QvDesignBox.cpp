@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -676,6 +677,15 @@ bool TQvDesignBox::MakePicture(bool selectedOnly, QByteArray& svg, QImage& png) 
         QPainter painter(&generator);
         draw(painter);
     }
+    buffer.close();
+    // The generator gives the size in millimetres, which readers turn back into pixels with rounding losses:
+    // the picture states its size in pixels instead.
+    static const QRegularExpression size(R"(<svg width="[^"]*" height="[^"]*")");
+    const QString head = QString::fromUtf8(svg.left(200));
+    const QRegularExpressionMatch m = size.match(head);
+    if (m.hasMatch())
+        svg.replace(m.capturedStart(), m.capturedLength(),
+                    QString("<svg width=\"%1\" height=\"%2\"").arg(box.Width()).arg(box.Height()).toUtf8());
     png = QImage(box.Width(), box.Height(), QImage::Format_RGB32);
     png.fill(Qt::white);
     {

@@ -117,8 +117,9 @@ void TCanvas::ApplyPen(QPainter& p) const {
     qp.setJoinStyle(Qt::MiterJoin);
     p.setPen(qp);
     switch (pen_.Mode) {
-        case pmXor:
-        case pmNotXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        // not (pen xor picture): a black pen inverts what it crosses.
+        case pmNotXor: p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
         case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
         default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
     }
