@@ -134,7 +134,7 @@ TEST_F(CardDesign, TheLeftHandleResizesInWholeStepsEvenWithoutTheGrid) {
     box.SetEditting(true);
     Designer()->SetGrid(false);
     QTest::mouseClick(Designer(), Qt::LeftButton, Qt::NoModifier, Centre(frame));
-    // Handle 4, the middle of the left edge, dragged 13 pixels left: the edge moves 16 (-13 + 4 = -9 -> -8?).
+    // Handle 4, the middle of the left edge, dragged 13 pixels left: the edge moves one whole step of 8.
     const QPoint handle(frame->Left() + 2, frame->Top() + frame->Height() / 2);
     Drag(handle, handle + QPoint(-13, 0));
     EXPECT_EQ(frame->Left(), 400 - 8);
