@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "cards/QvCardBox.h"
-#include "cards/QvDesignBox.h"
+#include "cards/QvCardDesignBox.h"
 #include "cards/QvcmEditDlg.h"
 #include "vcl/controls/PaintBox.h"
 
