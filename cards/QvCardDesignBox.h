@@ -54,6 +54,15 @@ public:
     // 1 width, 2 height, 3 gap, 4 left, 5 horizontal centre, 6 right, 7 top, 8 vertical centre, 9 bottom;
     // returns the number of frames taken.
     int ArrangeFrame(int kind);
+    void MenuCmdArrangeWidth() { ArrangeFrame(arWidth); }
+    void MenuCmdArrangeHeight() { ArrangeFrame(arHeight); }
+    void MenuCmdArrangeGap() { ArrangeFrame(arGap); }
+    void MenuCmdArrangeLeft() { ArrangeFrame(arLeft); }
+    void MenuCmdArrangeMiddle() { ArrangeFrame(arHCenter); }
+    void MenuCmdArrangeRight() { ArrangeFrame(arRight); }
+    void MenuCmdArrangeUp() { ArrangeFrame(arTop); }
+    void MenuCmdArrangeMiddle2() { ArrangeFrame(arVCenter); }
+    void MenuCmdArrangeDown() { ArrangeFrame(arBottom); }
 
     // The text frame an item's control is or belongs to (a companion stands for its frame); null for none.
     TQvCardMemo* FrameOf(TControl* control) const;

@@ -96,7 +96,7 @@ TQvcmEditDlg::TQvcmEditDlg(QWidget* owner) : TForm(owner) {
     for (int i = 0; i < 3; ++i) {
         auto* item = new TMenuItem;
         item->SetCaption(ColorTargets[i]);
-        item->OnClick = [this, i](TObject*) { SelectColorTarget(i); };
+        item->OnClick = [this, i](TObject*) { ColorMenuClick(i); };
         ColorMenu->Items()->Add(item);
     }
     Button2Drop = new TButton(this);
@@ -108,7 +108,7 @@ TQvcmEditDlg::TQvcmEditDlg(QWidget* owner) : TForm(owner) {
     };
     ColorBox2 = new TColorBox(this);
     ColorBox2->SetBounds(204, 166, 140, 26);
-    ColorBox2->OnChange = [this](TObject*) { ApplyColor(ColorBox2->Selected()); };
+    ColorBox2->OnChange = [this](TObject*) { ColorBox2Change(); };
 
     auto group = [this](const char* caption, std::vector<AnsiString> items, int left, int top, int width) {
         auto* g = new TRadioGroup(this);
@@ -146,7 +146,7 @@ TQvcmEditDlg::TQvcmEditDlg(QWidget* owner) : TForm(owner) {
     ListBox4 = new TListBox(this);
     ListBox4->SetBounds(234, 220, 198, 166);
     for (const char* caption : ModeCaptions) ListBox4->AddItem(caption);
-    QObject::connect(ListBox4, &QListWidget::itemClicked, [this](QListWidgetItem*) { SelectShowMode(ListBox4->ItemIndex()); });
+    QObject::connect(ListBox4, &QListWidget::itemClicked, [this](QListWidgetItem*) { ListBox4Click(); });
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
@@ -267,7 +267,7 @@ void TQvcmEditDlg::SetItem(TQvCardMemo* frame) {
     AttachFormulaMenu();
     RadioGroup5->SetItemIndex(frame->HtmlEscape ? 0 : 1);
     RadioGroup6->SetItemIndex(frame->BalloonType == TQvShape::stRectangle ? 1 : frame->BalloonType == TQvShape::stEllipse ? 2 : 0);
-    SelectColorTarget(0);
+    ColorMenuClick(0);
     ShowPosSiz();
 
     // Beside the frame, inside the work area.
@@ -303,11 +303,15 @@ TColor TQvcmEditDlg::TargetColor() const {
     return ColorTarget == 0 ? Frame->Color() : ColorTarget == 1 ? Frame->Font().Color() : Frame->GetLabelColor();
 }
 
-void TQvcmEditDlg::SelectColorTarget(int index) {
+void TQvcmEditDlg::ColorMenuClick(int index) {
     ColorTarget = index;
     Button2->SetCaption(ColorTargets[index]);
     ColorBox2->SetSelected(TargetColor());
 }
+
+int TQvcmEditDlg::ListBox4Index() const { return ListBox4->ItemIndex(); }
+
+void TQvcmEditDlg::ColorBox2Change() { ApplyColor(ColorBox2->Selected()); }
 
 void TQvcmEditDlg::ApplyColor(TColor colour) {
     if (!Frame) return;
@@ -348,9 +352,17 @@ void TQvcmEditDlg::UpDownChanged(TUpDown* upDown, int& last) {
     const int delta = upDown->Position() - last;
     last = upDown->Position();
     if (!Frame || delta == 0) return;
+    if (upDown == UpDown1 || upDown == UpDown2) UpDown1ChangingEx(upDown, delta);
+    else UpDown3ChangingEx(upDown, delta);
+}
+
+void TQvcmEditDlg::UpDown1ChangingEx(TUpDown* upDown, int delta) {
     if (upDown == UpDown1) MoveBy(0, -delta);
-    else if (upDown == UpDown2) MoveBy(delta, 0);
-    else if (upDown == UpDown3) SizeBy(0, -delta);
+    else MoveBy(delta, 0);
+}
+
+void TQvcmEditDlg::UpDown3ChangingEx(TUpDown* upDown, int delta) {
+    if (upDown == UpDown3) SizeBy(0, -delta);
     else SizeBy(delta, 0);
 }
 

@@ -46,8 +46,15 @@ public:
 
     // Live changes, as the controls make them.
     void SelectShowMode(int index);
-    void SelectColorTarget(int index);  // 0 background, 1 text, 2 caption
+    void ListBox4Click() { SelectShowMode(ListBox4Index()); }
+    // The colour target: 0 background, 1 text, 2 caption.
+    void ColorMenuClick(int index);
+    // The colour box's colour to the target, the companion following.
+    void ColorBox2Change();
     void ApplyColor(TColor colour);
+    // The arrows: position (UpDown1 up, UpDown2 right) and size (UpDown3 height down, UpDown4 width).
+    void UpDown1ChangingEx(TUpDown* upDown, int delta);
+    void UpDown3ChangingEx(TUpDown* upDown, int delta);
     void MoveBy(int dx, int dy);
     void SizeBy(int dw, int dh);
     // The end of dragging the position label: a frame with 3 pixels or less left on the card goes to 0.
@@ -85,6 +92,7 @@ public:
 private:
     void FormClose();
     void UpDownChanged(TUpDown* upDown, int& last);
+    int ListBox4Index() const;
     void AttachFormulaMenu();
     TColor TargetColor() const;
 

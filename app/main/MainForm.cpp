@@ -3,6 +3,7 @@
 #include "app/main/MainForm.h"
 
 #include "app/log/AboutBox.h"
+#include "app/main/CardFormulaEditors.h"
 #include "app/main/FolderImages.h"
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
@@ -102,6 +103,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallTableCsvColumns(true);
     InstallCsvImportSessions(true, this);
     InstallFolderFileDialog(this);
+    InstallCardFormulaEditors(true);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     FormCreate();
 }
@@ -124,6 +126,7 @@ TFormMain::~TFormMain() {
     InstallTableCsvColumns(false);
     InstallCsvImportSessions(false);
     InstallFolderFileDialog(nullptr);
+    InstallCardFormulaEditors(false);
     InstallTableEditorHooks(nullptr);
     InstallSumSaveWindows(false);
     InstallLoginDialog(nullptr);

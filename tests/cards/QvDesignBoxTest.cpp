@@ -14,6 +14,9 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardDesignBox.h"
 #include "vcl/QtText.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Label.h"
 
 namespace {
 
@@ -278,4 +281,61 @@ TEST_F(CardDesign, TheCopyIsAnSvgAndAPngOfTheItemsBoundingBox) {
     const QImage png = qvariant_cast<QImage>(data->imageData());
     EXPECT_EQ(png.size(), QSize(150, 90));
     box.SetEditting(false);
+}
+
+// The plain designer over an ordinary container, as the HTML page designer uses it: double-click editing
+// in place, elements added and deleted, and the container growing to take in the items.
+TEST(QvDesignBox, EditingInPlaceAddingAndDeleting) {
+    QWidget page;
+    page.resize(300, 200);
+    auto* edit = new TEdit(&page);
+    edit->SetBounds(20, 20, 100, 24);
+    edit->SetText("見出し");
+    auto* label = new TLabel(&page);
+    label->SetCaption("ラベル");
+    label->move(20, 80);
+    page.show();
+    TQvDesignBox designer;
+    designer.SetVisible(true);  // no container yet: nothing starts
+    EXPECT_FALSE(designer.IsStarted());
+    designer.SetParent(&page);
+    designer.SetGrid(false);
+    designer.SetFlagDblClick(true);
+    designer.SetVisible(true);
+    ASSERT_EQ(designer.Items.Count(), 2);
+    EXPECT_FALSE(edit->isVisible());
+
+    QTest::mouseDClick(&designer, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    EXPECT_TRUE(edit->isVisible());  // shown for editing in place
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(designer.GetItem(edit)->Visible);
+    QTest::mouseClick(&designer, Qt::LeftButton, Qt::NoModifier, QPoint(250, 150));  // a click elsewhere ends it
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(designer.GetItem(edit)->Visible);
+
+    designer.BeginUpdate(edit);
+    edit->SetBounds(20, 20, 160, 24);
+    designer.EndUpdate(edit);
+    EXPECT_EQ(designer.GetItem(edit)->Rect, (TRect{20, 20, 180, 44}));
+    EXPECT_FALSE(edit->isVisible());
+
+    // A new element far out: the page grows; an element of a kind not designed is ignored.
+    auto* more = new TEdit(&page);
+    more->SetBounds(400, 300, 80, 24);
+    designer.AddControl(more);
+    designer.AddControl(more);
+    auto* panel = new TPanel(&page);
+    designer.AddControl(panel);
+    EXPECT_EQ(designer.Items.Count(), 3);
+    EXPECT_GE(page.width(), 480);
+    EXPECT_GE(page.height(), 324);
+
+    designer.SetSelect(designer.GetItem(more), true);
+    EXPECT_EQ(designer.GetSelected(), static_cast<TControl*>(more));
+    EXPECT_EQ(designer.DelControl(), 1);
+    EXPECT_EQ(designer.Items.Count(), 2);
+    designer.SetVisible(false);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(designer.Items.Count(), 0);
 }

@@ -9,6 +9,7 @@
 #include "vcl/controls/Memo.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/UpDown.h"
 
 namespace {
 
@@ -42,15 +43,17 @@ TEST_F(EditDlg, CancelPutsEveryLookBackAndNeverTakesTheText) {
     const TColor colour = frame->Color();
     TQvcmEditDlg dialog;
     dialog.SetItem(frame);
-    dialog.MoveBy(24, 16);
+    dialog.MoveBy(24, 0);
+    dialog.UpDown1->SetPosition(dialog.UpDown1->Position() - 16);  // the vertical arrow down: 16 lower
     dialog.SizeBy(30, 10);
     EXPECT_EQ(frame->Left(), bounds.x() + 24);
+    EXPECT_EQ(frame->Top(), bounds.y() + 16);
     EXPECT_EQ(column->Label()->Left(), label.x() + 24);  // the caption goes along
-    dialog.SelectColorTarget(0);
+    dialog.ColorMenuClick(0);
     dialog.ApplyColor(clRed);
     EXPECT_EQ(frame->Color(), clRed);
     dialog.ListBox4->SetItemIndex(2);
-    dialog.SelectShowMode(2);
+    dialog.ListBox4Click();
     EXPECT_EQ(frame->GetShowMode(), cmBalloon);
     EXPECT_FALSE(dialog.RadioGroup3->isEnabled());
     dialog.RadioGroup1->SetItemIndex(1);
@@ -104,7 +107,7 @@ TEST_F(EditDlg, FramesWithoutCaptionOrWithAnUnlistedMode) {
     dialog.SetItem(free);
     EXPECT_FALSE(dialog.RadioGroup1->isEnabled());
     EXPECT_EQ(dialog.ListBox4->ItemIndex(), 0);
-    dialog.SelectColorTarget(2);  // the caption colour of a frame without caption changes nothing visible
+    dialog.ColorMenuClick(2);  // the caption colour of a frame without caption changes nothing visible
     dialog.ApplyColor(clRed);
     EXPECT_EQ(free->Font().Color(), free->BaseFontColor);
     // Without the formula editors installed, their entries are disabled.
