@@ -544,17 +544,7 @@ void TQvDesignBox::PaintQvStrGrid(TCanvas& canvas, const TRect& r, TQvStrGrid* g
 }
 
 void TQvDesignBox::DrawDragRect(TCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.Pen().Color = clWindowFrame;
-    canvas.Pen().Style = psSolid;
-    canvas.Pen().Mode = pmNotXor;
-    canvas.Brush().Style = bsClear;
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x1, y2);
-    canvas.LineTo(x2, y2);
-    canvas.LineTo(x2, y1);
-    canvas.LineTo(x1, y1);
-    canvas.Pen().Mode = pmCopy;
-    canvas.Brush().Style = bsSolid;
+    DrawDragOutline(canvas, x1, y1, x2, y2);
 }
 
 void TQvDesignBox::DrawDragRect(int x1, int y1, int x2, int y2) { DrawDragRect(Canvas(), x1, y1, x2, y2); }

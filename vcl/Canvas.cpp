@@ -292,6 +292,20 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     painter_->restore();
 }
 
+void DrawDragOutline(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+    canvas.Pen().Color = clWindowFrame;
+    canvas.Pen().Style = psSolid;
+    canvas.Pen().Mode = pmNotXor;
+    canvas.Brush().Style = bsClear;
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x1, y2);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x2, y1);
+    canvas.LineTo(x1, y1);
+    canvas.Pen().Mode = pmCopy;
+    canvas.Brush().Style = bsSolid;
+}
+
 int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags) {
     QString t = NormalisedText(text);
     const TFont& font = canvas.Font();
