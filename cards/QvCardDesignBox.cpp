@@ -17,8 +17,6 @@
 
 namespace {
 
-TRect ControlRect(TControl* c) { return TRect{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; }
-
 TMenuItem* AddItem(TMenuItem* parent, const char* caption, std::function<void()> run = nullptr) {
     auto* item = new TMenuItem;
     item->SetCaption(caption);
@@ -340,14 +338,14 @@ int TQvCardDesignBox::ArrangeFrame(int kind) {
         TQvDesignItem* item = Items.Items(i);
         if (!item->Selected || !dynamic_cast<TQvCardMemo*>(item->Control)) continue;
         taken.push_back(item);
-        bounds.push_back(ControlRect(item->Control));
+        bounds.push_back(BoundsOf(item->Control));
     }
     const int n = ArrangeRects(kind, bounds);
     if (n == 0) return 0;
     for (size_t i = 0; i < taken.size(); ++i) {
         auto* frame = static_cast<TQvCardMemo*>(taken[i]->Control);
         const TRect& b = bounds[i];
-        if (b == ControlRect(frame)) continue;
+        if (b == BoundsOf(frame)) continue;
         const TRect before = taken[i]->Rect;
         frame->SetBounds(b.Left, b.Top, b.Width(), b.Height());
         SetBRect(taken[i]);

@@ -83,6 +83,8 @@ public:
     // In-place editing of one item's real control.
     void BeginUpdate(TControl* control);
     void EndUpdate(TControl* control);
+    // A control's bounds in its parent's coordinates.
+    static TRect BoundsOf(TControl* control);
     // Reloads an item's rectangle from its control.
     void SetBRect(TQvDesignItem* item);
     // The box and a plain container grow to take in every item.
