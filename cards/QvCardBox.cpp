@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "cards/QvCardDesignBox.h"
 #include "cards/QvStrGridCm.h"
 #include "cards/WinCanvas.h"
 #include "charts/QvChart.h"
+#include "vcl/Application.h"
 #include "vcl/Canvas.h"
 
 // ---- Columns.
@@ -25,6 +27,7 @@ TQvCardColumn::TQvCardColumn(TQvCardColumns* columns) : columns_(columns) {
     label_->SetAlignment(taRightJustify);
     label_->show();
     memo_->CaptionLabel = label_;
+    memo_->Column = this;
     AdjustPos();
 }
 
@@ -208,7 +211,11 @@ TStringGridEx* TQvCardBox::ReferenceGrid = nullptr;
 
 TQvCardBox::TQvCardBox(QWidget* parent) : TScrollBox(parent) { SetTracking(true); }
 
-TQvCardBox::~TQvCardBox() { Columns.Clear(); }
+TQvCardBox::~TQvCardBox() {
+    delete DesignBox;
+    DesignBox = nullptr;
+    Columns.Clear();
+}
 
 std::vector<TQvCardMemo*> TQvCardBox::Frames() const {
     std::vector<TQvCardMemo*> frames;
@@ -309,10 +316,32 @@ void TQvCardBox::Set(TScrollBox* source) {
 void TQvCardBox::SetEditting(bool value) {
     if (value == Editting) return;
     Editting = value;
-    for (TQvCardMemo* m : Frames())
-        m->ModeFlags = value ? m->ModeFlags | TQvCardMemo::ModeDesigning : m->ModeFlags & ~TQvCardMemo::ModeDesigning;
-    if (!value)
-        for (int i = Columns.Count() - 1; i >= 0; --i) Columns.GetItem(i)->ResetPosition();
+    if (value) {
+        for (TQvCardMemo* m : Frames()) m->BeginDesign();
+        DesignBox = new TQvCardDesignBox(this);
+        DesignBox->SetParent(this);
+        DesignBox->SetVisible(true);
+        return;
+    }
+    Screen->SetCursor(crDefault);
+    if (DesignBox) {
+        DesignBox->SetVisible(false);
+        delete DesignBox;
+        DesignBox = nullptr;
+    }
+    std::vector<TQvCardMemo*> frames = Frames();
+    for (TQvCardMemo* m : frames) m->EndDesign();
+    if (!frames.empty()) frames.front()->AdjustZOrder();
+    for (int i = Columns.Count() - 1; i >= 0; --i) Columns.GetItem(i)->ResetPosition();
+}
+
+void TQvCardBox::AdjustZOrder() {
+    std::vector<TQvCardMemo*> frames = Frames();
+    if (!frames.empty()) frames.front()->AdjustZOrder();
+}
+
+void TQvCardBox::Resize() {
+    if (DesignBox) DesignBox->DoResize();
 }
 
 void TQvCardBox::ResetTabOrder() {
@@ -325,6 +354,8 @@ void TQvCardBox::ResetTabOrder() {
 }
 
 void TQvCardBox::Clear() {
+    delete DesignBox;  // first: its items point to the controls going now
+    DesignBox = nullptr;
     Columns.Clear();
     for (;;) {
         std::vector<TQvCardMemo*> frames = Frames();

@@ -2,7 +2,7 @@
 // each a caption label and a value box (a card text frame), places them by margins and gaps or where the
 // column descriptors say, keeps caption and value box together, snaps them to a grid, forwards the value
 // boxes' events to its own handlers, switches its frames into and out of design mode (the overlay is the
-// designers' part), and turns wheel turns over a focused frame into caret moves, else into scrolling.
+// card designer), and turns wheel turns over a focused frame into caret moves, else into scrolling.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,9 @@
 class TQvCardBox;
 class TQvCardColumn;
 class TQvCardColumns;
+class TQvCardDesignBox;
 class TStringGridEx;
+class CRuleFolder;
 
 // The caption of a card column; it knows its value box and its column.
 class TQvCardLabel : public TLabel {
@@ -128,9 +130,15 @@ public:
     // Takes over place, size, looks, scrolling and handlers of a designed scroll box.
     void Set(TScrollBox* source);
     bool GetEditting() const { return Editting; }
-    // Design mode: the frames enter or leave it; on leaving, the columns take their places from their value
-    // boxes.
+    // Design mode: the frames enter it and the card designer is laid over the box; on leaving, the designer
+    // goes, the frames leave design mode and are restacked, and the columns take their places from their
+    // value boxes.
     void SetEditting(bool value);
+    TQvCardDesignBox* GetDesignBox() const { return DesignBox; }
+    // Restacks the text frames through the first of them.
+    void AdjustZOrder();
+    // A resize only re-fits the designer.
+    void Resize() override;
     // Tab order of the value boxes by top, then left.
     void ResetTabOrder();
     TNotifyEvent GetOnChange() const { return OnChange; }
@@ -150,6 +158,10 @@ public:
     static TStringGridEx* ReferenceGrid;
     static void SetReferenceGrid(TStringGridEx* grid) { ReferenceGrid = grid; }
 
+    TQvCardDesignBox* DesignBox = nullptr;
+    // The folder of the card window holding the box (set by that window; not owned), which gives the text
+    // frames' settings dialog its formula menu.
+    CRuleFolder* RuleFolder = nullptr;
     int LeftMargin = 10;
     int TopMargin = 10;
     int HorzGap = 6;

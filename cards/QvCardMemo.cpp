@@ -428,6 +428,31 @@ void TQvCardMemo::AssignFont(const TFont& font) {
     }
 }
 
+void TQvCardMemo::Assign(TQvCardMemo& source) {
+    if (source.parentWidget() != parentWidget()) SetParent(source.parentWidget());
+    const bool wrap = source.WordWrap;
+    source.SetWordWrap(false);
+    SetText(source.GetText());
+    source.SetWordWrap(wrap);
+    WordWrap = wrap;
+    SetWordWrap(wrap);
+    AssignFont(source.Font());
+    SetColor(source.Color());
+    SetAlignment(source.GetAlignment());
+    SetBorderStyle(source.GetBorderStyle());
+    SetLeft(source.Left());
+    SetTop(source.Top());
+    SetWidth(source.Width());
+    SetHeight(source.Height());
+    Tag = source.Tag;
+    BaseColor = source.BaseColor;
+    BaseFontColor = source.BaseFontColor;
+    BaseLabelColor = source.BaseLabelColor;
+    BalloonPt = source.BalloonPt;
+    BalloonType = source.BalloonType;
+    SetShowMode(source.GetShowMode());
+}
+
 void TQvCardMemo::SetLabelColor(TColor c) {
     if (auto* label = dynamic_cast<TLabel*>(CaptionLabel)) label->Font().SetColor(c);
 }

@@ -25,6 +25,8 @@ class TQvBcLabel;
 class TQvChart;
 class TQvCheckBox;
 class TQvStrGridCm;
+class TQvCardColumn;
+class TCanvas;
 
 
 enum TCMBorderStyle { bsNone, bsSingle };
@@ -61,6 +63,9 @@ public:
     TCMBorderStyle GetBorderStyle() const { return BorderStyle; }
     // The frame and its companions take font; character set 0 is read as 1, the default set.
     void AssignFont(const TFont& font);
+    // Takes everything of another frame: its parent, text, word wrap, font, colour, alignment, border,
+    // bounds, tag, remembered colours, balloon and finally its mode.
+    void Assign(TQvCardMemo& source);
     // The caption label's font colour; without a label reading gives the frame's font colour and setting
     // does nothing.
     void SetLabelColor(TColor c);
@@ -85,6 +90,37 @@ public:
     void SetFocus();
     // In grid mode the frame counts as focused while its grid shows, except the summary card's detail grid.
     bool Focused() const;
+
+    // ---- Design mode (QvCardMemoDesign.cpp).
+    static constexpr int HandleSize = 6;
+    // Design mode: the raw text is shown to be moved, sized and edited, and mode changes are refused;
+    // leaving it puts the companion back at the frame's bounds.
+    void BeginDesign();
+    void EndDesign();
+    bool Designing() const { return (ModeFlags & ModeDesigning) != 0; }
+    // Restacks the text frames of the parent in child order, each frame's companions above it.
+    void AdjustZOrder();
+    // Paints the frame's look into rect of any canvas (designers, printers, pictures).
+    void Draw(TCanvas& canvas, const TRect& rect);
+    // Whether a point of the parent's client area hits the frame (its area, with withHandles its handles,
+    // a balloon's region).
+    bool CheckIn(int x, int y, bool withHandles);
+    // The handle under a point of the parent's client area: 0 to 7, 8 for a balloon's pointer tip, or -1.
+    int GetControlPos(int x, int y);
+    // Handle index of rect (8: the balloon's pointer tip moved into rect's coordinates).
+    TRect GetCtrlRect(const TRect& rect, int index, int size = HandleSize);
+    // The selection marks of the frame drawn at rect's top-left corner.
+    void DrawSelectedRect(TCanvas& canvas, const TRect& rect);
+    // A balloon's rubber-band line from the body's centre to the tip moved by (dx, dy), in not-xor mode, so
+    // drawing it twice leaves the canvas as it was; nothing for other modes.
+    void DrawDragModify(TCanvas& canvas, const TRect& rect, int dx, int dy, int handle);
+    // Moves the balloon's pointer tip by (dx, dy).
+    void Modify(int dx, int dy, int handle);
+    // The settings dialog "文字枠の設定"; returns its modal result. While the raw edit is not on screen the
+    // card window's OnEditing and OnEdited run around it.
+    int EditLooks() { return EditLooksCom(1); }
+    void EditLooksExecute(TObject*) { EditLooksCom(1); }
+    int EditLooksCom(int kind);
 
     void DoEnter() override;
     void DoExit() override;
@@ -113,6 +149,7 @@ public:
     TNotifyEvent OnEditing;
     TNotifyEvent OnEdited;
     TControl* CaptionLabel = nullptr;
+    TQvCardColumn* Column = nullptr;
     TColor BaseColor;
     TColor BaseFontColor;
     TColor BaseLabelColor;

@@ -117,8 +117,9 @@ void TCanvas::ApplyPen(QPainter& p) const {
     qp.setJoinStyle(Qt::MiterJoin);
     p.setPen(qp);
     switch (pen_.Mode) {
-        case pmXor:
-        case pmNotXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        // not (pen xor picture): a black pen inverts what it crosses.
+        case pmNotXor: p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
         case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
         default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
     }
@@ -289,6 +290,20 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter_->drawRect(QRectF(r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1));
     painter_->restore();
+}
+
+void DrawDragOutline(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+    canvas.Pen().Color = clWindowFrame;
+    canvas.Pen().Style = psSolid;
+    canvas.Pen().Mode = pmNotXor;
+    canvas.Brush().Style = bsClear;
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x1, y2);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x2, y1);
+    canvas.LineTo(x1, y1);
+    canvas.Pen().Mode = pmCopy;
+    canvas.Brush().Style = bsSolid;
 }
 
 int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags) {

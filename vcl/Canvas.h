@@ -143,5 +143,8 @@ private:
 // left of r.Left; measuring gives the horizontal extent (the column's length as width, its thickness as
 // height). With an at-sign face, Japanese characters stand upright in the column.
 int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags);
+// The closed outline through (x1,y1), (x1,y2), (x2,y2), (x2,y1) in the window-frame colour, not-xor with the
+// picture (drawing it twice removes it); the pen and brush are left in copy mode and solid.
+void DrawDragOutline(TCanvas& canvas, int x1, int y1, int x2, int y2);
 // Raised or sunken edges along the given sides of r.
 void DrawEdge(TCanvas& canvas, const TRect& r, unsigned edge, unsigned sides);

@@ -5,6 +5,7 @@
 #include "views/MavoGrid.h"
 
 #include "app/log/AboutBox.h"
+#include "app/main/CardFormulaEditors.h"
 #include "app/main/FolderImages.h"
 #include "app/login/LoginDialog.h"
 #include "app/main/StartupFiles.h"
@@ -105,6 +106,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallTableCsvColumns(true);
     InstallCsvImportSessions(true, this);
     InstallFolderFileDialog(this);
+    InstallCardFormulaEditors(true);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     InstallCardResultViews(true);
     TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
@@ -130,6 +132,7 @@ TFormMain::~TFormMain() {
     InstallCsvImportSessions(false);
     InstallFolderFileDialog(nullptr);
     InstallCardResultViews(false);
+    InstallCardFormulaEditors(false);
     InstallTableEditorHooks(nullptr);
     InstallSumSaveWindows(false);
     InstallLoginDialog(nullptr);

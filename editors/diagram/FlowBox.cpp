@@ -222,20 +222,7 @@ void TFlowBox::PaintNodes() {
 
 // The selection frame: window-frame colour mixed not-xor with the picture beneath, so that it shows on
 // every fill.
-void TFlowBox::DrawDragRect(int x1, int y1, int x2, int y2) {
-    TCanvas& canvas = FPaintBox->Canvas();
-    canvas.Pen().Color = clWindowFrame;
-    canvas.Pen().Style = psSolid;
-    canvas.Pen().Mode = pmNotXor;
-    canvas.Brush().Style = bsClear;
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x1, y2);
-    canvas.LineTo(x2, y2);
-    canvas.LineTo(x2, y1);
-    canvas.LineTo(x1, y1);
-    canvas.Pen().Mode = pmCopy;
-    canvas.Brush().Style = bsSolid;
-}
+void TFlowBox::DrawDragRect(int x1, int y1, int x2, int y2) { DrawDragOutline(FPaintBox->Canvas(), x1, y1, x2, y2); }
 
 void TFlowBox::PaintBoxClick(TObject*) {
     if (OnClick) OnClick(FPaintBox);
