@@ -113,7 +113,7 @@ ChartRange::TTexts TChtRangeFrame::Texts() const {
 void TChtRangeFrame::DrawChtRange(TChart* chart, const TPoint& p1, const TPoint& p2) {
     if (!chart || !ChartRange::CanRange(*chart)) return;
     auto* widget = dynamic_cast<QWidget*>(chart);
-    if (!isVisible() && widget) {
+    if (isHidden() && widget) {
         QWidget* host = widget->parentWidget() ? widget->parentWidget() : widget;
         if (parentWidget() != host) setParent(host);
         const TChartRect& plot = chart->ChartRect;
