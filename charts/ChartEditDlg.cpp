@@ -11,6 +11,7 @@
 #include "charts/ChartLooksApply.h"
 #include "charts/ChtRangeFrame.h"
 #include "charts/LabelCed.h"
+#include "charts/PlaceControl.h"
 #include "charts/QvChart.h"
 #include "charts/SummaryChartData.h"
 #include "folders/defs/RuleFolder.h"
@@ -32,24 +33,13 @@
 int TChartEditDlg::MaxGraphPoint = 100000;
 std::function<bool(QWidget*, UnicodeString&)> TChartEditDlg::SelectFolder;
 
+using chartform::AddLabel;
+using chartform::Place;
+
 namespace {
 
 const char* const kKinds[] = {"棒（縦）", "棒（横）", "折れ線", "円",       "面",
                               "積重ね 100%", "横並び 100%", "パレート図", "散布図", "棒＆折れ線"};
-
-template <class T>
-T* Place(QWidget* parent, int x, int y, int w, int h) {
-    T* c = new T(parent);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
-TLabel* AddLabel(QWidget* parent, const AnsiString& text, int x, int y) {
-    TLabel* l = new TLabel(parent);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
 
 TCheckBox* Check(QWidget* parent, const AnsiString& text, int x, int y, int w = 110) {
     TCheckBox* c = Place<TCheckBox>(parent, x, y, w, 20);

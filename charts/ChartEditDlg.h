@@ -5,6 +5,8 @@
 // Hosts: the main window (its main chart, all six closures), result frames (no save button, no pumping)
 // and chart controls on layouts (edited modally, read back with GetParam).
 #pragma once
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -235,7 +237,7 @@ public:
     static AnsiString CommaNumStr(double value);
     // Deletes every point label.
     void ClearSeriesLabels();
-    std::vector<TLabelCed*> SeriesLabels;  // owned by their charts' widgets; listed here
+    std::vector<QPointer<TLabelCed>> SeriesLabels;  // owned by their charts' widgets; listed here
     TPoint LabelDragPoint;
     int ClickedIndex = -1;
     TChartSeries* ClickedSeries = nullptr;
@@ -259,12 +261,13 @@ public:
         MessageBox3;
 
     // ---- Ranges (ChartEditRange.cpp).
-    TChtRangeFrame* ChtRangeFrame = nullptr;
+    QPointer<TChtRangeFrame> ChtRangeFrame;  // may sit on a chart's parent, which may go first
     // The frame's OK: the summary's visible rows narrowed to those inside the range.
     void ChtRangeExecute(TObject* sender);
     // The condition of the narrowed range; empty without one.
     AnsiString GetRangeCond();
-    // "設定を新規フォルダに保存(&F)": a child condition folder of the range; null when none was made.
+    // "設定を新規フォルダに保存(&F)": a child condition folder of the range (the add right 0x02 asked of the
+    // summary's folder first); null when none was made.
     CRuleFolder* MakeFolActExecute();
     // "範囲の検索条件変換(&C)": hands the range to the host (OnAddFol) after the confirmation.
     void FilterCondActExecute();
@@ -311,6 +314,10 @@ private:
     CCapInfo* TargetCap(TComboBox** box);
     CCapInfo* NextViewCap(CCapInfo* view);
     bool pressed_ = false;  // a button is held over a chart
+    // The handlers a chart control had before it was registered: called first, and given back when the
+    // chart leaves the list.
+    struct TSavedHandlers;
+    std::vector<std::pair<TChart*, std::shared_ptr<TSavedHandlers>>> savedHandlers_;
     void BuildControls();
     void ViewBoxChange(QObject* sender);
     void FillSumBoxes(int view);

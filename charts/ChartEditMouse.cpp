@@ -77,30 +77,59 @@ void TChartEditDlg::SetMainChart(bool main) {
         item->SetVisible(main);
 }
 
+struct TChartEditDlg::TSavedHandlers {
+    TMouseEvent down, up;
+    TMouseMoveEvent move;
+    TNotifyEvent resize, click;
+    TContextPopupEvent popup;
+};
+
 void TChartEditDlg::HookChart(TChart* chart) {
     auto* qv = dynamic_cast<TQvChart*>(chart);
     if (!qv) return;
+    auto saved = std::make_shared<TSavedHandlers>(
+        TSavedHandlers{qv->OnMouseDown, qv->OnMouseUp, qv->OnMouseMove, qv->OnResize, qv->OnClick, qv->OnContextPopup});
+    savedHandlers_.emplace_back(chart, saved);
     qv->setMouseTracking(true);
-    qv->OnMouseDown = [this, chart](TObject*, TMouseButton b, TShiftState s, int x, int y) { ChartMouseDown(chart, b, s, x, y); };
-    qv->OnMouseMove = [this, chart](TObject*, TShiftState s, int x, int y) { ChartMouseMove(chart, s, x, y); };
-    qv->OnMouseUp = [this, chart](TObject*, TMouseButton b, TShiftState s, int x, int y) { ChartMouseUp(chart, b, s, x, y); };
-    qv->OnResize = [this, chart](TObject*) { ChartResize(chart); };
-    qv->OnClick = [this, chart](TObject*) { ChartClick(chart); };
+    // The host's own handlers (a result frame's focus, layout and bottom panel) run first.
+    qv->OnMouseDown = [this, chart, saved](TObject* o, TMouseButton b, TShiftState s, int x, int y) {
+        if (saved->down) saved->down(o, b, s, x, y);
+        ChartMouseDown(chart, b, s, x, y);
+    };
+    qv->OnMouseMove = [this, chart, saved](TObject* o, TShiftState s, int x, int y) {
+        if (saved->move) saved->move(o, s, x, y);
+        ChartMouseMove(chart, s, x, y);
+    };
+    qv->OnMouseUp = [this, chart, saved](TObject* o, TMouseButton b, TShiftState s, int x, int y) {
+        if (saved->up) saved->up(o, b, s, x, y);
+        ChartMouseUp(chart, b, s, x, y);
+    };
+    qv->OnResize = [this, chart, saved](TObject* o) {
+        if (saved->resize) saved->resize(o);
+        ChartResize(chart);
+    };
+    qv->OnClick = [this, chart, saved](TObject* o) {
+        if (saved->click) saved->click(o);
+        ChartClick(chart);
+    };
     qv->OnContextPopup = [this, chart](TObject*, const TPoint& p, bool& handled) { ChartContextPopup(chart, p, handled); };
     qv->OnPaintOver = [this, chart](QPainter& painter) { DrawOver(chart, painter); };
 }
 
 void TChartEditDlg::UnhookChart(TChart* chart) {
     auto* qv = dynamic_cast<TQvChart*>(chart);
-    if (!qv) return;
-    qv->OnMouseDown = nullptr;
-    qv->OnMouseMove = nullptr;
-    qv->OnMouseUp = nullptr;
-    qv->OnResize = nullptr;
-    qv->OnClick = nullptr;
-    qv->OnContextPopup = nullptr;
+    auto it = std::find_if(savedHandlers_.begin(), savedHandlers_.end(), [chart](const auto& e) { return e.first == chart; });
+    if (!qv || it == savedHandlers_.end()) return;
+    const TSavedHandlers& saved = *it->second;
+    qv->OnMouseDown = saved.down;
+    qv->OnMouseMove = saved.move;
+    qv->OnMouseUp = saved.up;
+    qv->OnResize = saved.resize;
+    qv->OnClick = saved.click;
+    qv->OnContextPopup = saved.popup;
     qv->OnPaintOver = nullptr;
     if (qv->PopupMenu == SeriPopupMenu) qv->PopupMenu = nullptr;
+    savedHandlers_.erase(it);
 }
 
 TChart* TChartEditDlg::ChartOf(const TChartSeries* series) const {
@@ -112,6 +141,7 @@ TChart* TChartEditDlg::ChartOf(const TChartSeries* series) const {
 
 void TChartEditDlg::ClearSeriesLabels() {
     for (TLabelCed* label : SeriesLabels) {
+        if (!label) continue;  // gone with its chart
         label->hide();
         label->deleteLater();
     }
@@ -246,7 +276,7 @@ void TChartEditDlg::SeriesClick(TChartSeries* series, int index, TMouseButton bu
     ClickedSeries = series;
     if (button != mbLeft) return;
     for (TLabelCed* l : SeriesLabels)
-        if (l->Series == series && l->ValueIndex == index) return;
+        if (l && l->Series == series && l->ValueIndex == index) return;
     TChart* chart = ChartOf(series);
     QWidget* w = WidgetOf(chart);
     if (!w) return;

@@ -3,9 +3,11 @@
 #include "charts/ChartEditDlg.h"
 #include "charts/ChtRangeFrame.h"
 #include "folders/base/StringsList.h"
+#include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
+#include "users/AccessRights.h"
 #include "vcl/controls/ComboBox.h"
 
 bool TChartEditDlg::ConfirmRangeCond = true;
@@ -57,6 +59,10 @@ AnsiString TChartEditDlg::GetRangeCond() {
 CRuleFolder* TChartEditDlg::MakeFolActExecute() {
     if (!SummaryMod || !SummaryMod->RuleFolder) return nullptr;
     CRuleFolder* parent = SummaryMod->RuleFolder;
+    if (!FolderCheckAccess(parent, AccAddFolder)) {
+        QvMessageBox("追加するアクセス権がありません。", "アクセス権なし", MB_OK);
+        return nullptr;
+    }
     CRuleFolder* folder = ChartRange::MakeFolder(parent, GetRangeCond(), GetStyleStr(), SummaryMod->GetGraphTitle(),
                                                  KindBox->Text());
     if (!folder) return nullptr;

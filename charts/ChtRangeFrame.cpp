@@ -6,21 +6,16 @@
 
 #include <algorithm>
 
+#include "charts/PlaceControl.h"
 #include "charts/QvChart.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/Edit.h"
-#include "vcl/QtText.h"
 #include "vcl/controls/Label.h"
 
-namespace {
-template <class T>
-T* Place(QWidget* parent, int x, int y, int w, int h) {
-    T* c = new T(parent);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-}  // namespace
+using chartform::AddLabel;
+using chartform::Place;
 
 TChtRangeFrame::TChtRangeFrame(QWidget* parent) : TFrame(parent) {
     setFrameShape(QFrame::Box);

@@ -4,11 +4,12 @@
 #include <QWidget>
 
 #include "charts/ChartPicture.h"
+#include "charts/PlaceControl.h"
 #include "charts/model/Chart.h"
+#include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
-#include "folders/defs/FolderHooks.h"
 #include "users/AccessRights.h"
 #include "vcl/SaveDialog.h"
 #include "vcl/controls/Button.h"
@@ -17,24 +18,14 @@
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/UpDown.h"
 
+using chartform::AddLabel;
+using chartform::Place;
+
 namespace {
 // The last window's place (top -321: none closed yet) and parameters, for the rest of the run.
 int g_top = -321, g_left = 0;
 AnsiString g_param;
 
-template <class T>
-T* Place(QWidget* parent, int x, int y, int w, int h) {
-    T* c = new T(parent);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
-TLabel* AddLabel(QWidget* parent, const AnsiString& text, int x, int y) {
-    TLabel* l = new TLabel(parent);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
 }  // namespace
 
 TSaveChartDlg::TSaveChartDlg(QWidget* owner) : TForm(owner) {
@@ -106,7 +97,7 @@ void TSaveChartDlg::UpdateEnabled() {
     FileNameBtn->setEnabled(file);
 }
 
-AnsiString TSaveChartDlg::GetStrParam() const {
+TSaveChartParam TSaveChartDlg::Param() const {
     TSaveChartParam p;
     p.Output = OutputRg->ItemIndex();
     p.Format = FileFormatRg->ItemIndex();
@@ -114,17 +105,13 @@ AnsiString TSaveChartDlg::GetStrParam() const {
     p.Width = WidthUpDown->Position();
     p.Height = HeightUpDown->Position();
     p.InitialDir = InitialDir;
-    return p.GetText();
+    return p;
 }
 
+AnsiString TSaveChartDlg::GetStrParam() const { return Param().GetText(); }
+
 void TSaveChartDlg::SetStrParam(const AnsiString& text) {
-    TSaveChartParam p;
-    p.Output = OutputRg->ItemIndex();
-    p.Format = FileFormatRg->ItemIndex();
-    p.Size = SizeRg->ItemIndex();
-    p.Width = WidthUpDown->Position();
-    p.Height = HeightUpDown->Position();
-    p.InitialDir = InitialDir;
+    TSaveChartParam p = Param();
     p.SetText(text);
     OutputRg->SetItemIndex(p.Output);
     FileFormatRg->SetItemIndex(p.Format);

@@ -49,6 +49,8 @@ public:
 private:
     void BuildControls();
     void UpdateEnabled();
+    // The parameters as the controls show them.
+    TSaveChartParam Param() const;
     void FileNameBtnClick();
     // The right of mode on the folder, with the refusal's box; true when granted.
     bool CheckRight(int mode);
