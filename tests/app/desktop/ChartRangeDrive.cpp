@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
                              QApplication::processEvents();
                              Check(Labels(chart) == *narrowed, "the new folder summarises to the narrowed categories (" +
                                                                    Joined(Labels(chart)) + ")");
-                             form->Close();
+                             // Closing would ask whether to save the changed folder tree: the run ends here.
+                             QApplication::exit(0);
                          },
                          "the new folder's chart"});
         script.Start();
