@@ -9,6 +9,9 @@
 
 #include "charts/ChartCalc.h"
 #include "charts/ChartLooksApply.h"
+#include "charts/ChtRangeFrame.h"
+#include "charts/LabelCed.h"
+#include "charts/PlaceControl.h"
 #include "charts/QvChart.h"
 #include "charts/SummaryChartData.h"
 #include "folders/defs/RuleFolder.h"
@@ -16,6 +19,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Menus.h"
 #include "vcl/Timer.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -29,24 +33,13 @@
 int TChartEditDlg::MaxGraphPoint = 100000;
 std::function<bool(QWidget*, UnicodeString&)> TChartEditDlg::SelectFolder;
 
+using chartform::AddLabel;
+using chartform::Place;
+
 namespace {
 
 const char* const kKinds[] = {"棒（縦）", "棒（横）", "折れ線", "円",       "面",
                               "積重ね 100%", "横並び 100%", "パレート図", "散布図", "棒＆折れ線"};
-
-template <class T>
-T* Place(QWidget* parent, int x, int y, int w, int h) {
-    T* c = new T(parent);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
-TLabel* AddLabel(QWidget* parent, const AnsiString& text, int x, int y) {
-    TLabel* l = new TLabel(parent);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
 
 TCheckBox* Check(QWidget* parent, const AnsiString& text, int x, int y, int w = 110) {
     TCheckBox* c = Place<TCheckBox>(parent, x, y, w, 20);
@@ -72,6 +65,9 @@ int IndexOf(const TComboBox* box, const AnsiString& text) {
 TChartEditDlg::TChartEditDlg(QWidget* owner) : TForm(owner) {
     SetCaption("グラフの設定");
     BuildControls();
+    BuildPopupMenu();
+    ChtRangeFrame = new TChtRangeFrame(this);
+    ChtRangeFrame->SetOnExecute([this](TObject* s) { ChtRangeExecute(s); });
     rebuild_ = std::make_unique<TChartRebuild>(this, std::vector<TChart*>{}, [this] { return PrepareRebuild(); });
     rebuild_->OnDone = [this] { FinishRebuild(); };
     OnShow = [this](TObject*) {
@@ -89,11 +85,16 @@ TChartEditDlg::TChartEditDlg(QWidget* owner) : TForm(owner) {
 TChartEditDlg::~TChartEditDlg() {
     rebuild_.reset();  // stops a running worker before the charts lose their handlers
     delete Timer1;
+    ClearSeriesLabels();
+    // The range frame may sit on a chart's parent: it goes with this window.
+    delete ChtRangeFrame;
     for (TChart* chart : Charts) {
+        UnhookChart(chart);
         if (dynamic_cast<TQvChart*>(chart)) continue;  // a chart control keeps its own handlers
         chart->OnGetAxisLabel = nullptr;
         for (int i = 0; i < chart->SeriesCount(); ++i) chart->Series(i)->OnGetMarkText = nullptr;
     }
+    delete SeriPopupMenu;
 }
 
 void TChartEditDlg::BuildControls() {
@@ -214,6 +215,7 @@ int TChartEditDlg::AddChart(TChart* chart) {
     if (it == Charts.end()) {
         Charts.push_back(chart);
         rebuild_->SetCharts(Charts);
+        HookChart(chart);
         it = Charts.end() - 1;
     }
     const int index = int(it - Charts.begin());
@@ -231,13 +233,12 @@ void TChartEditDlg::DelChart(TChart* chart) {
     auto it = std::find(Charts.begin(), Charts.end(), chart);
     if (it == Charts.end()) return;
     const bool first = it == Charts.begin();
+    UnhookChart(chart);
     Charts.erase(it);
     rebuild_->SetCharts(Charts);
     if (Charts.empty()) CurChart = nullptr;
     else if (first) AddChart(Charts.front());
 }
-
-void TChartEditDlg::SetMainChart(bool main) { mainChart_ = main; }
 
 void TChartEditDlg::SetPumpWhileShaping(bool pump) {
     pump_ = pump;
@@ -405,6 +406,17 @@ bool TChartEditDlg::KeepStyle(CRuleFolder* previous, CRuleFolder* folder) const 
 }
 
 std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
+    // A range released by "範囲選択の解除" comes back with its frame; any other range ends with the rebuild.
+    if (PendingRangeRect.Right - PendingRangeRect.Left > 0) {
+        RangeRect = PendingRangeRect;
+        PendingRangeRect = TChartRect{};
+        if (CurChart) ChtRangeFrame->SetVisible(CurChart, true);
+    } else {
+        ChtRangeFrame->hide();
+        RangeRect = TChartRect{};
+    }
+    MouseBusy = DragMoves = 0;
+    ClearSeriesLabels();
     ViewStrings.clear();
     SumStrings.clear();
     transposeSwitched_ = false;

@@ -5,17 +5,26 @@
 // Hosts: the main window (its main chart, all six closures), result frames (no save button, no pumping)
 // and chart controls on layouts (edited modally, read back with GetParam).
 #pragma once
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "charts/ChartLooks.h"
+#include "charts/ChartRange.h"
 #include "charts/ChartRebuild.h"
+#include "rtl/StringList.h"
 #include "rtl/UnicodeString.h"
 #include "vcl/Form.h"
 
+class CCapInfo;
 class CRuleFolder;
 class CSummaryMod;
+class TChtRangeFrame;
+class TLabelCed;
+class TMenuItem;
+class TPopupMenu;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -27,6 +36,7 @@ class TTimer;
 class TCedDragObject;
 class TUpDown;
 class QScrollBar;
+class QPainter;
 class TMemo;
 class TPageControl;
 class TQvChart;
@@ -211,6 +221,80 @@ public:
     TEdit* FolFullNameEdit;
     TButton *SelFolBtn, *SaveBtn, *OKBtn;
 
+    // ---- The chart's mouse (ChartEditMouse.cpp): point labels, the hint, the drag rectangle and its
+    // handles, the chart menu by the part under the mouse. Handlers of every registered chart control.
+    void ChartMouseDown(TChart* chart, TMouseButton button, TShiftState shift, int x, int y);
+    void ChartMouseMove(TChart* chart, TShiftState shift, int x, int y);
+    void ChartMouseUp(TChart* chart, TMouseButton button, TShiftState shift, int x, int y);
+    void ChartResize(TChart* chart);
+    void ChartClick(TChart* chart);
+    void ChartContextPopup(TChart* chart, const TPoint& point, bool& handled);
+    // A click on point index of a series: the point becomes the clicked one; the left button shows its label.
+    void SeriesClick(TChartSeries* series, int index, TMouseButton button, int x, int y);
+    // The hint of a point: the series caption (with two or more), the category, the value line(s).
+    bool GetHintStr(TChartSeries* series, int index, AnsiString& text);
+    // The value's shortest decimal text with a comma before every three digits of its integer part.
+    static AnsiString CommaNumStr(double value);
+    // Deletes every point label.
+    void ClearSeriesLabels();
+    std::vector<QPointer<TLabelCed>> SeriesLabels;  // owned by their charts' widgets; listed here
+    TPoint LabelDragPoint;
+    int ClickedIndex = -1;
+    TChartSeries* ClickedSeries = nullptr;
+    int MouseBusy = 0, DragMoves = 0;
+    TPoint PressPoint, LastPoint;
+    TChartRect DragRect, RangeRect, SavedRangeRect, PendingRangeRect;
+    int DragMode = 0, DragHandle = -1;
+    int PopupPart = -1;
+    // The chart menu and its items.
+    TPopupMenu* SeriPopupMenu = nullptr;
+    TMenuItem *DetailAct, *BackAct, *MakeFolAct, *FilterCondAct, *FilterClearAct, *ExchangeAct, *SortAct, *SumTypeMenu,
+        *SumAddMenu, *DateMenu, *SetupAct, *DeleteAct;
+    // The main window's first summary sort key (null: none), installed by the host; decides whether the
+    // categories of a range can be picked.
+    std::function<CCapInfo*()> FirstSortKey;
+    // Sorts the host's summary rows by a column (the main window's SortGridData); null: no sorting.
+    std::function<void(CCapInfo*)> OnSortColumn;
+    // A message box with a check box "次からはこのメッセージを表示しない": the button pressed and the box's
+    // state. Installed by the program; without it a plain box is shown and the box stays unticked.
+    static std::function<int(const AnsiString& text, const AnsiString& caption, int buttons, bool& checked)>
+        MessageBox3;
+
+    // ---- Ranges (ChartEditRange.cpp).
+    QPointer<TChtRangeFrame> ChtRangeFrame;  // may sit on a chart's parent, which may go first
+    // The frame's OK: the summary's visible rows narrowed to those inside the range.
+    void ChtRangeExecute(TObject* sender);
+    // The condition of the narrowed range; empty without one.
+    AnsiString GetRangeCond();
+    // "設定を新規フォルダに保存(&F)": a child condition folder of the range (the add right 0x02 asked of the
+    // summary's folder first); null when none was made.
+    CRuleFolder* MakeFolActExecute();
+    // "範囲の検索条件変換(&C)": hands the range to the host (OnAddFol) after the confirmation.
+    void FilterCondActExecute();
+    // "範囲選択の解除(&R)": the whole summary again, the released rectangle drawn at the next rebuild.
+    void FilterClearActExecute();
+    AnsiString XFrom, XTo, YFrom, YTo;
+    // Process-wide switches of the run: ask before turning a range into the folder's condition; report a
+    // folder made from a range.
+    static bool ConfirmRangeCond, ReportNewFolder;
+
+    // ---- Column actions of the chart menu (ChartEditColumns.cpp).
+    void DetailActExecute();
+    void BackActExecute();
+    void SetupActExecute();
+    // A method (0-9) or date unit (0, 101-112) for the column of PopupPart.
+    void SumType0ActExecute(int code);
+    // A derived column of kind 8-13 behind the aggregate of PopupPart.
+    void SumCol8AddExecute(int kind);
+    void ExchangeActExecute();
+    void SumCapDeleteExecute();
+    void SortActExecute();
+    void SaveBoxIndices(int n);
+    void RestoreBoxIndices(int n);
+    // A column dropped on the chart takes the place of old in the box that shows it.
+    void SwitchCol(CCapInfo* oldCap, CCapInfo* newCap);
+    TStringList BoxHistory;
+
     int GraphKind = 0;
     std::vector<AnsiString> ViewStrings, SumStrings;
     int MarkContents[4] = {1, 0, 0, 0};
@@ -220,6 +304,20 @@ public:
     AnsiString PendingStyle;
 
 private:
+    void BuildPopupMenu();
+    void HookChart(TChart* chart);
+    void UnhookChart(TChart* chart);
+    void DrawOver(TChart* chart, QPainter& painter);
+    // Which chart of the list holds the series (null: none).
+    TChart* ChartOf(const TChartSeries* series) const;
+    // The target column of an action by PopupPart and the box that follows it.
+    CCapInfo* TargetCap(TComboBox** box);
+    CCapInfo* NextViewCap(CCapInfo* view);
+    bool pressed_ = false;  // a button is held over a chart
+    // The handlers a chart control had before it was registered: called first, and given back when the
+    // chart leaves the list.
+    struct TSavedHandlers;
+    std::vector<std::pair<TChart*, std::shared_ptr<TSavedHandlers>>> savedHandlers_;
     void BuildControls();
     void ViewBoxChange(QObject* sender);
     void FillSumBoxes(int view);

@@ -72,6 +72,7 @@ void TQvChart::paintEvent(QPaintEvent* e) {
     canvas_.SetPainter(&painter);
     Draw(canvas_, TRect{0, 0, width(), height()});
     canvas_.SetPainter(nullptr);
+    if (OnPaintOver) OnPaintOver(painter);
 }
 
 void TQvChart::ChartAfterDraw_st(TChart& chart, TCanvas& canvas, int graphKind,

@@ -15,6 +15,7 @@
 #include "vcl/Control.h"
 
 class CSummaryMod;
+class QPainter;
 
 class TQvChart : public QWidget, public TControl, public TChart {
 public:
@@ -38,6 +39,9 @@ public:
     void Edit(QWidget* owner);
     // A new control with the same owner, settings, bounds and tag, drawn from the same summary and style.
     TQvChart* Clone();
+
+    // Draws over the chart on the screen only (the settings window's drag rectangle and selected range).
+    std::function<void(QPainter& painter)> OnPaintOver;
 
     // Points the chart's and its series' events at this control's handlers (after the series are built).
     void InstallHandlers();

@@ -1,11 +1,14 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
-// the first use of the tab; the chart commands of the menus and saving the chart style into the folder.
+// the first use of the tab; the chart commands of the menus, saving the chart style into the folder, the
+// chart window's mouse hooks and the chart output window.
+#include "app/boxes/QvMessageBox.h"
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
+#include "charts/SaveChartDlg.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/CodePage.h"
@@ -13,7 +16,44 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/MainMenu.h"
+#include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/TabControl.h"
+
+namespace {
+
+// The chart window's hooks into this window: folders made from a range, the sort key a range needs, the
+// sorting of the chart menu and the box with its check box.
+void BindChartMouse(TFormMain* form) {
+    TChartEditDlg* dlg = form->ChartEditDlg;
+    dlg->SetOnRuleFolderChanged([form](CRuleFolder* parent) { form->RuleFolderChange(parent); });
+    // Categories can be picked as a range while the summary is sorted by the chart's viewpoint.
+    dlg->FirstSortKey = [form]() -> CCapInfo* {
+        return form->SumSortCaps && form->SumSortCaps->Count() > 0 ? form->SumSortCaps->Get(0) : nullptr;
+    };
+    dlg->OnSortColumn = [form](CCapInfo* cap) { form->SortGridData(form->ChartEditDlg, 1, cap, false); };
+    TChartEditDlg::MessageBox3 = [form](const AnsiString& text, const AnsiString& caption, int buttons, bool& checked) {
+        return QvMessageBox3(Cp932ToUtf16(text), Cp932ToUtf16(caption), buttons,
+                             Cp932ToUtf16("次からはこのメッセージを表示しない"), checked, form);
+    };
+}
+
+// The chart output window over the chart tab's chart (the clipboard chosen for Ctrl+C); true when written.
+bool SaveChartAs(TFormMain* form, bool clipboard) {
+    CRuleFolder* def = form->SumMod ? form->SumMod->RuleFolder : nullptr;
+    if (!def || !form->Chart2) return false;
+    TSaveChartDlg dlg(form);
+    if (!def->ChartOutParam.IsEmpty()) dlg.SetStrParam(def->ChartOutParam);
+    if (clipboard) dlg.OutputRg->SetItemIndex(1);
+    dlg.SetRuleFolder(def);
+    dlg.SetChart(form->Chart2);
+    if (dlg.ShowModal() != mrOk) return false;
+    const bool done = dlg.DoSave();
+    // "設定を保存" counted a change of the folder: the tree is offered for saving.
+    form->UpdateFileSaveFol();
+    return done;
+}
+
+}  // namespace
 
 void TFormMain::BindChart() {
     // The settings window's folder page chooses over this window's folder tree.
@@ -31,6 +71,8 @@ void TFormMain::BindChart() {
         ChartEditDlg->raise();
     };
     SaveChartInfo->OnExecute = [this](TObject*) { SaveChartStyle(this); };
+    FileSaveChart->OnExecute = [this](TObject*) { SaveChartAs(this, false); };
+    SaveChartFile = [this](CRuleFolder*) { return SaveChartAs(this, true); };
     // The kind items choose through the chart panel (app/commands/MainFormChartPanel.cpp).
     for (int i = 0; i < 10; ++i) ChartKindItems[i]->SetEnabled(true);
     BindChartPanel();
@@ -49,6 +91,7 @@ void TFormMain::SetGraphData() {
         });
         ChartEditDlg->SetOnCapsChanged([this](TObject* s) { SumCapsChanged(s); });
         ChartEditDlg->SetOnRuleFolderChanged([this](CRuleFolder* folder) { RuleFolderChange_ns(this, folder); });
+        BindChartMouse(this);
     }
     ChartEditDlg->SetSummaryMod(SumMod.get(), AnsiString());
     SetOpeEnabled();
@@ -71,3 +114,4 @@ void TFormMain::SaveChartStyle(TObject*) {
     UpdateFileSaveFol();
     if (FileSaveFol->Enabled()) TopFolder->WriteCurrent();
 }
+

@@ -132,23 +132,17 @@ void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
         CDbFolder* folder = ListedFolder();
         if (!folder) return;
         CRuleFolder* def = folder->RuleFolder;
+        if (CurTab == 3) {
+            // The chart output window, the clipboard chosen: it asks the right of the output the user picks
+            // (the clipboard's or a file's) where it writes, and leaves the log row.
+            if (SaveChartFile) SaveChartFile(def);
+            return;
+        }
         if (def && !QvUser->CheckAccess(def, AccClipOutput)) {
             QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
             return;
         }
         const AnsiString table = def ? def->GetTableName() : AnsiString();
-        if (CurTab == 3) {
-            // A chart file is written: that asks the file output right as well, as the chart's own output
-            // command does, and leaves a log row.
-            if (def && !QvUser->CheckAccess(def, AccPrintOutput)) {
-                QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
-                return;
-            }
-            if (SaveChartFile && SaveChartFile(def))
-                QvLog->Print("ログ", table.c_str(), "グラフ出力", "フォルダー %s のグラフをファイルに出力。",
-                             folder->GetFullName().c_str());
-            return;
-        }
         AnsiString text;
         WriteCsvProc(text, XsvChar);
         Clipboard()->SetAsText(text);

@@ -31,6 +31,25 @@ SalesSummary::SalesSummary(int rows) : impl_(std::make_unique<Impl>()) {
     folder = &impl_->folder;
 }
 
+SalesSummary::SalesSummary(Regions) : impl_(std::make_unique<Impl>()) {
+    sumtest::Fixture& f = impl_->f;
+    f.Source("地域");
+    f.Source("店");
+    f.Source("金額", 1);
+    f.View("地域");
+    f.View("店");
+    f.Agg("金額", sumtest::kSum, "売上");
+    f.Reset();
+    const char* data[4][3] = {{"東", "A", "10"}, {"東", "B", "20"}, {"西", "C", "30"}, {"西", "D", "40"}};
+    for (auto& row : data) f.Add({row[0], row[1], row[2]});
+    f.sum.Sort();
+    f.sum.PostSort();
+    f.sum.RuleFolder = &impl_->folder;
+    sum = &f.sum;
+    top = &impl_->top;
+    folder = &impl_->folder;
+}
+
 SalesSummary::~SalesSummary() = default;
 
 CRuleFolder* SalesSummary::Sibling() {

@@ -9,6 +9,9 @@ class CRuleFolder;
 struct SalesSummary {
     // rows: how many of the three persons (佐藤 30/3, 鈴木 10/1, 田中 60/5) are added.
     explicit SalesSummary(int rows = 3);
+    // Sales by region and shop (東 A 10, 東 B 20, 西 C 30, 西 D 40) for drilling from regions into shops.
+    struct Regions {};
+    explicit SalesSummary(Regions);
     ~SalesSummary();
     CSummaryMod* sum;
     CRuleFolder *top, *folder;
