@@ -127,6 +127,13 @@ struct RecordCommands : ::testing::Test {
         for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
         g->SetSelection(TGridRect{g->FixedCols(), first, g->ColCount() - 1, last});
     }
+    // 売上 listed with the joined customer name beside the customer code, its first row selected.
+    void ListSalesWithCustomerNames() {
+        CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
+        recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
+        List("売上");
+        SelectRows(1, 1);
+    }
     // The view row a grid row shows.
     TStringList* ViewRow(int gridRow) {
         return window->ListRows()->Get(window->GridRowToDataIndex(window->StringGridEx1, gridRow));
@@ -453,10 +460,7 @@ TEST_F(RecordCommands, TheDialogCentresItsButtonsAndCopiesAJoinedColumnWithItsKe
 // Typing a customer code into the sheet offers the customers from the first code not below it, with their
 // names; Enter writes the chosen code and its name into the row as one undo step.
 TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
-    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
-    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
-    List("売上");
-    SelectRows(1, 1);
+    ListSalesWithCustomerNames();
     TCandForm cand;
     CandForm = &cand;
     sheets.push_back([&](TEditDlg* d) {
@@ -497,10 +501,7 @@ TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
 // it; Down on the frame's last line hands the keys to the list, Down moves it and Enter writes the chosen
 // code and its name into the card's frames.
 TEST_F(RecordCommands, TheCardOffersRelatedRowsAsCandidatesAndAdoptsOne) {
-    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
-    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
-    List("売上");
-    SelectRows(1, 1);
+    ListSalesWithCustomerNames();
     TCandForm cand;
     CandForm = &cand;
     bool ran = false;
