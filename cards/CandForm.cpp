@@ -135,7 +135,9 @@ void TCandForm::Set(CDbFolder* folder, TStringGridEx* sourceGrid, CCapInfoList* 
     EditColumns = columns;
     EditControl = editControl;
     RecordGrid = dynamic_cast<TMavoGrid*>(editControl);
-    SourceFixedCols = sourceGrid ? sourceGrid->FixedCols() : 0;
+    // The card counts its columns from the first column after the row headings (frozen data columns are
+    // data columns to it).
+    SourceFixedCols = sourceGrid ? sourceGrid->FixedCols() - sourceGrid->FixedDatCols() : 0;
 }
 
 void TCandForm::ClearGrid() {
@@ -154,7 +156,7 @@ void TCandForm::Clear() {
     EditCol = EditRow = CandCount = -1;
     StartKey = AnsiString();
     key_ = AnsiString();
-    MoreRows = Backward = false;
+    MoreRows = Backward = ListFocused = false;
     KeyCap = nullptr;
     KeyCol = 0;
     ClearGrid();
@@ -171,7 +173,7 @@ void TCandForm::Clear() {
 
 bool TCandForm::SetEditText_a(int col, int row, const AnsiString& text) {
     // 1.
-    if ((!SourceGrid && !RecordGrid) || !Folder || !EditColumns || !EditControl || col < 1 || row < 1) return false;
+    if (!Folder || !EditColumns || !EditControl || col < 1 || row < 1) return false;
     // 2. A new column: its descriptor and candidate columns.
     if (col != EditCol) {
         CandCount = 0;
@@ -186,6 +188,8 @@ bool TCandForm::SetEditText_a(int col, int row, const AnsiString& text) {
             const intptr_t index = reinterpret_cast<intptr_t>(RecordGrid->Objects(col, 0));
             if (index < 0 || index >= EditColumns->Count()) return false;
             cap = EditColumns->Get(static_cast<int>(index));
+        } else if (!SourceGrid && !RecordGrid && col <= EditColumns->Count()) {
+            cap = EditColumns->Get(col - 1);  // a card without a grid: its columns in order
         }
         if (!CandSource::Assisted(cap)) return false;
         if (!CandSource::Columns(Folder, EditColumns, cap, &CandColumns)) return false;
@@ -492,6 +496,7 @@ void TCandForm::FormShow() {
 }
 
 void TCandForm::FormClose() {
+    ListFocused = false;
     if (imeFilter_) {
         qApp->removeEventFilter(imeFilter_);
         delete imeFilter_;
@@ -550,6 +555,24 @@ bool TCandForm::ForwardKey(Word& Key) {
     }
     Key = 0;
     return true;
+}
+
+void TCandForm::FocusList() {
+    if (!isVisible() || CandCount < 1) return;
+    CheckGridSelect();
+    ListFocused = true;
+}
+
+bool TCandForm::FocusedKey(Word& Key) {
+    if (!ListFocused) return false;
+    if (!isVisible()) {
+        ListFocused = false;
+        return false;
+    }
+    if (Key == VK_SHIFT || Key == VK_CONTROL) return false;
+    if (ForwardKey(Key)) return true;
+    CloseList();
+    return false;
 }
 
 void TCandForm::CandGridSelectCell(int, int ARow, bool& CanSelect) {

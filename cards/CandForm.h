@@ -37,8 +37,10 @@ public:
     ~TCandForm() override;
 
     // Clears, then binds: the candidate source, the result grid whose caption row holds the descriptors
-    // (may be null for a record grid whose caption-row objects index columns), the edited record's columns
-    // and the edited control (a TMavoGrid becomes RecordGrid). Nothing is owned.
+    // (may be null for a record grid whose caption-row objects index columns, or for a card without a
+    // grid, whose column n is columns' n - 1), the edited record's columns and the edited control (a
+    // TMavoGrid becomes RecordGrid). Nothing is owned. For a card, column n (from 1) is the result grid's
+    // n-th column after its row-heading columns, frozen data columns counted, as the card numbers them.
     void Set(CDbFolder* folder, TStringGridEx* sourceGrid, CCapInfoList* columns, TControl* editControl);
     // Unbinds and empties the list; the window is left hidden.
     void Clear();
@@ -55,6 +57,14 @@ public:
     // A key pressed in the edited control while the list shows: up and down move the list's selection,
     // Enter adopts, Escape closes; true (Key set to 0) when the list took it.
     bool ForwardKey(Word& Key);
+    // A card moves the keys into the shown list (Tab, or Down on the frame's last line): from then on its
+    // frame's keys come through FocusedKey. The list keeps no focus of its own, so that the input method's
+    // composition stays with the frame.
+    void FocusList();
+    // A key in the card's frame after FocusList: up, down, Enter and Escape as in ForwardKey (true, Key
+    // set to 0); any other key closes the list and goes on to the frame (false). False when the list does
+    // not have the keys.
+    bool FocusedKey(Word& Key);
 
     static AnsiString strip_crlf(const AnsiString& text);
     // CR LF and LF both become CR LF / LF.
@@ -94,6 +104,7 @@ public:
     AnsiString StartKey;
     bool MoreRows = false;
     bool Backward = false;
+    bool ListFocused = false;  // the card's keys go to the list (FocusList), until it closes
     CDbFolder* Folder = nullptr;
     CCapInfoList* EditColumns = nullptr;
     CCapInfo* KeyCap = nullptr;

@@ -35,7 +35,8 @@ class TQvStrMacro;
 class TStringGridEx;
 class TToolBar;
 
-// What the card asks of the candidate popup; the popup installs these. Without them no candidates show.
+// What the card asks of the candidate popup; the main window installs these when it makes the card window.
+// Without them no candidates show.
 struct TCardCandHooks {
     std::function<bool()> Visible;
     std::function<void()> Close;
@@ -45,6 +46,8 @@ struct TCardCandHooks {
     std::function<void(int col, int row, const AnsiString& text)> SetEditText;
     // Moves the keyboard focus into the popup.
     std::function<void()> Focus;
+    // A key pressed in the edited frame while the popup has the focus: true when the popup took it (Key 0).
+    std::function<bool(Word& key)> Key;
     // Unbinds the popup from the card.
     std::function<void()> Clear;
 };
@@ -235,4 +238,6 @@ private:
     void HookFrameEvents(TQvCardMemo* frame);
     // The first frame of the card box named name (optionally with a check box); null when none.
     TQvCardMemo* NamedFrame(const AnsiString& name) const;
+
+    bool adopting_ = false;  // an adopted candidate is being written: its changes ask for no candidates
 };

@@ -335,6 +335,7 @@ void TCardDlg::CardBox1Change(TObject* Sender) {
     if (Rows != OwnRows.get() && Rows->Count() > 0) OpeSave->SetEnabled(!TurnedOff(OpeSave) && MayUpdate);
     if (!EditedFrame || Sender != EditedFrame || !EditedFrame->document()->isModified()) return;
     EnterText = EditedFrame->GetText();
+    if (adopting_) return;
     TQvCardColumn* column = ColumnOf(EditedFrame);
     if (column && CardCap::Read(ColumnCap(column->Index())).Editable && CandHooks.SetEditText)
         CandHooks.SetEditText(column->Index() + 1, 1, EnterText);
@@ -382,6 +383,9 @@ void TCardDlg::CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
             CandHooks.SetEditText(column->Index() + 1, 1, EnterText);
         return;
     }
+    // After Tab or Down the list has the keys: up, down, Enter and Escape are its own.
+    if (CandHooks.Key && CandHooks.Key(Key)) return;
+    if (!CandVisible()) return;
     if (Key == VK_TAB) {
         if (CandHooks.Focus) CandHooks.Focus();
         Key = 0;
@@ -404,6 +408,11 @@ void TCardDlg::CardBox1MouseDown(TObject* Sender, TMouseButton, TShiftState Shif
 
 void TCardDlg::CandFormAdoptCand(TObject*, CCapInfoList* candColumns, TStringList* values) {
     if (!candColumns || !values) return;
+    adopting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{adopting_};
     for (int k = candColumns->Count() - 1; k >= 0; --k) {
         const TCardCapFields cand = CardCap::Read(candColumns->Get(k));
         const AnsiString value = conv_to_crlf(CellOf(values, k));

@@ -1,17 +1,44 @@
 // The main window's record card: the card window made on first use (a child of the main window, so it
-// goes with it), opened modally over the listed folder's result by the card command, its saving and adding
-// through the main window's record handlers, the card functions queued by folder scripts, and the card's
-// closing for a search again.
+// goes with it) and tied to the candidate list, opened modally over the listed folder's result by the
+// card command, its saving and adding through the main window's record handlers, the card functions
+// queued by folder scripts, and the card's closing for a search again.
 #include "app/main/MainForm.h"
+#include "cards/CandForm.h"
 #include "cards/CardDlg.h"
+#include "cards/QvCardMemo.h"
 #include "folders/binding/RuleMacro.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "views/StringGridEx.h"
 
 TCardDlg* TFormMain::RecordCard() {
-    if (!CardWindow) CardWindow = new TCardDlg(this);
-    return CardWindow;
+    if (CardWindow) return CardWindow;
+    TCardDlg* card = CardWindow = new TCardDlg(this);
+    // The candidate list is the process-wide one, looked up at each call (it is made at start-up and may
+    // be missing); while a frame of this card is bound, adopting a candidate fills the card's frames.
+    TCardCandHooks& hooks = card->CandHooks;
+    hooks.Visible = [] { return CandForm && CandForm->isVisible(); };
+    hooks.Close = [] {
+        if (CandForm && CandForm->isVisible()) CandForm->Close();
+    };
+    hooks.Set = [card](CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, TQvCardMemo* frame) {
+        if (!CandForm) return;
+        CandForm->Set(folder, grid, columns, frame);
+        CandForm->OnAdoptCand = [card](TObject* s, CCapInfoList* c, TStringList* v) { card->CandFormAdoptCand(s, c, v); };
+    };
+    hooks.SetEditText = [](int col, int row, const AnsiString& text) {
+        if (CandForm) CandForm->SetEditText(col, row, text);
+    };
+    hooks.Focus = [] {
+        if (CandForm) CandForm->FocusList();
+    };
+    hooks.Key = [](Word& key) { return CandForm && CandForm->FocusedKey(key); };
+    hooks.Clear = [] {
+        if (!CandForm) return;
+        CandForm->Clear();
+        CandForm->OnAdoptCand = nullptr;
+    };
+    return card;
 }
 
 void TFormMain::BindCardWindow() {

@@ -20,6 +20,8 @@
 #include "cards/CandForm.h"
 #include "app/records/RecordRows.h"
 #include "cards/CardDlg.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/binding/RfCmdStage.h"
@@ -124,6 +126,13 @@ struct RecordCommands : ::testing::Test {
         TStringGridEx* g = window->StringGridEx1;
         for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
         g->SetSelection(TGridRect{g->FixedCols(), first, g->ColCount() - 1, last});
+    }
+    // 売上 listed with the joined customer name beside the customer code, its first row selected.
+    void ListSalesWithCustomerNames() {
+        CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
+        recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
+        List("売上");
+        SelectRows(1, 1);
     }
     // The view row a grid row shows.
     TStringList* ViewRow(int gridRow) {
@@ -451,10 +460,7 @@ TEST_F(RecordCommands, TheDialogCentresItsButtonsAndCopiesAJoinedColumnWithItsKe
 // Typing a customer code into the sheet offers the customers from the first code not below it, with their
 // names; Enter writes the chosen code and its name into the row as one undo step.
 TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
-    CDbFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"));
-    recordtest::AddColumn(sales->RuleFolder, "得意先.得意先名", "得意先名");
-    List("売上");
-    SelectRows(1, 1);
+    ListSalesWithCustomerNames();
     TCandForm cand;
     CandForm = &cand;
     sheets.push_back([&](TEditDlg* d) {
@@ -490,6 +496,63 @@ TEST_F(RecordCommands, TheSheetOffersRelatedRowsAsCandidatesAndAdoptsOne) {
     CandForm = nullptr;
 }
 }  // namespace
+
+// Typing a customer code into the card's code frame offers the customers from the first code not below
+// it; Down on the frame's last line hands the keys to the list, Down moves it and Enter writes the chosen
+// code and its name into the card's frames.
+TEST_F(RecordCommands, TheCardOffersRelatedRowsAsCandidatesAndAdoptsOne) {
+    ListSalesWithCustomerNames();
+    TCandForm cand;
+    CandForm = &cand;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TCardDlg* card = window->CardWindow;
+        ASSERT_NE(card, nullptr);
+        ran = true;
+        TQvCardMemo *code = nullptr, *name = nullptr;
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i) {
+            TQvCardColumn* column = card->CardBox1->Columns.GetItem(i);
+            if (column->GetCaption() == "得意先コード") code = column->Memo();
+            if (column->GetCaption() == "得意先名") name = column->Memo();
+        }
+        ASSERT_NE(code, nullptr);
+        ASSERT_NE(name, nullptr);
+        code->setFocus();
+        QApplication::processEvents();
+        if (card->EditedFrame != code) card->CardBox1Enter(code);
+        EXPECT_EQ(cand.EditControl, code);
+        code->selectAll();
+        QTest::keyClicks(code, "C002");
+        EXPECT_EQ(code->GetText(), AnsiString("C002"));
+        EXPECT_TRUE(cand.isVisible());
+        EXPECT_GE(cand.CandCount, 2);
+        // The list loaded as the code was typed selects the first candidate not below it.
+        const int typed = cand.CandGrid->Row();
+        EXPECT_EQ(cand.CandGrid->Cells(cand.KeyCol, typed), AnsiString("C002"));
+        QTest::keyClick(code, Qt::Key_Down);  // the keys go to the list
+        EXPECT_TRUE(cand.ListFocused);
+        EXPECT_EQ(cand.CandGrid->Row(), typed);
+        QTest::keyClick(code, Qt::Key_Down);
+        const AnsiString chosen = cand.CandGrid->Cells(cand.KeyCol, typed + 1);
+        AnsiString chosenName;
+        for (int c = 0; c < cand.CandGrid->ColCount(); ++c)
+            if (cand.CandGrid->Cells(c, 0) == AnsiString("得意先名")) chosenName = cand.CandGrid->Cells(c, typed + 1);
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_FALSE(cand.isVisible());
+        EXPECT_EQ(chosen, AnsiString("C003"));
+        EXPECT_EQ(code->GetText(), chosen);
+        EXPECT_FALSE(chosenName.IsEmpty());
+        EXPECT_EQ(name->GetText(), chosenName);
+        EXPECT_TRUE(card->OpeSave->Enabled());
+        card->OpeSave->SetEnabled(false);  // the edit is left unsaved
+        card->OpeCloseExecute();
+    });
+    window->OpeCard->Execute();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(cand.Folder, nullptr);  // closing the card unbinds the list
+    EXPECT_FALSE(cand.OnAdoptCand);
+    CandForm = nullptr;
+}
 
 TEST_F(RecordCommands, TheCardWindowStepsOverTheSelectedRowsAndSavesAnEdit) {
     // The card's messages go through the program's message boxes.

@@ -1,7 +1,8 @@
 // The candidate list: the column decided from the edited cell, candidates from the first value not below
 // the typed text (each row waited for while "not ready"), narrowing in memory, numbers asked anew, pages
 // forward and single rows backward, the width limit, adopting into the record grid by Enter or by an
-// exact paste, and the columns that take no candidates.
+// exact paste, adopting into a card's frame through the card's handler with the card's column numbering and
+// keys, and the columns that take no candidates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,10 @@
 #include "rtl/StringList.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Keys.h"
+#include "folders/columns/CapInfoList.h"
+#include "vcl/controls/Edit.h"
 #include "views/MavoGrid.h"
+#include "views/StringGridEx.h"
 
 namespace {
 
@@ -156,4 +160,46 @@ TEST_F(Cand, TheListIsAtMost1280PixelsWide) {
     EXPECT_EQ(form->CandGrid->ColCount(), 2);
     EXPECT_EQ(form->width(), 1280);
     EXPECT_LE(form->CandGrid->Width(), 1280);
+}
+
+// A card numbers its columns from the result grid's first column after the row headings, frozen data
+// columns included; the list adopts through the card's handler and, once the card handed it the keys,
+// takes up, down and Enter and closes on any other key.
+TEST_F(Cand, ACardFrameIsServedByItsColumnNumberAndAdoptsThroughTheCard) {
+    Values({"a", "ab", "abc"});
+    auto* result = new TStringGridEx(owner.get());
+    result->SetColCount(5);
+    result->SetRowCount(2);
+    for (int c = 1; c <= 3; ++c) result->SetObjects(c, 0, folder.Columns()->Get(c - 1));
+    result->SetFixedColsEx(1, 1, 1);  // a heading column and one frozen data column
+    ASSERT_EQ(result->FixedCols(), 2);
+    auto* frame = new TEdit(owner.get());
+    std::vector<std::string> adopted;
+    form->OnAdoptCand = [&](TObject*, CCapInfoList* columns, TStringList* values) {
+        EXPECT_EQ(columns, &form->CandColumns);
+        for (int i = 0; i < values->Count(); ++i) adopted.push_back(values->Strings(i).str());
+    };
+    form->Set(folder.Folder(), result, folder.Columns(), frame);
+    form->SetEditText(1, 1, "ab");  // column 1 is 名前, the grid's first data column
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"ab", "abc"}));
+    Word key = VK_DOWN;
+    EXPECT_FALSE(form->FocusedKey(key));  // the keys are still the frame's
+    form->FocusList();
+    EXPECT_TRUE(form->FocusedKey(key));
+    EXPECT_EQ(key, 0);
+    key = VK_RETURN;
+    EXPECT_TRUE(form->FocusedKey(key));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(adopted, (std::vector<std::string>{"abc", "c-abc"}));
+
+    form->SetEditText(1, 1, "a");
+    form->FocusList();
+    key = 'X';
+    EXPECT_FALSE(form->FocusedKey(key));  // goes on to the frame
+    EXPECT_EQ(key, 'X');
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->ListFocused);
+    form->SetEditText(2, 1, "a");  // コード: nothing offered
+    EXPECT_FALSE(form->isVisible());
 }
