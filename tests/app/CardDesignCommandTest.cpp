@@ -39,6 +39,14 @@ TQvCardColumn* ColumnHeaded(TCardDlg* card, const char* caption) {
     return nullptr;
 }
 
+// The frame on the card that is not among before; null when none.
+TQvCardMemo* NewFrame(TCardDlg* card, const std::vector<TQvCardMemo*>& before) {
+    TQvCardMemo* found = nullptr;
+    for (TQvCardMemo* f : card->CardBox1->Frames())
+        if (std::find(before.begin(), before.end(), f) == before.end()) found = f;
+    return found;
+}
+
 }  // namespace
 
 TEST_F(CardDesignCommand, AValueBoxDraggedInTheDesignStaysThereInTheSavedTree) {
@@ -76,18 +84,14 @@ TEST_F(CardDesignCommand, AValueBoxDraggedInTheDesignStaysThereInTheSavedTree) {
         const std::vector<TQvCardMemo*> before = card->CardBox1->Frames();
         designer->MenuPoint = TPoint{8, designer->height() - 40};
         designer->MenuCmdAddItem();
-        TQvCardMemo* added = nullptr;
-        for (TQvCardMemo* f : card->CardBox1->Frames())
-            if (std::find(before.begin(), before.end(), f) == before.end()) added = f;
+        TQvCardMemo* added = NewFrame(card, before);
         ASSERT_NE(added, nullptr);
         EXPECT_TRUE(added->OnEditing && added->OnEdited);
         // So does its pasted copy.
         designer->MenuCmdCopyItem();
         const std::vector<TQvCardMemo*> copied = card->CardBox1->Frames();
         designer->MenuCmdPasteItem();
-        TQvCardMemo* pasted = nullptr;
-        for (TQvCardMemo* f : card->CardBox1->Frames())
-            if (std::find(copied.begin(), copied.end(), f) == copied.end()) pasted = f;
+        TQvCardMemo* pasted = NewFrame(card, copied);
         ASSERT_NE(pasted, nullptr);
         EXPECT_TRUE(pasted->OnEditing && pasted->OnEdited);
 
