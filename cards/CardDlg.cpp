@@ -70,6 +70,8 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
     CardBox1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         CardBox1MouseDown(s, b, sh, x, y);
     };
+    // Frames the designer adds or pastes get the handlers of the frames the window makes.
+    CardBox1->OnNewFrame = [this](TQvCardMemo* frame) { HookFrameEvents(frame); };
     OnShow = [this](TObject*) { FormShow(); };
     OnCloseQuery = [this](TObject*, bool& can) { FormCloseQuery(can); };
 }
@@ -88,6 +90,7 @@ TCardDlg::~TCardDlg() {
     CardBox1->OnChange = CardBox1->OnEnter = CardBox1->OnExit = nullptr;
     CardBox1->OnKeyDown = nullptr;
     CardBox1->OnMouseDown = nullptr;
+    CardBox1->OnNewFrame = nullptr;
     delete CardBox1;
 }
 
@@ -166,6 +169,8 @@ void TCardDlg::SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* co
     Rows = rows;
     CRuleFolder* def = GetRuleFolder();
     if (def) def->CardWindow = this;
+    // The frames' settings dialog offers the folder's formula editors.
+    CardBox1->RuleFolder = def;
     // 2. A card without records shows one row of empty values; saving needs real rows.
     if (!Columns) Columns = OwnColumns.get();
     if (!Rows || Rows->Count() == 0) {
@@ -206,6 +211,7 @@ void TCardDlg::ClearItems() {
         if (def->CardWindow == this) def->CardWindow = nullptr;
     Folder = nullptr;
     Grid = nullptr;
+    CardBox1->RuleFolder = nullptr;
     Evaluator.reset();
     Columns = OwnColumns.get();
     Rows = OwnRows.get();

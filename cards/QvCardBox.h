@@ -5,6 +5,7 @@
 // card designer), and turns wheel turns over a focused frame into caret moves, else into scrolling.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,9 @@ public:
     // The folder of the card window holding the box (set by that window; not owned), which gives the text
     // frames' settings dialog its formula menu.
     CRuleFolder* RuleFolder = nullptr;
+    // Told of each text frame the card designer adds or pastes (set by the card window, which gives the
+    // frame its event handlers as it does to the frames it makes itself).
+    std::function<void(TQvCardMemo* frame)> OnNewFrame;
     int LeftMargin = 10;
     int TopMargin = 10;
     int HorzGap = 6;

@@ -150,6 +150,7 @@ void TQvCardDesignBox::TakeNewFrame(TQvCardMemo* frame, int left, int top) {
     item->Visible = true;
     item->Selected = true;
     frame->SetEnabled(false);
+    if (auto* box = dynamic_cast<TQvCardBox*>(ParentControl); box && box->OnNewFrame) box->OnNewFrame(frame);
 }
 
 void TQvCardDesignBox::MenuCmdAddItem() {

@@ -76,7 +76,7 @@ private:
     // The selected items' text frames, from the last item to the first.
     std::vector<TQvCardMemo*> SelectedFrames(bool companionsCount) const;
     // Appends a visible, selected item for a frame just made on the surface, placed at left, top in the
-    // container's coordinates.
+    // container's coordinates, and tells the card box (OnNewFrame).
     void TakeNewFrame(TQvCardMemo* frame, int left, int top);
     // Moves a column member's partner by (dx, dy) unless it is selected, and reloads its item.
     void MovePartner(TControl* partner, int dx, int dy);
