@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <QTimer>
+#include <unistd.h>
 
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/TableCsvColumns.h"
@@ -27,7 +28,9 @@ void OnImportDialog(std::function<void(TReadCsvDlg*)> body) {
 }  // namespace
 
 TEST(TableCsvColumns, TheImportDialogGivesTheSampleFilesColumns) {
-    const std::string file = (std::filesystem::temp_directory_path() / "table_csv_columns.csv").string();
+    // A name of this process's own, so runs of the test suite side by side do not read each other's file.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("table_csv_columns_" + std::to_string(getpid()) + ".csv")).string();
     std::ofstream(file) << "code,qty,price\nA1,3,1.5\nB2,4,2.25\n";
     InstallTableCsvColumns(true);
     ASSERT_TRUE(TTableColumnsFrame::CsvColumnsHook);
