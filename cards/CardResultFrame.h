@@ -22,6 +22,8 @@ public:
     virtual void SetKind(int kind) = 0;
     // The text frame's font (with its colour) and background colour.
     virtual void SetLooks(const TFont& font, TColor color) = 0;
+    // What the view's settings command does instead of its own settings: the text frame's settings dialog.
+    virtual void SetOnSettings(std::function<void()> settings) = 0;
 };
 
 // Makes a result view in parent; null when none can be made.

@@ -270,6 +270,8 @@ bool TQvCardMemo::MakeResultFrame() {
         const TCardResultFrameFactory& factory = CardResultFrameFactory();
         if (!factory || !(ResultFrame = factory(parentWidget()))) return false;
         Track(ResultFrame->Widget());
+        // The view's settings are the frame's: its settings dialog opens instead of the view's own.
+        ResultFrame->SetOnSettings([this] { EditLooks(); });
         rebind = true;
     }
     QWidget* w = ResultFrame->Widget();

@@ -23,6 +23,14 @@ public:
         SetFont(font);
         SetColor(color);
     }
+    void SetOnSettings(std::function<void()> settings) override {
+        if (!SetupMI2) return;
+        if (!ownSettings_) ownSettings_ = SetupMI2->OnClick;
+        SetupMI2->OnClick = settings ? TNotifyEvent([settings](TObject*) { settings(); }) : ownSettings_;
+    }
+
+private:
+    TNotifyEvent ownSettings_;  // the view's own looks dialog
 };
 
 }  // namespace

@@ -2,12 +2,16 @@
 // frame of the summary, expandable summary or chart kind at the frame's place; uninstalled, the text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/frame/CardResultView.h"
 #include "app/frame/GridChartFrame.h"
 #include "cards/CardResultFrame.h"
 #include "cards/QvCardMemo.h"
+#include "cards/QvcmEditDlg.h"
+#include "vcl/controls/Button.h"
 #include "vcl/Menus.h"
 
 TEST(CardResultView, ModesTenToTwelveShowAResultFrameOfTheirKind) {
@@ -33,4 +37,31 @@ TEST(CardResultView, ModesTenToTwelveShowAResultFrameOfTheirKind) {
     m->SetShowMode(cmSumFrame);
     EXPECT_EQ(m->ResultFrame, nullptr);
     EXPECT_NE(m->PaintBox, nullptr);
+}
+
+// The view's "設定" opens the text frame's settings dialog, not the view's own looks dialog.
+TEST(CardResultView, ItsSettingsCommandOpensTheFramesSettingsDialog) {
+    InstallCardResultViews(true);
+    QWidget card;
+    auto* m = new TQvCardMemo;
+    m->SetParent(&card);
+    m->SetBounds(8, 8, 300, 200);
+    m->SetShowMode(cmSumFrame);
+    ASSERT_NE(m->ResultFrame, nullptr);
+    auto* frame = dynamic_cast<TGridChartFrame*>(m->ResultFrame->Widget());
+    ASSERT_NE(frame, nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TQvcmEditDlg*>(w); d && d->isVisible()) {
+                opened = true;
+                d->CancelBtn->Click();
+                return;
+            }
+        // Whatever else opened is closed so the test does not hang.
+        if (QWidget* active = QApplication::activeModalWidget()) active->close();
+    });
+    frame->SetupMI2->OnClick(frame->SetupMI2);
+    EXPECT_TRUE(opened);
+    InstallCardResultViews(false);
 }

@@ -27,6 +27,7 @@ public:
         fontName = font.Name();
         color = c;
     }
+    void SetOnSettings(std::function<void()>) override {}
     int kind = 0;
     AnsiString fontName;
     TColor color = clNone;
