@@ -223,10 +223,6 @@ AnsiString TGraCardDlg::PrintLogText() const {
     return text;
 }
 
-void TGraCardDlg::CardOnPrint() {
-    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), PrintLogOperation(), PrintLogText());
-}
-
 void TGraCardDlg::OpePrintExecute(TObject* sender) {
     const bool wasDesigning = Designing();
     if (wasDesigning) OpeDesignExecute();

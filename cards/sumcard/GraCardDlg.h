@@ -32,7 +32,6 @@ public:
     void OpeEditCapExecute() override;
     void OpeEditChartExecute();
     void OpeClipboardExecute();
-    void CardOnPrint() override;
 
     // The summary table's grid and the card's chart; null when not on the card.
     TQvStrGrid* TableGrid() const;
