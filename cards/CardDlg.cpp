@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QCursor>
 
 #include "cards/core/QvStrMacroG.h"
 #include "folders/base/StringsList.h"
@@ -59,6 +60,7 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
     ScrollBox1->SetAlign(alClient);
     ScrollBox1->SetColor(clBtnFace);
     ScrollBox1->PopupMenu = PopupMenu1.get();
+    ScrollBox1->OnClick = [this](TObject*) { ScrollBox1Click(); };
     CardBox1 = new TQvCardBox(this);
     CardBox1->Set(ScrollBox1);
     ScrollBox1->Hide();
@@ -74,9 +76,22 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
     CardBox1->OnNewFrame = [this](TQvCardMemo* frame) { HookFrameEvents(frame); };
     OnShow = [this](TObject*) { FormShow(); };
     OnCloseQuery = [this](TObject*, bool& can) { FormCloseQuery(can); };
+    OnMouseWheelDown = [this](TObject*, TShiftState, const TPoint&, bool& handled) {
+        const QPoint at = QCursor::pos();
+        FormMouseWheelDown(TPoint{at.x(), at.y()}, handled);
+    };
+    OnMouseWheelUp = [this](TObject*, TShiftState, const TPoint&, bool& handled) {
+        const QPoint at = QCursor::pos();
+        FormMouseWheelUp(TPoint{at.x(), at.y()}, handled);
+    };
+    WatchInput();
 }
 
 TCardDlg::~TCardDlg() {
+    std::vector<TCardDlg*>& refs = RefCards();
+    refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
+    delete inputWatch_;
+    inputWatch_ = nullptr;
     if (CRuleFolder* def = GetRuleFolder())
         if (def->CardWindow == this) def->CardWindow = nullptr;
     RepeatTimer.reset();
@@ -105,6 +120,14 @@ void TCardDlg::BuildActions() {
     OpeDesign = ActionList1->Add("OpeDesign", "配置変え");
     OpePrint = ActionList1->Add("OpePrint", "印刷");
     OpeClipboard = ActionList1->Add("OpeClipboard", "コピー");
+    OpeSetLooks = ActionList1->Add("OpeSetLooks", "文字枠の設定(&E)");
+    OpeHideCol = ActionList1->Add("OpeHideCol", "カラムの表示／非表示(&D)");
+    OpeAddMemo = ActionList1->Add("OpeAddMemo", "文字枠の追加(&A)");
+    EditOpenFile = ActionList1->Add("EditOpenFile", "ファイル名の追加(&F)");
+    OpeSetBgColor = ActionList1->Add("OpeSetBgColor", "背景色の設定(&H)");
+    OpeResetBgColor = ActionList1->Add("OpeResetBgColor", "背景色のリセット(&R)");
+    EditCalendar = ActionList1->Add("EditCalendar", "カレンダー表示(&K)");
+    OpeNewCard = ActionList1->Add("OpeNewCard", "参照用カード(&N)");
     OpeClose->OnExecute = [this](TObject*) { OpeCloseExecute(); };
     OpeBack->OnExecute = [this](TObject*) { OpeBackExecute(); };
     OpeNext->OnExecute = [this](TObject*) { OpeNextExecute(); };
@@ -112,6 +135,15 @@ void TCardDlg::BuildActions() {
     OpeAdd->OnExecute = [this](TObject*) { OpeAddExecute(); };
     OpeDesign->OnExecute = [this](TObject*) { OpeDesignExecute(); };
     OpeClipboard->OnExecute = [](TObject*) {};
+    OpePrint->OnExecute = [this](TObject*) { OpePrintExecute(OpePrint); };
+    OpeSetLooks->OnExecute = [this](TObject*) { OpeSetLooksExecute(); };
+    OpeHideCol->OnExecute = [this](TObject*) { OpeHideColExecute(); };
+    OpeAddMemo->OnExecute = [this](TObject*) { OpeAddMemoExecute(); };
+    EditOpenFile->OnExecute = [this](TObject*) { EditOpenFileExecute(); };
+    OpeSetBgColor->OnExecute = [this](TObject*) { OpeSetBgColorExecute(); };
+    OpeResetBgColor->OnExecute = [this](TObject*) { OpeResetBgColorExecute(); };
+    EditCalendar->OnExecute = [this](TObject*) { EditCalendarExecute(); };
+    OpeNewCard->OnExecute = [this](TObject*) { OpeNewCardExecute(); };
     TAction* buttons[7] = {OpeClose, OpeBack, OpeNext, OpeSave, OpeAdd, OpeDesign, OpePrint};
     for (int i = 0; i < 7; ++i) Buttons[i] = buttons[i];
     ActionList1->BindShortCuts(this);
@@ -140,9 +172,12 @@ void TCardDlg::BuildActions() {
                 new TPressWatch(button, [this, step] { ToolButton1MouseDown(step); }, [this] { ToolButton1MouseUp(); }));
 
     TMenuItem* menu = PopupMenu1->Items();
-    for (TAction* a : {OpeBack, OpeNext}) {
+    for (TAction* a : {OpeBack, OpeNext, static_cast<TAction*>(nullptr), OpeHideCol, OpeSetLooks, OpeAddMemo,
+                       OpeSetBgColor, OpeResetBgColor, EditOpenFile, static_cast<TAction*>(nullptr), EditCalendar,
+                       static_cast<TAction*>(nullptr), OpeNewCard}) {
         auto* item = new TMenuItem;
-        item->SetAction(a);
+        if (a) item->SetAction(a);
+        else item->SetCaption("-");
         menu->Add(item);
     }
 }
@@ -278,6 +313,10 @@ void TCardDlg::FormShow() {
     InitCardMacro();
     SetItemText();
     CardBox1->CheckItemPos();
+    // 8.
+    setAcceptDrops(AcceptsFiles());
+    // 9.
+    TakeRefCards();
 }
 
 void TCardDlg::EnableStep(bool on) {

@@ -9,11 +9,14 @@
 //
 // Files: CardDlg.cpp (binding, showing, navigation, closing, design), CardDlgEdit.cpp (card columns, values,
 // saving and adding), CardDlgLayout.cpp (layout lines and writing the layout back), CardDlgMacro.cpp (card
-// macros, button scripts and the card script functions).
+// macros, button scripts and the card script functions), CardDlgCommands.cpp (the pop-up menu's frame
+// commands, background, column chooser, dropped files, documents, the wheel), CardDlgPrint.cpp (printing
+// through the preview and the print iteration), CardDlgRefCard.cpp (reference cards).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "cards/QvCardBox.h"
 #include "cards/core/CardRowSteps.h"
@@ -29,6 +32,7 @@ class CRuleMacro;
 class CStringsList;
 class TAction;
 class TActionList;
+class TMavoGridPr;
 class TCheckBox;
 class TPopupMenu;
 class TQvStrMacro;
@@ -156,6 +160,52 @@ public:
     // Queues card command n (1 save, 2 add, 3 discard, 4 close); the empty text.
     virtual AnsiString CardFunc(int n);
 
+    // ---- Commands of the pop-up menu (CardDlgCommands.cpp).
+    // A pop-up request at point (card box client coordinates): ContextFrame becomes the frame under it (the
+    // focused one first), the frame commands are enabled for it and the menu pops up. Nothing in design mode.
+    virtual void FormContextPopup(const TPoint& point, bool& handled);
+    // A right click: the smallest visible frame under point gets the focus.
+    virtual void CardBox1ContextPopup(const TPoint& point, bool& handled);
+    void OpeSetLooksExecute();
+    void OpeAddMemoExecute();
+    void EditOpenFileExecute();
+    void OpeSetBgColorExecute();
+    void OpeResetBgColorExecute();
+    void EditCalendarExecute();
+    void OpeHideColExecute();
+    // The column chooser changed the card visibility of cap: its column's frame and caption follow it.
+    void CardCapsChanged(CCapInfo* cap);
+    // Files dropped at point (card box client coordinates; outside the box when none) onto a document column.
+    void WMDropFiles(const TStringList& files, const TPoint* point);
+    // Whether the window takes dropped files: some data column is a document column.
+    bool AcceptsFiles() const;
+    // The caption of a document column was clicked: each line of its value is offered to the opener.
+    void ShellOpenLabelClick(TQvCardColumn* column);
+    void FormMouseWheelDown(const TPoint& screenPoint, bool& handled);
+    void FormMouseWheelUp(const TPoint& screenPoint, bool& handled);
+    void ScrollBox1Click();
+
+    // ---- Printing (CardDlgPrint.cpp).
+    // Prints the cards from the shown one through the preview; sender the window itself (the main window's
+    // print command) prints at once with the stored settings. Under the external-output right.
+    virtual void OpePrintExecute(TObject* Sender);
+    // The log row of a print.
+    void CardOnPrint();
+    // The print iteration of the card printer: cards to print from FirstPrintRow, back to the first of them
+    // (true when there is one), and n steps over the rows to print (the steps done).
+    virtual int GetPrCardCount();
+    virtual bool RewindPrCard();
+    virtual int MovePrCard(int n);
+
+    // ---- Reference cards (CardDlgRefCard.cpp).
+    // Opens a read-only copy of the shown card in a window of its own; at most MaxRefCards at once.
+    void OpeNewCardExecute();
+    // Fills card, a fresh card window, with a read-only copy of source's shown card.
+    static void SetRefCard(TCardDlg* card, TCardDlg* source);
+    static constexpr int MaxRefCards = 10;
+    // The open reference cards, in opening order.
+    static std::vector<TCardDlg*>& RefCards();
+
     // ---- Card script functions (called through the folder definition's card window reference).
     // Answers getchecked, setchecked, getdroplist, setdroplist, setnoleftclick and cardbutton; found is
     // false for other names.
@@ -175,6 +225,8 @@ public:
     std::unique_ptr<TPopupMenu> PopupMenu1;
     TAction *OpeClose = nullptr, *OpeBack = nullptr, *OpeNext = nullptr, *OpeSave = nullptr, *OpeAdd = nullptr,
             *OpeDesign = nullptr, *OpePrint = nullptr, *OpeClipboard = nullptr;
+    TAction *OpeSetLooks = nullptr, *OpeHideCol = nullptr, *OpeAddMemo = nullptr, *EditOpenFile = nullptr,
+            *OpeSetBgColor = nullptr, *OpeResetBgColor = nullptr, *EditCalendar = nullptr, *OpeNewCard = nullptr;
 
     // ---- Fields.
     CDbFolder* Folder = nullptr;       // not owned
@@ -207,12 +259,33 @@ public:
     bool ScriptRunning = false;
     // The selected data rows of Grid, for the steps without "全表示".
     CCardRowSteps SelectedRows;
+    // The target of the frame commands: the frame under the pointer when the menu popped up.
+    TQvCardMemo* ContextFrame = nullptr;
+    // Screen position of the last pop-up menu.
+    TPoint PopupPoint{0, 0};
+    // The grid row at which printing started.
+    int FirstPrintRow = 1;
+    // A reference card: read-only, freed when closed.
+    bool IsRefCard = false;
 
     // ---- Seams the creator sets.
     TCardCandHooks CandHooks;
     // The record index the grid keeps for a row; unset: the grid's first data column object (index + 1),
     // else the row less the fixed rows.
     std::function<int(int gridRow)> RecordIndexOf;
+
+    // ---- Seams the program installs (process-wide).
+    // The column chooser: shows the card columns of card's grid with their card visibility, calls
+    // card.CardCapsChanged at each change, and is placed at place (unless place.Y is -321), which it sets to
+    // where the user left it. Without it the command does nothing.
+    static std::function<void(TCardDlg& card, TPoint& place)> ColumnChooser;
+    static TPoint ColumnChooserPlace;
+    // Opens one document named in a document column after the user's confirmation; refuses, with a
+    // message, what is no existing local file or would run as a program. Without it nothing opens.
+    static std::function<bool(QWidget* owner, const AnsiString& path)> OpenDocument;
+    // The card printer for a print of card (allCards false: only the shown card). Set by the program until
+    // the card printer lives here; without it printing shows nothing.
+    static std::function<std::unique_ptr<TMavoGridPr>(TCardDlg& card, bool allCards)> MakeCardPrinter;
 
     // The tag of one of Buttons (a dummy for other actions).
     int& TagOf(TAction* action);
@@ -224,7 +297,7 @@ private:
     // One step to the next (previous) row: all rows with "全表示", else the selected ones; false with the
     // message "次はありません。" ("前はありません。") past the end, shown unless auto-repeating.
     bool Step(bool forward);
-    void FillFromLayout();
+    void FillFromLayout() { FillLayoutLines(false); }
     // The selected rows of the grid, rebuilt when its row count changed.
     const CCardRowSteps& Steps();
     // Card column of a value frame; null for other frames.
@@ -239,5 +312,19 @@ private:
     // The first frame of the card box named name (optionally with a check box); null when none.
     TQvCardMemo* NamedFrame(const AnsiString& name) const;
 
+    // The value frames of the document columns, in column order.
+    std::vector<TQvCardMemo*> DocumentFrames() const;
+    // The visible frame under point (card box client coordinates), the focused one first; null when none.
+    TQvCardMemo* FrameAt(const TPoint& point) const;
+    // Moves one step to the next (previous) row to print; false at either bound.
+    bool PrintStep(bool forward);
+    // Reference cards opened elsewhere become child windows of this one while it shows.
+    void TakeRefCards();
+    // Starts watching pop-up requests and file drops inside the window.
+    void WatchInput();
+    // Fills the card from the layout list; forPrint leaves the window's size and the card box's colour.
+    void FillLayoutLines(bool forPrint);
+
     bool adopting_ = false;  // an adopted candidate is being written: its changes ask for no candidates
+    QObject* inputWatch_ = nullptr;  // pop-up requests and file drops inside the window
 };

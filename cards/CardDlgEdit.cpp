@@ -141,8 +141,13 @@ void TCardDlg::SetColByCap(TQvCardColumn* column, CCapInfo* cap) {
     } else if (label) {
         label->SetVisible(f.CardLabel);
     }
-    // 6. A document column's caption shows the hand; opening the documents is the document command's.
-    if (label) label->SetCursor(f.Flags & CardCap::Document ? crHandPoint : crDefault);
+    // 6. A document column's caption shows the hand, and a click opens the documents its value names.
+    if (label) {
+        const bool document = (f.Flags & CardCap::Document) != 0;
+        label->SetCursor(document ? crHandPoint : crDefault);
+        if (document) label->OnClick = [this, column](TObject*) { ShellOpenLabelClick(column); };
+        else label->OnClick = nullptr;
+    }
     // 7.
     TCMShowMode mode = cmText;
     TQvBalloon::TBody body = TQvBalloon::bdRoundRect;

@@ -199,18 +199,19 @@ bool TCardDlg::ExchCardMemoText(CRuleFolder* folder, int index, const AnsiString
 
 // ---- The card and its layout list.
 
-void TCardDlg::FillFromLayout() {
+void TCardDlg::FillLayoutLines(bool forPrint) {
     if (!LayoutList) return;
     int tag = -1;
     for (int i = 0; i < LayoutList->Count(); ++i, --tag) {
+        if (i == 0 && forPrint) continue;
         QWidget* made = ControlFromStr(this, LayoutList->Strings(i));
         if (!made) continue;
         if (i == 0) {
             resize(made->width(), made->height());
             delete made;
         } else if (auto* box = dynamic_cast<TQvCardBox*>(made)) {
-            if (!box->ParentColor) CardBox1->SetColor(box->Color());
-            CardBox1->ParentColor = box->ParentColor;
+            if (!box->ParentColor && !forPrint) CardBox1->SetColor(box->Color());
+            if (!forPrint) CardBox1->ParentColor = box->ParentColor;
             delete made;
         } else {
             const QRect r = made->geometry();

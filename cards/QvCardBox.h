@@ -21,10 +21,15 @@ class TQvCardDesignBox;
 class TStringGridEx;
 class CRuleFolder;
 
-// The caption of a card column; it knows its value box and its column.
+// The caption of a card column; it knows its value box and its column. A left click on it is its click
+// (a document column's caption opens the documents).
 class TQvCardLabel : public TLabel {
 public:
     explicit TQvCardLabel(QWidget* parent) : TLabel(parent) {}
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+        if (Button == mbLeft && rect().contains(X, Y)) Click();
+        TLabel::MouseUp(Button, Shift, X, Y);
+    }
     TQvCardMemo* Memo = nullptr;
     TQvCardColumn* Column = nullptr;
 };

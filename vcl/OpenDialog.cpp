@@ -20,12 +20,14 @@ AnsiString TOpenDialog::QtFilter(const AnsiString& filter) {
 
 bool TOpenDialog::Execute() {
     QFileDialog dialog(owner_, ToQString(Title), ToQString(InitialDir), ToQString(QtFilter(Filter)));
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The program's own chooser on every desktop, so that it reads alike everywhere and can be driven.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!FileName.IsEmpty()) dialog.selectFile(ToQString(FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = ToAnsi(dialog.selectedFiles().first());
+    Files.Clear();
+    for (const QString& file : dialog.selectedFiles()) Files.Add(ToAnsi(file));
     return true;
 }

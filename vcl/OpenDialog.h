@@ -1,8 +1,9 @@
-// TOpenDialog: the standard chooser of one existing file to open, shown modally by Execute, which is true
-// when the user chose a file; its full name is then in FileName (CP932). The choice never changes the
-// working directory, the folder must exist and the window can be resized.
+// TOpenDialog: the standard chooser of an existing file (or several) to open, shown modally by Execute,
+// which is true when the user chose a file; its full name is then in FileName (CP932). The choice never
+// changes the working directory, the folder must exist and the window can be resized.
 #pragma once
 #include "rtl/AnsiString.h"
+#include "rtl/StringList.h"
 
 class QWidget;
 
@@ -14,6 +15,9 @@ public:
     AnsiString InitialDir;
     AnsiString Title;
     AnsiString FileName;
+    // Several files may be chosen; Execute then lists them all in Files (FileName is the first).
+    bool MultiSelect = false;
+    TStringList Files;
     bool Execute();
     // The filter in the chooser's form: "CSV (*.csv);;すべて (*)", patterns split at ';', "*.*" as "*".
     static AnsiString QtFilter(const AnsiString& filter);

@@ -13,9 +13,25 @@
 #include <QUrl>
 
 #include "app/boxes/QvMessageBox.h"
+#include "rtl/ErrorReport.h"
 #include "vcl/QtText.h"
 
 namespace {
+constexpr int kOkCancel = 1;
+
+// Whether text reads as an address with a scheme ("http:", "file:", "mailto:") rather than a path; a
+// drive letter ("C:") is a path.
+bool IsAddress(const QString& text) {
+    const int colon = text.indexOf(':');
+    if (colon < 2) return false;
+    for (int i = 0; i < colon; ++i) {
+        const QChar c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || !(c.isDigit() || c == '+' || c == '-' || c == '.'))) return false;
+    }
+    return true;
+}
+
 bool OpenOne(const AnsiString& path, QWidget* owner) {
     bool opened = false;
     if (MayOpenDocument(path)) {
@@ -49,6 +65,25 @@ bool MayOpenDocument(const AnsiString& path) {
     for (const char* suffix : runnable)
         if (info.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0) return false;
     return true;
+}
+
+bool OpenDocumentAsked(const AnsiString& path, QWidget* owner) {
+    const QString text = ToQString(path).trimmed();
+    if (text.isEmpty()) return false;
+    const QFileInfo info(text);
+    AnsiString refusal;
+    if (IsAddress(text))
+        refusal = path + " はファイルではないため開けません。";
+    else if (!info.exists() || !info.isFile())
+        refusal = path + " が見つかりません。";
+    else if (!MayOpenDocument(ToAnsi(text)))
+        refusal = path + " はプログラムのため開けません。";
+    if (!refusal.IsEmpty()) {
+        ::QvMessageBox(refusal, "エラー", MB_OK);
+        return false;
+    }
+    if (::QvMessageBox(path + " を開きますか？", "確認", kOkCancel) != IDOK) return false;
+    return OpenOne(ToAnsi(text), owner);
 }
 
 bool OpenDocuments(const TStringList& paths, QWidget* owner) {

@@ -14,3 +14,8 @@ bool OpenDocuments(const TStringList& paths, QWidget* owner);
 // Whether path names a document the desktop may open: an existing file or folder that is not executable
 // and neither a script nor a desktop entry.
 bool MayOpenDocument(const AnsiString& path);
+// Opens the one document a record value names, for a card's document column, whose values other users
+// write: only an existing local file that MayOpenDocument lets open, and only after the user confirmed
+// "<path> を開きますか？". An address ("http://...") or anything that is no such file is refused with a
+// message naming it and opens nothing. False when nothing was opened.
+bool OpenDocumentAsked(const AnsiString& path, QWidget* owner);

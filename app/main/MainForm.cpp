@@ -2,6 +2,7 @@
 // names; and its destruction.
 #include "app/main/MainForm.h"
 #include "cards/CalendarDlg.h"
+#include "app/main/CardCommandHooks.h"
 #include "views/MavoGrid.h"
 
 #include "app/log/AboutBox.h"
@@ -109,6 +110,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallCardFormulaEditors(true);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     InstallCardResultViews(true);
+    InstallCardCommandHooks(true);
     TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
     FormCreate();
 }
@@ -132,6 +134,7 @@ TFormMain::~TFormMain() {
     InstallCsvImportSessions(false);
     InstallFolderFileDialog(nullptr);
     InstallCardResultViews(false);
+    InstallCardCommandHooks(false);
     InstallCardFormulaEditors(false);
     InstallTableEditorHooks(nullptr);
     InstallSumSaveWindows(false);

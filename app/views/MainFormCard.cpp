@@ -62,6 +62,12 @@ void TFormMain::BindCardWindow() {
         else CardWindow->CardFunc(n);
         return true;
     };
+    // The print command while the card shows prints its cards at once with the stored settings.
+    PrintCardWindow = [this] {
+        if (!CardWindow || !CardWindow->isVisible()) return false;
+        CardWindow->OpePrintExecute(CardWindow);
+        return true;
+    };
     CloseCardWindow = [this] {
         if (!CardWindow || !CardWindow->isVisible()) return false;
         CardWindow->OpeCloseExecute();

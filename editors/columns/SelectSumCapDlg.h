@@ -25,6 +25,10 @@ public:
     // Card mode: one entry per data column of grid's record grid (its descriptor in row 0).
     void SetCardCaps(TStringGridEx* grid);
     void SetOnChangeCaps(const TNotifyEvent& handler) { OnChangeCaps = handler; }
+    // Card mode: the descriptor of entry i; null outside the list.
+    CCapInfo* CardCapAt(int i) const {
+        return i >= 0 && i < static_cast<int>(cardCaps_.size()) ? cardCaps_[static_cast<size_t>(i)] : nullptr;
+    }
 
     // The selected entry's check applied to its column.
     void CheckListBox1ClickCheck();
