@@ -124,19 +124,9 @@ protected:
     void ErasePV();
     TCanvas* Canvas = nullptr;  // the printer's, or the preview bitmap's
 
-private:
-    // The running cell frame of a page, in output pixels.
-    struct TCellFrame {
-        double x = 0, y = 0;
-    };
-    void initCanvas();
-    // The canvas font becomes f at its point size on the output device.
-    void SetCanvasFont(const TFont& f);
-    void DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prevRow, bool fixed);
-    void PrintFooter();
-    // The page starts along one direction; the count of pages.
-    int LayOut(bool across);
-
+    // What the printers built on this one read and set: the target grid, the device, the preview bitmap,
+    // the output ratio, printer dots per screen pixel (times the scale), the margins in printer dots, the
+    // resolutions, the page range and the failure of the last print.
     TStringGridEx* TheGrid = nullptr;
     TPrinter* printer_;
     TBitmap* pvBmp_ = nullptr;  // the preview's bitmap while previewing
@@ -157,4 +147,17 @@ private:
     bool firstLine_ = false;
     bool printFailed_ = false;
     std::vector<int> YokopageStartList, TatepageStartList;
+
+private:
+    // The running cell frame of a page, in output pixels.
+    struct TCellFrame {
+        double x = 0, y = 0;
+    };
+    void initCanvas();
+    // The canvas font becomes f at its point size on the output device.
+    void SetCanvasFont(const TFont& f);
+    void DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prevRow, bool fixed);
+    void PrintFooter();
+    // The page starts along one direction; the count of pages.
+    int LayOut(bool across);
 };

@@ -237,7 +237,9 @@ void TGraCardDlg::OpePrintExecute(TObject* sender) {
         AnsiString settings = Folder ? Folder->SearchGraPrInfo() : AnsiString();
         const AnsiString before = settings;
         SetCardMacro();
-        if (PrintHook) PrintHook(*this, sender != static_cast<TObject*>(this), settings);
+        const bool interactive = sender != static_cast<TObject*>(this);
+        if (PrintHook) PrintHook(*this, interactive, settings);
+        else PrintThroughPreview(interactive, settings);
         if (settings != before && Folder) {
             Folder->SetGraPrInfo(settings);
             ++ChangeCount;

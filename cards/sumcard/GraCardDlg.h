@@ -45,6 +45,8 @@ protected:
     void AdoptLayoutList(std::unique_ptr<TStringList> list) override;
     AnsiString PrintLogOperation() const override { return "グラフカード印刷"; }
     AnsiString PrintLogText() const override;
+    // The chart card is one card: a direct print prints it too.
+    bool PrintsAllCards(bool) const override { return true; }
 
 private:
     TQvCardMemo* FrameOfTag(int tag) const;

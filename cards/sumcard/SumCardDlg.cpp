@@ -686,6 +686,7 @@ void TSumCardDlg::OpePrintExecute(TObject* sender) {
     {
         Back back{this};
         if (PrintHook) PrintHook(*this, interactive, settings);
+        else PrintThroughPreview(interactive, settings);
     }
     if (settings != before) {
         SetPrintSettings(settings);

@@ -42,9 +42,9 @@ public:
 
     // The layout designer's overlay: called with on when design mode starts and ends.
     static std::function<void(TSumCardDlg& window, bool on)> DesignHook;
-    // The print preview: shows (interactive) or prints at once the cards from CurrentRow on through
-    // GetPrCardCount, RewindPrCard and MovePrCard, with settings the print settings text, which it may
-    // change; calls CardOnPrint after printing. False when nothing was printed. Without a hook nothing is
+    // Replaces the print preview when set (PrintThroughPreview): shows (interactive) or prints at once the
+    // cards from CurrentRow on through GetPrCardCount, RewindPrCard and MovePrCard, with settings the
+    // print settings text, which it may change; calls CardOnPrint after printing. False when nothing was
     // printed.
     static std::function<bool(TSumCardDlg& window, bool interactive, AnsiString& settings)> PrintHook;
 
@@ -97,6 +97,11 @@ public:
     virtual void OpeEditCapExecute();
     // The log row of a printed card.
     virtual void CardOnPrint();
+    // Prints the cards through the summary-card printer and the print preview (SumCardPrint.cpp): shown
+    // (interactive), or printed at once with settings, the print settings text, which it reads back. The
+    // log row is written only for a print that reached its file. False when nothing was printed (a
+    // settings text that is no numbers: its message, no preview).
+    bool PrintThroughPreview(bool interactive, AnsiString& settings);
 
     // Replaces the text of "Memo" line index of the folder's own summary-card layout list.
     static bool ExchCardMemoText(CRuleFolder* folder, int index, const AnsiString& text);
@@ -138,6 +143,8 @@ protected:
     virtual void SetPrintSettings(const AnsiString& text);
     virtual AnsiString PrintLogOperation() const { return "集計カード印刷"; }
     virtual AnsiString PrintLogText() const;
+    // Whether a print covers every card (the preview) or the current one only (a direct print).
+    virtual bool PrintsAllCards(bool interactive) const { return interactive; }
     // Lays out the free frames of the layout from line first on; card-box and form lines are skipped
     // (the card box takes the colour of a card-box line).
     void ApplyFreeLines(int first);

@@ -38,4 +38,12 @@ void BuildCapsFrom(const std::vector<std::string>& columns, const std::vector<st
     total->SumType = 4;
     total->Align = 2;
 }
+
+void BuildCardCaps(const std::vector<std::string>& columns, CCapInfoList& caps) {
+    for (const std::string& name : columns) {
+        CCapInfo* cap = NewCap(name, true);
+        cap->CellIndex = caps.Count();
+        caps.Add(cap);
+    }
+}
 }  // namespace sumcard

@@ -72,6 +72,8 @@ inline Sales ReadSales() {
 // (SumCardFixture.cpp, apart from the window headers).
 void BuildCapsFrom(const std::vector<std::string>& columns, const std::vector<std::string>& viewpoints,
                    CCapInfoList& src, CCapInfoList& caps);
+// One shown descriptor per source column, for a record card of the sales (cell index: its place).
+void BuildCardCaps(const std::vector<std::string>& columns, CCapInfoList& caps);
 
 struct Fixture {
     Folder folder;
