@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "cards/PrCardSource.h"
 #include "cards/QvCardBox.h"
 #include "cards/core/CardRowSteps.h"
 #include "rtl/StringList.h"
@@ -32,7 +33,6 @@ class CRuleMacro;
 class CStringsList;
 class TAction;
 class TActionList;
-class TMavoGridPr;
 class TCheckBox;
 class TPopupMenu;
 class TQvStrMacro;
@@ -56,7 +56,7 @@ struct TCardCandHooks {
     std::function<void()> Clear;
 };
 
-class TCardDlg : public TForm {
+class TCardDlg : public TForm, public TPrCardSource {
 public:
     using TSaveRecordEvent = std::function<bool(TObject* Sender, int RecordIndex, TStringList* Values)>;
     using TAddRecordEvent = std::function<bool(TObject* Sender, TStringList* Values)>;
@@ -193,9 +193,12 @@ public:
     void CardOnPrint();
     // The print iteration of the card printer: cards to print from FirstPrintRow, back to the first of them
     // (true when there is one), and n steps over the rows to print (the steps done).
-    virtual int GetPrCardCount();
-    virtual bool RewindPrCard();
-    virtual int MovePrCard(int n);
+    int GetPrCardCount() override;
+    bool RewindPrCard() override;
+    int MovePrCard(int n) override;
+    // The card box printed (the fresh one built for the print) and the result grid.
+    TQvCardBox* PrCardBox() override { return CardBox1; }
+    TStringGridEx* PrGrid() override { return Grid; }
 
     // ---- Reference cards (CardDlgRefCard.cpp).
     // Opens a read-only copy of the shown card in a window of its own; at most MaxRefCards at once.
@@ -283,9 +286,6 @@ public:
     // Opens one document named in a document column after the user's confirmation; refuses, with a
     // message, what is no existing local file or would run as a program. Without it nothing opens.
     static std::function<bool(QWidget* owner, const AnsiString& path)> OpenDocument;
-    // The card printer for a print of card (allCards false: only the shown card). Set by the program until
-    // the card printer lives here; without it printing shows nothing.
-    static std::function<std::unique_ptr<TMavoGridPr>(TCardDlg& card, bool allCards)> MakeCardPrinter;
 
     // The tag of one of Buttons (a dummy for other actions).
     int& TagOf(TAction* action);

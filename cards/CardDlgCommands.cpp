@@ -63,7 +63,9 @@ bool Contains(const QWidget* w, const TPoint& p) {
 // box and drags of files.
 class TCardInputWatch : public QObject {
 public:
-    explicit TCardInputWatch(TCardDlg* card) : QObject(card), card_(card) { qApp->installEventFilter(this); }
+    explicit TCardInputWatch(TCardDlg* card) : QObject(card), card_(card) {
+        if (qApp) qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type t = e->type();

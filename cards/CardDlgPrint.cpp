@@ -8,6 +8,7 @@
 
 #include "cards/CardDlg.h"
 #include "cards/PreviewForm.h"
+#include "cards/QvCardPr.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -15,10 +16,7 @@
 #include "rtl/Exceptions.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/CheckBox.h"
-#include "views/MavoGridPr.h"
 #include "views/StringGridEx.h"
-
-std::function<std::unique_ptr<TMavoGridPr>(TCardDlg&, bool)> TCardDlg::MakeCardPrinter;
 
 namespace {
 constexpr int kRightOutput = 0x400;
@@ -53,13 +51,9 @@ void TCardDlg::OpePrintExecute(TObject* Sender) {
     FirstPrintRow = CurrentRow;
     // 6. The main window's print command prints only the shown card.
     const bool direct = Sender == static_cast<TObject*>(this);
-    std::unique_ptr<TMavoGridPr> printer = MakeCardPrinter ? MakeCardPrinter(*this, !direct) : nullptr;
-    if (!printer) {
-        InitCardMacro();
-        SetItemText();
-        backToDesign();
-        return;
-    }
+    auto printer = std::make_unique<TQvCardPr>();
+    printer->CardDlg = this;
+    printer->AllCards = !direct;
     // 7. A fresh card box for the print.
     TQvCardBox* shown = CardBox1;
     auto* box = new TQvCardBox(this);

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QProcess>
+#include <unistd.h>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -40,7 +45,6 @@
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/MonthCalendar.h"
 #include "vcl/controls/UpDown.h"
-#include "views/MavoGridPr.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -117,7 +121,6 @@ struct CardCommands : ::testing::Test {
     void TearDown() override {
         for (TCardDlg* ref : std::vector<TCardDlg*>(TCardDlg::RefCards())) delete ref;
         card.reset();
-        TCardDlg::MakeCardPrinter = nullptr;
         TCardDlg::OpenDocument = nullptr;
         FolderHooks().CheckAccess = nullptr;
         FolderHooks().OperationLog = nullptr;
@@ -370,15 +373,6 @@ TEST_F(CardCommands, ThePrintIterationStepsOverTheRowsToPrint) {
 }
 
 TEST_F(CardCommands, PrintingNeedsTheOutputRightAndKeepsChangedSettingsInTheFolder) {
-    int made = 0;
-    bool allCards = false;
-    TCardDlg::MakeCardPrinter = [&](TCardDlg& c, bool all) {
-        ++made;
-        allCards = all;
-        auto printer = std::make_unique<TMavoGridPr>();
-        printer->SetTargetGrid(c.Grid);
-        return printer;
-    };
     Open();
     card->CheckBox1->SetChecked(true);
     card->OpeNextExecute();
@@ -387,21 +381,24 @@ TEST_F(CardCommands, PrintingNeedsTheOutputRightAndKeepsChangedSettingsInTheFold
     mayPrint = false;
     card->OpePrintExecute(card->OpePrint);
     EXPECT_EQ(g_boxes, (std::vector<std::string>{"外部出力のアクセス権がありません。"}));
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(TopLevel<TPreviewForm>(), nullptr);
     EXPECT_TRUE(logs.empty());
     mayPrint = true;
     def->SetPrInfo("10,10,5,10,0,100,1,1,0,1");
     const int changes = card->ChangeCount;
-    Later([] {
+    AnsiString pages, skipped;
+    Later([&] {
         auto* preview = TopLevel<TPreviewForm>();
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->Panel1B->isVisible());
+        pages = preview->PageText();
         preview->SkipUD->SetPosition(2);
+        skipped = preview->PageText();
         preview->CloseBtnClick();
     });
     card->OpePrintExecute(card->OpePrint);
-    EXPECT_EQ(made, 1);
-    EXPECT_TRUE(allCards);
+    EXPECT_EQ(pages, AnsiString("1/9")) << "rows 2 to 10, a card a page";
+    EXPECT_EQ(skipped, AnsiString("1/11"));
     EXPECT_EQ(def->SearchPrInfo(), AnsiString("10,10,5,10,0,100,1,1,2,1"));
     EXPECT_EQ(card->ChangeCount, changes + 1);
     EXPECT_EQ(card->CurrentRow, 2) << "the shown card again";
@@ -413,9 +410,39 @@ TEST_F(CardCommands, PrintingNeedsTheOutputRightAndKeepsChangedSettingsInTheFold
     card->OpePrintExecute(card->OpePrint);
     EXPECT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(def->SearchPrInfo(), AnsiString("x,10"));
-    card->CardOnPrint();
-    EXPECT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0].rfind("検索カード印刷:フォルダー ", 0), 0u);
+}
+
+TEST_F(CardCommands, ThreeCardsPrintedThroughThePreviewReachThePdfAndTheLog) {
+    grid->SetRowSelects(2, true);
+    grid->SetRowSelects(4, true);
+    grid->SetRowSelects(7, true);
+    Open();
+    const AnsiString file = AnsiString(QDir::tempPath().toUtf8().constData()) +
+                            AnsiString(("/cards_" + std::to_string(getpid()) + ".pdf").c_str());
+    Later([&] {
+        auto* preview = TopLevel<TPreviewForm>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->PageText(), AnsiString("1/3"));
+        Later([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "PrintDialog" || !w->isVisible()) continue;
+                w->findChild<QLineEdit*>("FileName")->setText(ToQString(file));
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+        preview->PrintBtnClick();
+        preview->CloseBtnClick();
+    });
+    card->OpePrintExecute(card->OpePrint);
+    QProcess text;
+    text.start("pdftotext", {ToQString(file), "-"});
+    text.waitForFinished();
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* number : {"1002", "1004", "1007"}) EXPECT_TRUE(printed.contains(number)) << number;
+    EXPECT_FALSE(printed.contains("1003"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], "検索カード印刷:フォルダー " + std::string(node.GetFullName().c_str()) + " の検索カードを印刷。");
+    QFile::remove(ToQString(file));
 }
 
 TEST_F(CardCommands, TheWheelOverTheCardScrollsTwoSteps) {
