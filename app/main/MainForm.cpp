@@ -1,6 +1,7 @@
 // The main window's construction: its controls as designed, its actions and menus, its state and file
 // names; and its destruction.
 #include "app/main/MainForm.h"
+#include "cards/HtmlPictures.h"
 #include "cards/CalendarDlg.h"
 #include "views/MavoGrid.h"
 
@@ -109,6 +110,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallCardFormulaEditors(true);
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     InstallCardResultViews(true);
+    HtmlPictures::Install();  // charts and balloons of HTML pages, batch HTML出力 included
     TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
     FormCreate();
 }
