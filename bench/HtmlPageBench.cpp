@@ -8,9 +8,11 @@
 // table-only run of the shell. Needs the sqlite3 shell (scripts/install-deps.sh bench). Release build.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +127,10 @@ bool SqliteHtml() {
     return std::system(command.c_str()) == 0;
 }
 
-// Our page: the summary made from the rows, a summary table over it and charts by month.
-bool OurPage(int charts, bool embed) {
+// Our page: the summary made from the rows, a summary table over it and charts by month. The round's
+// further time "write" is the page's writing alone (summaries made).
+bool OurPage(int charts, bool embed, bench::Round& round) {
+    const auto t0 = std::chrono::steady_clock::now();
     Summary summary(TheSales(), "code");
     std::unique_ptr<Summary> months;
     std::vector<HtmlPage::THtmlElement> elements;
@@ -156,7 +160,11 @@ bool OurPage(int charts, bool embed) {
     settings.FileName = (Dir() + "/ours.html").c_str();
     settings.Embed = embed;
     HtmlPage::THtmlPageWriter writer(settings);
+    const auto t1 = std::chrono::steady_clock::now();
     const bool ok = writer.Write(elements);
+    const auto t2 = std::chrono::steady_clock::now();
+    round.ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+    round.extra["write"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
     if (!ok) std::fprintf(stderr, "%s\n", writer.Error.c_str());
     return ok;
 }
@@ -169,7 +177,7 @@ void Check(benchmark::State& state) {
 
 void HtmlSummaryTable(benchmark::State& state) {
     Check(state);
-    bench::AlternateRounds(state, {bench::Side("ours_table", [] { OurPage(0, false); }),
+    bench::AlternateRounds(state, {bench::Side("ours_table", [](bench::Round& r) { OurPage(0, false, r); }),
                                    bench::Side("sqlite3_html", [] { SqliteHtml(); })});
     state.counters["rows"] = kRows;
     state.counters["page_bytes"] = static_cast<double>(std::filesystem::file_size(Dir() + "/ours.html"));
@@ -182,7 +190,7 @@ void HtmlTableAndCharts(benchmark::State& state) {
     Check(state);
     const bool embed = state.range(0) != 0;
     bench::AlternateRounds(state, {bench::Side(embed ? "ours_charts_embedded" : "ours_charts_files",
-                                               [embed] { OurPage(kCharts, embed); }),
+                                               [embed](bench::Round& r) { OurPage(kCharts, embed, r); }),
                                    bench::Side("sqlite3_html", [] { SqliteHtml(); })});
     state.counters["charts"] = kCharts;
     state.counters["page_bytes"] = static_cast<double>(std::filesystem::file_size(Dir() + "/ours.html"));
