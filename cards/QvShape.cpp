@@ -184,11 +184,7 @@ void TQvShape::paintEvent(QPaintEvent*) {
     canvas.SetPainter(nullptr);
 }
 
-bool TQvShape::ToGif(const AnsiString& fileName, int width, int height) {
-    if (width <= 0 || height <= 0) {
-        PrintErr("吹き出しの画像の大きさが正しくありません: %s", fileName.c_str());
-        return false;
-    }
+std::vector<uint32_t> TQvShape::GifPixels(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(ToQColor(kGifTransparent));
     {
@@ -203,9 +199,30 @@ bool TQvShape::ToGif(const AnsiString& fileName, int width, int height) {
     std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) rgb[static_cast<size_t>(y) * width + x] = image.pixel(x, y) & 0xFFFFFF;
+    return rgb;
+}
+
+bool TQvShape::ToGif(const AnsiString& fileName, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        PrintErr("吹き出しの画像の大きさが正しくありません: %s", fileName.c_str());
+        return false;
+    }
     QColor key = ToQColor(kGifTransparent);
     std::string error;
-    if (WriteGif(Cp932ToUtf8(fileName), width, height, rgb, key.rgb() & 0xFFFFFF, error)) return true;
+    if (WriteGif(Cp932ToUtf8(fileName), width, height, GifPixels(width, height), key.rgb() & 0xFFFFFF, error)) return true;
     PrintErr("吹き出しの画像を保存できません: %s (%s)", fileName.c_str(), Utf8ToCp932(error).c_str());
     return false;
+}
+
+bool TQvShape::ToGifBytes(int width, int height, std::string& gif) {
+    gif.clear();
+    if (width <= 0 || height <= 0) return false;
+    QColor key = ToQColor(kGifTransparent);
+    std::string error;
+    return EncodeGif(width, height, GifPixels(width, height), key.rgb() & 0xFFFFFF, gif, error);
+}
+
+TRect TQvShape::GifBounds() const {
+    const TQvBalloonRect b = Balloon().Bounds();
+    return TRect{b.Left, b.Top, b.Right, b.Bottom};
 }

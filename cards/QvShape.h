@@ -4,6 +4,10 @@
 // canvas and saves itself as a GIF picture with the outside transparent.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "cards/core/QvBalloon.h"
 #include "vcl/Canvas.h"
 #include "vcl/controls/Shape.h"
@@ -37,6 +41,10 @@ public:
     // Saves a width x height GIF of the balloon as placed in the control's bounds, transparent outside it.
     // False, leaving no file, when it cannot be written.
     bool ToGif(const AnsiString& fileName, int width, int height);
+    // The same GIF into gif; false (gif empty) when it cannot be made.
+    bool ToGifBytes(int width, int height, std::string& gif);
+    // The balloon's bounds (body and tip) in content coordinates: the picture's place and size.
+    TRect GifBounds() const;
 
     TPen Pen;
     TBrush Brush;
@@ -57,6 +65,8 @@ private:
     // The geometry as the core balloon, in content coordinates.
     TQvBalloon Balloon() const;
     void EnsureRegion();
+    // The balloon as ToGif draws it: width x height pixels 0xRRGGBB, the outside in the transparent colour.
+    std::vector<uint32_t> GifPixels(int width, int height);
 
     TShapeType shape_ = stRectangle;
     TQvBalloon region_;

@@ -96,6 +96,13 @@ QByteArray Render(TChart& chart, int width, int height, TChartFileKind kind) {
     return data;
 }
 
+QImage ToImage(TChart& chart, int width, int height) {
+    if (width < 1 || height < 1) return QImage();
+    const QImage image = Image(chart, width, height);
+    RepaintWindow(chart);
+    return image;
+}
+
 bool ToClipboard(TChart& chart, int width, int height) {
     if (width < 1 || height < 1) return false;
     const QByteArray svg = Svg(chart, width, height);

@@ -25,6 +25,8 @@ for group in "$@"; do
 done
 # The summary tests run an HTML data block in a script engine.
 packages+=(nodejs)
+# The HTML page acceptance test opens a written page in a headless browser.
+packages+=(chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 // The main window's HTML page of the listed folder: the folder's HTML layout (HtmlInfoList) turned into
-// page elements over the window's summary and written by the page writer, with the right and the log row.
+// page elements over the window's summary and the summaries of its folder paths, charts and balloons
+// drawn through the picture hooks the window layer installed, and written by the page writer, with the right and the log row.
 // Batch HTML出力 runs it with -o as the page and -h as its title, adding a region ("内容を追加"). A folder
 // whose layout holds no element gets one summary table, as "集計表の追加" would place it.
 #include <cstdlib>
@@ -9,12 +10,12 @@
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "cards/html/HtmlLayoutElements.h"
 #include "cards/html/HtmlLayoutText.h"
 #include "cards/html/HtmlPageWriter.h"
+#include "cards/html/HtmlSummaries.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
-#include "recfile/values/CardLayoutLine.h"
-#include "recfile/values/FontText.h"
 #include "rtl/Files.h"
 #include "summary/SumMacro.h"
 #include "summary/SummaryMod.h"
@@ -23,29 +24,7 @@
 #include "users/QvUser.h"
 #include "views/StringGridEx.h"
 
-namespace {
 using namespace HtmlPage;
-
-// A layout line's font text as the page writes it; empty: the page's default font.
-THtmlFont FontOf(const AnsiString& text) {
-    THtmlFont font;
-    TFontTextValues values;
-    if (text.IsEmpty() || ReadFontText(text, values) == 0) return font;
-    if (!values.Name.IsEmpty()) font.Name = values.Name;
-    if (values.Size > 0) font.Px = (values.Size * 96 + 36) / 72;
-    font.Bold = (values.Style & 1) != 0;
-    font.Italic = (values.Style & 2) != 0;
-    font.Color = static_cast<TColor>(static_cast<uint32_t>(values.Color));
-    return font;
-}
-
-// The page's elements and what they need while the page is written: the summaries and the macro context.
-struct TPageParts {
-    std::vector<THtmlElement> Elements;
-    std::vector<std::unique_ptr<CSummaryMod>> Summaries;  // empty tables of folder paths naming no summary
-    std::unique_ptr<CSumMacro> Macro;
-};
-}  // namespace
 
 bool TFormMain::HtmlOutputAllowed(bool batch) {
     CDbFolder* folder = ListedFolder();
@@ -66,10 +45,12 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
     if (sum && sum->GetCaps()) RemakeSumData(nullptr);
     const bool hasSummary = sum && sum->GetCaps();
 
-    TPageParts parts;
+    // The summaries of the layout's folder paths; a cross table is shown flat, the window's own untouched.
+    THtmlSummaries summaries(hasSummary ? sum : nullptr, folder->GetTopFolder());
+    std::unique_ptr<CSumMacro> macro;
     if (hasSummary) {
-        parts.Macro = std::make_unique<CSumMacro>(sum);
-        parts.Macro->SetSmCaps(sum->GetDispCaps());
+        macro = std::make_unique<CSumMacro>(summaries.Own());
+        macro->SetSmCaps(summaries.Own()->GetDispCaps());
     }
     TStringGridEx* grid = StringGridEx1;
     THtmlFont gridFont;
@@ -80,59 +61,8 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
     THtmlLayoutItem form;
     TStringList* layout = def->SearchHtmlInfoList();
     const std::vector<THtmlLayoutItem> items = layout ? ReadHtmlLayout(*layout, form) : std::vector<THtmlLayoutItem>();
-    // The listed folder's path as layouts store it: names from the root down, joined by line feeds.
-    std::string own;
-    {
-        TStringList names;
-        folder->GetNameList(&names);
-        for (int i = names.Count() - 1; i >= 0; --i) own += (own.empty() ? "" : "\n") + names[i].str();
-    }
-    auto summaryOf = [&](const AnsiString& stored) -> CSummaryMod* {
-        std::string path = stored.str();
-        if (!path.empty() && path[0] == '\n') path.erase(0, 1);
-        const bool self = path.empty() || path == own ||
-                          (own.size() > path.size() && own.compare(own.size() - path.size(), path.size(), path) == 0 &&
-                           own[own.size() - path.size() - 1] == '\n' && own.find('\n') == own.size() - path.size() - 1);
-        if (self) return sum;
-        // Another folder's summary is not made here: its table shows no rows, with this summary's columns.
-        auto empty = std::make_unique<CSummaryMod>();
-        if (hasSummary) empty->Reset(nullptr, sum->GetDispCaps(), sum->GetDispCaps());
-        parts.Summaries.push_back(std::move(empty));
-        return parts.Summaries.back().get();
-    };
-    for (const THtmlLayoutItem& item : items) {
-        THtmlElement e;
-        e.Left = item.Left;
-        e.Top = item.Top;
-        e.Width = item.Width;
-        e.Height = item.Height;
-        e.Font = FontOf(item.FontText);
-        e.Color = item.Color;
-        if (item.Kind == hiTable) {
-            e.Kind = ekTable;
-            e.Flags = item.Flags;
-            e.StripeColor = item.StripeColor;
-            e.FixedColor = item.FixedColor;
-            e.Summary = summaryOf(item.FolderPath);
-        } else if (item.Kind == hiChart) {
-            e.Kind = ekChart;  // no picture maker here: the run fails, naming the chart
-        } else if (item.Kind == hiMemo) {
-            TCardLayoutLine line;
-            ReadCardLayoutLine(item.Line, line);
-            const TCMShowMode show = line.ShowMode();
-            e.Kind = show == cmBalloon ? ekBalloon : ekMemo;
-            e.Text = item.Text;
-            e.Macro = parts.Macro ? parts.Macro->GetQvStrMacro() : nullptr;
-            e.HtmlEscape = (item.Flags & 0x200) == 0;
-            e.Border = (item.Flags & 1) != 0;
-            e.Align = (item.Flags & 2) ? 1 : (item.Flags & 4) ? 2 : 0;
-            e.Transparent = show == cmTransparent;
-        } else {
-            continue;
-        }
-        parts.Elements.push_back(e);
-    }
-    if (parts.Elements.empty() && hasSummary) {
+    std::vector<THtmlElement> elements = LayoutElements(items, summaries, macro ? macro->GetQvStrMacro() : nullptr);
+    if (elements.empty() && hasSummary) {
         THtmlElement table;
         table.Kind = ekTable;
         table.Flags = tkSummary | (GridExchanged ? tfTransposed | tfHideHeading : 0);
@@ -144,10 +74,10 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
         table.Color = grid->Color();
         table.StripeColor = grid->StripeColor();
         table.FixedColor = grid->FixedColor();
-        table.Summary = sum;
-        parts.Elements.push_back(table);
+        table.Summary = summaries.Own();
+        elements.push_back(table);
     }
-    if (parts.Elements.empty()) {
+    if (elements.empty()) {
         const AnsiString text = "フォルダー " + folder->GetFullName() + " には HTML出力の要素も集計もありません。";
         if (batch) CommandFailure(text);
         else QvMessageBox(text, "HTML出力", 0, this);
@@ -164,7 +94,7 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
     settings.Grid.FixedColor = grid->FixedColor();
     settings.Grid.StripeColor = grid->StripeColor();
     THtmlPageWriter writer(settings);
-    if (!writer.Write(parts.Elements)) {
+    if (!writer.Write(elements)) {
         if (batch) CommandFailure(writer.Error);
         else QvMessageBox(writer.Error, "HTML出力", 0, this);
         return false;

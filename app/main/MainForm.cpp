@@ -1,6 +1,7 @@
 // The main window's construction: its controls as designed, its actions and menus, its state and file
 // names; and its destruction.
 #include "app/main/MainForm.h"
+#include "cards/HtmlPictures.h"
 #include "cards/CalendarDlg.h"
 #include "app/main/CardCommandHooks.h"
 #include "views/MavoGrid.h"
@@ -111,6 +112,7 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallSumAnalysisHooks(SumAnalysisWindows(this));
     InstallCardResultViews(true);
     InstallCardCommandHooks(true);
+    HtmlPictures::Install();  // charts and balloons of HTML pages, batch HTML出力 included
     TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
     FormCreate();
 }

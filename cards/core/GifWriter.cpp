@@ -12,10 +12,17 @@ const int kLevelsR = 6, kLevelsG = 7, kLevelsB = 6;  // 252 cube colours beside 
 
 int Level(uint32_t c, int shift, int levels) { return (((c >> shift) & 0xFF) * (levels - 1) + 127) / 255; }
 
+int PutBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    return length;
+}
+
 }  // namespace
 
-bool WriteGif(const std::string& fileName, int width, int height, const std::vector<uint32_t>& rgb,
-              uint32_t transparent, std::string& error) {
+// Writes the picture into file when given, else into memory.
+static bool Encode(const std::string* fileName, std::string* memory, int width, int height,
+                   const std::vector<uint32_t>& rgb, uint32_t transparent, std::string& error) {
+    const std::string name = fileName ? *fileName : std::string("the picture");
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height) {
         error = "bad picture size";
         return false;
@@ -52,9 +59,9 @@ bool WriteGif(const std::string& fileName, int width, int height, const std::vec
     if (palette.size() < 2) palette.push_back(GifColorType{0, 0, 0});
 
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(fileName.c_str(), false, &err);
+    GifFileType* gif = fileName ? EGifOpenFileName(fileName->c_str(), false, &err) : EGifOpen(memory, PutBytes, &err);
     if (!gif) {
-        error = std::string("cannot create ") + fileName + ": " + GifErrorString(err);
+        error = std::string("cannot create ") + name + ": " + GifErrorString(err);
         return false;
     }
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(palette.size()), palette.data());
@@ -65,12 +72,24 @@ bool WriteGif(const std::string& fileName, int width, int height, const std::vec
               EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < height; ++y) ok = EGifPutLine(gif, &index[static_cast<size_t>(y) * width], width) == GIF_OK;
-    if (!ok) error = std::string("cannot write ") + fileName + ": " + GifErrorString(gif->Error);
+    if (!ok) error = std::string("cannot write ") + name + ": " + GifErrorString(gif->Error);
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &err) != GIF_OK && ok) {
         ok = false;
-        error = std::string("cannot write ") + fileName + ": " + GifErrorString(err);
+        error = std::string("cannot write ") + name + ": " + GifErrorString(err);
     }
-    if (!ok) std::remove(fileName.c_str());
+    if (!ok && fileName) std::remove(fileName->c_str());
+    if (!ok && memory) memory->clear();
     return ok;
+}
+
+bool WriteGif(const std::string& fileName, int width, int height, const std::vector<uint32_t>& rgb,
+              uint32_t transparent, std::string& error) {
+    return Encode(&fileName, nullptr, width, height, rgb, transparent, error);
+}
+
+bool EncodeGif(int width, int height, const std::vector<uint32_t>& rgb, uint32_t transparent, std::string& gif,
+               std::string& error) {
+    gif.clear();
+    return Encode(nullptr, &gif, width, height, rgb, transparent, error);
 }

@@ -11,3 +11,6 @@
 // written (message in error).
 bool WriteGif(const std::string& fileName, int width, int height, const std::vector<uint32_t>& rgb,
               uint32_t transparent, std::string& error);
+// The same GIF into gif (emptied first); false, gif empty, when it cannot be encoded.
+bool EncodeGif(int width, int height, const std::vector<uint32_t>& rgb, uint32_t transparent, std::string& gif,
+               std::string& error);

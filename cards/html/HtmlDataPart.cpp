@@ -163,18 +163,27 @@ AnsiString THtmlDataPart::MemoBlock(const THtmlElement& memo, int left, int top,
 
 bool THtmlDataPart::WritePicture(const THtmlElement& element, int position, int left, int top, int width,
                                  int height, std::string& out) {
+    // A balloon stands at its own bounds, moved as its frame's placement was.
+    if (element.HasPictureBounds) {
+        left += element.PictureLeft - element.Left;
+        top += element.PictureTop - element.Top;
+        width = element.PictureWidth;
+        height = element.PictureHeight;
+    }
     AnsiString path;
     path.sprintf("%s_img%dx%d.gif", options_.PictureBase.c_str(), options_.Region, position);
     std::string gif;
-    if (!element.Picture || !element.Picture(width, height, gif) || gif.empty()) {
-        Error = (element.Kind == ekChart ? "グラフの画像を作れませんでした: " : "吹き出しの画像を作れませんでした: ") +
-                ExtractFileName(path);
-        return false;
-    }
+    const bool made = element.Picture && element.Picture(width, height, gif) && !gif.empty();
     AnsiString src;
     if (options_.Embed) {
-        src = "data:image/gif;base64," + CQvCipher().encode_bs64(gif.data(), static_cast<int>(gif.size()));
+        // A picture that cannot be had for embedding leaves its src empty; the page is still written.
+        if (made) src = "data:image/gif;base64," + CQvCipher().encode_bs64(gif.data(), static_cast<int>(gif.size()));
     } else {
+        if (!made) {
+            Error = (element.Kind == ekChart ? "グラフの画像を作れませんでした: " : "吹き出しの画像を作れませんでした: ") +
+                    ExtractFileName(path);
+            return false;
+        }
         src = UrlName(ExtractFileName(path));
         Pictures.push_back({path, std::move(gif)});
     }

@@ -44,5 +44,8 @@ struct THtmlElement {
     CSummaryMod* Summary = nullptr;  // not owned; its flags are restored after writing
     // Charts and balloons.
     TPictureMaker Picture;
+    // A balloon's picture stands at its own bounds (body and tip, panel coordinates), not the frame's.
+    bool HasPictureBounds = false;
+    int PictureLeft = 0, PictureTop = 0, PictureWidth = 0, PictureHeight = 0;
 };
 }  // namespace HtmlPage
