@@ -1,22 +1,22 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
 // the first use of the tab; the chart commands of the menus, saving the chart style into the folder, the
-// chart window's mouse hooks and the chart output window.
+// chart window's mouse hooks and the chart output window (in batch, the picture to the file of -o).
 #include "app/boxes/QvMessageBox.h"
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "charts/SaveChartDlg.h"
-#include "app/main/UserHooks.h"
 #include "folders/defs/RuleFolder.h"
-#include "folders/runtime/DbFolder.h"
 #include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
-#include "users/AccessRights.h"
 #include "summary/SummaryMod.h"
+#include "users/AccessRights.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
