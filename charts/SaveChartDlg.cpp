@@ -158,9 +158,14 @@ void TSaveChartDlg::SaveParmBtnClick() {
     folder_->ModCountPlus(1);
 }
 
+void TSaveChartDlg::Notice(const AnsiString& text, const AnsiString& caption) {
+    if (Quiet) PrintErr("%s", text.c_str());
+    else QvMessageBox(text, caption, MB_OK);
+}
+
 bool TSaveChartDlg::CheckRight(int mode) {
     if (FolderCheckAccess(folder_, mode)) return true;
-    QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
+    Notice("外部出力のアクセス権がありません。", "アクセス権なし");
     return false;
 }
 
@@ -184,7 +189,7 @@ bool TSaveChartDlg::DoSave() {
     if (OutputRg->ItemIndex() == 1) {
         if (!CheckRight(AccClipOutput)) return false;
         if (!ChartPicture::ToClipboard(*chart_, w, h)) {
-            QvMessageBox("グラフをクリップボードに出力できません。", "注意", MB_OK);
+            Notice("グラフをクリップボードに出力できません。", "注意");
             return false;
         }
         WriteLog();
@@ -192,7 +197,7 @@ bool TSaveChartDlg::DoSave() {
     }
     const AnsiString name = FileNameEdit->Text().Trim();
     if (name.IsEmpty()) {
-        QvMessageBox("ファイル名が指定されていません。", "注意", MB_OK);
+        Notice("ファイル名が指定されていません。", "注意");
         return false;
     }
     if (!CheckRight(AccPrintOutput)) return false;
@@ -200,7 +205,7 @@ bool TSaveChartDlg::DoSave() {
     AnsiString msg;
     if (!CheckFileDir(target.FileName)) {
         msg.sprintf("フォルダ %s を作成できません。", ExtractFileDir(ExpandFileName(target.FileName)).c_str());
-        QvMessageBox(msg, "注意", MB_OK);
+        Notice(msg, "注意");
         return false;
     }
     const QByteArray data = ChartPicture::Render(*chart_, w, h, target.Kind);
@@ -208,13 +213,13 @@ bool TSaveChartDlg::DoSave() {
     if (data.isEmpty() || !WriteWholeFile(target.FileName, std::string(data.constData(), size_t(data.size())))) {
         DeleteFile(target.FileName);
         msg.sprintf("ファイル %s に書き込めません。", target.FileName.c_str());
-        QvMessageBox(msg, "注意", MB_OK);
+        Notice(msg, "注意");
         return false;
     }
     WriteLog();
     if (target.Renamed) {
         msg.sprintf("ファイル %s に出力しました。", target.FileName.c_str());
-        QvMessageBox(msg, "グラフのファイル出力", MB_OK);
+        Notice(msg, "グラフのファイル出力");
     }
     return true;
 }

@@ -45,6 +45,9 @@ public:
     TEdit* FileNameEdit;
     TButton *FileNameBtn, *OkBtn, *CancelBtn, *SaveParmBtn;
     AnsiString InitialDir;  // the chooser's folder
+    // A run without a person (batch): what DoSave has to say goes to PrintErr, which the run keeps quiet in
+    // the operation log, instead of a box nobody would answer.
+    bool Quiet = false;
 
 private:
     void BuildControls();
@@ -52,6 +55,8 @@ private:
     // The parameters as the controls show them.
     TSaveChartParam Param() const;
     void FileNameBtnClick();
+    // A box of text titled caption, or PrintErr's line when Quiet.
+    void Notice(const AnsiString& text, const AnsiString& caption);
     // The right of mode on the folder, with the refusal's box; true when granted.
     bool CheckRight(int mode);
     void WriteLog();

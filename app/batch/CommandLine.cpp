@@ -2,6 +2,7 @@
 #include "app/batch/CommandLine.h"
 
 #include "app/main/StartupFiles.h"
+#include "rtl/Files.h"
 
 namespace {
 // The switch "debug" and "-m" stand alone; everything else is a letter with a value.
@@ -11,6 +12,14 @@ bool IsWord(const AnsiString& a, const char* word) {
 }  // namespace
 
 namespace CommandLine {
+
+AnsiString FileOf(const AnsiString& name, const AnsiString& startDir) {
+    if (name.IsEmpty()) return AnsiString();
+    for (int i = 1; i <= name.Length(); ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20) return AnsiString();
+    if (name[1] == '/' || startDir.IsEmpty()) return ExpandFileName(name);
+    return ExpandFileName(startDir + "/" + name);
+}
 
 void NextSet(const std::vector<AnsiString>& args, int& paramIndex, TCommandSet& set) {
     set.CmdFolder = AnsiString();

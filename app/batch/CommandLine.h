@@ -36,6 +36,10 @@ namespace CommandLine {
 void NextSet(const std::vector<AnsiString>& args, int& paramIndex, TCommandSet& set);
 // The number of a command word (full-width forms accepted); CmdNone for any other word, "対話" or "".
 int Number(const AnsiString& word);
+// The file of -o or -i: a relative name is taken against startDir, the directory the program was started
+// in (the start-up moves the working directory to the base path's). Empty when the name is empty or holds a
+// control character.
+AnsiString FileOf(const AnsiString& name, const AnsiString& startDir);
 // True when the first command set of args asks for a run without a window: a folder and a word other
 // than "対話".
 bool IsBatch(const std::vector<AnsiString>& args);

@@ -19,19 +19,6 @@
 #include "vcl/controls/TreeView.h"
 #include "views/MavoGridPr.h"
 
-namespace {
-// The file of -o or -i: relative names are taken against the directory the program was started in (the
-// start-up moves the working directory to the base path's). Empty when the name is empty or holds a
-// control character.
-AnsiString CommandFile(const AnsiString& name, const AnsiString& startDir) {
-    if (name.IsEmpty()) return AnsiString();
-    for (int i = 1; i <= name.Length(); ++i)
-        if (static_cast<unsigned char>(name[i]) < 0x20) return AnsiString();
-    if (name[1] == '/' || startDir.IsEmpty()) return ExpandFileName(name);
-    return ExpandFileName(startDir + "/" + name);
-}
-}  // namespace
-
 void TFormMain::NextParamStr() {
     CommandLine::NextSet(Args, ParamIndex, Command);
     DenyLetters = Command.DenyLetters;
@@ -99,7 +86,7 @@ bool TFormMain::SwitchCommand() {
             break;
         case CmdHtmlOut: {
             // The folder's page to -o, titled by -h, a region added to what the page holds.
-            const AnsiString file = CommandFile(Command.CmdOutput, Command.StartDir);
+            const AnsiString file = CommandLine::FileOf(Command.CmdOutput, Command.StartDir);
             if (file.IsEmpty()) {
                 CommandFailure("HTML出力の出力ファイル (-o) がありません。");
                 return false;
@@ -109,7 +96,7 @@ bool TFormMain::SwitchCommand() {
         }
         case CmdCsvOut: {
             CsvOutput::TOptions options;
-            options.FileName = CommandFile(Command.CmdOutput, Command.StartDir);
+            options.FileName = CommandLine::FileOf(Command.CmdOutput, Command.StartDir);
             options.Batch = true;
             if (options.FileName.IsEmpty()) {
                 CommandFailure("CSV出力の出力ファイル (-o) がありません。");
@@ -119,7 +106,7 @@ bool TFormMain::SwitchCommand() {
             break;
         }
         case CmdCsvIn: {
-            const AnsiString file = CommandFile(Command.CmdInput, Command.StartDir);
+            const AnsiString file = CommandLine::FileOf(Command.CmdInput, Command.StartDir);
             CDbFolder* folder = ListedFolder();
             if (file.IsEmpty() || !FileExists(file)) {
                 CommandFailure(AnsiString("CSV入力の入力ファイル (-i) ") + Command.CmdInput + " がありません。");
@@ -129,7 +116,7 @@ bool TFormMain::SwitchCommand() {
             break;
         }
         case CmdPrint: {
-            const AnsiString file = CommandFile(Command.CmdOutput, Command.StartDir);
+            const AnsiString file = CommandLine::FileOf(Command.CmdOutput, Command.StartDir);
             if (file.IsEmpty()) {
                 CommandFailure("印刷の出力ファイル (-o) がありません。");
                 return false;

@@ -1,7 +1,9 @@
 // Column descriptors of drops on the chart (see ChartDropRules.h).
 #include "app/commands/ChartDropRules.h"
 
+#include "app/views/GridCaps.h"
 #include "folders/columns/CapInfo.h"
+#include "query/conditions/Lexer.h"
 
 namespace ChartDropRules {
 
@@ -21,6 +23,17 @@ void TakeSource(CCapInfo* target, const CCapInfo* dropped) {
     if (target->Viewpoint) target->SumType = dropped->SumType;
     else if (target->SumType == 0) target->SumType = 4;
     target->SetNameDef(AnsiString());
+}
+
+bool ReadsSummaryTable(const AnsiString& condition) {
+    const AnsiString table = AnsiString(GridCaps::SummaryTable) + ".";
+    CLexer lexer(condition.c_str());
+    for (;;) {
+        const char* before = lexer.GetCP();
+        lexer.Next();
+        if (lexer.Kind() == TK_END || lexer.GetCP() == before) return false;
+        if (lexer.Kind() == TK_NAME && lexer.Text().Pos(table) == 1) return true;
+    }
 }
 
 }  // namespace ChartDropRules

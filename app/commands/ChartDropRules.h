@@ -1,7 +1,8 @@
 // What a grid column dropped on the chart or on the chart panel's boxes means for column descriptors, apart
 // from the window code: which chart parts take it, whether a charted aggregate is a summary formula column,
-// and a charted column taking the dropped column's source.
+// a charted column taking the dropped column's source, and whether a folder's condition reads the summary.
 #pragma once
+#include "rtl/AnsiString.h"
 
 class CCapInfo;
 
@@ -15,4 +16,7 @@ bool IsSummaryFormula(const CCapInfo* cap);
 // The summary's descriptor target takes dropped's source: a viewpoint also its method code, a count
 // becomes a sum; its heading goes back to the default.
 void TakeSource(CCapInfo* target, const CCapInfo* dropped);
+// The condition names a column of the summary's pseudo table ("__集計表__.<column>"), read as the condition
+// lexer cuts it: a quoted literal that holds the text does not count.
+bool ReadsSummaryTable(const AnsiString& condition);
 }  // namespace ChartDropRules

@@ -31,6 +31,14 @@ CRuleFolder* NewEnumFolder(CRuleFolder* parent, const CCapInfo* column, const An
     return child;
 }
 
+CRuleFolder* NewConditionFolder(CRuleFolder* parent, const AnsiString& name) {
+    CRuleFolder* child = parent->CreateChild();
+    child->Type = CRuleFolder::TypeCondition;
+    child->Cond = AnsiString();
+    child->Name = parent->CheckedName(child, name);
+    return child;
+}
+
 CRuleFolder* WrapInConditionFolder(CRuleFolder* parent, CRuleFolder* enumFolder) {
     const int at = parent->Children.IndexOf(enumFolder);
     if (at < 0) return nullptr;

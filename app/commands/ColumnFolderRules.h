@@ -17,6 +17,9 @@ CRuleFolder* NewSearchFolder(CRuleFolder* parent, const AnsiString& condition);
 // A new enumeration folder on column as parent's last child: no condition, no length or count limit,
 // fiscal start "1", named after the column as table's folders name it.
 CRuleFolder* NewEnumFolder(CRuleFolder* parent, const CCapInfo* column, const AnsiString& table);
+// A new condition folder without condition as parent's last child, named name made unique among its
+// siblings.
+CRuleFolder* NewConditionFolder(CRuleFolder* parent, const AnsiString& name);
 // Wraps the enumeration folder enumFolder (a child of parent) in a new condition folder without condition
 // and of the same name, which takes its place as parent's last child; answers the wrapper.
 CRuleFolder* WrapInConditionFolder(CRuleFolder* parent, CRuleFolder* enumFolder);

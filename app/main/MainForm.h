@@ -662,6 +662,10 @@ public:
     void GraphChanged(TObject* Sender);
     // Stores the window's chart style in the summary's folder when it differs, and writes the tree.
     void SaveChartStyle(TObject* Sender);
+    // "グラフのファイル出力": the listed folder's chart as a picture, the output right 0x400 asked first.
+    // Interactive through the output window; in batch to the file of -o (nothing without one). True when
+    // written.
+    bool FileSaveChartExecute();
     // A summary column dropped on T: part 1 inserts a copy of D before T, 4 after it, 2 and 3 make T a copy
     // of D (fromList: D is a list column, made a summary column first).
     void DropSummaryColumn(CCapInfo* D, CCapInfo* T, int part, bool fromList);
@@ -717,10 +721,18 @@ public:
     void ChartKindActClick(int Tag);
     // The change view chose the aggregate Text: the panel's aggregate box follows in the chart view.
     void SumViewDlgSumChanged(const AnsiString& Text);
-    // Search-list headings dropped on the panel's boxes (app/commands/MainFormChartDrop.cpp): whether the
-    // drop is taken (Drop: and made); ChartDragFunc_a decides for a chart part (1 集計, 2 視点, 3 集計２).
+    // Grid headings dropped on the chart and on the panel's boxes (app/commands/MainFormChartDrop.cpp):
+    // whether the drop is taken (Drop: and made). ChartDragFunc asks the chart for the part under (X, Y),
+    // marks it and shows the plus cursor while Ctrl adds a viewpoint; ChartDragFunc_a decides for a chart
+    // part (1 集計, 2 視点, 3 集計２, 5 title, 6 legend, 7 plot).
     void BindChartDrops();
+    void Chart2DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void Chart2DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    bool ChartDragFunc(TQvChart* Chart, TQvDragObject* Object, int X, int Y, bool Drop);
     bool ViewBoxDragFunc(TComboBox* Box, TQvDragObject* Object, int X, int Y, bool Drop);
+    // A new child condition folder of Definition named Name (the add right asked first), listed; true when
+    // it is the listed folder with its summary.
+    bool ListChartDropFolder(CRuleFolder* Definition, const AnsiString& Name);
     bool ChartDragFunc_a(bool Ctrl, int Part, CCapInfoList* Captions, CCapInfo* Column, CSummaryMod* Summary,
                          bool Drop);
     // ---- Column-to-folder commands and derived date columns (app/commands/MainFormColFolders.cpp)

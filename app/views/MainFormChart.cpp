@@ -1,9 +1,10 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
 // the first use of the tab; the chart commands of the menus, saving the chart style into the folder, the
-// chart window's mouse hooks and the chart output window.
+// chart window's mouse hooks and the chart output window (in batch, the picture to the file of -o).
 #include "app/boxes/QvMessageBox.h"
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
+#include "app/main/UserHooks.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
@@ -11,10 +12,14 @@
 #include "charts/SaveChartDlg.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
+#include "users/AccessRights.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
 #include "vcl/controls/MainMenu.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/TabControl.h"
@@ -37,13 +42,13 @@ void BindChartMouse(TFormMain* form) {
     };
 }
 
-// The chart output window over the chart tab's chart (the clipboard chosen for Ctrl+C); true when written.
-bool SaveChartAs(TFormMain* form, bool clipboard) {
+// The chart output window over the chart tab's chart with the clipboard chosen (Ctrl+C); true when written.
+bool CopyChart(TFormMain* form) {
     CRuleFolder* def = form->SumMod ? form->SumMod->RuleFolder : nullptr;
     if (!def || !form->Chart2) return false;
     TSaveChartDlg dlg(form);
     if (!def->ChartOutParam.IsEmpty()) dlg.SetStrParam(def->ChartOutParam);
-    if (clipboard) dlg.OutputRg->SetItemIndex(1);
+    dlg.OutputRg->SetItemIndex(1);
     dlg.SetRuleFolder(def);
     dlg.SetChart(form->Chart2);
     if (dlg.ShowModal() != mrOk) return false;
@@ -71,11 +76,47 @@ void TFormMain::BindChart() {
         ChartEditDlg->raise();
     };
     SaveChartInfo->OnExecute = [this](TObject*) { SaveChartStyle(this); };
-    FileSaveChart->OnExecute = [this](TObject*) { SaveChartAs(this, false); };
-    SaveChartFile = [this](CRuleFolder*) { return SaveChartAs(this, true); };
+    FileSaveChart->OnExecute = [this](TObject*) { FileSaveChartExecute(); };
+    SaveChartFile = [this](CRuleFolder*) { return CopyChart(this); };
     // The kind items choose through the chart panel (app/commands/MainFormChartPanel.cpp).
     for (int i = 0; i < 10; ++i) ChartKindItems[i]->SetEnabled(true);
     BindChartPanel();
+}
+
+bool TFormMain::FileSaveChartExecute() {
+    CDbFolder* folder = ListedFolder();
+    CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
+    if (!def || !Chart2) return false;
+    if (!QvUserCheckAccess(def, AccPrintOutput)) {
+        if (CommandMode) CommandFailure("外部出力のアクセス権がありません。");
+        else QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
+        return false;
+    }
+    TSaveChartDlg dlg(this);
+    if (!def->ChartOutParam.IsEmpty()) dlg.SetStrParam(def->ChartOutParam);
+    dlg.SetRuleFolder(def);
+    dlg.SetChart(Chart2);
+    if (CommandMode) {
+        // Batch: the picture goes to the file of -o without the window; without -o nothing is written.
+        const AnsiString file = CommandLine::FileOf(Command.CmdOutput, Command.StartDir);
+        if (file.IsEmpty()) return false;
+        QuietErrorsScope quiet;
+        // The chart is drawn from the listed summary now, not when the chart tab would next be painted.
+        SetGraphData();
+        ChartEditDlg->GraphDataChanged();
+        dlg.Quiet = true;
+        dlg.OutputRg->SetItemIndex(0);
+        dlg.FileNameEdit->SetText(file);
+        // A chart that was never laid out on the screen is written at the size its parameters give.
+        if (Chart2->width() < 2 || Chart2->height() < 2) dlg.SizeRg->SetItemIndex(1);
+        // What fails is told in the operation log.
+        return dlg.DoSave();
+    }
+    if (dlg.ShowModal() != mrOk) return false;
+    const bool done = dlg.DoSave();
+    // "設定を保存" counted a change of the folder: the tree is offered for saving.
+    UpdateFileSaveFol();
+    return done;
 }
 
 void TFormMain::SetGraphData() {

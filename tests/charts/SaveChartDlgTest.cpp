@@ -19,6 +19,7 @@
 #include "charts/SaveChartDlg.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "users/AccessRights.h"
 #include "vcl/controls/Button.h"
@@ -204,6 +205,35 @@ TEST(SaveChartDlg, NothingIsWrittenOrLoggedForAnEmptyNameARefusalOrAFolderThatCa
     EXPECT_TRUE(mime->hasImage());
     EXPECT_EQ(log.rows.size(), 1u);
     EXPECT_EQ(log.asked.back(), AccClipOutput);
+}
+
+TEST(SaveChartDlg, AQuietWindowTellsItsFailuresToTheErrorLogAndShowsNoBox) {
+    QTemporaryDir dir;
+    Logged log;
+    Fixture f;
+    int shown = 0;
+    ChartBoxHook boxes([&](const AnsiString&, const AnsiString&, bool) {
+        ++shown;
+        return true;
+    });
+    QuietErrorsScope quiet;
+    TSaveChartDlg dlg;
+    dlg.Quiet = true;
+    dlg.SetRuleFolder(f.folder);
+    dlg.SetChart(&f.chart);
+    dlg.SetStrParam("0|0|0|440|400||");
+    dlg.FileNameEdit->SetText("");
+    ClearPrintErrStr();
+    EXPECT_FALSE(dlg.DoSave());
+    EXPECT_EQ(PrintErrStr().str(), "ファイル名が指定されていません。");
+    log.refused = AccPrintOutput;
+    dlg.FileNameEdit->SetText(Path(dir, "c.png"));
+    EXPECT_FALSE(dlg.DoSave());
+    EXPECT_EQ(PrintErrStr().str(), "外部出力のアクセス権がありません。");
+    log.refused = 0;
+    EXPECT_TRUE(dlg.DoSave());
+    EXPECT_TRUE(FileExists(Path(dir, "c.png")));
+    EXPECT_EQ(shown, 0);
 }
 
 TEST(SaveChartDlg, TheRunKeepsTheLastParametersAndPlaceAndTheFolderKeepsItsOwn) {
