@@ -308,3 +308,24 @@ TEST(HtmlMemoDlg, OffersThePageModesAndTheTagSwitchOnly) {
     EXPECT_EQ(frame.GetShowMode(), cmBalloon);
     dlg.close();
 }
+
+TEST(HtmlOutDlg, ChartsAreReadBackAndWrittenAsPicturesBesideOrInThePage) {
+    Fixture f({"担当者"});
+    TempDir dir;
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("QvChart|20|30|200|120|||0|-16777211|-16777211|-16777211||");
+    Shown s(f);
+    auto charts = Of<TQvChart>(s.dlg);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0]->geometry(), QRect(20, 30, 200, 120));
+    EXPECT_EQ(s.dlg.StrFromControl(charts[0]).str().rfind("QvChart|20|30|200|120|", 0), 0u);
+    s.dlg.Edit1->SetText(dir.File("chart.html"));
+    ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
+    EXPECT_EQ(dir.Count(), 2u);  // the page and its picture
+    s.dlg.CheckBox5->SetChecked(true);
+    ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
+    std::string page;
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("chart.html"), page));
+    EXPECT_NE(page.find("src='data:image/gif;base64,"), std::string::npos);
+}
