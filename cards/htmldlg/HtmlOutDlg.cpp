@@ -13,6 +13,7 @@
 #include "cards/QvStrGrid.h"
 #include "charts/QvChart.h"
 #include "folders/defs/RuleFolder.h"
+#include "recfile/values/CardLayoutLine.h"
 #include "folders/runtime/DbFolder.h"
 #include "summary/SumMacro.h"
 #include "summary/SummaryMod.h"
@@ -112,7 +113,9 @@ void THtmlOutDlg::FreeSummaries() {
 
 void THtmlOutDlg::BuildForm() {
     auto* top = static_cast<QBoxLayout*>(layout());
-    auto* fields = new QGridLayout;
+    FilePanel = new QWidget(this);
+    auto* fields = new QGridLayout(FilePanel);
+    fields->setContentsMargins(0, 0, 0, 0);
     Edit2 = new TEdit;
     Edit1 = new TEdit;
     Edit4 = new TEdit;
@@ -120,27 +123,27 @@ void THtmlOutDlg::BuildForm() {
     Button1->SetCaption("参照");
     Button4 = new TButton;
     Button4->SetCaption("参照");
-    fields->addWidget(Titled(this, "HTMLタイトル", Edit2), 0, 0);
-    fields->addWidget(Titled(this, "ファイル名", Edit1, Button1), 0, 1);
-    fields->addWidget(Titled(this, "別ファイル名", Edit4, Button4), 1, 1);
-    CheckBox4 = new TCheckBox(this);
+    fields->addWidget(Titled(FilePanel, "HTMLタイトル", Edit2), 0, 0);
+    fields->addWidget(Titled(FilePanel, "ファイル名", Edit1, Button1), 0, 1);
+    fields->addWidget(Titled(FilePanel, "別ファイル名", Edit4, Button4), 1, 1);
+    CheckBox4 = new TCheckBox(FilePanel);
     CheckBox4->SetCaption("別ファイルに出力");
-    CheckBox5 = new TCheckBox(this);
+    CheckBox5 = new TCheckBox(FilePanel);
     CheckBox5->SetCaption("画像（グラフ）の埋込");
     auto* checks = new QVBoxLayout;
     checks->addWidget(CheckBox4);
     checks->addWidget(CheckBox5);
     fields->addLayout(checks, 1, 0);
-    RadioGroup1 = new TRadioGroup(this);
+    RadioGroup1 = new TRadioGroup(FilePanel);
     RadioGroup1->SetCaption("作成方法");
     RadioGroup1->SetItems({"全体を更新", "内容を更新", "内容を追加"}, 1);
     RadioGroup1->SetItemIndex(0);
     fields->addWidget(RadioGroup1, 0, 2, 2, 1);
-    OutBtn = new TButton(this);
+    OutBtn = new TButton(FilePanel);
     OutBtn->SetCaption("出力");
     OutBtn->SetDefault(true);
     OutBtn->SetEnabled(false);
-    CloseBtn = new TButton(this);
+    CloseBtn = new TButton(FilePanel);
     CloseBtn->SetCaption("閉じる");
     CloseBtn->SetCancel(true);
     auto* buttons = new QVBoxLayout;
@@ -149,7 +152,7 @@ void THtmlOutDlg::BuildForm() {
     buttons->addStretch(1);
     fields->addLayout(buttons, 0, 3, 2, 1);
     fields->setColumnStretch(1, 1);
-    top->addLayout(fields);
+    top->addWidget(FilePanel);
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->SetColor(clWhite);
@@ -222,15 +225,19 @@ void THtmlOutDlg::ReadLayout() {
         const AnsiString line = (*LayoutList)[i];
         if (i == 0) {
             THtmlLayoutItem form;
-            if (!ReadHtmlLayoutLine(line, form)) continue;
-            resize(form.Width, form.Height);
-            CheckBox4->SetChecked((form.Flags & 1) != 0);
-            CheckBox5->SetChecked((form.Flags & 2) != 0);
+            if (ReadHtmlLayoutLine(line, form)) ApplyFormLine(form);
             continue;
         }
+        if (ReadOwnLine(i, line)) continue;
         QWidget* control = ControlFromStr(HtmlPanel, line);
         if (control) PlaceElement(control, i);
     }
+}
+
+void THtmlOutDlg::ApplyFormLine(const THtmlLayoutItem& form) {
+    resize(form.Width, form.Height);
+    CheckBox4->SetChecked((form.Flags & 1) != 0);
+    CheckBox5->SetChecked((form.Flags & 2) != 0);
 }
 
 void THtmlOutDlg::PlaceElement(QWidget* control, int line) {
@@ -270,6 +277,21 @@ bool THtmlOutDlg::FormCloseQuery() {
 int THtmlOutDlg::SaveColumns() {
     RestoreCardMacro();
     Tag = (CheckBox4->Checked() ? 1 : 0) | (CheckBox5->Checked() ? 2 : 0);
+    const int changes = StoreLayout(static_cast<int>(Tag), ElementLines());
+    SetCardMacro();
+    return changes;
+}
+
+std::vector<AnsiString> THtmlOutDlg::ElementLines() {
+    std::vector<AnsiString> lines;
+    for (int i = 0; i < FDesignBox->Items.Count(); ++i) {
+        TQvDesignItem* item = FDesignBox->Items.Items(i);
+        if (item->Visible || item->Control->Visible()) lines.push_back(StrFromControl(item->Control->Widget()));
+    }
+    return lines;
+}
+
+int THtmlOutDlg::StoreLayout(int formTag, const std::vector<AnsiString>& lines) {
     if (!LayoutList) return 0;
     THtmlLayoutItem form;
     form.Kind = hiForm;
@@ -277,20 +299,16 @@ int THtmlOutDlg::SaveColumns() {
     form.Top = y();
     form.Width = width();
     form.Height = height();
-    form.Flags = static_cast<int>(Tag);
+    form.Flags = formTag;
     form.Color = clBtnFace;
     std::vector<THtmlLayoutItem> items;
-    for (int i = 0; i < FDesignBox->Items.Count(); ++i) {
-        TQvDesignItem* item = FDesignBox->Items.Items(i);
-        if (!item->Visible && !item->Control->Visible()) continue;
+    for (const AnsiString& text : lines) {
         THtmlLayoutItem line;
         line.Kind = hiOther;
-        line.Line = StrFromControl(item->Control->Widget());
+        line.Line = text;
         items.push_back(line);
     }
-    const int changes = StoreHtmlLayout(*LayoutList, form, items);
-    SetCardMacro();
-    return changes;
+    return StoreHtmlLayout(*LayoutList, form, items);
 }
 
 // ---- Layout lines.
@@ -367,6 +385,11 @@ QWidget* THtmlOutDlg::ControlFromStr(QWidget* owner, const AnsiString& line) {
         return chart;
     }
     if (item.Kind == hiForm) return nullptr;
+    // Of the card layout's lines only the kinds it makes controls of; a line of another kind (which the
+    // card reader would turn into a placeholder label) makes nothing.
+    TCardLayoutLine read;
+    if (!ReadCardLayoutLine(line, read)) return nullptr;
+    if (read.Kind != "Memo" && read.Kind != "Edit" && read.Kind != "StrGrid" && read.Kind != "Label") return nullptr;
     QWidget* made = TCardDlg::ControlFromStr(owner, line);
     // Only what the designer can place stays; a card box or another window line makes no element.
     auto* c = dynamic_cast<TControl*>(made);

@@ -122,6 +122,7 @@ public:
     int PagesWritten = 0;  // pages written since the window was made
 
     // ---- Controls.
+    QWidget* FilePanel = nullptr;  // the title, file fields, switches and buttons above the page
     TScrollBox* ScrollBox1 = nullptr;
     TPanel* HtmlPanel = nullptr;
     TEdit* Edit1 = nullptr;   // "ファイル名"
@@ -153,7 +154,16 @@ protected:
     THtmlOutDlg(QWidget* owner, bool keepPlace);
     // Reads the layout list's lines onto the panel (line 0: the window).
     void ReadLayout();
+    // The window line: size and the two switches.
+    virtual void ApplyFormLine(const HtmlPage::THtmlLayoutItem& form);
+    // A line from 1 on that a derived window reads itself; true when taken.
+    virtual bool ReadOwnLine(int, const AnsiString&) { return false; }
     void PlaceElement(QWidget* control, int line);
+    // The lines of the designer's elements, in designer order.
+    std::vector<AnsiString> ElementLines();
+    // Stores the window line with formTag and lines from 1 on; lines that differ are replaced, surplus
+    // lines deleted; the number of changes.
+    int StoreLayout(int formTag, const std::vector<AnsiString>& lines);
     TStringList* SearchLayoutList() override;
     // A wheel turn over the scroll box with its vertical bar shown moves it by twice its step.
     bool WheelScroll(const TPoint& screenPos, bool down);

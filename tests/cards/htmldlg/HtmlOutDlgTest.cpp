@@ -24,6 +24,7 @@
 #include "rtl/FileContents.h"
 #include "rtl/FileSystem.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/Label.h"
@@ -328,4 +329,16 @@ TEST(HtmlOutDlg, ChartsAreReadBackAndWrittenAsPicturesBesideOrInThePage) {
     std::string page;
     ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("chart.html"), page));
     EXPECT_NE(page.find("src='data:image/gif;base64,"), std::string::npos);
+}
+
+TEST(HtmlOutDlg, LinesOfNoElementMakeNothing) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    // Too few fields, another window line, an unknown kind, a table of kind 0 and a table line of ten
+    // fields (no kind of the card layout either): nothing.
+    for (const char* line : {"Memo|1|2|", "Form|0|0|10|10|||0|0|0|0", "Nothing|1|2|3|4|5|6|7|",
+                             "QvStrGrid|0|0|10|10|||16|0|0|0||", "QvStrGrid|0|0|10|10|||2|0|0"})
+        EXPECT_EQ(s.dlg.ControlFromStr(s.dlg.HtmlPanel, line), nullptr) << line;
+    std::unique_ptr<QWidget> memo(s.dlg.ControlFromStr(s.dlg.HtmlPanel, "Memo|1|2|30|20||x|4096|-16777211|0|0"));
+    EXPECT_NE(dynamic_cast<TQvCardMemo*>(memo.get()), nullptr);
 }
