@@ -92,8 +92,9 @@ THtmlOutDlg::THtmlOutDlg(QWidget* owner, bool keepPlace) : TGraCardDlg(owner), K
 
 THtmlOutDlg::~THtmlOutDlg() {
     // The elements go before the summaries they show.
+    const std::vector<QWidget*> elements = Elements();
     if (FDesignBox) FDesignBox->Items.Clear();
-    for (QWidget* w : Elements()) delete w;
+    for (QWidget* w : elements) delete w;
     FreeSummaries();
     if (KeepPlace) {
         Kept.Left = x();
