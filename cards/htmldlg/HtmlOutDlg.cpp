@@ -364,14 +364,11 @@ QWidget* THtmlOutDlg::ControlFromStr(QWidget* owner, const AnsiString& line) {
         if (!item.FontText.IsEmpty()) TCardDlg::SetFontFromStr(font, item.FontText);
         SetGridFont(table, font);
         table->Tag = item.Flags;
-        table->SetHideCapRow((item.Flags & tfHideHeading) != 0);
-        table->ExchColRow = (item.Flags & tfTransposed) != 0;
-        table->LineNum = (item.Flags & tfLineNumbers) != 0;
+        ApplyTableFlags(table);
         table->SetColor(item.Color);
         table->SetStripeColor(item.StripeColor);
         table->SetFixedColor(item.FixedColor);
         table->FolFullName = item.FolderPath;
-        table->FitWidth = false;
         if (item.TableKind() == tkSummary) SetSumData(table);
         else SetTotalData(table);
         table->SetBounds(item.Left, item.Top, item.Width, item.Height);

@@ -74,6 +74,8 @@ public:
     TQvStrGrid* MakeTotalGrid(int x, int y);
     TQvStrGrid* MakeSumGrid(int x, int y);
     TQvChart* MakeChart(int x, int y);
+    // The heading row, transposed view and line numbers from the table's flags; fit-to-width off.
+    void ApplyTableFlags(TQvStrGrid* table);
     void SetTotalData(TQvStrGrid* table);
     void SetSumData(TQvStrGrid* table);
     // The summary of a folder path: empty, the window's own; else one made once per path and kept.

@@ -103,6 +103,14 @@ TQvChart* THtmlOutDlg::MakeChart(int x, int y) {
 
 // ---- Filling tables.
 
+void THtmlOutDlg::ApplyTableFlags(TQvStrGrid* table) {
+    const int flags = TableFlags(table);
+    table->SetHideCapRow((flags & tfHideHeading) != 0);
+    table->ExchColRow = (flags & tfTransposed) != 0;
+    table->LineNum = (flags & tfLineNumbers) != 0;
+    table->FitWidth = false;
+}
+
 void THtmlOutDlg::SetTotalData(TQvStrGrid* table) {
     CSummaryMod* sum = GetSumMod(table->FolFullName);
     table->SetSummaryMod(sum);
@@ -229,7 +237,7 @@ void THtmlOutDlg::EditControl(QWidget* control) {
         dialog.SetQvStrGrid(table, flags);
         if (dialog.ShowModal() == mrOk) {
             table->Tag = dialog.GetQvStrGrid(table);
-            table->FitWidth = false;
+            ApplyTableFlags(table);
             if (expandable) SetTotalData(table);
             else SetSumData(table);
         }

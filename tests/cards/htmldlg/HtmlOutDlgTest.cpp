@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "cards/QvCardMemo.h"
 #include "cards/QvDesignBox.h"
 #include "cards/QvStrGrid.h"
+#include "cards/htmldlg/HtmlGridDlg.h"
 #include "cards/htmldlg/HtmlMemoDlg.h"
 #include "cards/htmldlg/HtmlOutDlg.h"
 #include "charts/QvChart.h"
@@ -31,6 +33,7 @@
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
+#include "vcl/QtText.h"
 
 using namespace sumcard;
 using namespace HtmlPage;
@@ -341,4 +344,35 @@ TEST(HtmlOutDlg, LinesOfNoElementMakeNothing) {
         EXPECT_EQ(s.dlg.ControlFromStr(s.dlg.HtmlPanel, line), nullptr) << line;
     std::unique_ptr<QWidget> memo(s.dlg.ControlFromStr(s.dlg.HtmlPanel, "Memo|1|2|30|20||x|4096|-16777211|0|0"));
     EXPECT_NE(dynamic_cast<TQvCardMemo*>(memo.get()), nullptr);
+}
+
+TEST(HtmlOutDlg, TheTableDialogTakesItsSwitchesBackOnlyAfterOk) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
+    s.dlg.Menu2Click(5);
+    TQvStrGrid* table = Of<TQvStrGrid>(s.dlg).front();
+    // The dialog is answered once it shows: line numbers and no wrapping, then OK or Cancel.
+    auto answer = [&](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = dynamic_cast<THtmlGridDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), ToQString(AnsiString("集計表示設定")));
+            EXPECT_TRUE(d->LineNumCB->isEnabled());
+            EXPECT_FALSE(d->ExpandCB->isEnabled());
+            d->LineNumCB->SetChecked(true);
+            d->LineNumCBClick();
+            d->FixedColWidthCB->SetChecked(false);
+            (ok ? d->OKBtn : d->CancelBtn)->click();
+        });
+        s.dlg.EditControl(table);
+    };
+    answer(false);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(table), tkSummary);
+    EXPECT_TRUE(table->LineNum);  // as last clicked until the table is refilled from its flags
+    answer(true);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(table), tkSummary | tfLineNumbers | tfNoWrap);
+    EXPECT_TRUE(table->LineNum);
+    EXPECT_EQ(s.dlg.SaveColumns(), 2);
+    EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos(AnsiString("|||") + IntToStr(tkSummary | tfLineNumbers | tfNoWrap) + "|"), 0);
 }
