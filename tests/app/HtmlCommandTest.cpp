@@ -17,6 +17,8 @@
 #include "cards/htmldlg/HtmlOutDlg.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "summary/SummaryMod.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "tests/app/OutputWindowFixture.h"
@@ -174,4 +176,25 @@ TEST_F(HtmlCommand, ClosingWithoutOutputOrWithoutTheRightWritesNothing) {
     EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
     EXPECT_FALSE(FileExists(out + "/closed.html"));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(HtmlCommand, ATableOfAnotherFolderShowsThatFoldersSummary) {
+    ListSummaryFolder();
+    CDbFolder* top = window->GetTopFolder(nullptr);
+    ASSERT_NE(top, nullptr);
+    const AnsiString path = top->Name + "\n売上\n" + kFolder;
+    int rows = -1, again = -1;
+    work = [&](THtmlOutDlg& d) {
+        CSummaryMod* sum = d.GetSumMod(path);
+        ASSERT_NE(sum, nullptr);
+        EXPECT_NE(sum, d.Summary);
+        EXPECT_EQ(d.GetSumMod(path), sum);
+        rows = sum->GetGridData() ? sum->GetGridData()->Count() : 0;
+        // A path naming no folder: no rows.
+        CSummaryMod* none = d.GetSumMod(top->Name + "\nnowhere");
+        again = none->GetGridData() ? none->GetGridData()->Count() : 0;
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(again, 0);
 }
