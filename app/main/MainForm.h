@@ -516,9 +516,11 @@ public:
     bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);
     // The output right 0x400 on the listed folder; refused: the box, in batch the failure (MainFormHtml.cpp).
     bool HtmlOutputAllowed(bool batch);
-    // "HTML出力(&H)" (app/output/MainFormHtmlCommand.cpp): the listed folder's page, with the right, to the
-    // file chosen in a save dialog (nothing on cancel) through HtmlOutputRun. True when written.
+    // "HTML出力(&H)" (app/output/MainFormHtmlCommand.cpp): the listed folder's page designer, shown modally;
+    // the layout lines it changed count into the folder's modifications. True when it wrote a page.
     bool OpeWriteHtmlExecute();
+    // The page designer's seams: the folder tree's root, summaries of other folders, the folder chooser.
+    void BindHtmlOut();
     // "CSV出力" (app/output/MainFormCsvCommand.cpp): the right, the options dialog TCsvWriteDlg given what
     // it was left at in this run, then CsvOutputRun with its choices.
     void OpeCsvExecute();

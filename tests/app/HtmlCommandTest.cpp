@@ -1,20 +1,25 @@
 // The main window's "HTML出力(&H)" on a copy of the sample: enabled on the expandable summary and the
-// chart only, the page written to the file answered in the save dialog (the same page batch HTML出力
-// writes, names and title escaped, one log row), and nothing written on cancel or without the output right.
+// chart only, it opens the page designer with -o and -h in its fields; a summary table placed there is
+// written to the page (names and title escaped, one log row) and kept in the folder's layout; closing
+// without output or without the output right writes nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tree/TreeNodeData.h"
+#include "cards/htmldlg/HtmlOutDlg.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "summary/SummaryMod.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "tests/app/OutputWindowFixture.h"
 #include "tests/app/RecordFixture.h"
@@ -22,6 +27,7 @@
 #include "users/QvUser.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Edit.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
 
@@ -42,46 +48,47 @@ std::string Read(const AnsiString& name) {
 }
 
 struct HtmlCommand : OutputWindow {
-    std::unique_ptr<QTimer> chooser;
-    AnsiString answer;  // the name typed into the save dialog; empty: the dialog is cancelled
-    int dialogs = 0;
+    std::unique_ptr<QTimer> designer;
+    // What is done in the designer once it shows; then it is closed.
+    std::function<void(THtmlOutDlg&)> work;
+    int shown = 0;
 
     void SetUp() override {
         OutputWindow::SetUp();
-        chooser = std::make_unique<QTimer>();
-        QObject::connect(chooser.get(), &QTimer::timeout, [this] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            ++dialogs;
-            if (answer.IsEmpty()) {
-                d->reject();
-            } else {
-                d->selectFile(ToQString(answer));
-                static_cast<QDialog*>(d)->accept();
-            }
+        designer = std::make_unique<QTimer>();
+        QObject::connect(designer.get(), &QTimer::timeout, [this] {
+            auto* d = dynamic_cast<THtmlOutDlg*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || d->property("worked").toBool()) return;
+            d->setProperty("worked", true);
+            ++shown;
+            if (work) work(*d);
+            d->Close();
         });
-        chooser->start(5);
+        designer->start(5);
     }
     void TearDown() override {
-        chooser.reset();
+        designer.reset();
         OutputWindow::TearDown();
     }
     // The summary folder of the customers with many sales, its customer heading holding markup, listed on
     // the expandable summary.
-    void ListSummaryFolder() {
+    CRuleFolder* ListSummaryFolder() {
         TTreeNode* sales = FindNode(window->TreeView1->Items()->GetFirstNode(), "売上");
-        ASSERT_NE(sales, nullptr);
+        EXPECT_NE(sales, nullptr);
+        if (!sales) return nullptr;
         sales->Expand(false);  // the children are made when the folder opens
         QApplication::processEvents();
         TTreeNode* node = FindNode(sales, kFolder);
-        ASSERT_NE(node, nullptr);
+        EXPECT_NE(node, nullptr);
+        if (!node) return nullptr;
         CRuleFolder* def = NodeRuleFolder(node);
-        ASSERT_TRUE(def && def->SumCapInfoList);
+        EXPECT_TRUE(def && def->SumCapInfoList);
         recordtest::SetSumHeading(def, 0, "<b>得意先</b>");
         window->TreeView1->SetSelected(node);
         for (int k = 0; k < 5; ++k) QApplication::processEvents();
         window->TabControl1->SetTabIndex(2);
         QApplication::processEvents();
+        return def;
     }
     bool Run() {
         const bool done = window->OpeWriteHtmlExecute();
@@ -91,8 +98,9 @@ struct HtmlCommand : OutputWindow {
 };
 }  // namespace
 
-TEST_F(HtmlCommand, TheChosenFileGetsTheBatchPageEscapedAndLogged) {
-    ListSummaryFolder();
+TEST_F(HtmlCommand, TheDesignerWritesItsTableEscapedLoggedAndKeepsTheLayout) {
+    CRuleFolder* def = ListSummaryFolder();
+    ASSERT_NE(def, nullptr);
     // Only the expandable summary and the chart write a page.
     EXPECT_TRUE(window->OpeWriteHtml->Enabled());
     window->TabControl1->SetTabIndex(1);
@@ -105,9 +113,17 @@ TEST_F(HtmlCommand, TheChosenFileGetsTheBatchPageEscapedAndLogged) {
     QApplication::processEvents();
 
     window->Command.CmdHtml = "売上 <一覧> & 'x'";
-    answer = out + "/page";  // the dialog adds the extension
+    window->Command.CmdOutput = out + "/page";  // the writer adds the extension
+    const int before = def->GetModCount();
+    work = [this](THtmlOutDlg& d) {
+        EXPECT_EQ(d.Edit1->Text(), out + "/page");
+        EXPECT_EQ(d.Edit2->Text(), window->Command.CmdHtml);
+        d.HtmlPanelContextPopup(TPoint{8, 8});
+        d.Menu2Click(5);
+        EXPECT_TRUE(d.OutBtnClick());
+    };
     ASSERT_TRUE(Run());
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shown, 1);
     const std::string page = Read(out + "/page.html");
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("<title>売上 &lt;一覧&gt; &amp; 'x'</title>"), std::string::npos);
@@ -119,9 +135,15 @@ TEST_F(HtmlCommand, TheChosenFileGetsTheBatchPageEscapedAndLogged) {
     for (const std::string& code : recordtest::Rows(out, "売上", "売上.得意先コード", "売上.得意先コード <> ''"))
         customer = customer || page.find(code) != std::string::npos;
     EXPECT_TRUE(customer);
-    // The same page as batch HTML出力 writes as a whole page.
+    // The table is the folder's layout now, and the tree is offered for saving.
+    ASSERT_NE(def->HtmlInfoList, nullptr);
+    ASSERT_EQ(def->HtmlInfoList->Count(), 2);
+    EXPECT_EQ(def->HtmlInfoList->Strings(1).str().substr(0, 14), "QvStrGrid|8|8|");
+    EXPECT_GT(def->GetModCount(), before);
+    // Batch HTML出力 writes the same layout without a window.
     ASSERT_TRUE(window->HtmlOutputRun(out + "/batch.html", window->Command.CmdHtml, HtmlPage::mmWhole, true));
-    EXPECT_EQ(Read(out + "/batch.html"), page);
+    EXPECT_NE(Read(out + "/batch.html").find("&lt;b&gt;得意先&lt;/b&gt;"), std::string::npos);
+    EXPECT_EQ(shown, 1);
     const Records log = Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0][0].find("フォルダー "), std::string::npos);
@@ -129,22 +151,50 @@ TEST_F(HtmlCommand, TheChosenFileGetsTheBatchPageEscapedAndLogged) {
     EXPECT_TRUE(boxTexts.empty());
 }
 
-TEST_F(HtmlCommand, CancelAndARefusedRightWriteNothing) {
+TEST_F(HtmlCommand, ClosingWithoutOutputOrWithoutTheRightWritesNothing) {
     ListSummaryFolder();
-    // Cancelled: no page, no row, no box.
-    answer = AnsiString();
+    window->Command.CmdOutput = out + "/closed.html";
     EXPECT_FALSE(Run());
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(FindEntries(out, "*.htm*", false).empty());
     EXPECT_TRUE(boxTexts.empty());
-    // Without the output right the dialog never shows: the box, no page, no row.
-    answer = out + "/refused.html";
+    // Without the output right "出力" is refused: the box (as the program shows the boxes of windows
+    // below it), no page, no row.
+    static std::vector<AnsiString>* boxes;
+    boxes = &boxTexts;
+    SetMessageBoxHook([](const AnsiString& text, const AnsiString&, int) {
+        boxes->push_back(text);
+        return IDOK;
+    });
     QvUser->SetDenyAccess(AccPrintOutput);
+    work = [](THtmlOutDlg& d) { EXPECT_FALSE(d.OutBtnClick()); };
     EXPECT_FALSE(Run());
     QvUser->SetDenyAccess(0);
+    SetMessageBoxHook(nullptr);
     for (int k = 0; k < 5; ++k) QApplication::processEvents();
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shown, 2);
     EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
-    EXPECT_FALSE(FileExists(out + "/refused.html"));
+    EXPECT_FALSE(FileExists(out + "/closed.html"));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(HtmlCommand, ATableOfAnotherFolderShowsThatFoldersSummary) {
+    ListSummaryFolder();
+    CDbFolder* top = window->GetTopFolder(nullptr);
+    ASSERT_NE(top, nullptr);
+    const AnsiString path = top->Name + "\n売上\n" + kFolder;
+    int rows = -1, again = -1;
+    work = [&](THtmlOutDlg& d) {
+        CSummaryMod* sum = d.GetSumMod(path);
+        ASSERT_NE(sum, nullptr);
+        EXPECT_NE(sum, d.Summary);
+        EXPECT_EQ(d.GetSumMod(path), sum);
+        rows = sum->GetGridData() ? sum->GetGridData()->Count() : 0;
+        // A path naming no folder: no rows.
+        CSummaryMod* none = d.GetSumMod(top->Name + "\nnowhere");
+        again = none->GetGridData() ? none->GetGridData()->Count() : 0;
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(again, 0);
 }

@@ -1,0 +1,172 @@
+// The HTML page designer's "出力": the designer's elements handed to the page writer as page elements,
+// charts and balloons drawn into GIF pictures, the right, the messages and the log row; see HtmlOutDlg.h.
+#include <unistd.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <filesystem>
+
+#include "cards/QvCardMemo.h"
+#include "cards/QvDesignBox.h"
+#include "cards/QvShape.h"
+#include "cards/QvStrGrid.h"
+#include "cards/core/GifWriter.h"
+#include "cards/html/HtmlPageWriter.h"
+#include "cards/htmldlg/HtmlOutDlg.h"
+#include "charts/QvChart.h"
+#include "folders/defs/FolderHooks.h"
+#include "folders/defs/RuleFolder.h"
+#include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
+#include "rtl/FileContents.h"
+#include "rtl/FileSystem.h"
+#include "rtl/Files.h"
+#include "vcl/Canvas.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+#include "views/StringGridEx.h"
+
+using namespace HtmlPage;
+
+namespace {
+THtmlFont FontOf(const TFont& font) {
+    THtmlFont out;
+    if (!font.Name().IsEmpty()) out.Name = font.Name();
+    out.Px = std::abs(font.Height());
+    if (out.Px == 0 && font.Size() > 0) out.Px = (font.Size() * 96 + 36) / 72;
+    if (out.Px == 0) out.Px = 12;
+    out.Bold = font.Style().Contains(fsBold);
+    out.Italic = font.Style().Contains(fsItalic);
+    out.Color = font.Color();
+    return out;
+}
+
+// A file name of this process in the temporary folder, UTF-8.
+std::string TempGifName() {
+    static int serial = 0;
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) dir = "/tmp";
+    return (dir / ("talvenor_html_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".gif")).string();
+}
+
+// A picture drawn by paint into a width x height bitmap, as GIF bytes (through a file of this process in
+// the temporary folder, which is removed again).
+bool GifOf(int width, int height, const std::function<void(QImage&)>& paint, std::string& gif) {
+    if (width <= 0 || height <= 0) return false;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paint(image);
+    std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rgb[static_cast<size_t>(y) * width + x] = image.pixel(x, y) & 0xFFFFFF;
+    const std::string name = TempGifName();
+    std::string error;
+    if (!WriteGif(name, width, height, rgb, 0xFEFEFE, error)) return false;
+    const bool read = ReadFileContents(FileSystem::Default(), Utf8ToCp932(name), gif);
+    std::remove(name.c_str());
+    return read;
+}
+}  // namespace
+
+std::vector<THtmlElement> THtmlOutDlg::PageElements() {
+    std::vector<THtmlElement> out;
+    for (int i = 0; i < FDesignBox->Items.Count(); ++i) {
+        TQvDesignItem* item = FDesignBox->Items.Items(i);
+        if (!item->Visible && !item->Control->Visible()) continue;
+        QWidget* w = item->Control->Widget();
+        THtmlElement e;
+        e.Left = w->x();
+        e.Top = w->y();
+        e.Width = w->width();
+        e.Height = w->height();
+        e.Font = FontOf(item->Control->Font());
+        e.Color = item->Control->Color();
+        if (auto* table = dynamic_cast<TQvStrGrid*>(w)) {
+            e.Kind = ekTable;
+            e.Flags = TableFlags(table);
+            e.StripeColor = table->StripeColor();
+            e.FixedColor = table->FixedColor();
+            e.Summary = GetSumMod(table->FolFullName);
+            if (!e.Summary) continue;
+        } else if (auto* chart = dynamic_cast<TQvChart*>(w)) {
+            e.Kind = ekChart;
+            e.Picture = [chart](int width, int height, std::string& gif) {
+                return GifOf(width, height, [chart](QImage& image) {
+                    QPainter painter(&image);
+                    TCanvas canvas;
+                    canvas.SetPainter(&painter);
+                    chart->Draw(canvas, TRect{0, 0, image.width(), image.height()});
+                    canvas.SetPainter(nullptr);
+                }, gif);
+            };
+        } else if (auto* memo = dynamic_cast<TQvCardMemo*>(w)) {
+            const TCMShowMode mode = memo->GetShowMode();
+            e.Kind = mode == cmBalloon ? ekBalloon : ekMemo;
+            auto kept = MacroTexts.find(memo);
+            e.Text = kept != MacroTexts.end() ? kept->second : memo->GetText();
+            e.Macro = kept != MacroTexts.end() ? GetStrMacro(memo) : nullptr;
+            e.HtmlEscape = memo->HtmlEscape;
+            e.Border = memo->GetBorderStyle() == bsSingle;
+            const TAlignment a = memo->GetAlignment();
+            e.Align = a == taCenter ? 1 : a == taRightJustify ? 2 : 0;
+            e.Transparent = mode == cmTransparent;
+            if (mode == cmBalloon && memo->QvShape) {
+                TQvShape* shape = memo->QvShape;
+                e.Picture = [shape](int width, int height, std::string& gif) {
+                    const AnsiString name = Utf8ToCp932(TempGifName());
+                    if (!shape->ToGif(name, width, height)) return false;
+                    const bool read = ReadFileContents(FileSystem::Default(), name, gif);
+                    DeleteFile(name);
+                    return read;
+                };
+            }
+        } else {
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool THtmlOutDlg::OutBtnClick() {
+    LastError = AnsiString();
+    auto fail = [this](const AnsiString& text, const char* caption) {
+        LastError = text;
+        if (!Batch) QvMessageBox(text, caption, MB_OK);
+        return false;
+    };
+    if (Folder && !FolderCheckAccess(Folder, 0x400)) return fail("外部出力のアクセス権がありません。", "アクセス権なし");
+    TPageSettings settings;
+    settings.FileName = Edit1->Text();
+    settings.SeparateFile = Edit4->Text();
+    settings.UseSeparate = CheckBox4->Checked();
+    settings.Embed = CheckBox5->Checked();
+    settings.MakeMode = RadioGroup1->ItemIndex() < 0 ? 0 : RadioGroup1->ItemIndex();
+    settings.Title = Edit2->Text();
+    // Nothing to write to: said so, and no log row (no page was made).
+    const AnsiString target = settings.UseSeparate ? settings.SeparateFile : settings.FileName;
+    if (target.IsEmpty()) return fail("HTML出力の出力ファイル名がありません。", "HTML出力");
+    if (TStringGridEx* looks = Grid ? Grid : nullptr) {
+        const THtmlFont font = FontOf(looks->Font());
+        settings.Grid.FontName = font.Name;
+        settings.Grid.FontPx = font.Px;
+        settings.Grid.Color = looks->Color();
+        settings.Grid.FixedColor = looks->FixedColor();
+        settings.Grid.StripeColor = looks->StripeColor();
+    }
+    RestoreCardMacro();
+    InitCardMacro();
+    const std::vector<THtmlElement> elements = PageElements();
+    THtmlPageWriter writer(settings);
+    const bool written = writer.Write(elements);
+    SetCardMacro();
+    if (!written) return fail(writer.Error, "HTML出力");
+    ++PagesWritten;
+    AnsiString text;
+    text.sprintf("フォルダー %s からHTML出力。", Folder ? Folder->GetFullName().c_str() : "");
+    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), "HTML出力", text);
+    return true;
+}

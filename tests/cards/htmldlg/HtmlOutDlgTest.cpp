@@ -1,0 +1,378 @@
+// The HTML page designer over the sample's sales summary: opening a layout (the window line, the four
+// element kinds, a table of an unknown kind skipped and dropped at the next save), saving an unchanged
+// layout, the menu's new elements, cut, copy and paste keeping relative places, summaries per folder path,
+// a cross table shown flat, macros of text frames, the picture for the clipboard and writing the page.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "../sumcard/SumCardFixture.h"
+#include "cards/QvCardMemo.h"
+#include "cards/QvDesignBox.h"
+#include "cards/QvStrGrid.h"
+#include "cards/htmldlg/HtmlGridDlg.h"
+#include "cards/htmldlg/HtmlMemoDlg.h"
+#include "cards/htmldlg/HtmlOutDlg.h"
+#include "charts/QvChart.h"
+#include "folders/defs/FolderHooks.h"
+#include "rtl/CodePage.h"
+#include "rtl/FileContents.h"
+#include "rtl/FileSystem.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+#include "vcl/QtText.h"
+
+using namespace sumcard;
+using namespace HtmlPage;
+
+namespace {
+struct Shown {
+    THtmlOutDlg dlg;
+    explicit Shown(Fixture& f, CRuleFolder* folder = nullptr) {
+        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.show();
+        QApplication::processEvents();
+    }
+    ~Shown() { dlg.Close(); }
+};
+
+template <class T>
+std::vector<T*> Of(THtmlOutDlg& dlg) {
+    std::vector<T*> out;
+    for (QWidget* w : dlg.Elements())
+        if (auto* t = dynamic_cast<T*>(w)) out.push_back(t);
+    return out;
+}
+
+int DataRows(TQvStrGrid* t) { return t->RowCount() - t->FixedRows(); }
+
+// A layout of the window line, a frame, a summary table (eleven fields), an expandable table with its
+// grand total expanded and a table line of kind 3.
+void Layout(TStringList& list) {
+    list.Add("Form|0|0|700|500|||3|-16777201|-16777211|-16777211");
+    list.Add("Memo|10|10|120|20||$(担当者)|4096|-16777211|0|0");
+    list.Add("QvStrGrid|10|40|300|200|||2|-16777211|-16777211|-16777201||");
+    list.Add("QvStrGrid|320|40|300|200|||769|-16777211|-16777211|-16777201||");
+    list.Add("QvStrGrid|10|300|100|100|||3|-16777211|-16777211|-16777201||");
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        path = (std::filesystem::temp_directory_path() / ("htmlout_" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    AnsiString File(const char* name) const { return Utf8ToCp932(path + "/" + name); }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(path)) n += e.is_regular_file();
+        return n;
+    }
+};
+}  // namespace
+
+TEST(HtmlOutDlg, OpensTheLayoutSkipsAnUnknownTableAndSavesOnlyChanges) {
+    Fixture f({"担当者", "得意先コード"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    Layout(*f.folder.HtmlInfoList);
+    {
+        Shown s(f);
+        EXPECT_EQ(s.dlg.width(), 700);
+        EXPECT_EQ(s.dlg.height(), 500);
+        EXPECT_TRUE(s.dlg.CheckBox4->Checked());
+        EXPECT_TRUE(s.dlg.CheckBox5->Checked());
+        ASSERT_EQ(s.dlg.Elements().size(), 3u);  // the kind-3 table makes nothing
+        auto memos = Of<TQvCardMemo>(s.dlg);
+        auto tables = Of<TQvStrGrid>(s.dlg);
+        ASSERT_EQ(memos.size(), 1u);
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(memos[0]->Tag, -2);
+        // The frame shows the first summary row's 担当者; the layout keeps the formula.
+        EXPECT_EQ(memos[0]->GetText(), f.sum.GetDst()->Get(0)->Strings(0));
+        // The summary table holds the summary's rows with subtotal rows; the expandable table begins with
+        // its grand total expanded.
+        EXPECT_GE(DataRows(tables[0]), f.sum.GetDst()->Count());
+        EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]) & tfKindMask, tkExpandable);
+        ASSERT_GT(DataRows(tables[1]), 1);
+        EXPECT_EQ(tables[1]->Cells(0, tables[1]->FixedRows()).str(), "－");
+        // Without 0x100 the grand total is collapsed, marked "＋", alone.
+        tables[1]->Tag = tkExpandable;
+        s.dlg.SetTotalData(tables[1]);
+        EXPECT_EQ(DataRows(tables[1]), 1);
+        EXPECT_EQ(tables[1]->Cells(0, tables[1]->FixedRows()).str(), "＋");
+        tables[1]->Tag = tkExpandable | tfExpandTotal | tfKeep;
+        s.dlg.SetTotalData(tables[1]);
+    }
+    // Closing saved: the unknown line is gone and counted; the rest kept byte for byte.
+    TStringList& saved = *f.folder.HtmlInfoList;
+    ASSERT_EQ(saved.Count(), 4);
+    EXPECT_EQ(saved[1].str(), "Memo|10|10|120|20||$(担当者)|4096|-16777211|0|0");
+    EXPECT_EQ(saved[2].str(), "QvStrGrid|10|40|300|200|||2|-16777211|-16777211|-16777201||");
+    EXPECT_EQ(saved[3].str(), "QvStrGrid|320|40|300|200|||769|-16777211|-16777211|-16777201||");
+    // An unchanged layout saves with no change, so the caller does not mark the tree.
+    TStringList kept;
+    kept.Assign(saved);
+    Shown again(f);
+    EXPECT_EQ(again.dlg.SaveColumns(), 0);
+    for (int i = 0; i < kept.Count(); ++i) EXPECT_EQ(saved[i].str(), kept[i].str()) << i;
+    EXPECT_EQ(again.dlg.ChangeCount, 0);
+}
+
+TEST(HtmlOutDlg, TheMenuMakesTheFourKindsAtThePopupPoint) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{30, 40});
+    for (int tag : {2, 3, 4, 5}) s.dlg.Menu2Click(tag);
+    const auto elements = s.dlg.Elements();
+    ASSERT_EQ(elements.size(), 4u);
+    for (QWidget* w : elements) {
+        EXPECT_EQ(w->x(), 30);
+        EXPECT_EQ(w->y(), 40);
+    }
+    EXPECT_EQ(dynamic_cast<TQvCardMemo*>(elements[0])->GetText().str(), "文字枠");
+    auto tables = Of<TQvStrGrid>(s.dlg);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[0]), tkExpandable | tfExpandTotal | tfKeep);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]), tkSummary);
+    EXPECT_GE(DataRows(tables[1]), static_cast<int>(f.Distinct("担当者").size()));
+    EXPECT_EQ(Of<TQvChart>(s.dlg).size(), 1u);
+    // 21 switches the designer's grid.
+    EXPECT_FALSE(s.dlg.FDesignBox->GridOn);
+    s.dlg.Menu2Click(21);
+    EXPECT_TRUE(s.dlg.FDesignBox->GridOn);
+    // Four new lines after the window line.
+    EXPECT_EQ(s.dlg.SaveColumns(), 5);
+    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 5);
+    EXPECT_EQ(f.folder.HtmlInfoList->Strings(3).str().substr(0, 17), "QvChart|30|40|320");
+}
+
+TEST(HtmlOutDlg, CopyAndPasteKeepRelativePlacesCutRemoves) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{10, 10});
+    s.dlg.Menu2Click(2);
+    s.dlg.HtmlPanelContextPopup(TPoint{50, 30});
+    s.dlg.Menu2Click(5);
+    s.dlg.EditSelAllExecute();
+    s.dlg.EditCopyExecute();
+    s.dlg.HtmlPanelContextPopup(TPoint{200, 300});
+    s.dlg.EditPasteExecute();
+    auto elements = s.dlg.Elements();
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements[2]->pos(), QPoint(200, 300));
+    EXPECT_EQ(elements[3]->pos(), QPoint(240, 320));
+    EXPECT_EQ(s.dlg.SelectedElements(), (std::vector<QWidget*>{elements[2], elements[3]}));
+    EXPECT_NE(dynamic_cast<TQvStrGrid*>(elements[3]), nullptr);
+    // Cut: the pasted pair goes, its lines on the clipboard.
+    s.dlg.EditCutExecute();
+    EXPECT_EQ(s.dlg.Elements().size(), 2u);
+    EXPECT_NE(QApplication::clipboard()->text().indexOf("QvStrGrid|240|320|"), -1);
+}
+
+TEST(HtmlOutDlg, FolderPathsCrossTablesAndTheTableDialogCaptions) {
+    Fixture f({"担当者", "得意先コード"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    // A path naming no folder: an empty table with the window's columns.
+    f.folder.HtmlInfoList->Add("QvStrGrid|0|0|300|200|||2|-16777211|-16777211|-16777201|/nowhere/at all|");
+    f.sum.CrossNum = 1;
+    f.sum.SetFlagCross(1);
+    const int crossCols = f.sum.GetGridCaps()->Count();
+    {
+        Shown s(f);
+        auto tables = Of<TQvStrGrid>(s.dlg);
+        ASSERT_EQ(tables.size(), 1u);
+        CSummaryMod* own = s.dlg.GetSumMod("/nowhere/at all");
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own, s.dlg.GetSumMod("/nowhere/at all"));  // made once per path
+        EXPECT_EQ(tables[0]->SummaryMod, own);
+        EXPECT_LE(DataRows(tables[0]), 1);
+        // The cross table is shown flat; the caller's summary stays as it was.
+        EXPECT_EQ(s.dlg.FOrgSumMod, &f.sum);
+        ASSERT_NE(s.dlg.FCrossCopy, nullptr);
+        EXPECT_EQ(s.dlg.Summary, s.dlg.FCrossCopy.get());
+        EXPECT_EQ(s.dlg.GetSumMod(""), s.dlg.FCrossCopy.get());
+    }
+    EXPECT_EQ(f.sum.GetFlagCross(), 1);
+    EXPECT_EQ(f.sum.GetGridCaps()->Count(), crossCols);
+    // The path is kept through the save.
+    EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos("|/nowhere/at all|"), 0);
+}
+
+TEST(HtmlOutDlg, WritesThePageLogsAndRefusesAnEmptyNameOrAMissingRight) {
+    Fixture f({"担当者"});
+    TempDir dir;
+    BoxCapture boxes;
+    std::vector<std::string> log;
+    FolderHooks().OperationLog = [&](const AnsiString&, const AnsiString&, const AnsiString& op, const AnsiString& text) {
+        log.push_back(op.str() + "|" + text.str());
+    };
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
+    s.dlg.Menu2Click(5);
+    // No name: a message, nothing written, no log row; in batch no box, the failure kept.
+    EXPECT_FALSE(s.dlg.OutBtn->Enabled());
+    EXPECT_FALSE(s.dlg.OutBtnClick());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"HTML出力|HTML出力の出力ファイル名がありません。"});
+    s.dlg.Batch = true;
+    EXPECT_FALSE(s.dlg.OutBtnClick());
+    EXPECT_EQ(s.dlg.LastError.str(), "HTML出力の出力ファイル名がありません。");
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dir.Count(), 0u);
+    // A name: the page (extension added), one log row, no temporary file left.
+    s.dlg.Batch = false;
+    s.dlg.Edit1->SetText(dir.File("page"));
+    EXPECT_TRUE(s.dlg.OutBtn->Enabled());
+    s.dlg.Edit2->SetText("売上 <一覧>");
+    ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
+    std::string page;
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
+    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt;</title>"), std::string::npos);
+    EXPECT_NE(page.find(f.Distinct("担当者").front()), std::string::npos);
+    EXPECT_EQ(dir.Count(), 1u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("HTML出力|", 0), 0u);
+    // "内容を追加" adds region 2.
+    s.dlg.RadioGroup1->SetItemIndex(2);
+    ASSERT_TRUE(s.dlg.OutBtnClick());
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
+    EXPECT_NE(page.find("QnQvDivNum=2 "), std::string::npos);
+    // Without the output right: the refusal, the page unchanged, no row.
+    FolderHooks().CheckAccess = [](CRuleFolder*, int mode) { return mode != 0x400; };
+    const std::string before = page;
+    EXPECT_FALSE(s.dlg.OutBtnClick());
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
+    EXPECT_EQ(page, before);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(Boxes().back(), "アクセス権なし|外部出力のアクセス権がありません。");
+    FolderHooks() = TFolderHooks();
+}
+
+TEST(HtmlOutDlg, TheClipboardGetsThePictureUnderItsRight) {
+    Fixture f({"担当者"});
+    BoxCapture boxes;
+    std::vector<std::string> log;
+    FolderHooks().OperationLog = [&](const AnsiString&, const AnsiString&, const AnsiString& op, const AnsiString&) {
+        log.push_back(op.str());
+    };
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
+    s.dlg.Menu2Click(2);
+    s.dlg.EditSelAllExecute();
+    s.dlg.UpdateMenu();
+    EXPECT_TRUE(s.dlg.OpeClipboard->Enabled());
+    QApplication::clipboard()->clear();
+    s.dlg.OpeClipboardExecute();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat("image/svg+xml"));
+    EXPECT_TRUE(data->hasImage());
+    EXPECT_EQ(log, std::vector<std::string>{"クリップボード出力"});
+    FolderHooks().CheckAccess = [](CRuleFolder*, int mode) { return mode != 0x200; };
+    s.dlg.UpdateMenu();
+    EXPECT_FALSE(s.dlg.OpeClipboard->Enabled());
+    s.dlg.OpeClipboardExecute();
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"アクセス権なし|外部出力のアクセス権がありません。"});
+    FolderHooks() = TFolderHooks();
+}
+
+TEST(HtmlMemoDlg, OffersThePageModesAndTheTagSwitchOnly) {
+    TQvCardMemo frame;
+    frame.SetBounds(0, 0, 100, 20);
+    THtmlMemoDlg dlg;
+    dlg.SetItem(&frame);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.RadioGroup1->isHidden());
+    EXPECT_TRUE(dlg.Label4->isHidden());
+    EXPECT_TRUE(dlg.ListBox4->isHidden());
+    EXPECT_FALSE(dlg.RadioGroup5->isHidden());
+    EXPECT_FALSE(dlg.RadioGroup4->isHidden());
+    EXPECT_EQ(dlg.RadioGroup4->ItemIndex(), 0);
+    dlg.RadioGroup4->Button(1)->click();
+    EXPECT_EQ(frame.GetShowMode(), cmTransparent);
+    dlg.RadioGroup4->Button(2)->click();
+    EXPECT_EQ(frame.GetShowMode(), cmBalloon);
+    dlg.close();
+}
+
+TEST(HtmlOutDlg, ChartsAreReadBackAndWrittenAsPicturesBesideOrInThePage) {
+    Fixture f({"担当者"});
+    TempDir dir;
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("QvChart|20|30|200|120|||0|-16777211|-16777211|-16777211||");
+    Shown s(f);
+    auto charts = Of<TQvChart>(s.dlg);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0]->geometry(), QRect(20, 30, 200, 120));
+    EXPECT_EQ(s.dlg.StrFromControl(charts[0]).str().rfind("QvChart|20|30|200|120|", 0), 0u);
+    s.dlg.Edit1->SetText(dir.File("chart.html"));
+    ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
+    EXPECT_EQ(dir.Count(), 2u);  // the page and its picture
+    s.dlg.CheckBox5->SetChecked(true);
+    ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
+    std::string page;
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("chart.html"), page));
+    EXPECT_NE(page.find("src='data:image/gif;base64,"), std::string::npos);
+}
+
+TEST(HtmlOutDlg, LinesOfNoElementMakeNothing) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    // Too few fields, another window line, an unknown kind, a table of kind 0 and a table line of ten
+    // fields (no kind of the card layout either): nothing.
+    for (const char* line : {"Memo|1|2|", "Form|0|0|10|10|||0|0|0|0", "Nothing|1|2|3|4|5|6|7|",
+                             "QvStrGrid|0|0|10|10|||16|0|0|0||", "QvStrGrid|0|0|10|10|||2|0|0"})
+        EXPECT_EQ(s.dlg.ControlFromStr(s.dlg.HtmlPanel, line), nullptr) << line;
+    std::unique_ptr<QWidget> memo(s.dlg.ControlFromStr(s.dlg.HtmlPanel, "Memo|1|2|30|20||x|4096|-16777211|0|0"));
+    EXPECT_NE(dynamic_cast<TQvCardMemo*>(memo.get()), nullptr);
+}
+
+TEST(HtmlOutDlg, TheTableDialogTakesItsSwitchesBackOnlyAfterOk) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
+    s.dlg.Menu2Click(5);
+    TQvStrGrid* table = Of<TQvStrGrid>(s.dlg).front();
+    // The dialog is answered once it shows: line numbers and no wrapping, then OK or Cancel.
+    auto answer = [&](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = dynamic_cast<THtmlGridDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), ToQString(AnsiString("集計表示設定")));
+            EXPECT_TRUE(d->LineNumCB->isEnabled());
+            EXPECT_FALSE(d->ExpandCB->isEnabled());
+            d->LineNumCB->SetChecked(true);
+            d->LineNumCBClick();
+            d->FixedColWidthCB->SetChecked(false);
+            (ok ? d->OKBtn : d->CancelBtn)->click();
+        });
+        s.dlg.EditControl(table);
+    };
+    answer(false);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(table), tkSummary);
+    EXPECT_TRUE(table->LineNum);  // as last clicked until the table is refilled from its flags
+    answer(true);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(table), tkSummary | tfLineNumbers | tfNoWrap);
+    EXPECT_TRUE(table->LineNum);
+    EXPECT_EQ(s.dlg.SaveColumns(), 2);
+    EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos(AnsiString("|||") + IntToStr(tkSummary | tfLineNumbers | tfNoWrap) + "|"), 0);
+}
