@@ -1,28 +1,18 @@
 // The HTML page designer's "出力": the designer's elements handed to the page writer as page elements,
 // charts and balloons drawn into GIF pictures, the right, the messages and the log row; see HtmlOutDlg.h.
-#include <unistd.h>
-
-#include <QImage>
-#include <QPainter>
 #include <cstdlib>
-#include <filesystem>
 
+#include "cards/HtmlPictures.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvDesignBox.h"
 #include "cards/QvShape.h"
 #include "cards/QvStrGrid.h"
-#include "cards/core/GifWriter.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "cards/htmldlg/HtmlOutDlg.h"
 #include "charts/QvChart.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
-#include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
-#include "rtl/FileContents.h"
-#include "rtl/FileSystem.h"
-#include "rtl/Files.h"
-#include "vcl/Canvas.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
@@ -41,33 +31,6 @@ THtmlFont FontOf(const TFont& font) {
     out.Italic = font.Style().Contains(fsItalic);
     out.Color = font.Color();
     return out;
-}
-
-// A file name of this process in the temporary folder, UTF-8.
-std::string TempGifName() {
-    static int serial = 0;
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) dir = "/tmp";
-    return (dir / ("talvenor_html_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".gif")).string();
-}
-
-// A picture drawn by paint into a width x height bitmap, as GIF bytes (through a file of this process in
-// the temporary folder, which is removed again).
-bool GifOf(int width, int height, const std::function<void(QImage&)>& paint, std::string& gif) {
-    if (width <= 0 || height <= 0) return false;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    paint(image);
-    std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) rgb[static_cast<size_t>(y) * width + x] = image.pixel(x, y) & 0xFFFFFF;
-    const std::string name = TempGifName();
-    std::string error;
-    if (!WriteGif(name, width, height, rgb, 0xFEFEFE, error)) return false;
-    const bool read = ReadFileContents(FileSystem::Default(), Utf8ToCp932(name), gif);
-    std::remove(name.c_str());
-    return read;
 }
 }  // namespace
 
@@ -94,13 +57,7 @@ std::vector<THtmlElement> THtmlOutDlg::PageElements() {
         } else if (auto* chart = dynamic_cast<TQvChart*>(w)) {
             e.Kind = ekChart;
             e.Picture = [chart](int width, int height, std::string& gif) {
-                return GifOf(width, height, [chart](QImage& image) {
-                    QPainter painter(&image);
-                    TCanvas canvas;
-                    canvas.SetPainter(&painter);
-                    chart->Draw(canvas, TRect{0, 0, image.width(), image.height()});
-                    canvas.SetPainter(nullptr);
-                }, gif);
+                return HtmlPictures::ChartGif(*chart, width, height, gif);
             };
         } else if (auto* memo = dynamic_cast<TQvCardMemo*>(w)) {
             const TCMShowMode mode = memo->GetShowMode();
@@ -116,11 +73,7 @@ std::vector<THtmlElement> THtmlOutDlg::PageElements() {
             if (mode == cmBalloon && memo->QvShape) {
                 TQvShape* shape = memo->QvShape;
                 e.Picture = [shape](int width, int height, std::string& gif) {
-                    const AnsiString name = Utf8ToCp932(TempGifName());
-                    if (!shape->ToGif(name, width, height)) return false;
-                    const bool read = ReadFileContents(FileSystem::Default(), name, gif);
-                    DeleteFile(name);
-                    return read;
+                    return shape->ToGifBytes(width, height, gif);
                 };
             }
         } else {
