@@ -17,7 +17,7 @@
 #include "vcl/Printer.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
-#include "views/MavoGridPr.h"
+#include "cards/QvGraphPr.h"
 
 namespace {
 // The file of -o or -i: relative names are taken against the directory the program was started in (the
