@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -162,6 +164,32 @@ TEST(QvSumCardPr, AGridTallerThanAPageRunsOnAndWhatIsBelowFollowsIt) {
     for (const TPrCtrl& item : pr.CtrlList)
         if (item.Control->Widget() == static_cast<QWidget*>(grid)) rows += item.RowCount;
     EXPECT_EQ(rows, 150);
+}
+
+TEST(QvSumCardPr, ThePictureOfACardIsCutAt8000Pixels) {
+    struct Case {
+        int rows;
+        bool cut;
+    };
+    for (const Case& c : {Case{20, false}, Case{600, true}}) {
+        FakeSum source(1);
+        auto* grid = new TQvStrGrid(source.CardBox->Content());
+        grid->SetColCount(2);
+        grid->SetRowCount(c.rows);
+        grid->SetDefaultRowHeight(18);
+        grid->SetBounds(10, 40, 200, 100);
+        TQvSumCardPr pr;
+        pr.SumCardDlg = &source;
+        QByteArray svg;
+        QImage png;
+        ASSERT_TRUE(pr.MakePicture(svg, png));
+        const int content = 40 + c.rows * (18 + grid->GridLineWidth()) + grid->FixedRows() + 2;
+        EXPECT_EQ(png.height(), c.cut ? 8000 : content) << c.rows;
+        EXPECT_EQ(png.width(), 10 + 2 * grid->GridLineWidth() + grid->FixedCols() + 2 + grid->ColWidths(0) + grid->ColWidths(1));
+        EXPECT_TRUE(svg.contains(QString("height=\"%1\"").arg(png.height()).toUtf8()));
+        EXPECT_TRUE(pr.CopyToClipboard());
+        EXPECT_EQ(QApplication::clipboard()->image().height(), png.height());
+    }
 }
 
 TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
