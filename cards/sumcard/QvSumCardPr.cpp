@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "cards/QvStrGrid.h"
 #include "cards/sumcard/SumCardDlg.h"
 #include "rtl/CFormat.h"
@@ -67,6 +68,9 @@ void TQvSumCardPr::SetControls(TPrCtrlList& list, TQvCardBox* box) {
         if (!w) continue;
         const int at = index++;
         if (!w->isVisibleTo(box->Content())) continue;
+        // A grid frame's surface lies under its grid, which is an item of its own.
+        if (TQvCardMemo* frame = FrameOfPaintBox(box, w))
+            if (ShownByCompanion(frame)) continue;
         TPrCtrl item;
         item.Control = TControl::FromWidget(w);
         if (!item.Control || item.Control->Widget() != w) continue;

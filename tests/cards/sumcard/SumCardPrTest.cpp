@@ -19,6 +19,7 @@
 #include "cards/CardDlg.h"
 #include "cards/PrCardSource.h"
 #include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "cards/QvCardPr.h"
 #include "cards/QvStrGrid.h"
 #include "cards/sumcard/QvSumCardPr.h"
@@ -221,6 +222,10 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
         const std::string text = PdfText(printer.FileName);
         for (const std::string& s : staff) EXPECT_NE(text.find(Unspaced(s)), std::string::npos) << s;
         QFile::remove(ToQString(printer.FileName));
+        // A detail grid's frame surface stays under its grid: only the grid is an item.
+        for (const TPrCtrl& item : pr.CtrlList)
+            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox, item.Control->Widget()))
+                EXPECT_NE(frame->GetShowMode(), cmGrid);
     }
 
     // The main window's direct print: the current card (back at the first), with its log row.
