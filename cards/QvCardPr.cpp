@@ -148,6 +148,23 @@ TRect TQvCardPr::OnCard(QWidget* control, TQvCardBox* box) {
     return TRect{x, y, x + control->width(), y + control->height()};
 }
 
+TQvCardMemo* TQvCardPr::FrameOfPaintBox(TQvCardBox* box, QWidget* paintBox) {
+    if (!box || !dynamic_cast<TPaintBox*>(paintBox)) return nullptr;
+    for (TQvCardMemo* frame : box->Frames())
+        if (static_cast<QWidget*>(frame->PaintBox) == paintBox) return frame;
+    return nullptr;
+}
+
+bool TQvCardPr::ShownByCompanion(TQvCardMemo* frame) {
+    switch (frame->GetShowMode()) {
+        case cmGrid: return frame->Grid != nullptr;
+        case cmBarcode: return frame->BcLabel != nullptr;
+        case cmImage: return frame->Image != nullptr;
+        case cmBalloon: return frame->QvShape != nullptr;
+        default: return false;
+    }
+}
+
 TRect TQvCardPr::ControlRect(const TPoint& origin, const TRect& onCard) const {
     const double a = ScaleX(), b = ScaleY();
     const int left = origin.X + TruncRatio(onCard.Left * a), top = origin.Y + TruncRatio(onCard.Top * b);
@@ -181,12 +198,9 @@ bool TQvCardPr::PrintControl(QWidget* w, const TRect& rect, TQvCardBox* box) {
     } else if (auto* grid = dynamic_cast<TQvStrGrid*>(w)) {
         PrintStrGrid(rect, grid);
     } else if (auto* paint = dynamic_cast<TPaintBox*>(w)) {
-        for (TQvCardMemo* frame : box->Frames())
-            if (frame->PaintBox == paint) {
-                PrintPaintBox(rect, paint, frame);
-                return true;
-            }
-        return false;
+        TQvCardMemo* frame = FrameOfPaintBox(box, paint);
+        if (!frame || ShownByCompanion(frame)) return false;
+        PrintPaintBox(rect, paint, frame);
     } else {
         return false;
     }

@@ -68,6 +68,11 @@ public:
     TRect ControlRect(const TPoint& origin, const TRect& onCard) const;
     // The place rectangles of a page within the printable area, row by row, left to right.
     TRect PlaceRect(int row, int col) const;
+    // The text frame whose show surface a paint box is; null for any other paint box.
+    static TQvCardMemo* FrameOfPaintBox(TQvCardBox* box, QWidget* paintBox);
+    // Whether a frame's show surface stays off paper because a companion that prints itself (its grid, bar
+    // code, picture or balloon) shows the frame.
+    static bool ShownByCompanion(TQvCardMemo* frame);
 
 protected:
     // Draws the card box's controls into a place of the page.

@@ -17,7 +17,7 @@
 #include "vcl/Printer.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
-#include "views/MavoGridPr.h"
+#include "cards/QvGraphPr.h"
 
 void TFormMain::NextParamStr() {
     CommandLine::NextSet(Args, ParamIndex, Command);

@@ -44,7 +44,7 @@
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/GridUtil.h"
-#include "views/MavoGridPr.h"
+#include "cards/QvGraphPr.h"
 #include "views/ListViewRecids.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
@@ -225,7 +225,7 @@ void TFormMain::BuildWindow() {
     StringGridEx1->Name = "StringGridEx1";
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goColSizing});
-    ListPrinter = std::make_unique<TMavoGridPr>();
+    ListPrinter = std::make_unique<TQvGraphPr>();
     ListPrinter->SetTargetGrid(StringGridEx1);
     PrintDialog = std::make_unique<TPrintDialog>(this);
     RefGrid = new TStringGridEx(TabControl1->Page());

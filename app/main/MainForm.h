@@ -61,6 +61,7 @@ class TQvDragObject;
 class TMemoryStream;
 class TMavoGridFrame;
 class TMavoGridPr;
+class TQvGraphPr;
 class TPrintDialog;
 class TPanel;
 class TSplitter;
@@ -538,7 +539,7 @@ public:
     AnsiString ShownTabCaption() const;
 
     // ---- List printing (app/output/MainFormPrint.cpp)
-    std::unique_ptr<TMavoGridPr> ListPrinter;   // prints StringGridEx1 (a PDF file through the printer)
+    std::unique_ptr<TQvGraphPr> ListPrinter;    // prints StringGridEx1, or Chart2 on the chart tab (a PDF file)
     std::unique_ptr<TPrintDialog> PrintDialog;  // asks the page range and the PDF file
     // The card window that is showing prints its cards instead of the list; false when none showed.
     std::function<bool()> PrintCardWindow;

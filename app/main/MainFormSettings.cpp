@@ -11,6 +11,7 @@
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
+#include "cards/sumcard/QvSumCardPr.h"
 #include "charts/ChartEditDlg.h"
 #include "app/main/UserHooks.h"
 #include "io/ImportSettings.h"
@@ -44,6 +45,9 @@ void TFormMain::ReadIni() {
     // The most points a chart draws (categories times series).
     const int maxPoints = ini.ReadInteger("Graph", "MaxPoint", 100000);
     TChartEditDlg::MaxGraphPoint = maxPoints > 0 ? maxPoints : 100000;
+    // The most pages the summary-card preview counts.
+    const int maxPrint = ini.ReadInteger("SumCard", "MaxPrint", 5000);
+    MaxSumCardPrint = maxPrint > 0 ? maxPrint : 5000;
 
     // The fonts: one that cannot be converted leaves it and the remaining ones as designed.
     auto readFont = [&](const char* section, TFont& target, bool emptyIsReference) {

@@ -20,7 +20,7 @@
 #include "vcl/Printer.h"
 #include "views/CapInfoAccess.h"
 #include "views/GridUtil.h"
-#include "views/MavoGridPr.h"
+#include "cards/QvGraphPr.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -78,10 +78,16 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
 }
 
 bool TFormMain::PrepareListPrinter() {
-    // The chart tab has no grid to print; nor has a window without a view.
+    // The chart tab prints its chart on one page; a window without a view prints nothing.
+    ListPrinter->Chart = nullptr;
+    if (CurTab == 3) {
+        if (!Chart2) return false;
+        ListPrinter->Chart = Chart2;
+        return true;
+    }
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
-    if (CurTab == 3 || CurTab < 0 || !GetGridInfo(caps, rows)) return false;
+    if (CurTab < 0 || !GetGridInfo(caps, rows)) return false;
     ListPrinter->OnGetCellString = [this](AnsiString& s, bool& line, int c, int r, bool first) {
         GetCellString(s, line, c, r, first);
     };

@@ -156,8 +156,8 @@ void TFormMain::TabControl1Change() {
         // 8. The chart: its area stands where the grid was.
         FilePrint->SetCaption("グラフの印刷");
         FilePreview->SetCaption("グラフの印刷プレビュー");
-        FilePrint->SetEnabled(false);  // the chart has no printer yet
-        FilePreview->SetEnabled(false);
+        EnableCommand(FilePrint, tab == 3);
+        EnableCommand(FilePreview, tab == 3);
         EnableCommand(FileSaveChart, true);
         StringGridEx1->Hide();
         SetOpeEnabled();

@@ -4,6 +4,19 @@
 #include <algorithm>
 #include <map>
 
+void TPrGridRows::MakeEnds() {
+    ends_.assign(Heights.size() + 1, 0);
+    for (size_t k = 0; k < Heights.size(); ++k) ends_[k + 1] = ends_[k] + Heights[k] + LineWidth;
+}
+
+long long TPrGridRows::Span(int first, int count) const {
+    if (count <= 0) return 0;
+    if (ends_.size() == Heights.size() + 1) return ends_[static_cast<size_t>(first + count)] - ends_[static_cast<size_t>(first)];
+    long long sum = 0;
+    for (int k = first; k < first + count; ++k) sum += Heights[static_cast<size_t>(k)] + LineWidth;
+    return sum;
+}
+
 namespace PrCtrlPages {
 
 namespace {
@@ -82,8 +95,7 @@ void BreakPages(TPrCtrlList& list, int H, double yRatio) {
                 pieces.push_back(first);
             }
             if (count - fit > 0) {
-                double rest = lw;
-                for (int k = fit; k < count; ++k) rest += h[static_cast<size_t>(item.FirstRow + k)] + lw;
+                const double rest = lw + static_cast<double>(item.Rows->Span(item.FirstRow + fit, count - fit));
                 TPrCtrl second = item;
                 second.FirstRow = item.FirstRow + fit;
                 second.RowCount = count - fit;

@@ -16,6 +16,14 @@ class TControl;
 struct TPrGridRows {
     int LineWidth = 1;
     std::vector<int> Heights;
+
+    // Sums the rows up once, so that the height of any run of rows costs no walk over them.
+    void MakeEnds();
+    // The height of count rows from first, each with its line, in screen pixels.
+    long long Span(int first, int count) const;
+
+private:
+    std::vector<long long> ends_;  // ends_[k]: rows 0 .. k - 1 with their lines; empty until MakeEnds
 };
 
 // One printable item: a control, or a piece of a card grid's rows.

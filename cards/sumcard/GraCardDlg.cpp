@@ -10,6 +10,7 @@
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
 #include "cards/sumcard/CardLayoutLines.h"
+#include "cards/sumcard/QvSumCardPr.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "folders/base/StringsList.h"
@@ -257,8 +258,9 @@ void TGraCardDlg::OpeClipboardExecute() {
         return;
     }
     SetCardMacro();
-    const QImage picture = CardBox->Content()->grab().toImage();
-    QApplication::clipboard()->setImage(picture);
+    TQvSumCardPr printer;
+    printer.SumCardDlg = this;
+    printer.CopyToClipboard();
     AnsiString text;
     text.sprintf("フォルダー %s のグラフカード画面からクリップボードに出力。", Folder ? Folder->GetFullName().c_str() : "");
     FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), "クリップボード出力", text);

@@ -2,10 +2,19 @@
 // walked over the page breaks, and the band of the card that falls on each page drawn.
 #include "cards/sumcard/QvSumCardPr.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QWidget>
 #include <algorithm>
 
 #include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "cards/QvStrGrid.h"
 #include "cards/sumcard/SumCardDlg.h"
 #include "rtl/CFormat.h"
@@ -59,6 +68,9 @@ void TQvSumCardPr::SetControls(TPrCtrlList& list, TQvCardBox* box) {
         if (!w) continue;
         const int at = index++;
         if (!w->isVisibleTo(box->Content())) continue;
+        // A grid frame's surface lies under its grid, which is an item of its own.
+        if (TQvCardMemo* frame = FrameOfPaintBox(box, w))
+            if (ShownByCompanion(frame)) continue;
         TPrCtrl item;
         item.Control = TControl::FromWidget(w);
         if (!item.Control || item.Control->Widget() != w) continue;
@@ -72,6 +84,7 @@ void TQvSumCardPr::SetControls(TPrCtrlList& list, TQvCardBox* box) {
             rows->LineWidth = grid->GridLineWidth();
             rows->Heights.reserve(static_cast<size_t>(grid->RowCount()));
             for (int r = 0; r < grid->RowCount(); ++r) rows->Heights.push_back(grid->RowHeights(r));
+            rows->MakeEnds();
             item.Rows = std::move(rows);
         }
         list.push_back(std::move(item));
@@ -246,4 +259,59 @@ void TQvSumCardPr::PrintPrCtrl(int offsetX, int offsetY, const TPrCtrl& item) {
         return;
     }
     PrintControl(w, out, SumCardDlg->CardBox);
+}
+
+bool TQvSumCardPr::MakePicture(QByteArray& svg, QImage& png) {
+    if (!SumCardDlg) return false;
+    Xratio = Yratio = 1.0;
+    FpvRatioX = FpvRatioY = 1.0;
+    Scale = 100;
+    SetPrCtrlList_b(TRect{0, 0, MaxPictureSize, MaxPictureSize});
+    const int W = std::min(MaxPictureSize, PrCtrlPages::Right(CtrlList));
+    const int H = std::min(MaxPictureSize, PrCtrlPages::Bottom(CtrlList));
+    if (W <= 0 || H <= 0) return false;
+    auto draw = [&](QPainter& painter) {
+        TCanvas canvas;
+        canvas.SetPainter(&painter);
+        TCanvas* saved = Canvas;
+        Canvas = &canvas;
+        for (const TPrCtrl& item : CtrlList)
+            if (PrCtrlPages::InBand(item, 0, MaxPictureSize)) PrintPrCtrl(0, 0, item);
+        Canvas = saved;
+        canvas.SetPainter(nullptr);
+    };
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(W, H));
+    generator.setViewBox(QRect(0, 0, W, H));
+    {
+        QPainter painter(&generator);
+        draw(painter);
+    }
+    buffer.close();
+    // The generator states the size in millimetres; readers want it in pixels.
+    static const QRegularExpression size(R"(<svg width="[^"]*" height="[^"]*")");
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(svg.left(200)));
+    if (m.hasMatch())
+        svg.replace(m.capturedStart(), m.capturedLength(), QString("<svg width=\"%1\" height=\"%2\"").arg(W).arg(H).toUtf8());
+    png = QImage(W, H, QImage::Format_RGB32);
+    png.fill(Qt::white);
+    {
+        QPainter painter(&png);
+        draw(painter);
+    }
+    return true;
+}
+
+bool TQvSumCardPr::CopyToClipboard() {
+    QByteArray svg;
+    QImage png;
+    if (!MakePicture(svg, png)) return false;
+    auto* data = new QMimeData;
+    data->setData("image/svg+xml", svg);
+    data->setImageData(png);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }

@@ -9,6 +9,8 @@
 #include "cards/QvCardPr.h"
 #include "cards/core/PrCtrlList.h"
 
+class QByteArray;
+class QImage;
 class TQvCardBox;
 class TSumCardDlg;
 
@@ -44,6 +46,14 @@ public:
     void CheckGridWidth(TPrCtrlList& list);
     // Draws an item, its place shifted by (offsetX, offsetY) printer dots.
     void PrintPrCtrl(int offsetX, int offsetY, const TPrCtrl& item);
+    // The current card as a picture at screen size, as SVG and PNG, cut at 8000 pixels across and down
+    // (grids grown and split as for pages of that size); sets scale 100 and the ratios to 1 (they stay).
+    // False without a summary card source or with nothing on the card.
+    bool MakePicture(QByteArray& svg, QImage& png);
+    // Puts that picture on the clipboard (SVG and PNG).
+    bool CopyToClipboard();
+
+    static constexpr int MaxPictureSize = 8000;
 
 private:
     // Counts every card's pages into PageList and PageCount; with limit, more than MaxSumCardPrint pages

@@ -24,14 +24,15 @@
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Printer.h"
+#include "vcl/controls/ActionList.h"
 #include "vcl/controls/TabControl.h"
 #include "views/CapInfoAccess.h"
-#include "views/MavoGridPr.h"
+#include "cards/QvGraphPr.h"
 
 namespace {
 
 struct ListPrint : OutputWindow {
-    TMavoGridPr* pr() { return window->ListPrinter.get(); }
+    TQvGraphPr* pr() { return window->ListPrinter.get(); }
     AnsiString Pdf(const char* name) {
         const AnsiString file = out + "/" + name;
         pr()->PrinterDevice()->FileName = file;
@@ -233,4 +234,41 @@ TEST_F(ListPrint, PreviewShowsTheListAndPrintsUnderTheRight) {
     EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
     EXPECT_FALSE(FileExists(refused));
     EXPECT_EQ(Log().size(), rows);
+}
+
+// The chart tab prints its chart on one page, through the preview and at once, with its log row; the list
+// tabs print the grid again.
+TEST_F(ListPrint, TheChartTabPrintsTheChartOnOnePage) {
+    TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+    for (int i = 0; root && i < root->Count(); ++i)
+        if (root->Item(i)->Text() == "売上") {
+            auto caps = ViewpointCaps({"売上.担当者"});
+            AddAggregateCap(caps.get(), "売上.金額", "金額", 4);
+            NodeRuleFolder(root->Item(i))->SumCapInfoList = std::move(caps);
+        }
+    List("売上");
+    window->TabControl1->SetTabIndex(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->FilePrint->Enabled());
+    EXPECT_TRUE(window->FilePreview->Enabled());
+    const AnsiString file = out + "/chart.pdf";
+    AnsiString pageText;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        pageText = form->PageText();
+        AnswerPrintDialog(file, 0, 0);
+        form->PrintBtnClick();
+        form->CloseBtnClick();
+    });
+    window->FilePreviewExecute();
+    EXPECT_EQ(pageText, AnsiString("1/1"));
+    EXPECT_EQ(PdfPageTexts(file).size(), 1u);
+    EXPECT_TRUE(PrintRows());
+    EXPECT_TRUE(window->FilePrintDo(1, -1));
+
+    window->TabControl1->SetTabIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->PrepareListPrinter());
+    EXPECT_EQ(window->ListPrinter->Chart, nullptr);
 }

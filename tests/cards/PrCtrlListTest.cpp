@@ -16,10 +16,12 @@ TPrCtrl Item(int index, int top, int bottom, std::shared_ptr<const TPrGridRows> 
     return item;
 }
 
-std::shared_ptr<const TPrGridRows> Rows(int count, int height, int lineWidth = 1) {
+// With ends, the heights are summed up beforehand (as the printer does); without, walked per cut.
+std::shared_ptr<const TPrGridRows> Rows(int count, int height, int lineWidth = 1, bool ends = false) {
     auto rows = std::make_shared<TPrGridRows>();
     rows->LineWidth = lineWidth;
     rows->Heights.assign(static_cast<size_t>(count), height);
+    if (ends) rows->MakeEnds();
     return rows;
 }
 
@@ -47,7 +49,7 @@ TEST(PrCtrlList, AGridContinuesOnTheNextPageAndWhatLiesBelowMovesDown) {
     EXPECT_EQ(PrCtrlPages::PageCount(list, 100), 2);
 
     // A rest that crosses the next break too is cut again; every row lands on some page once.
-    TPrCtrlList longer{Item(0, 10, 10 + 1 + 400, Rows(20, 19))};
+    TPrCtrlList longer{Item(0, 10, 10 + 1 + 400, Rows(20, 19, 1, true))};
     PrCtrlPages::BreakPages(longer, 100, 2.0);
     int rows = 0;
     for (const TPrCtrl& piece : longer) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <stdexcept>
 #include <algorithm>
 #include <tuple>
 #include <unistd.h>
@@ -222,4 +223,26 @@ TEST(QvGraphPr, PrintsTheBoundChartOnOnePageElseTheGrid) {
     pr.Chart = nullptr;
     pr.BeginPreview(&bmp);
     EXPECT_EQ(pr.GetPageCount(), gridPages);
+}
+
+TEST(QvCardPr, AnErrorWhilePrintingMarksThePrintFailed) {
+    struct Failing : FakeCards {
+        using FakeCards::FakeCards;
+        int MovePrCard(int) override { throw std::runtime_error("disk full"); }
+    } cards(3);
+    TPrinter printer;
+    printer.Resolution = 96;
+    TQvCardPr pr(&printer);
+    pr.CardDlg = &cards;
+    printer.FileName = TempPdf("cardfail");
+    ASSERT_TRUE(printer.BeginDoc());
+    pr.GoPrint();
+    EXPECT_TRUE(pr.PrintFailed());
+    printer.Abort();
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(printer.FileName.c_str())));
+    // The preview keeps what it drew.
+    TBitmap bmp;
+    pr.BeginPreview(&bmp);
+    EXPECT_EQ(pr.GetPageCount(), 3);
+    EXPECT_TRUE(pr.PreviewNextPage());  // the error ends the drawing of that page only
 }

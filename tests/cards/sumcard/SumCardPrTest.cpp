@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "cards/CardDlg.h"
 #include "cards/PrCardSource.h"
 #include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "cards/QvCardPr.h"
 #include "cards/QvStrGrid.h"
 #include "cards/sumcard/QvSumCardPr.h"
@@ -164,6 +167,32 @@ TEST(QvSumCardPr, AGridTallerThanAPageRunsOnAndWhatIsBelowFollowsIt) {
     EXPECT_EQ(rows, 150);
 }
 
+TEST(QvSumCardPr, ThePictureOfACardIsCutAt8000Pixels) {
+    struct Case {
+        int rows;
+        bool cut;
+    };
+    for (const Case& c : {Case{20, false}, Case{600, true}}) {
+        FakeSum source(1);
+        auto* grid = new TQvStrGrid(source.CardBox->Content());
+        grid->SetColCount(2);
+        grid->SetRowCount(c.rows);
+        grid->SetDefaultRowHeight(18);
+        grid->SetBounds(10, 40, 200, 100);
+        TQvSumCardPr pr;
+        pr.SumCardDlg = &source;
+        QByteArray svg;
+        QImage png;
+        ASSERT_TRUE(pr.MakePicture(svg, png));
+        const int content = 40 + c.rows * (18 + grid->GridLineWidth()) + grid->FixedRows() + 2;
+        EXPECT_EQ(png.height(), c.cut ? 8000 : content) << c.rows;
+        EXPECT_EQ(png.width(), 10 + 2 * grid->GridLineWidth() + grid->FixedCols() + 2 + grid->ColWidths(0) + grid->ColWidths(1));
+        EXPECT_TRUE(svg.contains(QString("height=\"%1\"").arg(png.height()).toUtf8()));
+        EXPECT_TRUE(pr.CopyToClipboard());
+        EXPECT_EQ(QApplication::clipboard()->image().height(), png.height());
+    }
+}
+
 TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
     Fixture f({"担当者", "得意先コード"});
     BoxCapture boxes;
@@ -193,6 +222,10 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
         const std::string text = PdfText(printer.FileName);
         for (const std::string& s : staff) EXPECT_NE(text.find(Unspaced(s)), std::string::npos) << s;
         QFile::remove(ToQString(printer.FileName));
+        // A detail grid's frame surface stays under its grid: only the grid is an item.
+        for (const TPrCtrl& item : pr.CtrlList)
+            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox, item.Control->Widget()))
+                EXPECT_NE(frame->GetShowMode(), cmGrid);
     }
 
     // The main window's direct print: the current card (back at the first), with its log row.
