@@ -61,10 +61,11 @@ Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr, int takeAt 
     COxrValueList values;
     std::map<std::string, int> delivered;
     auto start = std::chrono::steady_clock::now();
-    for (int r; (r = t.GetEnumNB_a(values, out)) >= 0;) {
+    // Each step starts from empty values, as in the query layer.
+    for (int r; (values.ClearObj(), r = t.GetEnumNB_a(values, out)) >= 0;) {
         if (r == 1) {
             Append(items, out);
-            if (ids) ids->push_back(values.Get(0)->ToDisp().str());
+            if (ids) ids->push_back(values.Get(0) ? values.Get(0)->ToDisp().str() : std::string());
             if (out.Count() > 0 && ++delivered[out[0].str()] >= takeAt) t.AcceptEnum_a(out);
         }
         out.Clear();
@@ -216,6 +217,17 @@ TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges
         Items fromRows = takeAt ? EnumAll(*rows, &rowIds, takeAt) : EnumNB(*rows);
         EXPECT_EQ(fromDict, fromRows);
         EXPECT_EQ(dictIds, rowIds);
+        if (takeAt == 1) {
+            // Texts alone: the same items; a text the dictionary keeps whole (all but the long ones) comes
+            // without reading a row.
+            auto texts = Open(file);
+            Prepare(*texts, "s", maxLen);
+            texts->SetEnumRows(false);
+            std::vector<std::string> textIds;
+            EXPECT_EQ(EnumAll(*texts, &textIds), fromRows);
+            for (size_t i = 0; i < textIds.size() && i < fromRows.size(); ++i)
+                if (fromRows[i].first.rfind("aaa", 0) != 0) EXPECT_EQ(textIds[i], "") << fromRows[i].first;
+        }
         if (takeAt == 2 && maxLen == 0) EXPECT_EQ(std::count(dictIds.begin(), dictIds.end(), "10"), 1);
         if (maxLen == 0 && takeAt == 0) {
             Items shortOnes;
