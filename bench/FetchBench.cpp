@@ -5,8 +5,8 @@
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
 // enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT (analyzed), the
 // non-blocking enumeration and the query layer's (from the dictionary and over the rows) also beside
-// DISTINCT in alternating rounds. Rows: TALVENOR_BENCH_ROWS (default
-// 1,000,000).
+// DISTINCT in alternating rounds, and the fetch of every row beside SQLite's in alternating rounds.
+// Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -214,6 +214,30 @@ void BM_SqliteSelectAll(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
+// Every row of the one file through GetRecNB beside SQLite's SELECT of every column, in alternating rounds.
+void BM_FetchAlternating(benchmark::State& state) {
+    auto t = OpenTable(TheData().single, false, false);
+    sqlite3* db = nullptr;
+    sqlite3_open(TheData().sqlite.c_str(), &db);
+    long long ours = 0, theirs = 0;
+    bench::AlternateRounds(state, {{"ox", [&] { ours = FetchAll(*t); }},
+                                   {"sqlite", [&] {
+                                        theirs = 0;
+                                        sqlite3_stmt* st = nullptr;
+                                        sqlite3_prepare_v2(db, "SELECT rowid, code, name, note FROM t", -1, &st, nullptr);
+                                        while (sqlite3_step(st) == SQLITE_ROW) {
+                                            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0) + sqlite3_column_int(st, 1));
+                                            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+                                            benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
+                                            ++theirs;
+                                        }
+                                        sqlite3_finalize(st);
+                                    }}});
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(ours);
+    state.counters["sqlite_rows"] = static_cast<double>(theirs);
+}
+
 // The distinct names through GetEnumNB (a new table object each time: accepted values are never forgotten);
 // their number.
 long long EnumNB() {
@@ -358,6 +382,7 @@ BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FetchAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
