@@ -345,13 +345,16 @@ TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
     };
     std::string names = MakeFile("a.oxr", texts(0, 199)) + "\n" + MakeFile("b.oxr", texts(100, 299)) + "\n" +
                         MakeFile("c.oxr", texts(200, 399));
+    for (bool rows : {true, false})
     for (bool noThread : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "rows " << rows << ", noThread " << noThread);
         auto t = Open(names, true);
         t->SetFlagNoThread(noThread);
         Prepare(*t, "s", 0);
+        t->SetEnumRows(rows);
         std::vector<std::string> ids;
         Items items = EnumAll(*t, &ids);
-        ASSERT_EQ(items.size(), 400u) << noThread;
+        ASSERT_EQ(items.size(), 400u);
         std::set<std::string> seen;
         for (const auto& item : items) EXPECT_TRUE(seen.insert(item.first).second) << item.first;
         EXPECT_EQ(seen, [&] {
@@ -362,7 +365,11 @@ TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
         if (!noThread) {
             EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
         }
-        // Each value comes with a record that holds it, named by its file.
+        // Each value comes with a record that holds it, named by its file; or, texts alone, with none.
+        if (!rows) {
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), ""), 400);
+            continue;
+        }
         EXPECT_EQ(ids.front(), "1");               // v000 of the main file
         EXPECT_EQ(ids.back().substr(0, 2), "1_");  // v399 of the second further file
     }
