@@ -5,8 +5,8 @@
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
 // enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT (analyzed), the
 // non-blocking enumeration and the query layer's (from the dictionary and over the rows) also beside
-// DISTINCT in alternating rounds. Rows: TALVENOR_BENCH_ROWS (default
-// 1,000,000).
+// DISTINCT in alternating rounds, and the fetch of every row beside SQLite's in alternating rounds.
+// Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -214,6 +214,30 @@ void BM_SqliteSelectAll(benchmark::State& state) {
     Report(state, rows, "rows");
 }
 
+// Every row of the one file through GetRecNB beside SQLite's SELECT of every column, in alternating rounds.
+void BM_FetchAlternating(benchmark::State& state) {
+    auto t = OpenTable(TheData().single, false, false);
+    sqlite3* db = nullptr;
+    sqlite3_open(TheData().sqlite.c_str(), &db);
+    long long ours = 0, theirs = 0;
+    bench::AlternateRounds(state, {{"ox", [&] { ours = FetchAll(*t); }},
+                                   {"sqlite", [&] {
+                                        theirs = 0;
+                                        sqlite3_stmt* st = nullptr;
+                                        sqlite3_prepare_v2(db, "SELECT rowid, code, name, note FROM t", -1, &st, nullptr);
+                                        while (sqlite3_step(st) == SQLITE_ROW) {
+                                            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0) + sqlite3_column_int(st, 1));
+                                            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+                                            benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
+                                            ++theirs;
+                                        }
+                                        sqlite3_finalize(st);
+                                    }}});
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(ours);
+    state.counters["sqlite_rows"] = static_cast<double>(theirs);
+}
+
 // The distinct names through GetEnumNB (a new table object each time: accepted values are never forgotten);
 // their number.
 long long EnumNB() {
@@ -235,13 +259,16 @@ void BM_EnumNB(benchmark::State& state) {
 }
 
 // The distinct names through GetEnumNB_a, accepting every result as the query layer does; their number.
-// byRows adds a condition every row meets, so that the rows are walked instead of the dictionary.
+// As the query layer asks for a lone enumeration term (no later term, no fetch filter), the texts come
+// without their rows. byRows adds a condition every row meets (name >= ''), so that the rows are walked
+// instead of the dictionary.
 long long EnumQuery(const std::string& names, bool multi, bool byRows = false) {
     auto t = OpenTable(names, multi, false);
     t->AddEnumCol("name");
     if (byRows) t->AddCond("name", oxr::OpGrtEql, AnsiString());
     t->AddCondEnd();
     t->SetEnumCol("name", 0);
+    t->SetEnumRows(false);
     TStringList out;
     long long values = 0;
     COxrValueList row;
@@ -296,11 +323,12 @@ void BM_EnumList2(benchmark::State& state) {
     Report(state, values, "values");
 }
 
-// SQLite's distinct names; their number.
-long long SqliteDistinct(sqlite3* db) {
+// SQLite's distinct names (with the condition of EnumQuery's byRows: the same work); their number.
+long long SqliteDistinct(sqlite3* db, bool byRows = false) {
     long long values = 0;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM t", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, byRows ? "SELECT DISTINCT name FROM t WHERE name >= ''" : "SELECT DISTINCT name FROM t",
+                       -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
         ++values;
@@ -319,17 +347,20 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
 }
 
 // The non-blocking enumeration and SQLite's DISTINCT in alternating rounds, with the query layer's
-// enumeration of the one file from the dictionary and over the rows.
+// enumeration of the one file from the dictionary, and over the rows beside SQLite's DISTINCT under the
+// same condition.
 void BM_DistinctAlternating(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(TheData().sqlite.c_str(), &db);
-    long long ours = 0, theirs = 0, query = 0, queryRows = 0;
+    long long ours = 0, theirs = 0, query = 0, queryRows = 0, theirsRows = 0;
     const std::string& single = TheData().single;
     bench::AlternateRounds(state, {{"ox", [&] { ours = EnumNB(); }},
                                    {"sqlite", [&] { theirs = SqliteDistinct(db); }},
                                    {"ox_query", [&] { query = EnumQuery(single, false); }},
-                                   {"ox_query_rows", [&] { queryRows = EnumQuery(single, false, true); }}});
+                                   {"ox_query_rows", [&] { queryRows = EnumQuery(single, false, true); }},
+                                   {"sqlite_rows", [&] { theirsRows = SqliteDistinct(db, true); }}});
     sqlite3_close(db);
+    state.counters["sqlite_rows_values"] = static_cast<double>(theirsRows);
     state.counters["values"] = static_cast<double>(ours);
     state.counters["sqlite_values"] = static_cast<double>(theirs);
     state.counters["query_values"] = static_cast<double>(query);
@@ -351,6 +382,7 @@ BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FetchAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

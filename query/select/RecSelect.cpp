@@ -69,6 +69,8 @@ bool CRecSelect::CheckFetchAcc(int kind) {
     return tables_->ProtectedCount == 0;
 }
 
+bool CRecSelect::HasFetchFilter() const { return owner_ && owner_->GetOnFetch(); }
+
 AnsiString CRecSelect::GetColmValue(const AnsiString& name) {
     if (tables_->Count() == 0) return AnsiString();
     int at = 0;

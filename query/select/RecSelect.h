@@ -67,6 +67,8 @@ public:
     // The fetch filter's verdict on the current records for the access kind (1 read, 2 update, 4 delete);
     // without a filter, true exactly when no table of the query is protected by an access-rights table.
     bool CheckFetchAcc(int kind);
+    // True when a fetch filter looks at the rows the query delivers (CheckFetchAcc asks it).
+    bool HasFetchFilter() const;
 
     // ==== Changes by condition.
     // Sets the columns to values in the records of table matching condition; true when at least one record

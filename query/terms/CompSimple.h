@@ -63,6 +63,9 @@ public:
     // Non-blocking enumeration step with the cache, collecting values into list. A group term steps its
     // running alternative the same way.
     virtual int FetchEnumNB_a(TStringList* list);
+    // Whether an enumeration step must also bring the row of each value (the default); a term whose
+    // rows nobody reads turns it off before its first step. A group term: nothing (its rows come).
+    virtual void SetEnumRows(bool) {}
     // The values in list have been taken: the table and its cache drop them. A group term: nothing.
     virtual void AcceptEnum_a(TStringList* list);
     // Exchanges the two tables of a join term; others: nothing.

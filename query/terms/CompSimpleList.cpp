@@ -113,6 +113,10 @@ bool CCompSimpleList::FetchEnum() {
 int CCompSimpleList::FetchEnumNB(TStringList* result) {
     if (enumTerm_ < 0) return FetchNB();
     if (!enumList_) enumList_ = std::make_unique<TStringList>();
+    CRecSelect* query = owner_ ? owner_->GetRecSelect() : nullptr;
+    // The enumeration term's rows are read only by the terms after it and by a fetch filter: without
+    // either, the values come without their rows (a column's dictionary then answers alone).
+    Get(enumTerm_)->SetEnumRows(enumTerm_ != Count() - 1 || !query || query->HasFetchFilter());
     bool passed;
     const int r = Run(true, enumList_.get(), passed);
     if (r < 0) {
@@ -120,7 +124,6 @@ int CCompSimpleList::FetchEnumNB(TStringList* result) {
         return -1;
     }
     if (!passed) return 0;
-    CRecSelect* query = owner_ ? owner_->GetRecSelect() : nullptr;
     if (query && !query->CheckFetchAcc(1)) return 0;
     cursor_ = enumTerm_;
     Get(enumTerm_)->AcceptEnum_a(enumList_.get());

@@ -217,7 +217,10 @@ int CCompSimpleRtv::Step(TStringList* list) {
                 rowCount_ = -1;
                 return -1;
             }
-            if (list) info_->Rec->SetEnumCol(EnumColumnName(), enumLen_);
+            if (list) {
+                info_->Rec->SetEnumCol(EnumColumnName(), enumLen_);
+                info_->Rec->SetEnumRows(enumRows_);
+            }
         }
     }
     int r;
@@ -364,6 +367,7 @@ int CCompSimpleRtv::FetchEnumNB(TStringList* list) {
             return -1;
         }
         info_->Rec->SetEnumCol(EnumColumnName(), enumLen_);
+        info_->Rec->SetEnumRows(true);
     }
     const int r = info_->Rec->GetEnumNB(*list);
     if (r < 0) {
@@ -460,7 +464,8 @@ int CCompSimpleRtv::UseCash(TStringList* list) {
 
 int CCompSimpleRtv::SetCash(int result, TStringList* list) {
     if (result == 0) return 0;
-    if (rowCount_ == 0 && !cashPending_ && CashAdmits()) {
+    // Results without their rows are not kept: a later run may want the rows.
+    if (rowCount_ == 0 && !cashPending_ && CashAdmits() && (enumRows_ || !list)) {
         info_->Cash.Check(info_->Rec->GetModCount(0));
         cashKey_ = MakeCashKey(list);
         cashPending_ = new TCashDataItemList;

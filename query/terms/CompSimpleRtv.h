@@ -35,6 +35,7 @@ public:
     int FetchEnumNB(TStringList* list) override;
     int FetchEnumNB_a(TStringList* list) override;
     void AcceptEnum_a(TStringList* list) override;
+    void SetEnumRows(bool wanted) override { enumRows_ = wanted; }
     int GetPri(bool bound) override;
     int GetPri_b(TStringList* bound) override;
     void Dump(const AnsiString& prefix) override;
@@ -121,6 +122,7 @@ protected:
     int enumLen_ = -1;
     bool condSet_ = false;
     bool started_ = false;   // the first step of this run was taken
+    bool enumRows_ = true;   // enumeration steps bring their rows (SetEnumRows)
     bool cacheRun_ = false;  // this run is served from the cache
     TCashDataItemList* cashPending_ = nullptr;
     TCashDataItemList* cashHits_ = nullptr;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "recfile/conditions/CondMod.h"
@@ -384,6 +386,10 @@ public:
     virtual int GetEnumNB_a(COxrValueList& values, TStringList& out);
     // Enters texts into the accepted values, so that no later enumeration delivers them.
     virtual void AcceptEnum_a(const TStringList& texts);
+    // Whether GetEnumNB_a hands over the row of each result (the default). A caller that uses only the
+    // texts turns it off: a column listed from its dictionary then delivers each text the dictionary keeps
+    // whole without reading any record (values stay as the caller left them).
+    virtual void SetEnumRows(bool wanted);
     // Enumeration readers run ahead of the consumer: texts one of them has found wait to be taken, and the
     // other readers pass over them as over accepted ones. A reader enters what it finds here.
     void OfferEnum(const TStringList& texts);
@@ -634,8 +640,11 @@ protected:
     int enumMaxLen_ = 200;
     AnsiString enumDictText_;         // the text GetEnumDictNB_th delivered last (cut) ...
     bool enumDictDelivered_ = false;  // ... from the dictionary entry it walks
-    std::set<std::string> enumAccepted_;   // texts delivered by enumerations (under fetchMutex_)
-    std::set<std::string> enumOffered_;    // texts the enumeration readers found in this run (under fetchMutex_)
+    // Texts delivered by enumerations, each with its place in the order of acceptance, and the texts the
+    // enumeration readers found in this run (under fetchMutex_). Hashed: an enumeration asks once per value.
+    std::unordered_map<std::string, int> enumAccepted_;
+    std::unordered_set<std::string> enumOffered_;
+    bool enumRows_ = true;  // an enumeration result comes with its row (SetEnumRows)
     std::vector<TOxRecordTh*> threads_;    // reader threads, owned
     int threadCur_ = 0;                    // no-thread mode: the reader whose file is being read
     int threadsRunning_ = 0;               // readers not yet ended (under fetchMutex_)

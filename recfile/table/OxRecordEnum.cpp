@@ -27,6 +27,11 @@ constexpr uint32_t kConsumerWaitMs = 100;
 // Record ids examined by one non-blocking step.
 constexpr int kIdsPerStep = 100;
 
+// Notes text as accepted (its place the order of acceptance); false when it was accepted before.
+bool Accept(std::unordered_map<std::string, int>& accepted, const AnsiString& text) {
+    return accepted.try_emplace(text.str(), static_cast<int>(accepted.size())).second;
+}
+
 bool HasText(const TStringList& list, const AnsiString& text) {
     for (int i = 0; i < list.Count(); ++i)
         if (list[i] == text) return true;
@@ -62,6 +67,13 @@ bool COxRecord::SetEnumCol(const AnsiString& name, int maxLen) {
     if (!condMod_) condMod_ = std::make_unique<CCondMod>(columns_.get(), version_);
     if (!condMod_->IsStarted()) condMod_->SetEnumCol(pos, columns_->Get(pos));
     return true;
+}
+
+void COxRecord::SetEnumRows(bool wanted) {
+    enumRows_ = wanted;
+    if (multiFile_)
+        for (int i = 0; i < subFiles_.Count(); ++i)
+            if (SubTable(i)) SubTable(i)->SetEnumRows(wanted);
 }
 
 bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
@@ -119,7 +131,7 @@ int COxRecord::GetEnumNB(TStringList& out) {
             AnsiString text = words.Get(i)->ToDisp();
             bool cut = oxr::EnumCut(text, enumMaxLen_, false);
             std::lock_guard<TMutex> lock(fetchMutex_);
-            if (!enumAccepted_.insert(text.str()).second) continue;
+            if (!Accept(enumAccepted_, text)) continue;
             out.AddObject(text, oxr::CutMark(cut));
             ++added;
         }
@@ -146,7 +158,7 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
         }
         bool cut = oxr::EnumCut(text, enumMaxLen_, false);
         std::lock_guard<TMutex> lock(fetchMutex_);
-        if (!enumAccepted_.insert(text.str()).second) continue;
+        if (!Accept(enumAccepted_, text)) continue;
         out.AddObject(text, oxr::CutMark(cut));
         return 1;
     }
@@ -174,10 +186,16 @@ int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStr
             // A text the dictionary keeps whole, once taken, is passed over without reading its records.
             AnsiString text;
             if (DictWholeText(rec, len, text)) {
-                oxr::EnumCut(text, enumMaxLen_, true);
+                const bool cut = oxr::EnumCut(text, enumMaxLen_, true);
                 if (EnumKnown(thread, text)) {
                     condMod_->EndDictEntry();
                     continue;
+                }
+                if (!enumRows_) {
+                    // The caller wants the text alone: the entry is done once its text is delivered.
+                    condMod_->EndDictEntry();
+                    out.AddObject(text, oxr::CutMark(cut));
+                    return 1;
                 }
                 checked = text;
             }
@@ -286,13 +304,13 @@ bool COxRecord::IsKnown(const AnsiString& text) {
 
 void COxRecord::AcceptEnum_a(const TStringList& texts) {
     std::lock_guard<TMutex> lock(fetchMutex_);
-    for (int i = texts.Count() - 1; i >= 0; --i) enumAccepted_.insert(texts[i].str());
+    for (int i = texts.Count() - 1; i >= 0; --i) Accept(enumAccepted_, texts[i]);
 }
 
 int COxRecord::EnumColsIndexOf(const AnsiString& text) {
     std::lock_guard<TMutex> lock(fetchMutex_);
     auto it = enumAccepted_.find(text.str());
-    return it == enumAccepted_.end() ? -1 : static_cast<int>(std::distance(enumAccepted_.begin(), it));
+    return it == enumAccepted_.end() ? -1 : it->second;
 }
 
 int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {

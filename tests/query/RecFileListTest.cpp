@@ -204,6 +204,14 @@ TEST_F(RecFiles, AnEnumerationWithoutConditionGivesWhatTheIndexWalkGives) {
             EXPECT_EQ(walked.count("gone"), 0u);
         }
     EXPECT_EQ(enumerate("", "t.s", 0).size(), 6u);
+    // A fetch filter reads the rows: each text then comes with the row that holds it.
+    std::set<std::string> seen;
+    files_.SetOnFetch([&](CRecSelect* query, int) {
+        seen.insert(query->GetColmValue("t.s").str());
+        return true;
+    });
+    EXPECT_EQ(enumerate("", "t.s", 0), enumerate("t.n > 0", "t.s", 0));
+    EXPECT_EQ(seen, enumerate("", "t.s", 0));
 }
 
 TEST_F(RecFiles, InsertsOverSeveralTables) {

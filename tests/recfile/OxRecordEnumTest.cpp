@@ -61,10 +61,11 @@ Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr, int takeAt 
     COxrValueList values;
     std::map<std::string, int> delivered;
     auto start = std::chrono::steady_clock::now();
-    for (int r; (r = t.GetEnumNB_a(values, out)) >= 0;) {
+    // Each step starts from empty values, as in the query layer.
+    for (int r; (values.ClearObj(), r = t.GetEnumNB_a(values, out)) >= 0;) {
         if (r == 1) {
             Append(items, out);
-            if (ids) ids->push_back(values.Get(0)->ToDisp().str());
+            if (ids) ids->push_back(values.Get(0) ? values.Get(0)->ToDisp().str() : std::string());
             if (out.Count() > 0 && ++delivered[out[0].str()] >= takeAt) t.AcceptEnum_a(out);
         }
         out.Clear();
@@ -216,6 +217,17 @@ TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges
         Items fromRows = takeAt ? EnumAll(*rows, &rowIds, takeAt) : EnumNB(*rows);
         EXPECT_EQ(fromDict, fromRows);
         EXPECT_EQ(dictIds, rowIds);
+        if (takeAt == 1) {
+            // Texts alone: the same items; a text the dictionary keeps whole (all but the long ones) comes
+            // without reading a row.
+            auto texts = Open(file);
+            Prepare(*texts, "s", maxLen);
+            texts->SetEnumRows(false);
+            std::vector<std::string> textIds;
+            EXPECT_EQ(EnumAll(*texts, &textIds), fromRows);
+            for (size_t i = 0; i < textIds.size() && i < fromRows.size(); ++i)
+                if (fromRows[i].first.rfind("aaa", 0) != 0) EXPECT_EQ(textIds[i], "") << fromRows[i].first;
+        }
         if (takeAt == 2 && maxLen == 0) EXPECT_EQ(std::count(dictIds.begin(), dictIds.end(), "10"), 1);
         if (maxLen == 0 && takeAt == 0) {
             Items shortOnes;
@@ -333,13 +345,16 @@ TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
     };
     std::string names = MakeFile("a.oxr", texts(0, 199)) + "\n" + MakeFile("b.oxr", texts(100, 299)) + "\n" +
                         MakeFile("c.oxr", texts(200, 399));
+    for (bool rows : {true, false})
     for (bool noThread : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "rows " << rows << ", noThread " << noThread);
         auto t = Open(names, true);
         t->SetFlagNoThread(noThread);
         Prepare(*t, "s", 0);
+        t->SetEnumRows(rows);
         std::vector<std::string> ids;
         Items items = EnumAll(*t, &ids);
-        ASSERT_EQ(items.size(), 400u) << noThread;
+        ASSERT_EQ(items.size(), 400u);
         std::set<std::string> seen;
         for (const auto& item : items) EXPECT_TRUE(seen.insert(item.first).second) << item.first;
         EXPECT_EQ(seen, [&] {
@@ -350,7 +365,11 @@ TEST_F(OxRecordEnum, FilesOfAMultiFileTableMergeInAscendingOrder) {
         if (!noThread) {
             EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
         }
-        // Each value comes with a record that holds it, named by its file.
+        // Each value comes with a record that holds it, named by its file; or, texts alone, with none.
+        if (!rows) {
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), ""), 400);
+            continue;
+        }
         EXPECT_EQ(ids.front(), "1");               // v000 of the main file
         EXPECT_EQ(ids.back().substr(0, 2), "1_");  // v399 of the second further file
     }
