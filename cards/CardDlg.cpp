@@ -77,6 +77,12 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
 }
 
 TCardDlg::~TCardDlg() {
+    // Programs of hand-offs still running end with the window; their threads tell it nothing more.
+    for (std::unique_ptr<TNewCardTh>& thread : HandOffThreads) {
+        thread->OnDone = nullptr;
+        thread->EndProcess();
+    }
+    HandOffThreads.clear();
     if (CRuleFolder* def = GetRuleFolder())
         if (def->CardWindow == this) def->CardWindow = nullptr;
     RepeatTimer.reset();
@@ -92,6 +98,17 @@ TCardDlg::~TCardDlg() {
     CardBox1->OnMouseDown = nullptr;
     CardBox1->OnNewFrame = nullptr;
     delete CardBox1;
+}
+
+void TCardDlg::NewCardThDone(TNewCardTh* thread) {
+    for (auto it = HandOffThreads.begin(); it != HandOffThreads.end(); ++it) {
+        if (it->get() != thread) continue;
+        // The thread is inside this call: it is freed after it returned, from the event loop.
+        std::shared_ptr<TNewCardTh> done(it->release());
+        HandOffThreads.erase(it);
+        QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
+        return;
+    }
 }
 
 void TCardDlg::BuildActions() {

@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "cards/NewCardTh.h"
 #include "cards/QvCardBox.h"
 #include "cards/core/CardRowSteps.h"
 #include "rtl/StringList.h"
@@ -207,6 +209,10 @@ public:
     bool ScriptRunning = false;
     // The selected data rows of Grid, for the steps without "全表示".
     CCardRowSteps SelectedRows;
+    // Hand-off threads whose programs end with the window (nothing makes one at present).
+    std::vector<std::unique_ptr<TNewCardTh>> HandOffThreads;
+    // A hand-off ended: its thread leaves HandOffThreads and is freed once it has returned.
+    void NewCardThDone(TNewCardTh* thread);
 
     // ---- Seams the creator sets.
     TCardCandHooks CandHooks;
