@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -85,18 +86,24 @@ bool TLocalServer::Listen(const std::string& path) {
     error_.clear();
     sockaddr_un addr;
     if (!SocketAddress(path, addr, error_)) return false;
+    // The lock beside the socket is held while a server listens: taken, the socket is in use; free, a
+    // socket file at the path was left by a program that ended.
+    lock_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        error_ = path + ".lock: " + std::strerror(errno);
+        return false;
+    }
+    if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        error_ = path + ": in use";
+        close(lock_);
+        lock_ = -1;
+        return false;
+    }
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             error_ = path + ": a file that is no socket is in the way";
-            return false;
-        }
-        // A socket that still answers belongs to a running hand-off; one that does not is left over.
-        const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool alive = probe >= 0 && connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        if (probe >= 0) close(probe);
-        if (alive) {
-            error_ = path + ": in use";
+            Close();
             return false;
         }
         unlink(path.c_str());
@@ -104,12 +111,12 @@ bool TLocalServer::Listen(const std::string& path) {
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
         error_ = std::string("socket: ") + std::strerror(errno);
+        Close();
         return false;
     }
     if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         error_ = path + ": " + std::strerror(errno);
-        close(fd_);
-        fd_ = -1;
+        Close();
         return false;
     }
     path_ = path;
@@ -151,6 +158,9 @@ void TLocalServer::Close() {
     fd_ = -1;
     if (!path_.empty()) unlink(path_.c_str());
     path_.clear();
+    // The lock file stays (removing it could let two servers hold locks on different files); unlocked.
+    if (lock_ >= 0) close(lock_);
+    lock_ = -1;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {

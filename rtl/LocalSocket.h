@@ -17,8 +17,9 @@ public:
     TLocalServer(const TLocalServer&) = delete;
     TLocalServer& operator=(const TLocalServer&) = delete;
 
-    // Listens at path for one client at a time. A socket left at path by an ended program is replaced; one
-    // that still answers, or another kind of file, is an error.
+    // Listens at path for one client at a time, holding a lock on path + ".lock" while it listens. A
+    // socket left at path by an ended program is replaced; one whose lock is held, or another kind of file,
+    // is an error.
     bool Listen(const std::string& path);
     // Waits up to timeoutMs for a client, asking cancelled (when given) every 100 ms; the connection's
     // descriptor, or -1 at the time-out, on cancellation or on an error.
@@ -31,6 +32,7 @@ public:
 private:
     int fd_ = -1;
     int client_ = -1;
+    int lock_ = -1;
     std::string path_;
     std::string error_;
 };

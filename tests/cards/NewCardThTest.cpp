@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override {
         for (const std::string& f : files_) unlink(f.c_str());
+        unlink((dir_ + "/qvcard.lock").c_str());
         rmdir(dir_.c_str());
         if (hadOld_) setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
         else unsetenv("XDG_RUNTIME_DIR");
