@@ -92,6 +92,12 @@ TCardDlg::~TCardDlg() {
     refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
     delete inputWatch_;
     inputWatch_ = nullptr;
+    // Programs of hand-offs still running end with the window; their threads tell it nothing more.
+    for (std::unique_ptr<TNewCardTh>& thread : HandOffThreads) {
+        thread->OnDone = nullptr;
+        thread->EndProcess();
+    }
+    HandOffThreads.clear();
     if (CRuleFolder* def = GetRuleFolder())
         if (def->CardWindow == this) def->CardWindow = nullptr;
     RepeatTimer.reset();
@@ -107,6 +113,17 @@ TCardDlg::~TCardDlg() {
     CardBox1->OnMouseDown = nullptr;
     CardBox1->OnNewFrame = nullptr;
     delete CardBox1;
+}
+
+void TCardDlg::NewCardThDone(TNewCardTh* thread) {
+    for (auto it = HandOffThreads.begin(); it != HandOffThreads.end(); ++it) {
+        if (it->get() != thread) continue;
+        // The thread is inside this call: it is freed after it returned, from the event loop.
+        std::shared_ptr<TNewCardTh> done(it->release());
+        HandOffThreads.erase(it);
+        QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
+        return;
+    }
 }
 
 void TCardDlg::BuildActions() {

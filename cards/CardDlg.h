@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cards/PrCardSource.h"
+#include "cards/NewCardTh.h"
 #include "cards/QvCardBox.h"
 #include "cards/core/CardRowSteps.h"
 #include "rtl/StringList.h"
@@ -270,6 +271,10 @@ public:
     int FirstPrintRow = 1;
     // A reference card: read-only, freed when closed.
     bool IsRefCard = false;
+    // Hand-off threads whose programs end with the window (nothing makes one at present).
+    std::vector<std::unique_ptr<TNewCardTh>> HandOffThreads;
+    // A hand-off ended: its thread leaves HandOffThreads and is freed once it has returned.
+    void NewCardThDone(TNewCardTh* thread);
 
     // ---- Seams the creator sets.
     TCardCandHooks CandHooks;

@@ -331,6 +331,7 @@ int QtCursorShape(TCursor c) {
         case crNoDrop:
         case crNo: return Qt::ForbiddenCursor;
         case crHandPoint: return Qt::PointingHandCursor;
+        case crSizeAll: return Qt::SizeAllCursor;
         default: return Qt::ArrowCursor;
     }
 }
