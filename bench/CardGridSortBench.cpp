@@ -4,7 +4,7 @@
 // - SortTwoKeys: the rows attached to a card grid's row entries and sorted by the two keys; SQLite's query
 //   stepped to its end. Each round of ours starts from the rows in their attached order (set up untimed).
 // - FillCardGrid: five columns (slip, date, clerk, amount, quantity) put into a TQvStrGrid as the card
-//   window does: the column descriptors laid out, every row attached, the rows sorted by the two keys and
+//   window does: the column descriptors laid out, every row attached (in one batch), the rows sorted by the two keys and
 //   the first page painted (the cells of the rows in view computed then). SQLite orders the rows and steps
 //   through all of them reading the five columns' texts. A round of ours starts from a new grid.
 // - ScrollCardGrid: the filled and sorted grid (set up untimed) walked from the top to the last row a page
@@ -165,7 +165,9 @@ struct SalesRows {
     // Ours: the columns, every row, the sort by clerk and amount, the first page painted.
     void Fill(TQvStrGrid& grid, QImage& frame) {
         grid.SetCapInfoList(&caps);
+        grid.BeginRows();
         for (int i = 0; i < rows.GetCount(); ++i) grid.SetRowData(i, rows.Get(i));
+        grid.EndRows();
         grid.Sort({2, 3});
         Paint(grid, frame);
     }

@@ -58,7 +58,9 @@ AnsiString TQvStrGrid::LevelName(CCapInfo* cap, int level) const {
 
 void TQvStrGrid::SetCapInfoList(CCapInfoList* list) {
     UpdatingCaps = true;
+    BeginUpdate();
     ApplyCaps(list);
+    EndUpdate();
     UpdatingCaps = false;
     SortKeys.clear();
     WidthChangeCount = 0;
@@ -66,7 +68,9 @@ void TQvStrGrid::SetCapInfoList(CCapInfoList* list) {
 
 void TQvStrGrid::ResetCapInfoList(CCapInfoList* list) {
     UpdatingCaps = true;
+    BeginUpdate();
     ApplyCaps(list);
+    EndUpdate();
     UpdatingCaps = false;
     RowInfoList.ResetShown(0);
     SortRowInfos(RowInfoList, SortKeys);
@@ -205,19 +209,42 @@ void TQvStrGrid::ApplyCapsAcross(int levels, int fixedCols) {
 
 void TQvStrGrid::SetRowData(int n, TStringList* row) {
     if (n < 0) return;
-    int index;
-    if (ExchColRow) {
-        index = FixedCols() + n;
+    const int index = (ExchColRow ? FixedCols() : FixedRows()) + n;
+    if (rowBatch_ > 0) {
+        // Growing the grid row by row would lay out its scroll range and row selection once per row.
+        batchCount_ = index + 1;
+        if (ExchColRow) batchCols_.push_back(index);
+    } else if (ExchColRow) {
         SetColCount(index + 1);
         GridColumns()->Items(index)->SetAlignment(taRightJustify);
         SetColWidths(index, DataColWidth);
     } else {
-        index = FixedRows() + n;
         SetRowCount(index + 1);
     }
     RowInfoList.SetCount(index + 1);
     RowInfoList[0].FirstShownCol = -1;
     RowInfoList[index] = TQvsgRowInfo{-1, row};
+}
+
+void TQvStrGrid::EndRows() {
+    if (rowBatch_ <= 0 || --rowBatch_ > 0) return;
+    const int count = batchCount_;
+    batchCount_ = -1;
+    std::vector<int> cols;
+    cols.swap(batchCols_);
+    if (count < 0) return;
+    BeginUpdate();
+    if (ExchColRow) {
+        SetColCount(count);
+        for (int index : cols) {
+            if (index >= ColCount()) continue;  // dropped again by a later, shorter attach
+            GridColumns()->Items(index)->SetAlignment(taRightJustify);
+            SetColWidths(index, DataColWidth);
+        }
+    } else {
+        SetRowCount(count);
+    }
+    EndUpdate();
 }
 
 void TQvStrGrid::SetHideCapRow(bool value) {

@@ -29,6 +29,11 @@ public:
     // Attaches the data of data row n (0-based; callers attach 0, 1, 2 ... in order): the grid gets
     // exactly n + 1 data rows (data columns when transposed). row is not owned; null hides the row.
     void SetRowData(int n, TStringList* row);
+    // Attaching many rows: between BeginRows and the matching EndRows, SetRowData only records the rows,
+    // and EndRows gives the grid its new row count (column count when transposed) once, with the scroll
+    // range, the row selection and the repaint that follow. The rows show as if attached one by one.
+    void BeginRows() { ++rowBatch_; }
+    void EndRows();
     // Sorts the rows by the caption descriptors with a positive sort number, else by the data columns
     // (data rows when transposed) at indexes, up to the first negative index or one beyond the grid.
     void Sort(const std::vector<int>& indexes);
@@ -98,4 +103,9 @@ private:
 
     CCapInfoList* caps_ = nullptr;
     bool HideCapRow = false;
+    // The open BeginRows calls; the grid rows (columns) the rows attached meanwhile call for, -1 for none;
+    // the grid columns they were attached to when transposed, which take the data columns' width.
+    int rowBatch_ = 0;
+    int batchCount_ = -1;
+    std::vector<int> batchCols_;
 };

@@ -16,8 +16,10 @@ void TQvStrGridCm::SetText(const AnsiString& text) {
     RowInfoList[0] = TQvsgRowInfo{};
     ReadGridText(text, CapList, RowList);
     SetCapInfoList(&CapList);
+    BeginRows();
     for (int k = 0; k < RowList.GetCount(); ++k) SetRowData(k + 1, RowList.Get(k));
     if (RowList.GetCount() == 0) SetRowData(1, nullptr);
+    EndRows();
     Invalidate();
 }
 

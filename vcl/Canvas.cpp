@@ -351,15 +351,15 @@ int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags) 
         }
         return fm.height();
     }
-    QRect br = fm.boundingRect(ToQRect(r), qflags, t);
-    if (p && !t.isEmpty()) {
-        p->save();
-        p->setFont(qf);
-        p->setPen(ToQColor(font.Color()));
-        if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(r), Qt::IntersectClip);
-        p->drawText(ToQRect(r), qflags, t);
-        p->restore();
-    }
+    if (!p || t.isEmpty()) return fm.boundingRect(ToQRect(r), qflags, t).height();
+    // The painter gives the extent of the text from the layout it draws, so a cell's text is laid out once.
+    QRect br;
+    p->save();
+    p->setFont(qf);
+    p->setPen(ToQColor(font.Color()));
+    if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(r), Qt::IntersectClip);
+    p->drawText(ToQRect(r), qflags, t, &br);
+    p->restore();
     return br.height();
 }
 

@@ -310,6 +310,10 @@ int TCustomGrid::MaxLeftCol() const { return FirstCellShowing(true, colCount_ - 
 // ---- scrolling ----------------------------------------------------------------------------------------
 
 void TCustomGrid::UpdateScrollRanges() {
+    if (updateLock_ > 0) {
+        scrollPending_ = true;
+        return;
+    }
     updatingScroll_ = true;
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
@@ -436,7 +440,23 @@ void TCustomGrid::SetRow(int v) {
 
 // ---- painting -----------------------------------------------------------------------------------------
 
-void TCustomGrid::Invalidate() { viewport()->update(); }
+void TCustomGrid::Invalidate() {
+    if (updateLock_ > 0) repaintPending_ = true;
+    else viewport()->update();
+}
+
+void TCustomGrid::EndUpdate() {
+    if (updateLock_ <= 0 || --updateLock_ > 0) return;
+    if (scrollPending_) {
+        scrollPending_ = false;
+        UpdateScrollRanges();
+        if (editorMode_) UpdateEditorPosition();
+    }
+    if (repaintPending_) {
+        repaintPending_ = false;
+        Invalidate();
+    }
+}
 
 void TCustomGrid::InvalidateCell(int ACol, int ARow) {
     TRect r = CellRect(ACol, ARow);

@@ -134,6 +134,12 @@ public:
     bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
 
+    // Changes made many at a time (thousands of rows sized or laid out): between BeginUpdate and the matching
+    // EndUpdate the scroll bars' ranges and the repaint that each change asks for are put off, and the last
+    // EndUpdate brings them up to date once. Pairs nest.
+    void BeginUpdate() { ++updateLock_; }
+    void EndUpdate();
+
     // Moves column (row) from to the place of column (row) to, with its width (height).
     void MoveColumn(int FromIndex, int ToIndex);
     void MoveRow(int FromIndex, int ToIndex);
@@ -191,4 +197,6 @@ private:
     TInplaceEdit* editor_ = nullptr;
     bool editorMode_ = false;
     bool updatingScroll_ = false;
+    int updateLock_ = 0;
+    bool scrollPending_ = false, repaintPending_ = false;
 };

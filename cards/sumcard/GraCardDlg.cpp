@@ -140,9 +140,11 @@ void TGraCardDlg::SetGraphValue() {
         grid->SetSummaryMod(Summary);
         grid->SetCapInfoList(Summary->GetDispCaps());
         int n = 0;
+        grid->BeginRows();
         if (CStringsList* rows = Summary->GetDst())
             for (int i = 0; i < rows->Count(); ++i)
                 if (TStringList* row = rows->Get(i)) grid->SetRowData(n++, row);
+        grid->EndRows();
     }
     const bool snap = CardBox->SnapToGrid;  // the layout's places stand as stored
     CardBox->SnapToGrid = false;

@@ -404,9 +404,11 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     grid->SetSummaryMod(nullptr);
     grid->SetCapInfoList(Summary->SrcCaps);
     int n = 0;
+    grid->BeginRows();
     if (TList* records = Summary->GetSrcList(RowOf(row)))
         for (int i = 0; i < records->Count(); ++i)
             if (auto* record = static_cast<TStringList*>(records->Items(i))) grid->SetRowData(n++, record);
+    grid->EndRows();
     const bool sorted = SumCardCaps::AnySorted(Summary->SrcCaps);
     grid->Sort(sorted ? std::vector<int>{} : std::vector<int>{0, 1});
     int left = 0, top = 0, width = 400, height = 120;

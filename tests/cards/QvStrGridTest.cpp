@@ -1,10 +1,13 @@
 // TQvStrGrid and TQvStrGridCm: the grid text laid out and read back, lazy cells with repeat suppression and
-// group lines, sorting, the hidden caption row, widths written back after a drag, the transposed view, and
-// printing into a picture with its outer frame.
+// group lines, sorting, the hidden caption row, widths written back after a drag, the transposed view,
+// printing into a picture with its outer frame; rows attached in a batch shown as if one by one.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cards/QvStrGridCm.h"
 #include "GridCaps.h"
@@ -153,6 +156,65 @@ TEST(QvStrGrid, TransposedShowsColumnsAsRows) {
     EXPECT_EQ(grid.Cells(2, 0), AnsiString("2"));
     EXPECT_EQ(grid.Cells(2, 2), AnsiString("2"));
     EXPECT_EQ(grid.ColWidths(1), 70);
+}
+
+TEST(QvStrGrid, RowsAttachedInABatchShowAsAttachedOneByOne) {
+    CCapInfoList caps;
+    for (const char* name : {"担当", "金額"}) gridcaps::Add(caps, name, 70);
+    std::vector<std::unique_ptr<TStringList>> rows;
+    for (int i = 0; i < 50; ++i) {
+        rows.push_back(std::make_unique<TStringList>());
+        rows.back()->SetCommaText(AnsiString(i % 3 ? "佐藤" : "鈴木") + "," + AnsiString(i * 7));
+    }
+    // The rows in the order the callers attach them (row 7 without data, hidden), and an attach that
+    // shortens the grid again at the end.
+    std::vector<std::pair<int, TStringList*>> inOrder, shortened;
+    for (int i = 0; i < 50; ++i) inOrder.emplace_back(i, i == 7 ? nullptr : rows[i].get());
+    shortened = inOrder;
+    shortened.emplace_back(20, rows[20].get());
+    struct Case { bool transposed; const std::vector<std::pair<int, TStringList*>>* attach; } cases[] = {
+        {false, &inOrder}, {false, &shortened}, {true, &inOrder}, {true, &shortened}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "transposed " << c.transposed << ", attaches " << c.attach->size());
+        TQvStrGrid single, batch;
+        for (TQvStrGrid* grid : {&single, &batch}) {
+            grid->ExchColRow = c.transposed;
+            grid->LineNum = true;
+            grid->resize(300, 200);
+            grid->SetCapInfoList(&caps);
+            grid->show();
+        }
+        for (const auto& [n, row] : *c.attach) single.SetRowData(n, row);
+        batch.BeginRows();
+        for (const auto& [n, row] : *c.attach) batch.SetRowData(n, row);
+        EXPECT_EQ(batch.RowInfoList.Count(), single.RowInfoList.Count());
+        batch.EndRows();
+        ASSERT_EQ(batch.RowCount(), single.RowCount());
+        ASSERT_EQ(batch.ColCount(), single.ColCount());
+        for (int col = 0; col < single.ColCount(); ++col) {
+            EXPECT_EQ(batch.ColWidths(col), single.ColWidths(col)) << col;
+            EXPECT_EQ(batch.GridColumns()->Items(col)->Alignment(), single.GridColumns()->Items(col)->Alignment()) << col;
+        }
+        // Scroll range, selection and the picture, at the top and scrolled down.
+        for (int top : {-1, 12}) {
+            if (top >= 0) {
+                single.SetTopRow(top);
+                batch.SetTopRow(top);
+            }
+            QTest::qWait(20);
+            for (QScrollBar* (QAbstractScrollArea::*bar)() const :
+                 {&QAbstractScrollArea::verticalScrollBar, &QAbstractScrollArea::horizontalScrollBar}) {
+                EXPECT_EQ((batch.*bar)()->minimum(), (single.*bar)()->minimum());
+                EXPECT_EQ((batch.*bar)()->maximum(), (single.*bar)()->maximum());
+                EXPECT_EQ((batch.*bar)()->value(), (single.*bar)()->value());
+                EXPECT_EQ((batch.*bar)()->isVisible(), (single.*bar)()->isVisible());
+            }
+            const TGridRect a = batch.Selection(), b = single.Selection();
+            EXPECT_TRUE(a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom);
+            EXPECT_EQ(batch.TopRow(), single.TopRow());
+            EXPECT_EQ(batch.grab().toImage(), single.grab().toImage()) << "top " << top;
+        }
+    }
 }
 
 TEST(QvStrGrid, PrintingCutEdgesThinOuterEdgesThick) {
