@@ -457,7 +457,8 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     memo->SetText(kDetailGridText);
     // 2.
     TQvStrGrid* grid = memo->GetGrid();
-    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid) {
+    // The main window's result grid gives the colours: the one the program names, else the bound grid.
+    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid ? TQvCardBox::ReferenceGrid : Grid) {
         grid->SetColor(reference->Color());
         grid->SetFixedColor(reference->FixedColor());
         grid->SetStripeColor(reference->StripeColor());

@@ -295,3 +295,48 @@ TEST(SumCardDlg, DetailGridsStayBelowTheirBlocksWhenTheLayoutIsReadBack) {
     for (size_t b = 0; b < details.size(); ++b)
         EXPECT_GE(details[b]->Memo()->Top(), keys[b]->Top() + keys[b]->Height()) << b;
 }
+
+namespace {
+// A folder node whose button scripts are noted; each script asks the card to save ("a", ignored by the
+// summary card) and then to close ("d").
+struct ScriptNode : Node {
+    using Node::Node;
+    std::vector<std::string> scripts;
+    std::vector<int> rows;
+    bool DoCommand_b(RfCmdStage, const AnsiString& script, CCapInfoList*, CStringsList*, int index,
+                     TCardDlg* card) override {
+        scripts.push_back(script.str());
+        rows.push_back(index);
+        card->CardFunc(1);
+        card->CardFunc(4);
+        return true;
+    }
+};
+}  // namespace
+
+TEST(SumCardDlg, AButtonRunsItsScriptForTheSummaryRowAndItsCloseCommand) {
+    Fixture f({"担当者", "得意先コード"});
+    f.folder.SumCardInfoList = std::make_unique<TStringList>();
+    TStringList& layout = *f.folder.SumCardInfoList;
+    layout.Add(FormLine(600, 700));
+    layout.Add(AnsiString());
+    layout.Add(CardBoxLine(clBtnFace));
+    layout.Add("Memo|400|10|100|24||押す%nmsg('x')|4160|-16777211|0|0");  // a button
+    ScriptNode node(&f.folder);
+    Shown s(f, &node);
+    TQvCardMemo* button = nullptr;
+    for (TQvCardMemo* m : s.dlg.CardBox1->Frames())
+        if (m->Tag == -4) button = m;
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetShowMode(), cmButton);
+    ASSERT_TRUE(s.dlg.isVisible());
+    s.dlg.MemoClick(button);
+    ASSERT_EQ(node.scripts.size(), 1u);
+    EXPECT_EQ(node.scripts[0].substr(0, 8), "msg('x')");
+    ASSERT_EQ(node.rows.size(), 1u);
+    EXPECT_GE(node.rows[0], 0);
+    EXPECT_LT(node.rows[0], f.sum.GetGridData()->Count());
+    EXPECT_FALSE(s.dlg.isVisible());  // "d" closed the card
+    EXPECT_FALSE(s.dlg.ScriptRunning);
+    EXPECT_TRUE(s.dlg.PendingCommands.IsEmpty());
+}
