@@ -1,8 +1,8 @@
 // The main window's record card: the card window made on first use (a child of the main window, so it
 // goes with it) and tied to the candidate list, opened modally over the listed folder's result by the
 // card command, its saving and adding through the main window's record handlers, the card functions
-// queued by folder scripts, and the card's closing for a search again (these two also for the summary and
-// chart cards).
+// queued by folder scripts, the print command and the card's closing for a search again (these three also
+// for the summary and chart cards).
 #include "app/main/MainForm.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
@@ -64,10 +64,12 @@ void TFormMain::BindCardWindow() {
         else card->CardFunc(n);
         return true;
     };
-    // The print command while the card shows prints its cards at once with the stored settings.
+    // The print command while a card shows prints it at once with the stored settings: the record card
+    // through its own print, the summary and chart cards through the summary-card printer's preview.
     PrintCardWindow = [this] {
-        if (!CardWindow || !CardWindow->isVisible()) return false;
-        CardWindow->OpePrintExecute(CardWindow);
+        TCardDlg* card = ShownCardWindow();
+        if (!card) return false;
+        card->OpePrintExecute(card);
         return true;
     };
     CloseCardWindow = [this] {

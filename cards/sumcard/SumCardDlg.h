@@ -47,7 +47,7 @@ public:
     // Builds the card list and the first card; run when the window shows.
     virtual void FormShow();
     // Leaves design mode, saves the layout into the folder and empties the card; the close is allowed.
-    void FormCloseQuery(bool& CanClose);
+    virtual void FormCloseQuery(bool& CanClose);
 
     // Lays out the current card.
     bool SetItemText() override;

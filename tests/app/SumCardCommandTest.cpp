@@ -116,3 +116,32 @@ TEST_F(SampleWindow, TheChartTabOpensTheChartCardWithTheSummaryTable) {
     w->OpeCard->Execute();
     EXPECT_TRUE(ran);
 }
+
+TEST_F(SampleWindow, ThePrintCommandPrintsTheShownSummaryCardAtOnce) {
+    List("売上");
+    SummariseByStaffAndCustomer(w.get());
+    Tab(1);
+    std::vector<std::pair<TSumCardDlg*, bool>> prints;
+    TSumCardDlg::PrintHook = [&](TSumCardDlg& card, bool interactive, AnsiString&) {
+        prints.emplace_back(&card, interactive);
+        return true;
+    };
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TSumCardDlg* card = w->SumCardWindow;
+        ASSERT_NE(card, nullptr);
+        struct Close {
+            TSumCardDlg* c;
+            ~Close() { c->OpeCloseExecute(); }
+        } close{card};
+        ran = true;
+        // The main window's print command while the card shows: the card's own print, without the preview.
+        w->FilePrintExecute();
+        ASSERT_EQ(prints.size(), 1u);
+        EXPECT_EQ(prints[0].first, card);
+        EXPECT_FALSE(prints[0].second);
+    });
+    w->OpeCard->Execute();
+    TSumCardDlg::PrintHook = nullptr;
+    EXPECT_TRUE(ran);
+}
