@@ -40,16 +40,16 @@ struct Cards : TSumCardDlg {
     int count = 1, cur = 0;
     TQvStrGrid* grid;
     Cards() {
-        auto* heading = new TLabel(CardBox->Content());
+        auto* heading = new TLabel(CardBox1->Content());
         heading->SetBounds(10, 10, 200, 16);
         heading->SetCaption("heading");
-        grid = new TQvStrGrid(CardBox->Content());
+        grid = new TQvStrGrid(CardBox1->Content());
         grid->SetColCount(3);
         grid->SetRowCount(kRowsPerCard);
         grid->SetDefaultRowHeight(kRowHeight);
         for (int r = 0; r < kRowsPerCard; ++r) grid->SetCells(1, r, CFormat("row%d", r));
         grid->SetBounds(10, 40, 300, 200);
-        auto* below = new TLabel(CardBox->Content());
+        auto* below = new TLabel(CardBox1->Content());
         below->SetBounds(10, 250, 200, 16);
         below->SetCaption("below");
     }

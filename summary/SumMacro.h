@@ -27,7 +27,7 @@ public:
     // A context for sm's rule folder; the interpreter's column and function hooks become this context's.
     explicit CSumMacro(CSummaryMod* sm);
     // Empties RecList without freeing the records it holds.
-    ~CSumMacro();
+    ~CSumMacro() override;
 
     // The interpreter's hooks: the summary's column value, and the summary functions before the
     // folder's.

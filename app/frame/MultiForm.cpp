@@ -82,7 +82,10 @@ TMultiForm::~TMultiForm() {
     TopRuleFolder.reset();
 }
 
-TStringList* TMultiForm::SearchLayoutList() { return Folder ? Folder->SearchMultiInfoList() : nullptr; }
+TStringList* TMultiForm::SearchLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SearchMultiInfoList() : nullptr;
+}
 
 CDbFolder* TMultiForm::GetTopFolder(TObject*) { return TopRuleFolder ? TopRuleFolder->GetDbFolder() : nullptr; }
 
@@ -121,10 +124,10 @@ void TMultiForm::Hook(TGridChartFrame* frame) {
 
 void TMultiForm::FormShow() {
     ResetTopRuleFolder();
-    if (Folder) {
+    if (CRuleFolder* def = GetRuleFolder()) {
         ScrollBox1->SetHorzPosition(0);
         ScrollBox1->SetVertPosition(0);
-        SetCaption(OrgCaption + " - " + Folder->GetFullName());
+        SetCaption(OrgCaption + " - " + def->GetFullName());
     }
     THtmlOutDlg::FormShow();
     if (!Folder) return;
@@ -160,10 +163,13 @@ int TMultiForm::SaveColumns() {
     return changes;
 }
 
-bool TMultiForm::FormCloseQuery() {
-    if (++CloseCount > 1) return false;
+void TMultiForm::FormCloseQuery(bool& CanClose) {
+    if (++CloseCount > 1) {
+        CanClose = false;
+        return;
+    }
     if (OpeAbort->Enabled()) OpeAbortExecute();
-    return THtmlOutDlg::FormCloseQuery();
+    THtmlOutDlg::FormCloseQuery(CanClose);
 }
 
 // ---- The update chain.

@@ -29,7 +29,8 @@ public:
     void SetOnClose2(const TNotifyEvent& event) { OnClose2 = event; }
 
     void FormShow() override;
-    bool FormCloseQuery() override;
+    // A second close while the first is under way is refused; a running update is stopped first.
+    void FormCloseQuery(bool& CanClose) override;
     int SaveColumns() override;
 
     // The root of the private copy; the frames find their folders in it.

@@ -37,6 +37,8 @@ class CStringsList;
 class CSummaryMod;
 class CTv1NodeList;
 class TCardDlg;
+class TGraCardDlg;
+class TSumCardDlg;
 namespace CsvOutput {
 struct TOptions;
 }
@@ -570,14 +572,26 @@ public:
     // Queues card function n in the card window that is showing; always an empty text.
     AnsiString CardFunc(int n);
     void WMCardClosed();
-    // Hooks of windows not built yet (card, summary card and graph card windows, the chart output dialog):
+    // Hooks of the card windows (record, summary and chart cards) and the chart output dialog:
     // each answers false when it did not show (the caller then does nothing more).
     std::function<bool(int Tab, CCapInfoList* Captions, CStringsList* Rows, int& Changes)> ShowCardWindow;
     std::function<bool(int Function)> QueueCardFunc;
     // The record card (app/views/MainFormCard.cpp): made on first use, owned by this window as its child.
     TCardDlg* CardWindow = nullptr;
     TCardDlg* RecordCard();
-    // Installs ShowCardWindow, QueueCardFunc and CloseCardWindow over the record card.
+    // The summary card and the chart card (app/views/MainFormSumCard.cpp): made on first use, children of
+    // this window.
+    TSumCardDlg* SumCardWindow = nullptr;
+    TGraCardDlg* GraCardWindow = nullptr;
+    TSumCardDlg* SummaryCard();
+    TGraCardDlg* ChartCard();
+    // Opens the summary card (tabs 1 and 2) or the chart card (tab 3, no tab) over the summary's rows;
+    // Changes receives the window's change count.
+    bool ShowSumCard(int Tab, CCapInfoList* Captions, CStringsList* Rows, int& Changes);
+    // The card window that is showing: the record card, else the summary card, else the chart card; null
+    // when none is.
+    TCardDlg* ShownCardWindow() const;
+    // Installs ShowCardWindow, QueueCardFunc and CloseCardWindow over the card windows.
     void BindCardWindow();
     // getchecked, setchecked, getdroplist, setdroplist, setnoleftclick and cardbutton: answered by the card
     // window the folder of Macro references; the empty text without one.

@@ -45,7 +45,7 @@ bool TFormMain::OpeWriteHtmlExecute() {
     if (ChartEditDlg && ChartEditDlg->isVisible()) ChartEditDlg->hide();
     THtmlOutDlg dlg(this);
     dlg.SetOrgChart(hasSummary ? Chart2 : nullptr, hasSummary ? ChartEditDlg : nullptr);
-    dlg.SetItems(def, StringGridEx1, hasSummary ? sum->GetDispCaps() : nullptr, hasSummary ? sum->GetDst() : nullptr);
+    dlg.SetItems(folder, StringGridEx1, hasSummary ? sum->GetDispCaps() : nullptr, hasSummary ? sum->GetDst() : nullptr);
     dlg.SetFolderNode(folder);
     dlg.SetSummaryMod(hasSummary ? sum : nullptr);
     dlg.MainExchanged = GridExchanged;

@@ -1,7 +1,8 @@
 // The main window's record card: the card window made on first use (a child of the main window, so it
 // goes with it) and tied to the candidate list, opened modally over the listed folder's result by the
 // card command, its saving and adding through the main window's record handlers, the card functions
-// queued by folder scripts, and the card's closing for a search again.
+// queued by folder scripts, the print command and the card's closing for a search again (these three also
+// for the summary and chart cards).
 #include "app/main/MainForm.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
@@ -43,8 +44,8 @@ TCardDlg* TFormMain::RecordCard() {
 
 void TFormMain::BindCardWindow() {
     ShowCardWindow = [this](int tab, CCapInfoList* caps, CStringsList* rows, int& changes) {
-        // The summary and chart cards are other windows; only the record list opens this one.
-        if (tab != 0) return false;
+        // The summary views open the summary card or the chart card; the record list this one.
+        if (tab != 0) return ShowSumCard(tab, caps, rows, changes);
         TCardDlg* card = RecordCard();
         card->OnSaveRecord = [this](TObject* s, int index, TStringList* values) { return CardBoxSaveRec(s, index, values); };
         card->OnAddRecord = [this](TObject* s, TStringList* values) { return CardBoxAddRec(s, values); };
@@ -56,21 +57,25 @@ void TFormMain::BindCardWindow() {
         return true;
     };
     QueueCardFunc = [this](int n) {
-        if (!CardWindow || !CardWindow->isVisible()) return false;
+        TCardDlg* card = ShownCardWindow();
+        if (!card) return false;
         // 5: the views are refreshed once the card has closed.
-        if (n == 5) CardWindow->OpeCloseExecute();
-        else CardWindow->CardFunc(n);
+        if (n == 5) card->OpeCloseExecute();
+        else card->CardFunc(n);
         return true;
     };
-    // The print command while the card shows prints its cards at once with the stored settings.
+    // The print command while a card shows prints it at once with the stored settings: the record card
+    // through its own print, the summary and chart cards through the summary-card printer's preview.
     PrintCardWindow = [this] {
-        if (!CardWindow || !CardWindow->isVisible()) return false;
-        CardWindow->OpePrintExecute(CardWindow);
+        TCardDlg* card = ShownCardWindow();
+        if (!card) return false;
+        card->OpePrintExecute(card);
         return true;
     };
     CloseCardWindow = [this] {
-        if (!CardWindow || !CardWindow->isVisible()) return false;
-        CardWindow->OpeCloseExecute();
+        TCardDlg* card = ShownCardWindow();
+        if (!card) return false;
+        card->OpeCloseExecute();
         return true;
     };
 }

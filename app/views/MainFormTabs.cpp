@@ -108,7 +108,7 @@ void TFormMain::OpeCardExecute() {
         SeleFolPath.clear();
         CardRecState = 0;
     }
-    // The record card shows the list; the summary and chart cards are not part of this program yet.
+    // The record list opens the record card; the summary views the summary card or the chart card.
     int changes = 0;
     if (!ShowCardWindow || !ShowCardWindow(CurTab, caps, rows, changes)) return;
     if (changes > 0) {

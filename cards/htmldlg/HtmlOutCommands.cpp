@@ -103,7 +103,8 @@ void THtmlOutDlg::UpdateMenu() {
     EditCopy->SetEnabled(selected > 0);
     EditDelete->SetEnabled(selected > 0);
     EditPaste->SetEnabled(Clipboard()->HasText());
-    OpeClipboard->SetEnabled(selected > 0 && (!Folder || FolderCheckAccess(Folder, 0x200)));
+    CRuleFolder* def = GetRuleFolder();
+    OpeClipboard->SetEnabled(selected > 0 && (!def || FolderCheckAccess(def, 0x200)));
 }
 
 void THtmlOutDlg::Menu2Click(int tag) {
@@ -135,7 +136,7 @@ void THtmlOutDlg::EditCopyExecute() {
 void THtmlOutDlg::EditCutExecute() {
     EditCopyExecute();
     RestoreCardMacro();
-    MacroTexts.clear();
+    MacroTexts.Clear();
     FDesignBox->DelControl();
     InitCardMacro();
     SetCardMacro();
@@ -143,7 +144,7 @@ void THtmlOutDlg::EditCutExecute() {
 
 void THtmlOutDlg::EditDeleteExecute() {
     RestoreCardMacro();
-    MacroTexts.clear();
+    MacroTexts.Clear();
     FDesignBox->DelControl();
     InitCardMacro();
     SetCardMacro();
@@ -187,15 +188,16 @@ void THtmlOutDlg::EditEditExecute() {
 }
 
 void THtmlOutDlg::OpeClipboardExecute() {
-    if (Folder && !FolderCheckAccess(Folder, 0x200)) {
+    CRuleFolder* def = GetRuleFolder();
+    if (def && !FolderCheckAccess(def, 0x200)) {
         QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
         return;
     }
     setFocus();
     FDesignBox->CopyToClipboard(true);
     AnsiString text;
-    text.sprintf("フォルダー %s のHTML出力画面からクリップボードに出力。", Folder ? Folder->GetFullName().c_str() : "");
-    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), "クリップボード出力", text);
+    text.sprintf("フォルダー %s のHTML出力画面からクリップボードに出力。", def ? def->GetFullName().c_str() : "");
+    FolderOperationLog("ログ", def ? def->GetTableName() : AnsiString(), "クリップボード出力", text);
 }
 
 // ---- File fields, sizing and scrolling.

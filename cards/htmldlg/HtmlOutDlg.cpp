@@ -28,6 +28,7 @@
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
 #include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/ToolBar.h"
 
 using namespace HtmlPage;
 
@@ -68,11 +69,9 @@ THtmlOutDlg::THtmlOutDlg(QWidget* owner) : THtmlOutDlg(owner, true) {}
 THtmlOutDlg::THtmlOutDlg(QWidget* owner, bool keepPlace) : TGraCardDlg(owner), KeepPlace(keepPlace) {
     SetCaption("Html出力");
     setMinimumSize(200, 150);
-    // The card window's buttons and card box are not used here.
-    for (int i = 0; i < ButtonBar->count(); ++i)
-        if (QWidget* w = ButtonBar->itemAt(i)->widget()) w->hide();
-    delete CardBox;
-    CardBox = nullptr;
+    // The card window's tool bar and card box are not used here: the page takes the window.
+    ToolBar1->SetVisible(false);
+    TCardDlg::ScrollBox1->SetVisible(false);
     BuildForm();
     BuildActions();
     FDesignBox = new TQvDesignBox(HtmlPanel);
@@ -113,7 +112,8 @@ void THtmlOutDlg::FreeSummaries() {
 }
 
 void THtmlOutDlg::BuildForm() {
-    auto* top = static_cast<QBoxLayout*>(layout());
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(2, 2, 2, 2);
     FilePanel = new QWidget(this);
     auto* fields = new QGridLayout(FilePanel);
     fields->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +189,10 @@ void THtmlOutDlg::SetFolderNode(CDbFolder* node) {
     if (node) node->GetNameList(&FolderNames);
 }
 
-TStringList* THtmlOutDlg::SearchLayoutList() { return Folder ? Folder->SearchHtmlInfoList() : nullptr; }
+TStringList* THtmlOutDlg::SearchLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SearchHtmlInfoList() : nullptr;
+}
 
 // ---- Opening.
 
@@ -254,23 +257,26 @@ void THtmlOutDlg::PlaceElement(QWidget* control, int line) {
     if (auto* c = dynamic_cast<TControl*>(control)) FDesignBox->AddControl(c);
 }
 
-bool THtmlOutDlg::FormCloseQuery() {
+void THtmlOutDlg::FormCloseQuery(bool& CanClose) {
     if (FolderNode) {
         CDbFolder* top = TopFolderHook ? TopFolderHook() : nullptr;
         TStringList names;
         names.Assign(FolderNames);
         FolderNode = top && names.Count() > 0 ? top->FindByName(&names) : nullptr;
-        if (!FolderNode) {
-            FolderNames.Clear();
-            Folder = nullptr;
+        if (!FolderNode) FolderNames.Clear();
+        if (FolderNode != Folder) {
+            // The node bound at the start went with a rebuilt tree: the layout is saved into the node found
+            // under the same names, or nowhere.
+            Folder = FolderNode;
+            LayoutList = SearchLayoutList();
         }
     }
     Tag = (CheckBox4->Checked() ? 1 : 0) | (CheckBox5->Checked() ? 2 : 0);
     RestoreCardMacro();
     ChangeCount += SaveColumns();
-    MacroTexts.clear();
-    SumMacro.reset();
-    return true;
+    MacroTexts.Clear();
+    Evaluator.reset();
+    CanClose = true;
 }
 
 // ---- Saving.

@@ -54,13 +54,15 @@ public:
 
     // ---- The card family's operations.
     void FormShow() override;
-    bool FormCloseQuery() override;
+    // Finds the bound folder node again by its names (a rebuilt tree), saves the layout into it and lets
+    // go of the macro frames and the summary context; the close is allowed.
+    void FormCloseQuery(bool& CanClose) override;
     int SaveColumns() override;
     void OpeDesignExecute() override {}
     void OpePrintExecute(TObject*) override {}
     void OpeEditCapExecute() override {}
     void ResetDetailsCaps() override {}
-    void SetItemText() override {}
+    bool SetItemText() override { return true; }
 
     // ---- Layout lines of the elements.
     // The line of a table or chart; other controls as the card layout writes them.
@@ -85,9 +87,15 @@ public:
     void ShapeChartOf(TQvChart* chart);
     // The element's settings dialog.
     void EditControl(QWidget* control);
-    // The macro frames of the page: collected / one added (its index, -1 when not taken).
+    // The macro frames of the page (MacroTexts: the source text, the frame as object): collected / one added
+    // (its index, -1 when not taken) / evaluated for the first summary row / their source texts put back.
+    // The page's frames lie on HtmlPanel, not on the card box, so these stand in for the card window's.
     void InitCardMacro();
     int AddCardMacro(TQvCardMemo* frame);
+    void SetCardMacro();
+    void RestoreCardMacro();
+    // The entry of frame in MacroTexts; -1 when none.
+    int MacroEntry(TQvCardMemo* frame) const;
 
     // A chart's source folder path (kept on the chart control).
     static AnsiString ChartPath(const TQvChart* chart);
@@ -172,6 +180,8 @@ protected:
 
 private:
     void BuildForm();
+    // The frame of MacroTexts entry i while it is still on the page; null otherwise.
+    TQvCardMemo* MacroFrame(int i) const;
     void BuildActions();
     void FreeSummaries();
     TStringList FolderNames;  // the bound node's names from it up to the root

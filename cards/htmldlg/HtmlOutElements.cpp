@@ -227,7 +227,7 @@ void THtmlOutDlg::EditControl(QWidget* control) {
     } end{this, c};
     if (auto* memo = dynamic_cast<TQvCardMemo*>(control)) {
         memo->EndDesign();
-        HtmlEditLooks(memo, Folder);
+        HtmlEditLooks(memo, GetRuleFolder());
         memo->BeginDesign();
     } else if (auto* table = dynamic_cast<TQvStrGrid*>(control)) {
         const int flags = TableFlags(table);
@@ -252,19 +252,48 @@ void THtmlOutDlg::EditControl(QWidget* control) {
 
 void THtmlOutDlg::InitCardMacro() {
     RestoreCardMacro();
-    MacroTexts.clear();
+    MacroTexts.Clear();
     const QObjectList children = HtmlPanel->children();
     for (int i = children.size() - 1; i >= 0; --i)
         if (auto* memo = dynamic_cast<TQvCardMemo*>(children[i])) AddCardMacro(memo);
 }
 
 int THtmlOutDlg::AddCardMacro(TQvCardMemo* frame) {
-    if (!frame || frame->Tag >= 0 || MacroTexts.count(frame)) return -1;
+    if (!frame || frame->Tag >= 0 || MacroEntry(frame) >= 0) return -1;
     frame->OnClick = nullptr;
     if (frame->GetShowMode() == cmButton) return -1;
     const AnsiString text = frame->GetText();
     TQvStrMacro counter;
     if (counter.GetCount(text) <= 0) return -1;
-    MacroTexts[frame] = text;
-    return static_cast<int>(MacroTexts.size()) - 1;
+    return MacroTexts.AddObject(text, frame);
+}
+
+int THtmlOutDlg::MacroEntry(TQvCardMemo* frame) const {
+    for (int i = 0; i < MacroTexts.Count(); ++i)
+        if (MacroTexts.Objects(i) == frame) return i;
+    return -1;
+}
+
+TQvCardMemo* THtmlOutDlg::MacroFrame(int i) const {
+    // An entry whose frame has left the page (deleted or cut) is passed over.
+    auto* frame = static_cast<TQvCardMemo*>(MacroTexts.Objects(i));
+    if (!frame) return nullptr;
+    for (QObject* child : HtmlPanel->children())
+        if (child == static_cast<QObject*>(frame)) return frame;
+    return nullptr;
+}
+
+void THtmlOutDlg::SetCardMacro() {
+    for (int i = 0; i < MacroTexts.Count(); ++i) {
+        TQvCardMemo* frame = MacroFrame(i);
+        TQvStrMacro* macro = frame ? GetStrMacro(frame) : nullptr;
+        if (!macro) continue;
+        AnsiString text = MacroTexts.Strings(i);
+        if (macro->GetMacroStr(text) > 0) frame->SetText(text);
+    }
+}
+
+void THtmlOutDlg::RestoreCardMacro() {
+    for (int i = 0; i < MacroTexts.Count(); ++i)
+        if (TQvCardMemo* frame = MacroFrame(i)) frame->SetText(MacroTexts.Strings(i));
 }

@@ -62,9 +62,9 @@ std::vector<THtmlElement> THtmlOutDlg::PageElements() {
         } else if (auto* memo = dynamic_cast<TQvCardMemo*>(w)) {
             const TCMShowMode mode = memo->GetShowMode();
             e.Kind = mode == cmBalloon ? ekBalloon : ekMemo;
-            auto kept = MacroTexts.find(memo);
-            e.Text = kept != MacroTexts.end() ? kept->second : memo->GetText();
-            e.Macro = kept != MacroTexts.end() ? GetStrMacro(memo) : nullptr;
+            const int kept = MacroEntry(memo);
+            e.Text = kept >= 0 ? MacroTexts.Strings(kept) : memo->GetText();
+            e.Macro = kept >= 0 ? GetStrMacro(memo) : nullptr;
             e.HtmlEscape = memo->HtmlEscape;
             e.Border = memo->GetBorderStyle() == bsSingle;
             const TAlignment a = memo->GetAlignment();
@@ -91,7 +91,8 @@ bool THtmlOutDlg::OutBtnClick() {
         if (!Batch) QvMessageBox(text, caption, MB_OK);
         return false;
     };
-    if (Folder && !FolderCheckAccess(Folder, 0x400)) return fail("外部出力のアクセス権がありません。", "アクセス権なし");
+    CRuleFolder* def = GetRuleFolder();
+    if (def && !FolderCheckAccess(def, 0x400)) return fail("外部出力のアクセス権がありません。", "アクセス権なし");
     TPageSettings settings;
     settings.FileName = Edit1->Text();
     settings.SeparateFile = Edit4->Text();
@@ -119,7 +120,7 @@ bool THtmlOutDlg::OutBtnClick() {
     if (!written) return fail(writer.Error, "HTML出力");
     ++PagesWritten;
     AnsiString text;
-    text.sprintf("フォルダー %s からHTML出力。", Folder ? Folder->GetFullName().c_str() : "");
-    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), "HTML出力", text);
+    text.sprintf("フォルダー %s からHTML出力。", def ? def->GetFullName().c_str() : "");
+    FolderOperationLog("ログ", def ? def->GetTableName() : AnsiString(), "HTML出力", text);
     return true;
 }

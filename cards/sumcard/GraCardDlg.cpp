@@ -1,7 +1,6 @@
 // The chart card window; see GraCardDlg.h.
 #include "cards/sumcard/GraCardDlg.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -9,7 +8,6 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
-#include "cards/sumcard/CardLayoutLines.h"
 #include "cards/sumcard/QvSumCardPr.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
@@ -20,41 +18,30 @@
 #include "rtl/StringList.h"
 #include "summary/SumMacro.h"
 #include "summary/SummaryMod.h"
+#include "vcl/Menus.h"
+#include "vcl/controls/ActionList.h"
 #include "views/DetailCapDlg.h"
-#include "vcl/QtText.h"
 #include "views/StringGridEx.h"
 
 namespace {
 constexpr int kTableTag = 1;
 constexpr int kChartTag = 2;
 TPoint EditCapPlaceGra{0, -321};
-
-void PadTo(TStringList* list, int count) {
-    while (list->Count() < count) list->Add(AnsiString());
-}
-void StoreLine(TStringList* list, int index, const AnsiString& line, int& changes) {
-    PadTo(list, index + 1);
-    if ((*list)[index] == line) return;
-    list->Put(index, line);
-    ++changes;
-}
-AnsiString CtrlLine(int left, int top, int width, int height, int tag) {
-    AnsiString line;
-    line.sprintf("Ctrl|%d|%d|%d|%d|||%d|%d|%d|%d", left, top, width, height, tag,
-                 static_cast<int>(static_cast<uint32_t>(clWindow)), static_cast<int>(static_cast<uint32_t>(clWindow)),
-                 static_cast<int>(static_cast<uint32_t>(clWindow)));
-    return line;
-}
 }  // namespace
 
 TGraCardDlg::TGraCardDlg(QWidget* owner) : TSumCardDlg(owner) {
     SetCaption("グラフカード表示");
     setMinimumSize(469, 512);
-    BackButton->hide();
-    NextButton->hide();
-    EditCapButton->setText(ToQString(AnsiString("集計表カラム設定")));
-    AddButton("グラフの設定", [this] { OpeEditChartExecute(); });
-    AddButton("クリップボード", [this] { OpeClipboardExecute(); });
+    for (TAction* a : {OpeBack, OpeNext, OpeSave, OpeAdd}) a->SetVisible(false);
+    OpeClipboard->SetCaption("クリップボード");
+    OpeClipboard->OnExecute = [this](TObject*) { OpeClipboardExecute(); };
+    OpeEditCap->SetCaption("集計表カラム設定");
+    OpeEditChart = ActionList1->Add("OpeEditChart", "グラフの設定");
+    OpeEditChart->Category = "操作";
+    OpeEditChart->OnExecute = [this](TObject*) { OpeEditChartExecute(); };
+    auto* item = new TMenuItem;
+    item->SetAction(OpeEditChart);
+    PopupMenu1->Items()->Add(item);
 }
 
 void TGraCardDlg::SetOrgChart(TQvChart* chart, TChartEditDlg* dialog) {
@@ -62,13 +49,23 @@ void TGraCardDlg::SetOrgChart(TQvChart* chart, TChartEditDlg* dialog) {
     ChartDlg = dialog;
 }
 
-TStringList* TGraCardDlg::SearchLayoutList() { return Folder ? Folder->SearchGraCardInfoList() : nullptr; }
+TStringList* TGraCardDlg::SearchLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SearchGraCardInfoList() : nullptr;
+}
 
-void TGraCardDlg::AdoptLayoutList(std::unique_ptr<TStringList> list) { Folder->GraCardInfoList = std::move(list); }
+TStringList* TGraCardDlg::OwnLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->GraCardInfoList.get() : nullptr;
+}
+
+void TGraCardDlg::AdoptLayoutList(std::unique_ptr<TStringList> list) {
+    if (CRuleFolder* def = GetRuleFolder()) def->GraCardInfoList = std::move(list);
+}
 
 TQvCardMemo* TGraCardDlg::FrameOfTag(int tag) const {
-    for (int i = 0; i < CardBox->Columns.Count(); ++i)
-        if (CardBox->Columns.GetItem(i)->Memo()->Tag == tag) return CardBox->Columns.GetItem(i)->Memo();
+    for (int i = 0; i < CardBox1->Columns.Count(); ++i)
+        if (CardBox1->Columns.GetItem(i)->Memo()->Tag == tag) return CardBox1->Columns.GetItem(i)->Memo();
     return nullptr;
 }
 
@@ -79,47 +76,63 @@ TQvStrGrid* TGraCardDlg::TableGrid() const {
 
 void TGraCardDlg::FormShow() {
     ChangeCount = 0;
-    if (!Folder) return;
-    LayoutList = SearchLayoutList();
-    CardBox->Clear();
-    SetGraphValue();
-    if (LayoutList && LayoutList->Count() > 0) {
-        int width, height, tag;
-        if (CardLines::ReadFormLine((*LayoutList)[0], width, height, tag)) resize(width, height);
+    CardBox1->PopupMenu = PopupMenu1.get();
+    CardBox1->ParentColor = true;
+    CardBox1->SetColor(Color());
+    if (Folder) {
+        LayoutList = SearchLayoutList();
+        Layouting = true;
+        CardBox1->Clear();
+        Layouting = false;
+        SetGraphValue();
+        // Line 0 the window, lines 1 and 2 the fixed columns, 3 the card box, 4 and on the free frames.
+        if (LayoutList && LayoutList->Count() > 0) {
+            std::unique_ptr<QWidget> form(ControlFromStr(nullptr, LayoutList->Strings(0)));
+            if (form) resize(form->width(), form->height());
+        }
+        ApplyFreeLines(3);
     }
-    ApplyFreeLines(3);
-    CardBox->show();
+    CardBox1->Show();
+    OpeClipboard->SetVisible(true);
+    OpeClipboard->SetEnabled(true);
     InitCardMacro();
     SetCardMacro();
 }
 
+bool TGraCardDlg::SetItemText() {
+    SetCardMacro();
+    return true;
+}
+
 void TGraCardDlg::SetGraphValue() {
-    const int width = std::max(CardBox->ClientWidth(), 64);
+    const int width = std::max(CardBox1->ClientWidth(), 64);
+    const bool snap = CardBox1->SnapToGrid;  // the layout's places stand as stored
+    CardBox1->SnapToGrid = false;
     int chartBottom = -1;
     if (ChartDlg) {
-        TQvCardColumn* col = CardBox->Columns.Add();
+        TQvCardColumn* col = CardBox1->Columns.Add();
         col->Label()->hide();
         TQvCardMemo* memo = col->Memo();
         memo->SetShowMode(cmChart);
         memo->Tag = kChartTag;
-        Chart = new TQvChart(CardBox->Content());
+        Chart = new TQvChart(CardBox1->Content());
+        Chart->Tag = kChartTag;
         if (OrgChart) {
             Chart->Assign(*OrgChart);
             Chart->StyleStr = OrgChart->StyleStr;
             Chart->GraphKind = OrgChart->GraphKind;
             Chart->SummaryMod = OrgChart->SummaryMod;
         }
-        int left = 0, top = 0, w = width, h = OrgChart ? OrgChart->height() : 240;
-        if (LayoutList && LayoutList->Count() > 2) CardLines::ReadGridLine((*LayoutList)[2], left, top, w, h, nullptr);
-        memo->SetBounds(left, top, w, h);
-        Chart->setGeometry(left, top, w, h);
+        memo->SetBounds(0, 0, width, OrgChart ? OrgChart->height() : 240);
+        if (LayoutList && LayoutList->Count() > 2) SetLooks(memo, 2);
+        Chart->setGeometry(memo->Left(), memo->Top(), memo->Width(), memo->Height());
         Chart->show();
         ChartDlg->ShapeChart(Chart);
         memo->SetFixedMode(true);
         memo->SetVisible(false);
-        chartBottom = top + h;
+        chartBottom = memo->Top() + memo->Height();
     }
-    TQvCardColumn* col = CardBox->Columns.Add();
+    TQvCardColumn* col = CardBox1->Columns.Add();
     col->DeleteLabel();
     col->AutoSize = false;
     col->SetCanEdit(false);
@@ -128,14 +141,14 @@ void TGraCardDlg::SetGraphValue() {
     memo->SetFixedMode(true);
     memo->Tag = kTableTag;
     TQvStrGrid* grid = memo->GetGrid();
-    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid) {
+    // The main window's result grid gives the colours: the one the program names, else the bound grid.
+    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid ? TQvCardBox::ReferenceGrid : Grid) {
         grid->SetColor(reference->Color());
         grid->SetFixedColor(reference->FixedColor());
         grid->SetStripeColor(reference->StripeColor());
     }
-    int left = 0, top = chartBottom >= 0 ? chartBottom + 8 : 0, w = width, h = 200;
-    if (LayoutList && LayoutList->Count() > 1) CardLines::ReadGridLine((*LayoutList)[1], left, top, w, h, grid);
-    memo->SetBounds(left, top, w, h);
+    memo->SetBounds(0, chartBottom >= 0 ? chartBottom + 8 : 0, width, 200);
+    if (LayoutList && LayoutList->Count() > 1) SetLooks(memo, 1);
     if (Summary) {
         grid->SetSummaryMod(Summary);
         grid->SetCapInfoList(Summary->GetDispCaps());
@@ -146,66 +159,54 @@ void TGraCardDlg::SetGraphValue() {
                 if (TStringList* row = rows->Get(i)) grid->SetRowData(n++, row);
         grid->EndRows();
     }
-    const bool snap = CardBox->SnapToGrid;  // the layout's places stand as stored
-    CardBox->SnapToGrid = false;
+    const int left = memo->Left(), top = memo->Top(), w = memo->Width(), h = memo->Height();
     col->SetPos(left, top);
-    CardBox->SnapToGrid = snap;
+    memo->SetBounds(memo->Left(), memo->Top(), w, h);
+    CardBox1->SnapToGrid = snap;
     grid->SetBounds(memo->Left(), memo->Top(), memo->Width(), memo->Height());
     grid->show();
 }
 
 int TGraCardDlg::SaveColumns() {
-    if (!Folder) return 0;
+    if (!GetRuleFolder()) return 0;
     int changes = 0;
     std::unique_ptr<TStringList> privateList;
-    TStringList* list;
-    if (!Folder->GraCardInfoList) {
+    if (!OwnLayoutList()) {
         privateList = std::make_unique<TStringList>();
-        if (TStringList* inherited = Folder->SearchGraCardInfoList()) privateList->Assign(*inherited);
-        list = privateList.get();
+        if (TStringList* inherited = SearchLayoutList()) privateList->Assign(*inherited);
+        LayoutList = privateList.get();
     } else {
-        list = Folder->GraCardInfoList.get();
+        LayoutList = OwnLayoutList();
     }
     RestoreCardMacro();
-    int fw = 0, fh = 0, tag = 0;
-    PadTo(list, 1);
-    if (!CardLines::ReadFormLine((*list)[0], fw, fh, tag) || fw != width() || fh != height())
-        StoreLine(list, 0, CardLines::LineFromForm(x(), y(), width(), height(), 0), changes);
-    const int sx = CardBox->HorzPosition(), sy = CardBox->VertPosition();
-    if (TQvCardMemo* table = FrameOfTag(kTableTag))
-        if (TQvStrGrid* grid = table->GetGrid())
-            StoreLine(list, 1,
-                      CardLines::LineFromGrid(grid, table->Left() + sx, table->Top() + sy, table->Width(),
-                                              table->Height(), Font()),
-                      changes);
-    if (TQvCardMemo* chart = FrameOfTag(kChartTag))
-        if (Chart)
-            StoreLine(list, 2, CtrlLine(Chart->x() + sx, Chart->y() + sy, Chart->width(), Chart->height(), kChartTag),
-                      changes);
-    StoreFreeLines(list, 4, changes);
-    if (privateList && changes > 0) {
-        AdoptLayoutList(std::move(privateList));
-        LayoutList = Folder->GraCardInfoList.get();
+    if (SaveWindowSize()) ++changes;
+    if (TQvStrGrid* grid = TableGrid()) StoreLine(LayoutList, 1, StrFromControl(this, grid), changes);
+    if (FrameOfTag(kChartTag) && Chart) StoreLine(LayoutList, 2, StrFromControl(this, Chart.data()), changes);
+    StoreFreeLines(LayoutList, 4, changes);
+    if (privateList) {
+        if (changes > 0) AdoptLayoutList(std::move(privateList));
+        LayoutList = SearchLayoutList();
     }
-    InitCardMacro();
     SetCardMacro();
     return changes;
 }
 
 TQvStrMacro* TGraCardDlg::GetStrMacro(TQvCardMemo* frame) {
-    if (!SumMacro || !Rows || Rows->Count() == 0) return nullptr;
+    // The card shows the whole summary: its macros see the first summary row and that row's first record.
+    CSumMacro* context = SumMacro();
+    if (!context || !Rows || Rows == OwnRows.get() || Rows->Count() == 0) return nullptr;
     TStringList* row = Rows->Get(0);
-    SumMacro->Count = 1;
-    SumMacro->CurRow = row;
-    SumMacro->RecList.Clear();
     TStringList* record = nullptr;
-    if (TList* records = Summary->GetSrcList(row))
+    if (TList* records = row ? Summary->GetSrcList(row) : nullptr)
         for (int i = 0; i < records->Count() && !record; ++i) record = static_cast<TStringList*>(records->Items(i));
-    if (record) SumMacro->RecList.Add(record);
-    SumMacro->MaxCount = SumMacro->RecList.Count();
-    SumMacro->SetRecord(record);
-    SumMacro->CardMemo = frame;
-    return SumMacro->GetQvStrMacro();
+    context->Count = 1;
+    context->CurRow = row;
+    context->RecList.Clear();
+    if (record) context->RecList.Add(record);
+    context->MaxCount = context->RecList.Count();
+    context->SetRecord(record);
+    context->CardMemo = frame;
+    return context->GetQvStrMacro();
 }
 
 void TGraCardDlg::ResetDetailsCaps() {
@@ -214,15 +215,14 @@ void TGraCardDlg::ResetDetailsCaps() {
 }
 
 void TGraCardDlg::OpeDesignExecute() {
-    const bool on = !Designing();
-    CardBox->SetEditting(on);
-    if (DesignHook) DesignHook(*this, on);
-    if (!on) ResetDetailsCaps();
+    ToggleDesign();
+    if (!Designing()) ResetDetailsCaps();
 }
 
 AnsiString TGraCardDlg::PrintLogText() const {
+    CRuleFolder* def = GetRuleFolder();
     AnsiString text;
-    text.sprintf("フォルダー %s のグラフカードを印刷。", Folder ? Folder->GetFullName().c_str() : "");
+    text.sprintf("フォルダー %s のグラフカードを印刷。", def ? def->GetFullName().c_str() : "");
     return text;
 }
 
@@ -230,21 +230,22 @@ void TGraCardDlg::OpePrintExecute(TObject* sender) {
     const bool wasDesigning = Designing();
     if (wasDesigning) OpeDesignExecute();
     // Without the right the card is not printed: the refusal ends the command.
-    if (Folder && !FolderCheckAccess(Folder, 0x400)) {
-        QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
+    if (!MayOutput(0x400)) {
         if (wasDesigning) OpeDesignExecute();
         return;
     }
+    if (CandHooks.Visible && CandHooks.Visible() && CandHooks.Close) CandHooks.Close();
     if (CheckSave()) {
         ChangeCount += SaveColumns();
-        AnsiString settings = Folder ? Folder->SearchGraPrInfo() : AnsiString();
+        CRuleFolder* def = GetRuleFolder();
+        AnsiString settings = def ? def->SearchGraPrInfo() : AnsiString();
         const AnsiString before = settings;
         SetCardMacro();
         const bool interactive = sender != static_cast<TObject*>(this);
         if (PrintHook) PrintHook(*this, interactive, settings);
         else PrintThroughPreview(interactive, settings);
-        if (settings != before && Folder) {
-            Folder->SetGraPrInfo(settings);
+        if (settings != before && def) {
+            def->SetGraPrInfo(settings);
             ++ChangeCount;
         }
     }
@@ -254,18 +255,20 @@ void TGraCardDlg::OpePrintExecute(TObject* sender) {
 void TGraCardDlg::OpeClipboardExecute() {
     const bool wasDesigning = Designing();
     if (wasDesigning) OpeDesignExecute();
-    if (Folder && !FolderCheckAccess(Folder, 0x200)) {
-        QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
+    // Without the right nothing goes to the clipboard and nothing is logged.
+    if (!MayOutput(0x200)) {
         if (wasDesigning) OpeDesignExecute();
         return;
     }
+    if (CandHooks.Visible && CandHooks.Visible() && CandHooks.Close) CandHooks.Close();
     SetCardMacro();
     TQvSumCardPr printer;
     printer.SumCardDlg = this;
     printer.CopyToClipboard();
+    CRuleFolder* def = GetRuleFolder();
     AnsiString text;
-    text.sprintf("フォルダー %s のグラフカード画面からクリップボードに出力。", Folder ? Folder->GetFullName().c_str() : "");
-    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), "クリップボード出力", text);
+    text.sprintf("フォルダー %s のグラフカード画面からクリップボードに出力。", def ? def->GetFullName().c_str() : "");
+    FolderOperationLog("ログ", def ? def->GetTableName() : AnsiString(), "クリップボード出力", text);
     if (wasDesigning) OpeDesignExecute();
 }
 
@@ -275,7 +278,7 @@ void TGraCardDlg::OpeEditCapExecute() {
     TDetailCapDlg dialog(this);
     dialog.SetCaption("集計表カラム設定");
     if (EditCapPlaceGra.Y != -321) dialog.move(EditCapPlaceGra.X, EditCapPlaceGra.Y);
-    dialog.SetRuleFolder(Folder);
+    dialog.SetRuleFolder(GetRuleFolder());
     CCapInfoList* caps = Summary ? Summary->GetDispCaps() : nullptr;
     dialog.SetCapInfoList(caps);
     if (grid)
@@ -286,7 +289,7 @@ void TGraCardDlg::OpeEditCapExecute() {
         dialog.GetCapInfoList(caps);
         ChangeCount += SaveColumns();
         ResetDetailsCaps();
-        if (Folder) Folder->ModCountPlus(1);
+        if (CRuleFolder* def = GetRuleFolder()) def->ModCountPlus(1);
     }
     EditCapPlaceGra = TPoint{dialog.x(), dialog.y()};
 }

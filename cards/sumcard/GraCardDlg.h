@@ -2,7 +2,7 @@
 // chart (a column tagged 2, only with a chart settings dialog bound), the summary table below it (tagged
 // 1) and free text frames whose macros see the first summary row. Its layout is the folder's chart card
 // layout: line 0 the window, 1 the table, 2 the chart, 3 the card box, 4 and on the free frames. The card
-// prints as one page set; the clipboard receives it as a picture.
+// prints as one page set; the clipboard receives it as a picture. Stepping, saving and adding are hidden.
 #pragma once
 #include <QPointer>
 
@@ -21,6 +21,8 @@ public:
     void SetGraphValue();
 
     void FormShow() override;
+    // The chart card is one card: nothing to lay out beyond its macros.
+    bool SetItemText() override;
     int SaveColumns() override;
     TQvStrMacro* GetStrMacro(TQvCardMemo* frame) override;
     void ResetDetailsCaps() override;
@@ -39,9 +41,12 @@ public:
 
     TQvChart* OrgChart = nullptr;
     TChartEditDlg* ChartDlg = nullptr;
+    // "グラフの設定".
+    TAction* OpeEditChart = nullptr;
 
 protected:
     TStringList* SearchLayoutList() override;
+    TStringList* OwnLayoutList() override;
     void AdoptLayoutList(std::unique_ptr<TStringList> list) override;
     AnsiString PrintLogOperation() const override { return "グラフカード印刷"; }
     AnsiString PrintLogText() const override;

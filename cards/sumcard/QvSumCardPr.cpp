@@ -114,7 +114,7 @@ void TQvSumCardPr::CheckGridWidth(TPrCtrlList& list) {
 
 void TQvSumCardPr::SetPrCtrlList_b(const TRect& area) {
     CtrlList.clear();
-    SetControls(CtrlList, SumCardDlg->CardBox);
+    SetControls(CtrlList, SumCardDlg->CardBox1);
     PrCtrlPages::SortByTop(CtrlList);
     CheckGridHeight(CtrlList);
     CheckGridWidth(CtrlList);
@@ -258,7 +258,7 @@ void TQvSumCardPr::PrintPrCtrl(int offsetX, int offsetY, const TPrCtrl& item) {
         PrintStrGrid(out, grid, item.FirstRow, item.RowCount);
         return;
     }
-    PrintControl(w, out, SumCardDlg->CardBox);
+    PrintControl(w, out, SumCardDlg->CardBox1);
 }
 
 bool TQvSumCardPr::MakePicture(QByteArray& svg, QImage& png) {

@@ -34,6 +34,13 @@ bool IsViewpoint(const CCapInfo* cap) { return cap->Viewpoint; }
 
 int CellIndex(const CCapInfo* cap) { return cap->CellIndex; }
 
+CCapInfo* FormatOf(CCapInfo* cap, const void* cellObject) {
+    if (cap && cellObject && cap->MixCaps)
+        for (int i = 0; i < cap->MixCaps->Count(); ++i)
+            if (cap->MixCaps->Get(i) == cellObject) return cap->MixCaps->Get(i);
+    return cap;
+}
+
 bool AnySorted(const CCapInfoList* list) {
     for (int i = 0; list && i < list->Count(); ++i)
         if (list->Get(i)->SortOrder > 0) return true;

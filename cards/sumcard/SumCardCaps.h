@@ -19,6 +19,8 @@ int StorePlace(CCapInfo* cap, int left, int top, int width);
 bool IsViewpoint(const CCapInfo* cap);
 // The position of the descriptor's cell in a row.
 int CellIndex(const CCapInfo* cap);
+// The descriptor that formats a cell: in the mixed view the one the cell's object names, else cap.
+CCapInfo* FormatOf(CCapInfo* cap, const void* cellObject);
 // Whether any descriptor of list carries a sort order.
 bool AnySorted(const CCapInfoList* list);
 // Puts the descriptors of copy into own's places and own's into copy's, position by position.

@@ -2,27 +2,31 @@
 // saving the layout, navigation, design, printing and the detail column dialog; see SumCardDlg.h.
 #include "cards/sumcard/SumCardDlg.h"
 
-#include <QBoxLayout>
-#include <QPushButton>
-#include <QShowEvent>
+#include <QAction>
 #include <algorithm>
 
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
-#include "cards/sumcard/CardLayoutLines.h"
-#include "folders/base/StringsList.h"
+#include "cards/core/CardLayoutText.h"
 #include "cards/sumcard/SumCardCaps.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "recfile/values/CardLayoutLine.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "script/QvStrMacro.h"
 #include "summary/SumMacro.h"
 #include "summary/SummaryMod.h"
-#include "vcl/QtText.h"
+#include "vcl/Menus.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ToolBar.h"
 #include "views/CapInfoAccess.h"
 #include "views/DetailCapDlg.h"
+#include "views/GridFont.h"
 #include "views/StringGridEx.h"
 
 int TSumCardDlg::ScdMaxControlCount = 1000;
@@ -32,6 +36,9 @@ TPoint TSumCardDlg::EditCapPlace{0, -321};
 
 namespace {
 const char* const kDetailGridText = "__DetailGrid__";
+// The detail grid's size before the layout gives it one.
+constexpr int kDetailWidth = 400;
+constexpr int kDetailHeight = 120;
 
 bool IsDetailFrame(const TQvCardMemo* memo) {
     return memo && memo->GetShowMode() == cmGrid && memo->GetText() == AnsiString(kDetailGridText);
@@ -61,85 +68,86 @@ TRect BoundsOf(const TQvCardColumn* c) {
                 bottom + box->VertPosition());
 }
 
-// Pads list with empty lines to count lines.
-void Pad(TStringList* list, int count) {
-    while (list->Count() < count) list->Add(AnsiString());
-}
-
-// Stores line at index when it differs; counts the change.
-void Store(TStringList* list, int index, const AnsiString& line, int& changes) {
-    Pad(list, index + 1);
-    if ((*list)[index] == line) return;
-    list->Put(index, line);
-    ++changes;
+// The kind of a layout line ("Memo", "QvCardBox", "Form", ...); empty for a line too short to read.
+AnsiString KindOf(const AnsiString& line) {
+    TCardLayoutLine read;
+    return ReadCardLayoutLine(line, read) ? read.Kind : AnsiString();
 }
 }  // namespace
 
-TSumCardDlg::TSumCardDlg(QWidget* owner) : TForm(owner) {
+TSumCardDlg::TSumCardDlg(QWidget* owner) : TCardDlg(owner) {
     SetCaption("集計カード表示");
     setMinimumSize(433, 488);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    ButtonBar = new QHBoxLayout;
-    layout->addLayout(ButtonBar);
-    BackButton = AddButton("前へ", [this] { BackExecute(); });
-    NextButton = AddButton("次へ", [this] { NextExecute(); });
-    AddButton("デザイン", [this] { OpeDesignExecute(); });
-    AddButton("印刷", [this] { OpePrintExecute(nullptr); });
-    EditCapButton = AddButton("明細表カラム設定", [this] { OpeEditCapExecute(); });
-    AddButton("閉じる", [this] { Close(); });
-    ButtonBar->addStretch(1);
-    CardBox = new TQvCardBox(this);
-    layout->addWidget(CardBox, 1);
-    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(); };
+    // Read-only cards: no saving, no adding, no stepping over all rows.
+    for (TAction* a : {OpeSave, OpeAdd}) {
+        a->SetVisible(false);
+        a->SetEnabled(false);
+        a->OnExecute = [](TObject*) {};
+    }
+    const QList<QAction*> bar = ToolBar1->actions();
+    for (int i = 0; i + 1 < bar.size(); ++i)
+        if (bar[i] == OpeAdd->QtAction() && bar[i + 1]->isSeparator()) bar[i + 1]->setVisible(false);
+    CheckBox1->SetEnabled(false);
+    CheckBox1->setVisible(false);
+    OpeEditCap = ActionList1->Add("OpeEditCap", "明細表カラム設定");
+    OpeEditCap->Category = "操作";
+    OpeEditCap->OnExecute = [this](TObject*) { OpeEditCapExecute(); };
+    auto* item = new TMenuItem;
+    item->SetAction(OpeEditCap);
+    PopupMenu1->Items()->Add(item);
+    // The handlers this window replaces.
+    OpeDesign->OnExecute = [this](TObject*) { OpeDesignExecute(); };
+    OpePrint->OnExecute = [this](TObject*) { OpePrintExecute(OpePrint); };
+    OnShow = [this](TObject*) { FormShow(); };
+    OnCloseQuery = [this](TObject*, bool& can) { FormCloseQuery(can); };
+    // Values are read-only: the card box's editing handlers go.
+    CardBox1->OnChange = CardBox1->OnEnter = CardBox1->OnExit = nullptr;
+    CardBox1->OnKeyDown = nullptr;
+    CardBox1->OnMouseDown = nullptr;
 }
 
-TSumCardDlg::~TSumCardDlg() = default;
-
-QAbstractButton* TSumCardDlg::AddButton(const char* caption, std::function<void()> click) {
-    auto* button = new QPushButton(ToQString(AnsiString(caption)), this);
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, this, [click] { click(); });
-    ButtonBar->addWidget(button);
-    return button;
-}
-
-void TSumCardDlg::showEvent(QShowEvent* event) {
-    TForm::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+TSumCardDlg::~TSumCardDlg() {
+    // The detail grids go before the window's handlers do; their width changes reach nobody.
+    Layouting = true;
+    OnShow = nullptr;
+    OnCloseQuery = nullptr;
+    CardBox1->Columns.Clear();
 }
 
 // ---- Binding.
 
-void TSumCardDlg::SetItems(CRuleFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows) {
-    Folder = folder;
-    Grid = grid;
-    Columns = columns;
-    Rows = rows;
+void TSumCardDlg::SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows) {
+    TCardDlg::SetItems(folder, grid, columns, rows);
+    Summary = nullptr;
 }
 
 void TSumCardDlg::ClearItems() {
-    SetItems(nullptr, nullptr, nullptr, nullptr);
+    Layouting = true;
+    TCardDlg::ClearItems();
+    Layouting = false;
     Summary = nullptr;
-    SumMacro.reset();
     LayoutList = nullptr;
     CardList.clear();
 }
 
+CSumMacro* TSumCardDlg::SumMacro() const { return Summary ? dynamic_cast<CSumMacro*>(Evaluator.get()) : nullptr; }
+
 void TSumCardDlg::SetSummaryMod(CSummaryMod* summary) {
+    // The record evaluator of SetItems goes, and any earlier summary context with it.
+    Evaluator.reset();
     Summary = summary;
-    SumMacro.reset();
     if (!summary) return;
-    SumMacro = std::make_unique<CSumMacro>(summary);
-    if (summary->RuleFolder) SumMacro->TabName = summary->RuleFolder->GetTableName();
-    SumMacro->SetCaps(summary->SrcCaps);
-    SumMacro->MakeWorkTgtCols();
-    SumMacro->SetSmCaps(Columns);
-    SumMacro->CurCap = Columns && Columns->Count() > 0 ? Columns->Get(0) : nullptr;
-    SumMacro->RowList = Rows;
-    SumMacro->Count = 0;
-    SumMacro->MaxCount = 0;
-    SumMacro->Stage = RfCmdMenu;
+    auto context = std::make_unique<CSumMacro>(summary);
+    if (summary->RuleFolder) context->TabName = summary->RuleFolder->GetTableName();
+    context->SetCaps(summary->SrcCaps);
+    context->MakeWorkTgtCols();
+    context->SetSmCaps(Columns);
+    context->CurCap = Columns && Columns->Count() > 0 ? Columns->Get(0) : nullptr;
+    context->RowList = Rows;
+    context->Count = 0;
+    context->MaxCount = 0;
+    context->Stage = RfCmdMenu;
+    Evaluator = std::move(context);
 }
 
 // ---- Rows and columns of the grid.
@@ -149,13 +157,13 @@ CCapInfo* TSumCardDlg::CapOfCol(int c) const {
     return static_cast<CCapInfo*>(Grid->Objects(c, 0));
 }
 
-bool TSumCardDlg::IsDataRow(int gridRow) const {
-    if (!Grid || !Rows) return false;
+bool TSumCardDlg::HasRow(int gridRow) const {
+    if (!Grid || !Rows || Rows == OwnRows.get()) return false;
     const int i = gridRow - Grid->FixedRows();
     return i >= 0 && gridRow < Grid->RowCount() && i < Rows->Count() && Rows->Get(i);
 }
 
-TStringList* TSumCardDlg::RowOf(int gridRow) const { return IsDataRow(gridRow) ? Rows->Get(gridRow - Grid->FixedRows()) : nullptr; }
+TStringList* TSumCardDlg::RowOf(int gridRow) const { return HasRow(gridRow) ? Rows->Get(gridRow - Grid->FixedRows()) : nullptr; }
 
 AnsiString TSumCardDlg::CellOf(int gridRow, int dataIndex) const {
     TStringList* row = RowOf(gridRow);
@@ -163,24 +171,42 @@ AnsiString TSumCardDlg::CellOf(int gridRow, int dataIndex) const {
     return row->Strings(dataIndex);
 }
 
+TStringList* TSumCardDlg::FirstSource(int gridRow) const {
+    TStringList* row = RowOf(gridRow);
+    TList* records = Summary && row ? Summary->GetSrcList(row) : nullptr;
+    for (int i = 0; records && i < records->Count(); ++i)
+        if (auto* record = static_cast<TStringList*>(records->Items(i))) return record;
+    return nullptr;
+}
+
 int TSumCardDlg::ControlCount() const {
     int n = 0;
-    for (QObject* child : CardBox->Content()->children())
+    for (QObject* child : CardBox1->Content()->children())
         if (qobject_cast<QWidget*>(child)) ++n;
     return n;
 }
 
-bool TSumCardDlg::Designing() const { return CardBox->GetEditting(); }
+bool TSumCardDlg::Designing() const { return CardBox1->GetEditting(); }
 
 // ---- Showing.
 
-TStringList* TSumCardDlg::SearchLayoutList() { return Folder ? Folder->SearchSumCardInfoList() : nullptr; }
+TStringList* TSumCardDlg::SearchLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SearchSumCardInfoList() : nullptr;
+}
 
-void TSumCardDlg::AdoptLayoutList(std::unique_ptr<TStringList> list) { Folder->SumCardInfoList = std::move(list); }
+TStringList* TSumCardDlg::OwnLayoutList() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SumCardInfoList.get() : nullptr;
+}
+
+void TSumCardDlg::AdoptLayoutList(std::unique_ptr<TStringList> list) {
+    if (CRuleFolder* def = GetRuleFolder()) def->SumCardInfoList = std::move(list);
+}
 
 void TSumCardDlg::BuildCardList() {
     CardList.clear();
-    if (!Grid || !Rows) return;
+    if (!Grid || !Rows || Rows == OwnRows.get()) return;
     int keyIndex = 0;
     for (int c = 0; c < Grid->ColCount(); ++c)
         if (CCapInfo* cap = CapOfCol(c)) {
@@ -201,42 +227,64 @@ void TSumCardDlg::BuildCardList() {
 void TSumCardDlg::ApplyFreeLines(int first) {
     if (!LayoutList) return;
     for (int j = first; j < LayoutList->Count(); ++j) {
-        const AnsiString line = (*LayoutList)[j];
-        TColor color;
-        bool parentColor = false;
-        if (CardLines::ReadCardBoxLine(line, color, parentColor)) {
-            if (!parentColor) CardBox->SetColor(color);
+        const AnsiString line = LayoutList->Strings(j);
+        if (KindOf(line) == AnsiString("Form")) continue;
+        QWidget* made = ControlFromStr(this, line);
+        if (!made) continue;
+        if (auto* box = dynamic_cast<TQvCardBox*>(made)) {
+            if (!box->ParentColor) CardBox1->SetColor(box->Color());
+            CardBox1->ParentColor = box->ParentColor;
+            delete made;
             continue;
         }
-        if (CardLines::IsKind(line, "Form")) continue;
-        if (TQvCardMemo* memo = CardLines::MemoFromLine(CardBox->Content(), line)) {
-            memo->Tag = -(j + 1);
-            memo->show();
+        const QRect r = made->geometry();
+        const int hx = CardBox1->HorzPosition(), vy = CardBox1->VertPosition();
+        if (auto* frame = dynamic_cast<TQvCardMemo*>(made)) {
+            frame->SetParent(CardBox1->Content());
+            frame->Tag = -(j + 1);
+            frame->SetBounds(r.x() - hx, r.y() - vy, r.width(), r.height());
+            frame->SetVisible(true);
+            frame->SetShowMode(frame->GetShowMode());
+        } else {
+            made->setParent(CardBox1->Content());
+            made->setGeometry(r.translated(-hx, -vy));
+            made->show();
         }
     }
 }
 
 void TSumCardDlg::FormShow() {
+    // 1.
     ChangeCount = 0;
-    BackButton->setEnabled(true);
-    NextButton->setEnabled(true);
+    OpeBack->SetEnabled(true);
+    OpeNext->SetEnabled(true);
+    CardBox1->PopupMenu = PopupMenu1.get();
+    CardBox1->ParentColor = true;
+    CardBox1->SetColor(Color());
+    // 2.
     if (!Folder) return;
     LayoutList = SearchLayoutList();
-    CardBox->Clear();
-    MacroTexts.clear();
+    Layouting = true;
+    CardBox1->Clear();
+    Layouting = false;
+    CardBox1->Show();
     CurrentRow = 0;
+    // 3.
     BuildCardList();
+    // 4.
     if (Grid) {
         const int selected = Grid->Selection().Top;
         if (selected >= Grid->FixedRows())
             for (size_t k = 0; k < CardList.size(); ++k)
                 if (CardList[k] <= selected) CurrentRow = static_cast<int>(k);
     }
-    if (LayoutList && LayoutList->Count() > 0) {
-        int width, height, tag;
-        if (CardLines::ReadFormLine((*LayoutList)[0], width, height, tag)) resize(width, height);
+    // 5.
+    if (LayoutList && LayoutList->Count() > 0 && KindOf(LayoutList->Strings(0)) == AnsiString("Form")) {
+        std::unique_ptr<QWidget> form(ControlFromStr(nullptr, LayoutList->Strings(0)));
+        if (form) resize(form->width(), form->height());
     }
     ApplyFreeLines(2);
+    // 6.
     InitCardMacro();
     SetItemText();
     SetCardMacro();
@@ -262,20 +310,20 @@ void TSumCardDlg::SetItemOffset() {
 }
 
 void TSumCardDlg::LayOut(int rowCount) {
-    CardBox->Columns.Clear();
-    std::vector<QWidget*> kept;
-    for (QObject* child : CardBox->Content()->children())
-        if (auto* w = qobject_cast<QWidget*>(child)) kept.push_back(w);
-    const bool snap = CardBox->SnapToGrid;
-    CardBox->SnapToGrid = false;
     Layouting = true;
+    CardBox1->Columns.Clear();
+    std::vector<QWidget*> kept;
+    for (QObject* child : CardBox1->Content()->children())
+        if (auto* w = qobject_cast<QWidget*>(child)) kept.push_back(w);
+    const bool snap = CardBox1->SnapToGrid;
+    CardBox1->SnapToGrid = false;
     int firstCol = Grid ? Grid->FixedCols() : 0;
     struct Restore {
         TSumCardDlg* w;
         bool snap;
         std::vector<QWidget*>& kept;
         ~Restore() {
-            w->CardBox->SnapToGrid = snap;
+            w->CardBox1->SnapToGrid = snap;
             w->Layouting = false;
             for (QWidget* k : kept) k->raise();
         }
@@ -283,33 +331,36 @@ void TSumCardDlg::LayOut(int rowCount) {
     SetItemText_a(0, 0, firstCol, rowCount);
 }
 
-void TSumCardDlg::SetItemText() {
-    TNotifyEvent handler = CardBox->GetOnChange();
-    CardBox->SetOnChange(nullptr);
-    CardBox->hide();
+bool TSumCardDlg::SetItemText() {
+    OpeSave->SetEnabled(false);
+    OpeAdd->SetEnabled(false);
+    TNotifyEvent handler = CardBox1->OnChange;
+    CardBox1->OnChange = nullptr;
+    CardBox1->Hide();
     CapMessageShown = false;
     struct Finish {
         TSumCardDlg* w;
         TNotifyEvent handler;
         ~Finish() {
             w->SetCardMacro();
-            w->CardBox->SetOnChange(handler);
+            w->CardBox1->OnChange = handler;
             if (w->ControlCount() > ScdMaxControlCount && !w->CapMessageShown) {
                 w->CapMessageShown = true;
                 QvMessageBox("表示要素が多いので中断しました。", "注意", MB_OK);
             }
-            w->CardBox->show();
+            w->CardBox1->Show();
         }
     } finish{this, handler};
     BlockRow = CurrentRow >= 0 && CurrentRow < static_cast<int>(CardList.size()) ? CardList[static_cast<size_t>(CurrentRow)] : 0;
     SetItemOffset();
     LayOut(Grid ? Grid->RowCount() : 0);
+    return true;
 }
 
 TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
     TRect rect = Rect(x, y, x, y);
     bool empty = true;
-    if (!IsDataRow(BlockRow)) return rect;
+    if (!HasRow(BlockRow)) return rect;
     const int cols = Grid->ColCount();
     int c = firstColumn;
     while (c < cols && !CapOfCol(c)) ++c;
@@ -324,7 +375,7 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
             break;
         }
         const SumCardCaps::TCardPlace place = SumCardCaps::PlaceOf(cap);
-        TQvCardColumn* col = CardBox->Columns.Add();
+        TQvCardColumn* col = CardBox1->Columns.Add();
         TQvCardMemo* memo = col->Memo();
         memo->Tag = c;
         col->SetCaption(CapAccess::Name(cap));
@@ -345,9 +396,14 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
         const int index = SumCardCaps::CellIndex(cap);
         TStringList* row = RowOf(BlockRow);
         const AnsiString raw = CellOf(BlockRow, index);
-        col->SetText(index < 0 ? AnsiString() : CapAccess::Cooked(cap, raw, row ? row->Objects(index) : nullptr));
+        // The value goes through the card's value rule: cell style escapes become colours, then the
+        // descriptor's format.
+        memo->BaseColor = memo->Color();
+        memo->BaseFontColor = memo->Font().Color();
+        SetColText(col, SumCardCaps::FormatOf(cap, row && index >= 0 && index < row->Count() ? row->Objects(index) : nullptr),
+                   index < 0 ? AnsiString() : raw);
         if (place.Top < 0) {
-            CardBox->DoArrangeItem(col);
+            CardBox1->DoArrangeItem(col);
             col->SetPos(col->Left + x, col->Top + y);
             SumCardCaps::StorePlace(cap, col->Left, col->Top, place.Width);
             ++ChangeCount;
@@ -364,7 +420,7 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
     if (nextView >= 0) {
         const int start = BlockRow;
         int end = start;
-        while (end - start < rowCount && end < Grid->RowCount() && IsDataRow(end) && CellOf(end, keyIndex) == key) ++end;
+        while (end - start < rowCount && end < Grid->RowCount() && HasRow(end) && CellOf(end, keyIndex) == key) ++end;
         int offset = y;
         while (ControlCount() <= ScdMaxControlCount) {
             const TRect sub = SetItemText_a(x, offset, nextView, end - BlockRow);
@@ -379,14 +435,18 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
             QvMessageBox("表示要素が多いので中断しました。", "注意", MB_OK);
         }
     } else if (Summary) {
-        Grow(rect, empty, SetDetails(x, LayoutList ? y : (empty ? y : rect.Bottom), BlockRow));
+        // Where the layout places the detail grid it stands at the block's origin; until then below the
+        // block's columns, and that place becomes the layout's.
+        const bool placed = LayoutList && LayoutList->Count() > 1 && !KindOf(LayoutList->Strings(1)).IsEmpty();
+        Grow(rect, empty, SetDetails(x, placed || empty ? y : rect.Bottom, BlockRow));
     }
     return rect;
 }
 
 TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     if (!Summary) return Rect(x, y, x, y);
-    TQvCardColumn* col = CardBox->Columns.Add();
+    // 1.
+    TQvCardColumn* col = CardBox1->Columns.Add();
     col->DeleteLabel();
     col->AutoSize = false;
     col->SetCanEdit(false);
@@ -395,8 +455,10 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     memo->SetFixedMode(true);
     memo->Tag = 1;
     memo->SetText(kDetailGridText);
+    // 2.
     TQvStrGrid* grid = memo->GetGrid();
-    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid) {
+    // The main window's result grid gives the colours: the one the program names, else the bound grid.
+    if (TStringGridEx* reference = TQvCardBox::ReferenceGrid ? TQvCardBox::ReferenceGrid : Grid) {
         grid->SetColor(reference->Color());
         grid->SetFixedColor(reference->FixedColor());
         grid->SetStripeColor(reference->StripeColor());
@@ -411,43 +473,52 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     grid->EndRows();
     const bool sorted = SumCardCaps::AnySorted(Summary->SrcCaps);
     grid->Sort(sorted ? std::vector<int>{} : std::vector<int>{0, 1});
-    int left = 0, top = 0, width = 400, height = 120;
-    if (!SetLooks(memo, 1)) {
-        if (LayoutList) {
-            Pad(LayoutList, 1);
-            Store(LayoutList, 1, CardLines::LineFromGrid(grid, left, top, width, height, Font()), ChangeCount);
-        }
-    }
-    if (LayoutList && LayoutList->Count() > 1) CardLines::ReadGridLine((*LayoutList)[1], left, top, width, height, nullptr);
-    memo->SetBounds(0, 0, width, height);
+    // 3.
+    memo->SetBounds(0, 0, kDetailWidth, kDetailHeight);
+    const bool looks = SetLooks(memo, 1);
+    // 4.
     grid->SetOnColWidthsChanged([this](TObject*) { GridColWidthsChanged(); });
+    const int left = looks ? memo->Left() : 0, top = looks ? memo->Top() : 0;
+    const int width = memo->Width(), height = memo->Height();
     col->SetPos(left + x, top + y);
+    memo->SetBounds(memo->Left(), memo->Top(), width, height);
     grid->SetBounds(memo->Left(), memo->Top(), memo->Width(), memo->Height());
     grid->show();
+    if (!looks && LayoutList) StoreLine(LayoutList, 1, StrFromControl(this, grid), ChangeCount);
     return BoundsOf(col);
 }
 
 bool TSumCardDlg::SetLooks(TControl* control, int line) {
-    if (!LayoutList || line < 0 || line >= LayoutList->Count()) return false;
-    TQvStrGrid* grid = dynamic_cast<TQvStrGrid*>(control);
-    if (auto* memo = dynamic_cast<TQvCardMemo*>(control)) grid = memo->GetGrid();
-    int left, top, width, height;
-    if (!CardLines::ReadGridLine((*LayoutList)[line], left, top, width, height, grid)) return false;
-    if (auto* memo = dynamic_cast<TQvCardMemo*>(control)) memo->SetBounds(left, top, width, height);
-    else control->SetBounds(left, top, width, height);
+    if (!control || !LayoutList || line < 0 || line >= LayoutList->Count()) return false;
+    std::unique_ptr<QWidget> made(ControlFromStr(nullptr, LayoutList->Strings(line)));
+    if (!made) return false;
+    TQvStrGrid* target = dynamic_cast<TQvStrGrid*>(control);
+    if (auto* memo = dynamic_cast<TQvCardMemo*>(control)) {
+        target = memo->GetGrid();
+        memo->SetBounds(made->x(), made->y(), made->width(), made->height());
+    } else {
+        control->SetBounds(made->x(), made->y(), made->width(), made->height());
+    }
+    if (auto* looks = dynamic_cast<TQvStrGrid*>(made.get()); looks && target) {
+        target->SetColor(looks->Color());
+        target->SetStripeColor(looks->StripeColor());
+        target->SetFixedColor(looks->FixedColor());
+        SetGridFont(target, looks->Font());
+        target->SetHideCapRow(looks->GetHideCapRow());
+    }
     return true;
 }
 
 TQvStrGrid* TSumCardDlg::FirstDetailGrid() const {
-    for (int i = 0; i < CardBox->Columns.Count(); ++i)
-        if (IsDetailFrame(CardBox->Columns.GetItem(i)->Memo())) return CardBox->Columns.GetItem(i)->Memo()->GetGrid();
+    for (int i = 0; i < CardBox1->Columns.Count(); ++i)
+        if (IsDetailFrame(CardBox1->Columns.GetItem(i)->Memo())) return CardBox1->Columns.GetItem(i)->Memo()->GetGrid();
     return nullptr;
 }
 
 void TSumCardDlg::ResetDetailsCaps() {
     if (!Summary) return;
-    for (int i = 0; i < CardBox->Columns.Count(); ++i) {
-        TQvCardMemo* memo = CardBox->Columns.GetItem(i)->Memo();
+    for (int i = 0; i < CardBox1->Columns.Count(); ++i) {
+        TQvCardMemo* memo = CardBox1->Columns.GetItem(i)->Memo();
         if (IsDetailFrame(memo) && memo->GetGrid()) memo->GetGrid()->ResetCapInfoList(Summary->SrcCaps);
     }
 }
@@ -455,55 +526,68 @@ void TSumCardDlg::ResetDetailsCaps() {
 void TSumCardDlg::GridColWidthsChanged() {
     if (Layouting) return;
     ResetDetailsCaps();
-    if (Folder) Folder->ModCountPlus(1);
+    if (CRuleFolder* def = GetRuleFolder()) def->ModCountPlus(1);
 }
 
-// ---- Macros of the free frames.
+// ---- The macro context of the free frames.
 
-void TSumCardDlg::InitCardMacro() {
-    MacroTexts.clear();
-    for (TQvCardMemo* memo : CardBox->Frames())
-        if (memo->Tag < 0) MacroTexts[memo] = memo->GetText();
+TQvStrMacro* TSumCardDlg::BindSumMacro(int gridRow, TQvCardMemo* frame) {
+    CSumMacro* context = SumMacro();
+    if (!context || !HasRow(gridRow)) return nullptr;
+    TStringList* record = FirstSource(gridRow);
+    context->Count = gridRow;
+    context->CurRow = RowOf(gridRow);
+    context->RecList.Clear();
+    if (record) context->RecList.Add(record);
+    context->MaxCount = context->RecList.Count();
+    context->SetRecord(record);
+    context->CardMemo = frame;
+    return context->GetQvStrMacro();
 }
 
-void TSumCardDlg::SetCardMacro() {
-    for (auto& entry : MacroTexts) {
-        TQvStrMacro* macro = GetStrMacro(entry.first);
-        if (!macro) continue;
-        AnsiString text = entry.second;
-        if (macro->GetMacroStr(text) > 0) entry.first->SetText(text);
+TQvStrMacro* TSumCardDlg::GetStrMacro(TQvCardMemo* frame) { return BindSumMacro(BlockRow, frame); }
+
+void TSumCardDlg::MemoClick(TQvCardMemo* frame) {
+    if (!Folder || !frame || frame->Tag >= 0 || frame->GetShowMode() != cmButton || !HasRow(BlockRow)) return;
+    // The script runs for the summary row; the card's values are read-only, so none is written into it.
+    PendingCommands = AnsiString();
+    TStringList lines;
+    lines.SetText(frame->GetText());
+    if (lines.Count() >= 2) {
+        lines.Delete(0);
+        Folder->DoCommand_b(RfCmdMenu, lines.Text(), Columns, Rows, BlockRow - Grid->FixedRows(), this);
+        SetCardMacro();
     }
-}
-
-void TSumCardDlg::RestoreCardMacro() {
-    for (auto& entry : MacroTexts) entry.first->SetText(entry.second);
-}
-
-TQvStrMacro* TSumCardDlg::GetStrMacro(TQvCardMemo* frame) {
-    if (!SumMacro || !IsDataRow(BlockRow)) return nullptr;
-    TStringList* row = RowOf(BlockRow);
-    SumMacro->Count = BlockRow;
-    SumMacro->CurRow = row;
-    SumMacro->RecList.Clear();
-    TStringList* record = nullptr;
-    if (TList* records = Summary->GetSrcList(row))
-        for (int i = 0; i < records->Count() && !record; ++i) record = static_cast<TStringList*>(records->Items(i));
-    if (record) SumMacro->RecList.Add(record);
-    SumMacro->MaxCount = SumMacro->RecList.Count();
-    SumMacro->SetRecord(record);
-    SumMacro->CardMemo = frame;
-    return SumMacro->GetQvStrMacro();
+    ScriptRunning = true;
+    const AnsiString commands = PendingCommands;
+    PendingCommands = AnsiString();
+    for (int i = 1; i <= commands.Length(); ++i) {
+        const char c = commands[i];
+        if (c == 'c') {
+            OpeSave->SetEnabled(false);
+        } else if (c == 'd' || c == 'e') {
+            if (c == 'd') ScriptRunning = false;
+            OpeCloseExecute();
+        }
+        // 'a' (save) and 'b' (add) mean nothing on a summary card.
+    }
 }
 
 // ---- Saving the layout.
 
+void TSumCardDlg::StoreLine(TStringList* list, int index, const AnsiString& line, int& changes) {
+    while (list->Count() <= index) list->Add(AnsiString());
+    if (list->Strings(index) == line) return;
+    list->Put(index, line);
+    ++changes;
+}
+
 void TSumCardDlg::StoreFreeLines(TStringList* list, int firstFrameLine, int& changes) {
-    Store(list, firstFrameLine - 1, CardLines::LineFromCardBox(CardBox->Color()), changes);
+    StoreLine(list, firstFrameLine - 1, StrFromControl(this, CardBox1), changes);
     int index = firstFrameLine;
-    const int sx = CardBox->HorzPosition(), sy = CardBox->VertPosition();
-    for (TQvCardMemo* memo : CardBox->Frames()) {
+    for (TQvCardMemo* memo : FrameHost->Frames()) {
         if (memo->Tag >= 0) continue;
-        Store(list, index++, CardLines::LineFromMemo(memo, sx, sy, Font()), changes);
+        StoreLine(list, index++, StrFromControl(this, memo), changes);
     }
     while (list->Count() > index) {
         list->Delete(list->Count() - 1);
@@ -512,39 +596,32 @@ void TSumCardDlg::StoreFreeLines(TStringList* list, int firstFrameLine, int& cha
 }
 
 int TSumCardDlg::SaveColumns() {
-    if (!Folder) return 0;
+    CRuleFolder* def = GetRuleFolder();
+    if (!def) return 0;
     int changes = 0;
+    // 1. An inherited layout and column list are worked on as copies until they prove changed.
     std::unique_ptr<TStringList> privateList;
-    TStringList* list = LayoutList;
-    if (!Folder->SumCardInfoList) {
+    if (!OwnLayoutList()) {
         privateList = std::make_unique<TStringList>();
-        if (TStringList* inherited = Folder->SearchSumCardInfoList()) privateList->Assign(*inherited);
-        list = privateList.get();
+        if (TStringList* inherited = SearchLayoutList()) privateList->Assign(*inherited);
+        LayoutList = privateList.get();
     } else {
-        list = Folder->SumCardInfoList.get();
+        LayoutList = OwnLayoutList();
     }
     CCapInfoList* inheritedCaps = nullptr;
     std::unique_ptr<CCapInfoList, void (*)(CCapInfoList*)> capsCopy(nullptr, SumCardCaps::FreeList);
-    if (!Folder->SumCapInfoList && (inheritedCaps = Folder->SearchSumCapInfoList()))
+    if (!def->SumCapInfoList && (inheritedCaps = def->SearchSumCapInfoList()))
         capsCopy.reset(SumCardCaps::CopyList(inheritedCaps));
+    // 2.
     RestoreCardMacro();
-    // The window line.
-    {
-        int width = 0, height = 0, tag = 0;
-        Pad(list, 1);
-        if (!CardLines::ReadFormLine((*list)[0], width, height, tag) || width != this->width() || height != this->height())
-            Store(list, 0, CardLines::LineFromForm(x(), y(), this->width(), this->height(), 0), changes);
-    }
-    // The columns against the grid's descriptors: their places; then the detail grid's looks into line 1.
+    if (SaveWindowSize()) ++changes;
+    // 3. The columns against the grid's descriptors: their places; then the detail grid's looks into line 1.
     int c = Grid ? Grid->FixedCols() : 0;
-    for (int i = 0; i < CardBox->Columns.Count(); ++i) {
-        TQvCardColumn* col = CardBox->Columns.GetItem(i);
+    for (int i = 0; i < CardBox1->Columns.Count(); ++i) {
+        TQvCardColumn* col = CardBox1->Columns.GetItem(i);
         while (Grid && c < Grid->ColCount() && !CapOfCol(c)) ++c;
         if (IsDetailFrame(col->Memo())) {
-            if (TQvStrGrid* grid = col->Memo()->GetGrid())
-                Store(list, 1,
-                      CardLines::LineFromGrid(grid, 0, 0, col->Memo()->Width(), col->Memo()->Height(), Font()),
-                      changes);
+            if (TQvStrGrid* grid = col->Memo()->GetGrid()) StoreLine(LayoutList, 1, StrFromControl(this, grid), changes);
             break;
         }
         if (!Grid || c >= Grid->ColCount()) break;
@@ -552,56 +629,54 @@ int TSumCardDlg::SaveColumns() {
         if (cap) changes += SumCardCaps::StorePlace(cap, col->Left, col->Top, col->Memo()->Width());
         ++c;
     }
-    StoreFreeLines(list, 3, changes);
+    // 4.
+    StoreFreeLines(LayoutList, 3, changes);
+    // 5.
     if (privateList) {
-        if (changes > 0) {
-            AdoptLayoutList(std::move(privateList));
-            if (LayoutList == nullptr || LayoutList != Folder->SumCardInfoList.get()) LayoutList = Folder->SumCardInfoList.get();
-        }
+        if (changes > 0) AdoptLayoutList(std::move(privateList));
+        LayoutList = SearchLayoutList();
     }
-    if (capsCopy) {
-        if (changes > 0) {
-            SumCardCaps::ExchangeEntries(inheritedCaps, capsCopy.get());
-            Folder->SumCapInfoList.reset(capsCopy.release());
-        }
+    if (capsCopy && changes > 0) {
+        SumCardCaps::ExchangeEntries(inheritedCaps, capsCopy.get());
+        def->SumCapInfoList.reset(capsCopy.release());
     }
-    InitCardMacro();
     SetCardMacro();
     return changes;
 }
 
 bool TSumCardDlg::ExchCardMemoText(CRuleFolder* folder, int index, const AnsiString& text) {
-    if (!folder || !folder->SumCardInfoList || index < 0 || index >= folder->SumCardInfoList->Count()) return false;
-    TStringList* list = folder->SumCardInfoList.get();
-    const AnsiString line = (*list)[index];
+    TStringList* list = folder ? folder->SumCardInfoList.get() : nullptr;
+    if (!list || index < 0 || index >= list->Count()) return false;
     AnsiString changed;
-    if (!CardLines::ReplaceMemoText(line, text, changed)) return false;
+    if (!ExchCardLineText(list->Strings(index), text, changed)) return false;
     list->Put(index, changed);
     return true;
 }
 
 // ---- Navigation and printing support.
 
-void TSumCardDlg::BackExecute() {
+bool TSumCardDlg::BackExecute(TObject*) {
     if (CurrentRow > 0) {
         --CurrentRow;
         ChangeCount += SaveColumns();
         SetItemText();
-        return;
+        return true;
     }
     NavMessage = "前はありません。";
-    if (!RepeatTimerRunning) QvMessageBox(NavMessage, "確認", MB_OK);
+    if (!RepeatTimer) QvMessageBox(NavMessage, "確認", MB_OK);
+    return false;
 }
 
-void TSumCardDlg::NextExecute() {
+bool TSumCardDlg::NextExecute(TObject*) {
     if (CurrentRow + 1 < static_cast<int>(CardList.size())) {
         ++CurrentRow;
         ChangeCount += SaveColumns();
         SetItemText();
-        return;
+        return true;
     }
     NavMessage = "次はありません。";
-    if (!RepeatTimerRunning) QvMessageBox(NavMessage, "確認", MB_OK);
+    if (!RepeatTimer) QvMessageBox(NavMessage, "確認", MB_OK);
+    return false;
 }
 
 int TSumCardDlg::GetPrCardCount() { return static_cast<int>(CardList.size()); }
@@ -626,48 +701,60 @@ int TSumCardDlg::MovePrCard(int n) {
 
 // ---- Commands.
 
-void TSumCardDlg::OpeDesignExecute() {
-    const bool on = !Designing();
-    if (on) {
-        TNotifyEvent handler = CardBox->GetOnChange();
-        CardBox->SetOnChange(nullptr);
-        CardBox->hide();
-        ChangeCount += SaveColumns();
-        BlockRow = CurrentRow < static_cast<int>(CardList.size()) ? CardList[static_cast<size_t>(CurrentRow)] : 0;
-        SetItemOffset();
-        LayOut(1);
-        CardBox->show();
-        CardBox->SetOnChange(handler);
-    }
-    CardBox->SetEditting(on);
-    if (DesignHook) DesignHook(*this, on);
-    if (!on) {
-        ChangeCount += SaveColumns();
-        SetItemText();
-    }
+void TSumCardDlg::ToggleDesign() {
+    TCardDlg::OpeDesignExecute();
+    if (DesignHook) DesignHook(*this, Designing());
 }
 
-AnsiString TSumCardDlg::PrintSettings() { return Folder ? Folder->SearchSumPrInfo() : AnsiString(); }
+void TSumCardDlg::OpeDesignExecute() {
+    if (!Designing()) {
+        // The designer works on the first row of the card.
+        TNotifyEvent handler = CardBox1->OnChange;
+        CardBox1->OnChange = nullptr;
+        CardBox1->Hide();
+        ChangeCount += SaveColumns();
+        BlockRow = CurrentRow >= 0 && CurrentRow < static_cast<int>(CardList.size()) ? CardList[static_cast<size_t>(CurrentRow)] : 0;
+        SetItemOffset();
+        LayOut(1);
+        CardBox1->Show();
+        CardBox1->OnChange = handler;
+    }
+    ToggleDesign();
+    if (!Designing()) SetItemText();
+}
+
+bool TSumCardDlg::MayOutput(int right) {
+    CRuleFolder* def = GetRuleFolder();
+    if (!def || FolderCheckAccess(def, right)) return true;
+    QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
+    return false;
+}
+
+AnsiString TSumCardDlg::PrintSettings() {
+    CRuleFolder* def = GetRuleFolder();
+    return def ? def->SearchSumPrInfo() : AnsiString();
+}
 
 void TSumCardDlg::SetPrintSettings(const AnsiString& text) {
-    if (Folder) Folder->SetSumPrInfo(text);
+    if (CRuleFolder* def = GetRuleFolder()) def->SetSumPrInfo(text);
 }
 
 AnsiString TSumCardDlg::PrintLogText() const {
+    CRuleFolder* def = GetRuleFolder();
     AnsiString text;
-    text.sprintf("フォルダー %s の集計カードを印刷。", Folder ? Folder->GetFullName().c_str() : "");
+    text.sprintf("フォルダー %s の集計カードを印刷。", def ? def->GetFullName().c_str() : "");
     return text;
 }
 
 void TSumCardDlg::CardOnPrint() {
-    FolderOperationLog("ログ", Folder ? Folder->GetTableName() : AnsiString(), PrintLogOperation(), PrintLogText());
+    CRuleFolder* def = GetRuleFolder();
+    FolderOperationLog("ログ", def ? def->GetTableName() : AnsiString(), PrintLogOperation(), PrintLogText());
 }
 
 void TSumCardDlg::OpePrintExecute(TObject* sender) {
     const bool wasDesigning = Designing();
     if (wasDesigning) OpeDesignExecute();
-    if (Folder && !FolderCheckAccess(Folder, 1024)) {
-        QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
+    if (!MayOutput(0x400)) {
         if (wasDesigning) OpeDesignExecute();
         return;
     }
@@ -701,12 +788,12 @@ void TSumCardDlg::OpeEditCapExecute() {
     TQvStrGrid* grid = FirstDetailGrid();
     if (!grid || !Summary) return;
     TQvCardMemo* frame = nullptr;
-    for (int i = 0; i < CardBox->Columns.Count(); ++i)
-        if (CardBox->Columns.GetItem(i)->Memo()->GetGrid() == grid) frame = CardBox->Columns.GetItem(i)->Memo();
+    for (int i = 0; i < CardBox1->Columns.Count(); ++i)
+        if (CardBox1->Columns.GetItem(i)->Memo()->GetGrid() == grid) frame = CardBox1->Columns.GetItem(i)->Memo();
     TDetailCapDlg dialog(this);
     dialog.SetCaption("明細表カラム設定");
     if (EditCapPlace.Y != -321) dialog.move(EditCapPlace.X, EditCapPlace.Y);
-    dialog.SetRuleFolder(Folder);
+    dialog.SetRuleFolder(GetRuleFolder());
     dialog.SetCapInfoList(Summary->SrcCaps);
     dialog.SetQvStrGrid(grid, {[grid] { return grid->GetHideCapRow(); }, [grid](bool hide) { grid->SetHideCapRow(hide); }});
     if (frame) frame->SetFocus();
@@ -715,7 +802,7 @@ void TSumCardDlg::OpeEditCapExecute() {
         dialog.GetCapInfoList(Summary->SrcCaps);
         ChangeCount += SaveColumns();
         ResetDetailsCaps();
-        if (Folder) Folder->ModCountPlus(1);
+        if (CRuleFolder* def = GetRuleFolder()) def->ModCountPlus(1);
     }
     EditCapPlace = TPoint{dialog.x(), dialog.y()};
     SetItemText();
@@ -723,13 +810,19 @@ void TSumCardDlg::OpeEditCapExecute() {
 
 // ---- Closing.
 
-bool TSumCardDlg::FormCloseQuery() {
+void TSumCardDlg::FormCloseQuery(bool& CanClose) {
+    if (CandHooks.Visible && CandHooks.Visible() && CandHooks.Close) CandHooks.Close();
+    RepeatTimer.reset();
     if (Designing()) OpeDesignExecute();
+    ClearCardMacro();
     ChangeCount += SaveColumns();
-    MacroTexts.clear();
-    CardBox->hide();
-    CardBox->Clear();
+    CanClose = true;
+    if (CandHooks.Clear) CandHooks.Clear();
+    CardBox1->Hide();
+    Layouting = true;
+    CardBox1->Clear();
+    Layouting = false;
     CardList.clear();
-    SumMacro.reset();
-    return true;
+    // The summary context goes with the close; the next showing binds a summary again.
+    Evaluator.reset();
 }

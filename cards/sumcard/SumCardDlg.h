@@ -1,38 +1,26 @@
-// TSumCardDlg: "集計カード表示", the rows of a summary as cards. A card belongs to one run of equal values of
-// the first viewpoint; below the first viewpoint's columns it shows one block per run of the next viewpoint,
-// nested down to the last viewpoint, where each summary row gets a block ending in a detail grid of the
-// row's source records. Values are read-only; the window never saves or adds data.
+// TSumCardDlg: "集計カード表示", the rows of a summary as cards, a card window (TCardDlg) of its own kind. A
+// card belongs to one run of equal values of the first viewpoint; below the first viewpoint's columns it
+// shows one block per run of the next viewpoint, nested down to the last viewpoint, where each summary row
+// gets a block ending in a detail grid of the row's source records. Values are read-only; the window never
+// saves or adds data. The free frames' macros run in the summary macro context (CSumMacro), bound to the
+// block row being laid out, through the card window's macro steps.
 //
-// The window carries the card window's fields and steps it needs (binding, the card box, layout lines,
-// macros of the free frames, navigation); the layout designer's overlay and the print preview are reached
-// through DesignHook and PrintHook, which their windows install.
+// The card window gives the card box, the layout line codec, the macro steps, stepping with auto-repeat,
+// design mode and the actions; the print preview is reached through PrintHook, which the printing side
+// installs, and DesignHook is told when design mode starts and ends.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
-#include "rtl/AnsiString.h"
-#include "vcl/Classes.h"
-#include "vcl/Form.h"
+#include "cards/CardDlg.h"
 
 class CCapInfo;
-class CCapInfoList;
-class CRuleFolder;
-class CStringsList;
 class CSummaryMod;
 class CSumMacro;
-class QAbstractButton;
-class QBoxLayout;
-class TControl;
-class TQvCardBox;
-class TQvCardMemo;
 class TQvStrGrid;
-class TQvStrMacro;
-class TStringGridEx;
-class TStringList;
 
-class TSumCardDlg : public TForm {
+class TSumCardDlg : public TCardDlg {
 public:
     explicit TSumCardDlg(QWidget* owner = nullptr);
     ~TSumCardDlg() override;
@@ -40,7 +28,7 @@ public:
     // The most controls a card holds before the layout stops.
     static int ScdMaxControlCount;
 
-    // The layout designer's overlay: called with on when design mode starts and ends.
+    // Told when design mode starts (on) and ends.
     static std::function<void(TSumCardDlg& window, bool on)> DesignHook;
     // Replaces the print preview when set (PrintThroughPreview): shows (interactive) or prints at once the
     // cards from CurrentRow on through GetPrCardCount, RewindPrCard and MovePrCard, with settings the
@@ -48,20 +36,21 @@ public:
     // printed.
     static std::function<bool(TSumCardDlg& window, bool interactive, AnsiString& settings)> PrintHook;
 
-    // Binds the folder, the summary grid, the grid's column descriptors and its rows (none owned).
-    void SetItems(CRuleFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows);
-    // Binds the summary (after SetItems) and makes the summary macro context over it.
+    // Binds the folder node, the summary grid, its descriptors and its rows as the card window does; the
+    // summary is bound afterwards (SetSummaryMod).
+    void SetItems(CDbFolder* folder, TStringGridEx* grid, CCapInfoList* columns, CStringsList* rows);
+    // Binds the summary and makes the summary macro context over it, the window's evaluator from then on.
     void SetSummaryMod(CSummaryMod* summary);
-    // Unbinds everything bound by SetItems.
+    // Unbinds everything bound by SetItems and SetSummaryMod.
     void ClearItems();
 
     // Builds the card list and the first card; run when the window shows.
     virtual void FormShow();
     // Leaves design mode, saves the layout into the folder and empties the card; the close is allowed.
-    virtual bool FormCloseQuery();
+    virtual void FormCloseQuery(bool& CanClose);
 
     // Lays out the current card.
-    virtual void SetItemText();
+    bool SetItemText() override;
     // Lays out the blocks from first column for row count rows from BlockRow at (x, y); the covered
     // rectangle.
     TRect SetItemText_a(int x, int y, int firstColumn, int rowCount);
@@ -74,22 +63,18 @@ public:
     // The detail grids' column-width handler.
     void GridColWidthsChanged();
     // Writes the layout back; the number of changes.
-    virtual int SaveColumns();
-    // Whether the card may be left (the summary card always allows).
-    virtual bool CheckSave() { return true; }
-    virtual void BackExecute();
-    virtual void NextExecute();
-    // The interpreter for a free text frame, bound to the current block row; null when it is not to be
-    // evaluated.
-    virtual TQvStrMacro* GetStrMacro(TQvCardMemo* frame);
+    int SaveColumns() override;
+    // The summary card never holds unsaved values.
+    bool CheckSave() override { return true; }
+    bool BackExecute(TObject* Sender) override;
+    bool NextExecute(TObject* Sender) override;
+    // The context of the current block row for a free text frame; null when it is not to be evaluated.
+    TQvStrMacro* GetStrMacro(TQvCardMemo* frame) override;
+    // A button frame's script runs for the summary row of the current block.
+    void MemoClick(TQvCardMemo* frame) override;
     virtual int GetPrCardCount();
     virtual bool RewindPrCard();
     virtual int MovePrCard(int n);
-
-    // Collects the free frames' macro texts / evaluates them / puts the texts back.
-    void InitCardMacro();
-    void SetCardMacro();
-    void RestoreCardMacro();
 
     virtual void OpeDesignExecute();
     // sender: the window itself for the main window's print command (no preview shown).
@@ -111,33 +96,27 @@ public:
     // The controls on the card box.
     int ControlCount() const;
     bool Designing() const;
+    // The summary macro context (the evaluator while a summary is bound); null without.
+    CSumMacro* SumMacro() const;
 
-    // Bound items.
-    CRuleFolder* Folder = nullptr;
-    TStringGridEx* Grid = nullptr;
-    CCapInfoList* Columns = nullptr;
-    CStringsList* Rows = nullptr;
-    TQvCardBox* CardBox = nullptr;
-    int ChangeCount = 0;
-    AnsiString NavMessage;
-    bool RepeatTimerRunning = false;
-    int CurrentRow = 0;       // index of the current card in CardList
-    int FirstPrintRow = 0;    // the card at which printing started
-    TStringList* LayoutList = nullptr;  // the summary-card layout lines in use; not owned
+    // "明細表カラム設定" (the chart card: "集計表カラム設定").
+    TAction* OpeEditCap = nullptr;
+
     // Own fields.
     bool FitRows = false;
     CSummaryMod* Summary = nullptr;
-    std::vector<int> CardList;  // grid row at which each card's group starts
+    std::vector<int> CardList;  // grid row at which each card's group starts; CurrentRow indexes it
     int BlockRow = 0;
     int ItemOffset = 2;
-    std::unique_ptr<CSumMacro> SumMacro;
+    int FirstPrintRow = 0;  // the card at which printing started
     static TPoint EditCapPlace;  // where the detail column dialog was last closed; Y -321: not yet
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // The layout list that the folder definition's summary card keeps (own or inherited); null without.
     virtual TStringList* SearchLayoutList();
-    // The layout list the folder owns, made from a copy of list when it had none (list stays untouched).
+    // The folder's own layout list (null when it has none).
+    virtual TStringList* OwnLayoutList();
+    // Makes list the folder's own layout list.
     virtual void AdoptLayoutList(std::unique_ptr<TStringList> list);
     virtual AnsiString PrintSettings();
     virtual void SetPrintSettings(const AnsiString& text);
@@ -145,27 +124,33 @@ protected:
     virtual AnsiString PrintLogText() const;
     // Whether a print covers every card (the preview) or the current one only (a direct print).
     virtual bool PrintsAllCards(bool interactive) const { return interactive; }
-    // Lays out the free frames of the layout from line first on; card-box and form lines are skipped
-    // (the card box takes the colour of a card-box line).
+    // Lays out the controls of the layout from line first on (the card box takes the colour of a card-box
+    // line; the window line is skipped); a text frame from line j gets the tag -(j + 1).
     void ApplyFreeLines(int first);
     // The descriptor of grid column c; null when the column has none.
     CCapInfo* CapOfCol(int c) const;
+    // Whether a grid row is a data row with a row in the row list; that row.
+    bool HasRow(int gridRow) const;
     TStringList* RowOf(int gridRow) const;
-    bool IsDataRow(int gridRow) const;
     AnsiString CellOf(int gridRow, int dataIndex) const;
+    // The first source record of the summary row at a grid row; null when none.
+    TStringList* FirstSource(int gridRow) const;
+    // Binds the summary context to the summary row at grid row and its first source record.
+    TQvStrMacro* BindSumMacro(int gridRow, TQvCardMemo* frame);
     void SetItemOffset();
     void BuildCardList();
     // Lays out the current card from BlockRow with rowCount rows, snapping off, free frames kept on top.
     void LayOut(int rowCount);
-    // Writes the layout from line 2 on: card box, free frames; surplus lines deleted. Counts into changes.
+    // Stores line at index of list when it differs (padding with empty lines); counts the change.
+    static void StoreLine(TStringList* list, int index, const AnsiString& line, int& changes);
+    // Writes the card box into line firstFrameLine - 1 and the free frames from firstFrameLine on; surplus
+    // lines are deleted. Counts into changes.
     void StoreFreeLines(TStringList* list, int firstFrameLine, int& changes);
-    QAbstractButton* AddButton(const char* caption, std::function<void()> click);
+    // Runs the card window's design toggle and tells DesignHook.
+    void ToggleDesign();
+    // The right to put the card out (0x400 printing and files, 0x200 the clipboard); the refusal shown.
+    bool MayOutput(int right);
 
-    QBoxLayout* ButtonBar = nullptr;
-    QAbstractButton* BackButton = nullptr;
-    QAbstractButton* NextButton = nullptr;
-    QAbstractButton* EditCapButton = nullptr;
-    std::map<TQvCardMemo*, AnsiString> MacroTexts;  // free frames' unevaluated texts
     bool Layouting = false;
     bool CapMessageShown = false;
 };

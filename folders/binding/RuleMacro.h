@@ -49,7 +49,7 @@ public:
     // process-wide fiscal start from the folder's.
     explicit CRuleMacro(CRuleFolder* folder);
     // Frees the record selector (with its interpreter) or the own interpreter, and the binding's lists.
-    ~CRuleMacro();
+    virtual ~CRuleMacro();
     CRuleMacro(const CRuleMacro&) = delete;
     CRuleMacro& operator=(const CRuleMacro&) = delete;
 

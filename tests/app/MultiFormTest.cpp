@@ -21,10 +21,10 @@
 
 namespace {
 struct Board : SampleWindow {
-    TMultiForm* Open(CRuleFolder* def) {
+    TMultiForm* Open(CDbFolder* node) {
         auto* board = new TMultiForm(w.get());
         board->MainTopFolder = [this] { return w->GetTopFolder(nullptr); };
-        board->SetItems(def, nullptr, nullptr, nullptr);
+        board->SetItems(node, nullptr, nullptr, nullptr);
         board->show();
         Wait(board);
         return board;
@@ -73,7 +73,7 @@ TEST_F(Board, TwoFoldersAndATextAreFilledSavedAndShownAgain) {
     list->Add(frameLine(customers, 320));
     list->Add("Memo|8|220|200|20||ボードの文字|4096|-16777211|0|0");
 
-    TMultiForm* board = Open(def);
+    TMultiForm* board = Open(sales);
     EXPECT_TRUE(board->windowTitle().startsWith(ToQString(AnsiString("ボード表示 - "))));
     auto frames = board->Frames();
     ASSERT_EQ(frames.size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(Board, TwoFoldersAndATextAreFilledSavedAndShownAgain) {
     // Opened again: both frames filled, the text, the colour; saving changes nothing.
     TStringList kept;
     kept.Assign(*list);
-    board = Open(def);
+    board = Open(sales);
     ASSERT_EQ(board->Frames().size(), 2u);
     for (TGridChartFrame* f : board->Frames()) EXPECT_GT(f->GetListViewData()->Count(), 0);
     ASSERT_EQ(Memos(board).size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(Board, AFrameFromAFloatingWindowJoinsTheBoard) {
     ASSERT_NE(sales, nullptr);
     CRuleFolder* def = sales->RuleFolder;
     def->SearchMultiInfoList()->Clear();
-    TMultiForm* board = Open(def);
+    TMultiForm* board = Open(sales);
     QPointer<TQvFloatForm> floating = new TQvFloatForm(nullptr);
     auto* frame = new TGridChartFrame(floating);
     frame->SetDbFolder(sales);

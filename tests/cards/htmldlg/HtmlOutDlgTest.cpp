@@ -41,8 +41,8 @@ using namespace HtmlPage;
 namespace {
 struct Shown {
     THtmlOutDlg dlg;
-    explicit Shown(Fixture& f, CRuleFolder* folder = nullptr) {
-        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
+    explicit Shown(Fixture& f, CDbFolder* folder = nullptr) {
+        dlg.SetItems(folder ? folder : &f.node, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
         dlg.SetSummaryMod(&f.sum);
         dlg.show();
         QApplication::processEvents();

@@ -10,7 +10,6 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
-#include "cards/sumcard/CardLayoutLines.h"
 #include "cards/sumcard/GraCardDlg.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
@@ -21,9 +20,9 @@ using namespace sumcard;
 namespace {
 struct ShownGra {
     TGraCardDlg dlg;
-    explicit ShownGra(Fixture& f, CRuleFolder* folder = nullptr) {
+    explicit ShownGra(Fixture& f, CDbFolder* folder = nullptr) {
         dlg.SetOrgChart(nullptr, nullptr);
-        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+        dlg.SetItems(folder ? folder : &f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
         dlg.SetSummaryMod(&f.sum);
         dlg.show();
     }
@@ -32,16 +31,16 @@ struct ShownGra {
 
 std::vector<TQvCardMemo*> FreeFrames(TGraCardDlg& dlg) {
     std::vector<TQvCardMemo*> out;
-    for (TQvCardMemo* m : dlg.CardBox->Frames())
+    for (TQvCardMemo* m : dlg.CardBox1->Frames())
         if (m->Tag < 0) out.push_back(m);
     return out;
 }
 
 void Layout(TStringList& list) {
-    list.Add(CardLines::LineFromForm(0, 0, 640, 600, 0));
+    list.Add(FormLine(640, 600));
     list.Add("StrGrid|0|30|500|300|||0|-16777211|-16777211|-16777201");
     list.Add("Ctrl|0|0|500|200|||2|-16777211|-16777211|-16777211");
-    list.Add(CardLines::LineFromCardBox(clWindow));
+    list.Add(CardBoxLine(clWindow));
     list.Add("Memo|520|10|100|24||$(担当者)|4096|-16777211|0|0");
     list.Add("Memo|520|40|100|24||note|4096|-16777211|0|0");
 }
@@ -53,8 +52,8 @@ TEST(GraCardDlg, WithoutAChartDialogTheTableStandsAtTheTop) {
     TQvStrGrid* grid = s.dlg.TableGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(s.dlg.CardChart(), nullptr);
-    EXPECT_EQ(s.dlg.CardBox->Columns.Count(), 1);
-    EXPECT_EQ(s.dlg.CardBox->Columns.GetItem(0)->Memo()->Top(), 0);
+    EXPECT_EQ(s.dlg.CardBox1->Columns.Count(), 1);
+    EXPECT_EQ(s.dlg.CardBox1->Columns.GetItem(0)->Memo()->Top(), 0);
     EXPECT_EQ(grid->RowCount() - grid->FixedRows(), static_cast<int>(f.Distinct("担当者").size()));
     EXPECT_EQ(s.dlg.GetPrCardCount(), 1);
     EXPECT_TRUE(s.dlg.RewindPrCard());
@@ -72,7 +71,7 @@ TEST(GraCardDlg, WithAChartDialogTheChartCopyStandsAboveTheTable) {
     ASSERT_EQ(main.SeriesCount(), 1);
     TGraCardDlg dlg;
     dlg.SetOrgChart(&main, &chartDlg);
-    dlg.SetItems(&f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    dlg.SetItems(&f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
     dlg.SetSummaryMod(&f.sum);
     dlg.show();
     TQvChart* chart = dlg.CardChart();
@@ -80,13 +79,13 @@ TEST(GraCardDlg, WithAChartDialogTheChartCopyStandsAboveTheTable) {
     EXPECT_EQ(chart->SeriesCount(), 1);
     EXPECT_EQ(chart->Series(0)->Count(), static_cast<int>(f.Distinct("担当者").size()));
     EXPECT_EQ(chart->height(), 180);
-    ASSERT_EQ(dlg.CardBox->Columns.Count(), 2);
-    EXPECT_EQ(dlg.CardBox->Columns.GetItem(0)->Memo()->Tag, 2);
-    EXPECT_EQ(dlg.CardBox->Columns.GetItem(1)->Memo()->Top(), 180 + 8);
+    ASSERT_EQ(dlg.CardBox1->Columns.Count(), 2);
+    EXPECT_EQ(dlg.CardBox1->Columns.GetItem(0)->Memo()->Tag, 2);
+    EXPECT_EQ(dlg.CardBox1->Columns.GetItem(1)->Memo()->Top(), 180 + 8);
     // Saving writes the table's and the chart's lines 1 and 2.
     dlg.SaveColumns();
     ASSERT_NE(f.folder.GraCardInfoList, nullptr);
-    EXPECT_TRUE(CardLines::IsKind((*f.folder.GraCardInfoList)[1], "StrGrid"));
+    EXPECT_TRUE(IsKind((*f.folder.GraCardInfoList)[1], "StrGrid"));
     EXPECT_EQ((*f.folder.GraCardInfoList)[2].str().substr(0, 7), "Ctrl|0|");
     dlg.Close();
 }
@@ -102,7 +101,7 @@ TEST(GraCardDlg, FixedLinesAreNoFreeFramesAndMacrosSeeTheFirstRow) {
     EXPECT_EQ(frames[1]->Tag, -6);
     TStringList* first = f.sum.GetGridData()->Get(0);
     EXPECT_EQ(frames[0]->GetText(), first->Strings(0));
-    TQvCardMemo* table = s.dlg.CardBox->Columns.GetItem(0)->Memo();
+    TQvCardMemo* table = s.dlg.CardBox1->Columns.GetItem(0)->Memo();
     EXPECT_EQ(table->Top(), 30);
     EXPECT_EQ(table->Width(), 500);
 }
@@ -117,12 +116,13 @@ TEST(GraCardDlg, AFolderGetsItsOwnLayoutOnlyAfterAChange) {
     }
     const TStringList parentLines = *f.folder.GraCardInfoList;
     Folder child(&f.folder);
+    Node childNode(&child);
     {
-        ShownGra unchanged(f, &child);
+        ShownGra unchanged(f, &childNode);
     }
     EXPECT_EQ(child.GraCardInfoList, nullptr);
     {
-        ShownGra moved(f, &child);
+        ShownGra moved(f, &childNode);
         FreeFrames(moved.dlg)[1]->SetLeft(300);
     }
     ASSERT_NE(child.GraCardInfoList, nullptr);

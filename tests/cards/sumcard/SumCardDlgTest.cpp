@@ -11,7 +11,6 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
-#include "cards/sumcard/CardLayoutLines.h"
 #include "cards/sumcard/SumCardDlg.h"
 #include "folders/defs/FolderHooks.h"
 #include "vcl/controls/CheckListBox.h"
@@ -24,8 +23,8 @@ namespace {
 // The window bound to a fixture and shown (not modally).
 struct Shown {
     TSumCardDlg dlg;
-    explicit Shown(Fixture& f, CRuleFolder* folder = nullptr) {
-        dlg.SetItems(folder ? folder : &f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    explicit Shown(Fixture& f, CDbFolder* folder = nullptr) {
+        dlg.SetItems(folder ? folder : &f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
         dlg.SetSummaryMod(&f.sum);
         dlg.show();
     }
@@ -40,16 +39,16 @@ struct Block {
 // The value boxes of the card by grid column (first viewpoint, second viewpoint) and its detail grids.
 std::vector<std::string> Values(TSumCardDlg& dlg, int tag) {
     std::vector<std::string> out;
-    for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i)
-        if (dlg.CardBox->Columns.GetItem(i)->Memo()->Tag == tag && !dlg.CardBox->Columns.GetItem(i)->Memo()->GetGrid())
-            out.push_back(dlg.CardBox->Columns.GetItem(i)->GetText().str());
+    for (int i = 0; i < dlg.CardBox1->Columns.Count(); ++i)
+        if (dlg.CardBox1->Columns.GetItem(i)->Memo()->Tag == tag && !dlg.CardBox1->Columns.GetItem(i)->Memo()->GetGrid())
+            out.push_back(dlg.CardBox1->Columns.GetItem(i)->GetText().str());
     return out;
 }
 std::vector<TQvCardColumn*> DetailColumns(TSumCardDlg& dlg) {
     std::vector<TQvCardColumn*> out;
-    for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i)
-        if (dlg.CardBox->Columns.GetItem(i)->Memo()->GetText() == AnsiString("__DetailGrid__"))
-            out.push_back(dlg.CardBox->Columns.GetItem(i));
+    for (int i = 0; i < dlg.CardBox1->Columns.Count(); ++i)
+        if (dlg.CardBox1->Columns.GetItem(i)->Memo()->GetText() == AnsiString("__DetailGrid__"))
+            out.push_back(dlg.CardBox1->Columns.GetItem(i));
     return out;
 }
 int ColumnOf(Fixture& f, const char* name) {
@@ -71,7 +70,7 @@ TEST(SumCardDlg, OneCardPerStaffWithABlockPerCustomerAndItsSales) {
     ASSERT_GE(customerCol, 0);
     std::vector<std::string> seen;
     for (int card = 0; card < dlg.GetPrCardCount(); ++card) {
-        if (card > 0) dlg.NextExecute();
+        if (card > 0) dlg.NextExecute(nullptr);
         ASSERT_EQ(dlg.CurrentRow, card);
         const std::vector<std::string> person = Values(dlg, staffCol);
         ASSERT_EQ(person.size(), 1u);
@@ -95,7 +94,7 @@ TEST(SumCardDlg, OneCardPerStaffWithABlockPerCustomerAndItsSales) {
             lastTop = details[b]->Top;
         }
         // Values are read-only.
-        for (int i = 0; i < dlg.CardBox->Columns.Count(); ++i) EXPECT_FALSE(dlg.CardBox->Columns.GetItem(i)->GetCanEdit());
+        for (int i = 0; i < dlg.CardBox1->Columns.Count(); ++i) EXPECT_FALSE(dlg.CardBox1->Columns.GetItem(i)->GetCanEdit());
     }
     std::vector<std::string> sortedStaff = staff;
     std::sort(sortedStaff.begin(), sortedStaff.end());
@@ -107,15 +106,15 @@ TEST(SumCardDlg, NavigationStopsAtTheEndsWithItsMessage) {
     Fixture f({"担当者", "得意先コード"});
     BoxCapture boxes;
     Shown s(f);
-    s.dlg.BackExecute();
+    s.dlg.BackExecute(nullptr);
     EXPECT_EQ(s.dlg.CurrentRow, 0);
-    while (s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute();
-    s.dlg.NextExecute();
+    while (s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute(nullptr);
+    s.dlg.NextExecute(nullptr);
     EXPECT_EQ(s.dlg.CurrentRow, s.dlg.GetPrCardCount() - 1);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"確認|前はありません。", "確認|次はありません。"}));
     // Under the auto-repeat the message is kept but not shown.
-    s.dlg.RepeatTimerRunning = true;
-    s.dlg.NextExecute();
+    s.dlg.RepeatTimer = std::make_unique<TTimer>();
+    s.dlg.NextExecute(nullptr);
     EXPECT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(s.dlg.NavMessage, AnsiString("次はありません。"));
 }
@@ -137,24 +136,24 @@ TEST(SumCardDlg, FreeFramesSeeTheCardsSummaryRow) {
     Fixture f({"担当者", "得意先コード"});
     f.folder.SumCardInfoList = std::make_unique<TStringList>();
     TStringList& layout = *f.folder.SumCardInfoList;
-    layout.Add(CardLines::LineFromForm(0, 0, 600, 700, 0));
+    layout.Add(FormLine(600, 700));
     layout.Add(AnsiString());
-    layout.Add(CardLines::LineFromCardBox(clBtnFace));
+    layout.Add(CardBoxLine(clBtnFace));
     layout.Add("Memo|400|10|150|24||担当: $(担当者)|0|-16777211|0|0");
     Shown s(f);
     TQvCardMemo* frame = nullptr;
-    for (TQvCardMemo* m : s.dlg.CardBox->Frames())
+    for (TQvCardMemo* m : s.dlg.CardBox1->Frames())
         if (m->Tag == -4) frame = m;
     ASSERT_NE(frame, nullptr);
     const std::vector<std::string> person = Values(s.dlg, ColumnOf(f, "担当者"));
     ASSERT_EQ(person.size(), 1u);
     EXPECT_EQ(frame->GetText().str(), "担当: " + person[0]);
-    s.dlg.NextExecute();
+    s.dlg.NextExecute(nullptr);
     EXPECT_EQ(frame->GetText().str(), "担当: " + Values(s.dlg, ColumnOf(f, "担当者"))[0]);
     // Saving puts the frame's macro back, not its value; the detail grid's looks went into line 1.
     s.dlg.SaveColumns();
     EXPECT_EQ(layout[3], AnsiString("Memo|400|10|150|24||担当: $(担当者)|4096|-16777211|0|0"));
-    EXPECT_TRUE(CardLines::IsKind(layout[1], "StrGrid"));
+    EXPECT_TRUE(IsKind(layout[1], "StrGrid"));
 }
 
 TEST(SumCardDlg, AFolderGetsItsOwnLayoutOnlyAfterAChange) {
@@ -165,13 +164,14 @@ TEST(SumCardDlg, AFolderGetsItsOwnLayoutOnlyAfterAChange) {
     ASSERT_NE(f.folder.SumCardInfoList, nullptr);
     f.folder.SumCardInfoList->Add("Memo|10|300|100|24||x|4096|-16777211|0|0");  // as the writer writes it
     Folder child(&f.folder);
+    Node childNode(&child);
     {
-        Shown unchanged(f, &child);
+        Shown unchanged(f, &childNode);
     }
     EXPECT_EQ(child.SumCardInfoList, nullptr);
     {
-        Shown moved(f, &child);
-        for (TQvCardMemo* m : moved.dlg.CardBox->Frames())
+        Shown moved(f, &childNode);
+        for (TQvCardMemo* m : moved.dlg.CardBox1->Frames())
             if (m->Tag < 0) m->SetLeft(m->Left() + 40);
     }
     ASSERT_NE(child.SumCardInfoList, nullptr);
@@ -187,7 +187,7 @@ TEST(SumCardDlg, DesignShowsTheFirstRowsBlockOnly) {
     int hooked = 0;
     TSumCardDlg::DesignHook = [&](TSumCardDlg&, bool on) { hooked += on ? 1 : 10; };
     // A card with several customers, so that the one-row card differs.
-    while (DetailColumns(s.dlg).size() < 2 && s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute();
+    while (DetailColumns(s.dlg).size() < 2 && s.dlg.CurrentRow + 1 < s.dlg.GetPrCardCount()) s.dlg.NextExecute(nullptr);
     const size_t blocks = DetailColumns(s.dlg).size();
     ASSERT_GE(blocks, 2u) << full;
     s.dlg.OpeDesignExecute();
@@ -209,7 +209,7 @@ TEST(SumCardDlg, PrintingGoesThroughThePreviewAndLogsOrIsRefused) {
         log.push_back(cat.str() + "|" + table.str() + "|" + op.str() + "|" + text.str());
     };
     Shown s(f);
-    s.dlg.NextExecute();
+    s.dlg.NextExecute(nullptr);
     std::vector<std::string> printed;
     TSumCardDlg::PrintHook = [&](TSumCardDlg& w, bool interactive, AnsiString& settings) {
         EXPECT_FALSE(interactive);
@@ -267,9 +267,76 @@ TEST(SumCardDlg, DetailColumnsDialogWritesTheSourceColumnsBackOnOk) {
     EXPECT_EQ(s.dlg.FirstDetailGrid()->ColCount(), columns - 1);
     // Without a summary there is no detail grid and no dialog.
     TSumCardDlg bare;
-    bare.SetItems(&f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    bare.SetItems(&f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
     bare.show();
     EXPECT_EQ(bare.FirstDetailGrid(), nullptr);
     bare.OpeEditCapExecute();
     bare.Close();
+}
+
+TEST(SumCardDlg, DetailGridsStayBelowTheirBlocksWhenTheLayoutIsReadBack) {
+    Fixture f({"担当者", "得意先コード"});
+    {
+        Shown first(f);  // no layout yet: the detail grid goes below its block, and that place is written
+    }
+    ASSERT_NE(f.folder.SumCardInfoList, nullptr);
+    ASSERT_GT(f.folder.SumCardInfoList->Count(), 1);
+    EXPECT_TRUE(IsKind((*f.folder.SumCardInfoList)[1], "StrGrid"));
+    Shown again(f);
+    const int customerCol = ColumnOf(f, "得意先コード");
+    std::vector<TQvCardMemo*> keys;
+    for (int i = 0; i < again.dlg.CardBox1->Columns.Count(); ++i)
+        if (again.dlg.CardBox1->Columns.GetItem(i)->Memo()->Tag == customerCol &&
+            !again.dlg.CardBox1->Columns.GetItem(i)->Memo()->GetGrid())
+            keys.push_back(again.dlg.CardBox1->Columns.GetItem(i)->Memo());
+    const std::vector<TQvCardColumn*> details = DetailColumns(again.dlg);
+    ASSERT_EQ(details.size(), keys.size());
+    ASSERT_FALSE(details.empty());
+    for (size_t b = 0; b < details.size(); ++b)
+        EXPECT_GE(details[b]->Memo()->Top(), keys[b]->Top() + keys[b]->Height()) << b;
+}
+
+namespace {
+// A folder node whose button scripts are noted; each script asks the card to save ("a", ignored by the
+// summary card) and then to close ("d").
+struct ScriptNode : Node {
+    using Node::Node;
+    std::vector<std::string> scripts;
+    std::vector<int> rows;
+    bool DoCommand_b(RfCmdStage, const AnsiString& script, CCapInfoList*, CStringsList*, int index,
+                     TCardDlg* card) override {
+        scripts.push_back(script.str());
+        rows.push_back(index);
+        card->CardFunc(1);
+        card->CardFunc(4);
+        return true;
+    }
+};
+}  // namespace
+
+TEST(SumCardDlg, AButtonRunsItsScriptForTheSummaryRowAndItsCloseCommand) {
+    Fixture f({"担当者", "得意先コード"});
+    f.folder.SumCardInfoList = std::make_unique<TStringList>();
+    TStringList& layout = *f.folder.SumCardInfoList;
+    layout.Add(FormLine(600, 700));
+    layout.Add(AnsiString());
+    layout.Add(CardBoxLine(clBtnFace));
+    layout.Add("Memo|400|10|100|24||押す%nmsg('x')|4160|-16777211|0|0");  // a button
+    ScriptNode node(&f.folder);
+    Shown s(f, &node);
+    TQvCardMemo* button = nullptr;
+    for (TQvCardMemo* m : s.dlg.CardBox1->Frames())
+        if (m->Tag == -4) button = m;
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetShowMode(), cmButton);
+    ASSERT_TRUE(s.dlg.isVisible());
+    s.dlg.MemoClick(button);
+    ASSERT_EQ(node.scripts.size(), 1u);
+    EXPECT_EQ(node.scripts[0].substr(0, 8), "msg('x')");
+    ASSERT_EQ(node.rows.size(), 1u);
+    EXPECT_GE(node.rows[0], 0);
+    EXPECT_LT(node.rows[0], f.sum.GetGridData()->Count());
+    EXPECT_FALSE(s.dlg.isVisible());  // "d" closed the card
+    EXPECT_FALSE(s.dlg.ScriptRunning);
+    EXPECT_TRUE(s.dlg.PendingCommands.IsEmpty());
 }

@@ -10,7 +10,9 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CodePage.h"
+#include "rtl/Color.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "summary/SummaryMod.h"
@@ -75,8 +77,27 @@ void BuildCapsFrom(const std::vector<std::string>& columns, const std::vector<st
 // One shown descriptor per source column, for a record card of the sales (cell index: its place).
 void BuildCardCaps(const std::vector<std::string>& columns, CCapInfoList& caps);
 
+// A folder node over a folder definition, as the main window binds a card window.
+struct Node : CDbFolder {
+    explicit Node(CRuleFolder* def) : CDbFolder(nullptr) { RuleFolder = def; }
+};
+
+// Whether a layout line is of the kind ("Memo", "StrGrid", "QvCardBox", ...).
+inline bool IsKind(const AnsiString& line, const char* kind) { return line.str().rfind(std::string(kind) + "|", 0) == 0; }
+
+// The window line and the card box line as the card window writes them.
+inline AnsiString FormLine(int width, int height) {
+    return AnsiString("Form|0|0|" + std::to_string(width) + "|" + std::to_string(height) +
+                      "|||0|-16777211|-16777211|-16777211");
+}
+inline AnsiString CardBoxLine(TColor color) {
+    const int c = static_cast<int>(static_cast<uint32_t>(color));
+    return AnsiString("QvCardBox|0|0|64|24|||0|" + std::to_string(c) + "|-16777211|-16777211");
+}
+
 struct Fixture {
     Folder folder;
+    Node node{&folder};
     CCapInfoList src;
     CCapInfoList caps;
     std::vector<std::unique_ptr<TStringList>> records;

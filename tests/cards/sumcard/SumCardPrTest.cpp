@@ -71,7 +71,7 @@ void AnswerPrintDialog(const AnsiString& file) {
 struct FakeSum : TSumCardDlg {
     int count, cur = 0;
     explicit FakeSum(int n) : count(n) {
-        auto* label = new TLabel(CardBox->Content());
+        auto* label = new TLabel(CardBox1->Content());
         label->SetBounds(10, 10, 100, 16);
         label->SetCaption("card");
     }
@@ -133,14 +133,14 @@ TEST(QvSumCardPr, AGridTallerThanAPageRunsOnAndWhatIsBelowFollowsIt) {
     FakeSum source(1);
     TQvStrGrid* grid = nullptr;
     {
-        auto* g = new TQvStrGrid(source.CardBox->Content());
+        auto* g = new TQvStrGrid(source.CardBox1->Content());
         g->SetColCount(2);
         g->SetRowCount(150);
         for (int r = 0; r < 150; ++r) g->SetCells(1, r, CFormat("row%d", r));
         g->SetBounds(10, 40, 200, 100);
         grid = g;
     }
-    auto* below = new TLabel(source.CardBox->Content());
+    auto* below = new TLabel(source.CardBox1->Content());
     below->SetBounds(10, 150, 100, 16);
     below->SetCaption("below");
     TPrinter printer;
@@ -174,7 +174,7 @@ TEST(QvSumCardPr, ThePictureOfACardIsCutAt8000Pixels) {
     };
     for (const Case& c : {Case{20, false}, Case{600, true}}) {
         FakeSum source(1);
-        auto* grid = new TQvStrGrid(source.CardBox->Content());
+        auto* grid = new TQvStrGrid(source.CardBox1->Content());
         grid->SetColCount(2);
         grid->SetRowCount(c.rows);
         grid->SetDefaultRowHeight(18);
@@ -201,7 +201,7 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
         log.push_back(op.str());
     };
     TSumCardDlg dlg;
-    dlg.SetItems(&f.folder, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    dlg.SetItems(&f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
     dlg.SetSummaryMod(&f.sum);
     dlg.show();
     QApplication::processEvents();
@@ -224,7 +224,7 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
         QFile::remove(ToQString(printer.FileName));
         // A detail grid's frame surface stays under its grid: only the grid is an item.
         for (const TPrCtrl& item : pr.CtrlList)
-            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox, item.Control->Widget()))
+            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox1, item.Control->Widget()))
                 EXPECT_NE(frame->GetShowMode(), cmGrid);
     }
 
@@ -254,6 +254,58 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(log.size(), 1u);
     FolderHooks() = TFolderHooks();
+    dlg.Close();
+}
+
+// The printer moves the window from card to card (RewindPrCard, MovePrCard: the layout saved, then the next
+// card laid out); each card's detail grids stay below their block's value boxes, overlapping none of them.
+TEST(QvSumCardPr, EveryPrintedCardKeepsItsDetailGridsBelowTheirBlocks) {
+    Fixture f({"担当者", "得意先コード"});
+    TSumCardDlg dlg;
+    dlg.SetItems(&f.node, &f.grid, f.sum.GetGridCaps(), f.sum.GetGridData());
+    dlg.SetSummaryMod(&f.sum);
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_GE(dlg.GetPrCardCount(), 2);
+    TPrinter printer;
+    printer.Resolution = 96;
+    TQvSumCardPr pr(&printer);
+    pr.SumCardDlg = &dlg;
+    TBitmap bmp;
+    pr.BeginPreview(&bmp);
+    ASSERT_GE(pr.PageList.size(), 2u);
+    auto overlap = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    std::vector<int> cards;
+    do {
+        if (!cards.empty() && cards.back() == pr.CurCard) continue;
+        cards.push_back(pr.CurCard);
+        int grids = 0;
+        for (const TPrCtrl& g : pr.CtrlList) {
+            if (!dynamic_cast<TQvStrGrid*>(g.Control->Widget())) continue;
+            ++grids;
+            EXPECT_GT(g.Rect.Top, 0) << "card " << pr.CurCard;
+            for (const TPrCtrl& other : pr.CtrlList)
+                if (&other != &g && !dynamic_cast<TQvStrGrid*>(other.Control->Widget()))
+                    EXPECT_FALSE(overlap(g.Rect, other.Rect)) << "card " << pr.CurCard;
+        }
+        EXPECT_GT(grids, 0) << "card " << pr.CurCard;
+    } while (pr.PreviewNextPage() && cards.size() < 3);
+    EXPECT_GE(cards.size(), 2u);
+    // The window itself, moved on a card by its own step, lays out the same way.
+    dlg.RewindPrCard();
+    ASSERT_TRUE(dlg.NextExecute(nullptr));
+    for (int i = 0; i < dlg.CardBox1->Columns.Count(); ++i) {
+        TQvCardMemo* memo = dlg.CardBox1->Columns.GetItem(i)->Memo();
+        if (memo->GetText() != AnsiString("__DetailGrid__")) continue;
+        const QRect grid = memo->geometry();
+        for (int j = 0; j < dlg.CardBox1->Columns.Count(); ++j) {
+            TQvCardColumn* col = dlg.CardBox1->Columns.GetItem(j);
+            if (col->Memo()->GetText() == AnsiString("__DetailGrid__")) continue;
+            EXPECT_FALSE(grid.intersects(col->Memo()->geometry())) << col->GetCaption().str();
+        }
+    }
     dlg.Close();
 }
 
