@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "cards/CardBoxShared.h"
 #include "cards/QvCardDesignBox.h"
 #include "cards/QvStrGridCm.h"
 #include "cards/WinCanvas.h"
@@ -275,42 +276,12 @@ void TQvCardBox::CheckItemPos() {
 }
 
 TQvCardColumn* TQvCardBox::AddItem(const AnsiString& caption, const TStringList& lines, bool newLine) {
-    TQvCardColumn* column = Columns.Add();
-    column->SetCaption(caption);
-    column->NewLine = newLine;
-    ArrangeItem(column);
-    column->SetText(lines.Text());
-    DoArrangeItem(column);
-    return column;
+    return AddCardItem(*this, caption, lines, newLine);
 }
 
 void TQvCardBox::Set(TScrollBox* source) {
     if (!source) return;
-    setGeometry(source->geometry());
-    if (source->parentWidget() != parentWidget()) setParent(source->parentWidget());
-    SetAlign(source->Align());
-    SetAnchors(source->Anchors());
-    setFrameShape(source->frameShape());
-    SetColor(source->Color());
-    setMinimumSize(source->minimumSize());
-    setMaximumSize(source->maximumSize());
-    SetCursor(source->Cursor());
-    SetEnabled(source->Enabled());
-    Font().Assign(source->Font());
-    setHorizontalScrollBarPolicy(source->horizontalScrollBarPolicy());
-    setVerticalScrollBarPolicy(source->verticalScrollBarPolicy());
-    PopupMenu = source->PopupMenu;
-    SetShowHint(source->ShowHint());
-    setFocusPolicy(source->focusPolicy());
-    SetVisible(source->Visible());
-    SetTracking(source->Tracking());
-    OnClick = source->OnClick;
-    OnDblClick = source->OnDblClick;
-    OnDragDrop = source->OnDragDrop;
-    OnDragOver = source->OnDragOver;
-    OnMouseDown = source->OnMouseDown;
-    OnMouseMove = source->OnMouseMove;
-    OnMouseUp = source->OnMouseUp;
+    CopyScrollBoxLook(*this, *source);
 }
 
 void TQvCardBox::SetEditting(bool value) {
@@ -344,14 +315,7 @@ void TQvCardBox::Resize() {
     if (DesignBox) DesignBox->DoResize();
 }
 
-void TQvCardBox::ResetTabOrder() {
-    std::vector<TQvCardColumn*> order;
-    for (int i = 0; i < Columns.Count(); ++i) order.push_back(Columns.GetItem(i));
-    std::sort(order.begin(), order.end(), [](const TQvCardColumn* a, const TQvCardColumn* b) {
-        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-    });
-    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Memo(), order[i]->Memo());
-}
+void TQvCardBox::ResetTabOrder() { ResetCardTabOrder(Columns); }
 
 void TQvCardBox::Clear() {
     delete DesignBox;  // first: its items point to the controls going now

@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <algorithm>
 
+#include "cards/CardBoxShared.h"
 #include "vcl/Application.h"
 #include "vcl/ComponentPalette.h"
 
@@ -211,42 +212,12 @@ void TCardBox::DoArrangeItem(TCardColumn* column) {
 }
 
 TCardColumn* TCardBox::AddItem(const AnsiString& caption, const TStringList& lines, bool newLine) {
-    TCardColumn* column = Columns.Add();
-    column->SetCaption(caption);
-    column->NewLine = newLine;
-    ArrangeItem(column);
-    column->SetText(lines.Text());
-    DoArrangeItem(column);
-    return column;
+    return AddCardItem(*this, caption, lines, newLine);
 }
 
 void TCardBox::Set(TScrollBox* source) {
     if (!source) return;
-    setGeometry(source->geometry());
-    if (source->parentWidget() != parentWidget()) setParent(source->parentWidget());
-    SetAlign(source->Align());
-    SetAnchors(source->Anchors());
-    setFrameShape(source->frameShape());
-    SetColor(source->Color());
-    setMinimumSize(source->minimumSize());
-    setMaximumSize(source->maximumSize());
-    SetCursor(source->Cursor());
-    SetEnabled(source->Enabled());
-    Font().Assign(source->Font());
-    setHorizontalScrollBarPolicy(source->horizontalScrollBarPolicy());
-    setVerticalScrollBarPolicy(source->verticalScrollBarPolicy());
-    PopupMenu = source->PopupMenu;
-    SetShowHint(source->ShowHint());
-    setFocusPolicy(source->focusPolicy());
-    SetVisible(source->Visible());
-    SetTracking(source->Tracking());
-    OnClick = source->OnClick;
-    OnDblClick = source->OnDblClick;
-    OnDragDrop = source->OnDragDrop;
-    OnDragOver = source->OnDragOver;
-    OnMouseDown = source->OnMouseDown;
-    OnMouseMove = source->OnMouseMove;
-    OnMouseUp = source->OnMouseUp;
+    CopyScrollBoxLook(*this, *source);
     Name = source->Name + "CB";
 }
 
@@ -271,14 +242,7 @@ void TCardBox::Resize() {
     if (DesignBox) DesignBox->DoResize();
 }
 
-void TCardBox::ResetTabOrder() {
-    std::vector<TCardColumn*> order;
-    for (int i = 0; i < Columns.Count(); ++i) order.push_back(Columns.GetItem(i));
-    std::sort(order.begin(), order.end(), [](const TCardColumn* a, const TCardColumn* b) {
-        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-    });
-    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Memo(), order[i]->Memo());
-}
+void TCardBox::ResetTabOrder() { ResetCardTabOrder(Columns); }
 
 // ---- The designer's pairing.
 
