@@ -64,6 +64,11 @@ void TQvDesignItems::Move(int from, int to) {
     items_.insert(items_.begin() + to, std::move(item));
 }
 
+QWidget* DesignSurface(QWidget* container) {
+    if (auto* box = dynamic_cast<TScrollBox*>(container)) return box->Content();
+    return container;
+}
+
 // ---- The box.
 
 TQvDesignBox::TQvDesignBox(QWidget* owner) : TPaintBox(owner) {
@@ -81,8 +86,7 @@ void TQvDesignBox::SetParent(QWidget* container) {
 }
 
 QWidget* TQvDesignBox::Surface() const {
-    if (auto* box = dynamic_cast<TScrollBox*>(ParentControl)) return box->Content();
-    return ParentControl;
+    return DesignSurface(ParentControl);
 }
 
 void TQvDesignBox::SetVisible(bool value) {

@@ -20,6 +20,11 @@ class TQvStrGrid;
 void PaintRect(TCanvas& canvas, const TRect& r, bool thick);
 // The selection marks (double black frame and the eight handles) around the control's client rectangle.
 void DrawSelectRect(TCanvas& canvas, TControl* control);
+// A designer's background: the container's colour (button face for a plain widget) over width x height, with
+// a black dot at each grid point when gridSize > 0.
+void PaintDesignBackground(TCanvas& canvas, QWidget* container, int width, int height, int gridSize);
+// The widget a container's designed controls are children of: a scroll box's content, else the container.
+QWidget* DesignSurface(QWidget* container);
 
 // One designed control: its bounds in the designer's client coordinates, whether it is selected, and
 // whether it belongs to the visible design (the designer paints and hits it while the control is hidden).

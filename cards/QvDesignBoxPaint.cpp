@@ -134,17 +134,21 @@ void TQvDesignBox::PaintDragFeedback(TCanvas& canvas) {
     }
 }
 
+void PaintDesignBackground(TCanvas& canvas, QWidget* container, int width, int height, int gridSize) {
+    canvas.Brush().Style = bsSolid;
+    auto* control = dynamic_cast<TControl*>(container);
+    canvas.Brush().Color = control ? control->Color() : clBtnFace;
+    canvas.FillRect(TRect{0, 0, width, height});
+    if (gridSize > 0 && canvas.Painter()) {
+        canvas.Painter()->setPen(QColor(Qt::black));
+        for (int x = gridSize; x < width; x += gridSize)
+            for (int y = gridSize; y < height; y += gridSize) canvas.Painter()->drawPoint(x, y);
+    }
+}
+
 void TQvDesignBox::Paint() {
     TCanvas& canvas = Canvas();
-    canvas.Brush().Style = bsSolid;
-    auto* container = dynamic_cast<TControl*>(ParentControl);
-    canvas.Brush().Color = container ? container->Color() : clBtnFace;
-    canvas.FillRect(TRect{0, 0, width(), height()});
-    if (GridOn && GridSize > 0 && canvas.Painter()) {
-        canvas.Painter()->setPen(QColor(Qt::black));
-        for (int x = GridSize; x < width(); x += GridSize)
-            for (int y = GridSize; y < height(); y += GridSize) canvas.Painter()->drawPoint(x, y);
-    }
+    PaintDesignBackground(canvas, ParentControl, width(), height(), GridOn ? GridSize : 0);
     for (int i = 0; i < Items.Count(); ++i) PaintControl(canvas, Items.Items(i));
     for (int i = 0; i < Items.Count(); ++i) {
         TQvDesignItem* item = Items.Items(i);

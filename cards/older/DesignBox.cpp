@@ -28,11 +28,6 @@ TCursor ResizeCursor(int handle) {
 
 }  // namespace
 
-TDesignItem::TDesignItem(TControl* control) : Control(control), Rect(TQvDesignBox::BoundsOf(control)) {
-    Visible = control->Visible();
-    control->TControl::SetVisible(false);
-}
-
 TDesignItem* TDesignItems::Add(TDesignItem* item) {
     items_.emplace_back(item);
     return item;
@@ -54,8 +49,7 @@ void TDesignBox::SetParent(QWidget* container) {
 }
 
 QWidget* TDesignBox::Surface() const {
-    if (auto* box = dynamic_cast<TScrollBox*>(ParentControl)) return box->Content();
-    return ParentControl;
+    return DesignSurface(ParentControl);
 }
 
 void TDesignBox::SetVisible(bool value) {
@@ -315,15 +309,7 @@ void TDesignBox::PaintControl(TCanvas& canvas, TDesignItem* item) {
 
 void TDesignBox::Paint() {
     TCanvas& canvas = Canvas();
-    canvas.Brush().Style = bsSolid;
-    auto* container = dynamic_cast<TControl*>(ParentControl);
-    canvas.Brush().Color = container ? container->Color() : clBtnFace;
-    canvas.FillRect(TRect{0, 0, width(), height()});
-    if (GridOn && GridSize > 0 && canvas.Painter()) {
-        canvas.Painter()->setPen(QColor(Qt::black));
-        for (int x = GridSize; x < width(); x += GridSize)
-            for (int y = GridSize; y < height(); y += GridSize) canvas.Painter()->drawPoint(x, y);
-    }
+    PaintDesignBackground(canvas, ParentControl, width(), height(), GridOn ? GridSize : 0);
     for (int i = 0; i < Items.Count(); ++i) PaintControl(canvas, Items.Items(i));
     if (!Dragging) return;
     // The outline of the drag, drawn over the picture.

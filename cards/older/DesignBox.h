@@ -15,16 +15,8 @@
 #include "vcl/controls/PaintBox.h"
 
 // One designed control: its bounds in the designer's coordinates, whether it is selected, and its
-// visibility when the design started (given back at the end).
-class TDesignItem {
-public:
-    // Takes the control's bounds and visibility, then hides it (it stays enabled).
-    explicit TDesignItem(TControl* control);
-    TControl* Control;
-    TRect Rect;
-    bool Selected = false;
-    bool Visible;
-};
+// visibility when the design started (given back at the end); the control stays enabled.
+using TDesignItem = TQvDesignItem;
 
 // The items of one designer in paint order; owns the items, never their controls.
 class TDesignItems {
