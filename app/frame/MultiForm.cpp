@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "app/frame/FrameUpdates.h"
 #include "app/frame/GridChartFrame.h"
 #include "app/frame/QvFloatForm.h"
 #include "cards/QvDesignBox.h"
@@ -91,16 +92,7 @@ CDbFolder* TMultiForm::GetTopFolder(TObject*) { return TopRuleFolder ? TopRuleFo
 
 void TMultiForm::ResetTopRuleFolder() {
     TopRuleFolder.reset();
-    CDbFolder* top = MainTopFolder ? MainTopFolder() : nullptr;
-    if (CDbFolder* clone = top ? top->Clone2() : nullptr) {
-        if (auto* copy = dynamic_cast<CTopRuleFolder*>(clone->RuleFolder)) {
-            TopRuleFolder.reset(copy);  // owns its root node
-        } else {
-            delete clone->RuleFolder;
-            delete clone;
-        }
-    }
-    if (!TopRuleFolder) TopRuleFolder = std::make_unique<CTopRuleFolder>();
+    TopRuleFolder = CopyTopRuleFolder(MainTopFolder);
 }
 
 std::vector<TGridChartFrame*> TMultiForm::Frames() const {
@@ -209,12 +201,7 @@ void TMultiForm::GcfUpdateDone(TObject* item) {
         SetRunning(false);
         return;
     }
-    std::stable_sort(UpdateList.begin(), UpdateList.end(),
-                     [](const QPointer<TGridChartFrame>& a, const QPointer<TGridChartFrame>& b) {
-                         if (a->GetSyncDataCount() != b->GetSyncDataCount())
-                             return a->GetSyncDataCount() > b->GetSyncDataCount();
-                         return a->GetMinFolLevel() < b->GetMinFolLevel();
-                     });
+    SortFrameUpdates(UpdateList);
     TGridChartFrame* first = UpdateList.front();
     MsgLabel->SetCaption(CFormat("「%s」を更新しています・・・", first->GetTitle().c_str()));
     MsgLabel->adjustSize();
@@ -250,13 +237,7 @@ void TMultiForm::OpeUpdateExecute() {
 }
 
 void TMultiForm::OpeAbortExecute() {
-    for (size_t i = UpdateList.size(); i-- > 0;)
-        if (!UpdateList[i] || !UpdateList[i]->IsUpdating()) UpdateList.erase(UpdateList.begin() + static_cast<long>(i));
-    while (!UpdateList.empty()) {
-        QPointer<TGridChartFrame> f = UpdateList.front();
-        if (f && f->IsUpdating()) f->Terminate();  // its done callback takes it off the list
-        if (!UpdateList.empty() && UpdateList.front() == f) UpdateList.erase(UpdateList.begin());
-    }
+    AbortFrameUpdates(UpdateList);
     SetRunning(false);
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/frame/FrameUpdates.h"
 #include "app/frame/GridChartFrame.h"
 #include "app/frame/QvFloatForm.h"
 #include "app/tree/TreeGuards.h"
@@ -143,16 +144,7 @@ bool TQvBoardForm::Refreshing() const { return OpeAbort->Enabled(); }
 
 void TQvBoardForm::ResetTopRuleFolder() {
     TopRuleFolder.reset();
-    CDbFolder* top = MainTopFolder ? MainTopFolder() : nullptr;
-    if (CDbFolder* clone = top ? top->Clone2() : nullptr) {
-        if (auto* copy = dynamic_cast<CTopRuleFolder*>(clone->RuleFolder)) {
-            TopRuleFolder.reset(copy);  // owns its root node
-        } else {
-            delete clone->RuleFolder;
-            delete clone;
-        }
-    }
-    if (!TopRuleFolder) TopRuleFolder = std::make_unique<CTopRuleFolder>();
+    TopRuleFolder = CopyTopRuleFolder(MainTopFolder);
 }
 
 TQvFloatForm* TQvBoardForm::AddView(TGridChartFrame* Frame) {
@@ -233,12 +225,7 @@ void TQvBoardForm::GcfUpdateDone(TObject* Item) {
         return;
     }
     // 7. Partners first, then the shallowest folder.
-    std::stable_sort(UpdateList.begin(), UpdateList.end(),
-                     [](const QPointer<TGridChartFrame>& a, const QPointer<TGridChartFrame>& b) {
-                         if (a->GetSyncDataCount() != b->GetSyncDataCount())
-                             return a->GetSyncDataCount() > b->GetSyncDataCount();
-                         return a->GetMinFolLevel() < b->GetMinFolLevel();
-                     });
+    SortFrameUpdates(UpdateList);
     TGridChartFrame* first = UpdateList.front();
     MsgLabel->SetCaption(CFormat("「%s」を更新しています・・・", first->GetTitle().c_str()));
     MsgLabel->adjustSize();
@@ -287,13 +274,7 @@ void TQvBoardForm::AutoCheckClick() {
 }
 
 void TQvBoardForm::OpeAbortExecute() {
-    for (size_t i = UpdateList.size(); i-- > 0;)
-        if (!UpdateList[i] || !UpdateList[i]->IsUpdating()) UpdateList.erase(UpdateList.begin() + static_cast<long>(i));
-    while (!UpdateList.empty()) {
-        QPointer<TGridChartFrame> f = UpdateList.front();
-        if (f && f->IsUpdating()) f->Terminate();  // its done callback takes it off the list
-        if (!UpdateList.empty() && UpdateList.front() == f) UpdateList.erase(UpdateList.begin());
-    }
+    AbortFrameUpdates(UpdateList);
     SetRunning(false);
 }
 
