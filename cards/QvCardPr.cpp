@@ -65,16 +65,21 @@ void TQvCardPr::BeginPreview(TBitmap* pvBMP) {
     }
 }
 
-bool TQvCardPr::PreviewNextPage() {
-    if (!CardDlg) return TQvGraphPr::PreviewNextPage();
-    if (!pvBmp_ || CurPage >= PageCount) return false;
-    ++CurPage;
+void TQvCardPr::RedrawPreviewPage() {
     try {
         Canvas = &pvBmp_->Canvas();
         ErasePV();
         Print();
     } catch (...) {
+        // The page drawn so far stays.
     }
+}
+
+bool TQvCardPr::PreviewNextPage() {
+    if (!CardDlg) return TQvGraphPr::PreviewNextPage();
+    if (!pvBmp_ || CurPage >= PageCount) return false;
+    ++CurPage;
+    RedrawPreviewPage();
     return true;
 }
 
@@ -82,12 +87,7 @@ bool TQvCardPr::PreviewPriorPage() {
     if (!CardDlg) return TQvGraphPr::PreviewPriorPage();
     if (!pvBmp_ || CurPage <= 1) return false;
     --CurPage;
-    try {
-        Canvas = &pvBmp_->Canvas();
-        ErasePV();
-        Print();
-    } catch (...) {
-    }
+    RedrawPreviewPage();
     return true;
 }
 

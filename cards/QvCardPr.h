@@ -86,5 +86,7 @@ protected:
     TCardPrPlan Plan;
 
 private:
+    // Erases the preview picture and draws the current page on it.
+    void RedrawPreviewPage();
     void SetUpPreview(TBitmap* pvBMP);
 };

@@ -23,14 +23,7 @@ void TQvGraphPr::UpdatePrinterFor(TBitmap* pvBMP) {
     }
     FXres = FYres = printer_->Resolution;
     XGres = YGres = ScreenPixelsPerInch;
-    Xratio = double(FXres) / XGres * Scale / 100.0;
-    Yratio = double(FYres) / YGres * Scale / 100.0;
-    PrtMargin.Left = int(std::nearbyint(LeftMargin / 25.4 * FXres));
-    PrtMargin.Right = int(std::nearbyint(RightMargin / 25.4 * FXres));
-    PrtMargin.Top = int(std::nearbyint(TopMargin / 25.4 * FYres));
-    PrtMargin.Bottom = int(std::nearbyint(BottomMargin / 25.4 * FYres));
-    PrintWidth = printer_->PageWidth() - PrtMargin.Left - PrtMargin.Right;
-    PrintHeight = printer_->PageHeight() - PrtMargin.Top - PrtMargin.Bottom;
+    SetPrintArea();
 }
 
 void TQvGraphPr::SizePreview(TBitmap* pvBMP) {

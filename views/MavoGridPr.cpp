@@ -56,10 +56,7 @@ int TMavoGridPr::FontsizeWhoseHeightIs(int mm) {
     return Trunc(mm / 25.4 / (double(h) / devicePpi_) * Canvas->Font().Size() * f);
 }
 
-void TMavoGridPr::UpdatePrinter() {
-    if (!TheGrid) return;
-    FXres = FYres = printer_->Resolution;
-    XGres = YGres = TheGrid->Canvas().PixelsPerInch() > 0 ? TheGrid->Canvas().PixelsPerInch() : ScreenPixelsPerInch;
+void TMavoGridPr::SetPrintArea() {
     Xratio = double(FXres) / XGres * Scale / 100.0;
     Yratio = double(FYres) / YGres * Scale / 100.0;
     PrtMargin.Left = int(std::nearbyint(LeftMargin / 25.4 * FXres));
@@ -68,6 +65,13 @@ void TMavoGridPr::UpdatePrinter() {
     PrtMargin.Bottom = int(std::nearbyint(BottomMargin / 25.4 * FYres));
     PrintWidth = printer_->PageWidth() - PrtMargin.Left - PrtMargin.Right;
     PrintHeight = printer_->PageHeight() - PrtMargin.Top - PrtMargin.Bottom;
+}
+
+void TMavoGridPr::UpdatePrinter() {
+    if (!TheGrid) return;
+    FXres = FYres = printer_->Resolution;
+    XGres = YGres = TheGrid->Canvas().PixelsPerInch() > 0 ? TheGrid->Canvas().PixelsPerInch() : ScreenPixelsPerInch;
+    SetPrintArea();
     FPageCountY = LayOut(false);
     FPageCountX = LayOut(true);
     FPageCount = FPageCountX * FPageCountY;

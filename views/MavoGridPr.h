@@ -118,6 +118,9 @@ public:
     void TateDrawStr(const TRect& FRect, const AnsiString& S, const TRect& DRect);
 
 protected:
+    // The scale ratios from the printer's and the screen's resolutions, the margins in printer pixels and the
+    // printable width and height.
+    void SetPrintArea();
     // Draws one page (the preview flag changes nothing in the drawing).
     void Print(bool preview, int PageX, int PageY);
     // Paints the whole preview bitmap white.
