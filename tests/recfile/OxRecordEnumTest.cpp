@@ -225,10 +225,15 @@ TEST_F(OxRecordEnum, TheDictionaryListingAgreesWithTheRowsAfterDeletesAndChanges
             texts->SetEnumRows(false);
             std::vector<std::string> textIds;
             EXPECT_EQ(EnumAll(*texts, &textIds), fromRows);
-            for (size_t i = 0; i < textIds.size() && i < fromRows.size(); ++i)
-                if (fromRows[i].first.rfind("aaa", 0) != 0) EXPECT_EQ(textIds[i], "") << fromRows[i].first;
+            for (size_t i = 0; i < textIds.size() && i < fromRows.size(); ++i) {
+                if (fromRows[i].first.rfind("aaa", 0) != 0) {
+                    EXPECT_EQ(textIds[i], "") << fromRows[i].first;
+                }
+            }
         }
-        if (takeAt == 2 && maxLen == 0) EXPECT_EQ(std::count(dictIds.begin(), dictIds.end(), "10"), 1);
+        if (takeAt == 2 && maxLen == 0) {
+            EXPECT_EQ(std::count(dictIds.begin(), dictIds.end(), "10"), 1);
+        }
         if (maxLen == 0 && takeAt == 0) {
             Items shortOnes;
             for (const auto& item : fromDict)
