@@ -4,15 +4,22 @@
 // TALVENOR_BENCH_ROWS (default 1,000,000). Then single inserts, each its own change, flushed to the disk
 // (SyncMode_OX 1, the default) and not (0), beside SQLite in its default journal mode with one transaction
 // per row (flushed, or synchronous=OFF), alternating, with the bytes each side writes per insert. Rows:
-// TALVENOR_BENCH_SINGLE_ROWS (default 2,000).
+// TALVENOR_BENCH_SINGLE_ROWS (default 2,000). Last, the sample generator (MakeSampleTable) making a sales
+// table of TALVENOR_BENCH_ROWS rows from its text file, beside the sqlite3 program's .import of the same
+// file into a table with the same columns, each indexed as the sample's are, in alternating rounds.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +30,11 @@
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
+#include "rtl/CodePage.h"
 #include "rtl/StringList.h"
+#include "sample/SampleTables.h"
+
+extern char** environ;
 
 namespace {
 
@@ -64,11 +75,13 @@ const std::vector<Row>& TheRows() {
 
 std::string TempName(const char* stem) { return "/tmp/talvenor-bench-" + std::to_string(getpid()) + "-" + stem; }
 
-// A new table: the five columns, only code, customer and price indexed.
+// A new table: the five columns, only code, customer and price indexed, made as one change (inside a
+// batch, as SQLite's side makes its table and indexes in a few statements).
 std::unique_ptr<COxRecord> NewTable(const std::string& file) {
     COrvex::Unlink(file.c_str());
     auto t = std::make_unique<COxRecord>();
     t->SetFileName(AnsiString(file));
+    t->UpdBgn();
     const struct {
         const char* name;
         int type;
@@ -82,6 +95,7 @@ std::unique_ptr<COxRecord> NewTable(const std::string& file) {
     for (int i = 0; i < 5; ++i)
         if (!columns[i].indexed) t->GetColInfoList()->Get(i + 1)->Flags |= oxr::kFlagNoIndex;
     t->WriteColInfoList();
+    t->UpdEnd();
     return t;
 }
 
@@ -228,9 +242,66 @@ void BM_SingleAlternating(benchmark::State& state) {
     state.counters["sqlite_bytes/insert"] = static_cast<double>(sqlBytes) / n;
 }
 
+// The sales text file of the sample's shape (UTF-8): the table name, the typed columns, then n rows.
+void WriteSalesText(const std::string& path, int n) {
+    std::ofstream out(path);
+    out << Cp932ToUtf8("売上\n伝票番号:int,売上日:string,得意先コード:keyword,商品コード:keyword,数量:int,金額:int,担当者:string\n");
+    const std::string staff[] = {Cp932ToUtf8("佐藤 一郎"), Cp932ToUtf8("鈴木 花子"), Cp932ToUtf8("高橋 次郎"),
+                                 Cp932ToUtf8("田中 美咲"), Cp932ToUtf8("伊藤 健")};
+    char line[256];
+    for (int r = 0; r < n; ++r) {
+        std::snprintf(line, sizeof line, "%d,%04d/%02d/%02d,C%03d,P%02d,%d,%d,%s\n", 10001 + r, 2020 + r % 6,
+                      r % 12 + 1, r % 28 + 1, r * 7 % 50 + 1, r % 8 + 1, r % 50 + 1, (r * 37 % 2000 + 1) * 100,
+                      staff[r % 5].c_str());
+        out << line;
+    }
+}
+
+// Runs the sqlite3 program with the arguments and waits for it; true when it exited 0.
+bool RunSqliteShell(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The sample generator making the sales table from its text file (every column indexed, as the sample's
+// are) beside the sqlite3 program importing the same file (its first two lines skipped) into a new table of
+// the same columns with an index on each, in alternating rounds; both write a new file each round.
+void BM_SampleVsImport(benchmark::State& state) {
+    const std::string dir = TempName("sample");
+    std::filesystem::create_directories(dir);
+    const std::string text = dir + "/sales.csv", db = dir + "/sales.db";
+    WriteSalesText(text, Rows());
+    const std::string schema = Cp932ToUtf8(
+        "CREATE TABLE sales(伝票番号 INTEGER, 売上日 TEXT, 得意先コード TEXT, 商品コード TEXT, 数量 INTEGER, "
+        "金額 INTEGER, 担当者 TEXT);"
+        "CREATE INDEX s1 ON sales(伝票番号); CREATE INDEX s2 ON sales(売上日); CREATE INDEX s3 ON sales(得意先コード);"
+        "CREATE INDEX s4 ON sales(商品コード); CREATE INDEX s5 ON sales(数量); CREATE INDEX s6 ON sales(金額);"
+        "CREATE INDEX s7 ON sales(担当者);");
+    int failed = 0;
+    bench::AlternateRounds(state, {{"ox", [&] {
+                                        if (!MakeSampleTable(Utf8ToCp932(text.c_str()), Utf8ToCp932(dir.c_str())))
+                                            ++failed;
+                                    }},
+                                   {"sqlite", [&] {
+                                        std::remove(db.c_str());
+                                        if (!RunSqliteShell({"sqlite3", db, schema, ".import --csv --skip 2 " + text + " sales"}))
+                                            ++failed;
+                                    }}});
+    std::filesystem::remove_all(dir);
+    state.counters["rows"] = Rows();
+    state.counters["failed"] = failed;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BulkAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertX)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The flushes of single changes wait on the disk: their rounds count in wall-clock time.
 BENCHMARK(BM_SingleAlternating)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The generator and the other program's import are whole runs that write and flush their files.
+BENCHMARK(BM_SampleVsImport)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -34,6 +34,10 @@ bool MakeSampleTable(const AnsiString& source, const AnsiString& outDir) {
     DeleteFile(file);
     COxRecord table;
     table.SetFileName(file);
+    // The table and its records are made inside one update batch: the table with its columns as one
+    // change when it opens, then the records written back in large steps and flushed once, not a change
+    // (and a flush) per record.
+    table.UpdBgn();
     TStringList columns;
     for (int i = 0; i < header.Count(); ++i) {
         const AnsiString& def = header[i];
@@ -43,11 +47,8 @@ bool MakeSampleTable(const AnsiString& source, const AnsiString& outDir) {
         columns.Add(def.SubString(1, colon - 1));
         if (!table.AddColumn(columns[i], type->second, 0)) return Fail(where + ": column refused");
     }
-    if (table.Open() != 1) return Fail(Cp932ToUtf8(file) + ": cannot be created");
+    if (table.Open() < 0) return Fail(Cp932ToUtf8(file) + ": cannot be created");
     int rows = 0;
-    // The records go in as one update batch: written back in large steps and flushed once, not a change
-    // (and a flush) per record.
-    table.UpdBgn();
     for (TStringList row; (row.Clear(), csv.ReadLine(row));) {
         uint32_t id = 0;
         if (!table.InsertSp(columns, row, &id, 0)) {

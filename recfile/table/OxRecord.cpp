@@ -127,6 +127,8 @@ void COxRecord::UpdBgn() {
 
 bool COxRecord::UpdEnd() {
     bool ok = true;
+    // A table made in memory inside this batch is created at its end at the latest.
+    if (creating_ && batchDepth_ == 1 && !CreatePending()) ok = false;
     // The counters go into the batch before it is written, so the file never holds ids above its counter.
     if (batchDepth_ > 0 && --batchDepth_ == 0 && !WriteHeldCounters()) ok = false;
     if (multiFile_)

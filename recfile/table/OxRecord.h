@@ -79,16 +79,20 @@ public:
     // open, else 0.
     virtual int Close();
     // Creates an empty table file of this table's version: header records and a column list holding
-    // only __REC__ID__. The table stays closed. A file that already exists is refused (it would be
-    // overwritten). Failures are reported and give false.
+    // only __REC__ID__ (or the columns added in memory inside a batch, see AddColumn), made under a
+    // passing name and then renamed, so that a crash leaves no table or a whole one. The table stays
+    // closed. A file that already exists is refused (it would be overwritten). Failures are reported and
+    // give false.
     virtual bool Create();
     // Creates the file when it is missing, then opens the table; true when open.
     virtual bool CreateOpen();
     // Deletes the main file only (not its extension or subordinate files).
     virtual bool DeleteFile();
     // Appends a column of type (OxrValueType) to the table, creating and opening the table first when
-    // needed. width only counts for string and keyword columns of the older layout. Failures are
-    // reported and give false.
+    // needed; each column is one change. Inside an update batch (UpdBgn) on a table whose file is
+    // missing, the columns are kept in memory and the table is created with all of them as one change
+    // at the next Open, WriteColInfoList, Close or the batch's end. width only counts for string and
+    // keyword columns of the older layout. Failures are reported and give false.
     virtual bool AddColumn(const AnsiString& name, int type, int width);
     // Sets the prefix of every file name set later; a '/' is appended when missing. Requires: not empty.
     virtual void SetRootDir(const AnsiString& directory);
@@ -467,6 +471,8 @@ protected:
     int ColumnShift() const { return acTableId_.IsEmpty() ? 0 : 1; }
     // Writes the column list; reports and gives false on failure.
     bool WriteColumns();
+    // Creates and opens the table built in memory (creating_); true when there was none to create.
+    bool CreatePending();
     // The value of the default rule "ID number" for a new record in column position.
     AnsiString NextIdNumber(int position);
     // Writes one header text record and keeps the text.
@@ -560,6 +566,7 @@ protected:
     oxr::COxrBodyScramble bodyScramble_;
     COxrUndoLog undo_;
     int batchDepth_ = 0;            // UpdBgn calls not yet ended
+    bool creating_ = false;         // columns_ holds a table made in memory whose file is not yet created
     bool countersHeld_ = false;     // heldCounters_ holds the counter record, newer than the file's
     COxrTableInfo heldCounters_;
     int changeDepth_ = 0;

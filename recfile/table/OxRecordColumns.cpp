@@ -1,10 +1,13 @@
 // COxRecord: adding columns, the key length and index rules of new columns, rewriting the column list.
+#include <memory>
+
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrTableInfo.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/Files.h"
 
 namespace {
 
@@ -64,7 +67,17 @@ bool COxRecord::AddColumn(const AnsiString& name, int type, int width) {
         PrintErr("カラム名がありません。");
         return false;
     }
-    if (!CreateOpen()) return false;
+    // Inside a batch a table whose file is missing is made in memory: Create writes it whole later.
+    if (!file_ && !creating_ && batchDepth_ > 0 && !fileName_.IsEmpty() && !FileExists(fileName_)) {
+        columns_ = std::make_unique<COxrColInfoList>();
+        COxrColInfo* recId = columns_->CreateItem();
+        recId->Name = oxr::kRecIdColumn;
+        recId->KeyLen = oxr::kRecIdLen;
+        recId->Type = OxrTypeUnsigned;
+        recId->IdxNo = oxr::kIdxBody;
+        creating_ = true;
+    }
+    if (!creating_ && !CreateOpen()) return false;
     if (columns_->Get(name)) {
         PrintErr("カラム名が重複しています。");
         return false;
@@ -80,14 +93,20 @@ bool COxRecord::AddColumn(const AnsiString& name, int type, int width) {
     column->Type = type;
     column->KeyLen = GetKeyLength(type, width);
     column->IdxNo = GetOxIndex(*column);
-    if (!WriteColumns()) {
+    if (creating_) return true;
+    // The column list and the column counter change together, as one change with one flush.
+    file_->UpdBgn();
+    const bool listed = WriteColumns();
+    COxrTableInfo info;
+    bool counted = listed && file_->Lock() && WriteHeldCounters() && info.Increment_a(*file_, 2);
+    file_->Ulock();
+    const bool written = file_->UpdEnd();
+    if (!listed || !written) {
         // The file does not hold the column; keeping it in memory would make every later write fail.
         columns_->Delete(columns_->Count() - 1);
+        if (listed) PrintErr("カラム情報の書き込みができません。");
         return false;
     }
-    COxrTableInfo info;
-    bool counted = file_->Lock() && WriteHeldCounters() && info.Increment_a(*file_, 2);
-    file_->Ulock();
     if (!counted) {
         PrintErr("テーブル情報を更新できません。");
         return false;
@@ -96,8 +115,19 @@ bool COxRecord::AddColumn(const AnsiString& name, int type, int width) {
 }
 
 bool COxRecord::WriteColInfoList() {
+    // A table made in memory is created with the list as it stands now.
+    if (creating_) {
+        if (Open() < 0) return false;
+        CountPairColumns();
+        return true;
+    }
     if (Open() < 0) return false;
+    file_->UpdBgn();
     bool ok = WriteColumns();
+    if (!file_->UpdEnd() && ok) {
+        PrintErr("カラム情報の書き込みができません。");
+        ok = false;
+    }
     CountPairColumns();
     return ok;
 }

@@ -1,4 +1,6 @@
 // COxRecord: creating, opening, closing and deleting the table file.
+#include <unistd.h>
+
 #include <memory>
 
 #include "recfile/engine/Orvex.h"
@@ -10,6 +12,7 @@
 #include "recfile/table/OxrTableInfo.h"
 #include "rtl/ErrorReport.h"
 #include "recfile/engine/Tunables.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Files.h"
 
 int COxRecord::Open() { return Open_a(true); }
@@ -22,6 +25,8 @@ AnsiString COxRecord::WhereText() const {
 
 int COxRecord::Open_a(bool report) {
     if (file_) return 1;
+    // A table made in memory inside a batch is written now, whole, and opened.
+    if (creating_) return CreatePending() ? 0 : -1;
     userId_ = groupId_ = accMode_ = acTableId_ = AnsiString();
     openRefusal_ = OpenRefusal::None;
     auto file = std::make_unique<COrvex>();
@@ -82,6 +87,8 @@ int COxRecord::Open_a(bool report) {
 
 int COxRecord::Close() {
     ClearThList();
+    // A table still being made in memory is written, whole, before it closes.
+    if (creating_ && !CreatePending()) PrintErr("%s%s", "ファイルがオープンできません。", WhereText().c_str());
     if (multiFile_)
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i)) SubTable(i)->Close();
@@ -111,42 +118,66 @@ bool COxRecord::Create() {
         PrintErr("ORVEXファイルが作成できません。");
         return false;
     }
+    // The file is made whole under a passing name beside its own, as one change (one flush), and only
+    // then takes its name: a crash while it is made leaves no table (at most the passing file, which no
+    // one opens), never a file without its header records or with part of its columns.
+    AnsiString building;
+    building.sprintf("%s.%d.new", fileName_.c_str(), static_cast<int>(getpid()));
+    COrvex::Unlink(building.c_str());
     std::vector<int16_t> idx = oxr::EngineIndexList(version_);
     COrvex file;
-    if (!file.CreateMI(fileName_.c_str(), OxKeySize, OxDatSize, idx.data())) {
+    if (!file.CreateMI(building.c_str(), OxKeySize, OxDatSize, idx.data())) {
         PrintErr("ORVEXファイルが作成できません。");
-        COrvex::Unlink(fileName_.c_str());
+        COrvex::Unlink(building.c_str());
         return false;
     }
-    if (!file.Open(fileName_.c_str())) {
+    if (!file.Open(building.c_str())) {
         PrintErr("ORVEXファイルがオープンできません。");
-        COrvex::Unlink(fileName_.c_str());
+        COrvex::Unlink(building.c_str());
         return false;
     }
-    COxrTableInfo info;
-    info.ColCount = 1;
-    info.Version = version_;
-    info.RecUniv = static_cast<uint32_t>(OxrRecUniv);
-    info.RecUnivOpt = static_cast<uint32_t>(OxrRecUnivOpt);
-    const char* failure = nullptr;
-    if (!info.Write(file)) {
-        failure = "テーブル情報の書きこみができません。";
-    } else {
-        COxrColInfoList columns;
-        COxrColInfo* recId = columns.CreateItem();
+    // The column list: the one built in memory while the table was being made, else __REC__ID__ alone.
+    COxrColInfoList recIdOnly;
+    COxrColInfoList* columns = creating_ && columns_ ? columns_.get() : &recIdOnly;
+    if (columns == &recIdOnly) {
+        COxrColInfo* recId = recIdOnly.CreateItem();
         recId->Name = oxr::kRecIdColumn;
         recId->KeyLen = oxr::kRecIdLen;
         recId->Type = OxrTypeUnsigned;
         recId->IdxNo = oxr::kIdxBody;
-        if (!columns.Write(file, 0)) failure = "カラム情報の書き込みができません。";
     }
+    COxrTableInfo info;
+    info.ColCount = static_cast<uint32_t>(columns->Count());
+    info.Version = version_;
+    info.RecUniv = static_cast<uint32_t>(OxrRecUniv);
+    info.RecUnivOpt = static_cast<uint32_t>(OxrRecUnivOpt);
+    const char* failure = nullptr;
+    file.UpdBgn();
+    if (!info.Write(file)) failure = "テーブル情報の書きこみができません。";
+    else if (!columns->Write(file, 0)) failure = "カラム情報の書き込みができません。";
+    if (!file.UpdEnd() && !failure) failure = "テーブル情報の書きこみができません。";
     file.Close();
+    // Another process may have made the table meanwhile: it is kept, not replaced.
+    if (!failure && FileExists(fileName_)) failure = "ORVEXファイルが作成できません。";
+    if (!failure && (COrvex::Rename(building.c_str(), fileName_.c_str()) != 0 ||
+                     !FileSystem::Default().SyncDirectory(fileName_)))
+        failure = "ORVEXファイルが作成できません。";
     if (failure) {
-        // A half-made file would pass for a table at the next CreateOpen.
         PrintErr("%s", failure);
-        COrvex::Unlink(fileName_.c_str());
+        COrvex::Unlink(building.c_str());
         return false;
     }
+    return true;
+}
+
+bool COxRecord::CreatePending() {
+    if (!creating_) return true;
+    const bool made = Create();
+    creating_ = false;
+    columns_.reset();
+    if (!made || Open_a(true) < 0) return false;
+    // The batch the table was made in goes on over the file.
+    if (batchDepth_ > 0) file_->UpdBgn();
     return true;
 }
 
