@@ -106,24 +106,6 @@ bool ReadJournal(RandomAccessFile& f, long long& mainSize, std::vector<Image>& i
     return true;
 }
 
-// The runs where the len bytes of a and b differ, joined across gaps shorter than a journal entry's head
-// and a little more (a run of its own would cost as much).
-std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len) {
-    constexpr int kJoinGap = 64;
-    std::vector<BlockSpan> runs;
-    int i = 0;
-    while (i < len) {
-        while (i < len && a[i] == b[i]) ++i;
-        if (i == len) break;
-        int end = i + 1;
-        while (end < len && a[end] != b[end]) ++end;
-        if (!runs.empty() && i - runs.back().to < kJoinGap) runs.back().to = end;
-        else runs.push_back(BlockSpan{i, end});
-        i = end;
-    }
-    return runs;
-}
-
 // Flushes the files of the numbers given (0 the main file); 0, or -1 with the error set.
 int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
     for (int n : files) {
@@ -177,6 +159,36 @@ int DropJournal(OxIoRequest& rq, std::unique_ptr<RandomAccessFile>& journal, boo
 }
 
 }  // namespace
+
+// The runs where the len bytes of a and b differ, joined across gaps shorter than a journal entry's head
+// and a little more (a run of its own would cost as much).
+std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len) {
+    constexpr int kJoinGap = 64;
+    // Eight bytes at a time over the stretches where the two agree (most of a block a change touches)
+    // and where they differ in every byte (a block written anew), then byte by byte at the edges.
+    auto word = [](const uint8_t* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto noEqualByte = [](uint64_t x) {
+        return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) == 0;
+    };
+    std::vector<BlockSpan> runs;
+    int i = 0;
+    while (i < len) {
+        while (i + 8 <= len && word(a + i) == word(b + i)) i += 8;
+        while (i < len && a[i] == b[i]) ++i;
+        if (i == len) break;
+        int end = i + 1;
+        while (end + 8 <= len && noEqualByte(word(a + end) ^ word(b + end))) end += 8;
+        while (end < len && a[end] != b[end]) ++end;
+        if (!runs.empty() && i - runs.back().to < kJoinGap) runs.back().to = end;
+        else runs.push_back(BlockSpan{i, end});
+        i = end;
+    }
+    return runs;
+}
 
 AnsiString OxJournal::NameFor(const AnsiString& mainPath) { return mainPath + ".jnl"; }
 

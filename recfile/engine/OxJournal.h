@@ -42,6 +42,10 @@ struct JournalRange {
     std::vector<BlockSpan> spans;
 };
 
+// The runs where the len bytes of a and b differ, joined across gaps too short to pay for a journal
+// entry of their own; what a change writes of a block that exists, and journals.
+std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len);
+
 class OxJournal {
 public:
     OxJournal() = default;

@@ -2,7 +2,11 @@
 // holder of the file lock (also a handle that was open all along), a change whose write-back fails is taken
 // back at once and leaves the file's bytes as they were, a journal stays with its own file, and a single
 // change journals only the bytes it changes.
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "OxTestUtil.h"
 #include "recfile/engine/OxJournal.h"
@@ -165,3 +169,47 @@ TEST(OxJournal, ASingleChangeJournalsOnlyTheBytesItChanges) {
 }
 
 }  // namespace
+
+// The runs a change writes and journals, computed a word at a time, are the runs a byte-by-byte walk finds:
+// blocks that differ nowhere, everywhere, in single bytes at the word edges, and at random.
+TEST(OxJournal, DifferingRunsMatchAByteWalk) {
+    auto byteWalk = [](const uint8_t* a, const uint8_t* b, int len) {
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < len;) {
+            if (a[i] == b[i]) {
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < len && a[end] != b[end]) ++end;
+            if (!runs.empty() && i - runs.back().second < 64) runs.back().second = end;
+            else runs.emplace_back(i, end);
+            i = end;
+        }
+        return runs;
+    };
+    std::mt19937 g(7);
+    for (int round = 0; round < 400; ++round) {
+        const int len = round < 4 ? 2048 : 1 + static_cast<int>(g() % 2100);
+        std::vector<uint8_t> a(static_cast<size_t>(len)), b;
+        for (auto& x : a) x = static_cast<uint8_t>(g());
+        b = a;
+        if (round == 1) {
+            for (auto& x : b) x = static_cast<uint8_t>(x + 1);
+        } else if (round == 2) {
+            for (int i = 7; i < len; i += 8) b[static_cast<size_t>(i)] ^= 0x80;
+        } else if (round == 3) {
+            for (int i = 0; i < len; i += 9) b[static_cast<size_t>(i)] ^= 1;
+        } else if (round > 3) {
+            const int changes = static_cast<int>(g() % 12);
+            for (int c = 0; c < changes; ++c) {
+                const int at = static_cast<int>(g() % static_cast<unsigned>(len));
+                const int n = std::min(len - at, 1 + static_cast<int>(g() % 80));
+                for (int k = 0; k < n; ++k) b[static_cast<size_t>(at + k)] ^= static_cast<uint8_t>(1 + g() % 255);
+            }
+        }
+        std::vector<std::pair<int, int>> got;
+        for (const ox::BlockSpan& s : ox::DifferingRuns(a.data(), b.data(), len)) got.emplace_back(s.from, s.to);
+        ASSERT_EQ(got, byteWalk(a.data(), b.data(), len)) << "round " << round;
+    }
+}
