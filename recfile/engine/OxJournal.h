@@ -98,6 +98,11 @@ private:
     std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled whole, with the length
     std::map<int, long long> sizeAtStart_;  // size of each file (0 the main file) before the change wrote to it
     std::set<int> written_;            // numbers of the files written (0 the main file)
+    // The change overwrote existing bytes: the stored header differs from startHeader_, the image it had
+    // before, and keeps differing until the change ends (see Protect).
+    bool marked_ = false;
+    std::vector<uint8_t> startHeader_;
+    std::vector<uint8_t> unlikeStart_;  // a header to be written that would have been startHeader_, counter moved
 };
 
 }  // namespace ox

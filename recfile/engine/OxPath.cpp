@@ -1,6 +1,7 @@
 // The handle's view of the file: header transfer, the file lock of one operation, loading the path
 // from the root to a data block with change-counter checks, and writing back what an operation changed.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,30 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     return 0;
 }
 
+bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
+    OxIoRequest& rq = *h->io;
+    if (!rq.cacheOn && rq.main) {
+        // Outside a change the counter is the file's: its two bytes straight from the main file (through
+        // its mapping where it has one), without the block layer's bookkeeping. The end of the file is a
+        // failure, as for any header read.
+        uint8_t b[2];
+        for (int got = 0; got < 2;) {
+            const long long r = rq.main->PeekAt(hdr::ModCnt + got, b + got, static_cast<size_t>(2 - got));
+            if (r <= 0) return false;
+            got += static_cast<int>(r);
+        }
+        count = GetU16(b);
+        return true;
+    }
+    // A change's own header may wait in its cache: read through the block layer, keeping the codes.
+    const int flag = ERflg, code = OXerr, hflag = h->erflg, hcode = h->oxerr;
+    const bool ok = ReadStoredModCount(h, count) == 0;
+    SetError(h, hflag, hcode);
+    ERflg = flag;
+    OXerr = code;
+    return ok;
+}
+
 bool FileQuiet(OxIoRequest& rq) {
     if (!rq.fs) return false;
     if (rq.journalName.IsEmpty()) rq.journalName = OxJournal::NameFor(rq.path);
@@ -64,16 +89,15 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
         // (A read-only file's batch turns the cache on without the lock.)
         const OxCacheEntry* own = rq.cache.Find(0);
         if (own && own->writes > 0) return true;
-        const bool settled = !rq.readOnly || FileQuiet(rq);
         if (blocks.SameView(img, len)) {
-            if (settled) blocks.Settle();
+            if (!blocks.Settled() && (!rq.readOnly || FileQuiet(rq))) blocks.Settle();
             return true;
         }
-        blocks.NewView(img, len, settled);
+        blocks.NewView(img, len, !rq.readOnly || FileQuiet(rq));
         return false;
     }
     // A view is settled once no writer was seen at work after its image was read: blocks read from then on
-    // belong to it (ConfirmView checks that no writer began before they were used).
+    // belong to it as long as the header stays that image (see ConfirmView).
     if (blocks.SameView(img, len)) {
         if (!blocks.Settled() && FileQuiet(rq)) blocks.Settle();
         return true;
@@ -85,9 +109,18 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
 bool ConfirmView(OxHandle* h) {
     OxIoRequest& rq = *h->io;
     if (rq.cacheOn && !rq.readOnly) return true;
-    // A writer that overwrote a block read since the view settled is either still at work (its journal
-    // is there) or done, and then it wrote a new header.
-    if (!rq.blocks.Settled() || !FileQuiet(rq)) return false;
+    // Blocks read after the view settled are the file as its header describes while the header is still
+    // the view's image; no look for a journal is needed here. A view settles only when no journal was
+    // there after its image was read, so every writer that overwrote bytes since began its change after
+    // that; and a writer makes the stored header differ from the image it found before it overwrites any
+    // existing byte in place (OxJournal::Protect: the header leads its writes, or the change counter is
+    // advanced first), and never writes that image back during its change; a rollback does not either
+    // (ApplyJournal). So a block half written, or written by a change not yet complete, comes with a header
+    // that is not the view. A writer that died leaves such a header and its journal: no view settles on it
+    // until the next holder of the lock has taken the change back. The fence keeps the header read after
+    // the block reads it vouches for.
+    if (!rq.blocks.Settled()) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
     uint8_t img[hdr::MultiSize];
     return ReadBlock(h, 0, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
 }
