@@ -38,6 +38,32 @@ int ReadHeaderImage(OxHandle* h) {
     return 0;
 }
 
+namespace {
+
+// The stored header image (len bytes) for the read path's checks, made on every look-up: outside a change
+// straight from the main file as the block layer reads a header (from byte 2: byte 0 is the file-lock
+// byte, the type word is known), with its statistics and its error on failure; else through the block
+// layer (a change's own header may wait in its cache). 0 or -1.
+int ReadViewHeader(OxHandle* h, uint8_t* img, int len) {
+    OxIoRequest& rq = *h->io;
+    if (rq.cacheOn || !rq.main) return ReadBlock(h, 0, img, len);
+    ++st_OX_f_io_ar[0];
+    for (int got = 2; got < len;) {
+        errno = 0;
+        const long long r = rq.main->PeekAt(got, img + got, static_cast<size_t>(len - got));
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            rq.result = -1;
+            return FailErrno(h);
+        }
+        got += static_cast<int>(r);
+    }
+    PutU16(img, kTypeHeader);
+    return 0;
+}
+
+}  // namespace
+
 int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     uint8_t img[hdr::MultiSize];
     // The counter is all that is asked for: outside a batch only the header's start up to it is read (the
@@ -122,7 +148,7 @@ bool ConfirmView(OxHandle* h) {
     if (!rq.blocks.Settled()) return false;
     std::atomic_thread_fence(std::memory_order_acquire);
     uint8_t img[hdr::MultiSize];
-    return ReadBlock(h, 0, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
+    return ReadViewHeader(h, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
 }
 
 int WriteHeaderImage(OxHandle* h) {
@@ -242,7 +268,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     if (readHeader) {
         const uint16_t oldMod = hd.modCnt;
         uint8_t img[hdr::MultiSize];
-        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0) return -1;
+        if (ReadViewHeader(h, img, hd.ImageSize()) != 0) return -1;
         const bool same = NoteHeaderImage(h, img);
         if (AdoptHeader(h, img) != 0) return -1;
         st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
@@ -300,7 +326,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
 int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     const int flag = ERflg, code = OXerr;
     uint8_t img[hdr::MultiSize];
-    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    if (ReadViewHeader(h, img, h->hd.ImageSize()) != 0) return -1;
     OxIoRequest& rq = *h->io;
     if (NoteHeaderImage(h, img) && h->pathView == rq.blocks.ViewNumber() && (rq.cacheOn || rq.blocks.Settled())) {
         const uint64_t reads = rq.fileReads;

@@ -216,6 +216,31 @@ TEST(OxReadPath, ACounterThatWentRoundIsNoUnchangedFile) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
+// A change whose header comes back to the very image it began with (65,536 updates in place of the record
+// its writer wrote last) still moves the stored header: the reader does not keep the blocks it changed.
+TEST(OxReadPath, AChangeThatEndsOnItsStartingHeaderIsStillSeen) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    // The header stores the writer's current key as it was: one update first makes it the one to come.
+    std::string rec = Record(Key8(200).substr(2), 30, 3);
+    ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 30), 0);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 2, 200), rec);
+    const std::string before = ReadFileBytes(f.name).substr(0, 1024);
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    for (int i = 0; i < 65536; ++i) {
+        rec = Record(Key8(200).substr(2), 30, 1000 + i);
+        ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 30), 0);
+    }
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    const std::string after = ReadFileBytes(f.name).substr(0, 1024);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.substr(0, 6) + after.substr(8), before.substr(0, 6) + before.substr(8));  // the counter alone
+    EXPECT_EQ(f.Get(r, 2, 200), rec);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // A writer that holds the file lock but has not begun to write its change back leaves the file as the last
 // change left it: a reader reads and keeps its blocks. Once a change is being written back (its journal is
 // beside the file and its first write has moved the header's change counter) the reader trusts nothing it
