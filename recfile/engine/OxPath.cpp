@@ -143,8 +143,9 @@ bool ConfirmView(OxHandle* h) {
     // advanced first), and never writes that image back during its change; a rollback does not either
     // (ApplyJournal). So a block half written, or written by a change not yet complete, comes with a header
     // that is not the view. A writer that died leaves such a header and its journal: no view settles on it
-    // until the next holder of the lock has taken the change back. The fence keeps the header read after
-    // the block reads it vouches for.
+    // until the next holder of the lock has taken the change back. Like the block cache itself, this relies
+    // on the header not coming back to an image a reader holds through later complete changes (each moves
+    // the counter). The fence keeps the header read after the block reads it vouches for.
     if (!rq.blocks.Settled()) return false;
     std::atomic_thread_fence(std::memory_order_acquire);
     uint8_t img[hdr::MultiSize];
