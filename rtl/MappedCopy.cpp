@@ -33,7 +33,11 @@ void OnBus(int sig, siginfo_t* info, void* context) {
     raise(sig);
 }
 
+std::atomic<bool> g_installed{false};
+
 void InstallOnce() {
+    // The flag spares every copy after the first the once-call's own cost.
+    if (g_installed.load(std::memory_order_acquire)) return;
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction sa = {};
@@ -42,6 +46,7 @@ void InstallOnce() {
         sa.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGBUS, &sa, &g_previous);
+        g_installed.store(true, std::memory_order_release);
     });
 }
 

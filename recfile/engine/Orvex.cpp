@@ -8,6 +8,7 @@
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
 #include "recfile/engine/OxMaint.h"
+#include "recfile/engine/OxTree.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/values/OxrBigEndian.h"
 
@@ -151,15 +152,10 @@ bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return Get
 uint64_t COrvex::RunStamp() {
     // The stored change counter, read afresh: the handle's own copy moves only when an engine call reads
     // the header, and runs answer without one, so a change of another process would go unnoticed. The
-    // error codes of the last call stay as they were.
-    const int flag = ERflg, code = OXerr;
-    const int hflag = GetERflg_OX(handle_), hcode = GetOXerr_OX(handle_);
-    const int stored = GetModCnt_OX(handle_, 1);
-    ox::SetError(handle_, hflag, hcode);
-    ERflg = flag;
-    OXerr = code;
-    if (stored < 0) return kNoStamp;
-    return (changes_ << 16) | static_cast<uint16_t>(stored);
+    // error codes of the last call stay as they were (the short read touches none).
+    uint16_t stored = 0;
+    if (!handle_ || !ox::PeekStoredModCount(handle_, stored)) return kNoStamp;
+    return (changes_ << 16) | stored;
 }
 
 int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {

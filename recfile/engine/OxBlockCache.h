@@ -5,9 +5,10 @@
 // A cache holds blocks for one stored header image, its view: the handle compares the header it reads on
 // every call with the view, and any other image (another writer's change, however small) drops every
 // block. Blocks read from the file enter only while the view is settled, that is once no other process
-// was seen writing a change back (FileQuiet) after the view's image was read; a reader that finds a writer
-// at work after it read blocks drops them all (ConfirmView), so a block read while a writer was half way
-// through writing its change is never kept. Every block written through the handle replaces its entry (write-through), and the
+// was seen writing a change back (FileQuiet) after the view's image was read; a writer makes the header
+// differ before it overwrites any byte in place, so a reader that finds another header after it read
+// blocks drops them all (ConfirmView), and a block read while a writer was half way through writing its
+// change is never kept. Every block written through the handle replaces its entry (write-through), and the
 // handle's own header writes become the view, so a writer keeps its cache. During an update batch the
 // batch's own cache serves, and blocks read do not enter this one.
 #pragma once

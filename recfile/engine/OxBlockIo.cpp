@@ -175,7 +175,9 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             rq.result = -1;
             return -1;
         }
-        return write_spans(rq, pos, buf, stored, len, range[0].spans);
+        // Protect may have given a header other stored bytes (a header may not go back to its image
+        // at the change's start).
+        return write_spans(rq, pos, buf, range[0].stored, len, range[0].spans);
     }
     return write_spans(rq, pos, buf, stored, len, {BlockSpan{0, len}});
 }

@@ -91,6 +91,7 @@ int flush_cache(OxIoRequest& rq) {
         write = false;
     }
     size_t next = 0;
+    bool stopped = false;
     for (OxCacheEntry* entry : entries) {
         OxCacheEntry& e = *entry;
         if (st) {
@@ -101,8 +102,14 @@ int flush_cache(OxIoRequest& rq) {
             const JournalRange& r = ranges[next++];
             ++st_OX_f_io_ar[5];
             ++rq.writes;
-            if (write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) ++failed;
-            else if (st) ++st[7];
+            // After a failed write the change is taken back at its end: the blocks after it are not
+            // written (the header that leads them may be what failed, see OxJournal::Protect).
+            if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {
+                ++failed;
+                stopped = true;
+            } else if (st) {
+                ++st[7];
+            }
         }
     }
     rq.cache.Clear();

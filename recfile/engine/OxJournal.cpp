@@ -117,9 +117,12 @@ int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
     return 0;
 }
 
-// Puts the journal's images back (last first), cuts the main file to its size before the change, moves
-// the stored change counter past every value written meanwhile (so that no reader keeps blocks of the
-// undone change) and flushes. 0, or -1 with the error set; applied tells whether anything was written.
+// Puts the journal's images back (last first), cuts the main file to its size before the change and
+// flushes. The stored change counter moves past every value written meanwhile (so that no reader keeps
+// blocks of the undone change), and it moves first: the counter goes to its new value before any image is
+// put back, and images that cover it carry the new value, so that the header never shows the image it had
+// before the change while blocks are still being put back (a reader that settled on that image would trust
+// them, see ConfirmView). 0, or -1 with the error set; applied tells whether anything was written.
 int ApplyJournal(OxIoRequest& rq, RandomAccessFile& journal, bool& applied) {
     applied = false;
     long long mainSize = -1;
@@ -127,23 +130,31 @@ int ApplyJournal(OxIoRequest& rq, RandomAccessFile& journal, bool& applied) {
     if (!ReadJournal(journal, mainSize, images) || images.empty()) return 0;
     uint8_t count[2];
     const bool haveCount = ReadUpTo(*rq.main, hdr::ModCnt, count, 2) == 2;
+    if (haveCount) {
+        PutU16(count, static_cast<uint32_t>(GetU16(count) + 1));
+        if (!WriteAll(*rq.main, hdr::ModCnt, count, 2)) return FailFile(rq);
+        applied = true;
+    }
     std::set<int> files;
     for (auto it = images.rbegin(); it != images.rend(); ++it) {
         long long off = 0;
         RandomAccessFile* f = get_blk_fd(rq, it->pos, off);
         if (!f) return -1;
+        const int fileNo = SplitPosition(it->pos).file;
+        if (haveCount && fileNo == 0) {
+            for (int i = 0; i < 2; ++i) {
+                const long long at = hdr::ModCnt + i - off;
+                if (at >= 0 && at < static_cast<long long>(it->bytes.size())) it->bytes[static_cast<size_t>(at)] = count[i];
+            }
+        }
         if (!WriteAll(*f, off, it->bytes.data(), it->bytes.size())) return FailFile(rq);
-        files.insert(SplitPosition(it->pos).file);
+        files.insert(fileNo);
     }
     applied = true;
     errno = 0;
     const long long size = rq.main->Size();
     if (size < 0) return FailFile(rq);
     if (mainSize >= 0 && size > mainSize && !rq.main->Truncate(mainSize)) return FailFile(rq);
-    if (haveCount) {
-        PutU16(count, static_cast<uint32_t>(GetU16(count) + 1));
-        if (!WriteAll(*rq.main, hdr::ModCnt, count, 2)) return FailFile(rq);
-    }
     files.insert(0);
     return SyncFiles(rq, files);
 }
@@ -228,6 +239,8 @@ void OxJournal::Reset() {
     covered_.clear();
     sizeAtStart_.clear();
     written_.clear();
+    marked_ = false;
+    startHeader_.clear();
 }
 
 void OxJournal::Begin() {
@@ -244,6 +257,15 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
     std::vector<Image> images;
     for (JournalRange& r : ranges) {
         r.spans.assign(1, BlockSpan{0, r.len});
+        // Once the change has made the header differ from its image at the start, no header it writes
+        // may bring that image back (readers that settled on it would trust blocks half written): one
+        // that would carries the next counter instead.
+        if (r.pos == 0 && marked_ && r.stored && r.len == static_cast<int>(startHeader_.size()) &&
+            std::memcmp(r.stored, startHeader_.data(), startHeader_.size()) == 0) {
+            unlikeStart_ = startHeader_;
+            PutU16(unlikeStart_.data() + hdr::ModCnt, static_cast<uint32_t>(GetU16(unlikeStart_.data() + hdr::ModCnt) + 1));
+            r.stored = unlikeStart_.data();
+        }
         auto it = covered_.find(r.pos);
         if (it != covered_.end() && it->second >= r.len) continue;
         long long off = 0;
@@ -266,6 +288,8 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
         long long got = ReadUpTo(*f, off, im.bytes.data(), r.len);
         if (got < 0) return FailFile(rq);
+        // Before the change's first overwrite the stored header is the one it found.
+        if (r.pos == 0 && !marked_ && got == r.len) startHeader_ = im.bytes;
         if (r.stored && got == r.len && fileNo == 0) {
             // Only the bytes that change are written and journaled (each run at its own position in the
             // main file). The block is not marked covered: a later write of it in this change journals
@@ -285,6 +309,29 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         if (got == 0) continue;
         im.bytes.resize(static_cast<size_t>(got));
         images.push_back(std::move(im));
+    }
+    // The first overwrite of existing bytes in this change: the stored header must differ from the image
+    // it had before any of them is written (see ConfirmView). Ranges are written in their order; when the
+    // first is a header unlike that image it does so by itself, else the change counter is advanced
+    // first, its before-image journaled with the rest.
+    bool advance = false;
+    if (!marked_ && !images.empty()) {
+        const int headerLen = rq.owner ? rq.owner->hd.ImageSize() : hdr::SingleSize;
+        if (static_cast<int>(startHeader_.size()) != headerLen) {
+            startHeader_.assign(static_cast<size_t>(headerLen), 0);
+            if (ReadUpTo(*rq.main, 0, startHeader_.data(), headerLen) != headerLen) {
+                if (errno == 0) errno = EIO;
+                return FailFile(rq);
+            }
+        }
+        const JournalRange& first = ranges.front();
+        const bool headerLeads = first.pos == 0 && first.stored && first.len == headerLen &&
+                                 std::memcmp(first.stored, startHeader_.data(), startHeader_.size()) != 0;
+        if (!headerLeads) {
+            advance = true;
+            const auto counter = startHeader_.begin() + hdr::ModCnt;
+            images.insert(images.begin(), Image{hdr::ModCnt, std::vector<uint8_t>(counter, counter + 2)});
+        }
     }
     if (!images.empty()) {
         if (!file_) {
@@ -323,6 +370,16 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         created_ = false;
     }
     unflushed_ = false;
+    if (advance) {
+        std::vector<uint8_t> marked = startHeader_;
+        PutU16(marked.data() + hdr::ModCnt, static_cast<uint32_t>(GetU16(marked.data() + hdr::ModCnt) + 1));
+        if (!WriteAll(*rq.main, hdr::ModCnt, marked.data() + hdr::ModCnt, 2)) return FailFile(rq);
+        written_.insert(0);
+        // The handle's blocks of the image it found are still the file's: only the counter moved.
+        if (rq.blocks.SameView(startHeader_.data(), static_cast<int>(startHeader_.size())))
+            rq.blocks.OwnView(marked.data(), static_cast<int>(marked.size()));
+    }
+    if (!images.empty()) marked_ = true;
     return 0;
 }
 

@@ -4,7 +4,9 @@
 // that exist in a file, those bytes (the before-images) go into the journal file beside the main file and
 // are flushed to the disk; then the blocks are written and flushed, and deleting the journal completes
 // the change. A process that dies in between leaves the journal behind, and the next process to take the
-// file lock puts the before-images back. The record file's own bytes keep their format.
+// file lock puts the before-images back. Before the first overwrite the stored header is made to differ
+// from the image it had (lock-free readers confirm what they read by that image). The record file's own
+// bytes keep their format.
 //
 // Journal file: the main file's full name followed by ".jnl". Big-endian: a 32-byte head (magic, nonce,
 // the main file's size before the change, checksum), then entries (block position, length, checksum over
@@ -68,9 +70,11 @@ public:
     // Starts a change (the file lock has just been taken).
     void Begin();
     bool InChange() const { return inChange_; }
-    // Requires: a change. Before the ranges are written to their files: the bytes they overwrite are in
-    // the journal and the journal is on the disk; each range's spans are what the write must carry.
-    // -1 (error set) when the journal cannot be written; none of the blocks may be written then.
+    // Requires: a change. Before the ranges are written to their files, in their order: the bytes they
+    // overwrite are in the journal and the journal is on the disk, and the stored header differs from the
+    // image it had at the change's start (a header range may get other stored bytes for that); each
+    // range's spans are what the write must carry. -1 (error set) when the journal cannot be written or
+    // the header moved; none of the blocks may be written then.
     int Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges);
     // A block of the change reached its file at pos.
     void Written(uint32_t pos);
@@ -102,6 +106,11 @@ private:
     std::map<uint32_t, int> covered_;  // block positions whose bytes are journaled whole, with the length
     std::map<int, long long> sizeAtStart_;  // size of each file (0 the main file) before the change wrote to it
     std::set<int> written_;            // numbers of the files written (0 the main file)
+    // The change overwrote existing bytes: the stored header differs from startHeader_, the image it had
+    // before, and keeps differing until the change ends (see Protect).
+    bool marked_ = false;
+    std::vector<uint8_t> startHeader_;
+    std::vector<uint8_t> unlikeStart_;  // a header to be written that would have been startHeader_, counter moved
 };
 
 }  // namespace ox

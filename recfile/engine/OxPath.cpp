@@ -1,6 +1,7 @@
 // The handle's view of the file: header transfer, the file lock of one operation, loading the path
 // from the root to a data block with change-counter checks, and writing back what an operation changed.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,32 @@ int ReadHeaderImage(OxHandle* h) {
     return 0;
 }
 
+namespace {
+
+// The stored header image (len bytes) for the read path's checks, made on every look-up: outside a change
+// straight from the main file as the block layer reads a header (from byte 2: byte 0 is the file-lock
+// byte, the type word is known), with its statistics and its error on failure; else through the block
+// layer (a change's own header may wait in its cache). 0 or -1.
+int ReadViewHeader(OxHandle* h, uint8_t* img, int len) {
+    OxIoRequest& rq = *h->io;
+    if (rq.cacheOn || !rq.main) return ReadBlock(h, 0, img, len);
+    ++st_OX_f_io_ar[0];
+    for (int got = 2; got < len;) {
+        errno = 0;
+        const long long r = rq.main->PeekAt(got, img + got, static_cast<size_t>(len - got));
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            rq.result = -1;
+            return FailErrno(h);
+        }
+        got += static_cast<int>(r);
+    }
+    PutU16(img, kTypeHeader);
+    return 0;
+}
+
+}  // namespace
+
 int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     uint8_t img[hdr::MultiSize];
     // The counter is all that is asked for: outside a batch only the header's start up to it is read (the
@@ -45,6 +72,30 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     if (ReadBlock(h, 0, img, len) != 0) return -1;
     count = StoredModCount(img);
     return 0;
+}
+
+bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
+    OxIoRequest& rq = *h->io;
+    if (!rq.cacheOn && rq.main) {
+        // Outside a change the counter is the file's: its two bytes straight from the main file (through
+        // its mapping where it has one), without the block layer's bookkeeping. The end of the file is a
+        // failure, as for any header read.
+        uint8_t b[2];
+        for (int got = 0; got < 2;) {
+            const long long r = rq.main->PeekAt(hdr::ModCnt + got, b + got, static_cast<size_t>(2 - got));
+            if (r <= 0) return false;
+            got += static_cast<int>(r);
+        }
+        count = GetU16(b);
+        return true;
+    }
+    // A change's own header may wait in its cache: read through the block layer, keeping the codes.
+    const int flag = ERflg, code = OXerr, hflag = h->erflg, hcode = h->oxerr;
+    const bool ok = ReadStoredModCount(h, count) == 0;
+    SetError(h, hflag, hcode);
+    ERflg = flag;
+    OXerr = code;
+    return ok;
 }
 
 bool FileQuiet(OxIoRequest& rq) {
@@ -64,16 +115,15 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
         // (A read-only file's batch turns the cache on without the lock.)
         const OxCacheEntry* own = rq.cache.Find(0);
         if (own && own->writes > 0) return true;
-        const bool settled = !rq.readOnly || FileQuiet(rq);
         if (blocks.SameView(img, len)) {
-            if (settled) blocks.Settle();
+            if (!blocks.Settled() && (!rq.readOnly || FileQuiet(rq))) blocks.Settle();
             return true;
         }
-        blocks.NewView(img, len, settled);
+        blocks.NewView(img, len, !rq.readOnly || FileQuiet(rq));
         return false;
     }
     // A view is settled once no writer was seen at work after its image was read: blocks read from then on
-    // belong to it (ConfirmView checks that no writer began before they were used).
+    // belong to it as long as the header stays that image (see ConfirmView).
     if (blocks.SameView(img, len)) {
         if (!blocks.Settled() && FileQuiet(rq)) blocks.Settle();
         return true;
@@ -85,11 +135,21 @@ bool NoteHeaderImage(OxHandle* h, const uint8_t* img) {
 bool ConfirmView(OxHandle* h) {
     OxIoRequest& rq = *h->io;
     if (rq.cacheOn && !rq.readOnly) return true;
-    // A writer that overwrote a block read since the view settled is either still at work (its journal
-    // is there) or done, and then it wrote a new header.
-    if (!rq.blocks.Settled() || !FileQuiet(rq)) return false;
+    // Blocks read after the view settled are the file as its header describes while the header is still
+    // the view's image; no look for a journal is needed here. A view settles only when no journal was
+    // there after its image was read, so every writer that overwrote bytes since began its change after
+    // that; and a writer makes the stored header differ from the image it found before it overwrites any
+    // existing byte in place (OxJournal::Protect: the header leads its writes, or the change counter is
+    // advanced first), and never writes that image back during its change; a rollback does not either
+    // (ApplyJournal). So a block half written, or written by a change not yet complete, comes with a header
+    // that is not the view. A writer that died leaves such a header and its journal: no view settles on it
+    // until the next holder of the lock has taken the change back. Like the block cache itself, this relies
+    // on the header not coming back to an image a reader holds through later complete changes (each moves
+    // the counter). The fence keeps the header read after the block reads it vouches for.
+    if (!rq.blocks.Settled()) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
     uint8_t img[hdr::MultiSize];
-    return ReadBlock(h, 0, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
+    return ReadViewHeader(h, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
 }
 
 int WriteHeaderImage(OxHandle* h) {
@@ -209,7 +269,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     if (readHeader) {
         const uint16_t oldMod = hd.modCnt;
         uint8_t img[hdr::MultiSize];
-        if (ReadBlock(h, 0, img, hd.ImageSize()) != 0) return -1;
+        if (ReadViewHeader(h, img, hd.ImageSize()) != 0) return -1;
         const bool same = NoteHeaderImage(h, img);
         if (AdoptHeader(h, img) != 0) return -1;
         st_OX_read_blk_ar[2] += static_cast<int>(WinGetTickCount() - t0);
@@ -267,7 +327,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
 int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     const int flag = ERflg, code = OXerr;
     uint8_t img[hdr::MultiSize];
-    if (ReadBlock(h, 0, img, h->hd.ImageSize()) != 0) return -1;
+    if (ReadViewHeader(h, img, h->hd.ImageSize()) != 0) return -1;
     OxIoRequest& rq = *h->io;
     if (NoteHeaderImage(h, img) && h->pathView == rq.blocks.ViewNumber() && (rq.cacheOn || rq.blocks.Settled())) {
         const uint64_t reads = rq.fileReads;

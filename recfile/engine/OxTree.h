@@ -68,6 +68,9 @@ int free_blk(OxHandle* h, uint32_t pos, int level);
 int ReadHeaderImage(OxHandle* h);
 // Reads the stored change counter into count (outside a batch, only the header bytes up to it).
 int ReadStoredModCount(OxHandle* h, uint16_t& count);
+// As ReadStoredModCount for the run stamps, asked on every look-up: outside a change two bytes straight from
+// the main file. Leaves every error code as it was; false when the counter cannot be read.
+bool PeekStoredModCount(OxHandle* h, uint16_t& count);
 // Writes the handle's header fields as the stored image.
 int WriteHeaderImage(OxHandle* h);
 
@@ -95,8 +98,9 @@ int walk_own_path(OxHandle* h, const uint8_t* key);
 // means a change half written, or left half written by a writer that died.
 bool FileQuiet(OxIoRequest& rq);
 // After reads without the file lock: true when what they read is the file as the stored header the
-// handle's view holds describes it, that is no other process is writing now and the header is still
-// that view. The handle's own lock confirms at once. False: the caller forgets what it read.
+// handle's view holds describes it, that is the view is settled and the header is still that view (a
+// writer changes the header before it overwrites any byte in place). The handle's own lock confirms at
+// once. False: the caller forgets what it read.
 bool ConfirmView(OxHandle* h);
 // Writes the header, the free-list heads and every changed path block; -1 on the first failed write.
 int flush_ox(OxHandle* h);

@@ -1,13 +1,15 @@
 // The read path of the engine: the per-file block cache on its own (bound, order of use, write-through,
 // views), the handle's cache against other writers (a changed header however small, a writer half way
-// through writing a change back, faults on the header read), paths kept per index, and the calls that
-// hand over a data block's records at once (GetRun_OX, COrvex's runs).
+// through writing a change back, a block written in place before its header, faults on the header read),
+// paths kept per index, and the calls that hand over a data block's records at once (GetRun_OX, COrvex's
+// runs).
 #include <cstdio>
 #include <map>
 #include <random>
 
 #include "OxTestUtil.h"
 #include "recfile/engine/OxBlockCache.h"
+#include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Orvex.h"
 #include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
@@ -54,6 +56,29 @@ struct TwoIndexFile {
         return n < 0 ? std::string() : std::string(out, n);
     }
 };
+
+// Moves the change counter stored in the header of file name by one, as a writer's first write does.
+void MoveStoredCounter(const std::string& name) {
+    FILE* f = std::fopen(name.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    unsigned char c[2] = {};
+    ASSERT_EQ(std::fseek(f, 6, SEEK_SET), 0);
+    ASSERT_EQ(std::fread(c, 1, 2, f), 2u);
+    const unsigned v = ((c[0] << 8) | c[1]) + 1u;
+    c[0] = static_cast<unsigned char>(v >> 8);
+    c[1] = static_cast<unsigned char>(v);
+    ASSERT_EQ(std::fseek(f, 6, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(c, 1, 2, f), 2u);
+    std::fclose(f);
+}
+
+// Makes the batch cache hold one block and send the next one straight to the file: in a change of one
+// record the header waits in the cache while the record's data block is written in place.
+void BlockBeforeHeader() {
+    UpdBufMax_OX = 1;
+    UpdSearchMethod_OX = 0;
+    UpdCashRead_OX = 0;
+}
 
 }  // namespace
 
@@ -191,11 +216,36 @@ TEST(OxReadPath, ACounterThatWentRoundIsNoUnchangedFile) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
+// A change whose header comes back to the very image it began with (65,536 updates in place of the record
+// its writer wrote last) still moves the stored header: the reader does not keep the blocks it changed.
+TEST(OxReadPath, AChangeThatEndsOnItsStartingHeaderIsStillSeen) {
+    TunablesGuard guard;
+    TwoIndexFile f(200);
+    // The header stores the writer's current key as it was: one update first makes it the one to come.
+    std::string rec = Record(Key8(200).substr(2), 30, 3);
+    ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 30), 0);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(f.Get(r, 2, 200), rec);
+    const std::string before = ReadFileBytes(f.name).substr(0, 1024);
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    for (int i = 0; i < 65536; ++i) {
+        rec = Record(Key8(200).substr(2), 30, 1000 + i);
+        ASSERT_EQ(UpdRec_OX(f.h, rec.data(), 30), 0);
+    }
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    const std::string after = ReadFileBytes(f.name).substr(0, 1024);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.substr(0, 6) + after.substr(8), before.substr(0, 6) + before.substr(8));  // the counter alone
+    EXPECT_EQ(f.Get(r, 2, 200), rec);
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // A writer that holds the file lock but has not begun to write its change back leaves the file as the last
 // change left it: a reader reads and keeps its blocks. Once a change is being written back (its journal is
-// beside the file) the reader trusts nothing it reads: it keeps no block and, with the lock still held,
-// answers that the lock could not be had instead of with what it read. When the lock ends it sees the
-// change and its cache fills again.
+// beside the file and its first write has moved the header's change counter) the reader trusts nothing it
+// reads: it keeps no block and, with the lock still held, answers that the lock could not be had instead
+// of with what it read. When the lock ends it sees the change and its cache fills again.
 TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
     TunablesGuard guard;
     LockRetries = 1;
@@ -212,9 +262,10 @@ TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
     // The change reaches the file when the lock span ends.
     EXPECT_EQ(f.Get(r, 1, 20), Record(Key8(20), 40, 1));
     EXPECT_GT(r->io->blocks.Count(), 0u);
-    // The journal of a change being written back.
+    // The journal of a change being written back, and the counter its first write moves.
     const std::string journal = f.name + ".jnl";
     ASSERT_TRUE(WriteWholeFile(AnsiString(journal), std::string(64, 'j')));
+    MoveStoredCounter(f.name);
     EXPECT_EQ(f.Get(r, 1, 150), std::string());
     EXPECT_EQ(OXerr, OXE_LOCK_TIMEOUT);
     EXPECT_EQ(r->io->blocks.Count(), 0u);
@@ -223,6 +274,57 @@ TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
     EXPECT_EQ(f.Get(r, 1, 20), rec);
     EXPECT_GT(r->io->blocks.Count(), 0u);
     EXPECT_EQ(Close_OX(r), 0);
+}
+
+// A reader that settled on the file confirms the blocks it reads with the stored header alone. A writer
+// whose first write in place is a data block (its header still waiting in its cache) has moved the
+// header's change counter before it: the reader never answers with the half-written change, whether the
+// writer goes on to finish it or dies there; then the next holder of the lock takes it back.
+TEST(OxReadPath, ABlockWrittenBeforeItsHeaderIsNotTrusted) {
+    TunablesGuard guard;
+    LockRetries = 1;
+    LockIntervalMs = 1;
+    ox::IoRetries = 1;
+    ox::IoRetryMs = 1;
+    TwoIndexFile f(200);
+    const std::string old = Record(Key8(190), 40, 1), rec = Record(Key8(190), 40, 7);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "the writer dies" : "the writer finishes");
+        // The reader settles and reads one end of the index (not the block of record 190).
+        ASSERT_EQ(f.Get(r, 1, 1), Record(Key8(1), 40, 1));
+        FaultFileSystem fs;
+        FileSystem::SetDefault(&fs);
+        OxHandle* w = Open_OX(f.name.c_str());
+        FileSystem::SetDefault(nullptr);
+        ASSERT_NE(w, nullptr);
+        {
+            TunablesGuard batch;
+            BlockBeforeHeader();
+            SetIdx_OX(w, 1);
+            ASSERT_EQ(UpdBgn_OX(w), 0);
+            ASSERT_EQ(UpdRec_OX(w, rec.data(), 40), 0);
+        }
+        ASSERT_NE(ReadFileBytes(f.name).find(rec), std::string::npos);  // the block is in the file
+        EXPECT_NE(f.Get(r, 1, 190), rec);
+        if (dies) {
+            fs.CrashAfterWrites(0);
+            Close_OX(w);
+            ASSERT_TRUE(FileSystem::Os().Exists(AnsiString(f.name + ".jnl")));
+            EXPECT_EQ(f.Get(r, 1, 190), old);  // the reader took the lock and the change back
+            EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(f.name + ".jnl")));
+        } else {
+            ASSERT_EQ(UpdEnd_OX(w), 0);
+            EXPECT_EQ(Close_OX(w), 0);
+            EXPECT_EQ(f.Get(r, 1, 190), rec);
+            // Back to the old record for the next round.
+            SetIdx_OX(f.h, 1);
+            ASSERT_EQ(UpdRec_OX(f.h, old.data(), 40), 0);
+        }
+    }
+    EXPECT_EQ(Close_OX(r), 0);
+    EXPECT_EQ(Check_OX(f.name.c_str()), 0);
 }
 
 // A handle that takes the file lock for a change compares the header with the image its path and cache
@@ -360,10 +462,12 @@ TEST(OxReadPath, SeeksInOrderAnswerAsSingleLookUps) {
     const std::vector<uint64_t> again = {2, 300, 301};
     EXPECT_EQ(seek(again, answered), expected(again));
     EXPECT_EQ(answered, 3);
-    // A change being written back: no answer from what was read meanwhile.
+    // A change being written back (its journal, the counter its first write moved): no answer from what
+    // was read meanwhile.
     ASSERT_EQ(Lock_OX(f.h), 0);
     const std::string journal = f.name + ".jnl";
     ASSERT_TRUE(WriteWholeFile(AnsiString(journal), std::string(64, 'j')));
+    MoveStoredCounter(f.name);
     EXPECT_TRUE(seek(ks, answered).empty());
     EXPECT_EQ(answered, -1);
     ASSERT_EQ(std::remove(journal.c_str()), 0);
