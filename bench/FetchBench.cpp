@@ -290,6 +290,14 @@ void BM_EnumQueryOneFile(benchmark::State& state) {
     Report(state, values, "values");
 }
 
+// The same under a condition every row meets on the column itself (the dictionary walked over its range).
+void BM_EnumQueryOneFileUnderCondition(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) values = EnumQuery(TheData().single, false, true);
+    Report(state, values, "values");
+}
+
 // The same over the four files through enumeration readers.
 void BM_EnumFourFilesReaderThreads(benchmark::State& state) {
     TheData();
@@ -378,6 +386,7 @@ BENCHMARK(BM_FetchFourFilesReaderThreadsReadingValues)->Unit(benchmark::kMillise
 BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumQueryOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumQueryOneFileUnderCondition)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -4,7 +4,7 @@
 // texts longer than the dictionary key's prefix (and than what the dictionary keeps) at the borders,
 // Shift_JIS texts (trail bytes equal to '\' and '%' among them), LIKE prefixes and other patterns, values
 // whose rows were all deleted; non-blocking requests that stop on a long run of rejected texts and go on,
-// also across changes by another table object; and the files of a multi-file table.
+// also across changes by another table object; the files of a multi-file table; a file that fails.
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -14,6 +14,8 @@
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/FaultFileSystem.h"
+#include "rtl/FileSystem.h"
 
 namespace {
 
@@ -255,6 +257,26 @@ TEST_F(OxRecordEnumBounded, FilesOfAMultiFileTableEachWalkTheirRange) {
         if (noThread) std::sort(items.begin(), items.end());
         EXPECT_EQ(items, expected);
     }
+}
+
+// A file whose reads fail during the walk ends the enumeration as failed, not as complete.
+TEST_F(OxRecordEnumBounded, AFileThatCannotBeReadEndsTheWalkAsFailed) {
+    Texts strings;
+    for (int k = 0; k < 3000; ++k) strings.push_back("t" + std::to_string(10000 + k));
+    const std::string file = MakeFile("fails.oxr", strings);
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    for (int form : {0, 1}) {
+        SCOPED_TRACE(form ? "GetEnumNB_a" : "GetEnumNB");
+        fs.Reset();
+        auto t = Enumeration(file, {{oxr::OpGrt, "t10100"}}, 0, false);
+        fs.FailReadsFrom(5);
+        const Items items = form ? EnumAll(*t) : EnumNB(*t);
+        EXPECT_LT(items.size(), 2899u);
+        EXPECT_TRUE(t->FetchFailed());
+        t->Close();
+    }
+    FileSystem::SetDefault(nullptr);
 }
 
 }  // namespace
