@@ -4,7 +4,7 @@
 // fetch of one file and of the four files by reader threads for a caller that reads every value, and
 // the distinct values of a string column with 10,000 values (non-blocking enumeration, blocking
 // enumeration, the dictionary listing) against SQLite's full SELECT and SELECT DISTINCT (analyzed), the
-// non-blocking enumeration and the query layer's (from the dictionary and over the rows) also beside
+// non-blocking enumeration and the query layer's (alone and under a condition on the column) also beside
 // DISTINCT in alternating rounds, and the fetch of every row beside SQLite's in alternating rounds.
 // Rows: TALVENOR_BENCH_ROWS (default 1,000,000).
 #include <benchmark/benchmark.h>
@@ -260,8 +260,8 @@ void BM_EnumNB(benchmark::State& state) {
 
 // The distinct names through GetEnumNB_a, accepting every result as the query layer does; their number.
 // As the query layer asks for a lone enumeration term (no later term, no fetch filter), the texts come
-// without their rows. byRows adds a condition every row meets (name >= ''), so that the rows are walked
-// instead of the dictionary.
+// without their rows. byRows adds a condition every row meets on the column itself (name >= ''): the
+// dictionary is then walked over the condition's range, each text checked by it.
 long long EnumQuery(const std::string& names, bool multi, bool byRows = false) {
     auto t = OpenTable(names, multi, false);
     t->AddEnumCol("name");
@@ -287,6 +287,14 @@ void BM_EnumQueryOneFile(benchmark::State& state) {
     TheData();
     long long values = 0;
     for (auto _ : state) values = EnumQuery(TheData().single, false);
+    Report(state, values, "values");
+}
+
+// The same under a condition every row meets on the column itself (the dictionary walked over its range).
+void BM_EnumQueryOneFileUnderCondition(benchmark::State& state) {
+    TheData();
+    long long values = 0;
+    for (auto _ : state) values = EnumQuery(TheData().single, false, true);
     Report(state, values, "values");
 }
 
@@ -347,8 +355,8 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
 }
 
 // The non-blocking enumeration and SQLite's DISTINCT in alternating rounds, with the query layer's
-// enumeration of the one file from the dictionary, and over the rows beside SQLite's DISTINCT under the
-// same condition.
+// enumeration of the one file from the dictionary, and under a condition on the column beside SQLite's
+// DISTINCT under the same condition.
 void BM_DistinctAlternating(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(TheData().sqlite.c_str(), &db);
@@ -378,6 +386,7 @@ BENCHMARK(BM_FetchFourFilesReaderThreadsReadingValues)->Unit(benchmark::kMillise
 BENCHMARK(BM_SqliteSelectAll)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumNB)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumQueryOneFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EnumQueryOneFileUnderCondition)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumFourFilesReaderThreads)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_EnumBlocking)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EnumList2)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -35,6 +35,7 @@ void CCondMod::Reset() {
     walkStarted_ = false;
     std::memset(walkKey_, 0, sizeof walkKey_);
     enumsWhole_ = -1;
+    enumsBounded_ = -1;
     dictStarted_ = false;
     std::memset(dictKey_, 0, sizeof dictKey_);
     dictCol_ = -1;
@@ -212,20 +213,69 @@ int CCondMod::WalkBodyNB(COrvex& file, const unsigned char*& rec, int& len) {
     return 1;
 }
 
+void CCondMod::DecideDictWalk() {
+    if (enumsWhole_ >= 0) return;
+    // Closing the conditions first: an unindexed column's stream then gives way to a walk over every
+    // record, and ALL comparisons beside real ones are dropped.
+    if (!started_) AddCondEnd_b();
+    const CStringId* s = streams_.Count() == 1 ? streams_.Get(0) : nullptr;
+    const bool lone = s && s->EnumFlag && !s->PairPartner && s->IsIndexed() && s->IsText() &&
+                      !s->Control().Codes().empty();
+    bool all = lone;
+    for (size_t i = 0; all && i < s->Control().Codes().size(); ++i) all = s->Control().Codes()[i] == oxr::OpAll;
+    enumsWhole_ = all ? 1 : 0;
+    enumsBounded_ = lone && !all ? 1 : 0;
+}
+
 bool CCondMod::EnumsWholeColumn() {
-    if (enumsWhole_ < 0) {
-        // Closing the conditions first: an unindexed column's stream then gives way to a walk over every
-        // record, and ALL comparisons beside real ones are dropped.
-        if (!started_) AddCondEnd_b();
-        bool whole = streams_.Count() == 1;
-        const CStringId* s = whole ? streams_.Get(0) : nullptr;
-        whole = whole && s->EnumFlag && !s->PairPartner && s->IsIndexed() && s->IsText() &&
-                !s->Control().Codes().empty();
-        for (size_t i = 0; whole && i < s->Control().Codes().size(); ++i)
-            whole = s->Control().Codes()[i] == oxr::OpAll;
-        enumsWhole_ = whole ? 1 : 0;
-    }
+    DecideDictWalk();
     return enumsWhole_ == 1;
+}
+
+bool CCondMod::EnumsBoundedColumn() {
+    DecideDictWalk();
+    return enumsBounded_ == 1;
+}
+
+int CCondMod::WalkDictRangeNB(COrvex& file, const unsigned char*& rec, int& len) {
+    if (ended_ || !EnumsBoundedColumn()) return -1;
+    // The stream's own controller walks the dictionary over its ranges, applying the full-text borders at
+    // the ends of each: the entries it gives are those the walk over the records starts from. Its key is
+    // the whole dictionary record last read.
+    COxrCondControl& control = streams_.Get(0)->Control();
+    if (!dictStarted_) {
+        control.Rewind();
+        dictStarted_ = true;
+        // The records of an entry are sought from its own occurrences: a range may hold few of the
+        // column's texts, so their first records are not sought for all of them at once.
+        firstOccurLoaded_ = true;
+        firstOccur_.clear();
+    }
+    dictIds_.Clear();
+    if (!control.GetId(file, dictIds_)) return End(control.GetFault());
+    const COxrBuffer& key = control.CurrentKey();
+    if (key.Length() < oxr::kDictKeyLen) return End(COxrReadFault());
+    rec = key.Data();
+    len = key.Length();
+    std::memcpy(dictKey_, rec, sizeof dictKey_);
+    dictEntry_ = true;
+    occurStarted_ = false;
+    return 1;
+}
+
+bool CCondMod::AcceptsDictText(const AnsiString& text) {
+    const CStringId* s = streams_.Count() == 1 ? streams_.Get(0) : nullptr;
+    if (!s || !s->Column()) return false;
+    const int pos = s->ColPos();
+    if (dictValues_.Count() <= pos) dictValues_.SetCount(pos + 1);
+    COxrValue* value = dictValues_.Get(pos);
+    if (!value) {
+        value = new COxrValue(static_cast<OxrValueType>(s->Column()->Type));
+        dictValues_.SetItem(pos, value);
+    }
+    // The record's value of a string column is its text with the NUL that ends it.
+    value->FromMem(reinterpret_cast<const unsigned char*>(text.c_str()), text.Length());
+    return s->BodyCheck(dictValues_);
 }
 
 int CCondMod::WalkDictNB(COrvex& file, int colNo, const unsigned char*& rec, int& len) {

@@ -82,6 +82,20 @@ public:
     // every value (ALL only): a dictionary entry lives exactly while some record holds its text, so the
     // texts WalkDictNB lists are those the records would give. The first call closes the conditions.
     bool EnumsWholeColumn();
+    // True when the enumeration column's stream is the only stream and lies on an indexed text column with
+    // comparisons that are not ALL only. Every comparison then decides on the record's text alone, and every
+    // record of a text holds the same text: the dictionary entries the stream's own walk gives (its ranges
+    // and full-text borders, in key order) whose texts AcceptsDictText are exactly the texts the walk over
+    // the records gives, in the same order. The first call closes the conditions.
+    bool EnumsBoundedColumn();
+    // For a module that EnumsBoundedColumn: the next dictionary record of the enumeration stream's walk (a
+    // data block per engine call), rec pointing at it until the next call on the module. 1 with a record,
+    // -1 at the end or when the file failed (GetFault). A walk stopped between calls goes on after the key
+    // it read last. WalkOccurNB then gives the records of the entry (each sought from the occurrence index).
+    int WalkDictRangeNB(COrvex& file, const unsigned char*& rec, int& len);
+    // True when the enumeration stream's comparisons accept text as a record's value of its column (as
+    // BodyCheck would for a record holding it).
+    bool AcceptsDictText(const AnsiString& text);
     // The next record of the string dictionary of column colNo (version 110) in key order (a data block
     // per engine call), rec pointing at it until the next call on the file. 1 with a record, -1 at the end
     // or when the file failed (GetFault).
@@ -135,7 +149,12 @@ private:
     int walksAll_ = -1;   // WalksAllRecords decided: 1 yes, 0 no, -1 not yet
     bool walkStarted_ = false;
     unsigned char walkKey_[4] = {0, 0, 0, 0};  // the id WalkBodyNB read last
-    int enumsWhole_ = -1;  // EnumsWholeColumn decided: 1 yes, 0 no, -1 not yet
+    // Decides enumsWhole_ and enumsBounded_ once, closing the conditions first.
+    void DecideDictWalk();
+    int enumsWhole_ = -1;    // EnumsWholeColumn decided: 1 yes, 0 no, -1 not yet
+    int enumsBounded_ = -1;  // EnumsBoundedColumn decided, the same way
+    COxrBuffer dictIds_{8};        // the string ids the bounded walk's controller hands out (not used)
+    COxrValueList dictValues_;     // the text AcceptsDictText checks, at its column's position
     bool dictStarted_ = false;
     unsigned char dictKey_[oxr::kDictKeyLen] = {};  // the dictionary key WalkDictNB read last
     bool dictEntry_ = false;     // the entry of dictKey_ may give more record ids

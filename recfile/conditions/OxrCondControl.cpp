@@ -379,8 +379,10 @@ void COxrCondControl::NextEnumPat(int n) {
         const char* text = reinterpret_cast<const char*>(key.Data() + kColBytes110);
         if (COxrValue::MultiByteType(text, n - 1) == 1) ++n;
         if (n > kEnumPatMax) return;
-        std::memset(key.Data() + kColBytes110 + n, 0xFF, static_cast<size_t>(keyLen - kColBytes110 - n));
+        // A descending walk reads below its key: the group is passed over from its low end.
+        std::memset(key.Data() + kColBytes110 + n, scan_.desc ? 0x00 : 0xFF,
+                    static_cast<size_t>(keyLen - kColBytes110 - n));
     } else {
-        std::memset(key.Data() + keyLen - kIdBytes, 0xFF, kIdBytes);
+        std::memset(key.Data() + keyLen - kIdBytes, scan_.desc ? 0x00 : 0xFF, kIdBytes);
     }
 }

@@ -587,7 +587,8 @@ protected:
     // NextMatch of a walk over every record (CCondMod::WalksAllRecords): the body index's next record is
     // the body itself, read without a look-up by id.
     int NextBody(COxrValueList& values);
-    // GetEnumNB over a column whose enumeration takes every value (CCondMod::EnumsWholeColumn): the texts
+    // GetEnumNB over a column whose enumeration takes every value (CCondMod::EnumsWholeColumn) or the values
+    // its own conditions accept (EnumsBoundedColumn): the texts
     // in the dictionary's order, as the occurrence walk would give them, without reading a record but for
     // texts longer than the dictionary keeps.
     int GetEnumDictNB(TStringList& out);
@@ -595,8 +596,13 @@ protected:
     // that reads, without reading the records of texts already taken.
     int GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out);
     // True when the enumeration column is a string column of a version 110 file enumerated with no other
-    // condition (CCondMod::EnumsWholeColumn): its dictionary lists its texts.
+    // condition (CCondMod::EnumsWholeColumn), or under conditions on itself alone (EnumsBoundedColumn):
+    // its dictionary lists its texts.
     bool UsesDictionary();
+    // The next text of the enumeration column's dictionary walk, over the whole column or bounded by its
+    // conditions (the text then accepted by them): 1 with the text, 0 for an entry passed over, -1 at the
+    // end or on a failure (noted).
+    int NextDictText(AnsiString& text);
     // True when an enumeration on this table (thread: for that reader) passes over text.
     bool EnumKnown(TOxRecordTh* thread, const AnsiString& text);
     // The text of string id sid as the first record holding it has it in column colNo; false when no

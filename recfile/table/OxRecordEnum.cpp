@@ -3,7 +3,8 @@
 // merges their values in ascending order, each file moving on only after its value was taken. Texts once
 // delivered are kept as accepted values and never delivered again by the same table object. A string column
 // enumerated with no other condition is listed from its dictionary, which holds exactly the texts of live
-// records, without reading them.
+// records, without reading them; so is one whose only conditions lie on itself, over the dictionary's
+// entries that their ranges bound, each text checked by them, when its texts are wanted without rows.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -109,7 +110,47 @@ bool COxRecord::GetEnum(const AnsiString& name, TStringList& out) {
 
 bool COxRecord::UsesDictionary() {
     return oxr::IsV110(version_) && columns_->Get(enumColPos_)->Type == OxrTypeString &&
-           condMod_->EnumsWholeColumn();
+           (condMod_->EnumsWholeColumn() || condMod_->EnumsBoundedColumn());
+}
+
+int COxRecord::NextDictText(AnsiString& text) {
+    const bool bounded = condMod_->EnumsBoundedColumn();
+    if (bounded && condMod_->InDictEntry()) {
+        // An entry that keeps only the first 200 bytes stands for every longer text that begins with them,
+        // and its records may hold different ones: they come record by record in ascending ids, as the walk
+        // over the rows reads them, each checked by the conditions.
+        unsigned char id[4];
+        const int r = condMod_->WalkOccurNB(*file_, id);
+        if (r < 0) {
+            NoteReadFailure();
+            return -1;
+        }
+        COxrValueList values;
+        if (r == 0 || !ReadFetched(id, values) || !values.Get(enumColPos_)) return fetchFailed_ ? -1 : 0;
+        text = values.Get(enumColPos_)->ToDisp();
+        return condMod_->AcceptsDictText(text) ? 1 : 0;
+    }
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    const int r = bounded ? condMod_->WalkDictRangeNB(*file_, rec, len)
+                          : condMod_->WalkDictNB(*file_, enumColPos_, rec, len);
+    if (r < 0) {
+        NoteReadFailure();
+        return -1;
+    }
+    if (DictWholeText(rec, len, text)) {
+        // Every record of the entry holds this text: the conditions decide on it as on any of them.
+        condMod_->EndDictEntry();
+        return !bounded || condMod_->AcceptsDictText(text) ? 1 : 0;
+    }
+    // Bounded: the entry's records follow in the next steps.
+    if (bounded) return 0;
+    if (!ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
+        // Only the beginning is kept here: the text comes whole from a record, as the occurrence walk
+        // takes it; a text whose records cannot be read is passed over as that walk passes them over.
+        return fetchFailed_ ? -1 : 0;
+    }
+    return 1;
 }
 
 bool COxRecord::EnumKnown(TOxRecordTh* thread, const AnsiString& text) {
@@ -143,19 +184,12 @@ int COxRecord::GetEnumNB(TStringList& out) {
 
 int COxRecord::GetEnumDictNB(TStringList& out) {
     for (int n = 0; n < kIdsPerStep; ++n) {
-        const unsigned char* rec = nullptr;
-        int len = 0;
-        if (condMod_->WalkDictNB(*file_, enumColPos_, rec, len) < 0) {
-            NoteReadFailure();
-            return -1;
-        }
         AnsiString text;
-        if (!DictWholeText(rec, len, text) && !ReadDictText(oxrbe::Get32(rec + oxr::kDictSidPos), enumColPos_, text)) {
-            // Only the beginning is kept here: the text comes whole from a record, as the occurrence walk
-            // takes it; a text whose records cannot be read is passed over as that walk passes them over.
-            if (fetchFailed_) return -1;
-            continue;
-        }
+        const int r = NextDictText(text);
+        if (r < 0) return -1;
+        if (r == 0) continue;
+        // The walk over the rows moves to the next entry after a text it takes, as this one.
+        condMod_->EndDictEntry();
         bool cut = oxr::EnumCut(text, enumMaxLen_, false);
         std::lock_guard<TMutex> lock(fetchMutex_);
         if (!Accept(enumAccepted_, text)) continue;
@@ -166,6 +200,24 @@ int COxRecord::GetEnumDictNB(TStringList& out) {
 }
 
 int COxRecord::GetEnumDictNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
+    if (condMod_->EnumsBoundedColumn()) {
+        // Texts alone (GetEnumNB_th comes here only then): a text passed over is never asked for again.
+        for (int n = 0; n < kIdsPerStep; ++n) {
+            AnsiString text;
+            const int r = NextDictText(text);
+            if (r < 0) return -1;
+            if (r == 0) continue;
+            const bool cut = oxr::EnumCut(text, enumMaxLen_, true);
+            if (EnumKnown(thread, text)) {
+                // As the walk over the rows: a text taken before ends its entry.
+                condMod_->EndDictEntry();
+                continue;
+            }
+            out.AddObject(text, oxr::CutMark(cut));
+            return 1;
+        }
+        return 0;
+    }
     unsigned char id[4];
     for (int n = 0; n < kIdsPerStep; ++n) {
         // Every record of an entry holds the same text: once the text delivered last is taken, the rest of
@@ -248,8 +300,15 @@ bool COxRecord::ReadDictText(uint32_t sid, int colNo, AnsiString& text) {
 
 int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringList& out) {
     if (!condMod_ || !file_ || !columns_ || enumColPos_ < 0) return -1;
-    if (UsesDictionary()) return GetEnumDictNB_th(thread, values, out);
-    const bool text = OxrIsTextType(columns_->Get(enumColPos_)->Type);
+    // Under conditions on the column the dictionary gives texts without their rows only.
+    if (UsesDictionary() && (!enumRows_ || condMod_->EnumsWholeColumn()))
+        return GetEnumDictNB_th(thread, values, out);
+    const OxrValueType type = static_cast<OxrValueType>(columns_->Get(enumColPos_)->Type);
+    const bool text = OxrIsTextType(type);
+    // An int or unsigned value is its whole index key: the other records of a value taken are passed over
+    // in the index, one seek to the next value. A real's key keeps nine digits, and values that differ
+    // beyond them share it: its records are all read.
+    const bool exactKey = type == OxrTypeInt || type == OxrTypeUnsigned;
     COxrValueList words;
     for (int n = 0; n < kIdsPerStep; ++n) {
         int r = NextMatch(true, values);
@@ -259,7 +318,10 @@ int COxRecord::GetEnumNB_th(TOxRecordTh* thread, COxrValueList& values, TStringL
         auto known = [&](const AnsiString& t) { return EnumKnown(thread, t); };
         if (!text) {
             AnsiString disp = value.ToDisp();
-            if (known(disp)) continue;
+            if (known(disp)) {
+                if (exactKey) condMod_->SkipEnumId(enumMaxLen_);
+                continue;
+            }
             out.AddObject(disp, oxr::CutMark(false));
             return 1;
         }

@@ -2,8 +2,8 @@
 // rows, cut marks at a short maximum length (also on double-byte text), keyword words, accepted values
 // across enumerations, the abort flag, an unknown column, a column whose index stream a more selective
 // condition (or its missing index) leaves unused, and the merge over the files of a multi-file table
-// through enumeration readers (and without threads), and records changed by another object during an
-// enumeration.
+// through enumeration readers (and without threads), records changed by another object during an
+// enumeration, and numeric values passing over the other records of a value taken.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -318,6 +318,61 @@ TEST_F(OxRecordEnum, EveryValueComesWhenAnotherConditionDrivesTheSearch) {
         for (int i = 0; i < out.Count(); ++i) blocking[out[i].str()] = 0;
         EXPECT_EQ(blocking, all);
     }
+}
+
+// Int and unsigned values pass over the other records of a value once it is taken; each value still comes
+// once, in the order of the index walk, under a condition on the column too, and a value whose first row the caller
+// passes over comes again with its next record. Reals that share their nine-digit key all come.
+TEST_F(OxRecordEnum, NumericValuesComeOnceEachAndAgainWithTheirNextRecord) {
+    const std::string file = dir_.File("numbers.oxr");
+    {
+        auto t = condtest::MakeTable(file, {{"n", OxrTypeInt}, {"w", OxrTypeUnsigned}, {"r", OxrTypeReal}});
+        std::vector<std::vector<std::string>> rows;
+        for (int k = 0; k < 700; ++k)
+            rows.push_back({std::to_string((k * 3) % 7), std::to_string(k % 5), k % 2 ? "1.00000000001" : "1.00000000002"});
+        condtest::InsertRows(*t, rows);
+    }
+    auto texts = [](const Items& items) {
+        std::vector<std::string> out;
+        for (const auto& item : items) out.push_back(item.first);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* column;
+        int code;
+        const char* text;
+        V expected;
+    };
+    const std::vector<Case> cases = {
+        {"n", 0, "", {"0", "1", "2", "3", "4", "5", "6"}},
+        {"n", oxr::OpGrtEql, "3", {"3", "4", "5", "6"}},
+        // The range below the value is walked downwards, as every range open below.
+        {"n", oxr::OpNotEql, "4", {"3", "2", "1", "0", "5", "6"}},
+        {"w", 0, "", {"0", "1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases)
+    for (int takeAt : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.code << " " << c.text << ", takeAt " << takeAt);
+        auto t = Open(file);
+        if (c.code)
+            Prepare(*t, c.column, 0, c.column, c.code, c.text);
+        else
+            Prepare(*t, c.column, 0);
+        std::vector<std::string> ids;
+        const V got = texts(EnumAll(*t, &ids, takeAt));
+        V expected;
+        for (const auto& v : c.expected)
+            for (int k = 0; k < takeAt; ++k) expected.push_back(v);
+        EXPECT_EQ(got, expected);
+        // A value delivered again comes with another record.
+        for (size_t i = 1; takeAt == 2 && i < ids.size(); i += 2) EXPECT_NE(ids[i - 1], ids[i]);
+    }
+    auto t = Open(file);
+    Prepare(*t, "r", 0);
+    std::set<std::string> reals;
+    for (const auto& v : texts(EnumAll(*t))) EXPECT_TRUE(reals.insert(v).second) << v;
+    EXPECT_EQ(reals.size(), 2u);
 }
 
 TEST_F(OxRecordEnum, TheAbortFlagStopsTheBlockingEnumeration) {
