@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/table/OxrBuffer.h"
+#include "recfile/conditions/OxrIndexGap.h"
 #include "recfile/conditions/OxrRange.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/StringList.h"
@@ -76,6 +77,10 @@ public:
     // the record-id column the other records of the current value. Version-110 keys.
     void NextEnumPat(int n);
 
+    // Lets the walk's reads that gap answers take its entry instead of reading the file (null: none). The
+    // caller keeps gap and withdraws it before the file may have changed since gap was read.
+    void UseGap(const COxrIndexGap* gap) { gap_ = gap; }
+
     // The failure that ended the last walk (none when it reached its end).
     const COxrReadFault& GetFault() const { return fault_; }
     // True when the column is __REC__ID__ (its index is the body index).
@@ -132,8 +137,18 @@ private:
     // The engine index the column's entries lie in.
     int IndexNumber() const;
 
+    // Prepares the body check's shortcuts for the present codes and values.
+    void PrepareQuickCheck();
+    // The body check of a 4-byte number a (not the error marker) when every code has a quick bound.
+    bool QuickCheck(uint32_t a) const;
+
     std::vector<int> codes_;
     COxrValueList values_;
+    // Body check shortcuts: every code is ALL; or the column holds 4-byte numbers and every code is an
+    // order, an equality or ALL with a readable bound, whose key forms compare as unsigned numbers.
+    bool allOnly_ = false;
+    bool quick_ = false;
+    std::vector<uint32_t> quickBounds_;
     COxrRangeList ranges_;
     Scan scan_;
     Scan saved_;
@@ -143,5 +158,6 @@ private:
     uint32_t curStrId_ = 0;
     std::vector<unsigned char> rec_;  // the record being read
     int recLen_ = 0;
+    const COxrIndexGap* gap_ = nullptr;
     COxrReadFault fault_;
 };
