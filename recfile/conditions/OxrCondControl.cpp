@@ -164,10 +164,7 @@ bool COxrCondControl::NumberCanMatch(int code, const COxrValue& value, const COx
     }
 }
 
-bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
-    const COxrValue* v = values.Get(colNo_);
-    // ALL holds for any value there is (its bounds always are).
-    if (allOnly_) return v != nullptr;
+bool COxrCondControl::CheckValue(const COxrValue* v) const {
     if (quick_ && v && v->GetType() == column_->Type && v->GetSize() == COxrValue::IntSize) {
         const uint32_t a = oxrbe::Get32(v->GetData());
         if (a != 0xFFFFFFFFu) return QuickCheck(a);
@@ -320,8 +317,8 @@ int COxrCondControl::get_from_index(COrvex& file) {
         if (gap_ && s.curKey.Length() >= gap_->KeyLen && gap_->Answers(IndexNumber(), key, orEqual)) {
             // A cursor of the stream already found the entry this read would find (the first of the next
             // value, after the last record of this one).
-            rec = gap_->Past.data();
-            len = static_cast<int>(gap_->Past.size());
+            rec = gap_->Past;
+            len = gap_->PastLen;
             r = 1;
         } else {
             r = file.RunGrt(IndexNumber(), key, orEqual, rec, len);

@@ -59,7 +59,11 @@ public:
     bool GetId(COrvex& file, COxrBuffer& out);
     // True when the record's value at the column (values by column position) satisfies every comparison
     // by its own code.
-    bool BodyCheck(const COxrValueList& values) const;
+    bool BodyCheck(const COxrValueList& values) const {
+        // ALL holds for any value there is (its bounds always are).
+        if (allOnly_) return values.Get(colNo_) != nullptr;
+        return CheckValue(values.Get(colNo_));
+    }
     // False for a comparison of a number column that the index walk never satisfies (an empty number in an
     // order or NOT_EQL, an unreadable bound of an order, LIKE and UNLIKE); true otherwise. The query layer's
     // filters apply it too, so a row passes the same whether its column drove the search or not.
@@ -137,6 +141,8 @@ private:
     // The engine index the column's entries lie in.
     int IndexNumber() const;
 
+    // BodyCheck of the record's value v at the column (null when the record has none).
+    bool CheckValue(const COxrValue* v) const;
     // Prepares the body check's shortcuts for the present codes and values.
     void PrepareQuickCheck();
     // The body check of a 4-byte number a (not the error marker) when every code has a quick bound.

@@ -47,9 +47,8 @@ int CRecId::GetGrtFrom(const COxrIndexGap& gap) {
     const int keyLen = idAt_ + kIdBytes;
     if (gap.KeyLen != keyLen || !gap.Answers(seekIdx_, key_.Data(), false)) return -1;
     fault_.Clear();
-    if (static_cast<int>(gap.Past.size()) < keyLen || oxrbe::KeyCmp(gap.Past.data(), key_.Data(), width_) != 0)
-        return 0;
-    std::memcpy(key_.Data(), gap.Past.data(), static_cast<size_t>(keyLen));
+    if (gap.PastLen < keyLen || oxrbe::KeyCmp(gap.Past, key_.Data(), width_) != 0) return 0;
+    std::memcpy(key_.Data(), gap.Past, static_cast<size_t>(keyLen));
     return 1;
 }
 

@@ -32,11 +32,18 @@ inline uint64_t Get64(const unsigned char* p) {
 }
 
 // <0, 0, >0 as memcmp over n bytes: keys are short, and a loop in line costs less than the call. Eight
-// bytes are compared at a time.
+// bytes are compared at a time, then four.
 inline int KeyCmp(const unsigned char* a, const unsigned char* b, int n) {
     for (; n >= 8; a += 8, b += 8, n -= 8) {
         const uint64_t x = Get64(a), y = Get64(b);
         if (x != y) return x < y ? -1 : 1;
+    }
+    if (n >= 4) {
+        const uint32_t x = Get32(a), y = Get32(b);
+        if (x != y) return x < y ? -1 : 1;
+        a += 4;
+        b += 4;
+        n -= 4;
     }
     for (int i = 0; i < n; ++i)
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
