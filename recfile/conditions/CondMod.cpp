@@ -113,7 +113,11 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
             const bool got = streams_.GetIds(file);
             if (leadStream) leadStream->Control().UseGap(nullptr);
             if (!got) return End(streams_.GetFault());
-            cursors_.SetStrIds(streams_);
+            // One driving stream: its cursor alone starts under the new prefix.
+            if (active_.size() == 1)
+                active_.front()->SetStream(leadStream);
+            else
+                cursors_.SetStrIds(streams_);
             // Which streams drive is fixed once they are ordered: the cursor list is made once.
             if (active_.empty()) {
                 for (int i = 0; i < streams_.Count(); ++i)

@@ -302,8 +302,11 @@ void COxrCondControl::PrepareKeyBuffer(int index) {
 
 int COxrCondControl::get_from_index(COrvex& file) {
     Scan& s = scan_;
-    if (!file.SetIdx(IndexNumber())) return fault_.Note(file) ? -1 : 0;
     const bool first = s.rangeReads == 0;
+    // A read the gap answers needs no index of the file.
+    const bool fromGap = gap_ && !s.desc && s.curKey.Length() >= gap_->KeyLen &&
+                         gap_->Answers(IndexNumber(), s.curKey.Data(), first && s.lowMode == ModeLowIncl);
+    if (!fromGap && !file.SetIdx(IndexNumber())) return fault_.Note(file) ? -1 : 0;
     ++s.rangeReads;
     ++s.totalReads;
     const unsigned char* key = s.curKey.Data();
@@ -314,7 +317,7 @@ int COxrCondControl::get_from_index(COrvex& file) {
         int len = 0;
         const bool orEqual = first && s.lowMode == ModeLowIncl;
         int r;
-        if (gap_ && s.curKey.Length() >= gap_->KeyLen && gap_->Answers(IndexNumber(), key, orEqual)) {
+        if (fromGap) {
             // A cursor of the stream already found the entry this read would find (the first of the next
             // value, after the last record of this one).
             rec = gap_->Past;
