@@ -449,6 +449,38 @@ TEST_F(CondModEntryWalk, EveryRecordOfEveryValueOnce) {
     }
 }
 
+// A gap noted by a read for 0x0105 (above) that found 0x0300: which later reads it answers.
+TEST(OxrIndexGap, AnswersOnlyReadsWhoseAnswerLiesInTheGap) {
+    const unsigned char from[2] = {0x01, 0x05}, past[3] = {0x03, 0x00, 0x77};
+    struct Case {
+        unsigned char key[2];
+        bool orEqual;
+        bool fromIncl;  // how the gap was read
+        int idx;
+        bool answers;
+    };
+    const Case cases[] = {
+        {{0x01, 0x05}, false, false, 4, true},   // the same read again
+        {{0x01, 0x05}, true, false, 4, false},   // 0x0105 itself may be an entry
+        {{0x01, 0x05}, true, true, 4, true},     // unless the gap's read took it in
+        {{0x01, 0x04}, false, false, 4, false},  // below the gap
+        {{0x02, 0xFF}, false, false, 4, true},
+        {{0x03, 0x00}, false, false, 4, false},  // past itself does not lie above it
+        {{0x03, 0x00}, true, false, 4, true},
+        {{0x03, 0x01}, true, false, 4, false},   // beyond past
+        {{0x02, 0x00}, false, false, 5, false},  // another index
+    };
+    for (const Case& c : cases) {
+        COxrIndexGap gap;
+        EXPECT_FALSE(gap.Answers(4, c.key, c.orEqual));
+        gap.Note(4, from, c.fromIncl, 2, past, 3);
+        EXPECT_EQ(gap.Answers(c.idx, c.key, c.orEqual), c.answers)
+            << int(c.key[0]) << "," << int(c.key[1]) << " orEqual " << c.orEqual << " fromIncl " << c.fromIncl;
+        gap.Forget();
+        EXPECT_FALSE(gap.Answers(4, c.key, c.orEqual));
+    }
+}
+
 TEST_F(CondModEntryWalk, RowsWrittenBetweenRequestsAheadOfTheWalkAreFound) {
     t_->AddCond("a", OpGrtEql, "100");
     t_->AddCond("a", OpLes, "400");
