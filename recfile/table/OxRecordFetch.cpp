@@ -99,6 +99,7 @@ bool COxRecord::NoteReadFailure() {
 }
 
 bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
+    if (!file_ || !columns_) return false;
     // Bodies are read a data block at a time: neighbouring ids cost no further engine call.
     const unsigned char* rec = nullptr;
     int len = 0;
