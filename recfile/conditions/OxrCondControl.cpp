@@ -331,7 +331,7 @@ int COxrCondControl::get_from_index(COrvex& file) {
         // The record-id index: keys only, the record id is the whole key.
         recLen_ = IsRecIdColumn() ? kIdBytes : len;
         if (rec_.size() < static_cast<size_t>(recLen_) + 1) rec_.resize(static_cast<size_t>(recLen_) + 1);
-        std::memcpy(rec_.data(), rec, static_cast<size_t>(recLen_));
+        oxrbe::CopyKey(rec_.data(), rec, recLen_);
         if (!IsRecIdColumn() && len < column_->KeyLen) return 0;  // a record shorter than its key: nothing more to read
         ok = true;
     } else if (IsRecIdColumn()) {

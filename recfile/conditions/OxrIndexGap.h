@@ -28,8 +28,8 @@ struct COxrIndexGap {
         KeyLen = keyLen;
         FromIncl = orEqual;
         PastLen = len;
-        std::memcpy(From, from, static_cast<size_t>(keyLen));
-        std::memcpy(Past, rec, static_cast<size_t>(len));
+        oxrbe::CopyKey(From, from, keyLen);
+        oxrbe::CopyKey(Past, rec, len);
     }
     // True when a read of index idx for the first entry above key (orEqual: at or above) would find Past:
     // every entry that qualifies lies above From (so at or above Past), and Past qualifies.

@@ -48,7 +48,7 @@ int CRecId::GetGrtFrom(const COxrIndexGap& gap) {
     if (gap.KeyLen != keyLen || !gap.Answers(seekIdx_, key_.Data(), false)) return -1;
     fault_.Clear();
     if (gap.PastLen < keyLen || oxrbe::KeyCmp(gap.Past, key_.Data(), width_) != 0) return 0;
-    std::memcpy(key_.Data(), gap.Past, static_cast<size_t>(keyLen));
+    oxrbe::CopyKey(key_.Data(), gap.Past, keyLen);
     return 1;
 }
 
@@ -72,7 +72,7 @@ bool CRecId::Move(COrvex& file, bool orEqual, COxrIndexGap* gap) {
         if (gap) gap->Note(seekIdx_, key_.Data(), orEqual, keyLen, rec, len);
         return false;
     }
-    std::memcpy(key_.Data(), rec, static_cast<size_t>(keyLen));
+    oxrbe::CopyKey(key_.Data(), rec, keyLen);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // Big-endian reads and writes of the 2- and 4-byte integers that the table layer puts into keys, header
-// records and record bodies, and the comparison of keys as unsigned byte strings.
+// records and record bodies, and the comparison and copying of keys as unsigned byte strings.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -48,6 +48,16 @@ inline int KeyCmp(const unsigned char* a, const unsigned char* b, int n) {
     for (int i = 0; i < n; ++i)
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
     return 0;
+}
+
+// Copies a key of n bytes: keys are mostly 8 to 16 bytes, which two overlapping moves copy without the call.
+inline void CopyKey(unsigned char* d, const unsigned char* s, int n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n > 0) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+    }
 }
 
 }  // namespace oxrbe
