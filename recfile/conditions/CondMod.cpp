@@ -102,11 +102,23 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
         ++moves;
         return false;
     };
+    // The leading cursor's read past the last record of its prefix finds the entry after it, mostly the
+    // first of its stream's next prefix: the stream's walk to that prefix and the cursor's first move under
+    // it take that entry instead of reading it twice more. What it tells holds for this request only.
+    gap_.Forget();
     for (;;) {
         if (ended_) return -1;
         if (!current_) {
-            if (!streams_.GetIds(file)) return End(streams_.GetFault());
-            cursors_.SetStrIds(streams_);
+            CStringId* leadStream = active_.empty() ? nullptr : active_.front()->Stream();
+            if (leadStream && gap_.Known) leadStream->Control().UseGap(&gap_);
+            const bool got = streams_.GetIds(file);
+            if (leadStream) leadStream->Control().UseGap(nullptr);
+            if (!got) return End(streams_.GetFault());
+            // One driving stream: its cursor alone starts under the new prefix.
+            if (active_.size() == 1)
+                active_.front()->SetStream(leadStream);
+            else
+                cursors_.SetStrIds(streams_);
             // Which streams drive is fixed once they are ordered: the cursor list is made once.
             if (active_.empty()) {
                 for (int i = 0; i < streams_.Count(); ++i)
@@ -118,7 +130,9 @@ int CCondMod::NextId(COrvex& file, unsigned char* id, int budget, const std::ato
         // The leading cursor moves past the last id; the others catch up with the candidate, and any that
         // lands beyond it makes a new candidate until all stand on one id.
         CRecId* lead = active_.front();
-        if (!lead->GetGrt(file)) {
+        const int known = gap_.Known ? lead->GetGrtFrom(gap_) : -1;
+        gap_.Forget();
+        if (known == 0 || (known < 0 && !lead->GetGrt(file, gap_))) {
             if (lead->GetFault().Failed()) return End(lead->GetFault());
             current_ = false;
             continue;

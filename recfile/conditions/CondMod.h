@@ -146,6 +146,7 @@ private:
     COxrColInfoList* columns_;
     int requests_ = 0;
     CIdBitSet returned_;  // ids the non-blocking requests returned
+    COxrIndexGap gap_;    // what the leading cursor's last read in this request found past its prefix
     int walksAll_ = -1;   // WalksAllRecords decided: 1 yes, 0 no, -1 not yet
     bool walkStarted_ = false;
     unsigned char walkKey_[4] = {0, 0, 0, 0};  // the id WalkBodyNB read last

@@ -85,7 +85,50 @@ void COxrCondControl::Set(int colNo, COxrColInfo* column, const std::vector<int>
             ranges_.Merge(code, *v);
         }
     }
+    PrepareQuickCheck();
     Rewind();
+}
+
+void COxrCondControl::PrepareQuickCheck() {
+    allOnly_ = column_ && !codes_.empty();
+    for (int code : codes_) allOnly_ = allOnly_ && code == oxr::OpAll;
+    quickBounds_.clear();
+    quick_ = column_ && (column_->Type == OxrTypeInt || column_->Type == OxrTypeUnsigned) && !codes_.empty();
+    for (size_t i = 0; quick_ && i < codes_.size(); ++i) {
+        const COxrValue* b = values_.Get(static_cast<int>(i));
+        switch (codes_[i]) {
+        case oxr::OpLes:
+        case oxr::OpLesEql:
+        case oxr::OpGrtEql:
+        case oxr::OpGrt:
+        case oxr::OpEql:
+        case oxr::OpNotEql:
+        case oxr::OpAll: break;
+        default: quick_ = false; break;
+        }
+        quick_ = quick_ && b && b->GetType() == column_->Type && b->GetSize() == COxrValue::IntSize && !b->IsNaN();
+        quickBounds_.push_back(quick_ ? oxrbe::Get32(b->GetData()) : 0);
+    }
+}
+
+// Two readable 4-byte numbers of one type compare as CompareBytes compares them: as big-endian unsigned
+// numbers (ints are stored with their sign bit flipped); none is empty, so NumberCanMatch holds.
+bool COxrCondControl::QuickCheck(uint32_t a) const {
+    for (size_t i = 0; i < codes_.size(); ++i) {
+        const uint32_t b = quickBounds_[i];
+        bool ok = true;
+        switch (codes_[i]) {
+        case oxr::OpLes: ok = a < b; break;
+        case oxr::OpLesEql: ok = a <= b; break;
+        case oxr::OpGrtEql: ok = a >= b; break;
+        case oxr::OpGrt: ok = a > b; break;
+        case oxr::OpEql: ok = a == b; break;
+        case oxr::OpNotEql: ok = a != b; break;
+        default: break;  // ALL
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 void COxrCondControl::Rewind() {
@@ -121,8 +164,11 @@ bool COxrCondControl::NumberCanMatch(int code, const COxrValue& value, const COx
     }
 }
 
-bool COxrCondControl::BodyCheck(const COxrValueList& values) const {
-    const COxrValue* v = values.Get(colNo_);
+bool COxrCondControl::CheckValue(const COxrValue* v) const {
+    if (quick_ && v && v->GetType() == column_->Type && v->GetSize() == COxrValue::IntSize) {
+        const uint32_t a = oxrbe::Get32(v->GetData());
+        if (a != 0xFFFFFFFFu) return QuickCheck(a);
+    }
     const bool numeric = column_ && OxrIsNumericType(column_->Type);
     for (size_t i = 0; i < codes_.size(); ++i) {
         const COxrValue* bound = values_.Get(static_cast<int>(i));
@@ -256,8 +302,11 @@ void COxrCondControl::PrepareKeyBuffer(int index) {
 
 int COxrCondControl::get_from_index(COrvex& file) {
     Scan& s = scan_;
-    if (!file.SetIdx(IndexNumber())) return fault_.Note(file) ? -1 : 0;
     const bool first = s.rangeReads == 0;
+    // A read the gap answers needs no index of the file.
+    const bool fromGap = gap_ && !s.desc && s.curKey.Length() >= gap_->KeyLen &&
+                         gap_->Answers(IndexNumber(), s.curKey.Data(), first && s.lowMode == ModeLowIncl);
+    if (!fromGap && !file.SetIdx(IndexNumber())) return fault_.Note(file) ? -1 : 0;
     ++s.rangeReads;
     ++s.totalReads;
     const unsigned char* key = s.curKey.Data();
@@ -266,13 +315,23 @@ int COxrCondControl::get_from_index(COrvex& file) {
         // Upward walks read a data block at a time.
         const unsigned char* rec = nullptr;
         int len = 0;
-        const int r = file.RunGrt(IndexNumber(), key, first && s.lowMode == ModeLowIncl, rec, len);
+        const bool orEqual = first && s.lowMode == ModeLowIncl;
+        int r;
+        if (fromGap) {
+            // A cursor of the stream already found the entry this read would find (the first of the next
+            // value, after the last record of this one).
+            rec = gap_->Past;
+            len = gap_->PastLen;
+            r = 1;
+        } else {
+            r = file.RunGrt(IndexNumber(), key, orEqual, rec, len);
+        }
         if (r < 0) return fault_.Note(file) ? -1 : 0;
         if (r == 0) return 0;
         // The record-id index: keys only, the record id is the whole key.
         recLen_ = IsRecIdColumn() ? kIdBytes : len;
         if (rec_.size() < static_cast<size_t>(recLen_) + 1) rec_.resize(static_cast<size_t>(recLen_) + 1);
-        std::memcpy(rec_.data(), rec, static_cast<size_t>(recLen_));
+        oxrbe::CopyKey(rec_.data(), rec, recLen_);
         if (!IsRecIdColumn() && len < column_->KeyLen) return 0;  // a record shorter than its key: nothing more to read
         ok = true;
     } else if (IsRecIdColumn()) {

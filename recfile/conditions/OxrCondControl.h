@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/table/OxrBuffer.h"
+#include "recfile/conditions/OxrIndexGap.h"
 #include "recfile/conditions/OxrRange.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/StringList.h"
@@ -58,7 +59,11 @@ public:
     bool GetId(COrvex& file, COxrBuffer& out);
     // True when the record's value at the column (values by column position) satisfies every comparison
     // by its own code.
-    bool BodyCheck(const COxrValueList& values) const;
+    bool BodyCheck(const COxrValueList& values) const {
+        // ALL holds for any value there is (its bounds always are).
+        if (allOnly_) return values.Get(colNo_) != nullptr;
+        return CheckValue(values.Get(colNo_));
+    }
     // False for a comparison of a number column that the index walk never satisfies (an empty number in an
     // order or NOT_EQL, an unreadable bound of an order, LIKE and UNLIKE); true otherwise. The query layer's
     // filters apply it too, so a row passes the same whether its column drove the search or not.
@@ -75,6 +80,10 @@ public:
     // current text's first n bytes (1 to 13, a double-byte character kept whole); on other columns except
     // the record-id column the other records of the current value. Version-110 keys.
     void NextEnumPat(int n);
+
+    // Lets the walk's reads that gap answers take its entry instead of reading the file (null: none). The
+    // caller keeps gap and withdraws it before the file may have changed since gap was read.
+    void UseGap(const COxrIndexGap* gap) { gap_ = gap; }
 
     // The failure that ended the last walk (none when it reached its end).
     const COxrReadFault& GetFault() const { return fault_; }
@@ -132,8 +141,20 @@ private:
     // The engine index the column's entries lie in.
     int IndexNumber() const;
 
+    // BodyCheck of the record's value v at the column (null when the record has none).
+    bool CheckValue(const COxrValue* v) const;
+    // Prepares the body check's shortcuts for the present codes and values.
+    void PrepareQuickCheck();
+    // The body check of a 4-byte number a (not the error marker) when every code has a quick bound.
+    bool QuickCheck(uint32_t a) const;
+
     std::vector<int> codes_;
     COxrValueList values_;
+    // Body check shortcuts: every code is ALL; or the column holds 4-byte numbers and every code is an
+    // order, an equality or ALL with a readable bound, whose key forms compare as unsigned numbers.
+    bool allOnly_ = false;
+    bool quick_ = false;
+    std::vector<uint32_t> quickBounds_;
     COxrRangeList ranges_;
     Scan scan_;
     Scan saved_;
@@ -143,5 +164,6 @@ private:
     uint32_t curStrId_ = 0;
     std::vector<unsigned char> rec_;  // the record being read
     int recLen_ = 0;
+    const COxrIndexGap* gap_ = nullptr;
     COxrReadFault fault_;
 };

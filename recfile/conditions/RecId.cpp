@@ -36,11 +36,23 @@ int CRecId::Compare(const CRecId& other) const {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-bool CRecId::GetGrt(COrvex& file) { return Move(file, false); }
+bool CRecId::GetGrt(COrvex& file) { return Move(file, false, nullptr); }
 
-bool CRecId::GetGte(COrvex& file) { return Move(file, true); }
+bool CRecId::GetGte(COrvex& file) { return Move(file, true, nullptr); }
 
-bool CRecId::Move(COrvex& file, bool orEqual) {
+bool CRecId::GetGrt(COrvex& file, COxrIndexGap& gap) { return Move(file, false, &gap); }
+
+int CRecId::GetGrtFrom(const COxrIndexGap& gap) {
+    if (seekIdx_ == oxr::kIdxBody) return -1;
+    const int keyLen = idAt_ + kIdBytes;
+    if (gap.KeyLen != keyLen || !gap.Answers(seekIdx_, key_.Data(), false)) return -1;
+    fault_.Clear();
+    if (gap.PastLen < keyLen || oxrbe::KeyCmp(gap.Past, key_.Data(), width_) != 0) return 0;
+    oxrbe::CopyKey(key_.Data(), gap.Past, keyLen);
+    return 1;
+}
+
+bool CRecId::Move(COrvex& file, bool orEqual, COxrIndexGap* gap) {
     fault_.Clear();
     if (seekIdx_ == oxr::kIdxBody) {
         // The record-id column: the prefix is the one record id there is.
@@ -56,8 +68,11 @@ bool CRecId::Move(COrvex& file, bool orEqual) {
     const int r = file.RunGrt(seekIdx_, key_.Data(), orEqual, rec, len);
     if (r < 0) fault_.Note(file);
     if (r <= 0 || len < keyLen) return false;
-    if (oxrbe::KeyCmp(rec, key_.Data(), width_) != 0) return false;
-    std::memcpy(key_.Data(), rec, static_cast<size_t>(keyLen));
+    if (oxrbe::KeyCmp(rec, key_.Data(), width_) != 0) {
+        if (gap) gap->Note(seekIdx_, key_.Data(), orEqual, keyLen, rec, len);
+        return false;
+    }
+    oxrbe::CopyKey(key_.Data(), rec, keyLen);
     return true;
 }
 

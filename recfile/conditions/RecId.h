@@ -6,6 +6,7 @@
 
 #include "recfile/table/OxrBuffer.h"
 #include "recfile/conditions/OxrCondControl.h"
+#include "recfile/conditions/OxrIndexGap.h"
 #include "rtl/List.h"
 
 class COrvex;
@@ -25,6 +26,12 @@ public:
     // (GetGte); false when none is left or the file failed (GetFault).
     bool GetGrt(COrvex& file);
     bool GetGte(COrvex& file);
+    // As GetGrt, noting in gap what a read that finds the next entry outside the prefix established (the
+    // entry after the last one under it: often the first of the stream's next prefix).
+    bool GetGrt(COrvex& file, COxrIndexGap& gap);
+    // Answers GetGrt from gap when it can: 1 moved to the entry gap found, 0 none is left under the prefix,
+    // -1 gap does not tell (GetGrt must read).
+    int GetGrtFrom(const COxrIndexGap& gap);
     // Sets the record id part of the key.
     void SetRecId(uint32_t id);
     uint32_t GetRecId() const;
@@ -34,7 +41,7 @@ public:
     const COxrReadFault& GetFault() const { return fault_; }
 
 private:
-    bool Move(COrvex& file, bool orEqual);
+    bool Move(COrvex& file, bool orEqual, COxrIndexGap* gap);
 
     COxrColInfo* column_ = nullptr;
     int width_ = 0;           // prefix width

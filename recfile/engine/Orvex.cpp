@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
@@ -182,7 +183,11 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
         oldestOfIndex = i;
         const int at = r->Find(key, orEqual);
         if (at < 0) continue;
-        if (i > 0) std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(i), runs_.begin() + static_cast<long>(i) + 1);
+        // Two runs used by turns (an index walk and the bodies it names) just change places.
+        if (i == 1)
+            std::swap(runs_[0], runs_[1]);
+        else if (i > 1)
+            std::rotate(runs_.begin(), runs_.begin() + static_cast<long>(i), runs_.begin() + static_cast<long>(i) + 1);
         run = r;
         return at;
     }

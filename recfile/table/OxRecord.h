@@ -279,6 +279,8 @@ public:
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
     bool MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const;
+    // The same for a plain body of length bytes at p.
+    bool MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) const;
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
 
@@ -580,6 +582,13 @@ protected:
     // without a body (deleted meanwhile) or an unreadable one. A read failure at file-system level is noted
     // to end the walk; a body that is there but cannot be read, to be reported when the fetch ends.
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
+    // The values of the body whose first engine record is rec (len bytes, valid until the next call on
+    // the file): read where it lies when it is whole and plain (PlainBodyLength), else through the body
+    // buffer as ReadBodyExt reads it. False as ReadBodyExt or MakeValueList.
+    bool BodyValues(const unsigned char* rec, int len, COxrValueList& values);
+    // The stored length of a body record that is the whole body as it was written (not continued,
+    // compressed or scrambled), so its values can be read in place; -1 otherwise.
+    int PlainBodyLength(const unsigned char* rec, int len);
     // One record of a non-blocking walk (enumeration: the enumeration requests, else the record-id ones): 1
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
     // read), 2 for an id whose record is unreadable or fails the body check.

@@ -7,6 +7,7 @@
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrColInfo.h"
 #include "recfile/table/OxrColInfoList.h"
 #include "recfile/values/OxrBigEndian.h"
@@ -169,9 +170,30 @@ bool COxRecord::ReadBodyExt(COxrBuffer& buffer) {
     return true;
 }
 
+int COxRecord::PlainBodyLength(const unsigned char* rec, int len) {
+    if (!file_ || len < oxr::kBodyHeadLen || oxr::BodyIsCompressed(rec) || BodyScramble().Active()) return -1;
+    const uint32_t stored = oxr::BodyStoredLength(rec);
+    // Longer than one record: continued; longer than the record: damaged. ReadBodyExt decides both.
+    if (stored < static_cast<uint32_t>(oxr::kBodyHeadLen) || stored > static_cast<uint32_t>(len) ||
+        stored > static_cast<uint32_t>(file_->GetMaxLen()))
+        return -1;
+    return static_cast<int>(stored);
+}
+
+bool COxRecord::BodyValues(const unsigned char* rec, int len, COxrValueList& values) {
+    const int plain = PlainBodyLength(rec, len);
+    if (plain >= 0) return MakeValueList(values, rec, plain, *columns_);
+    body_.SetLength(len);
+    std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
+    return ReadBodyExt(body_) && MakeValueList(values, body_, *columns_);
+}
+
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
-    const unsigned char* p = buffer.Data();
-    const int length = buffer.Length();
+    return MakeValueList(values, buffer.Data(), buffer.Length(), columns);
+}
+
+bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int length,
+                              const COxrColInfoList& columns) const {
     // A list that holds the values of an earlier record of these columns is filled again in place. The
     // lists are read without range checks: every index below is under count.
     const int count = columns.Count();

@@ -99,7 +99,11 @@ bool COxRecord::NoteReadFailure() {
 }
 
 bool COxRecord::ReadFetched(const unsigned char* id, COxrValueList& values) {
-    if (ReadBody(id, body_) && MakeValueList(values, body_, *columns_)) return true;
+    if (!file_ || !columns_) return false;
+    // Bodies are read a data block at a time: neighbouring ids cost no further engine call.
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    if (file_->RunEql(oxr::kIdxBody, id, rec, len) > 0 && BodyValues(rec, len, values)) return true;
     // The parts of a long body read without the lock may come from either side of another process's
     // change: once more under the lock, where the body is whole.
     if (!changeLocked_) {
@@ -152,11 +156,8 @@ int COxRecord::NextBody(COxrValueList& values) {
     ++examined_;
     unsigned char id[4];
     std::memcpy(id, rec, sizeof id);
-    body_.SetLength(len);
-    std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
     // A body that does not read whole is read again as any fetched record is (under the lock if need be).
-    if (!(ReadBodyExt(body_) && MakeValueList(values, body_, *columns_)) && !ReadFetched(id, values))
-        return fetchFailed_ ? -1 : 2;
+    if (!BodyValues(rec, len, values) && !ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;
 }
 

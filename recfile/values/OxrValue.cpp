@@ -74,11 +74,6 @@ void COxrValue::SetText(const char* text) {
 
 void COxrValue::SetErrorMarker(int n) { std::memset(Allocate(n), 0xFF, static_cast<size_t>(n)); }
 
-void COxrValue::ClearDisp() {
-    hasDisp_ = false;
-    if (!disp_.IsEmpty()) disp_ = AnsiString();
-}
-
 bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
 
 bool COxrValue::HoldsErrorMarker() const {
@@ -148,7 +143,7 @@ AnsiString COxrValue::ToDisp() const {
 
 int COxrValue::FromMem(const unsigned char* p) { return FromMem(p, -1); }
 
-int COxrValue::FromMem(const unsigned char* p, int textLen) {
+int COxrValue::FromMemOther(const unsigned char* p, int textLen) {
     null_ = false;
     switch (type_) {
     case OxrTypeString:

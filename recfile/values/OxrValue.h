@@ -64,7 +64,26 @@ public:
     int FromMem(const char* p) { return FromMem(reinterpret_cast<const unsigned char*>(p)); }
     // As FromMem, for a caller that knows the length of a string's or keyword list's text (without its
     // NUL, which must follow); textLen -1 when it does not.
-    int FromMem(const unsigned char* p, int textLen);
+    // Numbers and texts of known length are read in line: a fetch reads every value of every row.
+    int FromMem(const unsigned char* p, int textLen) {
+        switch (type_) {
+        case OxrTypeInt:
+        case OxrTypeUnsigned:
+            null_ = false;
+            ClearDisp();
+            SetBytes(p, IntSize);
+            return IntSize;
+        case OxrTypeString:
+        case OxrTypeKeyword:
+            if (textLen < 0) break;
+            null_ = false;
+            ClearDisp();
+            SetBytes(p, textLen + 1);
+            return textLen + 1;
+        default: break;
+        }
+        return FromMemOther(p, textLen);
+    }
     // The value's whole state (type, null flag, key form, display text) as bytes, and the value taken back
     // from such bytes (returns the bytes read): a value handed to another thread without sharing an
     // object. The store of a value filled again and again is kept.
@@ -165,9 +184,14 @@ private:
             std::memcpy(d, from, static_cast<size_t>(n));
         }
     }
+    // FromMem for the other types, and for texts of unknown length.
+    int FromMemOther(const unsigned char* p, int textLen);
     void SetText(const char* text);
     void SetErrorMarker(int n);
-    void ClearDisp();
+    void ClearDisp() {
+        hasDisp_ = false;
+        if (!disp_.IsEmpty()) disp_ = AnsiString();
+    }
     bool IsNumeric() const;
     bool HoldsErrorMarker() const;
     int CompareBytes(const COxrValue& other) const;

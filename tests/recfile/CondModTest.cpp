@@ -393,6 +393,129 @@ TEST(CondModLife, ClosingTheTableDropsItsConditions) {
 
 namespace {
 
+// One driving stream walks its index entry by entry: the entry found past a value's last record starts the
+// next value. Rows i = 0..2999 (record id i + 1): a = i / 5 (five records a value, the values' entries
+// across many data blocks), r = a + 0.5, s = "t" of a % 50.
+class CondModEntryWalk : public ::testing::Test {
+protected:
+    static constexpr int kRows = 3000;
+    void SetUp() override {
+        file_ = dir_.File("w.oxr");
+        t_ = condtest::MakeTable(file_, {{"a", OxrTypeInt}, {"r", OxrTypeReal}, {"s", OxrTypeString}});
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < kRows; ++i)
+            rows.push_back({std::to_string(i / 5), std::to_string(i / 5) + ".5", "t" + std::to_string(i / 5 % 50)});
+        condtest::InsertRows(*t_, rows);
+    }
+    // The record ids of the rows whose value a satisfies keep.
+    template <class F>
+    static Idv Where(F keep) {
+        Idv v;
+        for (int i = 0; i < kRows; ++i)
+            if (keep(i / 5)) v.push_back(static_cast<uint32_t>(i + 1));
+        return v;
+    }
+    oxtest::TempDir dir_;
+    std::string file_;
+    std::unique_ptr<COxRecord> t_;
+};
+
+TEST_F(CondModEntryWalk, EveryRecordOfEveryValueOnce) {
+    struct Case {
+        std::vector<Cond> conds;
+        Idv want;
+    };
+    const std::vector<Case> cases = {
+        {{{"a", OpGrtEql, "100"}, {"a", OpLes, "400"}}, Where([](int a) { return a >= 100 && a < 400; })},
+        {{{"a", OpGrt, "100"}}, Where([](int a) { return a > 100; })},
+        {{{"a", OpGrtEql, "590"}}, Where([](int a) { return a >= 590; })},
+        {{{"a", OpNotEql, "7"}}, Where([](int a) { return a != 7; })},
+        {{{"a", OpLes, "10"}, {"a", OpNotEql, "3"}}, Where([](int a) { return a < 10 && a != 3; })},
+        {{{"a", OpEql, "250"}}, Where([](int a) { return a == 250; })},
+        {{{"r", OpGrtEql, "100.5"}, {"r", OpLes, "400"}}, Where([](int a) { return a >= 100 && a < 400; })},
+        {{{"s", OpEql, "t7"}}, Where([](int a) { return a % 50 == 7; })},
+        {{{"s", OpLike, "t1%"}}, Where([](int a) { return a % 50 == 1 || a % 50 / 10 == 1; })},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        for (bool blocking : {false, true}) {
+            const int dup = OxrCntGetRecIdDuplicate;
+            auto r = condtest::Query(*t_, cases[k].conds, blocking);
+            EXPECT_EQ(r.ids, cases[k].want) << k << (blocking ? " blocking" : "");
+            // Each record id came once, and only matching records were read.
+            EXPECT_EQ(r.bodies, static_cast<int>(cases[k].want.size())) << k;
+            EXPECT_EQ(OxrCntGetRecIdDuplicate, dup) << k;
+            EXPECT_FALSE(r.failed) << k;
+        }
+    }
+}
+
+// A gap noted by a read for 0x0105 (above) that found 0x0300: which later reads it answers.
+TEST(OxrIndexGap, AnswersOnlyReadsWhoseAnswerLiesInTheGap) {
+    const unsigned char from[2] = {0x01, 0x05}, past[3] = {0x03, 0x00, 0x77};
+    struct Case {
+        unsigned char key[2];
+        bool orEqual;
+        bool fromIncl;  // how the gap was read
+        int idx;
+        bool answers;
+    };
+    const Case cases[] = {
+        {{0x01, 0x05}, false, false, 4, true},   // the same read again
+        {{0x01, 0x05}, true, false, 4, false},   // 0x0105 itself may be an entry
+        {{0x01, 0x05}, true, true, 4, true},     // unless the gap's read took it in
+        {{0x01, 0x04}, false, false, 4, false},  // below the gap
+        {{0x02, 0xFF}, false, false, 4, true},
+        {{0x03, 0x00}, false, false, 4, false},  // past itself does not lie above it
+        {{0x03, 0x00}, true, false, 4, true},
+        {{0x03, 0x01}, true, false, 4, false},   // beyond past
+        {{0x02, 0x00}, false, false, 5, false},  // another index
+    };
+    for (const Case& c : cases) {
+        COxrIndexGap gap;
+        EXPECT_FALSE(gap.Answers(4, c.key, c.orEqual));
+        gap.Note(4, from, c.fromIncl, 2, past, 3);
+        EXPECT_EQ(gap.Answers(c.idx, c.key, c.orEqual), c.answers)
+            << int(c.key[0]) << "," << int(c.key[1]) << " orEqual " << c.orEqual << " fromIncl " << c.fromIncl;
+        gap.Forget();
+        EXPECT_FALSE(gap.Answers(4, c.key, c.orEqual));
+    }
+}
+
+TEST_F(CondModEntryWalk, RowsWrittenBetweenRequestsAheadOfTheWalkAreFound) {
+    t_->AddCond("a", OpGrtEql, "100");
+    t_->AddCond("a", OpLes, "400");
+    t_->AddCondEnd();
+    CCondMod& m = *t_->GetCondMod();
+    COxRecord writer;
+    writer.SetFileName(AnsiString(file_));
+    ASSERT_EQ(writer.Open(), 0);
+    unsigned char id[4];
+    Idv got;
+    bool written = false;
+    for (int r; (r = m.GetRecIdNB_1(*t_->GetOrvex(), id)) >= 0;) {
+        if (r == 0) continue;
+        got.push_back(oxrbe::Get32(id));
+        // In the middle of value 200 (its third record), another handle adds a record of the same value,
+        // one of a value ahead and one of a value the walk has passed.
+        if (got.back() == 1003 && !written) {
+            condtest::InsertRows(writer, {{"200", "200.5", "t0"}, {"300", "300.5", "t0"}, {"150", "150.5", "t0"}});
+            written = true;
+        }
+    }
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(m.GetFault().Failed());
+    Idv want = Where([](int a) { return a >= 100 && a < 400; });
+    want.push_back(3001);
+    want.push_back(3002);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+}
+
+}  // namespace
+
+namespace {
+
 TEST(IdBitSet, EntersEachIdOnceAcrossItsPages) {
     CIdBitSet set;
     for (uint32_t id : {0u, 1u, 65535u, 65536u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
