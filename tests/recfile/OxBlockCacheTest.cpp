@@ -248,10 +248,7 @@ TEST(OxReadPath, AChangeThatEndsOnItsStartingHeaderIsStillSeen) {
 // of with what it read. When the lock ends it sees the change and its cache fills again.
 TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
     TunablesGuard guard;
-    LockRetries = 1;
-    LockIntervalMs = 1;
-    ox::IoRetries = 1;
-    ox::IoRetryMs = 1;
+    guard.FailFast();
     TwoIndexFile f(200);
     OxHandle* r = Open_OX(f.name.c_str());
     ASSERT_NE(r, nullptr);
@@ -282,10 +279,7 @@ TEST(OxReadPath, NothingIsKeptWhileAChangeIsWrittenBack) {
 // writer goes on to finish it or dies there; then the next holder of the lock takes it back.
 TEST(OxReadPath, ABlockWrittenBeforeItsHeaderIsNotTrusted) {
     TunablesGuard guard;
-    LockRetries = 1;
-    LockIntervalMs = 1;
-    ox::IoRetries = 1;
-    ox::IoRetryMs = 1;
+    guard.FailFast();
     TwoIndexFile f(200);
     const std::string old = Record(Key8(190), 40, 1), rec = Record(Key8(190), 40, 7);
     OxHandle* r = Open_OX(f.name.c_str());
@@ -414,10 +408,7 @@ TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
 // from what it read, and answers again once the change is done.
 TEST(OxReadPath, SeeksInOrderAnswerAsSingleLookUps) {
     TunablesGuard guard;
-    LockRetries = 1;
-    LockIntervalMs = 1;
-    ox::IoRetries = 1;
-    ox::IoRetryMs = 1;
+    guard.FailFast();
     TwoIndexFile f(600);
     SetIdx_OX(f.h, 1);
     for (int k = 2; k <= 600; k += 3) ASSERT_EQ(DelRec_OX(f.h, Key8(k).data()), 0);

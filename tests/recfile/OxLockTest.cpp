@@ -63,10 +63,7 @@ TEST(OxLock, LockAndBatchCallRules) {
 
 TEST(OxLock, LockHeldElsewhereTimesOutWithItsCode) {
     TunablesGuard guard;
-    LockRetries = 1;
-    LockIntervalMs = 1;
-    ox::IoRetries = 3;
-    ox::IoRetryMs = 1;
+    guard.FailFast(3);
     TempDir dir;
     std::string name = MakeFile(dir);
     OxHandle* holder = Open_OX(name.c_str());

@@ -275,10 +275,7 @@ TEST(OxMaint, CheckReportsDamageAndPassesSoundFiles) {
 // A file whose lock a long writer holds is busy, not damaged: the data check must not rebuild it.
 TEST(OxMaint, CheckOfALockedFileAnswersBusy) {
     TunablesGuard guard;
-    LockRetries = 1;
-    LockIntervalMs = 1;
-    ox::IoRetries = 1;
-    ox::IoRetryMs = 1;
+    guard.FailFast();
     TempDir dir;
     std::string name = dir.File("t.oxr");
     auto idx = Idx({8});

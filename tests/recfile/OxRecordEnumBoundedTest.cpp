@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "OxRecordTestUtil.h"
+#include "OxRecordEnumUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "rtl/ErrorReport.h"
@@ -19,8 +19,9 @@
 
 namespace {
 
+using oxrtest::Append;
+using oxrtest::Items;
 using oxrtest::Texts;
-using Items = std::vector<std::pair<std::string, int>>;
 
 struct Cond {
     int code;
@@ -28,72 +29,28 @@ struct Cond {
 };
 using Conds = std::vector<Cond>;
 
-void Append(Items& items, const TStringList& out) {
-    for (int i = 0; i < out.Count(); ++i) items.emplace_back(out[i].str(), static_cast<int>(out.Tag(i)));
-}
-
-// GetEnumNB until -1; zeros counts the steps that found nothing yet.
-Items EnumNB(COxRecord& t, int* zeros = nullptr) {
-    Items items;
-    TStringList out;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r; (r = t.GetEnumNB(out)) >= 0;) {
-        if (r == 0 && zeros) ++*zeros;
-        Append(items, out);
-        out.Clear();
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
-            ADD_FAILURE() << "the enumeration did not end";
-            break;
-        }
-    }
-    return items;
-}
-
 // GetEnumNB_a until -1, accepting every result as the query layer does; rows tells whether each result
-// came with a record.
+// came with a record; zeros counts the requests that found nothing yet.
 Items EnumAll(COxRecord& t, std::vector<bool>* rows = nullptr, int* zeros = nullptr) {
     Items items;
-    TStringList out;
     COxrValueList values;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r; (values.ClearObj(), r = t.GetEnumNB_a(values, out)) >= 0;) {
-        if (r == 0 && zeros) ++*zeros;
-        if (r == 1) {
-            Append(items, out);
+    oxrtest::DrainEnum(
+        [&](TStringList& out) {
+            values.ClearObj();
+            return t.GetEnumNB_a(values, out);
+        },
+        [&](int r, TStringList& out) {
+            if (r == 0 && zeros) ++*zeros;
+            if (r != 1) return;
+            oxrtest::Append(items, out);
             if (rows) rows->push_back(values.Count() > 0);
             t.AcceptEnum_a(out);
-        }
-        out.Clear();
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
-            ADD_FAILURE() << "the enumeration did not end";
-            break;
-        }
-    }
+        });
     return items;
 }
 
-class OxRecordEnumBounded : public ::testing::Test {
+class OxRecordEnumBounded : public oxrtest::EnumTableTest {
 protected:
-    OxRecordEnumBounded() { SilentPrintErr = true; }
-    ~OxRecordEnumBounded() override {
-        SilentPrintErr = false;
-        OxrEnumAbort = 0;
-    }
-    std::string MakeFile(const std::string& name, const Texts& strings) {
-        const std::string file = dir_.File(name);
-        auto t = oxrtest::MakeTable(file);
-        t->UpdBgn();
-        for (size_t k = 0; k < strings.size(); ++k) oxrtest::Insert(*t, {std::to_string(k), "1", strings[k], "1", ""});
-        t->UpdEnd();
-        return file;
-    }
-    std::unique_ptr<COxRecord> Open(const std::string& names, bool multi = false) {
-        auto t = std::make_unique<COxRecord>();
-        t->SetFileName(AnsiString(names));
-        EXPECT_EQ(t->Open(), 0);
-        if (multi) t->SetFlagMultiFile(true);
-        return t;
-    }
     // An enumeration of s under conds (all on s), texts with or without their rows.
     std::unique_ptr<COxRecord> Enumeration(const std::string& names, const Conds& conds, int maxLen, bool rows,
                                            bool multi = false) {
@@ -105,7 +62,6 @@ protected:
         t->SetEnumRows(rows);
         return t;
     }
-    oxtest::TempDir dir_;
 };
 
 TEST_F(OxRecordEnumBounded, TheBoundedDictionaryWalkListsWhatTheRowsGive) {
@@ -170,7 +126,7 @@ TEST_F(OxRecordEnumBounded, TheBoundedDictionaryWalkListsWhatTheRowsGive) {
         std::vector<bool> textFlags;
         EXPECT_EQ(EnumAll(*Enumeration(file, c.conds, maxLen, false), &textFlags), fromRows);
         EXPECT_EQ(std::count(textFlags.begin(), textFlags.end(), true), 0);
-        const Items fromTable = EnumNB(*Enumeration(file, c.conds, maxLen, false));
+        const Items fromTable = oxrtest::EnumNB(*Enumeration(file, c.conds, maxLen, false));
         std::set<std::string> rowTexts, tableTexts;
         for (const auto& item : fromRows) rowTexts.insert(item.first);
         for (const auto& item : fromTable) tableTexts.insert(item.first);
@@ -204,7 +160,7 @@ TEST_F(OxRecordEnumBounded, NonBlockingRequestsStopAndGoOnAcrossChanges) {
         int zeros = 0;
         const Items items =
             form ? EnumAll(*Enumeration(file, conds, 0, false), nullptr, &zeros)
-                 : EnumNB(*Enumeration(file, conds, 0, false), &zeros);
+                 : oxrtest::EnumNB(*Enumeration(file, conds, 0, false), &zeros);
         EXPECT_GE(zeros, 2);
         EXPECT_EQ(items, (Items{{"a1", 0}, {"a2", 0}, {"x1", 0}, {"x3", 0}, {"x5", 0}}));
     }
@@ -271,7 +227,7 @@ TEST_F(OxRecordEnumBounded, AFileThatCannotBeReadEndsTheWalkAsFailed) {
         fs.Reset();
         auto t = Enumeration(file, {{oxr::OpGrt, "t10100"}}, 0, false);
         fs.FailReadsFrom(5);
-        const Items items = form ? EnumAll(*t) : EnumNB(*t);
+        const Items items = form ? EnumAll(*t) : oxrtest::EnumNB(*t);
         EXPECT_LT(items.size(), 2899u);
         EXPECT_TRUE(t->FetchFailed());
         t->Close();

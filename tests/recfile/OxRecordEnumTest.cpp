@@ -11,7 +11,7 @@
 #include <string>
 
 #include "CondTestUtil.h"
-#include "OxRecordTestUtil.h"
+#include "OxRecordEnumUtil.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "rtl/ErrorReport.h"
@@ -27,81 +27,35 @@ constexpr int kManyRows = 20000;
 constexpr int kManyRows = 100000;
 #endif
 
-// The items of an enumeration in delivery order: text and cut mark.
-using Items = std::vector<std::pair<std::string, int>>;
+using oxrtest::Append;
+using oxrtest::Items;
 using Marks = std::map<std::string, int>;
 Marks AsMarks(const Items& items) { return Marks(items.begin(), items.end()); }
-
-void Append(Items& items, const TStringList& out) {
-    for (int i = 0; i < out.Count(); ++i) items.emplace_back(out[i].str(), static_cast<int>(out.Tag(i)));
-}
-
-// GetEnumNB until -1.
-Items EnumNB(COxRecord& t) {
-    Items items;
-    TStringList out;
-    auto start = std::chrono::steady_clock::now();
-    for (int r; (r = t.GetEnumNB(out)) >= 0;) {
-        EXPECT_TRUE(r == 0 || out.Count() > 0);
-        Append(items, out);
-        out.Clear();
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
-            ADD_FAILURE() << "the enumeration did not end";
-            break;
-        }
-    }
-    return items;
-}
+using oxrtest::EnumNB;
 
 // GetEnumNB_a until -1, accepting results as the query layer does; the record ids of the rows. takeAt 2
 // passes over the first row of each text, as the query layer does when the row fails a later term.
 Items EnumAll(COxRecord& t, std::vector<std::string>* ids = nullptr, int takeAt = 1) {
     Items items;
-    TStringList out;
     COxrValueList values;
     std::map<std::string, int> delivered;
-    auto start = std::chrono::steady_clock::now();
-    // Each step starts from empty values, as in the query layer.
-    for (int r; (values.ClearObj(), r = t.GetEnumNB_a(values, out)) >= 0;) {
-        if (r == 1) {
-            Append(items, out);
+    oxrtest::DrainEnum(
+        [&](TStringList& out) {
+            // Each step starts from empty values, as in the query layer.
+            values.ClearObj();
+            return t.GetEnumNB_a(values, out);
+        },
+        [&](int r, TStringList& out) {
+            if (r != 1) return;
+            oxrtest::Append(items, out);
             if (ids) ids->push_back(values.Get(0) ? values.Get(0)->ToDisp().str() : std::string());
             if (out.Count() > 0 && ++delivered[out[0].str()] >= takeAt) t.AcceptEnum_a(out);
-        }
-        out.Clear();
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
-            ADD_FAILURE() << "the enumeration did not end";
-            break;
-        }
-    }
+        });
     return items;
 }
 
-class OxRecordEnum : public ::testing::Test {
+class OxRecordEnum : public oxrtest::EnumTableTest {
 protected:
-    OxRecordEnum() { SilentPrintErr = true; }
-    ~OxRecordEnum() override {
-        SilentPrintErr = false;
-        OxrEnumAbort = 0;
-    }
-    // A table of the standard columns with the string texts and keyword texts given, row by row.
-    std::string MakeFile(const std::string& name, const Texts& strings, const Texts& keywords = {}) {
-        std::string file = dir_.File(name);
-        auto t = oxrtest::MakeTable(file);
-        t->UpdBgn();
-        for (size_t k = 0; k < std::max(strings.size(), keywords.size()); ++k)
-            oxrtest::Insert(*t, {std::to_string(k), "1", k < strings.size() ? strings[k] : "", "1",
-                                 k < keywords.size() ? keywords[k] : ""});
-        t->UpdEnd();
-        return file;
-    }
-    std::unique_ptr<COxRecord> Open(const std::string& names, bool multi = false) {
-        auto t = std::make_unique<COxRecord>();
-        t->SetFileName(AnsiString(names));
-        EXPECT_EQ(t->Open(), 0);
-        if (multi) t->SetFlagMultiFile(true);
-        return t;
-    }
     // Conditions of an enumeration of column with maximum length: the column and, when given, one more.
     void Prepare(COxRecord& t, const char* column, int maxLen, const char* condColumn = nullptr, int code = 0,
                  const char* text = "") {
@@ -111,7 +65,6 @@ protected:
         t.AddCondEnd();
         EXPECT_TRUE(t.SetEnumCol(column, maxLen));
     }
-    oxtest::TempDir dir_;
 };
 
 TEST_F(OxRecordEnum, AThousandDistinctValuesOverManyRowsComeOnceEach) {

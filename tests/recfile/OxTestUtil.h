@@ -68,6 +68,15 @@ public:
         FileSystem::SetDefault(nullptr);
     }
 
+    // One attempt at the file lock and a short wait between I/O retries: a test that meets a held lock or
+    // a file being written hears of it at once.
+    void FailFast(int ioRetries = 1) {
+        LockRetries = 1;
+        LockIntervalMs = 1;
+        ox::IoRetries = ioRetries;
+        ox::IoRetryMs = 1;
+    }
+
 private:
     int bufMax_, method_, cashRead_, rec_, key_, l1_, l2_, magic_, flat_, retries_;
     unsigned interval_;
