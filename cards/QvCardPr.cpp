@@ -1,5 +1,6 @@
 // The card printer: the print plan, the pages of a print and of a preview, and each kind of control drawn
 // at its place on a sheet.
+#include "cards/FrameText.h"
 #include "cards/QvCardPr.h"
 
 #include <QPainter>
@@ -224,12 +225,7 @@ void TQvCardPr::PrintTextFrameRect(TCanvas& canvas, TRect r, const AnsiString& t
     canvas.Brush().Assign(brush);
     if (!transparent) canvas.FillRect(r);
     if (w > 0) r = TRect{r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
-    unsigned flags = DT_EDITCONTROL | DT_NOPREFIX;
-    flags |= alignment == taCenter ? DT_CENTER : alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    if (wordBreak) flags |= DT_WORDBREAK;
-    if (singleLineBottom) flags |= DT_SINGLELINE | DT_BOTTOM;
-    canvas.Brush().Style = bsClear;
-    DrawText(canvas, text, r, flags);
+    DrawFrameText(canvas, text, r, alignment, wordBreak, singleLineBottom);
     canvas.Brush().Assign(brush);
 }
 
@@ -260,11 +256,7 @@ void TQvCardPr::PrintLabel(const TRect& rect, TLabel* label) {
     Canvas->Brush().Assign(brush);
     TRect r = s.Area();
     Canvas->FillRect(r);
-    unsigned flags = DT_EDITCONTROL | DT_NOPREFIX;
-    flags |= label->Alignment() == taCenter ? DT_CENTER : label->Alignment() == taRightJustify ? DT_RIGHT : DT_LEFT;
-    if (label->wordWrap()) flags |= DT_WORDBREAK;
-    Canvas->Brush().Style = bsClear;
-    DrawText(*Canvas, label->Caption(), r, flags);
+    DrawFrameText(*Canvas, label->Caption(), r, label->Alignment(), label->wordWrap(), false);
 }
 
 void TQvCardPr::PrintImage(const TRect& rect, TImage* image) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
+#include "cards/FrameText.h"
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvDesignBox.h"
@@ -34,12 +35,7 @@ void TQvDesignBox::TextFrameRect_a(TCanvas& canvas, TRect r, const AnsiString& t
     canvas.Brush().Assign(brush);
     if (!transparent) canvas.FillRect(r);
     if (frame) InflateRect(r, -1, -1);
-    unsigned flags = DT_EDITCONTROL | DT_NOPREFIX;
-    flags |= alignment == taCenter ? DT_CENTER : alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    if (wordBreak) flags |= DT_WORDBREAK;
-    if (singleLineBottom) flags |= DT_SINGLELINE | DT_BOTTOM;
-    canvas.Brush().Style = bsClear;
-    DrawText(canvas, text, r, flags);
+    DrawFrameText(canvas, text, r, alignment, wordBreak, singleLineBottom);
     canvas.Brush().Assign(brush);
 }
 

@@ -1,5 +1,6 @@
 // The earlier layout designer: items, the mouse machine, painting with the three-dimensional frame and the
 // registration; see DesignBox.h.
+#include "cards/FrameText.h"
 #include "cards/older/DesignBox.h"
 
 #include <QPainter>
@@ -283,12 +284,7 @@ void TDesignBox::TextFrameRect(TCanvas& canvas, TRect r, const AnsiString& text,
     canvas.Brush().Color = colour;
     canvas.FillRect(r);
     if (frame) InflateRect(r, -1, -1);
-    unsigned flags = DT_EDITCONTROL | DT_NOPREFIX;
-    flags |= alignment == taCenter ? DT_CENTER : alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    if (wordBreak) flags |= DT_WORDBREAK;
-    if (singleLineBottom) flags |= DT_SINGLELINE | DT_BOTTOM;
-    canvas.Brush().Style = bsClear;
-    DrawText(canvas, text, r, flags);
+    DrawFrameText(canvas, text, r, alignment, wordBreak, singleLineBottom);
     canvas.Brush().Style = bsSolid;
 }
 

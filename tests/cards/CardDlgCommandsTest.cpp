@@ -341,8 +341,9 @@ TEST_F(CardCommands, ReferenceCardsAreReadOnlyCopiesTenAtMost) {
     EXPECT_EQ(g_boxes, (std::vector<std::string>{"参照用カードが多すぎます。"}));
     // The tenth would leave the screen: it is centred instead.
     const QRect area = card->screen()->availableGeometry();
-    if (card->x() + 800 + 64 >= area.right() || card->y() + 640 + 32 >= area.bottom())
+    if (card->x() + 800 + 64 >= area.right() || card->y() + 640 + 32 >= area.bottom()) {
         EXPECT_NE(TCardDlg::RefCards()[9]->pos() - card->pos(), QPoint(800, 640));
+    }
     // Closing a copy frees it and makes room.
     ref->OpeCloseExecute();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

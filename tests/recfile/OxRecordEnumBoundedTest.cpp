@@ -167,13 +167,8 @@ TEST_F(OxRecordEnumBounded, NonBlockingRequestsStopAndGoOnAcrossChanges) {
     auto t = Enumeration(file, conds, 0, false);
     TStringList out;
     COxrValueList values;
-    int r = 0;
-    while ((r = t->GetEnumNB_a(values, out)) == 0) {
-    }
-    ASSERT_EQ(r, 1);
-    ASSERT_EQ(out.Count(), 1);
-    EXPECT_EQ(out[0].str(), "a1");
-    t->AcceptEnum_a(out);
+    oxrtest::TakeFirstText(*t, values, out, "a1");
+    if (HasFatalFailure()) return;
     {
         auto other = Open(file);
         other->UpdBgn();
@@ -184,7 +179,7 @@ TEST_F(OxRecordEnumBounded, NonBlockingRequestsStopAndGoOnAcrossChanges) {
     }
     out.Clear();
     Items rest;
-    while ((r = t->GetEnumNB_a(values, out)) >= 0) {
+    for (int r; (r = t->GetEnumNB_a(values, out)) >= 0;) {
         Append(rest, out);
         if (r == 1) t->AcceptEnum_a(out);
         out.Clear();

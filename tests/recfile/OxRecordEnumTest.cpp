@@ -206,13 +206,8 @@ TEST_F(OxRecordEnum, RecordsChangedDuringTheEnumerationComeAsTheyAreNow) {
     Prepare(*t, "s", 0);
     TStringList out;
     COxrValueList values;
-    int r = 0;
-    while ((r = t->GetEnumNB_a(values, out)) == 0) {
-    }
-    ASSERT_EQ(r, 1);
-    ASSERT_EQ(out.Count(), 1);
-    EXPECT_EQ(out[0].str(), "a");
-    t->AcceptEnum_a(out);
+    oxrtest::TakeFirstText(*t, values, out, "a");
+    if (HasFatalFailure()) return;
     {
         auto other = Open(file);
         other->UpdBgn();
@@ -223,7 +218,7 @@ TEST_F(OxRecordEnum, RecordsChangedDuringTheEnumerationComeAsTheyAreNow) {
     out.Clear();
     std::vector<std::string> ids;
     Items rest;
-    while ((r = t->GetEnumNB_a(values, out)) >= 0) {
+    for (int r; (r = t->GetEnumNB_a(values, out)) >= 0;) {
         if (r == 1) {
             Append(rest, out);
             ids.push_back(values.Get(0)->ToDisp().str());

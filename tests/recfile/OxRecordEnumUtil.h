@@ -49,6 +49,18 @@ inline Items EnumNB(COxRecord& t, int* zeros = nullptr) {
     return items;
 }
 
+// Steps GetEnumNB_a past the requests that found nothing yet to the first result, which must be the one
+// text expected, and accepts it; values and out keep what it left.
+inline void TakeFirstText(COxRecord& t, COxrValueList& values, TStringList& out, const std::string& expected) {
+    int r = 0;
+    while ((r = t.GetEnumNB_a(values, out)) == 0) {
+    }
+    ASSERT_EQ(r, 1);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_EQ(out[0].str(), expected);
+    t.AcceptEnum_a(out);
+}
+
 class EnumTableTest : public ::testing::Test {
 protected:
     EnumTableTest() { SilentPrintErr = true; }
