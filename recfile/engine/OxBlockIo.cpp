@@ -52,27 +52,6 @@ bool CheckDataBlock(uint8_t* b, int len) {
     return true;
 }
 
-// Reads len bytes at off through the file's mapping (PeekAt), or with passing (the blocks of a one-pass
-// walk, scattered over the file) by a plain read: each first touch of a mapped page costs more than a read
-// call, and such a walk touches each page once. Goes on after short reads; 0 or -1 (errno
-// set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
-// reader that met a writer extending the file reads again under the file lock (the navigation calls do).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool passing = false) {
-    int got = 0;
-    while (got < len) {
-        errno = 0;
-        long long r = passing ? f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got))
-                              : f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
-        if (r < 0) return -1;
-        if (r == 0) {
-            errno = EIO;
-            return -1;
-        }
-        got += static_cast<int>(r);
-    }
-    return 0;
-}
-
 int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) {
     int put = 0;
     int attempts = 1;
@@ -226,6 +205,27 @@ int DoUnlock(OxIoRequest& rq) {
 }
 
 }  // namespace
+
+// Reads len bytes at off through the file's mapping (PeekAt), or with passing (the blocks of a one-pass
+// walk, scattered over the file) by a plain read: each first touch of a mapped page costs more than a read
+// call, and such a walk touches each page once. Goes on after short reads; 0 or -1 (errno
+// set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
+// reader that met a writer extending the file reads again under the file lock (the navigation calls do).
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool passing) {
+    int got = 0;
+    while (got < len) {
+        errno = 0;
+        long long r = passing ? f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got))
+                              : f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
+        if (r < 0) return -1;
+        if (r == 0) {
+            errno = EIO;
+            return -1;
+        }
+        got += static_cast<int>(r);
+    }
+    return 0;
+}
 
 bool Scrambled(const OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     return pos != 0 && len > 2 && rq.owner && rq.owner->hd.salt != 0 && ScrambleTable() &&

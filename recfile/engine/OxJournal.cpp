@@ -106,6 +106,9 @@ bool ReadJournal(RandomAccessFile& f, long long& mainSize, std::vector<Image>& i
     return true;
 }
 
+// Moves the stored change counter at counter (two bytes) to its next value.
+void AdvanceCounter(uint8_t* counter) { PutU16(counter, static_cast<uint32_t>(GetU16(counter) + 1)); }
+
 // Flushes the files of the numbers given (0 the main file); 0, or -1 with the error set.
 int SyncFiles(OxIoRequest& rq, const std::set<int>& files) {
     for (int n : files) {
@@ -131,7 +134,7 @@ int ApplyJournal(OxIoRequest& rq, RandomAccessFile& journal, bool& applied) {
     uint8_t count[2];
     const bool haveCount = ReadUpTo(*rq.main, hdr::ModCnt, count, 2) == 2;
     if (haveCount) {
-        PutU16(count, static_cast<uint32_t>(GetU16(count) + 1));
+        AdvanceCounter(count);
         if (!WriteAll(*rq.main, hdr::ModCnt, count, 2)) return FailFile(rq);
         applied = true;
     }
@@ -263,7 +266,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         if (r.pos == 0 && marked_ && r.stored && r.len == static_cast<int>(startHeader_.size()) &&
             std::memcmp(r.stored, startHeader_.data(), startHeader_.size()) == 0) {
             unlikeStart_ = startHeader_;
-            PutU16(unlikeStart_.data() + hdr::ModCnt, static_cast<uint32_t>(GetU16(unlikeStart_.data() + hdr::ModCnt) + 1));
+            AdvanceCounter(unlikeStart_.data() + hdr::ModCnt);
             r.stored = unlikeStart_.data();
         }
         auto it = covered_.find(r.pos);
@@ -372,7 +375,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
     unflushed_ = false;
     if (advance) {
         std::vector<uint8_t> marked = startHeader_;
-        PutU16(marked.data() + hdr::ModCnt, static_cast<uint32_t>(GetU16(marked.data() + hdr::ModCnt) + 1));
+        AdvanceCounter(marked.data() + hdr::ModCnt);
         if (!WriteAll(*rq.main, hdr::ModCnt, marked.data() + hdr::ModCnt, 2)) return FailFile(rq);
         written_.insert(0);
         // The handle's blocks of the image it found are still the file's: only the counter moved.

@@ -48,15 +48,9 @@ int ReadViewHeader(OxHandle* h, uint8_t* img, int len) {
     OxIoRequest& rq = *h->io;
     if (rq.cacheOn || !rq.main) return ReadBlock(h, 0, img, len);
     ++st_OX_f_io_ar[0];
-    for (int got = 2; got < len;) {
-        errno = 0;
-        const long long r = rq.main->PeekAt(got, img + got, static_cast<size_t>(len - got));
-        if (r <= 0) {
-            if (r == 0) errno = EIO;
-            rq.result = -1;
-            return FailErrno(h);
-        }
-        got += static_cast<int>(r);
+    if (ReadFully(rq.main.get(), 2, img + 2, len - 2) != 0) {
+        rq.result = -1;
+        return FailErrno(h);
     }
     PutU16(img, kTypeHeader);
     return 0;
@@ -81,11 +75,7 @@ bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
         // its mapping where it has one), without the block layer's bookkeeping. The end of the file is a
         // failure, as for any header read.
         uint8_t b[2];
-        for (int got = 0; got < 2;) {
-            const long long r = rq.main->PeekAt(hdr::ModCnt + got, b + got, static_cast<size_t>(2 - got));
-            if (r <= 0) return false;
-            got += static_cast<int>(r);
-        }
+        if (ReadFully(rq.main.get(), hdr::ModCnt, b, 2) != 0) return false;
         count = GetU16(b);
         return true;
     }
