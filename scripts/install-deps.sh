@@ -14,7 +14,7 @@
 #   scripts/install-deps.sh fuzz     and clang, for the libFuzzer targets under fuzz/
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
-          pkg-config liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
+          pkg-config ccache liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
           qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools)
 for group in "$@"; do
   case "$group" in

@@ -10,8 +10,9 @@
 # the relation check's worker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/compiler-cache.sh
 build=build/tsan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON "${CACHE_ARGS[@]}" >/dev/null
 cmake --build "$build" -j "${TALVENOR_JOBS:-$(nproc)}" --target test_rtl test_recfile test_query test_folders test_summary test_users test_io
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 "$build/tests/rtl/test_rtl" --gtest_filter='StringList.RowsOutlive*' --gtest_brief=1

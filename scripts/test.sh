@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 jobs="${TALVENOR_JOBS:-$(nproc)}"
 echo "== checking the build dependencies"
 scripts/install-deps.sh
+source scripts/compiler-cache.sh
 echo "== ThreadSanitizer pass: building the record-file, query and folder tests under build/tsan and running the thread tests"
 TALVENOR_JOBS="$jobs" scripts/test-tsan.sh
 build=build/test
 echo "== sanitizer build: every library and test with AddressSanitizer and UBSan under $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON "${CACHE_ARGS[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "== tests: every test through CTest"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
