@@ -9,6 +9,8 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
   export CCACHE_BASEDIR="$repo_root"
   export CCACHE_NOHASHDIR=1
+  # Large precompiled headers are hashed once per file version, not at every compile.
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
   # The sanitizer runtimes' headers and the precompiled headers' time stamps must not defeat the cache.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever is missing of the packages that building and testing need (Debian 12; as
 # root, or through sudo). Optional groups add the packages of development-only work:
-#   scripts/install-deps.sh          the compiler, CMake, Ninja, GoogleTest, zlib, ICU, OpenSSL, SQLite (the
-#                                    summary tests check their results against it), liborcus and minizip
+#   scripts/install-deps.sh          the compiler, CMake, Ninja, ccache, the mold linker, GoogleTest, zlib,
+#                                    ICU, OpenSSL, SQLite (the summary tests check their results against it), liborcus and minizip
 #                                    (the .xlsx and .ods readers), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
 #                                    documents), Qt 6 Widgets and SVG, the Japanese Noto fonts, a virtual X
@@ -14,7 +14,7 @@
 #   scripts/install-deps.sh fuzz     and clang, for the libFuzzer targets under fuzz/
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
-          pkg-config ccache liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
+          pkg-config ccache mold liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
           qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools)
 for group in "$@"; do
   case "$group" in
