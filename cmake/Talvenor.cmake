@@ -16,15 +16,25 @@ function(talvenor_library name)
   set_property(GLOBAL APPEND PROPERTY TALVENOR_LIBRARIES ${name})
 endfunction()
 
-# talvenor_tests(FOLDER [QT] [DEPENDS lib...])
+# talvenor_tests(FOLDER [QT] [THREADS filter] [DEPENDS lib...])
 # One test program per folder of tests/, from every .cpp in it, each test registered with CTest.
 # QT: the program runs real widgets on Qt's offscreen platform with QTest's input helpers; its main creates
 # the application object.
+# THREADS: the GoogleTest filter of the tests whose work crosses threads. The ThreadSanitizer tree
+# (TALVENOR_TSAN) builds the program from only the files that hold those suites and the files without tests
+# (fixtures, helpers), and registers one CTest test that runs the filter; folders without it stay out of
+# that tree.
 function(talvenor_tests folder)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "THREADS" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${folder})
   set(environment "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(TALVENOR_TSAN)
+    if(NOT ARG_THREADS)
+      return()
+    endif()
+    talvenor_thread_sources(sources "${ARG_THREADS}" ${sources})
+  endif()
   if(ARG_QT)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/QtTestMain.cpp)
@@ -35,10 +45,40 @@ function(talvenor_tests folder)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(TALVENOR_TSAN)
+    add_test(NAME Threads.${folder} COMMAND ${target} --gtest_filter=${ARG_THREADS} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(Threads.${folder} PROPERTIES ENVIRONMENT "${environment}")
+    add_dependencies(thread_tests ${target})
+    return()
+  endif()
   # Listing the tests of a large sanitizer program on a busy machine takes longer than the default 5 s.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# talvenor_thread_sources(OUT FILTER source...)
+# Of the sources, those that define a test of a suite the GoogleTest filter names, and those that define
+# no test at all.
+function(talvenor_thread_sources out filter)
+  string(REPLACE ":" ";" patterns "${filter}")
+  set(suites)
+  foreach(pattern IN LISTS patterns)
+    string(REGEX REPLACE "\\..*$" "" suite "${pattern}")
+    string(REPLACE "*" "[A-Za-z0-9_]*" suite "${suite}")
+    list(APPEND suites "${suite}")
+  endforeach()
+  list(JOIN suites "|" suites)
+  set(kept)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} all_tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    file(STRINGS ${source} thread_tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\((${suites}),")
+    if(thread_tests OR NOT all_tests)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
 # talvenor_all_libraries(OUT)

@@ -8,7 +8,7 @@ jobs="${TALVENOR_JOBS:-$(nproc)}"
 echo "== checking the build dependencies"
 scripts/install-deps.sh
 source scripts/compiler-cache.sh
-echo "== ThreadSanitizer pass: building the record-file, query and folder tests under build/tsan and running the thread tests"
+echo "== ThreadSanitizer pass: building the thread tests under build/tsan and running them"
 TALVENOR_JOBS="$jobs" scripts/test-tsan.sh
 build=build/test
 echo "== sanitizer build: every library and test with AddressSanitizer and UBSan under $build"
