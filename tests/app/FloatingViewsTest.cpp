@@ -30,7 +30,7 @@ struct UrlRecorder : QObject {
     Q_OBJECT
 public:
     std::vector<QString> opened;
-public slots:
+public Q_SLOTS:
     void Open(const QUrl& url) { opened.push_back(url.toLocalFile()); }
 };
 }  // namespace

@@ -420,7 +420,7 @@ TEST_F(Card, MacrosFollowTheFramesTheyRead) {
     ASSERT_TRUE(drop->DropListBox);
     // The user chooses 青: the drop list reports it as a click on its frame.
     drop->DropListBox->SetItemIndex(1);
-    emit drop->DropListBox->activated(1);
+    Q_EMIT drop->DropListBox->activated(1);
     EXPECT_EQ(choice->GetText(), AnsiString("青"));
 
     // Edited, a frame shows its source; left as plain text it is no macro frame any more.
