@@ -147,10 +147,11 @@ TEST(SummaryHtml, ScriptEngineReadsEveryCellBackAndRunsNothingElse) {
         {"<i>", u8"&lt;i&gt;"},          {"'); hacked=1; ('", u8"&#39;); hacked=1; (&#39;"},
         {"表'", u8"表&#39;"},            {"\x1b!C301!太", u8"\x1b!C301!太"},
         {"a  b\n", u8"a &nbsp;b<br>"},
-        // Lead bytes that form no character: dropped, the byte after them escaped on its own.
-        {"\x82'); hacked=2; ('", u8"&#39;); hacked=2; (&#39;"},
-        {"\x82<img src=x onerror=hacked=3>", u8"&lt;img src=x onerror=hacked=3&gt;"},
-        {"\x85\\", u8"\\"},  // an unmapped pair whose second byte is a backslash
+        // Lead bytes that form no character (the grouping reads them as '?'): the byte after them is
+        // escaped on its own.
+        {"\x82'); hacked=2; ('", u8"?&#39;); hacked=2; (&#39;"},
+        {"\x82<img src=x onerror=hacked=3>", u8"?&lt;img src=x onerror=hacked=3&gt;"},
+        {"\x85\\", u8"?\\"},  // an unmapped pair whose second byte is a backslash
     };
     for (const auto& c : cells) f.Add({c.first});
     f.sum.Sort();
