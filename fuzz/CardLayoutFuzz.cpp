@@ -1,7 +1,7 @@
 // Fuzzes the card layout text and the grid text of card grids. Layout lines: any line reads without
 // fault, positions and sizes stay within the bound, the show mode and body the flags name are known
 // ones, and a text frame's text exchanged into the line reads back. Grid text: any text reads into
-// columns and rows, and what is written from them reads back to the same text.
+// columns and rows, and what is written from them reads back to the same text (texts without NUL bytes).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +30,7 @@ void Layout(const AnsiString& line) {
     TQvBalloon::TBody body = TQvBalloon::bdRoundRect;
     CardModeOfKindCode((read.Flags >> 8) & 15, coded, body);
     AnsiString exchanged;
-    if (ExchCardLineText(line, read.Text, exchanged)) {
+    if (line.str().find('\0') == std::string::npos && ExchCardLineText(line, read.Text, exchanged)) {
         TCardLayoutLine again;
         if (!ReadCardLayoutLine(exchanged, again) || again.Text != read.Text) std::abort();
     }
@@ -41,6 +41,8 @@ void Grid(const AnsiString& text) {
     CStringsList rows;
     ReadGridText(text, caps, rows);
     const AnsiString written = WriteGridText(caps, rows);
+    // The lines are written with the C formatter, which ends a text at a NUL byte (no window puts one in).
+    if (text.str().find('\0') != std::string::npos) return;
     CCapInfoList caps2;
     CStringsList rows2;
     ReadGridText(written, caps2, rows2);

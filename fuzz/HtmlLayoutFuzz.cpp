@@ -1,5 +1,5 @@
 // Fuzzes the HTML layout text, the page markers and the one HTML escape. Layout lines: any line reads
-// without fault, and a table or chart line written back reads back alike. Page markers: any page's
+// without fault, and a table or chart line written back reads back alike (one without NUL bytes). Page markers: any page's
 // lines scan without fault into regions that lie between the markers. The escape: in every form, the
 // output stepped as a Shift_JIS browser steps holds no '<', '>', quote or (in script strings) lone
 // backslash outside a character reference, and a lead byte is never followed by a byte it cannot pair with.
@@ -29,8 +29,11 @@ void CheckEscaped(const AnsiString& out, HtmlForm form) {
             continue;
         }
         const char c = *p;
-        if (c == '"' || c == '\'' || c == '>') std::abort();
-        if (c == '<' && !(form != HtmlForm::Attribute && std::string(p, end).compare(0, 4, "<br>") == 0)) std::abort();
+        if (c == '<' && form != HtmlForm::Attribute && end - p >= 4 && std::string(p, 4) == "<br>") {
+            p += 4;
+            continue;
+        }
+        if (c == '"' || c == '\'' || c == '<' || c == '>') std::abort();
         if (c == '\\' && form == HtmlForm::ScriptString) {
             if (p + 1 >= end || (p[1] != '\\' && p[1] != 'x')) std::abort();
             p += 2;
@@ -44,7 +47,8 @@ void Layout(const AnsiString& line) {
     THtmlLayoutItem item;
     if (!ReadHtmlLayoutLine(line, item)) return;
     FolderPathDisplay(item.FolderPath);
-    if (item.Kind != hiTable && item.Kind != hiChart) return;
+    // Lines are written with the C formatter, which ends a text at a NUL byte (no window puts one in).
+    if ((item.Kind != hiTable && item.Kind != hiChart) || line.str().find('\0') != std::string::npos) return;
     THtmlLayoutItem again;
     if (!ReadHtmlLayoutLine(HtmlLayoutLineText(item), again)) std::abort();
     if (again.Kind != item.Kind || again.Left != item.Left || again.Top != item.Top || again.Width != item.Width ||

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         plan.RepeatNum = info.RepeatNum;
         plan.Cards = cards;
         const int pages = plan.PageCount();
-        if (pages < 0 || plan.LastPage(pages + 1) != pages) std::abort();
+        if (pages < 0 || plan.LastPage(0) != pages) std::abort();
         if (cards > 0 && plan.CardAt(plan.PlaceCount()) < 1) std::abort();
     }
     return 0;
