@@ -1,18 +1,16 @@
 // Fuzzes the card layout text and the grid text of card grids. Layout lines: any line reads without
 // fault, positions and sizes stay within the bound, the show mode and body the flags name are known
 // ones, and a text frame's text exchanged into the line reads back. Grid text: any text reads into
-// columns and rows, and what is written from them reads back to the same text (texts without NUL bytes or
-// items ending in a lone lead byte).
+// columns and rows, and the text written from them is stable from its second writing on (texts without
+// NUL bytes).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "LoneLeadByte.h"
 #include "cards/core/CardLayoutText.h"
 #include "cards/core/QvGridText.h"
 #include "folders/base/StringsList.h"
-#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "recfile/values/CardLayoutLine.h"
 #include "rtl/StringList.h"
@@ -39,23 +37,21 @@ void Layout(const AnsiString& line) {
     }
 }
 
-void Grid(const AnsiString& text) {
+AnsiString GridAgain(const AnsiString& text) {
     CCapInfoList caps;
     CStringsList rows;
     ReadGridText(text, caps, rows);
-    const AnsiString written = WriteGridText(caps, rows);
+    return WriteGridText(caps, rows);
+}
+
+void Grid(const AnsiString& text) {
+    const AnsiString first = GridAgain(text);
     // The lines are written with the C formatter, which ends a text at a NUL byte (no window puts one in).
     if (text.str().find('\0') != std::string::npos) return;
-    // Comma text cannot carry an item that ends in a lone lead byte (LoneLeadByte.h).
-    for (int i = 0; i < caps.Count(); ++i)
-        if (EndsInLoneLeadByte(caps.Get(i)->Name)) return;
-    for (int r = 0; r < rows.GetCount(); ++r)
-        for (int i = 0; rows.Get(r) && i < rows.Get(r)->Count(); ++i)
-            if (EndsInLoneLeadByte(rows.Get(r)->Strings(i))) return;
-    CCapInfoList caps2;
-    CStringsList rows2;
-    ReadGridText(written, caps2, rows2);
-    if (WriteGridText(caps2, rows2) != written) std::abort();
+    // A written grid text is stable from its second writing on (the first may still change what the
+    // text could not carry: a lone CR inside a row, an item ending in a lone lead byte).
+    const AnsiString second = GridAgain(first);
+    if (GridAgain(second) != second) std::abort();
 }
 }  // namespace
 
