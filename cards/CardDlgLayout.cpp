@@ -27,7 +27,7 @@ void FontFromField(TFont& font, const AnsiString& field) {
 
 // Bounds from fields 1 to 4 (left 0, top 0, width 64, height 24 when missing or unreadable).
 void SetBoundsFrom(QWidget* w, const TCardLayoutLine& line) {
-    w->setGeometry(line.Number(1, 0), line.Number(2, 0), line.Number(3, 64), line.Number(4, 24));
+    w->setGeometry(line.Coordinate(1, 0), line.Coordinate(2, 0), line.Coordinate(3, 64), line.Coordinate(4, 24));
 }
 
 // The parent's scroll positions when the control sits in a scroll box.
@@ -141,10 +141,11 @@ QWidget* TCardDlg::ControlFromStr(QWidget* owner, const AnsiString& line) {
         if (n > 8) frame->SetColor(read.Number(8, clWindow));
         frame->BaseColor = frame->Color();
         frame->BaseFontColor = frame->Font().Color();
-        frame->SetBounds(read.Number(1, 0), read.Number(2, 0), read.Number(3, 64), read.Number(4, 24));
+        frame->SetBounds(read.Coordinate(1, 0), read.Coordinate(2, 0), read.Coordinate(3, 64), read.Coordinate(4, 24));
         // A balloon point that is no number falls back below the frame.
         if (n > 10)
-            frame->SetBalloonPt(TPoint{read.Number(9, frame->Left()), read.Number(10, frame->Top() + frame->Height() + 8)});
+            frame->SetBalloonPt(
+                TPoint{read.Coordinate(9, frame->Left()), read.Coordinate(10, frame->Top() + frame->Height() + 8)});
         if (n > 11) frame->ItemState = read.Number(11, 0);
         made = frame;
     } else if (read.Kind == "Edit") {

@@ -13,10 +13,15 @@ constexpr int kFields = 14;
 AnsiString CReadCsvParam::ToStr() const {
     AnsiString sheets;
     if (WorkSheets && WorkSheets->Count() > 0) sheets = WorkSheets->CommaText();
-    return AnsiString().sprintf("%s|%d|%d|%d|%d|%s|%s|%s|%d|%d|%d|%d|%d|%s|", CardEscapeStr(FileDir).c_str(), StartRow,
-                                ReadCount, Kind, Operation, CardEscapeStr(Condition).c_str(),
-                                CardEscapeStr(Command).c_str(), CardEscapeStr(Patterns.Text()).c_str(), Interval,
-                                JudgeTime, PostProcess, Periodic, EncodeType, sheets.c_str());
+    // Joined, not formatted: a text holding a NUL byte is written whole, as it reads back.
+    std::string text;
+    auto field = [&text](const AnsiString& value) { text += value.str() + "|"; };
+    field(CardEscapeStr(FileDir));
+    for (int n : {StartRow, ReadCount, Kind, Operation}) field(IntToStr(n));
+    for (const AnsiString& t : {Condition, Command, Patterns.Text()}) field(CardEscapeStr(t));
+    for (int n : {Interval, JudgeTime, PostProcess, Periodic, EncodeType}) field(IntToStr(n));
+    field(sheets);
+    return AnsiString(text);
 }
 
 void CReadCsvParam::FromStr(const AnsiString& text) {

@@ -427,6 +427,32 @@ struct RoundTripTable {
 };
 }  // namespace
 
+namespace {
+// The double-byte characters CP932 maps, by lead * 256 + trail. Built once, by converting every pair.
+struct MappedPairTable {
+    std::bitset<65536> pair;
+    MappedPairTable() {
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const UnicodeString wide = Cp932ToUtf16(AnsiString(bytes, 2));
+                pair[static_cast<size_t>(lead * 256 + trail)] = wide.size() == 1 && wide[0] != 0xFFFD;
+            }
+        }
+    }
+};
+}  // namespace
+
+int Cp932CharLen(const char* p, const char* end) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!IsLeadByte(c)) return 1;
+    if (p + 1 >= end) return 0;
+    static const MappedPairTable table;
+    return table.pair[static_cast<size_t>(c * 256 + static_cast<unsigned char>(p[1]))] ? 2 : 0;
+}
+
 bool Cp932KeepsRoundTrip(const char* text, int len) {
     static const RoundTripTable table;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

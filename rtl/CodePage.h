@@ -20,6 +20,16 @@ inline int MbcsCharLen(const char* p, const char* end) {
 // the NUL, else 1. *p must not be the terminating NUL.
 inline int MbcsCharLenZ(const char* p) { return (IsLeadByte(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1; }
 
+// True for a byte that may follow a lead byte (0x40-0x7E, 0x80-0xFC).
+inline bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// The character at p (p < end) as a reader of the text takes it: 2 for a lead byte followed by a second byte
+// with which it forms a character CP932 maps, 1 for a byte that is no lead byte, 0 for a lead byte that forms
+// no character (at the end, or before a byte that cannot follow it, or a pair with no mapping). A browser
+// reads the byte after such a lead byte as a character of its own when it is ASCII, so text written into
+// pages steps with this and never copies a lone lead byte: it would hide a quote or '<' behind it.
+int Cp932CharLen(const char* p, const char* end);
+
 // The longest prefix of s[0..len) of at most maxBytes bytes that does not split a double-byte character.
 int MbcsCutLength(const char* s, int len, int maxBytes);
 

@@ -221,7 +221,8 @@ void FaultFileSystem::Reset() {
 }
 
 std::unique_ptr<RandomAccessFile> FaultFileSystem::Open(const AnsiString& name, FileOpenMode mode) {
-    const bool isNew = Holding() && mode == FileOpenMode::ReadWriteCreate && !Os().Exists(name);
+    const bool isNew = Holding() && (mode == FileOpenMode::CreateNew ||
+                                      (mode == FileOpenMode::ReadWriteCreate && !Os().Exists(name)));
     auto base = Os().Open(name, mode);
     if (!base) return nullptr;
     if (isNew) {

@@ -1,6 +1,8 @@
 // Whole-file reads and writes, and the safe replacement of a file.
 #include "rtl/FileContents.h"
 
+#include "rtl/FileReplacement.h"
+
 bool ReadFileContents(FileSystem& fs, const AnsiString& name, std::string& out) {
     std::unique_ptr<RandomAccessFile> file = fs.Open(name, FileOpenMode::ReadOnly);
     if (!file) return false;
@@ -24,11 +26,7 @@ bool WriteFileContents(FileSystem& fs, const AnsiString& name, const std::string
     return file->Sync();
 }
 
-AnsiString TempFileName(const AnsiString& name) { return name + ".tmp"; }
-
 bool ReplaceFileContents(FileSystem& fs, const AnsiString& name, const std::string& data) {
-    const AnsiString temp = TempFileName(name);
-    if (WriteFileContents(fs, temp, data) && fs.Rename(temp, name)) return fs.SyncDirectory(name);
-    fs.Remove(temp);
-    return false;
+    FileReplacement replacement(fs, name);
+    return replacement.Create() && replacement.Write(data) && replacement.Commit();
 }

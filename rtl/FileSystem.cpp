@@ -153,6 +153,7 @@ public:
             case FileOpenMode::ReadOnly: flags |= O_RDONLY; break;
             case FileOpenMode::ReadWrite: flags |= O_RDWR; break;
             case FileOpenMode::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
+            case FileOpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
         }
         int fd = ::open(Cp932ToUtf8(name).c_str(), flags, 0666);
         if (fd < 0) return nullptr;

@@ -8,7 +8,9 @@
 
 #include "rtl/AnsiString.h"
 
-enum class FileOpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+// CreateNew makes a file that is not there yet, read and write: it fails (EEXIST) when the name exists,
+// as a file or as a link, so that a link planted at the name is never followed.
+enum class FileOpenMode { ReadOnly, ReadWrite, ReadWriteCreate, CreateNew };
 
 // One open file. Failures return -1 or false and leave errno set. Not copyable; closing is destruction.
 class RandomAccessFile {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rtl/CodePage.h"
+#include "rtl/FileContents.h"
 #include "rtl/Masks.h"
 
 namespace {
@@ -115,10 +116,7 @@ bool ReadWholeFile(const AnsiString& name, std::string& out) {
 }
 
 bool WriteWholeFile(const AnsiString& name, const std::string& data) {
-    std::ofstream o(Os(name), std::ios::binary | std::ios::trunc);
-    if (!o) return false;
-    o.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(o.flush());
+    return ReplaceFileContents(FileSystem::Os(), name, data);
 }
 
 std::vector<AnsiString> FindEntries(const AnsiString& dir, const AnsiString& mask, bool folders) {

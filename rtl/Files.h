@@ -27,6 +27,7 @@ bool SetCurrentDir(const AnsiString& dir);
 // when folders is true, else ordinary files. Names beginning with '.' ("." and "..", hidden entries) are
 // left out; the names come sorted by their bytes. A folder that cannot be read gives none.
 std::vector<AnsiString> FindEntries(const AnsiString& dir, const AnsiString& mask, bool folders);
-// Reads or writes a whole file; false on failure.
+// Reads a whole file, or replaces one whole (ReplaceFileContents on the OS file system, never through a
+// link); false on failure.
 bool ReadWholeFile(const AnsiString& name, std::string& out);
 bool WriteWholeFile(const AnsiString& name, const std::string& data);

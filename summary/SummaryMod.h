@@ -234,12 +234,6 @@ public:
     int WriteSumHtml(TStream* stream, const AnsiString& name);
     // WriteTotalHtml, then the page's init line for name.
     int WriteHtml(TStream* stream, const AnsiString& name);
-    // A cell text as HTML element text: markup characters as entities, line feeds as "<br>", CR dropped,
-    // a blank after a blank as "&nbsp;", double-byte characters whole (a cut one at the end dropped).
-    // With inScript (the data block's form) it is also the body of a single-quoted script string: quotes,
-    // backslashes and ESC are escaped for the script too. The page writer's element text uses the form
-    // without.
-    static AnsiString html_escape(const AnsiString& text, bool inScript = true);
     // The heading of cap for header row row, followed by the header totals of its cross group ("\n(" total
     // ")") when the folder shows subtotals in cross headings.
     AnsiString GetRowName(CCapInfo* cap, int row);

@@ -1,6 +1,6 @@
 // CSummaryMod HTML data block: the script text that creates one RaVizaz object of an HTML page and fills
 // its arrays qvdat (one entry per table row) and qvalign (one per data column). Cell texts are written
-// into single-quoted script strings through html_escape, so that no cell text ends its string or turns
+// into single-quoted script strings through HtmlEscape, so that no cell text ends its string or turns
 // into markup; repeated leading cells of consecutive rows are blanked. Also the heading texts with the
 // header totals of a cross table, which grids and the HTML output both show.
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
-#include "rtl/CodePage.h"
+#include "rtl/HtmlEscape.h"
 #include "rtl/Stream.h"
 #include "summary/SummaryMod.h"
 
@@ -77,7 +77,7 @@ AnsiString RowCells(CCapInfoList* caps, const TStringList* row, const TStringLis
             }
         }
         line += (j == 0 && firstBare) ? AnsiString("'") : AnsiString(",'");
-        line += CSummaryMod::html_escape(text) + "'";
+        line += HtmlEscape(text, HtmlForm::ScriptString) + "'";
     }
     return line;
 }
@@ -94,39 +94,6 @@ AnsiString KeepLastBreaks(const AnsiString& text, int keep) {
     return AnsiString(bytes);
 }
 }  // namespace
-
-AnsiString CSummaryMod::html_escape(const AnsiString& text, bool inScript) {
-    const char* p = text.c_str();
-    const int n = text.Length();
-    std::string out;
-    out.reserve(static_cast<size_t>(n) + 16);
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (IsLeadByte(c)) {
-            // A double-byte character passes whole (its trail byte may be a backslash); a lone lead byte
-            // at the end is dropped.
-            if (i + 1 < n) {
-                out += p[i];
-                out += p[i + 1];
-            }
-            ++i;
-            continue;
-        }
-        switch (c) {
-            case '\n': out += "<br>"; break;
-            case '\r': break;
-            case 0x1b: out += inScript ? "\\x1b" : "\x1b"; break;
-            case ' ': out += (i > 0 && p[i - 1] == ' ') ? "&nbsp;" : " "; break;
-            case '&': out += "&amp;"; break;
-            case '\'': out += inScript ? "\\'" : "'"; break;
-            case '\\': out += inScript ? "\\\\" : "\\"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += static_cast<char>(c);
-        }
-    }
-    return AnsiString(out);
-}
 
 int CSummaryMod::WriteTotalHtml(TStream* stream, const AnsiString& name) {
     if (TotalSum) return TotalSum->WriteTotalHtml(stream, name);
@@ -182,10 +149,12 @@ int CSummaryMod::WriteSumHtml(TStream* stream, const AnsiString& name) {
                 const int height = cap->GetRowCount(k);
                 int colSpan = 1;
                 if (height < 2) colSpan = (k == 0 || cap->GetRowCount(k - 1) >= 2) ? headRows - k : 0;
-                const AnsiString heading = html_escape(KeepLastBreaks(GetRowName(cap, k), rowSpan));
+                const AnsiString heading =
+                    HtmlEscape(KeepLastBreaks(GetRowName(cap, k), rowSpan), HtmlForm::ScriptString);
                 line.cat_sprintf(k == 0 ? "'%d;%d;%s'" : ",'%d;%d;%s'", colSpan, rowSpan, heading.c_str());
             }
-            for (int r = 0; r < rowCount; ++r) line += ",'" + html_escape(CookedCell(rows->Get(r), cap)) + "'";
+            for (int r = 0; r < rowCount; ++r)
+                line += ",'" + HtmlEscape(CookedCell(rows->Get(r), cap), HtmlForm::ScriptString) + "'";
             line += ");\r\n";
             if (!WriteLine(stream, line)) return -1;
             ++written;

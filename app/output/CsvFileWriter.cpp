@@ -1,10 +1,8 @@
-// The CSV output file written chunk by chunk into a scratch file that takes the target's name at the end.
+// The CSV output file written chunk by chunk into a replacement that takes the target's name at the end.
 #include "app/output/CsvFileWriter.h"
 
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "app/output/CsvOutput.h"
 #include "rtl/CodePage.h"
@@ -20,16 +18,16 @@ TCsvFileWriter::~TCsvFileWriter() { Discard(); }
 
 bool TCsvFileWriter::Open(const AnsiString& name) {
     Discard();
-    const std::filesystem::path path(Cp932ToUtf8(ExpandFileName(name)));
+    const AnsiString target = ExpandFileName(name);
+    const std::filesystem::path path(Cp932ToUtf8(target));
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (ec || std::filesystem::is_directory(path, ec)) return false;
-    target_ = path.string();
-    scratch_ = target_ + ".part" + std::to_string(::getpid());
-    file_ = std::fopen(scratch_.c_str(), "wb");
-    failed_ = file_ == nullptr;
+    file_ = std::make_unique<FileReplacement>(FileSystem::Default(), target);
+    failed_ = !file_->Create();
     first_ = true;
-    return file_ != nullptr;
+    if (failed_) file_.reset();
+    return !failed_;
 }
 
 void TCsvFileWriter::Flush() {
@@ -39,12 +37,12 @@ void TCsvFileWriter::Flush() {
     }
     // The buffer holds whole lines, so a chunk never splits a double-byte character.
     if (encoding_ == EncShiftJis) {
-        failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size();
+        failed_ = !file_->Write(buffer_);
     } else {
         std::string bytes = Encode(AnsiString(std::move(buffer_)), encoding_);
         // The UTF-16 mark belongs at the start of the file only.
         const size_t skip = encoding_ == EncUtf16 && !first_ ? 2 : 0;
-        failed_ = std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file_) != bytes.size() - skip;
+        failed_ = !file_->Write(bytes.data() + skip, bytes.size() - skip);
     }
     first_ = false;
     buffer_.clear();
@@ -53,22 +51,13 @@ void TCsvFileWriter::Flush() {
 bool TCsvFileWriter::Commit() {
     if (!file_) return false;
     Flush();
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (failed_ || !closed || std::rename(scratch_.c_str(), target_.c_str()) != 0) {
-        std::remove(scratch_.c_str());
-        scratch_.clear();
-        return false;
-    }
-    scratch_.clear();
-    return true;
+    const bool committed = !failed_ && file_->Commit();
+    file_.reset();
+    return committed;
 }
 
 void TCsvFileWriter::Discard() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    if (!scratch_.empty()) std::remove(scratch_.c_str());
-    scratch_.clear();
+    file_.reset();  // removes the temporary file when it was not committed
     buffer_.clear();
 }
 

@@ -1,12 +1,13 @@
-// A CSV output file written as it is made: lines gather in Shift_JIS in a buffer that goes to a scratch file
-// beside the target, converted to the chosen encoding, whenever it grows past a chunk; the scratch file
-// takes the target's name only when everything was written, so a failure leaves neither a partial file nor
-// a damaged earlier one.
+// A CSV output file written as it is made: lines gather in Shift_JIS in a buffer that goes to the file's
+// replacement (a temporary of its own beside the target), converted to the chosen encoding, whenever it
+// grows past a chunk; the temporary takes the target's name only when everything was written, so a
+// failure leaves neither a partial file nor a damaged earlier one, and a link is never written through.
 #pragma once
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "rtl/AnsiString.h"
+#include "rtl/FileReplacement.h"
 
 namespace CsvOutput {
 class TCsvFileWriter {
@@ -17,14 +18,14 @@ public:
     TCsvFileWriter(const TCsvFileWriter&) = delete;
     TCsvFileWriter& operator=(const TCsvFileWriter&) = delete;
 
-    // Makes the target's folder and opens the scratch file; false when either fails.
+    // Makes the target's folder and creates the temporary file; false when either fails.
     bool Open(const AnsiString& name);
     // Where whole lines are appended (Shift_JIS); call LineDone after each so that the buffer drains.
     std::string& Buffer() { return buffer_; }
     void LineDone() {
         if (buffer_.size() >= chunk_) Flush();
     }
-    // Writes what is left and gives the scratch file the target's name; false on any failure.
+    // Writes what is left and gives the temporary file the target's name; false on any failure.
     bool Commit();
 
 private:
@@ -34,8 +35,7 @@ private:
     int encoding_;
     size_t chunk_;
     std::string buffer_;
-    std::string target_, scratch_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileReplacement> file_;
     bool failed_ = false;
     bool first_ = true;  // nothing written yet: UTF-16 starts with its mark
 };

@@ -7,9 +7,9 @@ struct TCardPrPlan {
     int SplitX = 1, SplitY = 1, SkipNum = 0, RepeatNum = 1;
     int Cards = 0;  // cards to print
 
-    // Places to fill: the skipped ones and every card's copies.
-    int PlaceCount() const { return SkipNum + Cards * RepeatNum; }
-    int PlacesPerPage() const { return SplitX * SplitY; }
+    // Places to fill: the skipped ones and every card's copies. Both counts are held at INT_MAX.
+    int PlaceCount() const;
+    int PlacesPerPage() const;
     // Sheets the print takes (places per page below 1 count as 1).
     int PageCount() const;
     // The card (from 1) printed at place p (from 1); 0 for a skipped place.

@@ -10,6 +10,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/HtmlEscape.h"
 #include "rtl/Stream.h"
 #include "script/QvStrMacro.h"
 #include "script/crypto/QvCipher.h"
@@ -85,7 +86,7 @@ std::vector<std::vector<THeadCell>> HeadingRows(const THtmlElement& table, CCapI
                 covered = above + std::max(cap->GetRowCount(above), 1) > k;
             cell.RowSpan = covered ? 0 : std::max(cap->GetRowCount(k), 1);
             if (cell.ColSpan > 0 && cell.RowSpan > 0)
-                cell.Text = html_escape(CCapInfo::StripES(table.Summary->GetRowName(cap, k)));
+                cell.Text = HtmlEscape(CCapInfo::StripES(table.Summary->GetRowName(cap, k)), HtmlForm::Text);
             row.push_back(cell);
         }
         rows.push_back(row);
@@ -104,11 +105,11 @@ AnsiString THtmlDataPart::ImgElement(const AnsiString& src, const AnsiString& id
 }
 
 AnsiString THtmlDataPart::MemoText(const THtmlElement& memo) {
-    if (!memo.Macro) return memo.HtmlEscape ? html_escape(memo.Text) : memo.Text;
+    if (!memo.Macro) return memo.HtmlEscape ? HtmlEscape(memo.Text, HtmlForm::Text) : memo.Text;
     if (memo.HtmlEscape) {
         AnsiString text = memo.Text;
         memo.Macro->GetMacroStr(text);
-        return html_escape(text);
+        return HtmlEscape(text, HtmlForm::Text);
     }
     // The author's markup stays; each value an expression puts in is escaped, so no record value becomes
     // markup or script. An escaped "$$(" is the literal "$(".
@@ -131,14 +132,15 @@ AnsiString THtmlDataPart::MemoText(const THtmlElement& memo) {
             memo.Macro->ScanOnly = scanOnly;
             const int close = i + 2 + length;
             if (ok && close < n && s[close] == ')') {
-                out += html_escape(value).str();
+                out += HtmlEscape(value, HtmlForm::Text).str();
                 i = close + 1;
                 continue;
             }
         }
-        const int len = MbcsCharLen(s + i, s + n);
+        // The author's markup steps as the escape does: a lead byte that forms no character is dropped.
+        const int len = Cp932CharLen(s + i, s + n);
         out.append(s + i, static_cast<size_t>(len));
-        i += len;
+        i += len == 0 ? 1 : len;
     }
     return AnsiString(out);
 }

@@ -37,8 +37,8 @@ void MakeBalloon(const THtmlLayoutItem& item, const TCardLayoutLine& line, TQvSt
     // A tip that is no number falls back below the frame, as the card window reads it.
     if (line.Fields.size() > 10) {
         source.HasTip = true;
-        source.TipX = line.Number(9, item.Left);
-        source.TipY = line.Number(10, item.Top + item.Height + 8);
+        source.TipX = line.Coordinate(9, item.Left);
+        source.TipY = line.Coordinate(10, item.Top + item.Height + 8);
     }
     source.Flags = item.Flags;
     source.Color = item.Color;

@@ -13,10 +13,10 @@ constexpr int kChartMinFields = 7;  // more than 6
 int Signed(TColor c) { return static_cast<int>(static_cast<uint32_t>(c)); }
 
 void ReadBounds(const TCardLayoutLine& read, THtmlLayoutItem& item) {
-    item.Left = read.Number(1, 0);
-    item.Top = read.Number(2, 0);
-    item.Width = read.Number(3, 64);
-    item.Height = read.Number(4, 24);
+    item.Left = read.Coordinate(1, 0);
+    item.Top = read.Coordinate(2, 0);
+    item.Width = read.Coordinate(3, 64);
+    item.Height = read.Coordinate(4, 24);
     item.FontText = read.Fields[5];
 }
 
@@ -52,8 +52,8 @@ bool ReadHtmlLayoutLine(const AnsiString& line, THtmlLayoutItem& item) {
         out.Text = read.Text;
         out.Flags = read.HasFlags ? read.Flags : 0;
         out.Color = ColorField(read, 8, clWindow);
-        out.BalloonX = read.Number(9, 0);
-        out.BalloonY = read.Number(10, 0);
+        out.BalloonX = read.Coordinate(9, 0);
+        out.BalloonY = read.Coordinate(10, 0);
     }
     item = std::move(out);
     return true;

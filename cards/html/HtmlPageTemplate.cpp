@@ -3,6 +3,7 @@
 
 #include "cards/html/HtmlEscape.h"
 #include "rtl/CodePage.h"
+#include "rtl/HtmlEscape.h"
 
 namespace HtmlPage {
 const char* const kStartMarker = "<!-- ***** Yovk Talvenor HTML Start Kvoy +++++ -->";
@@ -84,8 +85,8 @@ int ChangeTitle(TLines& lines, const AnsiString& title) {
         const int close = MbcsFind(line, "</title>", open);
         if (close < 0) return -1;
         const std::string& s = line.str();
-        lines[i] = AnsiString(s.substr(0, static_cast<size_t>(open) + 7) + html_escape(title).str() +
-                              s.substr(static_cast<size_t>(close)));
+        lines[i] = AnsiString(s.substr(0, static_cast<size_t>(open) + 7) +
+                              HtmlEscape(title, HtmlForm::Text).str() + s.substr(static_cast<size_t>(close)));
         return static_cast<int>(i);
     }
     return -1;

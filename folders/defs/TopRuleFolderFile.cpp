@@ -8,6 +8,7 @@
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FileContents.h"
+#include "rtl/FileReplacement.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -56,26 +57,21 @@ bool CTopRuleFolder::WriteToFile() {
         PrintErr("フォルダ情報を書き出せません。");
         return false;
     }
-    FileSystem& fs = FileSystem::Default();
-    const AnsiString temp = TempFileName(WriteFileName);
-    if (!WriteFileContents(fs, temp, tree.Bytes())) {
-        fs.Remove(temp);
-        PrintErr("フォルダ情報ファイル %s を保存できません。", temp.c_str());
-        return false;
-    }
-    if (!FileBackup(BackupCount)) {
-        fs.Remove(temp);
-        PrintErr("フォルダ情報ファイル %s のバックアップが作れないため、保存しません。", WriteFileName.c_str());
-        return false;
-    }
-    if (!fs.Rename(temp, WriteFileName)) {
-        fs.Remove(temp);
+    // The new tree waits in a temporary of its own (removed on every failure) until the backups are made.
+    FileReplacement replacement(FileSystem::Default(), WriteFileName);
+    if (!replacement.Create() || !replacement.Write(tree.Bytes())) {
         PrintErr("フォルダ情報ファイル %s を保存できません。", WriteFileName.c_str());
         return false;
     }
-    // Only a flushed folder keeps the rename through a power loss.
-    if (!fs.SyncDirectory(WriteFileName)) {
-        PrintErr("フォルダ情報ファイル %s をディスクに書き込めません。", WriteFileName.c_str());
+    if (!FileBackup(BackupCount)) {
+        PrintErr("フォルダ情報ファイル %s のバックアップが作れないため、保存しません。", WriteFileName.c_str());
+        return false;
+    }
+    if (!replacement.Commit()) {
+        // Only a flushed folder keeps the rename through a power loss.
+        PrintErr(replacement.Renamed() ? "フォルダ情報ファイル %s をディスクに書き込めません。"
+                                       : "フォルダ情報ファイル %s を保存できません。",
+                 WriteFileName.c_str());
         return false;
     }
     loadIncomplete_ = false;

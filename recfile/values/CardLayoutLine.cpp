@@ -1,6 +1,7 @@
 // Reading one card layout line.
 #include "recfile/values/CardLayoutLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +46,10 @@ int TCardLayoutLine::Number(int i, int def) const {
     int v = def;
     if (i < 0 || i >= static_cast<int>(Fields.size()) || !ReadInt(Fields[static_cast<size_t>(i)], v)) return def;
     return v;
+}
+
+int TCardLayoutLine::Coordinate(int i, int def) const {
+    return std::clamp(Number(i, def), -kMaxCoordinate, kMaxCoordinate);
 }
 
 bool ReadCardLayoutLine(const AnsiString& line, TCardLayoutLine& out) {

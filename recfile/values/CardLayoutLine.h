@@ -25,6 +25,11 @@ struct TCardLayoutLine {
     TCMShowMode ShowMode() const;
     // Field i as a number, def when it is missing or not a number.
     int Number(int i, int def) const;
+    // Field i as a position or size in pixels (left, top, width, height, a balloon's point): Number held
+    // within -kMaxCoordinate to kMaxCoordinate, beyond any form the designers make, so that sums of
+    // positions and sizes never overflow.
+    int Coordinate(int i, int def) const;
+    static constexpr int kMaxCoordinate = 32767;
 };
 
 // Reads line into out. False (out untouched) when the line has fewer than seven fields.

@@ -28,8 +28,13 @@
 #include "vcl/controls/TreeView.h"
 
 namespace {
-// Customer codes that would run or be markup if they were not escaped.
-const std::vector<std::string> kHostile = {"'); alert(1); //", "</script>", "<b>x</b>"};
+// Customer codes that would run or be markup if they were not escaped; in the last two a lead byte with no
+// second byte stands before the markup, as if to hide it.
+const std::vector<std::string> kHostile = {"'); alert(1); //", "</script>", "<b>x</b>",
+                                           "\x82<img src=x onerror=alert(2)>", "\x82'); alert(3); //"};
+
+// The text a browser shows of a code: a lead byte that forms no character is not shown.
+std::string Shown(const std::string& code) { return code[0] == '\x82' ? code.substr(1) : code; }
 
 TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {
     if (!node || node->Text() == text) return node;
@@ -128,6 +133,15 @@ bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
     return false;
 }
 
+// The lines that begin with prefix and end with suffix.
+int Count(const std::vector<std::string>& lines, const std::string& prefix, const std::string& suffix = "") {
+    int n = 0;
+    for (const std::string& l : lines)
+        n += l.size() >= prefix.size() + suffix.size() && l.compare(0, prefix.size(), prefix) == 0 &&
+             l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return n;
+}
+
 int Rows(const std::vector<std::string>& lines, const std::string& table) {
     const std::string prefix = "table " + table + " rows=";
     for (const std::string& l : lines)
@@ -194,7 +208,7 @@ TEST_F(HtmlPageBrowser, TheSamplePageShowsItsTablesChartAndTextAsTypedInChromium
     layout->Add("Form|0|0|900|700|||0|-16777211|-16777211|-16777211");
     layout->Add("QvStrGrid|10|10|420|300|||2|-16777211|-16777211|-16777201||");  // summary table
     layout->Add("QvChart|440|10|360|240||||-16777211|-16777211|-16777211||");      // chart
-    layout->Add("Memo|440|260|300|40||<b>x</b> と '); alert(1); //|0|-16777211|0|0|");  // text frame
+    layout->Add("Memo|440|260|300|40||<b>x</b> と '); alert(1); // \x82<img src=x onerror=alert(4)>|0|-16777211|0|0|");
     layout->Add(("QvStrGrid|10|320|420|120|||2|-16777211|-16777211|-16777201|" + escapedOther + "|").c_str());
     layout->Add("QvStrGrid|440|320|300|100|||2|-16777211|-16777211|-16777201|どこにもない%n集計|");
     layout->Add("QvStrGrid|10|460|420|100|||1|-16777211|-16777211|-16777201||");  // expandable table
@@ -229,15 +243,18 @@ TEST_F(HtmlPageBrowser, TheSamplePageShowsItsTablesChartAndTextAsTypedInChromium
     for (const auto& c : counts) customers += c.second >= 15;
     EXPECT_EQ(Rows(report, "qvo1x1"), 2 + customers);
     EXPECT_TRUE(Has(report, "cell qvo1x1 総計 tags=0"));
-    for (const std::string& code : kHostile) EXPECT_TRUE(Has(report, "cell qvo1x1 " + code + " tags=0")) << code;
+    // The hostile codes show as typed (a grouping key may read a lone lead byte as some character).
+    for (const std::string& code : kHostile)
+        EXPECT_EQ(Count(report, "cell qvo1x1 ", Shown(code) + " tags=0"), 1) << code;
     // The other folder's table has rows, fewer than the summary; the path naming no folder none.
     EXPECT_GT(Rows(report, "qvo1x4"), 1);
     EXPECT_LT(Rows(report, "qvo1x4"), Rows(report, "qvo1x1"));
     EXPECT_EQ(Rows(report, "qvo1x5"), 1);
     // The chart shows.
     EXPECT_TRUE(Has(report, "img complete=true size=360x240"));
+    EXPECT_EQ(Count(report, "img "), 1);  // the chart's alone: no text became an element
     // The text frame as typed.
-    EXPECT_TRUE(Has(report, "frame <b>x</b> と '); alert(1); // tags=0"));
+    EXPECT_TRUE(Has(report, "frame <b>x</b> と '); alert(1); // <img src=x onerror=alert(4)> tags=0"));
     // The expandable table: the grand total alone, opened to every customer, shut again.
     const std::string expand = "expand 2 " + std::to_string(2 + customers) + " 2";
     EXPECT_TRUE(Has(report, expand)) << expand;

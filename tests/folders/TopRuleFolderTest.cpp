@@ -10,6 +10,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/FaultFileSystem.h"
 #include "rtl/FileContents.h"
+#include "rtl/FileReplacement.h"
 #include "rtl/Files.h"
 #include "tests/recfile/OxTestUtil.h"
 
@@ -53,6 +54,14 @@ int SayYes(const AnsiString&, const AnsiString& caption, int buttons) {
 std::string Contents(const AnsiString& name) {
     std::string s;
     return ReadFileContents(FileSystem::Os(), name, s) ? s : std::string("<missing>");
+}
+
+// The temporary files of a replacement of target left in dir.
+int Temporaries(const oxtest::TempDir& dir, const AnsiString& target) {
+    int left = 0;
+    for (const AnsiString& name : FindEntries(dir.Path().c_str(), "*", false))
+        left += FileReplacement::IsTempNameFor(target, dir.File(name.c_str()).c_str());
+    return left;
 }
 
 // A root saving to tree.fld in dir, named after its content.
@@ -125,7 +134,7 @@ TEST(TopRuleFolder, SavesRotateFourBackups) {
     EXPECT_EQ(contents[6], s.Bytes());
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Contents(s.root.BackupFileName(k)), contents[6 - k]) << k;
     EXPECT_FALSE(FileExists(s.root.BackupFileName(5)));
-    EXPECT_FALSE(FileExists(TempFileName(tree)));
+    EXPECT_EQ(Temporaries(dir, tree), 0);
 
     s.root.WriteCurrent();
     EXPECT_EQ(Contents(s.root.CurrentFileName()), contents[6]);
@@ -163,7 +172,7 @@ TEST(TopRuleFolder, FailedSavesLeaveTheTreeFileIntact) {
     SilentPrintErr = false;
     EXPECT_EQ(Contents(tree), before);
     EXPECT_EQ(Contents(s.root.BackupFileName(1)), backup);
-    EXPECT_FALSE(FileExists(TempFileName(tree)));
+    EXPECT_EQ(Temporaries(dir, tree), 0);
 
     CTopRuleFolder loaded;
     loaded.ReadFileName = tree;

@@ -135,18 +135,6 @@ TEST(SummaryHtml, ExchangedBlockPutsHeaderCellsInFrontAndAlignsRight) {
               (std::vector<std::string>{"qvalign[0]=2;", "qvalign[1]=2;", "qvalign[2]=2;", "qvalign[3]=2;"}));
 }
 
-TEST(SummaryHtml, EscapingTable) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"a  b   c", "a &nbsp;b &nbsp;&nbsp;c"}, {"x\r\ny", "x<br>y"},        {"it's", "it\\'s"},
-        {"<b>&", "&lt;b&gt;&amp;"},           {"\x1b!C301!x", "\\x1b!C301!x"}, {"end\\", "end\\\\"},
-        {"表", "表"},                          {"\"q\"", "\"q\""},              {"a\x95", "a"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(CSummaryMod::html_escape(c.in), c.out) << c.in;
-}
-
 TEST(SummaryHtml, ScriptEngineReadsEveryCellBackAndRunsNothingElse) {
     if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
     Fixture f;
@@ -155,10 +143,15 @@ TEST(SummaryHtml, ScriptEngineReadsEveryCellBackAndRunsNothingElse) {
     f.Agg("店", kCount, "件数");
     f.Reset();
     const std::vector<std::pair<std::string, std::string>> cells = {
-        {"a\\'b", u8"a\\'b"},           {"end\\", u8"end\\"},
-        {"<i>", u8"&lt;i&gt;"},          {"'); hacked=1; ('", u8"'); hacked=1; ('"},
-        {"表'", u8"表'"},                {"\x1b!C301!太", u8"\x1b!C301!太"},
+        {"a\\'b", u8"a\\&#39;b"},       {"end\\", u8"end\\"},
+        {"<i>", u8"&lt;i&gt;"},          {"'); hacked=1; ('", u8"&#39;); hacked=1; (&#39;"},
+        {"表'", u8"表&#39;"},            {"\x1b!C301!太", u8"\x1b!C301!太"},
         {"a  b\n", u8"a &nbsp;b<br>"},
+        // Lead bytes that form no character (the grouping reads them as '?'): the byte after them is
+        // escaped on its own.
+        {"\x82'); hacked=2; ('", u8"?&#39;); hacked=2; (&#39;"},
+        {"\x82<img src=x onerror=hacked=3>", u8"?&lt;img src=x onerror=hacked=3&gt;"},
+        {"\x85\\", u8"?\\"},  // an unmapped pair whose second byte is a backslash
     };
     for (const auto& c : cells) f.Add({c.first});
     f.sum.Sort();

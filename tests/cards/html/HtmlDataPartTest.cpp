@@ -86,9 +86,17 @@ TEST(HtmlDataPart, FrameTextKeepsMarkupOnlyWhereTheAuthorWroteIt) {
     THtmlElement memo = Frame("<b>$(得意先)</b> $$(x)", 0);
     memo.Macro = &macro;
     memo.HtmlEscape = false;
-    EXPECT_EQ(THtmlDataPart::MemoText(memo), "<b>&lt;script&gt;alert(1)&lt;/script&gt; &amp; 'x'</b> $(x)");
+    // Values are escaped quotes too, so one put in an attribute by the author cannot end it.
+    EXPECT_EQ(THtmlDataPart::MemoText(memo), "<b>&lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;x&#39;</b> $(x)");
     memo.HtmlEscape = true;
-    EXPECT_EQ(THtmlDataPart::MemoText(memo), "&lt;b&gt;&lt;script&gt;alert(1)&lt;/script&gt; &amp; 'x'&lt;/b&gt; $(x)");
+    EXPECT_EQ(THtmlDataPart::MemoText(memo),
+              "&lt;b&gt;&lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;x&#39;&lt;/b&gt; $(x)");
+    // A value the author put into an attribute stays inside it, a lead byte before its quote included.
+    macro.OnColmValue = [](AnsiString& result, const AnsiString&) { result = "x' onmouseover='f()\x82\""; };
+    memo.Text = "<a title='$(x)' href=\"$(x)\">";
+    memo.HtmlEscape = false;
+    EXPECT_EQ(THtmlDataPart::MemoText(memo),
+              "<a title='x&#39; onmouseover=&#39;f()&quot;' href=\"x&#39; onmouseover=&#39;f()&quot;\">");
     // The block: font name cannot end its declaration; a transparent frame has no background.
     memo.Font.Name = "x;}body{color:red";
     memo.Transparent = true;
@@ -142,7 +150,7 @@ TEST(HtmlDataPart, TablesShowEveryCellAsTypedAndTheTotalViewOpensAndCloses) {
     std::filesystem::remove_all(dir);
     // The summary table: a heading row, then every row numbered (a repeated region blanked, the total row
     // last), each cell's markup showing the text typed.
-    EXPECT_NE(out.find(u8"load qvo1x1 2 | 東 | '); alert(1); // | 1"), std::string::npos) << out;
+    EXPECT_NE(out.find(u8"load qvo1x1 2 | 東 | &#39;); alert(1); // | 1"), std::string::npos) << out;
     EXPECT_NE(out.find(u8" | &lt;/script&gt; | 2"), std::string::npos) << out;
     EXPECT_NE(out.find(u8"西 | &lt;b&gt;x&lt;/b&gt; | 10"), std::string::npos) << out;
     EXPECT_NE(out.find(u8"load qvo1x1 3 |  | &lt;/script&gt; | 2"), std::string::npos) << out;

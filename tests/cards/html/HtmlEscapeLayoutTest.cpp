@@ -1,4 +1,4 @@
-// The escapes of the page writer and the HTML layout text: a table of texts through each escape, layout
+// The escapes of the page writer's attributes and the HTML layout text: CSS names and URLs, layout
 // lines read and written back, lines that make no element, and the change count of a save.
 #include <gtest/gtest.h>
 
@@ -8,27 +8,12 @@
 
 using namespace HtmlPage;
 
-TEST(HtmlEscape, ElementAttributeCssAndUrlForms) {
-    struct {
-        const char* in;
-        const char* text;
-        const char* attr;
-    } cases[] = {
-        {"<b>x</b>", "&lt;b&gt;x&lt;/b&gt;", "&lt;b&gt;x&lt;/b&gt;"},
-        {"a & 'b' \"c\"", "a &amp; 'b' \"c\"", "a &amp; &#39;b&#39; &quot;c&quot;"},
-        {"</script>", "&lt;/script&gt;", "&lt;/script&gt;"},
-        {"a  b\r\nc", "a &nbsp;b<br>c", "a  bc"},
-        {"表ソ<", "表ソ&lt;", "表ソ&lt;"},  // trail bytes 0x5C stay inside their characters
-        {"x\x95", "x", "x"},                // a cut character at the end is dropped
-        {"a\\b\x1b", "a\\b\x1b", "a\\b"},   // element text keeps backslash and ESC; the data block escapes them
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(html_escape(c.in), c.text) << c.in;
-        EXPECT_EQ(AttrEscape(c.in), c.attr) << c.in;
-    }
+TEST(HtmlEscape, CssAndUrlForms) {
     EXPECT_EQ(CssName("Arial'; color:red; x{"), "Arial color:red x");
+    EXPECT_EQ(CssName("\x82'ＭＳ\x82\\"), "ＭＳ");  // lead bytes that form no character hide nothing
     EXPECT_EQ(UrlName("売上 #1?'.gif"), "売上%20%231%3F&#39;.gif");
     EXPECT_EQ(UrlName("javascript:x.gif"), "javascript%3Ax.gif");
+    EXPECT_EQ(UrlName("\x82'x.gif"), "&#39;x.gif");
 }
 
 TEST(HtmlLayoutText, TablesAndChartsReadAndWriteBack) {
