@@ -477,7 +477,13 @@ void TCandForm::FormResize() {
 // ---- Window events
 
 void TCandForm::GiveFocusBack() {
-    if (EditControl) EditControl->SetFocus();
+    QWidget* edited = EditControl ? EditControl->Widget() : nullptr;
+    if (!edited) return;
+    // A cell editor of the edited control keeps the focus: moving it to the control would end the typing
+    // and send the next keys elsewhere.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && Within(focus, edited) && edited->isActiveWindow()) return;
+    EditControl->SetFocus();
 }
 
 void TCandForm::CloseList() {

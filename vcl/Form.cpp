@@ -23,10 +23,19 @@ void TForm::CentreOverOwner() {
     move(area.center() - rect().center());
 }
 
+namespace {
+// The platforms without a window stack (no display: offscreen, minimal) have nothing to raise a window
+// over, and say so on standard error at every try.
+bool PlatformStacksWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+}  // namespace
+
 void TForm::Show() {
     modal_ = false;
     show();
-    raise();
+    if (PlatformStacksWindows()) raise();
 }
 
 int TForm::ShowModal() {

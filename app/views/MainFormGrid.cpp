@@ -64,6 +64,16 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     GridUtil->Exchanged = GridExchanged;
     GridUtil->ShowNumber = ShowGridNum;
     GridUtil->DrawCell(static_cast<TGcfType>(GridViewType), ACol, ARow, Rect, State, caps, rows);
+    // A sort key's heading carries its direction at its right end, as the status bar tells it.
+    if (CurTab == 0 && !GridExchanged && ARow == 0 && ACol >= g->FixedCols() - g->FixedDatCols()) {
+        const AnsiString mark = SortMark(SortCaps.get(), HeadingCap(g, ACol));
+        if (!mark.IsEmpty()) {
+            TCanvas& canvas = g->Canvas();
+            canvas.Brush().Style = bsClear;
+            canvas.TextOut(Rect.Right - canvas.TextWidth(mark) - 2, Rect.Top + 2, mark);
+            canvas.Brush().Style = bsSolid;
+        }
+    }
     if (ACol == FindCol && ARow == FindRow) {
         // The cell find in results marked, inverted.
         g->Canvas().Brush().Color = clWindowText;
@@ -270,6 +280,8 @@ void TFormMain::PopupMenu1Popup(TObject* Sender) {
         OpeColMI->SetEnabled(false);
         PopupCapInfo = nullptr;
     }
+    // The column's own commands follow the column under the mouse.
+    for (TAction* a : {OpeColToFol, OpeColToSiten, OpeColToEnumFol, OpeColHide}) EnableCommand(a, cap && folder);
     const bool dates = cap && !GridExchanged && GridCaps::DateCommandsApply(cap, g->Cells(col, g->TopRow()));
     for (TAction* a : {OpeColToYear, OpeColToMonth, OpeColToDay, OpeColToWeekDay, OpeColToYearMonth, OpeColToBusiYear,
                        OpeColToQuarter})
