@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QTabBar>
 #include <QtGlobal>
@@ -22,9 +23,14 @@
 #include "app/find/ResultFind.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/output/CsvWriteDlg.h"
+#include "editors/conditions/CondDlg.h"
+#include "editors/diagram/FlowBox.h"
+#include "editors/folders/FolCreateDlg.h"
+#include "editors/folders/FolEditFrame.h"
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
+#include "charts/QvChart.h"
 #include "rtl/CodePage.h"
 #include "tests/app/RecordFixture.h"
 #include "vcl/FindDialog.h"
@@ -32,6 +38,8 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/MainMenu.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/PaintBox.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/StatusBar.h"
 #include "views/MavoGrid.h"
@@ -117,27 +125,33 @@ struct UserFlow : SampleWindow {
             if (Grid()->RowSelects(r)) rows.push_back(r);
         return rows;
     }
-    // Opens the menu bar's menu by a click and clicks its item (matched on its caption before any access
-    // letter or key); run follows inside the modal loop the item may open.
-    void MenuClick(const char* top, const char* item) {
+    // Opens the menu bar's menu by a click and clicks down the items of path (each matched on its caption
+    // without access letter or key); what the last item opens runs in a modal loop set up beforehand.
+    void MenuClick(std::vector<const char*> path) {
         QMenuBar* bar = w->MainMenu2;
         QAction* menuAction = nullptr;
         for (QAction* a : bar->actions())
-            if (a->text() == QString::fromUtf8(top)) menuAction = a;
-        ASSERT_NE(menuAction, nullptr) << top;
+            if (a->text() == QString::fromUtf8(path[0])) menuAction = a;
+        ASSERT_NE(menuAction, nullptr) << path[0];
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
         Settle();
         QMenu* menu = menuAction->menu();
-        ASSERT_TRUE(menu && menu->isVisible()) << top;
-        for (QAction* a : menu->actions())
-            if (Caption(a) == QString::fromUtf8(item) && a->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                Settle();
+        for (size_t k = 1; k < path.size(); ++k) {
+            ASSERT_TRUE(menu && menu->isVisible()) << path[k - 1];
+            QAction* item = nullptr;
+            for (QAction* a : menu->actions())
+                if (Caption(a) == QString::fromUtf8(path[k]) && a->isEnabled()) item = a;
+            if (!item) {
+                ADD_FAILURE() << path[k] << " is not an enabled item of " << path[k - 1];
+                QTest::keyClick(menu, Qt::Key_Escape);
                 return;
             }
-        ADD_FAILURE() << item << " is not an enabled item of " << top;
-        QTest::keyClick(menu, Qt::Key_Escape);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            Settle();
+            menu = item->menu();
+        }
     }
+    void MenuClick(const char* top, const char* item) { MenuClick(std::vector<const char*>{top, item}); }
     // A menu item's caption without its key (after a tab) and its access letter.
     static QString Caption(const QAction* a) {
         QString text = a->text().section(QLatin1Char('\t'), 0, 0);
@@ -145,11 +159,11 @@ struct UserFlow : SampleWindow {
         if (letter >= 0) text = text.left(letter);
         return text.remove(QLatin1Char('&'));
     }
-    // Runs step once the next modal window shows (inside its loop), then makes sure it has closed.
-    static void WhenModal(std::function<void(QWidget*)> step) {
+    // Runs step once a modal window other than over shows (inside its loop).
+    static void WhenModal(std::function<void(QWidget*)> step, QWidget* over = nullptr) {
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [step, poll] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+        *poll = [step, poll, over] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != over) {
                 step(modal);
                 *poll = nullptr;
                 return;
@@ -161,6 +175,36 @@ struct UserFlow : SampleWindow {
         QTimer::singleShot(5, [poll] {
             if (*poll) (*poll)();
         });
+    }
+    // Clicks the item of the pop-up menu that shows next (run before the click that opens it).
+    static void WhenPopup(const char* item) {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [item, poll] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                    for (QAction* a : menu->actions())
+                        if (Caption(a) == QString::fromUtf8(item)) {
+                            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                            *poll = nullptr;
+                            return;
+                        }
+                    menu->close();
+                    ADD_FAILURE() << item << " is not in the pop-up";
+                    *poll = nullptr;
+                    return;
+                }
+            QTimer::singleShot(5, [poll] {
+                if (*poll) (*poll)();
+            });
+        };
+        QTimer::singleShot(5, [poll] {
+            if (*poll) (*poll)();
+        });
+    }
+    // A right click on the widget at the point.
+    static void RightClick(QWidget* widget, const QPoint& at) {
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &press);
     }
     // The editing sheet's column headed name.
     static int SheetColumn(const char* name) {
@@ -198,17 +242,8 @@ TEST_F(UserFlow, AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
     TTreeNode* node = Node("大口取引（10万円以上）");
     const QRect r = w->TreeView1->visualItemRect(node);
     answers = {Qt::Key_Return};
-    QTimer::singleShot(20, [] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
-                for (QAction* a : menu->actions())
-                    if (UserFlow::Caption(a) == QString::fromUtf8("削除")) {
-                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                        return;
-                    }
-    });
-    QContextMenuEvent press(QContextMenuEvent::Mouse, r.center(), w->TreeView1->viewport()->mapToGlobal(r.center()));
-    QApplication::sendEvent(w->TreeView1->viewport(), &press);
+    WhenPopup("削除");
+    RightClick(w->TreeView1->viewport(), r.center());
     Settle();
     ASSERT_EQ(Node("大口取引（10万円以上）"), nullptr);
     TTreeNode* shown = w->TreeView1->Selected();
@@ -396,7 +431,7 @@ TEST_F(UserFlow, APathTypedIntoTheImportDialogIsPreviewed) {
         TypeText(QString::fromUtf8(Cp932ToUtf8(csv).c_str()));
         TypeKey(Qt::Key_Tab);
         previewRows = dlg->Preview->RowCount();
-        dlg->reject();
+        QTest::keyClick(dlg, Qt::Key_Escape);
     });
     MenuClick("データ", "CSV取込");
     Settle();
@@ -474,5 +509,50 @@ TEST_F(UserFlow, ExportingTheListToACsvFile) {
     ASSERT_FALSE(stored.empty());
     for (const std::string& number : stored)
         EXPECT_TRUE(text.find(number + ",") != std::string::npos || text.find(number + "\t") != std::string::npos) << number;
+}
+// フォルダ > フォルダ作成 > 条件 on the sales table, a name typed, AND条件追加 on the diagram with a column picked
+// from the dialog's list and a value typed, 作成: the new folder lists exactly the records of its condition.
+TEST_F(UserFlow, MakingAConditionFolderThroughTheCreationDialog) {
+    ClickNode("売上");
+    std::vector<AnsiString> columns;
+    bool created = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TFolCreateDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        TFolEditFrame* frame = dialog->Frame;
+        frame->EditName->setFocus();
+        frame->EditName->selectAll();
+        TypeText("Tanaka");
+        WhenModal([&](QWidget* inner) {
+            auto* cond = dynamic_cast<TCondDlg*>(inner);
+            ASSERT_NE(cond, nullptr);
+            for (int i = 0; i < cond->ComboBox1->ItemCount(); ++i) columns.push_back(cond->ComboBox1->Items(i));
+            cond->ComboBox1->setFocus();
+            if (cond->ComboBox1->isEditable()) {
+                cond->ComboBox1->lineEdit()->selectAll();
+                TypeText(QString::fromUtf8("伝票番号"));
+            } else {
+                TypeKey(Qt::Key_Home);  // the first column
+            }
+            cond->Edit2->setFocus();
+            TypeText("10108");
+            QTest::mouseClick(cond->OKBtn, Qt::LeftButton);
+        }, dialog);
+        WhenPopup("AND条件追加");
+        QWidget* diagram = frame->FlowBox->PaintBox()->Widget();
+        RightClick(diagram, QPoint(20, 20));
+        Settle();
+        created = !frame->FlowBox->GetExpression().IsEmpty();
+        QTest::mouseClick(dialog->CreateBtn, Qt::LeftButton);
+    });
+    MenuClick({"フォルダ", "フォルダ作成", "条件"});
+    Settle();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), AnsiString("__REC__ID__")), 0);
+    EXPECT_EQ(columns[0], AnsiString("伝票番号"));
+    ASSERT_TRUE(created);
+    ASSERT_NE(Node("Tanaka"), nullptr);
+    ClickNode("Tanaka");
+    EXPECT_EQ(Cells("売上.伝票番号"), Sales("売上.伝票番号", "売上.伝票番号 = 10108"));
 }
 }  // namespace
