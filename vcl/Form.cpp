@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include "vcl/QtText.h"
@@ -91,8 +92,9 @@ void TForm::closeEvent(QCloseEvent* e) {
 
 // Escape presses the cancel button; without one it closes the window as the close box does.
 void TForm::reject() {
-    for (TButton* b : findChildren<TButton*>())
-        if (b->Cancel() && b->isVisible() && b->isEnabled() && b->window() == this) {
+    // Plain push buttons are no TButton (which has no meta-object of its own): each is checked by its type.
+    for (QPushButton* push : findChildren<QPushButton*>())
+        if (auto* b = dynamic_cast<TButton*>(push); b && b->Cancel() && b->isVisible() && b->isEnabled() && b->window() == this) {
             b->Click();
             return;
         }

@@ -55,6 +55,16 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     // The tree is being rebuilt: the folders behind the rows may be gone.
     if (TreeBusy) return;
     TStringGridEx* g = StringGridEx1;
+    // A sort key's heading carries its direction at its right end, as the status bar tells it.
+    if (CurTab == 0 && !GridExchanged && ARow == 0 && ACol >= g->FixedCols() - g->FixedDatCols() && ACol < g->ColCount()) {
+        const AnsiString mark = SortMark(SortCaps.get(), HeadingCap(g, ACol));
+        if (!mark.IsEmpty()) {
+            TCanvas& canvas = g->Canvas();
+            canvas.Brush().Style = bsClear;
+            canvas.TextOut(Rect.Right - canvas.TextWidth(mark) - 2, Rect.Top + 2, mark);
+            canvas.Brush().Style = bsSolid;
+        }
+    }
     if (ACol < g->FixedCols() - g->FixedDatCols() || ARow < g->FixedRows() - g->FixedDatRows() || ACol >= g->ColCount())
         return;
     CCapInfoList* caps = nullptr;
@@ -64,16 +74,6 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     GridUtil->Exchanged = GridExchanged;
     GridUtil->ShowNumber = ShowGridNum;
     GridUtil->DrawCell(static_cast<TGcfType>(GridViewType), ACol, ARow, Rect, State, caps, rows);
-    // A sort key's heading carries its direction at its right end, as the status bar tells it.
-    if (CurTab == 0 && !GridExchanged && ARow == 0 && ACol >= g->FixedCols() - g->FixedDatCols()) {
-        const AnsiString mark = SortMark(SortCaps.get(), HeadingCap(g, ACol));
-        if (!mark.IsEmpty()) {
-            TCanvas& canvas = g->Canvas();
-            canvas.Brush().Style = bsClear;
-            canvas.TextOut(Rect.Right - canvas.TextWidth(mark) - 2, Rect.Top + 2, mark);
-            canvas.Brush().Style = bsSolid;
-        }
-    }
     if (ACol == FindCol && ARow == FindRow) {
         // The cell find in results marked, inverted.
         g->Canvas().Brush().Color = clWindowText;
