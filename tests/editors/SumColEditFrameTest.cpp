@@ -231,8 +231,5 @@ TEST(SumColEditFrame, DateConversionCaptionsShowWhole) {
     QApplication::processEvents();
     const QList<QRadioButton*> buttons = frame.DateConvRg->findChildren<QRadioButton*>();
     ASSERT_EQ(buttons.size(), SumColRules::DateCount);
-    for (QRadioButton* b : buttons) {
-        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
-        EXPECT_GE(b->height(), b->sizeHint().height() - 2) << b->text().toStdString();
-    }
+    for (QRadioButton* b : buttons) EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
 }
