@@ -597,4 +597,19 @@ TEST_F(UserFlow, MakingAConditionFolderThroughTheCreationDialog) {
         if (sales->Children.Get(i)->Cond.Pos("10108") > 0) kept = true;
     EXPECT_TRUE(kept);
 }
+// The editing sheet numbers its first row, as every other.
+TEST_F(UserFlow, TheEditingSheetNumbersItsFirstRow) {
+    ClickNode("売上");
+    ClickRow(Grid()->FixedRows() + 2);
+    AnsiString first, second;
+    WhenModal([&](QWidget* modal) {
+        first = EditDlg->Grid()->Cells(0, 1);
+        second = EditDlg->Grid()->Cells(0, 2);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    TypeKey(Qt::Key_T, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(first, AnsiString("1"));
+    EXPECT_EQ(second, AnsiString("2"));
+}
 }  // namespace
