@@ -156,7 +156,7 @@ void TCandForm::Clear() {
     EditCol = EditRow = CandCount = -1;
     StartKey = AnsiString();
     key_ = AnsiString();
-    MoreRows = Backward = ListFocused = false;
+    MoreRows = Backward = ListFocused = Picked = false;
     KeyCap = nullptr;
     KeyCol = 0;
     ClearGrid();
@@ -243,6 +243,8 @@ bool TCandForm::StartQuery(const AnsiString& key, const char* op) {
 }
 
 void TCandForm::SetEditText(int col, int row, const AnsiString& text) {
+    // Typing leaves the list: Enter is the typed text's again.
+    Picked = false;
     // 1.
     if (!SetEditText_a(col, row, text)) {
         CloseList();
@@ -477,7 +479,13 @@ void TCandForm::FormResize() {
 // ---- Window events
 
 void TCandForm::GiveFocusBack() {
-    if (EditControl) EditControl->SetFocus();
+    QWidget* edited = EditControl ? EditControl->Widget() : nullptr;
+    if (!edited) return;
+    // A cell editor of the edited control keeps the focus: moving it to the control would end the typing
+    // and send the next keys elsewhere.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && Within(focus, edited) && edited->isActiveWindow()) return;
+    EditControl->SetFocus();
 }
 
 void TCandForm::CloseList() {
@@ -496,7 +504,7 @@ void TCandForm::FormShow() {
 }
 
 void TCandForm::FormClose() {
-    ListFocused = false;
+    ListFocused = Picked = false;
     if (imeFilter_) {
         qApp->removeEventFilter(imeFilter_);
         delete imeFilter_;
@@ -547,9 +555,16 @@ bool TCandForm::ForwardKey(Word& Key) {
                 CandGrid->SetRow(r);
                 loading_ = false;
             }
+            Picked = true;
             break;
         }
-        case VK_RETURN: AdoptCand(); break;
+        case VK_RETURN:
+            if (!Picked) {
+                CloseList();
+                return false;
+            }
+            AdoptCand();
+            break;
         case VK_ESCAPE: CloseList(); break;
         default: return false;
     }
@@ -560,7 +575,7 @@ bool TCandForm::ForwardKey(Word& Key) {
 void TCandForm::FocusList() {
     if (!isVisible() || CandCount < 1) return;
     CheckGridSelect();
-    ListFocused = true;
+    ListFocused = Picked = true;
 }
 
 bool TCandForm::FocusedKey(Word& Key) {

@@ -55,7 +55,9 @@ public:
     // Writes the selected candidate into the edited record and closes.
     void AdoptCand();
     // A key pressed in the edited control while the list shows: up and down move the list's selection,
-    // Enter adopts, Escape closes; true (Key set to 0) when the list took it.
+    // Enter adopts a candidate the user went to (with up, down or FocusList since the last typing; else
+    // the list closes and Enter stays the control's), Escape closes; true (Key set to 0) when the list
+    // took it.
     bool ForwardKey(Word& Key);
     // A card moves the keys into the shown list (Tab, or Down on the frame's last line): from then on its
     // frame's keys come through FocusedKey. The list keeps no focus of its own, so that the input method's
@@ -105,6 +107,7 @@ public:
     bool MoreRows = false;
     bool Backward = false;
     bool ListFocused = false;  // the card's keys go to the list (FocusList), until it closes
+    bool Picked = false;       // the user went into the list since the last typing: Enter adopts
     CDbFolder* Folder = nullptr;
     CCapInfoList* EditColumns = nullptr;
     CCapInfo* KeyCap = nullptr;

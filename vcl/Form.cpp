@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include "vcl/QtText.h"
@@ -23,10 +24,19 @@ void TForm::CentreOverOwner() {
     move(area.center() - rect().center());
 }
 
+namespace {
+// The platforms without a window stack (no display: offscreen, minimal) have nothing to raise a window
+// over, and say so on standard error at every try.
+bool PlatformStacksWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+}  // namespace
+
 void TForm::Show() {
     modal_ = false;
     show();
-    raise();
+    if (PlatformStacksWindows()) raise();
 }
 
 int TForm::ShowModal() {
@@ -82,8 +92,9 @@ void TForm::closeEvent(QCloseEvent* e) {
 
 // Escape presses the cancel button; without one it closes the window as the close box does.
 void TForm::reject() {
-    for (TButton* b : findChildren<TButton*>())
-        if (b->Cancel() && b->isVisible() && b->isEnabled() && b->window() == this) {
+    // Plain push buttons are no TButton (which has no meta-object of its own): each is checked by its type.
+    for (QPushButton* push : findChildren<QPushButton*>())
+        if (auto* b = dynamic_cast<TButton*>(push); b && b->Cancel() && b->isVisible() && b->isEnabled() && b->window() == this) {
             b->Click();
             return;
         }

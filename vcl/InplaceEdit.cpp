@@ -165,6 +165,10 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
         case VK_PRIOR:
         case VK_NEXT:
         case VK_ESCAPE: sendToGrid(); break;
+        case VK_TAB:
+            // A grid that moves with Tab takes it from its editor too: the key never leaves the grid.
+            if (grid_->Options().Contains(goTabs) && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) sendToGrid();
+            break;
         case VK_INSERT:
             if (Shift.Empty())
                 sendToGrid();

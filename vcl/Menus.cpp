@@ -44,9 +44,10 @@ void TMenuItem::FollowAction() {
     const QAction* a = linked_->QtAction();
     if (!ownCaption_) caption_ = linked_->Caption();
     action_->setSeparator(false);
-    action_->setText(ToQString(caption_));
-    action_->setShortcut(a->shortcut());
-    action_->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
+    // The item shows the action's key after a tab but holds no shortcut of its own: the window's action
+    // owns the key, and a second holder would make the key ambiguous whenever the menu bar has the focus.
+    const QString key = a->shortcut().toString(QKeySequence::NativeText);
+    action_->setText(ToQString(caption_) + (key.isEmpty() ? QString() : "\t" + key));
     action_->setToolTip(a->toolTip());
     action_->setCheckable(a->isCheckable());
     action_->setChecked(a->isChecked());

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,12 +58,21 @@ bool TPrintDialog::Execute() {
     fileRow->addWidget(file);
     fileRow->addWidget(browse);
     form->addRow(ToQString(AnsiString("出力ファイル")), fileRow);
+    auto* missing = new QLabel(ToQString(AnsiString("出力ファイルを指定してください。")), &dialog);
+    missing->setObjectName("FileMissing");
+    missing->hide();
+    form->addRow(missing);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    // No file, no print: OK waits for a name.
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
-        if (!file->text().trimmed().isEmpty()) dialog.accept();
+    // No file, no print: OK says so and waits for a name in the file box.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, missing] {
+        if (!file->text().trimmed().isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        missing->show();
+        file->setFocus();
     });
     if (dialog.exec() != QDialog::Accepted) return false;
     QString name = file->text().trimmed();

@@ -258,9 +258,11 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
     // 15.
     for (int r = 0; r < Grid->FixedRows(); ++r) Grid->AdjustRowHeight(r);
     reattach();
+    // The cursor goes to the first data column; the rows marked as selected stay as they are (the grid's
+    // own selection setter would mark the cursor's rows as well).
     TGridRect sel = Grid->Selection();
     sel.Left = sel.Right = Grid->FixedCols();
-    Grid->SetSelection(sel);
+    Grid->TStringGrid::SetSelection(sel);
 }
 
 void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {

@@ -56,9 +56,11 @@ bool TFormMain::Find_a(TFindDialog* dialog) {
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     if (!GetGridInfo(caps, rows)) return false;
-    const bool found = FindState.Find(caps, rows, Utf16ToCp932(dialog->FindText()), dialog->Down(), [this](const char* q) {
+    const AnsiString text = Utf16ToCp932(dialog->FindText());
+    const bool found = FindState.Find(caps, rows, text, dialog->Down(), [this](const char* q) {
         return QvMessageBox(AnsiString(q), "継続の確認", 4, this) == mrYes;
     });
+    if (FindState.NotFound) QvMessageBox("「" + text + "」は見つかりませんでした。", AnsiString("検索"), 0, this);
     if (!found) return false;
     TStringGridEx* g = StringGridEx1;
     if (!GridExchanged) {

@@ -22,8 +22,15 @@ bool CResultFind::Find(const CCapInfoList* caps, const CStringsList* rows, const
     const int count = rows->GetCount();
     const int step = down ? 1 : -1;
     int c = NextCol, r = NextRow;
+    NotFound = false;
+    bool wrapped = false;
     for (;;) {
         const char* question = nullptr;
+        // Past the end once more after a wrap: every cell was searched.
+        if ((c < 0 || c >= cols) && wrapped) {
+            NotFound = true;
+            return false;
+        }
         if (c < 0) {
             question = "一覧の先頭に到達しました。末尾から始めますか？";
             c = cols - 1;
@@ -50,5 +57,6 @@ bool CResultFind::Find(const CCapInfoList* caps, const CStringsList* rows, const
             c += step;
         }
         if (question && !ask(question)) return false;
+        if (question) wrapped = true;
     }
 }

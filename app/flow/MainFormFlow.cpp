@@ -3,7 +3,6 @@
 // ones, invert or copy the whole condition). Every change searches the selected folder again with the
 // diagram's condition; a plain search shows the listed folders' condition in the diagram.
 #include "app/main/MainForm.h"
-#include "editors/conditions/CondCaps.h"
 #include "editors/conditions/CondDlg.h"
 #include "editors/diagram/FlowBox.h"
 #include "folders/columns/CapInfoList.h"
@@ -93,17 +92,9 @@ void TFormMain::ShowListedCondition(CDbFolder* folder, CCapInfoList* caps, CDbFo
 }
 
 void TFormMain::SetCondColumns(TComboBox* Items, TTreeNode* Node) {
-    Items->Clear();
     CDbFolder* folder = NodeFolder(Node);
     folder = folder ? folder->GetDbFolder() : nullptr;
-    CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
-    CCapInfoList* caps = def ? def->SearchCapInfoList() : nullptr;
-    if (!caps) return;
-    const AnsiString table = def->GetTableName();
-    for (int i = 0; i < CondCaps::Count(caps); ++i) {
-        CCapInfo* cap = CondCaps::At(caps, i);
-        Items->AddObject(CRuleFolder::disp_name(table, CondCaps::DbName(cap)), cap);
-    }
+    TCondDlg::FillColumns(Items, folder ? folder->RuleFolder : nullptr);
 }
 
 namespace {

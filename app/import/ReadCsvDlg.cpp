@@ -201,7 +201,12 @@ void TReadCsvDlg::BuildPages() {
     FileNameLabel = MakeLabel(p, "ファイル名", 8, 10);
     FileNameEdit = new TEdit(p);
     FileNameEdit->SetBounds(100, 8, 520, 22);
+    // Enter reads the preview; the name of an existing file typed in is read also when the box is left.
     QObject::connect(FileNameEdit, &QLineEdit::returnPressed, [this] { PreRead(); });
+    QObject::connect(FileNameEdit, &QLineEdit::editingFinished, [this] {
+        const AnsiString name = GetFileName();
+        if (name != previewed_ && FileExists(name)) PreRead();
+    });
     FileNameBtn = new TButton(p);
     FileNameBtn->SetCaption("参照");
     FileNameBtn->SetBounds(628, 6, 80, 25);
@@ -561,6 +566,7 @@ std::unique_ptr<CCsvFile> TReadCsvDlg::GetCsvFile() {
 }
 
 void TReadCsvDlg::PreRead() {
+    previewed_ = GetFileName();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<CCsvFile> reader = GetCsvFile();
     if (!reader) {

@@ -180,6 +180,7 @@ private:
     int periodic_ = 0;
     int operation_ = 0;
     AnsiString fileDir_;       // the open dialog's folder
+    AnsiString previewed_;     // the file name the preview was last read from
     AnsiString sheetFile_;     // the file the worksheet list belongs to
     int filterIndex_ = 1;
     std::unique_ptr<TPdReadingTh> worker_;

@@ -252,6 +252,8 @@ public:
     void WriteIni();
     // Writes the window part of the settings into ini.
     void WriteIniTo(TIniFile& ini);
+    // Gives the window the place and size (and maximized state) that ini kept, when it kept one.
+    void RestorePlace(TIniFile& ini);
     // The window part of the settings as WriteIniTo would write them into an empty file.
     std::string WindowSettingsText();
     // The cool bar's bands to and from the section named after the bar.

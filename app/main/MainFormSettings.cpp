@@ -1,4 +1,4 @@
-// The settings file of the main window: read once after the window is shown (window layout and looks,
+// The settings file of the main window: read once after the window is shown (window place, layout and looks,
 // table names, search limits, debugging switches and the tunables of the lower layers), and the window
 // part written back when the window closes. A missing key keeps the value the setting already has.
 #include <fcntl.h>
@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "views/FontText.h"
 #include "app/looks/SetLooksDlg.h"
@@ -32,10 +35,13 @@
 
 namespace {
 AnsiString BandKey(int band, const char* item) { return CFormat("Band%d.%s", band, item); }
+// A kept window size below this is no size a user left: the designed one stays.
+constexpr int kMinPlaceSize = 100;
 }  // namespace
 
 void TFormMain::ReadIni() {
     TIniFile ini(IniFileName);
+    RestorePlace(ini);
     Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
     if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));
     int tabs = ini.ReadInteger("TabControl1", "TabPosition", static_cast<int>(TabControl1->TabPosition()));
@@ -181,7 +187,24 @@ void TFormMain::WriteIni() {
     WriteIniTo(ini);
 }
 
+void TFormMain::RestorePlace(TIniFile& ini) {
+    const int width = ini.ReadInteger("FormMain", "Width", 0), height = ini.ReadInteger("FormMain", "Height", 0);
+    if (width < kMinPlaceSize || height < kMinPlaceSize) return;
+    const QRect place(ini.ReadInteger("FormMain", "Left", x()), ini.ReadInteger("FormMain", "Top", y()), width, height);
+    // A place on no screen any more (a display taken away) keeps the size only.
+    if (QGuiApplication::screenAt(place.topLeft()) && QGuiApplication::screenAt(place.center())) setGeometry(place);
+    else resize(width, height);
+    if (ini.ReadBool("FormMain", "Maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TFormMain::WriteIniTo(TIniFile& ini) {
+    // The window's place and size: the ones it has when not maximized.
+    const QRect place = isMaximized() ? normalGeometry() : geometry();
+    ini.WriteInteger("FormMain", "Left", place.x());
+    ini.WriteInteger("FormMain", "Top", place.y());
+    ini.WriteInteger("FormMain", "Width", place.width());
+    ini.WriteInteger("FormMain", "Height", place.height());
+    ini.WriteBool("FormMain", "Maximized", isMaximized());
     ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
     coolbar_save(CoolBar1, ini);
     ini.WriteString("TreeView1", "Font", FontToIniText(TreeView1->Font()));

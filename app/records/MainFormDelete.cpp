@@ -15,6 +15,7 @@
 #include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
 #include "views/CapInfoAccess.h"
+#include "views/MavoGrid.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -182,6 +183,8 @@ void TFormMain::ClearMavoGrid(TStringGrid* grid) {
     grid->SetColCount(2);
     grid->SetRowCount(2);
     for (int r = 0; r < 2; ++r) grid->ClearRow(r);
+    // The editing sheet numbers its rows, the first one as well.
+    if (dynamic_cast<TMavoGrid*>(grid)) grid->SetCells(0, 1, "1");
     grid->SetSelection(TGridRect{0, 1, 0, 1});
     grid->Tag = 0;
     grid->OnTopLeftChanged = topLeft;

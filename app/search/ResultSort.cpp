@@ -194,6 +194,14 @@ void FillSumSortCaps(CCapInfoList* sumKeys, CCapInfoList* dispCaps, CCapInfoList
     }
 }
 
+namespace {
+// "△" for ascending in effect, "▽" for descending.
+const char* DirectionMark(const CCapInfo* cap) {
+    const bool reversed = (cap->Flags & CCapInfo::FlagSortReversed) != 0;
+    return reversed == cap->SortAsc ? "▽" : "△";
+}
+}  // namespace
+
 AnsiString SortKeyText(CCapInfoList* keys) {
     AnsiString text;
     if (!keys) return text;
@@ -207,9 +215,14 @@ AnsiString SortKeyText(CCapInfoList* keys) {
         } else {
             name = cap->Name;
         }
-        const bool reversed = (cap->Flags & CCapInfo::FlagSortReversed) != 0;
         text += i == 0 ? "ソート: " : "  ";
-        text += name + (reversed == cap->SortAsc ? "▽" : "△");
+        text += name + DirectionMark(cap);
     }
     return text;
+}
+
+AnsiString SortMark(CCapInfoList* keys, const CCapInfo* cap) {
+    for (int i = 0; keys && cap && i < keys->Count() && keys->Get(i); ++i)
+        if (keys->Get(i) == cap) return DirectionMark(cap);
+    return AnsiString();
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "rtl/AnsiString.h"
 
+class CCapInfo;
 class CCapInfoList;
 class CStringsList;
 
@@ -20,3 +21,5 @@ void FillSumSortCaps(CCapInfoList* sumKeys, CCapInfoList* dispCaps, CCapInfoList
 // row, further ones in "[" "]") with "△" for ascending in effect or "▽" for descending; two blanks
 // between keys. Empty without keys.
 AnsiString SortKeyText(CCapInfoList* keys);
+// The mark of cap among keys as the status bar shows it ("△" or "▽"); empty when cap is no key.
+AnsiString SortMark(CCapInfoList* keys, const CCapInfo* cap);

@@ -202,8 +202,12 @@ void TFormMain::FolDeleteExecute(TObject* Sender, bool Cut) {
     // 4. What the window shows of the folder's subtree goes first, so that nothing reads a freed definition.
     // The selected node is noted only to be compared.
     TTreeNode* selected = TreeView1->Selected();
+    bool cleared = false;
     if (TTreeNode* node = FindRuleNode(def, TreeView1->Items()->GetFirstNode()))
-        if (NodeInSubtree(ListedTreeNode, node) || NodeInSubtree(selected, node)) ClearSearchState();
+        if (NodeInSubtree(ListedTreeNode, node) || NodeInSubtree(selected, node)) {
+            ClearSearchState();
+            cleared = true;
+        }
     parent->ModCountPlus(1);
     if (!parent->DeleteChild(def)) return;
     folder->RuleFolder = nullptr;
@@ -212,8 +216,9 @@ void TFormMain::FolDeleteExecute(TObject* Sender, bool Cut) {
     if (QvUser) QvUser->CheckAccTable();
     RuleFolderChange(parent);
     if (!table.IsEmpty() && QvLog) QvLog->Print("ログ", table.c_str(), "表削除", "表 %s を削除。", table.c_str());
-    // 5.
-    if (TreeView1->Selected() != selected) TreeView1Change(TreeView1, TreeView1->Selected());
+    // 5. The folder the tree shows now is listed: the deleted one's listing is gone (the old node may
+    // share its address with a new one, so it is not compared).
+    if (cleared || TreeView1->Selected() != selected) TreeView1Change(TreeView1, TreeView1->Selected());
 }
 
 void TFormMain::PartPasteClick(TObject* Sender) {

@@ -1,6 +1,6 @@
 // Moving between folders without clicking them: the history of shown folders with back and forward, the
-// step up to the parent, the keys Backspace and Delete that navigate and delete outside edit boxes, and the
-// refresh that folder scripts ask for ("research").
+// step up to the parent, the keys Backspace and Delete that navigate and delete outside edit boxes (Delete
+// only in the list), and the refresh that folder scripts ask for ("research").
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include "vcl/InplaceEdit.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TreeView.h"
+#include "views/StringGridEx.h"
 
 namespace {
 // The most entries the history keeps; the oldest goes first.
@@ -95,15 +96,13 @@ void TFormMain::FolUpwardExecute() {
 
 void TFormMain::FormShortCut(int Key, bool EditFocused, bool Active) {
     const bool editKey = Key == Qt::Key_Backspace || Key == Qt::Key_Delete;
-    if (Active && editKey && !EditFocused) {
-        if (FolBack->ShortCut().IsEmpty()) {
-            FolBack->SetShortCut(kBackKey);
-            OpeDelete->SetShortCut(kDeleteKey);
-        }
-    } else if (!FolBack->ShortCut().IsEmpty()) {
-        FolBack->SetShortCut(AnsiString());
-        OpeDelete->SetShortCut(AnsiString());
-    }
+    const bool keys = Active && editKey && !EditFocused;
+    // Delete deletes records only from the list that has the focus; elsewhere (the folder tree above all)
+    // the key belongs to the focused control.
+    QWidget* focus = QApplication::focusWidget();
+    const bool list = keys && focus && (focus == StringGridEx1 || StringGridEx1->isAncestorOf(focus));
+    if (FolBack->ShortCut().IsEmpty() == keys) FolBack->SetShortCut(keys ? kBackKey : "");
+    if (OpeDelete->ShortCut().IsEmpty() == list) OpeDelete->SetShortCut(list ? kDeleteKey : "");
 }
 
 void TFormMain::RefreshAllView2(TObject* Sender) {

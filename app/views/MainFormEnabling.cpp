@@ -174,8 +174,8 @@ void TFormMain::BindResultViews() {
     TabControl1->OnResize = [this](TObject*) { TabControl1Resize(); };
     CoolBar1->OnChange = [this](TObject*) { CoolBar1Change(); };
     StringGridEx1->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { StringGridEx1KeyDown(key, shift); };
-    for (TTreeView* view : {TreeView1, TreeView2})
-        view->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { TreeView1KeyDown(key, shift); };
+    TreeView1->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { TreeView1KeyDown(key, shift); };
+    TreeView2->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { StringGridEx1KeyDown(key, shift); };
     PopupMenu1->OnPopup = [this](TObject* s) { PopupMenu1Popup(s); };
     PopupMenuFix1->OnPopup = [this](TObject* s) { PopupMenu1Popup(s); };
     PopupMenuSum->OnPopup = [this](TObject* s) { PopupMenuSumPopup(s); };

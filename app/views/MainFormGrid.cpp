@@ -55,6 +55,16 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     // The tree is being rebuilt: the folders behind the rows may be gone.
     if (TreeBusy) return;
     TStringGridEx* g = StringGridEx1;
+    // A sort key's heading carries its direction at its right end, as the status bar tells it.
+    if (CurTab == 0 && !GridExchanged && ARow == 0 && ACol >= g->FixedCols() - g->FixedDatCols() && ACol < g->ColCount()) {
+        const AnsiString mark = SortMark(SortCaps.get(), HeadingCap(g, ACol));
+        if (!mark.IsEmpty()) {
+            TCanvas& canvas = g->Canvas();
+            canvas.Brush().Style = bsClear;
+            canvas.TextOut(Rect.Right - canvas.TextWidth(mark) - 2, Rect.Top + 2, mark);
+            canvas.Brush().Style = bsSolid;
+        }
+    }
     if (ACol < g->FixedCols() - g->FixedDatCols() || ARow < g->FixedRows() - g->FixedDatRows() || ACol >= g->ColCount())
         return;
     CCapInfoList* caps = nullptr;
@@ -270,6 +280,8 @@ void TFormMain::PopupMenu1Popup(TObject* Sender) {
         OpeColMI->SetEnabled(false);
         PopupCapInfo = nullptr;
     }
+    // The column's own commands follow the column under the mouse.
+    for (TAction* a : {OpeColToFol, OpeColToSiten, OpeColToEnumFol, OpeColHide}) EnableCommand(a, cap && folder);
     const bool dates = cap && !GridExchanged && GridCaps::DateCommandsApply(cap, g->Cells(col, g->TopRow()));
     for (TAction* a : {OpeColToYear, OpeColToMonth, OpeColToDay, OpeColToWeekDay, OpeColToYearMonth, OpeColToBusiYear,
                        OpeColToQuarter})

@@ -124,7 +124,16 @@ void TFormMain::OpeCardExecute() {
     }
 }
 
-void TFormMain::TreeView1KeyDown(Word& Key, TShiftState Shift) { StringGridEx1KeyDown(Key, Shift); }
+void TFormMain::TreeView1KeyDown(Word& Key, TShiftState Shift) {
+    // Delete in the folder tree is the tree's own: it deletes the selected folder, with its own question.
+    if (Key == VK_DELETE && !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+        Key = 0;
+        PopupMenuTVPopup(nullptr);  // the selected folder, its locks and the command's state, as the pop-up
+        if (PopupFolder && FolDelete->Enabled()) FolDelete->Execute();
+        return;
+    }
+    StringGridEx1KeyDown(Key, Shift);
+}
 
 void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
     if (!Shift.Contains(ssCtrl)) return;

@@ -52,7 +52,7 @@ constexpr int kMinBandHeight = 56;
 }  // namespace
 
 TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
-    setMinimumSize(450, 600);
+    setMinimumSize(450, 620);
     PageControl1 = new TPageControl(this);
     PageControl1->SetAlign(alClient);
     TabSheet1 = new TTabSheet(PageControl1, "全般");
@@ -65,26 +65,27 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     MakeLabel(p, "【見出し名】", 8, 38);
     NameEdit = Place(new TEdit(p), 120, 34, 300, 24);
     SumKindRg = Group(p, "【種類】", {"視点", "集計", "拡張"}, 3, 8, 64, 412, 48);
-    DateConvRg = Group(p, "【日付変換】", Captions(DateCaptions, DateCount), 7, 8, 116, 412, 72);
-    SumMethodRg = Group(p, "【集計方法】", Captions(MethodCaptions, MethodCount), 5, 8, 192, 412, 72);
-    AlignRg = Group(p, "【位置揃え】", {"左", "中央", "右"}, 3, 8, 268, 200, 48);
-    CommaRg = Group(p, "【カンマ表示】", {"する", "しない"}, 2, 220, 268, 200, 48);
-    auto* decimals = Place(new TPanel(p), 8, 320, 412, 30);
+    // Four to a row, so that the longest conversions (年度四半期) show whole.
+    DateConvRg = Group(p, "【日付変換】", Captions(DateCaptions, DateCount), 4, 8, 116, 412, 92);
+    SumMethodRg = Group(p, "【集計方法】", Captions(MethodCaptions, MethodCount), 5, 8, 212, 412, 72);
+    AlignRg = Group(p, "【位置揃え】", {"左", "中央", "右"}, 3, 8, 288, 200, 48);
+    CommaRg = Group(p, "【カンマ表示】", {"する", "しない"}, 2, 220, 288, 200, 48);
+    auto* decimals = Place(new TPanel(p), 8, 340, 412, 30);
     DecimalCheck = Check(decimals, "指定を有効にする", 140, 4);
     MakeLabel(decimals, "【小数点以下桁数】", 4, 6);
     DecimalUpDown = Place(new TUpDown(decimals), 340, 2, 64, 24);
     DecimalUpDown->SetRange(-19, 99);
-    auto* sort = Place(new TPanel(p), 8, 354, 412, 54);
+    auto* sort = Place(new TPanel(p), 8, 374, 412, 54);
     MakeLabel(sort, "【ソート】 0の時、ソート無し", 4, 4);
     SortUpDown = Place(new TUpDown(sort), 4, 26, 64, 24);
     SortUpDown->SetRange(0, 99);
     SortDirRg = Group(sort, "", {"昇順", "降順"}, 2, 76, 20, 150, 32);
     SortKindCombo = Place(new TComboBox(sort), 236, 26, 170, 24);
     for (const AnsiString& s : Captions(SortKindCaptions, SortKindCount)) SortKindCombo->AddItem(s);
-    AddNullRg = Group(p, "【視点の内容合わせ】", {"合わせる", "合わせない"}, 2, 8, 412, 200, 48);
-    AutoTateRg = Group(p, "【縦書き見出し】", {"自動", "しない"}, 2, 220, 412, 200, 48);
-    FreeTypeRg = Group(p, "【拡張の合計行】", {"空白", "合計", "最小", "最大", "式評価"}, 5, 8, 464, 412, 48);
-    FormulaPanel = Place(new TPanel(p), 8, 516, 412, 120);
+    AddNullRg = Group(p, "【視点の内容合わせ】", {"合わせる", "合わせない"}, 2, 8, 432, 200, 48);
+    AutoTateRg = Group(p, "【縦書き見出し】", {"自動", "しない"}, 2, 220, 432, 200, 48);
+    FreeTypeRg = Group(p, "【拡張の合計行】", {"空白", "合計", "最小", "最大", "式評価"}, 5, 8, 484, 412, 48);
+    FormulaPanel = Place(new TPanel(p), 8, 536, 412, 120);
     FormulaPanel->SetBevelOuter(bvNone);
     MakeLabel(FormulaPanel, "【式】", 0, 4);
     FormulaBtn = Place(new TButton(FormulaPanel), 340, 0, 72, 24);

@@ -6,6 +6,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "editors/diagram/FlowLayout.h"
 #include "query/conditions/Lexer.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/List.h"
 #include "script/diagram/LgLexer.h"
 #include "views/QvDragObject.h"
@@ -149,6 +150,18 @@ void TCondDlg::SetRuleFolder(CRuleFolder* folder) {
     SetColName();
 }
 
+void TCondDlg::FillColumns(TComboBox* box, CRuleFolder* folder) {
+    box->Clear();
+    CCapInfoList* caps = folder ? folder->SearchCapInfoList() : nullptr;
+    const AnsiString table = folder ? folder->GetTableName(0) : AnsiString();
+    for (int i = 0; i < CondCaps::Count(caps); ++i) {
+        CCapInfo* cap = CondCaps::At(caps, i);
+        const AnsiString dbName = CondCaps::DbName(cap);
+        if (CondCaps::ColumnPart(dbName) == oxr::kRecIdColumn) continue;
+        box->AddObject(CRuleFolder::disp_name(table, dbName), cap);
+    }
+}
+
 void TCondDlg::ComboBox2Change() { SetColName(); }
 
 void TCondDlg::SetColName() {
@@ -166,7 +179,7 @@ void TCondDlg::SetColName() {
         }
     }
     if (ComboBox3->ItemCount() == 1) ComboBox3->SetItemIndex(0);
-    else if (ComboBox3->ItemCount() > 1) ComboBox3->SetItemIndex(ComboBox3->Items(0) == "__REC__ID__" ? 1 : 0);
+    else if (ComboBox3->ItemCount() > 1) ComboBox3->SetItemIndex(ComboBox3->Items(0) == oxr::kRecIdColumn ? 1 : 0);
     ComboBox3->setUpdatesEnabled(true);
 }
 

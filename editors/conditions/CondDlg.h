@@ -49,6 +49,10 @@ public:
 
     // Fills the table and column lists from the folder's table folders (null: empties them).
     void SetRuleFolder(CRuleFolder* folder);
+    // Fills a search column box (emptied first) with the columns the folder searches: one item per column
+    // descriptor, its display name as text and the descriptor as object; the internal record id is no
+    // column a user picks and is left out.
+    static void FillColumns(TComboBox* box, CRuleFolder* folder);
     // Shows a comparison: page 定数 for a column against a quoted string or number, カラム for a column
     // against another table's column, no page for anything else.
     void SetCondStr(const AnsiString& text);

@@ -539,7 +539,10 @@ void TFolEditFrame::FillColumnBox(CRuleFolder* subject) {
     CFolderSettings::ColumnChoices(*subject, columns);
     for (int i = 0; i < columns.Count(); ++i) ComboBox1->AddObject(columns.Strings(i), columns.Objects(i));
     ComboBox1->SetText(keep);
+    // The condition dialog offers the same columns (the record id left out) and text.
     CondDlg->SetRuleFolder(subject);
+    TCondDlg::FillColumns(CondDlg->ComboBox1, subject);
+    CondDlg->ComboBox1->SetText(keep);
     Loading = wasLoading;
 }
 

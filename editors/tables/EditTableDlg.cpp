@@ -141,6 +141,8 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     StringGrid1->SetRowCount(1);
     StringGrid1->SetFixedRows(0);
     StringGrid1->SetOptions(StringGrid1->Options() << goRowSelect);
+    // Each column as wide as the box below it, so that names and headings show whole.
+    for (int c = 0; c < 3; ++c) StringGrid1->SetColWidths(c, 184);
     StringGrid1->SetCells(0, 0, "　　　　　　カラム");
     StringGrid1->SetCells(1, 0, "　　　　関連付ける表");
     StringGrid1->SetCells(2, 0, "　　　関連付けるカラム");

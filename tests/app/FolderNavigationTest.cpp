@@ -94,7 +94,8 @@ TEST_F(Navigation, BackspaceGoesBackInTheTreeButEditsInAnEditBox) {
     QTest::keyClick(w->TreeView1, Qt::Key_Backspace);
     EXPECT_EQ(Selected(), N("売上"));
     EXPECT_EQ(w->FolBack->ShortCut(), AnsiString("Backspace"));
-    EXPECT_EQ(w->OpeDelete->ShortCut(), AnsiString("Del"));
+    // Delete is the tree's own while the tree has the focus: it never reaches the record command.
+    EXPECT_TRUE(w->OpeDelete->ShortCut().IsEmpty());
     delete edit;
 }
 

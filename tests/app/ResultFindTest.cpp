@@ -75,12 +75,32 @@ TEST_F(ResultFindTest, HiddenColumnsAreSkippedAndNotCountedInThePosition) {
     EXPECT_EQ(find.FoundRow, 0);
 }
 
-TEST_F(ResultFindTest, AbsentOrCaseDifferentTextAsksAtEveryWrapUntilRefused) {
-    int left = 3;
+TEST_F(ResultFindTest, AbsentOrCaseDifferentTextAsksOnceThenIsNotFound) {
+    // From the start of the list, and from the middle (the cells before the start searched after the wrap).
+    for (const int startRow : {0, 2}) {
+        int asks = 0;
+        find.Start(*caps, 1, startRow);
+        EXPECT_FALSE(find.Find(caps.get(), &rows, "X", true, [&](const char*) { return ++asks > 0; }));
+        EXPECT_EQ(asks, 1) << startRow;
+        EXPECT_TRUE(find.NotFound);
+    }
+    // Refused at the wrap: stopped, not "not found".
     find.Start(*caps, 0, 0);
-    EXPECT_FALSE(find.Find(caps.get(), &rows, "X", true, [&](const char*) { return --left > 0; }));
-    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(find.Find(caps.get(), &rows, "X", false, [](const char*) { return false; }));
+    EXPECT_FALSE(find.NotFound);
     EXPECT_FALSE(find.Find(nullptr, &rows, "x", true, [](const char*) { return true; }));
+}
+
+TEST_F(ResultFindTest, AHitBeforeTheStartIsFoundAfterTheOneWrap) {
+    find.Start(*caps, 2, 1);  // after the only "x" of column c
+    rows.Get(3)->Strings(0) = "p";
+    rows.Get(1)->Strings(1) = "q";
+    int asks = 0;
+    ASSERT_TRUE(find.Find(caps.get(), &rows, "x", true, [&](const char*) { return ++asks > 0; }));
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(find.FoundCol, 2);
+    EXPECT_EQ(find.FoundRow, 0);
+    EXPECT_FALSE(find.NotFound);
 }
 
 TEST_F(ResultFindTest, ATrailByteNeverStartsAMatch) {

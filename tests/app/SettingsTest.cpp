@@ -184,3 +184,18 @@ TEST_F(Settings, TheWindowPartIsWrittenAtCloseAndReadAtTheNextStart) {
     EXPECT_EQ(w->TreeView2->Font().Size(), 14);
     EXPECT_EQ(w->StringGridEx1->Font().Size(), 12);
 }
+
+TEST_F(Settings, TheWindowsPlaceAndSizeAreKeptBetweenRuns) {
+    {
+        auto w = Start(nullptr);
+        w->setGeometry(QRect(40, 30, 700, 500));
+        QApplication::processEvents();
+        w->Close();
+        QApplication::processEvents();
+    }
+    auto w = Start(nullptr);
+    EXPECT_EQ(w->geometry(), QRect(40, 30, 700, 500));
+    TIniFile written(IniName());
+    EXPECT_EQ(written.ReadInteger("FormMain", "Width", 0), 700);
+    EXPECT_FALSE(written.ReadBool("FormMain", "Maximized", true));
+}

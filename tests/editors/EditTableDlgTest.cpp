@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "BoxRecorder.h"
 #include "editors/columns/TableColumnsFrame.h"
 #include "editors/tables/EditTableDlg.h"
@@ -13,6 +15,8 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/Canvas.h"
+#include "vcl/Font.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -31,6 +35,18 @@ TEST(EditTableDlg, OxrNames) {
         {"in.d/stock", "in.d/stock.oxr"}, {"d:\\data.2018\\sales", "d:\\data.2018\\sales.oxr"},
         {"", ""},                        {"表\\在庫", "表\\在庫.oxr"}};  // 表 ends in the byte of "\"
     for (const auto& [in, out] : cases) EXPECT_EQ(TEditTableDlg::GetOxrName(in), out) << in;
+}
+
+// The relation list shows its headings and column names whole, as wide as the boxes below it.
+TEST(EditTableDlg, RelationColumnsShowTheirNamesWhole) {
+    TEditTableDlg dlg;
+    dlg.SetItems(nullptr, nullptr);
+    TCanvas& canvas = dlg.StringGrid1->Canvas();
+    canvas.Font().Assign(dlg.StringGrid1->Font());
+    for (int c = 0; c < 3; ++c) {
+        const int needed = std::max(canvas.TextWidth(dlg.StringGrid1->Cells(c, 0)), canvas.TextWidth("得意先コード"));
+        EXPECT_GT(dlg.StringGrid1->ColWidths(c), needed + 4) << c;
+    }
 }
 
 TEST(EditTableDlg, AccessRows) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "CondTestData.h"
+#include "editors/conditions/CondDlg.h"
 #include "editors/diagram/FlowBox.h"
 #include "editors/folders/FolEditFrame.h"
 #include "editors/formula/EditorBoxes.h"
@@ -59,6 +60,18 @@ TEST(FolEditFrame, EnumerationRowsAreSpreadWithoutOverlap) {
     ASSERT_GE(labels.size(), 6u);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(Overlap(labels[i], labels[j]));
+}
+
+// AND条件追加 of a new folder's condition offers the folder's columns, the internal record id left out.
+TEST(FolEditFrame, TheConditionDialogOffersTheFoldersColumnsWithoutTheRecordId) {
+    Tree t;
+    t.table.CapInfoList = MakeCaps({"受注.__REC__ID__", "受注.契約日", "受注.担当", "受注.数量"});
+    TFolEditFrame frame;
+    frame.SetMode(0);  // a new condition folder under the table's child
+    frame.SetItems(t.folder, CRuleFolder::TypeCondition);
+    std::vector<AnsiString> offered;
+    for (int i = 0; i < frame.CondDlg->ComboBox1->ItemCount(); ++i) offered.push_back(frame.CondDlg->ComboBox1->Items(i));
+    EXPECT_EQ(offered, (std::vector<AnsiString>{"契約日", "担当", "数量"}));
 }
 
 TEST(FolEditFrame, TableFolderAndShortcutShowTheirTabs) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "CapEditTestData.h"
@@ -220,4 +221,15 @@ TEST(SumColDlg, CaptionAndApplyForANewColumn) {
     dialog.SumColFrm->EditMode = true;
     dialog.FormShow();
     EXPECT_EQ(dialog.Caption(), "集計表示 - カラムの編集");
+}
+
+// Every date conversion's caption shows whole in its radio button.
+TEST(SumColEditFrame, DateConversionCaptionsShowWhole) {
+    TSumColEditFrame frame;
+    frame.resize(450, 620);
+    frame.show();
+    QApplication::processEvents();
+    const QList<QRadioButton*> buttons = frame.DateConvRg->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), SumColRules::DateCount);
+    for (QRadioButton* b : buttons) EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
 }

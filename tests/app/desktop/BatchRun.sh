@@ -93,4 +93,6 @@ grep -q 'bad.csv の 1 行を取りこめませんでした' err7 || { cat err7;
 "$program" "$base" -f "/売上" -c CSV出力 -o imported.csv 2> err8
 grep -q '^20001,2024/12/01,' imported.csv || fail "the imported row is not in the table"
 ! grep -q '^20002,' imported.csv || fail "the refused row was stored"
+# Standard error holds the runs' own lines only: no complaint of the display-less platform.
+! grep -l 'does not support' err* || fail "a run told of what the platform does not support"
 echo "batch runs: ok"
