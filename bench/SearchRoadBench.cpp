@@ -1,16 +1,21 @@
-// Selecting a folder in the main window over a table of TALVENOR_BENCH_ROWS rows (default 1,000,000),
-// beside SQLite stepping the same SELECT over the same rows and copying every column's text into memory
-// (rows kept, as a result list keeps them). The main window runs its whole search road: the GUI thread's
-// first phase, the listing worker, the ring of kept rows, the summary of every row, the sort and the
-// grid's fill; at the row limit (500,000 by default) the user answers "Yes", so every row is fetched.
-// Three folders: every row, and condition folders of 10% and 30% of the rows (an indexed int range; the
-// SQLite table has an index on every column, as the table file has, and is analysed). Each run reports
-// the time to the last row, the time to the first page the grid showed ("first_page") and the peak
-// resident memory of the run ("peak_rss_MB", the process's high-water mark reset before it, beside
-// "rss_before_MB", what was resident at the click). Both sides also report the processor time of the
-// whole process during the run, every thread's user and system time ("cpu"), which depends less than
-// the elapsed time on what else the machine runs. The sides alternate round by round (BenchRounds.h);
-// the data directory is removed at the end.
+// Listing a folder of a table of TALVENOR_BENCH_ROWS rows (default 1,000,000) by the roads the program has,
+// beside SQLite stepping the same SELECT over the same rows and copying every row's texts into memory
+// (rows kept, as a result list keeps them):
+// - "command": the road of batch commands, processes, printing and exports: the folder's run-time node, the
+//   record-id registry given the folder's captions, ListStart for the node, then every row by ListNextNB
+//   through the registry into the result list, as the main window's fetch does in command mode;
+// - "window": selecting the folder in the main window, its whole search road: the GUI thread's first
+//   phase, the listing worker, the ring of kept rows, the summary of every row, the sort and the grid's
+//   fill; at the row limit (500,000 by default) the user answers "Yes", so every row is fetched.
+// Four folders: every row, amounts below 100 (10%) and 300 (30%) (an indexed int range) and one clerk of
+// seven (14%, an equality on an indexed text column). SQLite's table has indexes on amount and clerk and is
+// analysed. Each side reports the time to the last row, the time to its first row ("first_row", for the
+// window the first page the grid showed), the processor time of the whole process during the run, every
+// thread's user and system time ("cpu", which depends less than the elapsed time on what else the machine
+// runs) and what the run added to the process's resident high-water mark ("peak_MB": the mark reset before
+// the run, less what was resident then). The command road's rows are checked equal to SQLite's (count and
+// an order-blind sum of each row's texts). The sides alternate round by round (BenchRounds.h); the data
+// directory is removed at the end.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,42 +29,54 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchRounds.h"
 #include "BenchUtil.h"
 #include "app/main/MainForm.h"
+#include "app/search/ListFetch.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
+#include "rtl/Tick.h"
 #include "vcl/controls/TreeView.h"
+#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Row k: code k, name "name%07d", clerk one of seven, amount k % 1000.
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+const char* const kClerks[] = {"伊藤 誠", "佐藤 花子", "鈴木 一郎", "高橋 健", "田中 美咲", "渡辺 翔", "山本 陽子"};
+
+// Row k: code k, name "name%07d", clerk k % 7 of seven, amount k % 1000.
 void RowTexts(int k, TStringList& texts) {
     char name[16];
     std::snprintf(name, sizeof name, "name%07d", k);
     texts[0] = AnsiString(std::to_string(k));
     texts[1] = AnsiString(name);
-    texts[2] = AnsiString(std::string("clerk") + std::to_string(k % 7));
+    texts[2] = AnsiString(kClerks[k % 7]);
     texts[3] = AnsiString(std::to_string(k % 1000));
 }
 
-// The folders: every row, and amounts below 100 (10%) and 300 (30%).
+// The folders: every row, amounts below 100 (10%) and 300 (30%), and the first clerk (14%).
 struct Folder {
     const char* name;
     const char* cond;
     const char* where;
 };
-const Folder kFolders[] = {{"all", "", ""}, {"p10", "amount < 100", " WHERE amount < 100"},
-                           {"p30", "amount < 300", " WHERE amount < 300"}};
+const Folder kFolders[] = {{"all", "", ""},
+                           {"p10", "amount < 100", " WHERE amount < 100"},
+                           {"p30", "amount < 300", " WHERE amount < 300"},
+                           {"clerk", "clerk = '伊藤 誠'", " WHERE clerk = '伊藤 誠'"}};
 
 void WriteTable(const std::string& file) {
     COrvex::Unlink(file.c_str());
@@ -77,7 +94,6 @@ void WriteSqlite(const std::string& file) {
     for (int i = 0; i < 4; ++i) texts.Add(AnsiString());
     bench::WriteSqlite(file,
                        "CREATE TABLE t(code INTEGER, name TEXT, clerk TEXT, amount INTEGER);"
-                       "CREATE INDEX t_code ON t(code); CREATE INDEX t_name ON t(name);"
                        "CREATE INDEX t_clerk ON t(clerk); CREATE INDEX t_amount ON t(amount);",
                        "INSERT INTO t VALUES(?,?,?,?)", bench::Rows(), [&](sqlite3_stmt* st, int k) {
                            RowTexts(k, texts);
@@ -139,7 +155,6 @@ double StatusMb(const char* key) {
         if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::strlen(key))) / 1024;
     return 0;
 }
-double PeakRssMb() { return StatusMb("VmHWM:"); }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The processor time of every thread of the process so far, user and system, in milliseconds.
@@ -149,6 +164,37 @@ double ProcessCpuMs() {
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(use.ru_utime) + ms(use.ru_stime);
 }
+
+// A run's measure: the memory it added at its peak, from the reset of the mark, and its processor time.
+struct Measure {
+    double before = StatusMb("VmRSS:");
+    double cpuStart = (ResetPeakRss(), ProcessCpuMs());
+    double PeakAdded() const { return StatusMb("VmHWM:") - before; }
+    double Cpu() const { return ProcessCpuMs() - cpuStart; }
+};
+
+// An order-blind digest of rows: their count and the sum of a hash of each row's texts, the record id, code,
+// name, clerk and amount in that order.
+struct Digest {
+    long long rows = 0;
+    uint64_t sum = 0;
+    void Add(const std::string_view* cells) {
+        uint64_t h = 1469598103934665603ull;
+        for (int c = 0; c < 5; ++c) {
+            for (char ch : cells[c]) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+            h = (h ^ 0xFFu) * 1099511628211ull;
+        }
+        sum += h;
+        ++rows;
+    }
+};
+
+// What the last round of a side saw, reported beside its times.
+struct Seen {
+    double rows = 0, peak = 0;
+    Digest digest;
+    bool failed = false;
+};
 
 // Every question is answered "Yes": the listing goes on past the row limit.
 int AnswerYes(const AnsiString&, const AnsiString&, int) { return 6; }
@@ -160,15 +206,9 @@ TTreeNode* FindNode(TTreeNode* node, const char* text) {
     return nullptr;
 }
 
-// What the last round of a side saw, reported beside its times.
-struct Seen {
-    double rows = 0, peak = 0, before = 0;
-    bool failed = false;
-};
-
-// One round: clicks the folder in a started main window; the time until its search has been shown, the
-// first page's time and the process's processor time of the run.
-void Road(bench::Round& round, const Folder& folder, Seen& seen) {
+// One round of the window: clicks the folder in a started main window; the time until its search has been
+// shown, the first page's time and the process's processor time of the run.
+void Window(bench::Round& round, const Folder& folder, Seen& seen) {
     Data& data = TheData();
     SplashMinimumMs = 0;
     const AnsiString cwd = GetCurrentDir();
@@ -181,16 +221,14 @@ void Road(bench::Round& round, const Folder& folder, Seen& seen) {
     table->Expand(false);
     QApplication::processEvents();
     if (TTreeNode* node = FindNode(table, folder.name)) {
-        ResetPeakRss();
-        seen.before = StatusMb("VmRSS:");
-        const double cpuStart = ProcessCpuMs();
+        const Measure measure;
         const auto start = Clock::now();
         window->TreeView1->SetSelected(node);
-        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        round.extra["cpu"] = ProcessCpuMs() - cpuStart;
-        seen.peak = PeakRssMb();
+        round.ms = MsSince(start);
+        round.extra["cpu"] = measure.Cpu();
+        seen.peak = measure.PeakAdded();
         seen.rows = window->HitCount;
-        if (window->FirstPageMs >= 0) round.extra["first_page"] = window->FirstPageMs;
+        if (window->FirstPageMs >= 0) round.extra["first_row"] = window->FirstPageMs;
         if (window->StringGridEx1->RowCount() < 2 || window->HitCount == 0) seen.failed = true;
     } else {
         seen.failed = true;
@@ -201,44 +239,157 @@ void Road(bench::Round& round, const Folder& folder, Seen& seen) {
     SetCurrentDir(cwd);
 }
 
+// The folder tree as the program holds it, with the run-time nodes of the table folder and of its
+// condition folders, for the command road.
+struct Tree {
+    CTopRuleFolder top;
+    std::unique_ptr<CDbFolder> table;
+    Tree() {
+        top.ReadFileName = top.WriteFileName = AnsiString(TheData().dir + "/t.fld");
+        top.ReadFromFile();
+        CRuleFolder* def = top.Children.Get(0);
+        table = std::make_unique<CDbFolder>(nullptr);
+        table->Name = def->Name;
+        table->RuleFolder = def;
+        for (int i = 0; i < def->Children.Count(); ++i) {
+            auto* child = new CDbFolder(table.get());
+            child->Name = def->Children.Get(i)->Name;
+            child->Cond = def->Children.Get(i)->Cond;
+            child->RuleFolder = def->Children.Get(i);
+            table->Children.Add(child);
+        }
+    }
+    CDbFolder* Node(const Folder& folder) {
+        for (int i = 0; i < table->Children.Count(); ++i)
+            if (table->Children.Get(i)->Name == AnsiString(folder.name)) return table->Children.Get(i);
+        return table.get();
+    }
+};
+
+// The node's rows, noting when the first one came.
+class TimedSource : public CListSource {
+public:
+    explicit TimedSource(CDbFolder* node) : node_(node) {}
+    int ListNextNB(TStringList* row) override {
+        const int got = node_->ListNextNB(row);
+        if (got == 1 && first_ < 0) first_ = MsSince(start_);
+        return got;
+    }
+    void ListTerminate() override { node_->ListTerminate(); }
+    double FirstMs() const { return first_; }
+
+private:
+    CDbFolder* node_;
+    Clock::time_point start_ = Clock::now();
+    double first_ = -1;
+};
+
+// The positions of the record id, code, name, clerk and amount among the captions; -1 for one missing.
+std::vector<int> DigestColumns(CCapInfoList* caps) {
+    std::vector<int> at;
+    for (const char* column : {"__REC__ID__", "code", "name", "clerk", "amount"})
+        at.push_back(caps ? caps->GetByColName(column) : -1);
+    return at;
+}
+
+// One round of the command road over the folder's node.
+void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) {
+    CDbFolder* node = tree.Node(folder);
+    CCapInfoList* caps = node->GetCapInfoList();
+    const bool wasCommandMode = CommandMode;
+    CommandMode = true;
+    {
+        const Measure measure;
+        const auto start = Clock::now();
+        CStringsList rows;
+        CListViewRecids recids;
+        recids.SetCaps(caps);
+        node->SetListViewRecids(&recids);
+        CDbFolderList listed;
+        listed.Add(node);
+        TimedSource source(node);
+        node->ListStart(&listed);
+        listed.Clear();  // the node stays its parent's
+        CListFetch fetch;
+        fetch.Rows = &rows;
+        fetch.Recids = &recids;
+        fetch.CommandMode = true;
+        const bool complete = fetch.FetchFirst(&source, TickCount32());
+        node->ListEnd();
+        round.ms = MsSince(start);
+        round.extra["cpu"] = measure.Cpu();
+        round.extra["first_row"] = source.FirstMs();
+        seen.peak = measure.PeakAdded();
+        seen.rows = rows.Count();
+        seen.failed = !complete || rows.Count() == 0;
+        node->SetListViewRecids(nullptr);
+        // The rows are checked after the time is taken.
+        const std::vector<int> at = DigestColumns(caps);
+        seen.digest = Digest();
+        for (int r = 0; r < rows.Count(); ++r) {
+            const TStringList* row = rows.Get(r);
+            std::string_view cells[5];
+            for (int c = 0; c < 5; ++c) cells[c] = at[c] >= 0 && at[c] < row->Count() ? row->Cell(at[c]) : std::string_view();
+            seen.digest.Add(cells);
+        }
+    }
+    CommandMode = wasCommandMode;
+}
+
 // One round of SQLite: the same SELECT stepped to its last row, every column's text copied into rows kept in
 // memory.
 void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) {
-    const std::string sql = std::string("SELECT code, name, clerk, amount FROM t") + folder.where;
-    const double cpuStart = ProcessCpuMs();
+    const std::string sql = std::string("SELECT rowid, code, name, clerk, amount FROM t") + folder.where;
+    const Measure measure;
     const auto start = Clock::now();
     std::vector<std::vector<std::string>> kept;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
+        if (kept.empty()) round.extra["first_row"] = MsSince(start);
         std::vector<std::string> row;
-        row.reserve(4);
-        for (int c = 0; c < 4; ++c) {
+        row.reserve(5);
+        for (int c = 0; c < 5; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
             row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
         }
         kept.push_back(std::move(row));
     }
     sqlite3_finalize(st);
-    round.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    round.extra["cpu"] = ProcessCpuMs() - cpuStart;
+    round.ms = MsSince(start);
+    round.extra["cpu"] = measure.Cpu();
+    seen.peak = measure.PeakAdded();
     seen.rows = static_cast<double>(kept.size());
+    seen.digest = Digest();
+    for (const auto& row : kept) {
+        const std::string_view cells[5] = {row[0], row[1], row[2], row[3], row[4]};
+        seen.digest.Add(cells);
+    }
 }
 
-// The folder's search road and SQLite's SELECT in alternating rounds.
+// The folder's command road, SQLite's SELECT and the window's road in alternating rounds; "ratio" is the
+// command road's median over SQLite's.
 void BM_Folder(benchmark::State& state, const Folder* folder) {
     TheData();
     sqlite3* db = nullptr;
     sqlite3_open((TheData().dir + "/t.db").c_str(), &db);
-    Seen road, sqlite;
-    bench::AlternateRounds(state, {{"road", [&](bench::Round& r) { Road(r, *folder, road); }},
-                                   {"sqlite", [&](bench::Round& r) { Sqlite(r, db, *folder, sqlite); }}});
+    Tree tree;
+    Seen command, sqlite, window;
+    bench::AlternateRounds(state, {{"command", [&](bench::Round& r) { Command(r, tree, *folder, command); }},
+                                   {"sqlite", [&](bench::Round& r) { Sqlite(r, db, *folder, sqlite); }},
+                                   {"window", [&](bench::Round& r) { Window(r, *folder, window); }}});
     sqlite3_close(db);
-    if (road.failed) state.SkipWithError("the folder is missing or nothing was shown");
-    state.counters["rows"] = road.rows;
-    state.counters["sqlite_rows"] = sqlite.rows;
-    state.counters["peak_rss_MB"] = road.peak;
-    state.counters["rss_before_MB"] = road.before;  // resident before the click: the peak less this is the listing's
+    if (command.failed || window.failed) state.SkipWithError("the folder is missing or nothing was listed");
+    if (command.digest.rows != sqlite.digest.rows || command.digest.sum != sqlite.digest.sum)
+        state.SkipWithError("the command road's rows differ from SQLite's");
+    if (window.rows != sqlite.rows) state.SkipWithError("the window's row count differs from SQLite's");
+    state.counters["rows"] = sqlite.rows;
+    state.counters["window_ratio"] = state.counters["window_ms"] / state.counters["sqlite_ms"];
+    state.counters["command_peak_MB"] = command.peak;
+    state.counters["sqlite_peak_MB"] = sqlite.peak;
+    state.counters["window_peak_MB"] = window.peak;
+    std::printf("%-40s command %.0f MB  sqlite %.0f MB  window %.0f MB (peak added)\n", folder->name, command.peak,
+                sqlite.peak, window.peak);
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ public:
     long long PeekAt(long long off, void* buf, size_t n) override {
         const unsigned long long end = static_cast<unsigned long long>(off) + n;
         if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
-        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
+        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) {
+            Copied(n);
+            return static_cast<long long>(n);
+        }
         // The file was cut below the mapping since: read, and map no more.
         Unmap();
         mapRefused_ = true;
@@ -120,7 +123,20 @@ private:
         if (map_) ::munmap(map_, mapLen_);
         map_ = nullptr;
         mapLen_ = 0;
+        copied_ = 0;
     }
+    // A page the mapping was read through stays resident in this process until it is released, although
+    // the system's page cache holds it anyway: a walk over a large file would hold all of it resident.
+    // Once kReleaseAfter bytes were copied out, the mapping's pages are released (they are the file's, so
+    // nothing is lost; the next read maps a page again from the page cache), which bounds what the mapping
+    // keeps resident by about that many bytes.
+    void Copied(size_t n) {
+        copied_ += n;
+        if (copied_ < kReleaseAfter) return;
+        copied_ = 0;
+        ::madvise(map_, mapLen_, MADV_DONTNEED);
+    }
+    static constexpr size_t kReleaseAfter = size_t{4} << 20;
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
@@ -142,6 +158,7 @@ private:
     int fd_;
     void* map_ = nullptr;       // the file's first mapLen_ bytes, shared and read-only
     size_t mapLen_ = 0;
+    size_t copied_ = 0;         // bytes copied out of the mapping since its pages were last released
     bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
 };
 

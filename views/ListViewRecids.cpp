@@ -25,20 +25,20 @@ void CListViewRecids::SetCaps(const CCapInfoList* Captions) {
 int CListViewRecids::AddRec(const TStringList* Row) {
     if (LvRecidsNoCheck) return 0;
     if (!Row) return -1;
-    static const AnsiString kNone;
+    // The id cells are read in place: a packed row stays packed.
     constexpr size_t kInline = 8;
-    const AnsiString* inlineIds[kInline];
-    std::vector<const AnsiString*> moreIds;
-    const AnsiString** ids = inlineIds;
+    std::string_view inlineIds[kInline];
+    std::vector<std::string_view> moreIds;
+    std::string_view* ids = inlineIds;
     if (RecIdColumns.size() > kInline) {
         moreIds.resize(RecIdColumns.size());
         ids = moreIds.data();
     }
     for (size_t k = 0; k < RecIdColumns.size(); ++k) {
         const int col = RecIdColumns[k];
-        const AnsiString& id = col < Row->Count() ? (*Row)[col] : kNone;
-        if (id.IsEmpty()) return 0;
-        ids[k] = &id;
+        const std::string_view id = col < Row->Count() ? Row->Cell(col) : std::string_view();
+        if (id.empty()) return 0;
+        ids[k] = id;
     }
     return keys_.Add(ids, static_cast<int>(RecIdColumns.size())) ? 0 : -1;
 }

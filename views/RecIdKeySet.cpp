@@ -24,9 +24,9 @@ bool Digits(const char* s, const char* end, uint64_t& v) {
 size_t Slot(uint64_t number, size_t mask) { return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
 }  // namespace
 
-bool CRecIdKeySet::IdNumber(const AnsiString& text, uint64_t& number) {
-    const char* s = text.c_str();
-    const char* end = s + text.Length();
+bool CRecIdKeySet::IdNumber(std::string_view text, uint64_t& number) {
+    const char* s = text.data();
+    const char* end = s + text.size();
     const char* bar = s;
     while (bar < end && *bar != '_') ++bar;
     uint64_t id = 0, file = 0;
@@ -40,13 +40,13 @@ bool CRecIdKeySet::IdNumber(const AnsiString& text, uint64_t& number) {
     return true;
 }
 
-bool CRecIdKeySet::Add(const AnsiString* const* ids, int n) {
+bool CRecIdKeySet::Add(const std::string_view* ids, int n) {
     uint64_t number = 0;
-    if (n == 1 && IdNumber(*ids[0], number)) return AddNumber(number);
+    if (n == 1 && IdNumber(ids[0], number)) return AddNumber(number);
     std::string key;
     bool numbers = n > 1;
     for (int k = 0; k < n && numbers; ++k) {
-        if (!IdNumber(*ids[k], number)) {
+        if (!IdNumber(ids[k], number)) {
             numbers = false;
             break;
         }
@@ -56,7 +56,7 @@ bool CRecIdKeySet::Add(const AnsiString* const* ids, int n) {
     key.clear();
     for (int k = 0; k < n; ++k) {
         if (k > 0) key += ':';
-        key += ids[k]->str();
+        key += ids[k];
     }
     return texts_.insert(std::move(key)).second;
 }

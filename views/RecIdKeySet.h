@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -15,14 +16,14 @@
 class CRecIdKeySet {
 public:
     // Adds the key of the texts ids[0..n-1]; true when it was not in the set before.
-    bool Add(const AnsiString* const* ids, int n);
+    bool Add(const std::string_view* ids, int n);
     // The number of keys held.
     int Count() const { return static_cast<int>(bitsHeld_ + used_ + packed_.size() + texts_.size()); }
     void Clear();
 
     // The number of the engine's id text: the id in the low 32 bits, the file number plus one above
     // (0 for an id without a file number); false for any other text, digits with a leading zero included.
-    static bool IdNumber(const AnsiString& text, uint64_t& number);
+    static bool IdNumber(std::string_view text, uint64_t& number);
 
 private:
     // The ids of one file number (the number's upper 32 bits) taken, one bit each from id 0 up.

@@ -20,9 +20,13 @@ constexpr int kButtonsOk = 0;
 constexpr int kButtonsYesNo = 4;
 }  // namespace
 
-void CListFetch::Keep(TStringList* row) {
+int CListFetch::RingLimit() const {
     // A batch command acts on the whole result: no row is overwritten there.
-    RingKeepRow(Rows, HitCount, CommandMode ? 0 : RowLimit, row, Summary);
+    return CommandMode ? 0 : RowLimit;
+}
+
+void CListFetch::Keep(TStringList* row) {
+    RingKeepRow(Rows, HitCount, RingLimit(), row, Summary);
     ++HitCount;
 }
 
@@ -61,17 +65,12 @@ void CListFetch::TellDropped(int hitBefore) {
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
     int taken = 0;
     bool pageShown = CommandMode || !ShowRows || FirstPageRows <= 0;
-    // Each row is listed into one list whose room is reused row after row and kept as a packed copy.
-    TStringList row;
     for (;;) {
-        const int got = source->ListNextNB(&row);
+        const int got = TakeListedRow(source, Recids, Rows, HitCount, RingLimit(), Summary);
         if (got < 0) return true;
         if (got == 1) {
-            if (!Recids || Recids->AddRec(&row) >= 0) {
-                Keep(TStringList::NewPackedRow(row));
-                ++taken;
-            }
-            row.Clear();
+            ++HitCount;
+            ++taken;
         }
         if (CommandMode) continue;
         if (taken + 2 >= RowLimit) return false;

@@ -69,6 +69,8 @@ public:
     void TellDropped(int hitBefore);
 
 private:
+    // The ring's size for this fetch (0: every row is kept).
+    int RingLimit() const;
     // One worker round; true when the fetch is complete.
     bool FetchRound(CListSource* source, const std::function<void()>& listEnd);
     // A message box whose time open counts into WaitMs; the user now knows about the row limit.

@@ -321,6 +321,9 @@ public:
     virtual bool ListNext(TStringList* row);
     // Non-blocking: 1 a row, 0 none ready yet, -1 the end or an error. ListNextNB_a with the limit applied.
     virtual int ListNextNB(TStringList* row);
+    // The same, the row packed into a new list the caller owns (set only with 1): the records' display
+    // texts go straight into it (CDbHandle::ListNextPackedNB); a CSV-bound folder's row is packed.
+    virtual int ListNextPackedNB(TStringList*& row);
     // The same; ignoreLimit goes on past the row limit. A CSV-bound folder delivers the import's records
     // that satisfy its condition, without limit.
     virtual int ListNextNB_a(TStringList* row, bool ignoreLimit);

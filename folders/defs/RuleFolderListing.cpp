@@ -84,6 +84,21 @@ int CRuleFolder::ListNextNB_a(TStringList* row, bool ignoreLimit) {
     return 1;
 }
 
+int CRuleFolder::ListNextPackedNB(TStringList*& row) {
+    if (IsCsvBound()) {
+        TStringList cells;
+        const int got = ListNextNB_f(&cells, false);
+        if (got == 1) row = TStringList::NewPackedRow(cells);
+        return got;
+    }
+    if (!ListHandle) return -1;
+    if (MaxSearch >= 0 && ListCount >= MaxSearch) return -1;
+    const int got = ListHandle->ListNextPackedNB(row);
+    if (got != 1) return got;
+    ++ListCount;
+    return 1;
+}
+
 int CRuleFolder::ListNextNB_f(TStringList* row, bool) {
     if (!CsvReader) return -1;
     const int got = CsvReader->ListNext();

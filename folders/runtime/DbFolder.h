@@ -154,6 +154,8 @@ public:
     virtual bool ListNext(TStringList* row);
     // 1 a row, 0 none ready yet, -1 the end or an error (the worker's source of rows).
     int ListNextNB(TStringList* row) override;
+    // The same into a new packed row (CRuleFolder::ListNextPackedNB).
+    int ListNextPackedNB(TStringList*& row) override;
     virtual void ListEnd();
     // Pauses the fetch, so that a continued listing resumes it.
     void ListTerminate() override;

@@ -35,6 +35,8 @@ bool CDbFolder::ListNext(TStringList* row) { return RuleFolder && RuleFolder->Li
 
 int CDbFolder::ListNextNB(TStringList* row) { return RuleFolder ? RuleFolder->ListNextNB(row) : -1; }
 
+int CDbFolder::ListNextPackedNB(TStringList*& row) { return RuleFolder ? RuleFolder->ListNextPackedNB(row) : -1; }
+
 void CDbFolder::ListEnd() {
     if (RuleFolder) RuleFolder->ListEnd();
 }

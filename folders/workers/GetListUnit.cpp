@@ -40,23 +40,15 @@ bool TGetListTh::DisplayDue() const { return static_cast<int32_t>(TickCount32() 
 void TGetListTh::Displayed() { deadline_ = TickCount32() + kShowIntervalMs; }
 
 void TGetListTh::ListRun() {
-    // Each row is listed into one list whose room is reused row after row and kept as a packed copy.
-    TStringList row;
     LastCode = 0;
     ClearPrintErrStr();
     Displayed();
     try {
         while (!Terminated() && Folder && Rows) {
-            LastCode = Folder->ListNextNB(&row);
+            // A row listed before is dropped.
+            LastCode = TakeListedRow(Folder, Recids, Rows, Count, RowLimit, Summary);
             if (LastCode < 0) break;
-            if (LastCode == 1) {
-                // A row listed before is dropped.
-                if (!Recids || Recids->AddRec(&row) >= 0) {
-                    RingKeepRow(Rows, Count, RowLimit, TStringList::NewPackedRow(row), Summary);
-                    ++Count;
-                }
-                row.Clear();
-            }
+            if (LastCode == 1) ++Count;
             if (MaxCount > 0 && Count >= MaxCount) break;
             if (Dialog && DisplayDue()) {
                 Synchronize([this] { Dialog->ShowCount(); });

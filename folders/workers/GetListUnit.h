@@ -30,7 +30,7 @@ public:
 
     std::atomic<int> Count{0};  // rows taken; the caller sets the rows listed before
     int MaxCount = 10000;       // list mode stops at this count when above 0
-    int LastCode = 0;           // last answer of the fetch: 1 row, 0 none yet, negative end or error
+    int LastCode = 0;           // last step of the fetch (TakeListedRow): 1 row taken, 0 none, negative end or error
     CListSource* Folder = nullptr;     // the node listed
     CStringsList* Rows = nullptr;      // the result list
     TGetListDlg* Dialog = nullptr;     // receives the error counts and the count displays

@@ -10,6 +10,14 @@ public:
     // Fills row with the next row without blocking: 1 a row, 0 none ready yet, negative the end or an
     // error.
     virtual int ListNextNB(TStringList* row) = 0;
+    // The same, the row packed into a new list the caller owns (TStringList::NewPackedRow), set only when
+    // 1 is answered. By default a row of ListNextNB packed.
+    virtual int ListNextPackedNB(TStringList*& row) {
+        TStringList cells;
+        const int got = ListNextNB(&cells);
+        if (got == 1) row = TStringList::NewPackedRow(cells);
+        return got;
+    }
     // Pauses the fetch, so that a continued listing resumes it.
     virtual void ListTerminate() = 0;
 };

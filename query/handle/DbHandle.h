@@ -69,6 +69,9 @@ public:
     // Non-blocking: 1 a row was delivered into row, 0 no row is ready yet, -1 the listing is over (the
     // handle then has no listing).
     virtual int ListNextNB(TStringList* row);
+    // The same, the row's texts packed into a new row the caller owns (TStringList::NewPackedRow), set only
+    // when 1 is answered: the display texts go straight from the records into it.
+    virtual int ListNextPackedNB(TStringList*& row);
     // Ends the listing.
     virtual void ListEnd();
     // Pauses the reading ahead of the listing without ending it.

@@ -144,6 +144,8 @@ public:
     bool Fetch(TStringList* row);
     // Non-blocking: 1 a row, 0 none yet, -1 the end or an error (the query is then deleted).
     int FetchNB(TStringList* row);
+    // The same into a new packed row the caller owns (CRecSelect::FetchPackedNB), set only with 1.
+    int FetchPackedNB(TStringList*& row);
     // Pauses the reader threads of the current query.
     void FetchPause();
     // Deletes the current query.

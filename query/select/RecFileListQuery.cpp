@@ -61,6 +61,13 @@ int CRecFileList::FetchNB(TStringList* row) {
     return r;
 }
 
+int CRecFileList::FetchPackedNB(TStringList*& row) {
+    if (!select_) return -1;
+    const int r = select_->FetchPackedNB(row);
+    if (r < 0) select_.reset();
+    return r;
+}
+
 void CRecFileList::FetchPause() {
     if (select_) select_->FetchPause();
 }

@@ -60,6 +60,9 @@ public:
     bool Fetch(TStringList* row);
     // 1 a row was appended to row, 0 none yet (call again), -1 the end.
     int FetchNB(TStringList* row);
+    // The same, the row's display texts packed into one new row (TStringList::NewPackedRow) that the
+    // caller owns: row is set only when 1 is answered.
+    int FetchPackedNB(TStringList*& row);
     // Pauses the reader threads of every opened table.
     void FetchPause();
     void SetFlagMultiFile(bool on);
@@ -179,6 +182,17 @@ private:
     int Fail(const char* format, const AnsiString& text);
     // Appends the display texts of the result columns of the current records to row.
     void MakeResult(TStringList* row);
+    // The number of result columns of a row.
+    int ResultColumnCount() const;
+    // Hands take the result columns' values of the current records, null for a column no table fills.
+    template <class Take>
+    void ForEachResultValue(Take take);
+    // The current records' result as one packed row.
+    TStringList* MakePackedResult();
+    // MakePackedResult's cells, kept from row to row for their room.
+    TStringList packedCells_;
+    // One step of the fetch: 1 the current records are the next result, 0 none yet, -1 the end.
+    int NextMatchNB();
     // True when an AND-list before branch yields the current records too.
     bool DeliveredEarlier(int branch);
     // Runs every remaining AND-list to its end, calling visit for each combination that no earlier AND-list

@@ -18,19 +18,53 @@ bool CRecSelect::DeliveredEarlier(int branch) {
     return false;
 }
 
-void CRecSelect::MakeResult(TStringList* row) {
-    const int n = std::min(columns_->ResultCount < 0 ? columns_->Count() : columns_->ResultCount, columns_->Count());
-    // The cells of a row share one block of items; each text is moved in, not copied.
-    row->Reserve(row->Count() + n);
+int CRecSelect::ResultColumnCount() const {
+    return std::min(columns_->ResultCount < 0 ? columns_->Count() : columns_->ResultCount, columns_->Count());
+}
+
+template <class Take>
+void CRecSelect::ForEachResultValue(Take take) {
+    const int n = ResultColumnCount();
     for (int i = 0; i < n; ++i) {
         const CColmInfo* c = columns_->Get(i);
-        const COxrValue* v =
-            c->TableIndex >= 0 && c->TableIndex < tables_->Count() ? tables_->Get(c->TableIndex)->Values.Get(c->ColmIndex) : nullptr;
-        row->Add(v ? v->ToDisp() : AnsiString());
+        take(c->TableIndex >= 0 && c->TableIndex < tables_->Count() ? tables_->Get(c->TableIndex)->Values.Get(c->ColmIndex)
+                                                                     : nullptr);
     }
 }
 
+void CRecSelect::MakeResult(TStringList* row) {
+    // The cells of a row share one block of items; each text is moved in, not copied.
+    row->Reserve(row->Count() + ResultColumnCount());
+    ForEachResultValue([row](const COxrValue* v) { row->Add(v ? v->ToDisp() : AnsiString()); });
+}
+
+TStringList* CRecSelect::MakePackedResult() {
+    // The texts go into the cells of one list kept from row to row (a short text costs no allocation
+    // there), and from it into the packed row: no list of items is made and freed per row.
+    const int n = ResultColumnCount();
+    if (packedCells_.Count() != n) {
+        packedCells_.Clear();
+        packedCells_.Reserve(n);
+        for (int i = 0; i < n; ++i) packedCells_.Add(AnsiString());
+    }
+    int i = 0;
+    ForEachResultValue([this, &i](const COxrValue* v) { packedCells_.Strings(i++) = v ? v->ToDisp() : AnsiString(); });
+    return TStringList::NewPackedRow(packedCells_);
+}
+
 int CRecSelect::FetchNB(TStringList* row) {
+    const int r = NextMatchNB();
+    if (r == 1) MakeResult(row);
+    return r;
+}
+
+int CRecSelect::FetchPackedNB(TStringList*& row) {
+    const int r = NextMatchNB();
+    if (r == 1) row = MakePackedResult();
+    return r;
+}
+
+int CRecSelect::NextMatchNB() {
     if (branch_ >= orList_->Count()) return -1;
     const int r = orList_->Get(branch_)->FetchNB();
     if (r < 0) {
@@ -38,7 +72,6 @@ int CRecSelect::FetchNB(TStringList* row) {
         return 0;
     }
     if (r == 0 || DeliveredEarlier(branch_) || !CheckFetchAcc(1)) return 0;
-    MakeResult(row);
     return 1;
 }
 
