@@ -418,8 +418,8 @@ bool TReadingTh::InsertBatch(Batch& batch) {
         ErrorText = CFormat("ファイル %s の %d 件目を追加できません。%s", SourceName().c_str(), record, why.c_str());
     }
     batch.Clear();
-    if (ok && Group.open &&
-        (Group.stored >= ImportGroupRows() || TickCount32Coarse() - Group.start >= ImportGroupMs()))
+    const uint32_t groupMs = static_cast<uint32_t>(ImportGroupMs());
+    if (ok && Group.open && (Group.stored >= ImportGroupRows() || TickCount32Coarse() - Group.start >= groupMs))
         ok = EndGroup();
     return ok;
 }
