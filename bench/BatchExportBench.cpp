@@ -2,6 +2,10 @@
 // TALVENOR_BENCH_ROWS rows (1,000,000 by default), exporting the table folder "/売上" with "-c CSV出力" to a
 // file, timed from the process start to its exit; beside the sqlite3 program writing the same table (same
 // columns and types, analysed) as CSV with headings into a file. Rounds alternate between the two.
+// Batch import the same way: "-c CSV入力" of the same rows (a Shift_JIS file without headings) into an
+// empty sales table whose only index is a unique one on 伝票番号, beside the sqlite3 program's .import of
+// the file into the same columns with the same unique index; both flush as they do by default, and the
+// rows each side stored are compared once the rounds are over.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,13 +16,18 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRounds.h"
 #include "bench/BenchUtil.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrColInfoList.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/CodePage.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
@@ -35,7 +44,7 @@ struct Setup {
     std::string db;    // the SQLite database
 };
 
-std::string Scratch(const Setup& s, const char* name) { return s.dir.path().toStdString() + "/" + name; }
+std::string Scratch(const QTemporaryDir& dir, const char* name) { return dir.path().toStdString() + "/" + name; }
 
 // Text of this program (Shift_JIS) as the files, the other programs and the command line take it.
 std::string U8(const char* text) { return Cp932ToUtf8(text); }
@@ -99,7 +108,7 @@ Setup& Data() {
     if (made) return s;
     made = true;
     const std::string dir = s.dir.path().toStdString();
-    const std::string tables = Scratch(s, "tables");
+    const std::string tables = Scratch(s.dir, "tables");
     mkdir(tables.c_str(), 0755);
     WriteSales(tables + "/sales.csv", bench::Rows());
     for (const char* t : {"customers.csv", "products.csv"})
@@ -108,7 +117,7 @@ Setup& Data() {
         if (!MakeSampleTable(Utf8ToCp932((tables + "/" + t).c_str()), Utf8ToCp932(dir.c_str()))) std::abort();
     if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
     s.base = dir + "/bench";
-    s.db = Scratch(s, "sales.db");
+    s.db = Scratch(s.dir, "sales.db");
     WriteSqlite(tables + "/sales.csv", s.db);
     return s;
 }
@@ -134,7 +143,7 @@ bool Run(const std::vector<std::string>& args, const std::string& outFile) {
 
 void BM_BatchCsvExport(benchmark::State& state) {
     Setup& s = Data();
-    const std::string ours = Scratch(s, "ours.csv"), theirs = Scratch(s, "sqlite.csv");
+    const std::string ours = Scratch(s.dir, "ours.csv"), theirs = Scratch(s.dir, "sqlite.csv");
     // Without a display, as cron runs it.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -163,5 +172,117 @@ void BM_BatchCsvExport(benchmark::State& state) {
     state.counters["sqlite3_lines"] = lines(theirs);
 }
 BENCHMARK(BM_BatchCsvExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The import's tree: the sample's tables with an empty sales table, indexed on 伝票番号 alone (unique);
+// the rows to import, in Shift_JIS without headings; the same empty table in SQLite, analysed.
+struct ImportSetup {
+    QTemporaryDir dir;
+    std::string base, table, pristine, rows, db;
+};
+
+ImportSetup& ImportData() {
+    static ImportSetup s;
+    static bool made = false;
+    if (made) return s;
+    made = true;
+    const std::string dir = s.dir.path().toStdString(), tables = dir + "/tables";
+    mkdir(tables.c_str(), 0755);
+    WriteSales(tables + "/sales.csv", 0);
+    for (const char* t : {"customers.csv", "products.csv"})
+        Copy(std::string(TALVENOR_SAMPLE_TABLES) + "/" + t, tables + "/" + t);
+    for (const char* t : {"sales.csv", "customers.csv", "products.csv"})
+        if (!MakeSampleTable(Utf8ToCp932((tables + "/" + t).c_str()), Utf8ToCp932(dir.c_str()))) std::abort();
+    if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
+    s.base = dir + "/bench";
+    s.table = dir + "/" + U8("売上") + ".oxr";
+    {
+        COxRecord t;
+        t.SetFileName(Utf8ToCp932(s.table.c_str()));
+        if (t.Open() < 0) std::abort();
+        COxrColInfoList* cols = t.GetColInfoList();
+        for (int c = 1; c < cols->Count(); ++c) cols->Get(c)->Flags |= c == 1 ? oxr::kFlagUnique : oxr::kFlagNoIndex;
+        if (!t.WriteColInfoList()) std::abort();
+    }
+    s.pristine = Scratch(s.dir, "sales-empty.oxr");
+    Copy(s.table, s.pristine);
+    // The rows as the sample's sales.csv holds them, in Shift_JIS, without the two heading lines.
+    const std::string utf8 = Scratch(s.dir, "rows-utf8.csv");
+    WriteSales(utf8, bench::Rows());
+    {
+        std::ifstream in(utf8);
+        std::ofstream out(s.rows = Scratch(s.dir, "rows.csv"), std::ios::binary);
+        std::string line;
+        for (int skip = 0; skip < 2 && std::getline(in, line); ++skip) {}
+        while (std::getline(in, line)) out << Utf8ToCp932(line.c_str()).str() << "\r\n";
+    }
+    s.db = Scratch(s.dir, "import.db");
+    return s;
+}
+
+// A new SQLite database of the sales columns with the unique index on 伝票番号, analysed.
+void NewImportDb(const std::string& db) {
+    std::remove(db.c_str());
+    std::remove((db + "-journal").c_str());
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_exec(h,
+                 U8("CREATE TABLE sales(伝票番号 INTEGER, 売上日 TEXT, 得意先コード TEXT, 商品コード TEXT, 数量 INTEGER, "
+                    "金額 INTEGER, 担当者 TEXT); CREATE UNIQUE INDEX sales_no ON sales(伝票番号); ANALYZE;")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// The data lines of a CSV file (those that start with a digit), in their order.
+std::vector<std::string> DataLines(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l[0] >= '0' && l[0] <= '9') lines.push_back(l);
+    }
+    return lines;
+}
+
+void BM_BatchCsvImport(benchmark::State& state) {
+    ImportSetup& s = ImportData();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    bool failed = false;
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](bench::Round& round, const std::function<bool()>& run) {
+        const auto t0 = Clock::now();
+        const bool ok = run();
+        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return ok;
+    };
+    bench::AlternateRounds(
+        state, {{"talvenor",
+                 [&](bench::Round& round) {
+                     Copy(s.pristine, s.table);
+                     failed |= !timed(round, [&] {
+                         return Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV入力"), "-i", s.rows}, "");
+                     });
+                 }},
+                {"sqlite3", [&](bench::Round& round) {
+                     NewImportDb(s.db);
+                     failed |= !timed(round, [&] {
+                         return Run({"/usr/bin/sqlite3", s.db, ".import --csv " + s.rows + " sales"}, "");
+                     });
+                 }}});
+    if (failed) state.SkipWithError("a run failed");
+    // The rows both stored, in their order: our table exported, SQLite's selected in the order of its rows.
+    const std::string ours = Scratch(s.dir, "imported-ours.csv"), theirs = Scratch(s.dir, "imported-sqlite.csv");
+    Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV出力"), "-o", ours}, "");
+    Run({"/usr/bin/sqlite3", "-csv", s.db, "SELECT * FROM sales ORDER BY rowid;"}, theirs);
+    const auto a = DataLines(ours), b = DataLines(theirs);
+    state.counters["rows"] = bench::Rows();
+    state.counters["talvenor_rows"] = static_cast<double>(a.size());
+    state.counters["sqlite3_rows"] = static_cast<double>(b.size());
+    if (a != b || static_cast<int>(a.size()) != bench::Rows()) state.SkipWithError("the stored rows differ");
+}
+BENCHMARK(BM_BatchCsvImport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -8,7 +8,8 @@
 // order (argument 0) or scattered over the whole table in random order (1), as an update file sorted some
 // other way meets it.
 // Both pairs also run in alternating rounds, so that a machine whose speed drifts weighs on both (the
-// upsert's rounds load their base table untimed).
+// upsert's rounds load their base table untimed), flushing to the disk as both do by default (SyncMode_OX
+// 1, SQLite's synchronous FULL) or, to see the work apart from the disk, with flushes off on both sides.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -220,10 +221,11 @@ void LoadSqlite(sqlite3* db, const std::string& csv, const char* sql) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-sqlite3* NewSqlite(const std::string& file) {
+sqlite3* NewSqlite(const std::string& file, bool flushed = true) {
     std::remove(file.c_str());
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    if (!flushed) sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE t(code INTEGER, c1 INTEGER, c2 INTEGER, c3 INTEGER, c4 INTEGER, c5 TEXT, c6 TEXT, c7 "
                  "TEXT, c8 TEXT, c9 TEXT); CREATE UNIQUE INDEX t_code ON t(code);",
@@ -271,10 +273,12 @@ void BM_SqliteUpsert(benchmark::State& state) {
 }
 
 // 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table,
-// by the wall clock and by processor time ("cpu").
+// by the wall clock and by processor time ("cpu"); state.range(0): both flush (1) or neither (0).
 void BM_ImportAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
-    SyncMode_OX = 0;
+    const bool flushed = state.range(0) != 0;
+    const int savedSync = SyncMode_OX;
+    SyncMode_OX = flushed ? 1 : 0;
     const std::string csv = CsvFile("alt", Rows(), 1, 1);
     const std::string file = TempName("alt.db");
     int stored = 0;
@@ -290,11 +294,12 @@ void BM_ImportAddAlternating(benchmark::State& state) {
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
                                         const double c0 = CpuMs();
-                                        sqlite3* db = NewSqlite(file);
+                                        sqlite3* db = NewSqlite(file, flushed);
                                         LoadSqlite(db, csv, kInsert);
                                         sqlite3_close(db);
                                         round.extra["cpu"] = CpuMs() - c0;
                                     }}});
+    SyncMode_OX = savedSync;
     if (stored != Rows()) state.SkipWithError("not every row stored");
     state.counters["rows"] = Rows();
     std::remove(file.c_str());
@@ -302,10 +307,12 @@ void BM_ImportAddAlternating(benchmark::State& state) {
 }
 
 // 更新/追加 and SQLite's upsert in alternating rounds: each round loads its base table untimed and times the
-// upsert alone, by the wall clock and by processor time ("cpu").
+// upsert alone, by the wall clock and by processor time ("cpu"); state.range(1): both flush (1) or neither.
 void BM_ImportUpdateAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
-    SyncMode_OX = 0;
+    const bool flushed = state.range(1) != 0;
+    const int savedSync = SyncMode_OX;
+    SyncMode_OX = flushed ? 1 : 0;
     const std::string base = CsvFile("altbase", Rows(), 1, 2);  // odd codes
     const std::string upd = UpsertFile("altupd", state.range(0) != 0);
     const std::string file = TempName("altu.db");
@@ -328,7 +335,7 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         stored = w->SuccessCount;
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
-                                        sqlite3* db = NewSqlite(file);
+                                        sqlite3* db = NewSqlite(file, flushed);
                                         LoadSqlite(db, base, kInsert);
                                         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
                                         const auto t0 = Clock::now();
@@ -338,6 +345,7 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         round.extra["cpu"] = CpuMs() - c0;
                                         sqlite3_close(db);
                                     }}});
+    SyncMode_OX = savedSync;
     if (stored != UpsertRows()) state.SkipWithError("not every row stored");
     state.counters["rows"] = UpsertRows();
     std::remove(file.c_str());
@@ -347,8 +355,13 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImportAddAlternating)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportUpdateAddAlternating)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAddAlternating)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUpdateAddAlternating)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 // Our run and SQLite's, a few repetitions each.
 BENCHMARK(BM_ImportAdd)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

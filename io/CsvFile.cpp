@@ -536,8 +536,7 @@ bool CCsvFile::SetSubName(int index) {
     return ok;
 }
 
-void CCsvFile::AppendEscaped(std::string& out, const AnsiString& text) {
-    const std::string& in = text.str();
+void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {
     const size_t start = out.size();
     bool quote = false;
     for (size_t i = 0; i < in.size(); ++i) {
@@ -566,7 +565,7 @@ void CCsvFile::AppendEscaped(std::string& out, const AnsiString& text) {
 AnsiString CCsvFile::EscapeText(const AnsiString& text) {
     std::string out;
     out.reserve(text.Length() + 2);
-    AppendEscaped(out, text);
+    AppendEscaped(out, text.str());
     return AnsiString(std::move(out));
 }
 
@@ -579,7 +578,7 @@ AnsiString CCsvFile::XsvText(const TStringList& strings, char sep) {
 void CCsvFile::AppendXsvLine(std::string& out, const TStringList& strings, char sep) {
     for (int i = 0; i < strings.Count(); ++i) {
         if (i > 0) out += sep;
-        AppendEscaped(out, strings[i]);
+        AppendEscaped(out, strings.Cell(i));
     }
 }
 

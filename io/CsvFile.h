@@ -16,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/SheetReader.h"
@@ -117,7 +118,7 @@ public:
     static AnsiString EscapeText(const AnsiString& text);
     // The same written onto the end of out, with no text made in between (for long outputs).
     static void AppendXsvLine(std::string& out, const TStringList& strings, char sep);
-    static void AppendEscaped(std::string& out, const AnsiString& text);
+    static void AppendEscaped(std::string& out, std::string_view text);
     // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
     // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
     // working folder. Within a folder the names come sorted.

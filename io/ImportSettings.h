@@ -21,3 +21,11 @@ extern std::atomic<bool> ReadCsvDetail;
 void ReadImportSettings(TIniFile& ini);
 // The batch size in force (RthRecsCountMax, at least 1).
 int ImportBatchSize();
+
+// An import that adds rows (with no command per row) writes its batches in groups: each group is one
+// change of the table file, flushed to the disk once, ending when it holds ImportGroupRowsMax rows or has
+// been open ImportGroupMsMax milliseconds, whichever comes first (process-wide; at least 1 each).
+extern std::atomic<int> ImportGroupRowsMax;
+extern std::atomic<int> ImportGroupMsMax;
+int ImportGroupRows();
+int ImportGroupMs();

@@ -22,6 +22,7 @@
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
+#include "rtl/CoarseTick.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateTime.h"
 #include "rtl/ErrorReport.h"
@@ -403,10 +404,13 @@ bool TReadingTh::InsertRow(TStringList* row) {
 bool TReadingTh::InsertBatch(Batch& batch) {
     const int given = batch.rows.Count();
     if (given == 0) return true;
+    // Batches after the first (which opens the target table) join a group, one durable change.
+    if (!Group.open && GroupsBatches && InsertInfos && InsertInfos->Count() > 0) BeginGroup();
     const int stored = InsertRows(&batch.rows);
     const int n = stored < 0 ? 0 : stored;
     SuccessCount += n;
     ProcessedCount += n;
+    if (Group.open) Group.stored += n;
     bool ok = n >= given;
     if (!ok) {
         const int record = batch.records[static_cast<size_t>(n)];
@@ -414,7 +418,34 @@ bool TReadingTh::InsertBatch(Batch& batch) {
         ErrorText = CFormat("ファイル %s の %d 件目を追加できません。%s", SourceName().c_str(), record, why.c_str());
     }
     batch.Clear();
+    const uint32_t groupMs = static_cast<uint32_t>(ImportGroupMs());
+    if (ok && Group.open && (Group.stored >= ImportGroupRows() || TickCount32Coarse() - Group.start >= groupMs))
+        ok = EndGroup();
     return ok;
+}
+
+void TReadingTh::BeginGroup() {
+    for (int t = 0; t < InsertInfos->Count(); ++t)
+        if (InsertInfos->Get(t)->Rec) InsertInfos->Get(t)->Rec->UpdBgn();
+    Group.open = true;
+    Group.stored = 0;
+    Group.start = TickCount32Coarse();
+}
+
+bool TReadingTh::EndGroup() {
+    if (!Group.open) return true;
+    Group.open = false;
+    const int stored = Group.stored;
+    Group.stored = 0;
+    ClearPrintErrStr();
+    bool ok = true;
+    for (int t = 0; t < InsertInfos->Count(); ++t)
+        if (InsertInfos->Get(t)->Rec && !InsertInfos->Get(t)->Rec->UpdEnd()) ok = false;
+    if (ok) return true;
+    SuccessCount -= stored;
+    ProcessedCount -= stored;
+    ErrorText = CFormat("表 %s に追加した %d 件を書き込めません。%s", TableName.c_str(), stored, PrintErrStr().c_str());
+    return false;
 }
 
 bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
@@ -560,6 +591,9 @@ bool TReadingTh::ExeCsv() {
     if (!reader) return false;
     const int op = Param->Operation;
     Batch batch;
+    // A command runs per row and may write to the table through other handles: they would wait for the
+    // lock a group holds, so its batches stay changes of their own.
+    GroupsBatches = op == CReadCsvParam::OpAdd && Param->Command.IsEmpty();
     int skip = Param->SkipRows();
     TStringList previous;
     CRuleMacro binding(Param->RuleFolder);
@@ -656,6 +690,7 @@ bool TReadingTh::ExeCsv() {
     // What the chunk stored before a stop stands (the run's taking back covers it).
     if (ChunkTable && !EndChunk()) fail(ErrorText);
     if (op == CReadCsvParam::OpAdd && batch.rows.Count() > 0 && !InsertBatch(batch)) fail(ErrorText);
+    if (!EndGroup()) fail(ErrorText);
     batch.Clear();
     if (!AllRows && reader->IsReadError()) {
         ReadFailed = true;

@@ -9,8 +9,9 @@
 // (SkipRows), the column option flags applied, the fields mapped onto the target columns and converted to
 // their stored form, rows failing the folder condition dropped, the command script run, and then the
 // operation: rows to add are gathered into batches of RthRecsCountMax and inserted through the user
-// object's insert (which stamps the owner columns); updates and deletes go through the table handle under
-// the fetch filter. The rows of 更新/追加 and 更新 are written in chunks of the same size: one table object
+// object's insert (which stamps the owner columns), the batches written in groups that are each one
+// journaled change of the file, flushed once (ImportSettings.h); updates and deletes go through the table
+// handle under the fetch filter. The rows of 更新/追加 and 更新 are written in chunks of the same size: one table object
 // (the run's row query's) looks up, updates and adds inside one update batch per chunk, so a chunk is one
 // journaled change of the file; a chunk that cannot be written is taken back whole and counts no row. A
 // row whose value the column cannot hold, a field the reader had to cut, or a row the
@@ -204,6 +205,11 @@ protected:
     // Ends the chunk's batch; false, with ErrorText naming the table, when it could not be written (taken
     // back whole: its rows leave the counts).
     bool EndChunk();
+    // Opens the update batch of a group of 追加 batches on the insert's table objects; EndGroup ends it,
+    // false with ErrorText naming the table when it could not be written (taken back whole: its rows leave
+    // the counts).
+    void BeginGroup();
+    bool EndGroup();
     bool HasRecord(const AnsiString& cond);
     bool EvalCondition(CRuleMacro& binding, AnsiString& cond);
     bool MapSourceRow(AnsiString& reason);
@@ -234,4 +240,10 @@ protected:
     COxRecord* ChunkTable = nullptr;   // while a chunk's batch is open: the row query's table object
     int ChunkRows = 0;                 // rows of the open chunk
     int ChunkStored = 0;               // of them, counted as stored
+    bool GroupsBatches = false;        // this run's 追加 batches are written in groups
+    struct {
+        bool open = false;             // a group's batch is open on the insert's table objects
+        int stored = 0;                // rows it holds, counted as stored
+        uint32_t start = 0;            // coarse tick of its start
+    } Group;
 };

@@ -1,6 +1,8 @@
 // What the grid filler reads and writes of a column descriptor, reached through functions: the
 // descriptor's header brings the model's font type, which never meets the window layer's in one file.
 #pragma once
+#include <string_view>
+
 #include "rtl/AnsiString.h"
 
 class CCapInfo;
@@ -34,6 +36,8 @@ int RowCount(const CCapInfo* cap, int row);
 AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellObject);
 // The value of a decorated cell without its decoration sequences.
 AnsiString StripES(const AnsiString& text);
+// Whether StripES would change text (it carries escape sequences).
+bool HasES(std::string_view text);
 // CCapInfo::DocPaths and CCapInfo::OpenDoc: the documents a row names, and opening one of them.
 void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TStringList* row, TStringList& paths);
 bool OpenDoc(const TStringList* paths);

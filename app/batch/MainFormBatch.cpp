@@ -7,8 +7,10 @@
 #include "app/main/UserHooks.h"
 #include "app/output/CsvOutput.h"
 #include "app/search/ListFetch.h"
+#include "app/tree/TreeNodeData.h"
 #include "folders/workers/GetListUnit.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
@@ -38,8 +40,10 @@ bool TFormMain::ExecCommand_a() {
     TStringList names;
     CRuleFolder::Path2FolList(Command.CmdFolder, &names);
     if (names.Count() == 0) return false;
-    // 3-4. The folder, found from the first name down; without -m it is selected and searched.
-    TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren);
+    // 3-4. The folder, found from the first name down; without -m it is selected and searched, unless its
+    // command needs no listing.
+    const bool listing = CommandNeedsListing();
+    TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     if (!node) {
         if (CommandMode)
             std::fprintf(stderr, "%s\n",
@@ -55,7 +59,7 @@ bool TFormMain::ExecCommand_a() {
         if (CurTab != tab) TabControl1Change();
     }
     // 6. Once, or for every child in turn.
-    if (!Command.CmdAllChildren) return SwitchCommand();
+    if (!Command.CmdAllChildren) return SwitchCommand(listing ? nullptr : node);
     if (node->Count() == 0) {
         CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " に下位のフォルダがありません。");
         return false;
@@ -63,13 +67,22 @@ bool TFormMain::ExecCommand_a() {
     // Every child runs; the set succeeds only when each of them did.
     bool all = true;
     for (int i = 0; i < node->Count(); ++i) {
+        if (!listing) {
+            all = SwitchCommand(node->Item(i)) && all;
+            continue;
+        }
         TreeView1->SetSelected(node->Item(i));
         all = SwitchCommand() && all;
     }
     return all;
 }
 
-bool TFormMain::SwitchCommand() {
+bool TFormMain::CommandNeedsListing() const {
+    // An import reads its file into the folder's table: the rows the folder holds play no part.
+    return CmdNumber() != CmdCsvIn;
+}
+
+bool TFormMain::SwitchCommand(TTreeNode* node) {
     const int number = CmdNumber();
     if (number == CmdNone) {
         // "対話" names no command: an interactive start stops here with its folder shown.
@@ -107,7 +120,8 @@ bool TFormMain::SwitchCommand() {
         }
         case CmdCsvIn: {
             const AnsiString file = CommandLine::FileOf(Command.CmdInput, Command.StartDir);
-            CDbFolder* folder = ListedFolder();
+            CDbFolder* nodeFolder = node ? NodeFolder(node) : nullptr;
+            CDbFolder* folder = node ? (nodeFolder ? nodeFolder->GetDbFolder() : nullptr) : ListedFolder();
             if (file.IsEmpty() || !FileExists(file)) {
                 CommandFailure(AnsiString("CSV入力の入力ファイル (-i) ") + Command.CmdInput + " がありません。");
                 return false;

@@ -26,7 +26,11 @@ void TFormMain::KeepCsvReader(CDbFolder* folder, std::unique_ptr<CCsvListSource>
     // The definition outlives the tree's nodes: bound there, its folder lists the file's rows.
     ReadingTh = std::move(reader);
     folder->RuleFolder->SetCsvDb(ReadingTh.get());
+    // The folder's node: the selected one, or, for a batch import (which selects nothing), its definition's.
     ReadingNode = TreeView1->Selected();
+    CDbFolder* shown = NodeFolder(ReadingNode);
+    if (!shown || shown->GetDbFolder() != folder)
+        ReadingNode = FindRuleNode(folder->RuleFolder, TreeView1->Items()->GetFirstNode());
     ListedTreeNodeReset();
     RefreshListView(ReadingNode, false);
 }

@@ -211,9 +211,13 @@ public:
     // Runs the current command set: finds its folder, chooses the tab, runs the command (for every child
     // with -m). True when the command ran and succeeded.
     bool ExecCommand_a();
-    // Runs the command of the command word on the selected folder; false when the word is unknown or the
+    // Runs the command of the command word on the selected folder, or on the folder of node when given (a
+    // command that needs no listing, whose folder is not selected); false when the word is unknown or the
     // command failed.
-    bool SwitchCommand();
+    bool SwitchCommand(TTreeNode* node = nullptr);
+    // Whether the current command set's command works on the listed rows (else its folder is neither
+    // selected nor listed).
+    bool CommandNeedsListing() const;
     // The loop over the command sets after the login; closes the window at the end of a batch run.
     void RunCommandSets();
     // A failure of a command set: in the operation log and, in batch, as one line on standard error.
@@ -604,8 +608,9 @@ public:
     // Answers ScriptHooks().WindowFunc while this window lives (installed at construction).
     AnsiString ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString& Name, TStringList* Args);
     // Finds the folder named by Names (from the root down) in TreeView1, expanding the way, and selects it
-    // (select false: expands it instead); a missing name is logged. Null when not found.
-    TTreeNode* SelectFolder(TStringList* Names, bool select = true);
+    // (select false: expands it instead, unless expand is false too); a missing name is logged. Null when
+    // not found.
+    TTreeNode* SelectFolder(TStringList* Names, bool select = true, bool expand = true);
     // The select-folder message: selects SeleFolPath when no modal window is up.
     void WMSeleFolder();
     // selefol(path): remembers the path and posts the select-folder message (no argument: forgets it).

@@ -121,7 +121,7 @@ CDbFolder* TFormMain::ScriptPathFolder(const AnsiString& Path) {
     return top ? top->GetTopFolder()->Path2Folder(Path) : nullptr;
 }
 
-TTreeNode* TFormMain::SelectFolder(TStringList* Names, bool select) {
+TTreeNode* TFormMain::SelectFolder(TStringList* Names, bool select, bool expand) {
     if (!Names || Names->Count() == 0) return nullptr;
     TTreeNode* node = FindNodeByText(TreeView1->Items()->GetFirstNode(), Names->Strings(0));
     for (int i = 1; !node && i < TreeView1->topLevelItemCount(); ++i)
@@ -139,7 +139,7 @@ TTreeNode* TFormMain::SelectFolder(TStringList* Names, bool select) {
         node = child;
     }
     if (select) TreeView1->SetSelected(node);
-    else if (!node->Expanded()) node->Expand(false);
+    else if (expand && !node->Expanded()) node->Expand(false);
     return node;
 }
 

@@ -228,7 +228,14 @@ bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::functi
                 if (!first) out += separator;
                 first = false;
                 const int cell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
-                if (row && cell < row->Count()) CCsvFile::AppendEscaped(out, CapAccess::StripES(row->Strings(cell)));
+                if (!row || cell >= row->Count()) continue;
+                // Read in place: a packed row of the result stays packed (a million rows unpacked would
+                // hold the whole result a second time). Only a text with escapes is copied to strip them.
+                const std::string_view text = row->Cell(cell);
+                if (CapAccess::HasES(text))
+                    CCsvFile::AppendEscaped(out, CapAccess::StripES(row->CellText(cell)).str());
+                else
+                    CCsvFile::AppendEscaped(out, text);
             }
             endLine();
         };

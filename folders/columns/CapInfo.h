@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "folders/base/ObjList.h"
 #include "folders/columns/BorderInfo.h"
@@ -136,6 +137,8 @@ public:
     // The value text of a decorated cell: the last run of text outside the sequences. A text shorter than
     // 4 bytes or not beginning with ESC is returned unchanged.
     static AnsiString StripES(const AnsiString& s);
+    // Whether StripES would change s (it carries the escape sequences).
+    static bool HasES(std::string_view s);
     // The display form of a cell: decorations kept in front, the decimal step for numeric columns with the
     // number format on, then the separator and empty-number step.
     AnsiString CookedStr(const AnsiString& s) const;

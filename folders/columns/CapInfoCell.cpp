@@ -70,8 +70,10 @@ const char* const WeekdayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "S
 
 }  // namespace
 
+bool CCapInfo::HasES(std::string_view s) { return s.size() >= 4 && s[0] == Esc; }
+
 AnsiString CCapInfo::StripES(const AnsiString& s) {
-    if (s.Length() < 4 || s[1] != Esc) return s;
+    if (!HasES(s.str())) return s;
     const char* text = s.c_str();
     const int n = s.Length();
     AnsiString result;

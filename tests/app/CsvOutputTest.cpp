@@ -174,6 +174,23 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
         row->Put(cell, cells[shown++]);
     }
     ASSERT_EQ(shown, 7);
+    // The second row stays packed as the listing keeps it, one cell decorated (escape sequences before the
+    // value): the output reads it in place and writes the value alone.
+    TStringList* second = rows->Get(1);
+    ASSERT_TRUE(second->Packed());
+    TStringList decorated;
+    decorated.Assign(*second);
+    int firstCell = -1;
+    for (int i = 0; i < caps->Count() && firstCell < 0; ++i) {
+        CCapInfo* cap = caps->Get(i);
+        if (CapAccess::Visible(cap)) firstCell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
+    }
+    ASSERT_GE(firstCell, 0);
+    const std::string firstValue = decorated[firstCell].str();
+    decorated.Put(firstCell, AnsiString("\x1b" "c=red!b!") + decorated[firstCell]);
+    rows->SetItem(1, TStringList::NewPackedRow(decorated));
+    delete second;
+    second = rows->Get(1);
     CsvOutput::TOptions batch;
     batch.Batch = true;
     const std::string want =
@@ -188,6 +205,9 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
         const std::string start = CsvOutput::Encode(heading + want, enc);
         ASSERT_GE(bytes.size(), start.size()) << enc;
         EXPECT_EQ(bytes.substr(0, start.size()), start) << enc;
+        EXPECT_EQ(bytes.compare(start.size(), firstValue.size() + 1, CsvOutput::Encode(firstValue + ",", enc)), 0)
+            << enc;
+        EXPECT_TRUE(second->Packed()) << enc;
         // Every row follows, each ending CR LF.
         if (enc == 0) {
             size_t lines = 0;

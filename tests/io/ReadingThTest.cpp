@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ImportTestUtil.h"
 #include "io/ReadingDlg.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/CFormat.h"
+#include "recfile/engine/Orvex.h"
 #include "rtl/FaultFileSystem.h"
+#include "rtl/Files.h"
+#include "tests/recfile/OxRecordTestUtil.h"
 #include "users/QvUser.h"
 
 using importtest::Encode;
@@ -186,6 +190,123 @@ TEST_F(ReadingTh, AnAbortTakesBackOrKeepsWhatWasStored) {
             EXPECT_EQ(w->SuccessCount, 0);
             EXPECT_GE(w->ErrorCount, 1);
         }
+    }
+}
+
+// 追加 in batches of 3 written in groups of 6 rows: the first batch alone (it opens the table), then groups
+// of two batches, the last group what remains. The table holds the first k rows for k among these.
+class ReadingThGroups : public ReadingTh {
+protected:
+    void SetUp() override {
+        ReadingTh::SetUp();
+        savedRows = ImportGroupRowsMax;
+        savedMs = ImportGroupMsMax;
+        RthRecsCountMax = 3;
+        ImportGroupRowsMax = 6;
+        ImportGroupMsMax = 1 << 30;
+    }
+    void TearDown() override {
+        ImportGroupRowsMax = savedRows;
+        ImportGroupMsMax = savedMs;
+        ReadingTh::TearDown();
+    }
+    // The rows the table file holds, read afresh by their record ids ("number|code|amount"), after the
+    // file was checked.
+    std::vector<std::string> StoredRows(const std::string& context) {
+        auto t = oxrtest::OpenTable(folder.FileName.str());
+        std::vector<std::string> rows;
+        if (!t->IsOpen()) return rows;
+        for (uint32_t id : oxrtest::BodyIds(*t)) {
+            oxrtest::Texts row;
+            EXPECT_TRUE(oxrtest::Row(*t, id, row)) << context;
+            std::string line;
+            for (size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + row[i];
+            rows.push_back(line);
+        }
+        AnsiString problem;
+        EXPECT_EQ(t->VerifyColIndex(problem), 0) << context << problem.c_str();
+        t.reset();
+        EXPECT_EQ(COrvex::Check(folder.FileName.c_str()), 0) << context;
+        return rows;
+    }
+    static std::vector<std::string> FirstRows(int k) {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= k; ++i)
+            rows.push_back(std::to_string(10000 + i) + "|得意先" + std::to_string(i % 7) + "|" + std::to_string(i * 10));
+        return rows;
+    }
+    const std::set<int> boundaries{0, 3, 9, 15, 20};
+    int savedRows = 0, savedMs = 0;
+};
+
+TEST_F(ReadingThGroups, ACrashAtAnyWriteLeavesWholeGroupsOnly) {
+    const AnsiString file = Write("groups.csv", SalesText(20));
+    ReadCsvKeepStored = true;
+    std::set<int> seen;
+    for (long at = 1;; ++at) {
+        MakeSales(oxr::kFlagUnique);
+        auto w = Worker(file);
+        w->Param->StartRow = 1;
+        bool crashed = false;
+        {
+            FaultFileSystem fs;
+            FileSystem::SetDefault(&fs);
+            fs.CrashAfterWrites(at, static_cast<FaultFileSystem::CrashKind>(at % 3), static_cast<unsigned>(at));
+            Run(*w);
+            crashed = fs.Crashed();
+            w.reset();  // its handles go while the machine is still down
+            FileSystem::SetDefault(nullptr);
+        }
+        const std::string context = "crash at " + std::to_string(at);
+        const auto rows = StoredRows(context);
+        const int k = static_cast<int>(rows.size());
+        EXPECT_TRUE(boundaries.count(k)) << context << ": " << k << " rows";
+        EXPECT_EQ(rows, FirstRows(k)) << context;
+        EXPECT_FALSE(FileExists(folder.FileName + ".jnl")) << context;
+        seen.insert(k);
+        if (!crashed) {
+            EXPECT_EQ(k, 20);
+            break;
+        }
+    }
+    // Crashes fell inside every group.
+    EXPECT_EQ(seen, boundaries);
+}
+
+TEST_F(ReadingThGroups, AGroupThatCannotBeWrittenCountsNoneAndIsTakenBackWithTheRun) {
+    const AnsiString file = Write("groups.csv", SalesText(20));
+    FaultFileSystem fs;
+    for (bool keep : {true, false}) {
+        int failures = 0;
+        for (long n = 1; n < 1000; n += 2) {
+            MakeSales(oxr::kFlagUnique);
+            ReadCsvKeepStored = keep;
+            auto w = Worker(file);
+            w->Param->StartRow = 1;
+            FileSystem::SetDefault(&fs);
+            fs.Reset();
+            fs.FailNthWrite(n);
+            Run(*w);
+            const long writes = fs.Writes();
+            fs.Reset();
+            FileSystem::SetDefault(nullptr);
+            memo.Clear();
+            const auto rows = Rows();
+            if (w->ErrorCount == 0) {
+                EXPECT_EQ(w->SuccessCount, 20) << n;
+                EXPECT_EQ(rows.size(), 20u) << n;
+            } else if (keep) {
+                ++failures;
+                EXPECT_TRUE(boundaries.count(w->SuccessCount)) << n << ": " << w->SuccessCount;
+                EXPECT_EQ(rows.size(), static_cast<size_t>(w->SuccessCount)) << n;
+            } else {
+                ++failures;
+                EXPECT_EQ(w->SuccessCount, 0) << n;
+                EXPECT_TRUE(rows.empty()) << n;
+            }
+            if (writes < n) break;  // every write of the run was tried
+        }
+        EXPECT_GT(failures, 0) << keep;
     }
 }
 
