@@ -32,6 +32,8 @@
 #include "io/ImportUndo.h"
 #include "io/ReadingTh.h"
 #include "query/handle/DbHandle.h"
+#include "query/select/RecFileList.h"
+#include "query/select/TableInfo.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
@@ -153,6 +155,32 @@ void BM_ImportAdd(benchmark::State& state) {
     std::remove(csv.c_str());
 }
 
+// Adds the rows of csv to T on this thread in batches of RthRecsCountMax, through the insert the import
+// worker uses.
+void AddRows(CRecFileList* files, const std::string& csv) {
+    AnsiString cols;
+    for (int c = 0; c < 10; ++c) cols += AnsiString(c ? "," : "") + "T." + kColumns[c];
+    std::ifstream in(csv, std::ios::binary);
+    CTableInfoList infos;
+    std::vector<std::unique_ptr<TStringList>> held;
+    TList batch;
+    auto flush = [&] {
+        if (batch.Count() > 0) files->Insert_d(&infos, cols, "T", &batch);
+        batch.Clear();
+        held.clear();
+    };
+    std::string line;
+    while (std::getline(in, line)) {
+        auto row = std::make_unique<TStringList>();
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) row->Add(AnsiString(field));
+        batch.Add(row.get());
+        held.push_back(std::move(row));
+        if (batch.Count() >= ImportBatchSize()) flush();
+    }
+    flush();
+}
+
 void BM_ImportTakeBack(benchmark::State& state) {
     SilentPrintErr = true;
     SyncMode_OX = 0;
@@ -162,10 +190,10 @@ void BM_ImportTakeBack(benchmark::State& state) {
         Target target(TempName("back.oxr"));
         CImportUndo undo;
         AnsiString error;
-        undo.Begin(target.folder.GetDbHandle()->GetRecFileList(), "T", error);
-        ReadCsvKeepStored = true;
-        auto w = target.Worker(csv, CReadCsvParam::OpAdd);
-        Run(*w);
+        CRecFileList* files = target.folder.GetDbHandle()->GetRecFileList();
+        // The undo takes back what its own thread added: the rows go in here, in the import's batches.
+        undo.Begin(files, "T", error);
+        AddRows(files, csv);
         state.ResumeTiming();
         int removed = 0, restored = 0;
         if (!undo.Rollback(removed, restored, error) || removed != Rows()) state.SkipWithError("not taken back");

@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include "query/remote/OxRecordNew.h"
 #include "query/select/RecFileList.h"
 #include "query/select/RecSelect.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrIssuedIds.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrTableInfo.h"
 #include "rtl/CFormat.h"
@@ -16,31 +18,34 @@ namespace {
 constexpr uint32_t kDeleteChunk = 10000;
 }  // namespace
 
-uint32_t CImportUndo::HighestId(AnsiString& error, bool& ok) {
-    ok = true;
-    if (!files_->TableExists(table_)) return 0;
+bool CImportUndo::CanTakeBack(AnsiString& error) {
+    if (!files_->TableExists(table_)) return true;
     std::unique_ptr<COxRecord> rec(files_->Open(table_));
     COxrTableInfo info;
     if (!rec || !rec->GetOrvex() || !info.Read(*rec->GetOrvex())) {
-        ok = false;
         error = CFormat("表 %s の管理情報を読めないため、取込を取り消せません。", table_.c_str());
-        return 0;
+        return false;
     }
     if (rec->SubFiles().Count() > 0) {
-        ok = false;
         error = CFormat("表 %s は複数のファイルからなるため、取込を取り消せません。", table_.c_str());
-        return 0;
+        return false;
     }
-    return info.MaxRecId;
+    return true;
 }
 
 bool CImportUndo::Begin(CRecFileList* files, const AnsiString& table, AnsiString& error) {
     End();
     files_ = files;
     table_ = table;
-    bool ok = false;
-    baseId_ = HighestId(error, ok);
-    if (!ok) return false;
+    if (!CanTakeBack(error)) return false;
+    // The collector knows the file by the name its table objects give it.
+    std::unique_ptr<COxRecord> named(COxRecord_New(files_->Table2File(table_)));
+    if (!named) {
+        error = CFormat("表 %s のファイルが分からないため、取込を取り消せません。", table_.c_str());
+        return false;
+    }
+    added_ = std::make_unique<COxrIssuedIds>(named->GetFileName());
+    added_->Attach();
     columns_.Clear();
     TStringList names;
     if (files_->TableExists(table_)) files_->GetColList2(table_, &names, nullptr);
@@ -61,6 +66,7 @@ void CImportUndo::End() {
     active_ = false;
     query_.reset();
     kept_.clear();
+    added_.reset();
 }
 
 bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, CRecSelect* through) {
@@ -89,8 +95,8 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, 
             break;
         }
         ++matched;
-        if (id > baseId_ && kept_.find(id) == kept_.end()) continue;  // added by the run
-        if (kept_.find(id) != kept_.end()) continue;                   // its first image is kept
+        if (added_->Contains(id)) continue;           // added by the run
+        if (kept_.find(id) != kept_.end()) continue;  // its first image is kept
         std::vector<std::string> values;
         for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
         kept_.emplace(id, std::move(values));
@@ -104,21 +110,24 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
     removed = restored = 0;
     if (!active_) return true;
     query_.reset();
+    // What follows (the kept records put back) is no longer the run's adding.
+    added_->Detach();
     bool ok = true;
-    bool read = false;
-    const uint32_t highest = HighestId(error, read);
-    if (!read) ok = false;
-    // What the run added: every id issued since it began.
+    // What the run added: the ids its own inserts were issued, whoever added rows meanwhile.
     TStringList ids;
-    for (uint32_t id = baseId_ + 1; read && id <= highest && id > baseId_; ++id) {
-        ids.Add(AnsiString(std::to_string(id)));
-        if (ids.Count() >= static_cast<int>(kDeleteChunk) || id == highest) {
-            const int n = files_->DeleteRecByIds(table_, &ids);
-            if (n < 0) ok = false;
-            else removed += n;
-            ids.Clear();
+    auto deleteIds = [&] {
+        const int n = files_->DeleteRecByIds(table_, &ids);
+        if (n < 0) ok = false;
+        else removed += n;
+        ids.Clear();
+    };
+    for (const auto& range : added_->Ranges()) {
+        for (uint64_t id = range.first; id <= range.second; ++id) {
+            ids.Add(AnsiString(std::to_string(id)));
+            if (ids.Count() >= static_cast<int>(kDeleteChunk)) deleteIds();
         }
     }
+    if (ids.Count() > 0) deleteIds();
     // What it changed or deleted: removed where it still is, then put back under its own id.
     if (!kept_.empty()) {
         for (const auto& entry : kept_) {

@@ -271,6 +271,15 @@ protected:
     bool UpdateRow(CRuleFolder* tableFolder, const AnsiString& cols, const AnsiString& id, TStringList* values);
     // Takes userId out of every group's member list; false when a list could not be written.
     bool DropFromGroups(const AnsiString& userId);
+    // Puts userId into (member) or takes him out of the member list of group groupId, without the fetch
+    // filter; written tells whether the list changed. False when the group row cannot be read or written.
+    bool SetGroupMember(const AnsiString& groupId, const AnsiString& userId, bool member, bool& written);
+    // A user's group changed from one to another: he leaves the old group's member list and joins the
+    // new one's, so that his rights are the new group's. False when a list could not be written.
+    bool MoveBetweenGroups(const AnsiString& userId, const AnsiString& from, const AnsiString& to);
+    // The first member the form's list no longer holds whose own group is the form's group, by name;
+    // empty when none (a user leaves his group only by being moved to another).
+    AnsiString OwnMemberDropped(const TGroupEditForm& form);
     // The id of the form's group after the checks that saving and adding share (the two passwords alike, a
     // group named and registered); empty, after the refusal's message, when one fails.
     AnsiString CheckedGroupOf(const TUserEditForm& form);

@@ -246,6 +246,9 @@ void CQvUser::ChangeUser(TUserEditForm& form) {
     if (updated) {
         form.GroupId = groupId;
         LogEdit(UserTable, "ユーザ編集", "ユーザ " + form.UserName + " を編集。");
+        // The member lists follow: a user's rights are those of the group he is in now.
+        if (!MoveBetweenGroups(form.UserId, storedGroup, groupId))
+            QvMessageBox("グループのメンバーを変更できませんでした。", ErrorTitle, MB_OK);
     } else {
         QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
     }
@@ -294,19 +297,38 @@ void CQvUser::AddUser(TUserEditForm& form) {
         QvMessageBox("ユーザの追加ができませんでした。", ErrorTitle, MB_OK);
         return EditorChanged(UserTable);
     }
-    TStringList members;
-    if (GetGroupMemberList(groupId, &members) && members.IndexOf(id) < 0) {
-        members.Add(id);
-        TStringList values;
-        values.Add(List2CommaText(members));
-        if (UpdateRow(GroupTable, ColMembers, groupId, &values)) {
-            GpListClear(0);
-            LogEdit(UserTable, "ユーザ追加", "ユーザ " + form.UserName + " を追加。");
-        } else {
-            QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
-        }
+    bool written = false;
+    if (SetGroupMember(groupId, id, true, written)) {
+        if (written) LogEdit(UserTable, "ユーザ追加", "ユーザ " + form.UserName + " を追加。");
+    } else if (written) {
+        QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
     }
     EditorChanged(UserTable);
+}
+
+bool CQvUser::SetGroupMember(const AnsiString& groupId, const AnsiString& userId, bool member, bool& written) {
+    written = false;
+    TStringList members;
+    if (groupId.IsEmpty() || !GetGroupMemberList(groupId, &members)) return false;
+    if ((members.IndexOf(userId) >= 0) == member) return true;
+    if (member) members.Add(userId);
+    while (!member && members.IndexOf(userId) >= 0) members.Delete(members.IndexOf(userId));
+    TStringList values;
+    values.Add(List2CommaText(members));
+    written = true;
+    if (!UpdateRow(GroupTable, ColMembers, groupId, &values)) return false;
+    GpListClear(0);
+    return true;
+}
+
+bool CQvUser::MoveBetweenGroups(const AnsiString& userId, const AnsiString& from, const AnsiString& to) {
+    bool written = false;
+    bool ok = true;
+    // root is in every group by the defaults and rights never bind him: his lists stay.
+    if (from != to && userId != RootUserId && IsIntegerText(from))
+        ok = SetGroupMember(from, userId, false, written) || !written;
+    if (!SetGroupMember(to, userId, true, written) && written) ok = false;
+    return ok;
 }
 
 bool CQvUser::DropFromGroups(const AnsiString& userId) {

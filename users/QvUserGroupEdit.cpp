@@ -98,6 +98,18 @@ AnsiString CQvUser::GetMemberList(const TGroupEditForm& form) {
     return List2CommaText(ids);
 }
 
+AnsiString CQvUser::OwnMemberDropped(const TGroupEditForm& form) {
+    TStringList stored, kept;
+    if (!GetGroupMemberList(form.GroupId, &stored)) return AnsiString();
+    CommaText2List(GetMemberList(form), kept);
+    for (int i = 0; i < stored.Count(); ++i) {
+        const AnsiString id = stored[i].Trim();
+        if (id == RootUserId || kept.IndexOf(id) >= 0) continue;
+        if (SearchCom(UserTable, ColGroupId, IdCond(UserTable, id)) == form.GroupId) return SearchUserName(id);
+    }
+    return AnsiString();
+}
+
 void CQvUser::ChangeGroup(TGroupEditForm& form) {
     if (!Valid) return;
     if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", Notice, MB_OK));
@@ -106,6 +118,10 @@ void CQvUser::ChangeGroup(TGroupEditForm& form) {
     if (!other.IsEmpty() && other != form.GroupId)
         return void(QvMessageBox("グループ名 " + form.GroupName + " は既に存在します。", Notice, MB_OK));
     if (!CheckAccess(GroupTable, AccUpdateRecord)) return RefuseGroupChange();
+    const AnsiString dropped = OwnMemberDropped(form);
+    if (!dropped.IsEmpty())
+        return void(QvMessageBox("ユーザ " + dropped + " はこのグループに所属しています。所属グループはユーザ情報の編集で変更してください。",
+                                 Notice, MB_OK));
     TStringList values;
     values.Add(form.GroupName);
     values.Add(GetMemberList(form));

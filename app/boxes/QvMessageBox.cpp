@@ -4,6 +4,7 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "rtl/CodePage.h"
 #include "vcl/QtText.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
@@ -49,6 +50,35 @@ int QvMessageBox2(const UnicodeString& text, const UnicodeString& caption, int s
 int QvMessageBox3(const UnicodeString& text, const UnicodeString& caption, int style,
                   const UnicodeString& checkText, bool& check, QWidget* owner) {
     return ShowBox(text, caption, style, &checkText, &check, owner);
+}
+
+int QvMessageBoxChoice(const AnsiString& text, const AnsiString& caption, int style,
+                       std::initializer_list<const char*> captions, int defaultButton, QWidget* owner) {
+    TQvMessageDlg dlg(owner);
+    dlg.setWindowTitle(ToQString(caption));
+    dlg.Label1->SetCaption(text);
+    dlg.Label1->AdjustBounds();
+    dlg.ButtonStyle = style;
+    // The buttons exist once the box lays itself out at its showing.
+    const TNotifyEvent layout = dlg.OnShow;
+    dlg.OnShow = [&dlg, layout, captions, defaultButton](TObject* sender) {
+        if (layout) layout(sender);
+        if (!dlg.ButtonList) return;
+        int i = 0;
+        for (const char* text : captions) {
+            if (i >= dlg.ButtonList->Count()) break;
+            if (text) {
+                static_cast<TButton*>(dlg.ButtonList->Objects(i))->SetCaption(text);
+                dlg.ButtonList->Put(i, text);
+            }
+            ++i;
+        }
+        for (i = 0; i < dlg.ButtonList->Count(); ++i)
+            static_cast<TButton*>(dlg.ButtonList->Objects(i))->SetDefault(i == defaultButton);
+        if (defaultButton >= 0 && defaultButton < dlg.ButtonList->Count())
+            static_cast<TButton*>(dlg.ButtonList->Objects(defaultButton))->setFocus();
+    };
+    return dlg.ShowModal();
 }
 
 UnicodeString QvInputBox(const UnicodeString& prompt, const UnicodeString& caption, const UnicodeString& text,

@@ -4,6 +4,8 @@
 // QvMessageDlg.h. owner: the window the box is centred over, or null. The boxes run on the GUI thread only
 // and always wait for the user: callers that may run without one check SilentPrintErr themselves.
 #pragma once
+#include <initializer_list>
+
 #include "rtl/AnsiString.h"
 #include "rtl/UnicodeString.h"
 
@@ -19,6 +21,10 @@ int QvMessageBox2(const UnicodeString& text, const UnicodeString& caption, int s
 // The same with a caption of the caller's for the check box.
 int QvMessageBox3(const UnicodeString& text, const UnicodeString& caption, int style,
                   const UnicodeString& checkText, bool& check, QWidget* owner);
+// The box of style with the buttons' captions replaced by captions (null keeps one; in the style's button
+// order) and the button at defaultButton the default, which has the focus: Return presses it.
+int QvMessageBoxChoice(const AnsiString& text, const AnsiString& caption, int style,
+                       std::initializer_list<const char*> captions, int defaultButton, QWidget* owner);
 // A prompt with one line of input under OK and Cancel: the edited text on OK, defaultResult otherwise.
 UnicodeString QvInputBox(const UnicodeString& prompt, const UnicodeString& caption, const UnicodeString& text,
                          const UnicodeString& defaultResult, QWidget* owner);

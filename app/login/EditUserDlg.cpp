@@ -76,6 +76,8 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     GroupCmb->SetEnabled(Editor.CanChangeGroup);
     GroupCmb->setEditable(false);
     for (int i = 0; i < Editor.GroupNames.Count(); ++i) GroupCmb->AddItem(Editor.GroupNames[i]);
+    GroupCmb->OnChange = [this](TObject*) { GroupPicked = true; };
+    UserNameEdit->OnChange = [this](TObject*) { NameChanged(); };
     for (TButton* button : {OKBtn, DelUserBtn, SwitchUserBtn, AddUserBtn})
         button->OnClick = [this](TObject* sender) { OKBtnClick(sender); };
     OnShow = [this](TObject*) { CentreOverOwner(); };
@@ -89,6 +91,9 @@ TEditUserDlg::~TEditUserDlg() {
 
 void TEditUserDlg::ShowForm() {
     const TUserEditForm& form = Editor.Form;
+    ShownName = form.UserName;
+    ShownGroup = form.GroupName;
+    GroupPicked = false;
     UserNameEdit->SetText(form.UserName);
     PasswordEdit1->SetText(form.Password1);
     PasswordEdit2->SetText(form.Password2);
@@ -103,7 +108,16 @@ void TEditUserDlg::ShowForm() {
     CommentEdit->SetText(form.Comment);
 }
 
-bool TEditUserDlg::TakeForm() {
+void TEditUserDlg::NameChanged() {
+    if (!Editor.CanChangeGroup || GroupPicked) return;
+    int index = -1;
+    if (UserNameEdit->Text() == ShownName)
+        for (int i = 0; i < GroupCmb->ItemCount(); ++i)
+            if (GroupCmb->Items(i) == ShownGroup) index = i;
+    GroupCmb->SetItemIndex(index);
+}
+
+bool TEditUserDlg::TakeForm(TObject* Sender) {
     if (!TypedTextFits({UserNameEdit->text(), PasswordEdit1->text(), PasswordEdit2->text(), CommentEdit->text()}))
         return false;
     TUserEditForm& form = Editor.Form;
@@ -111,12 +125,14 @@ bool TEditUserDlg::TakeForm() {
     form.Password1 = PasswordEdit1->Text();
     form.Password2 = PasswordEdit2->Text();
     form.GroupName = GroupCmb->ItemIndex() >= 0 ? GroupCmb->Items(GroupCmb->ItemIndex()) : AnsiString();
+    // Saving the shown user under a new name keeps his group; adding asks for one.
+    if (form.GroupName.IsEmpty() && !GroupPicked && Sender != AddUserBtn) form.GroupName = ShownGroup;
     form.Comment = CommentEdit->Text();
     return true;
 }
 
 void TEditUserDlg::OKBtnClick(TObject* Sender) {
-    if (!TakeForm()) return;
+    if (!TakeForm(Sender)) return;
     auto& call = Sender == SwitchUserBtn ? Editor.OnSwitch
                  : Sender == AddUserBtn  ? Editor.OnAdd
                  : Sender == DelUserBtn  ? Editor.OnDelete

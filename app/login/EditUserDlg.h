@@ -1,8 +1,11 @@
 // TEditUserDlg: the user editor "ユーザ情報の編集" over the users layer's TUserEditor. It shows the form's
 // texts, and each of its four action buttons copies the typed texts back, runs the editor's operation for
 // that button and shows the form again; the dialog stays open until "閉じる". The passwords are shown as
-// '*' and emptied when the dialog goes.
+// '*' and emptied when the dialog goes. For those who manage users, a name typed over the shown user's is
+// a new user's: the group box then shows no group until one is picked, so that a user is never added to
+// the shown user's group (root's, when root opened it) unasked.
 #pragma once
+#include "rtl/AnsiString.h"
 #include "vcl/Form.h"
 
 class TButton;
@@ -35,7 +38,12 @@ private:
     // The form's texts into the controls, and the typed texts back (false, with a message naming it, when
     // a typed character has no Shift_JIS form).
     void ShowForm();
-    bool TakeForm();
+    bool TakeForm(TObject* Sender);
+    // The group box after the name changed: the shown user's group for his name, else none (unless the
+    // user picked a group himself).
+    void NameChanged();
 
     TUserEditor& Editor;
+    AnsiString ShownName, ShownGroup;  // the user shown, as the form last gave him
+    bool GroupPicked = false;          // a group was picked since the form was shown
 };

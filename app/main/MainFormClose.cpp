@@ -32,7 +32,14 @@ int TFormMain::SaveFolInfo(int buttons) {
     if (changes > 0) {
         answer = QvMessageBox(AnsiString("フォルダに変更があります。保存しますか？"), AnsiString("保存の確認"), buttons,
                               this);
-        if (answer == mrYes && TopFolder->WriteToFile()) TopFolder->ModCountPlus(-changes);
+        if (answer == mrYes && TopFolder->WriteToFile()) {
+            TopFolder->ModCountPlus(-changes);
+        } else if (answer == mrYes && TopFolder->ReloadAsked()) {
+            // The other copy's tree replaces this one's: read the tree file anew.
+            ClearMain();
+            DeleteTopFolder();
+            InitTopFolder(true);
+        }
     }
     UpdateFileSaveFol();
     return answer;

@@ -11,6 +11,7 @@
 #include "app/main/FolderImages.h"
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
+#include "app/main/TreeFileChangedBox.h"
 #include "app/main/TreeFileReport.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/TreeNodeData.h"
@@ -142,6 +143,11 @@ void TFormMain::InitTopFolder(bool fillTree) {
         const bool read = TopFolder->ReadFromFile();
         TreeFileProblem = TreeFileReport(*TopFolder, read, ChangeFileExt(BaseIniName, ".fld"));
         TopFolder->OnChange = [this](CRuleFolder* folder) { RuleFolderChange(folder); };
+        // Another copy's save of the tree file is not written over unasked (nobody to ask in batch mode).
+        TopFolder->OnFileChanged = [this](AnsiString& other) {
+            if (CommandMode) return CTopRuleFolder::FileChangedChoice::KeepTheirs;
+            return AskTreeFileChanged(this, TopFolder->WriteFileName, other);
+        };
         TopFolder->SetTreeView(TreeView1);
         QvUser->SetTopRule(TopFolder);
     }

@@ -1,9 +1,11 @@
 // The main window's delete command, the card window's save and add of one record, the reset of a sheet
 // grid, and the binding of the record commands to their actions.
 #include "app/boxes/QvMessageBox.h"
+#include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/records/RecordRows.h"
+#include "app/records/StoredRecord.h"
 #include "app/tree/TreeGuards.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -19,6 +21,24 @@
 #include "views/StringGridEx.h"
 
 namespace {
+// Whether the card's changes may be written over the record: yes when every changed column still holds the
+// value shown; otherwise the user sees both values per column and says (the default keeps the stored
+// record). A record gone is said so.
+bool MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStringList* shown,
+                        const RecordRows::CChangeList& changes) {
+    AnsiString differ;
+    switch (StoredRecord::Compare(folder, recId, shown, changes, differ)) {
+        case StoredRecord::Standing::AsShown: return true;
+        case StoredRecord::Standing::Gone:
+            PrintErr("このレコードはほかで削除されたか、読み込めません。保存しません。");
+            return false;
+        case StoredRecord::Standing::ChangedSince: break;
+    }
+    return QvMessageBoxChoice("このレコードは、表示した後にほかで変更されています。" + differ +
+                                  "\nほかでの変更に上書きして保存しますか？",
+                              "更新の確認", QvMbYesNo, {}, 1, nullptr) == mrYes;
+}
+
 bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
     return !QvUser || QvUser->CheckAccess(def, mode, caps, row, sequence);
 }
@@ -111,10 +131,14 @@ bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) 
         if (index < cardValues->Count() && cardValues->Strings(index) != RecordRows::CellOf(row, index))
             changes.Add(cap, cardValues->Strings(index));
     }
-    // 4.
+    // 4. A change saved elsewhere since the card showed the record is not written over unasked.
     bool result = true;
     if (changes.Count() > 0) {
         result = false;
+        if (idColumn >= 0 && !MayWriteOverStored(folder, RecordRows::CellOf(row, idColumn), row, changes)) {
+            ++CardRecState;
+            return false;
+        }
         if (idColumn >= 0 && folder->BeginWrite()) {
             const int changed = changes.Count();
             changes.Add(caps->Get(idColumn), RecordRows::CellOf(row, idColumn));

@@ -81,6 +81,9 @@ void CTopRuleFolder::SetVals(CRuleFolder* other) const {
     root->ModCount = ModCount;
     root->TreeView = TreeView;
     root->DbHandle.reset(DbHandle ? DbHandle->Clone() : nullptr);
+    root->digestKnown_ = digestKnown_;
+    root->fileDigest_ = fileDigest_;
+    root->OnFileChanged = OnFileChanged;
 }
 
 bool CTopRuleFolder::WriteStream(TStream* stream) {

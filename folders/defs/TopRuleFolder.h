@@ -8,8 +8,16 @@
 // backups rotate (any failure there stops the save), and only then is the temporary file renamed over the
 // tree file. A tree that was loaded only in part (a damaged file) is written over its file only when the
 // user says so in a message box; without one (batch and headless runs) such a save is refused.
+//
+// Several copies of the program may share one tree file. The tree remembers the tree file's content as it
+// read or last wrote it; a save that finds the file changed since (another copy saved it) does not write
+// over the other's change unasked: OnFileChanged chooses between keeping theirs (the save is refused),
+// reloading theirs (the caller reloads, see ReloadAsked) and saving this tree under another name. Without
+// the hook the save is refused and says why.
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "folders/defs/RuleFolder.h"
 
@@ -100,6 +108,15 @@ public:
     bool FileBackup(int n);
     // Writes the working copy "<base>__.fld" without backups; failures are ignored.
     void WriteCurrent();
+    // The answers to a tree file changed on disk since this tree read or wrote it.
+    enum class FileChangedChoice { KeepTheirs, Reload, SaveAs };
+    // Asked by WriteToFile in that case; for SaveAs it gives the other file's name (an empty name, or the
+    // tree file's own, keeps theirs).
+    std::function<FileChangedChoice(AnsiString& otherName)> OnFileChanged;
+    // Whether the tree file changed on disk since this tree read or wrote it (false when not known).
+    bool FileChangedOnDisk();
+    // True when the last refused save was answered "reload": the caller reads the tree file anew.
+    bool ReloadAsked() const { return reloadAsked_; }
     // True after a load that could read the tree file only in part, until the next successful save.
     bool IsLoadIncomplete() const { return loadIncomplete_; }
     // "<base>_k.fld" of the tree file.
@@ -115,5 +132,13 @@ public:
     AnsiString WriteFileName;
 
 private:
+    // The tree written to name: temporary file, backups of the tree file when name is it, rename.
+    bool WriteTreeTo(const AnsiString& name, const std::string& bytes);
+    // The digest of a file's content ("" for a missing file); false when it exists but cannot be read.
+    static bool FileDigest(const AnsiString& name, std::string& digest);
+
     bool loadIncomplete_ = false;
+    bool digestKnown_ = false;  // fileDigest_ holds the tree file as read or last written
+    std::string fileDigest_;
+    bool reloadAsked_ = false;
 };

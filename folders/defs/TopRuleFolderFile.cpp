@@ -1,5 +1,6 @@
 // Root folder: the folder tree file, its backups and its working copy. All file access goes through the
 // FileSystem interface, so tests can make writes, renames or the disk fail.
+#include <functional>
 #include <string>
 
 #include "folders/defs/TopRuleFolder.h"
@@ -14,6 +15,11 @@
 namespace {
 
 AnsiString BaseName(const AnsiString& fileName) { return ChangeFileExt(fileName, ""); }
+
+// The size and a hash of a tree file's bytes: enough to tell another copy's save from the file as it was.
+std::string DigestOf(const std::string& bytes) {
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
+}
 
 }  // namespace
 
@@ -43,8 +49,25 @@ bool CTopRuleFolder::FileBackup(int n) {
     return true;
 }
 
+bool CTopRuleFolder::FileDigest(const AnsiString& name, std::string& digest) {
+    FileSystem& fs = FileSystem::Default();
+    digest.clear();
+    if (!fs.Exists(name)) return true;
+    std::string bytes;
+    if (!ReadFileContents(fs, name, bytes)) return false;
+    digest = DigestOf(bytes);
+    return true;
+}
+
+bool CTopRuleFolder::FileChangedOnDisk() {
+    if (!digestKnown_ || WriteFileName.IsEmpty()) return false;
+    std::string now;
+    return FileDigest(WriteFileName, now) && now != fileDigest_;
+}
+
 bool CTopRuleFolder::WriteToFile() {
     if (WriteFileName.IsEmpty()) return false;
+    reloadAsked_ = false;
     if (loadIncomplete_) {
         const AnsiString question = CFormat(
             "フォルダ情報ファイル %s は一部しか読み込めていません。\n"
@@ -57,24 +80,48 @@ bool CTopRuleFolder::WriteToFile() {
         PrintErr("フォルダ情報を書き出せません。");
         return false;
     }
-    // The new tree waits in a temporary of its own (removed on every failure) until the backups are made.
-    FileReplacement replacement(FileSystem::Default(), WriteFileName);
-    if (!replacement.Create() || !replacement.Write(tree.Bytes())) {
-        PrintErr("フォルダ情報ファイル %s を保存できません。", WriteFileName.c_str());
+    // Another copy of the program saved the tree file since this tree read it: its change is not written
+    // over unasked.
+    if (FileChangedOnDisk()) {
+        AnsiString other;
+        const FileChangedChoice choice = OnFileChanged ? OnFileChanged(other) : FileChangedChoice::KeepTheirs;
+        if (choice == FileChangedChoice::SaveAs && !other.IsEmpty() && other != WriteFileName) {
+            if (!WriteTreeTo(other, tree.Bytes())) return false;
+            // The tree file still holds the other's tree: a later save asks again.
+            loadIncomplete_ = false;
+            return true;
+        }
+        reloadAsked_ = choice == FileChangedChoice::Reload;
+        if (!OnFileChanged)
+            PrintErr("フォルダ情報ファイル %s は読み込んだ後にほかで変更されているため、保存しません。",
+                     WriteFileName.c_str());
         return false;
     }
-    if (!FileBackup(BackupCount)) {
-        PrintErr("フォルダ情報ファイル %s のバックアップが作れないため、保存しません。", WriteFileName.c_str());
+    if (!WriteTreeTo(WriteFileName, tree.Bytes())) return false;
+    fileDigest_ = DigestOf(tree.Bytes());
+    digestKnown_ = true;
+    loadIncomplete_ = false;
+    return true;
+}
+
+bool CTopRuleFolder::WriteTreeTo(const AnsiString& name, const std::string& bytes) {
+    // The new tree waits in a temporary of its own (removed on every failure) until the backups are made.
+    FileReplacement replacement(FileSystem::Default(), name);
+    if (!replacement.Create() || !replacement.Write(bytes)) {
+        PrintErr("フォルダ情報ファイル %s を保存できません。", name.c_str());
+        return false;
+    }
+    if (name == WriteFileName && !FileBackup(BackupCount)) {
+        PrintErr("フォルダ情報ファイル %s のバックアップが作れないため、保存しません。", name.c_str());
         return false;
     }
     if (!replacement.Commit()) {
         // Only a flushed folder keeps the rename through a power loss.
         PrintErr(replacement.Renamed() ? "フォルダ情報ファイル %s をディスクに書き込めません。"
                                        : "フォルダ情報ファイル %s を保存できません。",
-                 WriteFileName.c_str());
+                 name.c_str());
         return false;
     }
-    loadIncomplete_ = false;
     return true;
 }
 
@@ -90,6 +137,8 @@ bool CTopRuleFolder::ReadFromFile() {
     RootNode->Name = Name;
     if (read && ActionFlags == 0xFFFFFFFFu) ActionFlags = 0;
     loadIncomplete_ = tree.Size() > 0 && (!read || ReadFaults > 0 || tree.Position() != tree.Size());
+    // The tree file as it is now (the tree may come from its working copy): what a save compares with.
+    digestKnown_ = !WriteFileName.IsEmpty() && FileDigest(WriteFileName, fileDigest_);
     return read;
 }
 

@@ -9,6 +9,7 @@
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Tunables.h"
+#include "recfile/table/OxrIssuedIds.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void COxRecord::UpdBgn() {
 
 bool COxRecord::UpdEnd() {
     bool ok = true;
+    const bool outermost = batchDepth_ == 1;
     // A table made in memory inside this batch is created at its end at the latest.
     if (creating_ && batchDepth_ == 1 && !CreatePending()) ok = false;
     // The counters go into the batch before it is written, so the file never holds ids above its counter.
@@ -135,6 +137,11 @@ bool COxRecord::UpdEnd() {
         for (int i = 0; i < subFiles_.Count(); ++i)
             if (SubTable(i) && !SubTable(i)->UpdEnd()) ok = false;
     if (file_ && !file_->UpdEnd()) ok = false;
+    if (outermost) {
+        // A batch taken back stored none of its inserts.
+        if (!ok && !batchIssued_.empty()) COxrIssuedIds::Withdrawn(fileName_, batchIssued_);
+        batchIssued_.clear();
+    }
     return ok;
 }
 

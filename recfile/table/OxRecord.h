@@ -548,6 +548,9 @@ protected:
     bool IncrementCounter(int kind, uint32_t& value);
     // Writes the counter record kept in memory, if any, and stops keeping it; false when it could not.
     bool WriteHeldCounters();
+    // Tells the thread's id collector (OxrIssuedIds.h), if any, of the id an insert stored; inside an
+    // update batch the id is also noted, to be withdrawn should the batch be taken back.
+    void NoteIssued(uint32_t id);
     // Rebuild's work; keepIds: the records keep their ids and the copy the counter of this table.
     int RebuildInto(const AnsiString& newName, bool keepIds);
     // Raises this table's record-id counter to source's when that is higher (inside an update batch).
@@ -568,6 +571,7 @@ protected:
     oxr::COxrBodyScramble bodyScramble_;
     COxrUndoLog undo_;
     int batchDepth_ = 0;            // UpdBgn calls not yet ended
+    std::vector<uint32_t> batchIssued_;  // ids issued to a collector (OxrIssuedIds.h) in the open batch
     bool creating_ = false;         // columns_ holds a table made in memory whose file is not yet created
     bool countersHeld_ = false;     // heldCounters_ holds the counter record, newer than the file's
     COxrTableInfo heldCounters_;

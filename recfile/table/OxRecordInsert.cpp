@@ -4,6 +4,7 @@
 // takes back every entry the insert wrote.
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrIssuedIds.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrStatistics.h"
 #include "recfile/table/OxrTableInfo.h"
@@ -49,6 +50,12 @@ bool COxRecord::IncrementCounter(int kind, uint32_t& value) {
     }
     value = ++(kind == 0 ? heldCounters_.MaxRecId : heldCounters_.MaxStrId);
     return true;
+}
+
+void COxRecord::NoteIssued(uint32_t id) {
+    if (!COxrIssuedIds::Collecting()) return;
+    COxrIssuedIds::Issued(fileName_, id);
+    if (batchDepth_ > 0 && file_ && file_->InBatch()) batchIssued_.push_back(id);
 }
 
 bool COxRecord::WriteHeldCounters() {
@@ -135,6 +142,7 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         PrintErr("%s", error.c_str());
         return false;
     }
+    NoteIssued(recId);
     if (outId) *outId = recId;
     return true;
 }
@@ -183,5 +191,6 @@ bool COxRecord::InsertX(COxrValueList& values, uint32_t id) {
         ok = false;
     }
     if (!ok) PrintErr("%s", error.c_str());
+    else NoteIssued(recId);
     return ok;
 }

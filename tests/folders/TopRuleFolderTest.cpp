@@ -2,6 +2,9 @@
 // that stop at damage and the saves that follow them, and what the root answers for the whole tree.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "RuleFolderTestUtil.h"
@@ -253,6 +256,78 @@ TEST(TopRuleFolder, PartlyLoadedTreesAreNotSavedUnasked) {
     fresh.root.ReadFileName = dir.File("none.fld").c_str();
     EXPECT_FALSE(fresh.root.ReadFromFile());
     EXPECT_FALSE(fresh.root.IsLoadIncomplete());
+}
+
+// Another process saves the tree file after this root read it: this root's save does not write over it
+// unasked. Without the hook the save is refused; the hook's answers keep theirs, save under another name or
+// ask for a reload. A root that read the file afresh, and a root's own successive saves, ask nothing.
+TEST(TopRuleFolder, ASaveOverAnotherProcesssSaveAsksAndKeepsTheirsByDefault) {
+    oxtest::TempDir dir;
+    Saver first(dir);
+    ASSERT_TRUE(first.Save("first"));
+    ASSERT_TRUE(first.Save("first again"));  // its own save changed the file: no question
+    Saver mine(dir);
+    ASSERT_TRUE(mine.root.ReadFromFile());
+    // The other process: reads the tree file, renames the root and saves.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Saver theirs(dir);
+        _exit(theirs.root.ReadFromFile() && theirs.Save("theirs") ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto savedName = [&](const AnsiString& file) {
+        CTopRuleFolder read;
+        read.ReadFileName = file;
+        return read.ReadFromFile() ? read.Name : AnsiString("(unreadable)");
+    };
+    const AnsiString tree = mine.root.WriteFileName;
+    ASSERT_EQ(savedName(tree), "theirs");
+    EXPECT_TRUE(mine.root.FileChangedOnDisk());
+
+    // No one to ask: refused, saying why.
+    SilentPrintErr = true;
+    ClearPrintErrStr();
+    EXPECT_FALSE(mine.Save("mine"));
+    SilentPrintErr = false;
+    EXPECT_NE(PrintErrStr().str().find("ほかで変更されている"), std::string::npos) << PrintErrStr().str();
+    EXPECT_EQ(savedName(tree), "theirs");
+    // The answers.
+    using Choice = CTopRuleFolder::FileChangedChoice;
+    int questions = 0;
+    Choice answer = Choice::KeepTheirs;
+    const AnsiString other = dir.File("mine.fld").c_str();
+    mine.root.OnFileChanged = [&](AnsiString& name) {
+        ++questions;
+        if (answer == Choice::SaveAs) name = other;
+        return answer;
+    };
+    EXPECT_FALSE(mine.Save("mine"));
+    EXPECT_FALSE(mine.root.ReloadAsked());
+    EXPECT_EQ(savedName(tree), "theirs");
+    answer = Choice::SaveAs;
+    EXPECT_TRUE(mine.Save("mine"));
+    EXPECT_EQ(savedName(other), "mine");
+    EXPECT_EQ(savedName(tree), "theirs");
+    answer = Choice::Reload;
+    EXPECT_FALSE(mine.Save("mine"));
+    EXPECT_TRUE(mine.root.ReloadAsked());
+    EXPECT_EQ(savedName(tree), "theirs");
+    EXPECT_EQ(questions, 3);
+    // Read afresh, the tree is saved over the file without a question, and again.
+    Saver reloaded(dir);
+    ASSERT_TRUE(reloaded.root.ReadFromFile());
+    int asked = 0;
+    reloaded.root.OnFileChanged = [&](AnsiString&) {
+        ++asked;
+        return Choice::KeepTheirs;
+    };
+    EXPECT_TRUE(reloaded.Save("mine after reading theirs"));
+    EXPECT_TRUE(reloaded.Save("mine once more"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(savedName(tree), "mine once more");
 }
 
 TEST(TopRuleFolder, WhatTheRootWritesAndReads) {

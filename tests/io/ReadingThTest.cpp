@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "ImportTestUtil.h"
+#include "io/ImportUndo.h"
 #include "io/ReadingDlg.h"
+#include "query/select/RecFileList.h"
+#include "recfile/table/OxRecord.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/CFormat.h"
 #include "recfile/engine/Orvex.h"
@@ -308,6 +312,72 @@ TEST_F(ReadingThGroups, AGroupThatCannotBeWrittenCountsNoneAndIsTakenBackWithThe
         }
         EXPECT_GT(failures, 0) << keep;
     }
+}
+
+// Another writer (here the test's thread with a table object of its own, as another copy of the program
+// would be) adds rows while the run goes on; the run is then stopped. Taking back deletes the run's rows
+// only: the other writer's, whose ids lie between and above the run's, stay.
+TEST_F(ReadingTh, TakingBackKeepsTheRowsAnotherWriterAddedMeanwhile) {
+    MakeSales(0, {{"1", "既存", "5"}});
+    ReadCsvKeepStored = false;
+    RthRecsCountMax = 50;
+    auto w = Worker(Write("big.csv", SalesText(20000)));
+    w->Param->StartRow = 1;
+    TReadingTh* worker = w.get();
+    const AnsiString file = folder.FileName;
+    int shown = 0;
+    auto otherAdds = [&file](const char* number) {
+        COxRecord other;
+        other.SetFileName(file);
+        ASSERT_GE(other.Open(), 0);
+        condtest::InsertRows(other, {{number, "他社", "7"}});
+    };
+    // At the first progress display the other writer adds a row, at the next one too, and the run stops.
+    w->ProgressControl = [&](const AnsiString&) {
+        ++shown;
+        if (shown == 1) otherAdds("90001");
+        if (shown == 2 || worker->ProcessedCount >= 20000) {
+            otherAdds("90002");
+            worker->Terminate();
+        }
+    };
+    Run(*w);
+    EXPECT_TRUE(w->TakenBack) << memo.CommaText().str();
+    EXPECT_GT(w->TakenBackAdded, 0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|既存|5", "90001|他社|7", "90002|他社|7"}));
+}
+
+// A record another writer added after the run began, then changed by the run, is put back as that writer
+// left it; the run's own additions go.
+TEST_F(ReadingTh, TakingBackRestoresARecordAnotherWriterAddedAndTheRunChanged) {
+    MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, {{"C1", "一"}});
+    CRecFileList* files = folder.GetDbHandle()->GetRecFileList();
+    CImportUndo undo;
+    AnsiString error;
+    ASSERT_TRUE(undo.Begin(files, "得意先", error)) << error.c_str();
+    // The other writer works on a thread of its own.
+    const AnsiString file = folder.FileName;
+    std::thread([&file] {
+        COxRecord other;
+        other.SetFileName(file);
+        ASSERT_GE(other.Open(), 0);
+        condtest::InsertRows(other, {{"C9", "九"}});
+    }).join();
+    TStringList values;
+    values.Add("C2");
+    values.Add("二");
+    ASSERT_TRUE(files->Insert("得意先.得意先コード,得意先.得意先名", "得意先", &values));
+    int matched = 0;
+    ASSERT_TRUE(undo.Keep("得意先.得意先コード = 'C9'", matched, error));
+    EXPECT_EQ(matched, 1);
+    TStringList changed;
+    changed.Add("玖");
+    ASSERT_TRUE(files->Update("得意先.得意先名", "得意先", &changed, "得意先.得意先コード = 'C9'"));
+    int removed = 0, restored = 0;
+    ASSERT_TRUE(undo.Rollback(removed, restored, error)) << error.c_str();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"C1|一", "C9|九"}));
 }
 
 TEST_F(ReadingTh, UpdateOrAddByAQuotedConditionTouchesOnlyItsOwnRecord) {

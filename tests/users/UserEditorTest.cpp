@@ -256,6 +256,52 @@ TEST_F(UserEditor, TheGroupEditorForAManagerWhoIsNotRoot) {
     EXPECT_EQ(Members("ユーザ管理"), "1");
 }
 
+// A user moved to another group leaves the old group's member list and joins the new one's, so that his
+// next login has the new group's rights only; the group editor does not take a user out of his own group.
+TEST_F(UserEditor, AUserMovedToAnotherGroupLeavesTheOldOnesMemberList) {
+    const std::string tanaka = Add("田中", "root");
+    EXPECT_EQ(Members("root"), "0," + tanaka);
+    TUserEditForm form;
+    ASSERT_TRUE(user.SetDlgItems(form, AnsiString(tanaka.c_str())));
+    form.GroupName = "一般";
+    boxes.clear();
+    user.ChangeUser(form);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Members("root"), "0");
+    EXPECT_EQ(Members("一般"), "0," + tanaka);
+    // Saving again without a move changes no list; root's own move leaves him in every group.
+    user.ChangeUser(form);
+    EXPECT_EQ(Members("一般"), "0," + tanaka);
+    TUserEditForm rootForm;
+    ASSERT_TRUE(user.SetDlgItems(rootForm, "0"));
+    rootForm.GroupName = "一般";
+    user.ChangeUser(rootForm);
+    EXPECT_EQ(Members("root"), "0");
+    rootForm.GroupName = "root";
+    user.ChangeUser(rootForm);
+
+    // The group editor: 田中 cannot be dropped from 一般, his own group; root can.
+    TGroupEditForm group;
+    ASSERT_TRUE(user.SetGroupDlgItems(group, "2"));
+    group.Members.Clear();
+    boxes.clear();
+    user.ChangeGroup(group);
+    EXPECT_EQ(boxes, Lines{"注意:ユーザ 田中 はこのグループに所属しています。所属グループはユーザ情報の編集で変更してください。"});
+    EXPECT_EQ(Members("一般"), "0," + tanaka);
+    group.Members.Add("田中");
+    boxes.clear();
+    user.ChangeGroup(group);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Members("一般"), tanaka);
+
+    // His fresh login sees 一般's member list with him in it, root's without him.
+    user.Logout();
+    ASSERT_EQ(LoginAs("田中", "pw"), 1);
+    TStringList members;
+    ASSERT_TRUE(user.GetGroupMemberList("0", &members));
+    EXPECT_LT(members.IndexOf(AnsiString(tanaka.c_str())), 0);
+}
+
 TEST_F(UserEditor, EditorsOpenThroughTheHookAndSwitchByName) {
     bool shown = false;
     UserEditorHooks().ShowUserEditor = [&](TUserEditor& editor) {

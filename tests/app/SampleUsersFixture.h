@@ -1,0 +1,194 @@
+// The window tests of users and rights on the bundled sample: the sample's tables and tree with the user
+// database's folders added (the user management turned on), the main window started with its login
+// dialog answered by the test, every message box answered by Escape with its text noted, the menu bar's
+// commands chosen with the mouse, and the program itself run in batch mode on the same files.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/boxes/QvMessageDlg.h"
+#include "app/log/ErrorReporting.h"
+#include "app/login/PasswordDlg.h"
+#include "app/main/MainForm.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "query/handle/DbHandle.h"
+#include "query/select/RecFileList.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "sample/SampleTables.h"
+#include "sample/SampleTree.h"
+#include "tests/QtTestSupport.h"
+#include "users/LoginHooks.h"
+#include "users/PasswordHash.h"
+#include "vcl/QtText.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Label.h"
+
+struct SampleUsers : ::testing::Test {
+    QTemporaryDir dir;
+    AnsiString out;
+    AnsiString cwd = GetCurrentDir();
+    int savedIterations = GetPasswordHashIterations();
+    AnsiString rootPassword;  // told once by the first start
+    std::vector<std::function<void(TPasswordDlg*)>> answers;  // one per showing of the login dialog
+    int dialogs = 0;
+    std::vector<std::string> boxes;  // texts of the message boxes that showed
+    std::unique_ptr<QTimer> answerer;
+
+    void SetUp() override {
+        SplashMinimumMs = 0;
+        out = dir.path().toStdString().c_str();
+        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
+            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
+        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        // The user database's table folders, whose tables the first start makes.
+        ASSERT_TRUE(SetCurrentDir(out));
+        {
+            CTopRuleFolder tree;
+            tree.SetIniFileName("talvenor-sample", "talvenor-sample");
+            ASSERT_TRUE(tree.ReadFromFile());
+            for (const char* table : {"QVユーザ", "QVグループ"}) {
+                auto* folder = new CRuleFolderTbl(nullptr);
+                folder->Name = folder->TableName = table;
+                folder->FileName = AnsiString(table) + ".oxr";
+                tree.AddChild(folder);
+            }
+            ASSERT_TRUE(tree.WriteToFile());
+        }
+        InstallErrorReporting();
+        SetPasswordHashIterations(1000);
+        LoginHooks().ShowInitialPassword = [this](const AnsiString&, const AnsiString& password) {
+            rootPassword = password;
+        };
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    QTest::keyClick(d, Qt::Key_Escape);
+                } else if (auto* p = dynamic_cast<TPasswordDlg*>(top);
+                           p && p->isVisible() && dialogs < int(answers.size())) {
+                    (void)QTest::qWaitForWindowExposed(p);
+                    answers[dialogs++](p);
+                }
+            }
+        });
+        answerer->start(5);
+    }
+    void TearDown() override {
+        answerer.reset();
+        LoginHooks() = TLoginHooks();
+        SetPasswordHashIterations(savedIterations);
+        RemoveErrorReporting();
+        SetCurrentDir(cwd);
+        SplashMinimumMs = 1800;
+    }
+
+    // Answers the login dialog: the name and password typed into its edits, then Return.
+    static std::function<void(TPasswordDlg*)> LogInAs(const char* name, const AnsiString* password) {
+        return [name, password](TPasswordDlg* d) {
+            QTest::mouseClick(d->Username, Qt::LeftButton);
+            d->Username->selectAll();
+            TypeText(QString::fromUtf8(Cp932ToUtf8(name).c_str()));
+            if (password && d->Password->isVisible()) {
+                QTest::mouseClick(d->Password, Qt::LeftButton);
+                TypeText(ToQString(*password));
+            }
+            TypeKey(Qt::Key_Return);
+        };
+    }
+    // The main window on the sample, its login answered by the answers given beforehand.
+    std::unique_ptr<TFormMain> Start() {
+        auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
+        w->resize(900, 600);
+        ShowAndWait(w.get());
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        return w;
+    }
+
+    // Chooses item of the menu bar's menu top with the mouse; then runs drive (which answers what the
+    // command opens, modal windows included) and waits until the command has returned.
+    static void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const std::function<void()>& drive) {
+        auto plain = [](const QString& text) { return QString(text).remove('&'); };
+        const QString topText = QString::fromUtf8(Cp932ToUtf8(top).c_str());
+        const QString itemText = QString::fromUtf8(Cp932ToUtf8(item).c_str());
+        QAction* menuAction = nullptr;
+        for (QAction* a : bar->actions())
+            if (plain(a->text()) == topText) menuAction = a;
+        ASSERT_NE(menuAction, nullptr) << top;
+        ASSERT_NE(menuAction->menu(), nullptr) << top;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+        QMenu* menu = menuAction->menu();
+        for (int i = 0; i < 100 && !menu->isVisible(); ++i) QTest::qWait(5);
+        ASSERT_TRUE(menu->isVisible()) << top;
+        QAction* command = nullptr;
+        for (QAction* a : menu->actions())
+            if (plain(a->text()) == itemText) command = a;
+        ASSERT_NE(command, nullptr) << item;
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            drive();
+            driven = true;
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
+        for (int i = 0; i < 400 && !driven; ++i) QTest::qWait(5);
+        EXPECT_TRUE(driven) << item;
+    }
+    // The modal window of type T once it shows (null after a while).
+    template <class T>
+    static T* WaitForModal() {
+        for (int i = 0; i < 400; ++i) {
+            if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+                (void)QTest::qWaitForWindowExposed(w);
+                return w;
+            }
+            QTest::qWait(5);
+        }
+        return nullptr;
+    }
+
+    // The rows of a table of the sample folder, read afresh past every filter ("c1|c2" per row).
+    std::vector<std::string> Rows(const char* table, const char* cols, const char* cond = "") {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(out + "/" + table + ".oxr", table));
+        CRecFileList* files = handle.GetRecFileList();
+        files->SetOnFetch([](CRecSelect*, int) { return true; });
+        std::vector<std::string> rows;
+        if (files->Select(cols, table, cond))
+            for (TStringList row; files->Fetch(&row);) {
+                std::string line;
+                for (int i = 0; i < row.Count(); ++i) line += (i ? "|" : "") + row[i].str();
+                rows.push_back(line);
+            }
+        return rows;
+    }
+
+    // Runs the program in batch mode on the sample with args; its exit code, standard error into err.
+    int Batch(const QStringList& args, QString* err = nullptr) {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(dir.path());
+        run.start(TALVENOR_PROGRAM, QStringList{dir.path() + "/talvenor-sample"} + args);
+        if (!run.waitForFinished(120000)) return -1;
+        if (err) *err = QString::fromUtf8(run.readAllStandardError());
+        return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    }
+};

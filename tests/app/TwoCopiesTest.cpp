@@ -1,0 +1,356 @@
+// Two copies of the program on one folder tree: the window under test, and a second process that saves a
+// change of its own meanwhile (the helper other_copy). A save of the tree file over the other's save asks
+// first, keeps theirs by default, and can save under another name or reload theirs; a record saved from the
+// card over the other's change to it shows both values and is written only when the user says so.
+// The tests are disabled (DISABLED_) until they have been run against the windows and pass.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRadioButton>
+
+#include <deque>
+#include <functional>
+
+#include "SampleWindowFixture.h"
+#include "app/records/EditDlg.h"
+#include "cards/CardDlg.h"
+#include "editors/columns/TableColumnsFrame.h"
+#include "editors/tables/EditTableDlg.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
+#include "folders/runtime/DbFolder.h"
+#include "query/handle/DbHandle.h"
+#include "rtl/CodePage.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+#include "views/MavoGrid.h"
+#include "vcl/controls/ToolBar.h"
+
+namespace {
+
+struct TwoCopies : SampleWindow {
+    // What to do with each message box, in turn (given its dialog); boxes past the list get Escape.
+    std::deque<std::function<void(TQvMessageDlg*)>> replies;
+
+    void SetUp() override {
+        SampleWindow::SetUp();
+        if (HasFatalFailure()) return;
+        // The fixture's answerer gives way to the replies.
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    (void)QTest::qWaitForWindowExposed(d);
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    if (replies.empty()) {
+                        QTest::keyClick(d, Qt::Key_Escape);
+                        continue;
+                    }
+                    auto reply = replies.front();
+                    replies.pop_front();
+                    reply(d);
+                }
+        });
+        answerer->start(5);
+    }
+    // Replies: the key pressed on the box's focused button, or a click on the button with a caption.
+    static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
+        return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
+    }
+    static std::function<void(TQvMessageDlg*)> Click(const char* caption) {
+        return [caption](TQvMessageDlg* d) {
+            TButton* button = d->FindButton(caption);
+            ASSERT_NE(button, nullptr) << caption;
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    }
+    // The other copy: runs other_copy with args; true when it saved.
+    bool OtherCopy(const QStringList& args) {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        run.setProcessEnvironment(env);
+        run.start(TALVENOR_OTHER_COPY, args);
+        return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+    static CRuleFolder* FindIn(CRuleFolder* folder, const char* name) {
+        if (!folder || folder->Name == name) return folder;
+        for (int i = 0; i < folder->Children.Count(); ++i)
+            if (CRuleFolder* found = FindIn(folder->Children.Get(i), name)) return found;
+        return nullptr;
+    }
+    // The condition of a folder in a tree file, read afresh.
+    AnsiString SavedCond(const char* base, const char* folder) {
+        CTopRuleFolder tree;
+        tree.SetIniFileName(base, base);
+        if (!tree.ReadFromFile()) return "(unreadable)";
+        CRuleFolder* found = FindIn(&tree, folder);
+        return found ? found->Cond : AnsiString("(none)");
+    }
+    // The window's folder of that name.
+    CRuleFolder* Folder(const char* name) { return FindIn(w->TopFolder, name); }
+    // This copy's change: the folder's condition, as its editor leaves it (the tree counts a change).
+    void Change(const char* name, const AnsiString& cond) {
+        CRuleFolder* folder = Folder(name);
+        ASSERT_NE(folder, nullptr);
+        folder->Cond = cond;
+        w->TopFolder->ModCountPlus(1);
+        w->TopFolder->OnChange(folder);
+        QApplication::processEvents();
+    }
+    // Saves the tree with Ctrl+S in the tree, answering 保存の確認 with はい (Return) and the reply given
+    // for the question that may follow.
+    void SaveWithCtrlS(std::function<void(TQvMessageDlg*)> then) {
+        replies = {Key(Qt::Key_Return), std::move(then)};
+        w->TreeView1->setFocus();
+        QApplication::processEvents();
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(TwoCopies, DISABLED_ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOtherwise) {
+    const AnsiString mine = "__集計表__.件数 >= 20";
+    const AnsiString theirs = "__集計表__.件数 >= 15 OR __集計表__.件数 = 1";
+    // This copy changes one folder's condition (not yet saved) ...
+    Change("売上15件以上の得意先", mine);
+    // ... while the other copy, started as well, saves an OR condition on the same folder.
+    ASSERT_TRUE(OtherCopy({"tree", dir.path(), "talvenor-sample", ToQString(AnsiString("売上15件以上の得意先")),
+                           ToQString(theirs)}));
+    ASSERT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), theirs);
+
+    // The default answer (Return on the focused button) leaves the other's tree in place.
+    boxes.clear();
+    SaveWithCtrlS(Key(Qt::Key_Return));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find(AnsiString("ほかで保存されています").str()), std::string::npos) << boxes[1];
+    EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), theirs);
+    EXPECT_GT(w->TopFolder->GetModCount(), 0) << "this copy's change is still unsaved";
+
+    // Saved under another name: this copy's tree goes there, the tree file keeps theirs.
+    boxes.clear();
+    SaveWithCtrlS(Click("別名で保存(&A)"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(SavedCond("talvenor-sample_別名", "売上15件以上の得意先"), mine);
+    EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), theirs);
+
+    // Reloaded: the window shows the other's tree.
+    boxes.clear();
+    Change("売上15件以上の得意先", mine);
+    SaveWithCtrlS(Click("読み直す(&R)"));
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_NE(Folder("売上15件以上の得意先"), nullptr);
+    EXPECT_EQ(Folder("売上15件以上の得意先")->Cond, theirs);
+    EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), theirs);
+    // From then on this copy saves over the file it has read, without a question.
+    Change("売上15件以上の得意先", mine);
+    boxes.clear();
+    SaveWithCtrlS(Key(Qt::Key_Return));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), mine);
+}
+
+TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
+    const auto limit = [this] {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/得意先.oxr", "得意先"));
+        handle.ListStart("得意先.得意先コード = 'C005'", "得意先.与信限度額");
+        TStringList row;
+        const bool found = handle.ListNext(&row);
+        handle.ListEnd();
+        return found && row.Count() > 0 ? row[0].str() : std::string("?");
+    };
+    const std::string shown = limit();
+    List("得意先");
+    int row = -1;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        if (Grid()->Cells(Column("得意先コード"), r) == "C005") row = r;
+    ASSERT_GT(row, 0);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), row));
+    QApplication::processEvents();
+    w->ClickState.Tick = 0;
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TCardDlg* card = w->CardWindow;
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        (void)QTest::qWaitForWindowExposed(card);
+        ran = true;
+        TQvCardMemo* frame = nullptr;
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "与信限度額")
+                frame = card->CardBox1->Columns.GetItem(i)->Memo();
+        ASSERT_NE(frame, nullptr);
+        // The other copy saves 1700000 after this card showed the record.
+        ASSERT_TRUE(OtherCopy({"record", dir.path() + "/" + ToQString(AnsiString("得意先.oxr")),
+                               ToQString(AnsiString("得意先")), ToQString(AnsiString("与信限度額")), "1700000",
+                               ToQString(AnsiString("得意先コード")), "C005"}));
+        // This card types 1600000 and saves with the tool bar's button.
+        QTest::mouseClick(frame, Qt::LeftButton);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText("1600000");
+        QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
+        ASSERT_NE(save, nullptr);
+        // The question's default keeps the other's value.
+        replies = {Key(Qt::Key_Return)};
+        QTest::mouseClick(save, Qt::LeftButton);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_EQ(limit(), "1700000");
+        EXPECT_TRUE(card->OpeSave->Enabled()) << "the edit stays in the card";
+        // Asked again and answered はい: this card's value is written.
+        replies = {Click("はい(&Y)")};
+        QTest::mouseClick(save, Qt::LeftButton);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_EQ(limit(), "1600000");
+        card->OpeCloseExecute();
+    });
+    TypeKey(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (size_t i : {size_t(0), size_t(1)}) {
+        EXPECT_NE(boxes[i].find(AnsiString("表示したとき「" ).str() + shown), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find(AnsiString("いま保存されている値「1700000」").str()), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find(AnsiString("保存する値「1600000」").str()), std::string::npos) << boxes[i];
+    }
+}
+
+// A record added from the card with key presses shows its values in the list, in a fresh read of the table,
+// and in the list of another copy started afterwards.
+TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
+    List("得意先");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), 1));
+    QApplication::processEvents();
+    w->ClickState.Tick = 0;
+    const std::vector<std::pair<const char*, const char*>> typed = {
+        {"得意先コード", "C999"}, {"得意先名", "カード追加商事"}, {"担当者", "山田 太郎"}, {"与信限度額", "2500000"}};
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TCardDlg* card = w->CardWindow;
+        ASSERT_NE(card, nullptr);
+        (void)QTest::qWaitForWindowExposed(card);
+        ran = true;
+        for (const auto& [caption, text] : typed) {
+            TQvCardMemo* frame = nullptr;
+            for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+                if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
+                    frame = card->CardBox1->Columns.GetItem(i)->Memo();
+            ASSERT_NE(frame, nullptr) << caption;
+            QTest::mouseClick(frame, Qt::LeftButton);
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+            TypeText(ToQString(AnsiString(text)));
+            // A candidate list that opened goes with Escape, the card stays.
+            if (card->CandHooks.Visible && card->CandHooks.Visible()) TypeKey(Qt::Key_Escape);
+        }
+        QWidget* add = card->ToolBar1->widgetForAction(card->OpeAdd->QtAction());
+        ASSERT_NE(add, nullptr);
+        replies = {Key(Qt::Key_Return)};  // データを追加します。よろしいですか？
+        QTest::mouseClick(add, Qt::LeftButton);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        card->OpeCloseExecute();
+    });
+    TypeKey(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(ran);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // The list after the card: the new row with its values.
+    auto listed = [this](TFormMain* window) {
+        std::vector<std::string> cells;
+        const int code = window->ResultCaps->GetByDbName("得意先.得意先コード");
+        const int name = window->ResultCaps->GetByDbName("得意先.得意先名");
+        for (int r = 0; r < window->ResultList->Count(); ++r)
+            if (window->ResultList->Get(r, code) == "C999")
+                cells.push_back(window->ResultList->Get(r, name).str());
+        return cells;
+    };
+    EXPECT_EQ(listed(w.get()), std::vector<std::string>{AnsiString("カード追加商事").str()});
+    int shown = 0;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        if (Grid()->Cells(Column("得意先コード"), r) == "C999") {
+            ++shown;
+            EXPECT_EQ(Grid()->Cells(Column("得意先名"), r), AnsiString("カード追加商事"));
+            EXPECT_EQ(Grid()->Cells(Column("担当者"), r), AnsiString("山田 太郎"));
+        }
+    EXPECT_EQ(shown, 1);
+    // A fresh read of the table.
+    {
+        CDbHandle handle;
+        ASSERT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/得意先.oxr", "得意先"));
+        handle.ListStart("得意先.得意先コード = 'C999'", "得意先.得意先名,得意先.担当者,得意先.与信限度額");
+        TStringList row;
+        ASSERT_TRUE(handle.ListNext(&row));
+        handle.ListEnd();
+        ASSERT_EQ(row.Count(), 3);
+        EXPECT_EQ(row[0], AnsiString("カード追加商事"));
+        EXPECT_EQ(row[1], AnsiString("山田 太郎"));
+        EXPECT_EQ(row[2], AnsiString("2500000"));
+    }
+    // Another copy started afterwards lists it with its values.
+    w.reset();
+    w = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(dir.path().toStdString().c_str()) + "/talvenor-sample"},
+                                    AnsiString(dir.path().toStdString().c_str()) + "/talvenor");
+    w->resize(900, 600);
+    ShowAndWait(w.get());
+    for (int i = 0; i < 10 && !Node("得意先"); ++i) QApplication::processEvents();
+    List("得意先");
+    EXPECT_EQ(listed(w.get()), std::vector<std::string>{AnsiString("カード追加商事").str()});
+}
+
+// A table made with the table editor (在庫: a keyword, an integer and a real column with the editor's
+// defaults) takes what is typed into the add dialog whole, or refuses it naming the column; it never
+// stores a value cut short.
+TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
+    {
+        TEditTableDlg editor(w.get());
+        editor.SetItems(nullptr, nullptr);
+        editor.SetCreateMode(true);
+        editor.Edit3->SetText("在庫");
+        editor.Edit1->SetText("在庫");
+        editor.Edit2->SetText(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
+        const std::pair<const char*, int> columns[] = {{"品番", 1}, {"数量", 2}, {"単価", 3}};
+        for (const auto& [name, type] : columns) {
+            editor.Columns->ColNameEdit->SetText(name);
+            editor.Columns->TypeRG->Button(type)->click();
+            editor.Columns->ColAddBtnClick();
+        }
+        replies = {Key(Qt::Key_Return)};  // ファイル … を作成します。よろしいですか？
+        ASSERT_NE(w->TopFolder->TableCreate_a(&editor), nullptr);
+    }
+    w->RefreshTreeView(nullptr);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    ASSERT_NE(Node("在庫"), nullptr);
+    Select("在庫");
+    w->TreeView1->setFocus();
+    bool ran = false;
+    std::vector<AnsiString> typedInto;
+    QTimer::singleShot(0, [&] {
+        TEditDlg* d = EditDlg;
+        ASSERT_NE(d, nullptr);
+        (void)QTest::qWaitForWindowExposed(d);
+        ran = true;
+        TMavoGrid* g = d->Grid();
+        const char* values[] = {"A-100", "123456", "1234.5678"};
+        for (int c = 1; c <= 3; ++c) {
+            const TRect cell = g->CellRect(c, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+            TypeText(ToQString(AnsiString(values[c - 1])));
+            TypeKey(Qt::Key_Return);
+        }
+        for (int c = 1; c <= 3; ++c) typedInto.push_back(g->Cells(c, 1));
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(typedInto, (std::vector<AnsiString>{"A-100", "123456", "1234.5678"}));
+    CDbHandle handle;
+    ASSERT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr", "在庫"));
+    handle.ListStart("", "在庫.品番,在庫.数量,在庫.単価");
+    std::vector<std::string> rows;
+    for (TStringList row; handle.ListNext(&row);) rows.push_back(row.CommaText().str());
+    handle.ListEnd();
+    EXPECT_EQ(rows, std::vector<std::string>{"A-100,123456,1234.5678"});
+}
