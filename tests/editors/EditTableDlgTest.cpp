@@ -3,6 +3,7 @@
 // shown and confirmed for real; and the table update window over its model.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include "BoxRecorder.h"
@@ -13,6 +14,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/QtText.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -186,6 +188,37 @@ TEST(EditTableDlg, CreationShownAndConfirmed) {
     EXPECT_EQ(def.BackColor, clNone);
     EXPECT_EQ(def.CloseImage, -1);
     EXPECT_TRUE(boxes.Errors.empty());
+}
+
+// The カラム名 field shows the selected column's name; a click into it (or a key that enters it) selects
+// that name whole, so a second column's name typed there is that name alone, not appended to the first.
+TEST(EditTableDlg, ANameTypedAfterAnAddReplacesTheShownName) {
+    BoxRecorder boxes;
+    TEditTableDlg dlg;
+    dlg.SetItems(nullptr, nullptr);
+    dlg.SetCreateMode(true);
+    QTimer::singleShot(0, [&] {
+        dlg.Edit1->SetText("得意先");
+        dlg.Edit2Memo->AddLine("/nonexistent/得意先");
+        TEdit* name = dlg.Columns->ColNameEdit;
+        auto type = [&](const char* text) {
+            QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(name->width() - 4, name->height() / 2));
+            QTest::qWait(20);
+            QTest::keyClicks(name, ToQString(AnsiString(text)));
+            QTest::mouseClick(dlg.Columns->ColAddBtn, Qt::LeftButton);
+        };
+        dlg.Columns->PageControl1->SetActivePage(dlg.Columns->ColTab);
+        type("得意先コード");
+        EXPECT_EQ(name->Text(), "得意先コード");  // the added column is selected and shown
+        type("備考");
+        dlg.OKBtn->click();
+    });
+    ASSERT_TRUE(dlg.Execute());
+    CRuleFolderTbl def(nullptr);
+    TStringList names, types, infos, pairs;
+    ASSERT_EQ(dlg.GetItems4(&def, &names, &types, &infos, &pairs), 2);
+    EXPECT_EQ(names.Strings(0), "得意先コード");
+    EXPECT_EQ(names.Strings(1), "備考");
 }
 
 TEST(TableWriteDlg, ProposesAndChecks) {
