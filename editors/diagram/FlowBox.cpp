@@ -33,6 +33,9 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FPaintBox->OnPaint = [this](TObject*) { PaintNodes(); };
     FPaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxMouseDown(s, b, sh, x, y);
+        // The figure takes the keyboard from a press (so that Shift+F10 reaches its pop-up menu), unless
+        // the press opened the value editor, which keeps it.
+        if (!FValueEdit->isVisible()) FPaintBox->setFocus(Qt::MouseFocusReason);
     };
     FPaintBox->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxMouseMove(s, sh, x, y); };
     FPaintBox->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -46,8 +49,6 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FPaintBox->OnEndDrag = [this](TObject* s, TObject* t, int x, int y) { PaintBoxEndDrag(s, t, x, y); };
     FPaintBox->OnClick = [this](TObject* s) { PaintBoxClick(s); };
     FPaintBox->OnDblClick = [this](TObject* s) { PaintBoxDblClick(s); };
-    // The figure takes the focus by a click, so that the keyboard reaches its pop-up menu too.
-    FPaintBox->setFocusPolicy(Qt::ClickFocus);
     FPaintBox->OnContextPopup = [this](TObject*, const TPoint& at, bool& handled) { handled = ShowPopup(at); };
     FPaintBox->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
         if (key != VK_F10 || !shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return;

@@ -7,7 +7,7 @@
 // Programmatic operations fire no event; OnChange follows a committed in-place edit and a successful drop,
 // OnEnter each opening of the in-place editor, OnExit its closing by focus loss, right click or a press
 // elsewhere. The box's PopupMenu opens on a right click on the figure and on Shift+F10 (or the menu key)
-// while the figure has the focus, which a click gives it.
+// while the figure has the keyboard, which a press on it gives it.
 #pragma once
 #include <memory>
 

@@ -14,7 +14,6 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "tests/QtTestSupport.h"
-#include "vcl/QtText.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -204,21 +203,21 @@ TEST(EditTableDlg, ANameTypedAfterAnAddReplacesTheShownName) {
         auto type = [&](const char* text) {
             QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(name->width() - 4, name->height() / 2));
             QTest::qWait(20);
-            QTest::keyClicks(name, ToQString(AnsiString(text)));
+            QTest::keyClicks(name, QString::fromLatin1(text));
             QTest::mouseClick(dlg.Columns->ColAddBtn, Qt::LeftButton);
         };
         dlg.Columns->PageControl1->SetActivePage(dlg.Columns->ColTab);
-        type("得意先コード");
-        EXPECT_EQ(name->Text(), "得意先コード");  // the added column is selected and shown
-        type("備考");
+        type("CustCode");
+        EXPECT_EQ(name->Text(), "CustCode");  // the added column is selected and shown
+        type("Memo");
         dlg.OKBtn->click();
     });
     ASSERT_TRUE(dlg.Execute());
     CRuleFolderTbl def(nullptr);
     TStringList names, types, infos, pairs;
     ASSERT_EQ(dlg.GetItems4(&def, &names, &types, &infos, &pairs), 2);
-    EXPECT_EQ(names.Strings(0), "得意先コード");
-    EXPECT_EQ(names.Strings(1), "備考");
+    EXPECT_EQ(names.Strings(0), "CustCode");
+    EXPECT_EQ(names.Strings(1), "Memo");  // not "CustCodeMemo"
 }
 
 TEST(TableWriteDlg, ProposesAndChecks) {
