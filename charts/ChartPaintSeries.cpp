@@ -176,31 +176,15 @@ void Pies(TChart& chart, TCanvas& c, const TRect& area, bool threeD) {
             }
         chart.PointBoxes[s].assign(ser.Count(), TChartRect{});
         if (total <= 0) continue;
-        double angle = 90 + ser.PieRotation;  // the first slice starts at the top, slices run counter-clockwise
-        UsePen(c, ser.PiePen);
-        if (edge > 0) {
-            // The edge: each slice's rim between its arc and the same arc edge pixels lower, darkened.
-            double a0 = angle;
-            for (int i = 0; i < ser.Count(); ++i) {
-                if (ser.IsNull(i) || ser.Value(i) <= 0) continue;
-                const double sweep = ser.Value(i) / total * 360;
-                int px = cx, py = cy;
-                if (i == big && explode > 0) {
-                    const double mid = (a0 + sweep / 2) * M_PI / 180;
-                    px += int(std::lround(rx * explode / 100.0 * std::cos(mid)));
-                    py -= int(std::lround(ry * explode / 100.0 * std::sin(mid)));
-                }
-                const int steps = std::max(2, int(sweep / 3));
-                std::vector<TPoint> rim;
-                for (int k = 0; k <= steps; ++k) {
-                    const double a = (a0 + sweep * k / steps) * M_PI / 180;
-                    rim.push_back({px + int(std::lround(rx * std::cos(a))), py - int(std::lround(ry * std::sin(a)))});
-                }
-                for (int k = steps; k >= 0; --k) rim.push_back({rim[k].X, rim[k].Y + edge});
-                Poly(c, rim, Darker(ser.PointColor(i), 30));
-                a0 += sweep;
-            }
-        }
+        // Each slice's centre (the biggest one pulled out) and arc, the first slice starting at the top and
+        // the slices running counter-clockwise.
+        struct Slice {
+            int index;
+            TPoint centre;
+            std::vector<TPoint> arc;
+        };
+        std::vector<Slice> slices;
+        double angle = 90 + ser.PieRotation;
         for (int i = 0; i < ser.Count(); ++i) {
             if (ser.IsNull(i) || ser.Value(i) <= 0) continue;
             const double sweep = ser.Value(i) / total * 360;
@@ -210,15 +194,29 @@ void Pies(TChart& chart, TCanvas& c, const TRect& area, bool threeD) {
                 px += int(std::lround(rx * explode / 100.0 * std::cos(mid)));
                 py -= int(std::lround(ry * explode / 100.0 * std::sin(mid)));
             }
-            std::vector<TPoint> pts{{px, py}};
+            Slice slice{i, {px, py}, {}};
             const int steps = std::max(2, int(sweep / 3));
             for (int k = 0; k <= steps; ++k) {
                 const double a = (angle + sweep * k / steps) * M_PI / 180;
-                pts.push_back({px + int(std::lround(rx * std::cos(a))), py - int(std::lround(ry * std::sin(a)))});
+                slice.arc.push_back({px + int(std::lround(rx * std::cos(a))), py - int(std::lround(ry * std::sin(a)))});
             }
-            Poly(c, pts, ser.PointColor(i));
-            chart.PointBoxes[s][i] = TChartRect{px - rx, py - ry, px + rx, py + ry};
+            slices.push_back(std::move(slice));
             angle += sweep;
+        }
+        UsePen(c, ser.PiePen);
+        // In 3D each slice's rim first: between its arc and the same arc edge pixels lower, darkened.
+        for (const Slice& slice : slices) {
+            if (edge <= 0) break;
+            std::vector<TPoint> rim = slice.arc;
+            for (size_t k = slice.arc.size(); k-- > 0;) rim.push_back({slice.arc[k].X, slice.arc[k].Y + edge});
+            Poly(c, rim, Darker(ser.PointColor(slice.index), 30));
+        }
+        for (const Slice& slice : slices) {
+            std::vector<TPoint> pts{slice.centre};
+            pts.insert(pts.end(), slice.arc.begin(), slice.arc.end());
+            Poly(c, pts, ser.PointColor(slice.index));
+            const TPoint& p = slice.centre;
+            chart.PointBoxes[s][slice.index] = TChartRect{p.X - rx, p.Y - ry, p.X + rx, p.Y + ry};
         }
     }
 }

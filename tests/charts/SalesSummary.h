@@ -24,6 +24,8 @@ struct SalesSummary {
     void SetChartStyle(CRuleFolder* folder, const char* style);
 
 private:
+    // Sorts the fixture's summary and binds it to the folder.
+    void Finish();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
