@@ -401,7 +401,9 @@ void TCardDlg::CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
             Key = 0;
         }
     } else if (Key == VK_ESCAPE) {
+        // Escape closes the list only; the card stays open.
         CloseCand();
+        Key = 0;
     }
 }
 

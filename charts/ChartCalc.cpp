@@ -110,18 +110,20 @@ bool CalcCrossedPt(const TChart& chart, double a, double b, double points[4]) {
     double ymin = chart.LeftAxis.Minimum, ymax = chart.LeftAxis.Maximum;
     auto inY = [&](double y) { return y >= ymin && y <= ymax; };
     auto inX = [&](double x) { return x >= xmin && x <= xmax; };
-    // One end: the line at the edge x if it lies within the Y range, else where it meets the edge y.
-    auto end = [&](double x, double yEdge, double* out) {
+    // One end: the line at the edge x if it lies within the Y range, else where it meets the top or the
+    // bottom edge it passes there (the top for a falling line at the left, the bottom at the right).
+    auto end = [&](double x, double* out) {
         double y = a * x + b;
         if (inY(y)) {
             out[0] = x, out[1] = y;
             return true;
         }
+        const double yEdge = y > ymax ? ymax : ymin;
         if (a == 0 || !inX((yEdge - b) / a)) return false;
         out[0] = (yEdge - b) / a, out[1] = yEdge;
         return true;
     };
-    return end(xmin, ymin, points) && end(xmax, ymax, points + 2);
+    return end(xmin, points) && end(xmax, points + 2);
 }
 
 void CalcScatterLines(TQvPointSeries& s, const TChart& chart, bool average, bool regression) {

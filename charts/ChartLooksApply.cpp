@@ -1,7 +1,9 @@
 // ChartLooksApply: the appearance settings put on one chart.
 #include "charts/ChartLooksApply.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ChartLooksApply {
 
@@ -272,16 +274,29 @@ bool SetAxisMinimum(const AnsiString& text, TChartAxis& axis, bool rightRule) {
 
 void ChangeChartColor(const TChartLooks& l, int kind, TChart& c) {
     const CColorList &graph = l.ColorLists[1], &line = l.ColorLists[2], &point = l.ColorLists[3];
+    // A line drawn over bars (bar and line) never takes a bar's colour: the next line colour that differs
+    // from every bar's, else the line colour as listed.
+    std::vector<TColor> barColours;
+    for (int i = 0; i < c.SeriesCount(); ++i)
+        if (IsBar(c.Series(i)))
+            barColours.push_back(graph.At(IsPareto(c.Series(i)) ? 1 : i));
+    auto lineColour = [&](int k) {
+        for (int step = 0; step < 40; ++step) {
+            const TColor colour = line.At(k + step * std::max<int>(1, int(barColours.size())));
+            if (std::find(barColours.begin(), barColours.end(), colour) == barColours.end()) return colour;
+        }
+        return line.At(k);
+    };
     int k = 0;
     for (int i = 0; i < c.SeriesCount(); ++i) {
         TChartSeries* s = c.Series(i);
         s->SeriesColor = graph.At(IsPareto(s) ? 1 : i);
         if (s->Kind() == skLine) {
-            s->SeriesColor = line.At(k);
+            s->SeriesColor = lineColour(k);
             s->LinePen.Color = c.View3D ? clBlack : s->SeriesColor;
             s->PointerColor = s->PointerPen.Color = point.At(k);
             for (int j = 0; j < s->Count(); ++j)
-                if (!s->IsNull(j)) s->SetPointColor(j, line.At(k));
+                if (!s->IsNull(j)) s->SetPointColor(j, s->SeriesColor);
             ++k;
             continue;
         }

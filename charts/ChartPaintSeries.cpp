@@ -150,13 +150,23 @@ void DrawLineRun(TCanvas& c, const TChartSeries& ser, const std::vector<TPoint>&
 
 }  // namespace
 
-void Pies(TChart& chart, TCanvas& c, const TRect& area) {
+void Pies(TChart& chart, TCanvas& c, const TRect& area, bool threeD) {
     const int n = chart.SeriesCount();
     const int w = area.Width() / std::max(1, n);
     for (int s = 0; s < n; ++s) {
         TChartSeries& ser = *chart.Series(s);
-        const int size = std::max(4, std::min(w, area.Height()) - 10);
-        const int cx = area.Left + w * s + w / 2, cy = area.Top + area.Height() / 2;
+        // A 3D pie is seen from above at a slant: two thirds as high as wide, with an edge below it a fifth
+        // of its radius deep at the default 3D depth (50).
+        const double edgePart = threeD ? std::clamp(chart.Chart3DPercent, 1, 100) / 250.0 : 0;
+        const double widthRoom = std::max(4, w - 10), heightRoom = std::max(4, area.Height() - 10);
+        const double fit = std::min(widthRoom / 2, heightRoom / (threeD ? 4.0 / 3 + edgePart : 2.0));
+        const int explode = std::max(0, ser.PieExplodeBiggest);
+        // The pulled-out slice stays inside the pie's room: the automatic radii shrink to make space.
+        const int autoR = std::max(2, int(fit) * 100 / (100 + explode));
+        const int rx = ser.PieRadiusX > 0 ? ser.PieRadiusX : autoR;
+        const int ry = ser.PieRadiusY > 0 ? ser.PieRadiusY : threeD ? autoR * 2 / 3 : autoR;
+        const int edge = threeD ? std::max(2, int(std::lround(rx * edgePart))) : 0;
+        const int cx = area.Left + w * s + w / 2, cy = area.Top + (area.Height() - edge) / 2;
         double total = 0, biggest = 0;
         int big = -1;
         for (int i = 0; i < ser.Count(); ++i)
@@ -166,12 +176,15 @@ void Pies(TChart& chart, TCanvas& c, const TRect& area) {
             }
         chart.PointBoxes[s].assign(ser.Count(), TChartRect{});
         if (total <= 0) continue;
-        // The pulled-out slice stays inside the pie's room: the automatic radii shrink to make space.
-        const int explode = std::max(0, ser.PieExplodeBiggest);
-        const int autoR = size / 2 * 100 / (100 + explode);
-        const int rx = ser.PieRadiusX > 0 ? ser.PieRadiusX : autoR, ry = ser.PieRadiusY > 0 ? ser.PieRadiusY : autoR;
-        double angle = 90 + ser.PieRotation;  // the first slice starts at the top, slices run counter-clockwise
-        UsePen(c, ser.PiePen);
+        // Each slice's centre (the biggest one pulled out) and arc, the first slice starting at the top and
+        // the slices running counter-clockwise.
+        struct Slice {
+            int index;
+            TPoint centre;
+            std::vector<TPoint> arc;
+        };
+        std::vector<Slice> slices;
+        double angle = 90 + ser.PieRotation;
         for (int i = 0; i < ser.Count(); ++i) {
             if (ser.IsNull(i) || ser.Value(i) <= 0) continue;
             const double sweep = ser.Value(i) / total * 360;
@@ -181,15 +194,29 @@ void Pies(TChart& chart, TCanvas& c, const TRect& area) {
                 px += int(std::lround(rx * explode / 100.0 * std::cos(mid)));
                 py -= int(std::lround(ry * explode / 100.0 * std::sin(mid)));
             }
-            std::vector<TPoint> pts{{px, py}};
+            Slice slice{i, {px, py}, {}};
             const int steps = std::max(2, int(sweep / 3));
             for (int k = 0; k <= steps; ++k) {
                 const double a = (angle + sweep * k / steps) * M_PI / 180;
-                pts.push_back({px + int(std::lround(rx * std::cos(a))), py - int(std::lround(ry * std::sin(a)))});
+                slice.arc.push_back({px + int(std::lround(rx * std::cos(a))), py - int(std::lround(ry * std::sin(a)))});
             }
-            Poly(c, pts, ser.PointColor(i));
-            chart.PointBoxes[s][i] = TChartRect{px - rx, py - ry, px + rx, py + ry};
+            slices.push_back(std::move(slice));
             angle += sweep;
+        }
+        UsePen(c, ser.PiePen);
+        // In 3D each slice's rim first: between its arc and the same arc edge pixels lower, darkened.
+        for (const Slice& slice : slices) {
+            if (edge <= 0) break;
+            std::vector<TPoint> rim = slice.arc;
+            for (size_t k = slice.arc.size(); k-- > 0;) rim.push_back({slice.arc[k].X, slice.arc[k].Y + edge});
+            Poly(c, rim, Darker(ser.PointColor(slice.index), 30));
+        }
+        for (const Slice& slice : slices) {
+            std::vector<TPoint> pts{slice.centre};
+            pts.insert(pts.end(), slice.arc.begin(), slice.arc.end());
+            Poly(c, pts, ser.PointColor(slice.index));
+            const TPoint& p = slice.centre;
+            chart.PointBoxes[s][slice.index] = TChartRect{p.X - rx, p.Y - ry, p.X + rx, p.Y + ry};
         }
     }
 }
@@ -265,6 +292,17 @@ void Series(TChart& chart, TCanvas& c, const TRect& plot, bool horizontal, TPoin
                         poly.push_back({run.back().X, zero});
                         poly.push_back({run.front().X, zero});
                         if (!UsePen(c, ser.AreaLinesPen)) c.Pen().Style = psClear;
+                        if (d.X > 0 || d.Y > 0) {
+                            // In 3D the area is a slab as deep as the plot: its top and its right side
+                            // stand behind its front.
+                            for (size_t k = 1; k < run.size(); ++k) {
+                                const TPoint a = run[k - 1], b = run[k];
+                                Poly(c, {a, b, {b.X + d.X, b.Y - d.Y}, {a.X + d.X, a.Y - d.Y}}, Darker(ser.SeriesColor, 10));
+                            }
+                            const TPoint e = run.back();
+                            Poly(c, {e, {e.X + d.X, e.Y - d.Y}, {e.X + d.X, zero - d.Y}, {e.X, zero}},
+                                 Darker(ser.SeriesColor, 25));
+                        }
                         Poly(c, poly, ser.SeriesColor);
                     } else if (ser.Kind() == skLine && run.size() > 1) {
                         DrawLineRun(c, ser, run, d);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "charts/ChartPaintLooks.h"
 #include "charts/ChartPaintSeries.h"
@@ -67,7 +68,34 @@ struct Layout {
     TRect plot;
     TPoint d;  // the plot's back lies d.X right of and d.Y above its front
     bool horizontal;
+    // The thickness of the left, bottom and back walls of a 3D plot, drawn outside the plot.
+    int leftWall = 0, bottomWall = 0, backWall = 0;
 };
+
+// The slabs that give the walls of a 3D plot their thickness: the left wall's left of the plot, the bottom
+// wall's under it, the back wall's behind it, each in its wall's colour, darkened on the faces turned away.
+void DrawWallSlabs(TChart& chart, TCanvas& c, const Layout& l) {
+    const TRect& p = l.plot;
+    const int dx = l.d.X, dy = l.d.Y;
+    auto slab = [&c](const TChartWall& wall, const std::vector<TPoint>& pts, int dark) {
+        ChartPaintLooks::DrawWall(c, pts, wall, dark);
+    };
+    if (const int t = l.leftWall) {
+        slab(chart.LeftWall, {{p.Left - t, p.Top}, {p.Left, p.Top}, {p.Left, p.Bottom}, {p.Left - t, p.Bottom}}, 20);
+        slab(chart.LeftWall, {{p.Left - t, p.Top}, {p.Left - t + dx, p.Top - dy}, {p.Left + dx, p.Top - dy}, {p.Left, p.Top}}, 5);
+    }
+    if (const int t = l.bottomWall) {
+        const int left = p.Left - l.leftWall;
+        slab(chart.BottomWall, {{left, p.Bottom}, {p.Right, p.Bottom}, {p.Right, p.Bottom + t}, {left, p.Bottom + t}}, 20);
+        slab(chart.BottomWall, {{p.Right, p.Bottom}, {p.Right + dx, p.Bottom - dy}, {p.Right + dx, p.Bottom - dy + t}, {p.Right, p.Bottom + t}},
+             30);
+    }
+    if (const int t = l.backWall) {
+        const int L = p.Left + dx, R = p.Right + dx, T = p.Top - dy, B = p.Bottom - dy;
+        slab(chart.BackWall, {{L, T}, {L + t, T - t}, {R + t, T - t}, {R, T}}, 5);
+        slab(chart.BackWall, {{R, T}, {R + t, T - t}, {R + t, B - t}, {R, B}}, 20);
+    }
+}
 
 // Grid lines of the value axes across the back wall and along the side walls, in their grid pens.
 void DrawGrid(TChart& chart, TCanvas& c, const Layout& l) {
@@ -93,23 +121,32 @@ void DrawGrid(TChart& chart, TCanvas& c, const Layout& l) {
     c.Pen().Style = psSolid;
 }
 
-// The axis lines, ticks and labels, each axis in its own pen and labels font.
-void DrawAxes(TChart& chart, TCanvas& c, const Layout& l, const TFont& base) {
+// The axis lines, ticks and labels, each axis in its own pen and labels font. The right axis stands at the
+// back of a 3D plot, beside the right wall, so that the series' depth does not cover its labels; labels
+// under the plot are kept within area.
+void DrawAxes(TChart& chart, TCanvas& c, const Layout& l, const TRect& area, const TFont& base) {
     const TRect& plot = l.plot;
     const bool horizontal = l.horizontal;
     TChartAxis& left = chart.LeftAxis;
     TChartAxis& bottom = chart.BottomAxis;
     TChartAxis& right = chart.RightAxis;
+    const int rightX = plot.Right + l.d.X + l.backWall, rightDy = -l.d.Y;
+    const int leftX = plot.Left - l.leftWall, underY = plot.Bottom + l.bottomWall;
     for (TChartAxis* axis : {&left, &bottom, &right}) {
         if (!axis->Visible || !UsePen(c, axis->AxisPen)) continue;
         if (axis == &left) c.MoveTo(plot.Left, plot.Top), c.LineTo(plot.Left, plot.Bottom + 1);
         else if (axis == &bottom) c.MoveTo(plot.Left, plot.Bottom), c.LineTo(plot.Right + 1, plot.Bottom);
-        else c.MoveTo(plot.Right, plot.Top), c.LineTo(plot.Right, plot.Bottom + 1);
+        else c.MoveTo(rightX, plot.Top + rightDy), c.LineTo(rightX, plot.Bottom + rightDy + 1);
     }
     c.Brush().Style = bsClear;
-    // The value labels: left (or bottom for horizontal bars) and right.
+    // A text of width w centred on x under the plot, moved in so that it stays within the area.
+    auto underX = [&area](int x, int w) { return std::max(area.Left, std::min(x - w / 2, area.Right - w)); };
+    // The value labels: left (or bottom for horizontal bars and scatter charts) and right.
+    const bool scatter = chart.SeriesCount() > 0 && chart.Series(0)->Kind() == skPoint;
     TChartAxis& value = horizontal ? bottom : left;
-    for (TChartAxis* axis : {&value, &right}) {
+    std::vector<TChartAxis*> valueAxes{&value, &right};
+    if (scatter && !horizontal) valueAxes.push_back(&bottom);
+    for (TChartAxis* axis : valueAxes) {
         if (!axis->Visible || (axis == &right && horizontal)) continue;
         UseFont(c, base, axis->LabelsFont, chart.FontZoom);
         const int th = c.TextHeight("0");
@@ -120,15 +157,15 @@ void DrawAxes(TChart& chart, TCanvas& c, const Layout& l, const TFont& base) {
             c.Pen().Color = axis->AxisPen.Color;
             c.Pen().Width = 1;
             if (axis == &bottom) {
-                if (axis->TicksVisible) c.MoveTo(p, plot.Bottom), c.LineTo(p, plot.Bottom + 4);
-                if (axis->LabelsAngle % 360 == 0) c.TextOut(p - c.TextWidth(t) / 2, plot.Bottom + 5, t);
-                else TurnedText(c, p, plot.Bottom + 5, t, axis->LabelsAngle % 360);
+                if (axis->TicksVisible) c.MoveTo(p, underY), c.LineTo(p, underY + 4);
+                if (axis->LabelsAngle % 360 == 0) c.TextOut(underX(p, c.TextWidth(t)), underY + 5, t);
+                else TurnedText(c, p, underY + 5, t, axis->LabelsAngle % 360);
             } else if (axis == &left) {
-                if (axis->TicksVisible) c.MoveTo(plot.Left - 4, p), c.LineTo(plot.Left, p);
-                c.TextOut(plot.Left - 6 - c.TextWidth(t), p - th / 2, t);
+                if (axis->TicksVisible) c.MoveTo(leftX - 4, p), c.LineTo(leftX, p);
+                c.TextOut(leftX - 6 - c.TextWidth(t), p - th / 2, t);
             } else {
-                if (axis->TicksVisible) c.MoveTo(plot.Right, p), c.LineTo(plot.Right + 4, p);
-                c.TextOut(plot.Right + 6, p - th / 2, t);
+                if (axis->TicksVisible) c.MoveTo(rightX, p + rightDy), c.LineTo(rightX + 4, p + rightDy);
+                c.TextOut(rightX + 6, p + rightDy - th / 2, t);
             }
         });
     }
@@ -150,17 +187,17 @@ void DrawAxes(TChart& chart, TCanvas& c, const Layout& l, const TFont& base) {
         if (chart.OnGetAxisLabel) chart.OnGetAxisLabel(cat, i, t);
         if (horizontal) {
             if (std::abs(p - lastEnd) < th) continue;
-            c.TextOut(plot.Left - 6 - c.TextWidth(t), p - th / 2, t);
+            c.TextOut(leftX - 6 - c.TextWidth(t), p - th / 2, t);
             lastEnd = p;
         } else if (angle != 0) {
             if (p - lastEnd < th) continue;  // turned labels stand a text height apart
-            TurnedText(c, p, plot.Bottom + 5, t, angle);
+            TurnedText(c, p, underY + 5, t, angle);
             lastEnd = p;
         } else {
-            const int tw = c.TextWidth(t);
-            if (p - tw / 2 < lastEnd) continue;
-            c.TextOut(p - tw / 2, plot.Bottom + 5, t);
-            lastEnd = p + tw / 2 + 4;
+            const int tw = c.TextWidth(t), x = underX(p, tw);
+            if (x < lastEnd) continue;
+            c.TextOut(x, underY + 5, t);
+            lastEnd = x + tw + 4;
         }
     }
 }
@@ -290,7 +327,7 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
     DrawLegend(chart, c, area, base);
     if (IsPieChart(chart)) {
         chart.Depth = 0;
-        ChartPaintSeries::Pies(chart, c, area);
+        ChartPaintSeries::Pies(chart, c, area, chart.View3D);
         ChartPaintSeries::Marks(chart, c, base);
         return;
     }
@@ -311,9 +348,17 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
         bottomRoom = c.TextHeight("0") + 8;
         if (chart.BottomAxis.LabelsAngle % 360 != 0) bottomRoom = std::max(bottomRoom, area.Height() / 4);
     }
+    // Walls of a 3D plot drawn with a thickness take room beside the plot.
+    if (chart.View3D && chart.View3DWalls) {
+        auto thickness = [](const TChartWall& w) { return w.Visible ? std::clamp(w.Size, 0, 40) : 0; };
+        l.leftWall = thickness(chart.LeftWall);
+        l.bottomWall = thickness(chart.BottomWall);
+        l.backWall = thickness(chart.BackWall);
+    }
     TRect& plot = l.plot;
-    plot = TRect{area.Left + leftRoom + rowOf(chart.LeftAxis), area.Top + 4,
-                 area.Right - rightRoom - rowOf(chart.RightAxis), area.Bottom - bottomRoom - rowOf(chart.BottomAxis)};
+    plot = TRect{area.Left + leftRoom + rowOf(chart.LeftAxis) + l.leftWall, area.Top + 4,
+                 area.Right - rightRoom - rowOf(chart.RightAxis),
+                 area.Bottom - bottomRoom - rowOf(chart.BottomAxis) - l.bottomWall};
     if (chart.View3D) {
         // Zoom about the plot's centre, then the offsets.
         const int zoom = std::max(1, chart.Zoom);
@@ -326,8 +371,8 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
     l.d = ChartPaintLooks::DepthOffset(chart, chart.Depth);
     chart.DepthX = l.d.X;
     chart.DepthY = l.d.Y;
-    plot.Right -= l.d.X;
-    plot.Top += l.d.Y;
+    plot.Right -= l.d.X + l.backWall;
+    plot.Top += l.d.Y + l.backWall;
     if (plot.Width() < 4 || plot.Height() < 4) return;
     chart.ChartRect = TChartRect{plot.Left, plot.Top, plot.Right, plot.Bottom};
     for (TChartAxis* axis : {&chart.LeftAxis, &chart.RightAxis}) {
@@ -349,12 +394,13 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
                                       chart.RightWall, 10);
         ChartPaintLooks::DrawWall(c, {{plot.Left + dx, plot.Top - dy}, {plot.Right + dx, plot.Top - dy}, {plot.Right + dx, plot.Bottom - dy}, {plot.Left + dx, plot.Bottom - dy}},
                                   chart.BackWall, 0);
+        DrawWallSlabs(chart, c, l);
     } else {
         ChartPaintLooks::DrawWall(c, {{plot.Left, plot.Top}, {plot.Right, plot.Top}, {plot.Right, plot.Bottom}, {plot.Left, plot.Bottom}},
                                   chart.BackWall, 0);
     }
     DrawGrid(chart, c, l);
-    DrawAxes(chart, c, l, base);
+    DrawAxes(chart, c, l, area, base);
     DrawAxisTitles(chart, c, area, plot, base);
     ChartPaintSeries::Series(chart, c, plot, l.horizontal, l.d);
     ChartPaintSeries::Marks(chart, c, base);

@@ -16,6 +16,21 @@ TColor TChartShaper::LineColor(int i) const {
     return ChartPalette::At(set_.LineColors.empty() ? ChartPalette::Defaults() : set_.LineColors, i);
 }
 
+TColor TChartShaper::BarLineColor(int i, int bars) const {
+    // The line colour when it differs from every bar's; else the first graph colour after the bars'
+    // that differs from them, so that the line never shares a bar's colour.
+    auto isBarColour = [&](TColor c) {
+        for (int b = 0; b < bars; ++b)
+            if (GraphColor(b) == c) return true;
+        return false;
+    };
+    const TColor own = LineColor(i);
+    if (!isBarColour(own)) return own;
+    for (int k = bars + i; k < bars + i + 40; ++k)
+        if (!isBarColour(GraphColor(k))) return GraphColor(k);
+    return own;
+}
+
 namespace {
 
 TSeriesKind KindOf(int k) {
@@ -87,7 +102,7 @@ TShapeResult TChartShaper::Shape(TChart& chart, const IChartData& data) {
                 auto* line = chart.AddSeries(std::make_unique<TChartSeries>(skLine));
                 line->Title = data.Caption(i);
                 line->UseRightAxis = true;
-                line->SeriesColor = LineColor(i);
+                line->SeriesColor = BarLineColor(i, s);
                 chart.RightAxis.Visible = true;
             }
         }
@@ -123,7 +138,7 @@ TShapeResult TChartShaper::Shape(TChart& chart, const IChartData& data) {
                         if (std::isnan(a)) ser.AddNull(data.Category(j));
                         else ser.Add(a, data.Category(j), GraphColor(i));
                         if (std::isnan(b)) line.AddNull(data.Category(j));
-                        else line.Add(b, data.Category(j), LineColor(i));
+                        else line.Add(b, data.Category(j), line.SeriesColor);
                         continue;
                     }
                     bool ok = false;

@@ -66,6 +66,8 @@ private:
     }
     TColor GraphColor(int i) const;
     TColor LineColor(int i) const;
+    // The colour of the line of caption i of a bar-and-line chart with bars bar series.
+    TColor BarLineColor(int i, int bars) const;
     bool FillPie(TChartSeries& s, const IChartData& data, int i);
 
     TShapeSettings set_;

@@ -35,7 +35,7 @@ TEditGradDlg::TEditGradDlg(QWidget* owner) : TForm(owner) {
     auto box = [this](int y) {
         TColorBox* b = new TColorBox(this);
         b->setGeometry(80, y, 200, 24);
-        b->AddColor(clNone, "none");
+        b->AddColor(clNone, TColorBox::NoColorName);
         b->OnChange = [this, b](TObject*) { Changed(b); };
         return b;
     };

@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "charts/ChartEditDlg.h"
 #include "vcl/controls/PageControl.h"
@@ -66,11 +67,22 @@ void TQvChart::Draw(TCanvas& canvas, const TRect& r) {
     ChartAfterDraw_st(*this, canvas, GraphKind, SumStrings);
 }
 
+TRect TQvChart::ChartArea() const {
+    // A panel docked on the chart's right (the main window's chart settings) is not drawn under.
+    int right = width();
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        auto* c = dynamic_cast<TControl*>(child);
+        if (w && c && !w->isWindow() && w->isVisibleTo(this) && c->Align() == alRight) right = std::min(right, w->x());
+    }
+    return TRect{0, 0, std::max(0, right), height()};
+}
+
 void TQvChart::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     canvas_.Font().Assign(Font());
     canvas_.SetPainter(&painter);
-    Draw(canvas_, TRect{0, 0, width(), height()});
+    Draw(canvas_, ChartArea());
     canvas_.SetPainter(nullptr);
     if (OnPaintOver) OnPaintOver(painter);
 }
@@ -80,9 +92,24 @@ void TQvChart::ChartAfterDraw_st(TChart& chart, TCanvas& canvas, int graphKind,
     if (graphKind != 3 || chart.SeriesCount() <= 1) return;
     for (int s = chart.SeriesCount() - 1; s >= 0; --s) {
         if (chart.Series(s)->Kind() != skPie || s >= int(captions.size())) continue;
-        if (s >= int(chart.PointBoxes.size()) || chart.PointBoxes[s].empty()) continue;
-        const TChartRect& b = chart.PointBoxes[s][0];
-        if (b.Right == b.Left) continue;
+        if (s >= int(chart.PointBoxes.size())) continue;
+        // The pie's box: that of its slices, whichever are drawn (a slice without a value has none, and
+        // the pulled-out slice stands apart).
+        const std::vector<TChartRect>& boxes = chart.PointBoxes[s];
+        const TChartRect* pie = nullptr;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].Right == boxes[i].Left) continue;
+            if (!pie) pie = &boxes[i];
+            bool shared = false;
+            for (size_t j = i + 1; j < boxes.size() && !shared; ++j)
+                shared = boxes[j].Left == boxes[i].Left && boxes[j].Top == boxes[i].Top;
+            if (shared) {
+                pie = &boxes[i];
+                break;
+            }
+        }
+        if (!pie) continue;
+        const TChartRect& b = *pie;
         int cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
         const AnsiString& t = captions[s];
         canvas.Brush().Color = 0xE1FFFF;

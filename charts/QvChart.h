@@ -47,6 +47,9 @@ public:
     void InstallHandlers();
     // Draws the chart into r of a canvas (screen, image or page).
     void Draw(TCanvas& canvas, const TRect& r);
+    // The part of the control the chart is drawn in on the screen: all of it but the panels docked on
+    // its right.
+    TRect ChartArea() const;
 
     // Draws the series captions centred on several pies (graph kind 3 with more than one series).
     static void ChartAfterDraw_st(TChart& chart, TCanvas& canvas, int graphKind,

@@ -33,6 +33,7 @@ constexpr Word VK_INSERT = 0x2D;
 constexpr Word VK_DELETE = 0x2E;
 constexpr Word VK_F1 = 0x70;
 constexpr Word VK_F2 = 0x71;
+constexpr Word VK_F10 = 0x79;
 constexpr Word VK_APPS = 0x5D;
 constexpr Word VK_RSHIFT = 0xA1;
 

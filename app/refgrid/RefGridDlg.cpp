@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
@@ -121,13 +123,18 @@ void TRefGridDlg::FormShow() {
     QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     if (!main) return;
     const QRect m = main->frameGeometry();
-    int left = m.left() + m.width() - 32 - frameGeometry().width();
+    // Before the window manager has framed the window, its frame is not counted in frameGeometry: the
+    // title bar is reckoned with as the style draws it, so that the bottom edge stays on the screen.
+    int frameWidth = frameGeometry().width(), frameHeight = frameGeometry().height();
+    if (frameHeight <= height()) frameHeight = height() + style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    int left = m.left() + m.width() - 32 - frameWidth;
     int top = m.top() + m.height() - 64;
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-        const QRect s = screen->geometry();
-        if (left + frameGeometry().width() > s.right() + 1) left = s.width() - frameGeometry().width();
-        if (top + frameGeometry().height() > s.bottom() + 1) top = s.height() - frameGeometry().height();
+        // The screen less its panels and task bars.
+        const QRect s = screen->availableGeometry();
+        left = std::max(s.left(), std::min(left, s.left() + s.width() - frameWidth));
+        top = std::max(s.top(), std::min(top, s.top() + s.height() - frameHeight));
     }
     move(left, top);
 }

@@ -153,17 +153,19 @@ bool TFormMain::RecordDragDrop(TTreeView* View, int X, int Y, bool Execute) {
     TTreeNode* node = WorkingNode(this, View, View->GetNodeAt(X, Y));
     CDbFolder* target = NodeFolder(node);
     TTreeDropMark* mark = View == TreeView2 ? TreeDropMarks[1] : TreeDropMarks[0];
-    if (mark && !Execute) {
-        TTreeNode* shown = View->GetNodeAt(X, Y);
-        if (shown) mark->Mark(shown, CRuleFolder::DropInto);
-        else mark->Clear();
-    }
-    if (!target) return false;
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
-    if (!GetGridInfo(caps, rows)) return false;
     CDbFolder* source = ListedFolder();
-    if (!Execute) return target->IsDropOK(source, caps, rows, StringGridEx1, false);
+    if (!Execute) {
+        // Only a folder that takes the rows is marked.
+        const bool ok = target && GetGridInfo(caps, rows) &&
+                        target->IsDropOK(source, caps, rows, StringGridEx1, false);
+        TTreeNode* shown = View->GetNodeAt(X, Y);
+        if (mark && ok && shown) mark->Mark(shown, CRuleFolder::DropInto);
+        else if (mark) mark->Clear();
+        return ok;
+    }
+    if (!target || !GetGridInfo(caps, rows)) return false;
     const bool copy = !CommandMode && TFolderDragObject::CopyKeyHeld();
     if (!target->BeginWrite()) {
         PrintErr("他で処理中なので、書き換えができません。");

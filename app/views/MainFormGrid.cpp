@@ -5,6 +5,7 @@
 
 #include "app/main/MainForm.h"
 #include "app/search/ResultSort.h"
+#include "app/tree/TreeDropMark.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/views/GridCaps.h"
@@ -45,6 +46,11 @@ void TFormMain::BindMainGrid() {
         StringGridEx1DragOver(source, x, y, state, accept);
     };
     g->OnDragDrop = [this](TObject*, TObject* source, int x, int y) { StringGridEx1DragDrop(source, x, y); };
+    // However a drag of rows ends, the folder it was last over is no longer marked.
+    g->OnEndDrag = [this](TObject*, TObject*, int, int) {
+        for (TTreeDropMark* mark : TreeDropMarks)
+            if (mark) mark->Clear();
+    };
     g->OnColumnMoved = [this](TObject*, int from, int to) { StringGridEx1ColumnMoved(from, to); };
     g->OnContextPopup = [this](TObject*, const TPoint& pos, bool& handled) { StringGridEx1ContextPopup(pos, handled); };
     SCapExpand->OnExecute = [this](TObject*) { SCapExpandExecute(); };

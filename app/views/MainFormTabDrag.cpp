@@ -83,10 +83,6 @@ TGridChartFrame* TFormMain::MakeViewFrame(int Width, int Height) {
     // 2.
     auto* frame = new TGridChartFrame(this);
     frame->resize(Width, Height);
-    frame->SetOnGetTopFolder([this](TObject* s) { return GetTopFolder(s); });
-    frame->SetListViewDataMax(SearchMaxCount);
-    frame->SetControlProperty(StringGridEx1);
-    frame->OpenDocs = [](const TStringList& paths) { CapAccess::OpenDoc(&paths); };
     // 3. A folder whose definition is plural alone, else the folders listed together.
     CDbFolder* resolved = node->GetDbFolder();
     if (resolved && resolved->RuleFolder && (resolved->RuleFolder->ActionFlags & CRuleFolder::ActAllChildren))
@@ -96,6 +92,25 @@ TGridChartFrame* TFormMain::MakeViewFrame(int Width, int Height) {
     // 4. The frame copies the main view's data at its refresh instead of searching.
     frame->SetSummaryMod(SumMod.get());
     frame->SetListViewData(ResultList.get());
+    SetViewFrameLooks(frame, resolved);
+    return frame;
+}
+
+TGridChartFrame* TFormMain::MakeFolderViewFrame(CDbFolder* node, QWidget* owner) {
+    if (!node) return nullptr;
+    auto* frame = new TGridChartFrame(owner);
+    frame->resize(owner ? owner->width() : 400, owner ? owner->height() : 300);
+    // The frame searches the folder itself at its first refresh.
+    frame->SetDbFolder(node);
+    SetViewFrameLooks(frame, node->GetDbFolder());
+    return frame;
+}
+
+void TFormMain::SetViewFrameLooks(TGridChartFrame* frame, CDbFolder* resolved) {
+    frame->SetOnGetTopFolder([this](TObject* s) { return GetTopFolder(s); });
+    frame->SetListViewDataMax(SearchMaxCount);
+    frame->SetControlProperty(StringGridEx1);
+    frame->OpenDocs = [](const TStringList& paths) { CapAccess::OpenDoc(&paths); };
     frame->SetFlagAccOutClp(!QvUser || !resolved || !resolved->RuleFolder ||
                             QvUser->CheckAccess(resolved->RuleFolder, 0x200));
     // 5.
@@ -108,7 +123,6 @@ TGridChartFrame* TFormMain::MakeViewFrame(int Width, int Height) {
     frame->SetXsvChar(XsvChar);
     frame->SetSortCaps(SortCaps.get());
     frame->SetSumSortCaps(SumSortCaps.get());
-    return frame;
 }
 
 void TFormMain::TabControl1EndDock(TObject* Sender, TObject*, int X, int Y) {

@@ -213,6 +213,15 @@ void THtmlOutDlg::FormShow() {
     FDesignBox->SetVisible(true);
     LayoutList = SearchLayoutList();
     ReadLayout();
+    FStarterLines.clear();
+    if (FDesignBox->Items.Count() == 0 && Summary) {
+        // A folder without a layout of its own starts with its summary table, where "集計表の追加" and the
+        // batch page put it; kept in the layout once the user changes the page or writes it.
+        TControl* table = MakeSumGrid(8, 8);
+        table->Widget()->show();
+        FDesignBox->AddControl(table);
+        FStarterLines = ElementLines();
+    }
     InitCardMacro();
     SetCardMacro();
 }
@@ -273,7 +282,9 @@ void THtmlOutDlg::FormCloseQuery(bool& CanClose) {
     }
     Tag = (CheckBox4->Checked() ? 1 : 0) | (CheckBox5->Checked() ? 2 : 0);
     RestoreCardMacro();
-    ChangeCount += SaveColumns();
+    // The starting table left as it was changes nothing in the folder.
+    const bool untouched = !FStarterLines.empty() && ElementLines() == FStarterLines;
+    if (!untouched) ChangeCount += SaveColumns();
     MacroTexts.Clear();
     Evaluator.reset();
     CanClose = true;

@@ -158,6 +158,9 @@ public:
     std::unique_ptr<CSummaryMod> FCrossCopy;
     TStringList FSumMods;  // folder path, the summary as object (owned)
     std::vector<std::unique_ptr<CSummaryMod>> FDropSumMods;
+    // The lines of the summary table a page without a layout starts with; empty when it had a layout or
+    // once a page was written.
+    std::vector<AnsiString> FStarterLines;
 
 protected:
     // keepPlace false: the window neither restores nor stores its place (a derived window keeps its own).

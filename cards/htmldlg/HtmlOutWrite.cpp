@@ -119,6 +119,8 @@ bool THtmlOutDlg::OutBtnClick() {
     SetCardMacro();
     if (!written) return fail(writer.Error, "HTML出力");
     ++PagesWritten;
+    // A page written from the starting table makes it the folder's layout.
+    FStarterLines.clear();
     AnsiString text;
     text.sprintf("フォルダー %s からHTML出力。", def ? def->GetFullName().c_str() : "");
     FolderOperationLog("ログ", def ? def->GetTableName() : AnsiString(), "HTML出力", text);

@@ -280,7 +280,7 @@ void TFormCapEdit::BuildPanel() {
     BackColorBox = new TColorBox(p);
     int colourRow = row - RowHeight;
     for (TColorBox* colours : {FontColorBox, BackColorBox}) {
-        colours->AddColor(clNone, "None");
+        colours->AddColor(clNone, TColorBox::NoColorName);
         colours->setMaxVisibleItems(16);
         colours->SetSelected(clNone);
         colours->SetBounds(ControlLeft, colourRow, 120, 22);

@@ -200,5 +200,13 @@ void TFormSumCapEdit::WriteCapInfoList(CCapInfoList* list) {
         SumColRules::SetShown(EntryCap(i), CheckListBox1->Checked(i));
         caps.push_back(EntryCap(i));
     }
+    // Aggregates ahead of every viewpoint are put behind the viewpoints, and the user is told.
+    std::vector<AnsiString> moved;
+    caps = SumColRules::ViewpointsFirst(caps, moved);
+    if (!moved.empty()) {
+        AnsiString names;
+        for (const AnsiString& name : moved) names += (names.IsEmpty() ? "" : ", ") + name;
+        QvMessageBox("次の集計カラムを視点の後ろに移動します。\r\n\r\n" + names, "集計表示書式設定", MB_OK);
+    }
     SumColRules::WriteList(caps, *list);
 }

@@ -117,10 +117,10 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     StartEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     MakeLabel(c, "文字色", 250, 112);
     FontColorBox = Place(new TColorBox(c), 250, 130, 160, 24);
-    FontColorBox->AddColor(clNone, "None");
+    FontColorBox->AddColor(clNone, TColorBox::NoColorName);
     MakeLabel(c, "背景色", 250, 160);
     BackColorBox = Place(new TColorBox(c), 250, 178, 160, 24);
-    BackColorBox->AddColor(clNone, "None");
+    BackColorBox->AddColor(clNone, TColorBox::NoColorName);
     AddBtn = Place(new TButton(c), 250, 212, 76, 26);
     AddBtn->SetCaption("追加");
     DelBtn = Place(new TButton(c), 334, 212, 76, 26);

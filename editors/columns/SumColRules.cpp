@@ -264,3 +264,27 @@ void SetCardHidden(CCapInfo* cap, bool hidden) {
 }
 
 }  // namespace SumColRules
+
+namespace SumColRules {
+std::vector<const CCapInfo*> ViewpointsFirst(const std::vector<const CCapInfo*>& caps, std::vector<AnsiString>& moved) {
+    int last = -1;
+    for (size_t i = 0; i < caps.size(); ++i)
+        if (caps[i] && caps[i]->Viewpoint) last = static_cast<int>(i);
+    if (last < 0) return caps;
+    std::vector<const CCapInfo*> leading, out;
+    bool viewpointSeen = false;
+    for (int i = 0; i < static_cast<int>(caps.size()); ++i) {
+        const CCapInfo* cap = caps[i];
+        viewpointSeen = viewpointSeen || (cap && cap->Viewpoint);
+        const bool aggregate = cap && !cap->Viewpoint && !(cap->Flags & CCapInfo::FlagSumExtension);
+        if (!viewpointSeen && aggregate) {
+            leading.push_back(cap);
+            moved.push_back(cap->Name);
+            continue;
+        }
+        out.push_back(cap);
+        if (i == last) out.insert(out.end(), leading.begin(), leading.end());
+    }
+    return out;
+}
+}  // namespace SumColRules

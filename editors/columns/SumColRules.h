@@ -80,6 +80,10 @@ CCapInfoList* AcceptTarget(CRuleFolder* folder, CCapInfoList* loaded);
 // Writes copies of caps into target in order: existing descriptors assigned, new ones appended, extra
 // ones deleted.
 void WriteList(const std::vector<const CCapInfo*>& caps, CCapInfoList& target);
+// caps in the order a summary groups them by: an aggregate standing before every viewpoint would total the
+// whole summary in each row, so such aggregates move behind the last viewpoint, keeping their order
+// (extension columns stay where they are); the headings of those moved are appended to moved.
+std::vector<const CCapInfo*> ViewpointsFirst(const std::vector<const CCapInfo*>& caps, std::vector<AnsiString>& moved);
 
 }  // namespace SumColRules
 

@@ -2,6 +2,7 @@
 #include "editors/columns/TableColumnsFrame.h"
 
 #include <QRadioButton>
+#include <QTimer>
 
 #include "editors/columns/PlaceControls.h"
 #include "editors/columns/TableGridDlg.h"
@@ -57,6 +58,12 @@ TTableColumnsFrame::TTableColumnsFrame(QWidget* parent) : TFrame(parent) {
     ColTab = new TTabSheet(PageControl1, "カラム");
     MakeLabel(ColTab, "カラム名", 8, 12);
     ColNameEdit = Place(new TEdit(ColTab), 100, 8, 220, 24);
+    // The field shows the selected column's name; entered by a click or a key, its text is selected whole,
+    // so that the name of a new column is typed in place of it, not appended to it. (After the click
+    // itself has placed the cursor.)
+    ColNameEdit->OnEnter = [this](TObject*) {
+        QTimer::singleShot(0, ColNameEdit, [edit = ColNameEdit] { edit->selectAll(); });
+    };
     TypeRG = Place(new TRadioGroup(ColTab), 8, 40, 312, 70);
     TypeRG->SetCaption("型");
     TypeRG->SetItems(std::vector<AnsiString>(kTypeCaptions, kTypeCaptions + 4), 2);
@@ -166,6 +173,8 @@ void TTableColumnsFrame::ShowColInfo(int pos) {
     if (m >= 0 && m < Columns.Count()) {
         ColNameEdit->SetText(Columns.ColList[pos]);
         ColNameEdit2->SetText(Columns.ColList[pos]);
+        // The shown name is selected whole, so that a name typed for a new column takes its place.
+        ColNameEdit->selectAll();
         const int t = std::max(0, CTableColumns::TypeIndex(Columns.ColTypes[m]));
         TypeCB->SetItemIndex(t);
         TypeRG->SetItemIndex(t);
@@ -229,6 +238,7 @@ void TTableColumnsFrame::ListBox3Click(TListBox* Sender) {
     changing_ = true;
     ColNameEdit->SetText(Columns.ColList[sel]);
     ColNameEdit2->SetText(Columns.ColList[sel]);
+    ColNameEdit->selectAll();
     const int t = std::max(0, CTableColumns::TypeIndex(Columns.ColTypes[Columns.ListPos(sel)]));
     TypeCB->SetItemIndex(t);
     TypeRG->SetItemIndex(t);

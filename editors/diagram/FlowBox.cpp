@@ -13,6 +13,8 @@
 #include "views/StringGridEx.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/Keys.h"
+#include "vcl/Menus.h"
 #include "vcl/controls/PaintBox.h"
 
 const char* const TFlowBox::UnreadableNotice = "この条件は図に表せません（条件はそのまま保たれます）";
@@ -31,6 +33,9 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FPaintBox->OnPaint = [this](TObject*) { PaintNodes(); };
     FPaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxMouseDown(s, b, sh, x, y);
+        // The figure takes the keyboard from a press (so that Shift+F10 reaches its pop-up menu), unless
+        // the press opened the value editor, which keeps it.
+        if (!FValueEdit->isVisible()) FPaintBox->setFocus(Qt::MouseFocusReason);
     };
     FPaintBox->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxMouseMove(s, sh, x, y); };
     FPaintBox->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -44,6 +49,15 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FPaintBox->OnEndDrag = [this](TObject* s, TObject* t, int x, int y) { PaintBoxEndDrag(s, t, x, y); };
     FPaintBox->OnClick = [this](TObject* s) { PaintBoxClick(s); };
     FPaintBox->OnDblClick = [this](TObject* s) { PaintBoxDblClick(s); };
+    FPaintBox->OnContextPopup = [this](TObject*, const TPoint& at, bool& handled) { handled = ShowPopup(at); };
+    FPaintBox->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+        if (key != VK_F10 || !shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return;
+        // Under the first selected comparison, else at the figure's top left.
+        TPoint at{4, 4};
+        if (CLgNode* node = GetSelCount() > 0 ? GetSelNode(0) : nullptr) at = TPoint{node->Box.Left + 4, node->Box.Bottom};
+        key = 0;
+        ShowPopup(at);
+    };
     FValueEdit->OnExit = [this](TObject* s) { ValueEditExit(s); };
     FValueEdit->OnKeyPress = [this](TObject* s, char16_t& k) { ValueEditKeyPress(s, k); };
     OnResize = [this](TObject*) { SetCanvasSize(); };
@@ -90,6 +104,14 @@ void TFlowBox::Assign(TObject* source) {
     if (box->isVisibleTo(box->parentWidget())) show();
     else hide();
     SetCanvasSize();
+}
+
+bool TFlowBox::ShowPopup(const TPoint& at) {
+    if (!PopupMenu) return false;
+    PopupMenu->PopupComponent = this;
+    const QPoint global = FPaintBox->mapToGlobal(QPoint(at.X, at.Y));
+    PopupMenu->Popup(global.x(), global.y());
+    return true;
 }
 
 void TFlowBox::SetOrigin(int x, int y) {

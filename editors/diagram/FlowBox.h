@@ -6,7 +6,8 @@
 //
 // Programmatic operations fire no event; OnChange follows a committed in-place edit and a successful drop,
 // OnEnter each opening of the in-place editor, OnExit its closing by focus loss, right click or a press
-// elsewhere.
+// elsewhere. The box's PopupMenu opens on a right click on the figure and on Shift+F10 (or the menu key)
+// while the figure has the keyboard, which a press on it gives it.
 #pragma once
 #include <memory>
 
@@ -85,6 +86,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // Opens PopupMenu at a point of the paint box; false without a menu.
+    bool ShowPopup(const TPoint& at);
     void DrawDragRect(int x1, int y1, int x2, int y2);
     void BeginEdit();
     void ApplyEdit();

@@ -198,7 +198,7 @@ void TFolEditFrame::BuildBasic() {
     ColorBack->SetWidth(120);
     for (TColorBox* box : {ColorFont, ColorBack}) {
         box->setMaxVisibleItems(8);
-        box->AddColor(clNone, "None");
+        box->AddColor(clNone, TColorBox::NoColorName);
         box->SetSelected(clNone);
     }
     Edit41->SetText("7");

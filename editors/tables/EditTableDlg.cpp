@@ -116,9 +116,9 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     ColorBox1 = Place(new TColorBox(GeneralTab), 90, 168, 220, 24);
     MakeLabel(GeneralTab, "背景色", 8, 204);
     ColorBox2 = Place(new TColorBox(GeneralTab), 90, 200, 220, 24);
-    // A folder without colours of its own shows the tree's: "None" is where a new table starts.
+    // A folder without colours of its own shows the tree's: "なし" is where a new table starts.
     for (TColorBox* box : {ColorBox1, ColorBox2}) {
-        box->AddColor(clNone, "None");
+        box->AddColor(clNone, TColorBox::NoColorName);
         box->SetSelected(clNone);
     }
     MakeLabel(GeneralTab, "表示切替", 8, 236);
@@ -219,7 +219,11 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
         Columns->ColAddBtn->SetDefault(page == Columns->ColTab);
         OKBtn->SetDefault(page != Columns->ColTab);
         if (page == GeneralTab) Edit3->setFocus();
-        if (page == Columns->ColTab) Columns->ColNameEdit->setFocus();
+        if (page == Columns->ColTab) {
+            // The selected column's name stands in the field; typing replaces it.
+            Columns->ColNameEdit->setFocus();
+            Columns->ColNameEdit->selectAll();
+        }
     });
 
     if (gTop != -321) {

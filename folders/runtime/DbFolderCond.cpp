@@ -11,21 +11,22 @@
 
 namespace {
 
-// condition with tag inserted before every column that does not stand right of a comparison operator: at
-// the point where the lexer began to look for that name, so right after the token before it.
+// condition with tag inserted before every column that does not stand right of a comparison operator,
+// directly before the name (after the blanks that precede it): glued to a word before it, such as AND,
+// the tag would make that word part of one long name and the comparisons would read as one.
 AnsiString TagColumns(const AnsiString& condition, const AnsiString& tag) {
     CLgLexer lexer(condition.c_str());
     std::string out;
     const char* copied = condition.c_str();
     int32_t previous = LexNone;
     for (;;) {
-        const char* scanFrom = lexer.Position();
         lexer.Next();
         if (lexer.Kind() == LexEnd) break;
         if (lexer.Kind() == LexName && previous != LexCompare) {
-            out.append(copied, scanFrom);
+            const char* name = lexer.TokenStart();
+            out.append(copied, name);
             out += tag.str();
-            copied = scanFrom;
+            copied = name;
         }
         previous = lexer.Kind();
     }

@@ -135,8 +135,11 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     WaitRefresh(board);
     EXPECT_EQ(OpenBoard("売上"), board);  // a second open raises the same board
     EXPECT_EQ(w->BoardForms->Count(), 1);
-    // Two list views of the same folder, one above the other.
-    for (int i = 0; i < 2; ++i) {
+    // Without a saved arrangement the board starts with the folder's own view, searched on opening.
+    ASSERT_EQ(board->ViewWindows().size(), 1u);
+    EXPECT_EQ(board->ViewWindows()[0]->GetGcf()->GetListViewData()->Count(), w->ResultList->Count());
+    // A second list view of the same folder below it.
+    {
         const QPoint bottom(board->DockPanel->width() / 2, board->DockPanel->height() - 5);
         TQvFloatForm* view = DragOut(0, BoardPoint(board, bottom));
         ASSERT_NE(view, nullptr);
@@ -201,7 +204,7 @@ TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {
     TQvBoardForm* board = OpenBoard("売上");
     ASSERT_NE(board, nullptr);
     WaitRefresh(board);
-    for (int i = 0; i < 2; ++i) ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(10, 10))), nullptr);
+    ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(10, 10))), nullptr);  // beside the folder's own view
     ASSERT_EQ(board->ViewWindows().size(), 2u);
     const std::string layout = board->DockTree->SaveToStream();
     for (const char* line : {"dock", "dock|", "card|AAAA", "dock|!!!not base64", "dock|AAAAAAAA"}) {

@@ -1,7 +1,8 @@
 // The main window's "HTML出力(&H)" on a copy of the sample: enabled on the expandable summary and the
-// chart only, it opens the page designer with -o and -h in its fields; a summary table placed there is
-// written to the page (names and title escaped, one log row) and kept in the folder's layout; closing
-// without output or without the output right writes nothing.
+// chart only, it opens the page designer with -o and -h in its fields; a folder without a layout starts
+// with its summary table, which is written to the page (names and title escaped, one log row) and then
+// kept in the folder's layout; closing without output or without the output right writes nothing and
+// leaves the folder as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -118,8 +119,8 @@ TEST_F(HtmlCommand, TheDesignerWritesItsTableEscapedLoggedAndKeepsTheLayout) {
     work = [this](THtmlOutDlg& d) {
         EXPECT_EQ(d.Edit1->Text(), out + "/page");
         EXPECT_EQ(d.Edit2->Text(), window->Command.CmdHtml);
-        d.HtmlPanelContextPopup(TPoint{8, 8});
-        d.Menu2Click(5);
+        // The folder has no layout: the page starts with its summary table.
+        EXPECT_EQ(d.Elements().size(), 1u);
         EXPECT_TRUE(d.OutBtnClick());
     };
     ASSERT_TRUE(Run());
@@ -152,10 +153,15 @@ TEST_F(HtmlCommand, TheDesignerWritesItsTableEscapedLoggedAndKeepsTheLayout) {
 }
 
 TEST_F(HtmlCommand, ClosingWithoutOutputOrWithoutTheRightWritesNothing) {
-    ListSummaryFolder();
+    CRuleFolder* def = ListSummaryFolder();
+    ASSERT_NE(def, nullptr);
+    const int before = def->GetModCount();
     window->Command.CmdOutput = out + "/closed.html";
     EXPECT_FALSE(Run());
     EXPECT_EQ(shown, 1);
+    // The starting table left untouched is not made the folder's layout.
+    EXPECT_TRUE(!def->HtmlInfoList || def->HtmlInfoList->Count() <= 1);
+    EXPECT_EQ(def->GetModCount(), before);
     EXPECT_TRUE(FindEntries(out, "*.htm*", false).empty());
     EXPECT_TRUE(boxTexts.empty());
     // Without the output right "出力" is refused: the box (as the program shows the boxes of windows

@@ -554,6 +554,45 @@ TEST_F(RecordCommands, TheCardOffersRelatedRowsAsCandidatesAndAdoptsOne) {
     CandForm = nullptr;
 }
 
+// Escape while the candidate list shows under a typed code closes the list and leaves the card open, with
+// the typed text; a second Escape closes the card.
+TEST_F(RecordCommands, EscapeClosesTheCardsCandidateListOnly) {
+    ListSalesWithCustomerNames();
+    TCandForm cand;
+    CandForm = &cand;
+    bool ran = false;
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        TCardDlg* card = window->CardWindow;
+        ASSERT_NE(card, nullptr);
+        ran = true;
+        TQvCardMemo* code = nullptr;
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "得意先コード")
+                code = card->CardBox1->Columns.GetItem(i)->Memo();
+        ASSERT_NE(code, nullptr);
+        code->setFocus();
+        QApplication::processEvents();
+        if (card->EditedFrame != code) card->CardBox1Enter(code);
+        code->selectAll();
+        QTest::keyClicks(code, "C00");
+        ASSERT_TRUE(cand.isVisible());
+        QTest::keyClick(code, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(cand.isVisible());
+        stayed = card->isVisible();
+        EXPECT_EQ(code->GetText(), AnsiString("C00"));
+        card->OpeSave->SetEnabled(false);  // the edit is left unsaved
+        if (card->isVisible()) QTest::keyClick(code, Qt::Key_Escape);
+        QApplication::processEvents();
+        if (card->isVisible()) card->OpeCloseExecute();
+    });
+    window->OpeCard->Execute();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(stayed);
+    CandForm = nullptr;
+}
+
 TEST_F(RecordCommands, TheCardWindowStepsOverTheSelectedRowsAndSavesAnEdit) {
     // The card's messages go through the program's message boxes.
     InstallErrorReporting();

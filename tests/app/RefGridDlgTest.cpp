@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 #include "app/main/MainForm.h"
 #include "app/tree/TreeNodeData.h"
@@ -178,9 +179,10 @@ TEST_F(OutputWindow, RefGridCopyWritesTheOutputLogRow) {
 }
 
 // A main window reaching past the screen's lower right: the first place would leave the screen, so the
-// window is pulled back onto it.
+// window is pulled back onto the screen's free area, its title bar counted before the window manager has
+// framed it, so that its bottom edge is on the screen.
 TEST(RefGridPlace, PulledBackOntoTheScreen) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
     main.setGeometry(screen.right() - 100, screen.bottom() - 100, 200, 150);
     main.show();
@@ -189,6 +191,8 @@ TEST(RefGridPlace, PulledBackOntoTheScreen) {
     d.resize(300, 200);
     d.show();
     QApplication::processEvents();
-    EXPECT_EQ(d.frameGeometry().left(), screen.width() - d.frameGeometry().width());
-    EXPECT_EQ(d.frameGeometry().top(), screen.height() - d.frameGeometry().height());
+    const int title = d.frameGeometry().height() > d.height() ? 0 : d.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GT(title + d.frameGeometry().height(), d.height());
+    EXPECT_EQ(d.frameGeometry().right(), screen.right());
+    EXPECT_EQ(d.frameGeometry().bottom() + title, screen.bottom());
 }

@@ -11,6 +11,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "rtl/Files.h"
+#include "vcl/QtText.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -79,6 +80,24 @@ TEST_F(Looks, ShowingTakesTheTargetsLooksAndHidesPagesWithoutATarget) {
     EXPECT_FALSE(dlg->TabSheet3->TabVisible());  // no condition diagram
     EXPECT_EQ(dlg->PageControl1->count(), 3);
     EXPECT_EQ(dlg->Memo[1]->LineCount(), 7);
+}
+
+// The colour boxes name their colours in Japanese, the custom colour too; none is named in English.
+TEST_F(Looks, ColourBoxesNameTheirColoursInJapanese) {
+    TColorBox* box = dlg->ColorBox[4];
+    EXPECT_EQ(ToAnsi(box->currentText()), "ボタンの表面");
+    std::vector<std::string> names;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        bool ascii = true;
+        for (QChar ch : text) ascii = ascii && ch.unicode() < 0x80;
+        EXPECT_FALSE(ascii) << text.toStdString();
+        names.push_back(ToAnsi(text).str());
+    }
+    for (const char* name : {"黒", "白", "赤", "ウィンドウ", "ウィンドウの文字"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    box->SetSelected(TColor(0x123456));
+    EXPECT_EQ(ToAnsi(box->currentText()), "ユーザー設定");
 }
 
 TEST_F(Looks, CancelRestoresEveryChange) {

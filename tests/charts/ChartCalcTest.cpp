@@ -65,6 +65,9 @@ TEST(ChartCalc, LeastSquaresAndItsVisibleSegment) {
     ASSERT_TRUE(ChartCalc::CalcCrossedPt(chart, 2, 1, p));
     EXPECT_EQ((std::vector<double>{p[0], p[1], p[2], p[3]}), (std::vector<double>{0, 1, 4.5, 10}));
     EXPECT_FALSE(ChartCalc::CalcCrossedPt(chart, 0, 20, p));  // a flat line above the range
+    // A falling line enters at the top edge and leaves at the bottom one, both within the plot.
+    ASSERT_TRUE(ChartCalc::CalcCrossedPt(chart, -2, 12, p));
+    EXPECT_EQ((std::vector<double>{p[0], p[1], p[2], p[3]}), (std::vector<double>{1, 10, 6, 0}));
 }
 
 TEST(ChartCalc, HundredPercentAxesShowTheCaptions) {

@@ -23,12 +23,7 @@ SalesSummary::SalesSummary(int rows) : impl_(std::make_unique<Impl>()) {
     f.Reset();
     const char* data[3][3] = {{"佐藤", "30", "3"}, {"鈴木", "10", "1"}, {"田中", "60", "5"}};
     for (int i = 0; i < rows; ++i) f.Add({data[i][0], data[i][1], data[i][2]});
-    f.sum.Sort();
-    f.sum.PostSort();
-    f.sum.RuleFolder = &impl_->folder;
-    sum = &f.sum;
-    top = &impl_->top;
-    folder = &impl_->folder;
+    Finish();
 }
 
 SalesSummary::SalesSummary(Regions) : impl_(std::make_unique<Impl>()) {
@@ -42,6 +37,26 @@ SalesSummary::SalesSummary(Regions) : impl_(std::make_unique<Impl>()) {
     f.Reset();
     const char* data[4][3] = {{"東", "A", "10"}, {"東", "B", "20"}, {"西", "C", "30"}, {"西", "D", "40"}};
     for (auto& row : data) f.Add({row[0], row[1], row[2]});
+    Finish();
+}
+
+SalesSummary::SalesSummary(Millions) : impl_(std::make_unique<Impl>()) {
+    sumtest::Fixture& f = impl_->f;
+    f.Source("担当者");
+    f.Source("金額", 1);
+    f.Source("件数", 1);
+    f.View("担当者");
+    f.Agg("金額", sumtest::kSum, "売上");
+    f.Agg("件数", sumtest::kSum, "件数");
+    f.Reset();
+    const char* data[5][3] = {{"佐藤", "3120500", "30"}, {"鈴木", "2410000", "22"}, {"高橋", "1985300", "25"},
+                              {"田中", "2903340", "28"}, {"伊藤", "2510000", "15"}};
+    for (auto& row : data) f.Add({row[0], row[1], row[2]});
+    Finish();
+}
+
+void SalesSummary::Finish() {
+    sumtest::Fixture& f = impl_->f;
     f.sum.Sort();
     f.sum.PostSort();
     f.sum.RuleFolder = &impl_->folder;

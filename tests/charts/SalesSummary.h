@@ -12,6 +12,10 @@ struct SalesSummary {
     // Sales by region and shop (東 A 10, 東 B 20, 西 C 30, 西 D 40) for drilling from regions into shops.
     struct Regions {};
     explicit SalesSummary(Regions);
+    // Sales of five persons in the millions with their counts, as the bundled sample sums them by person:
+    // 売上 (金額) and 件数, eight-digit totals.
+    struct Millions {};
+    explicit SalesSummary(Millions);
     ~SalesSummary();
     CSummaryMod* sum;
     CRuleFolder *top, *folder;
@@ -20,6 +24,8 @@ struct SalesSummary {
     void SetChartStyle(CRuleFolder* folder, const char* style);
 
 private:
+    // Sorts the fixture's summary and binds it to the folder.
+    void Finish();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,6 +3,7 @@
 // shown and confirmed for real; and the table update window over its model.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -202,6 +203,37 @@ TEST(EditTableDlg, CreationShownAndConfirmed) {
     EXPECT_EQ(def.BackColor, clNone);
     EXPECT_EQ(def.CloseImage, -1);
     EXPECT_TRUE(boxes.Errors.empty());
+}
+
+// The カラム名 field shows the selected column's name; a click into it (or a key that enters it) selects
+// that name whole, so a second column's name typed there is that name alone, not appended to the first.
+TEST(EditTableDlg, ANameTypedAfterAnAddReplacesTheShownName) {
+    BoxRecorder boxes;
+    TEditTableDlg dlg;
+    dlg.SetItems(nullptr, nullptr);
+    dlg.SetCreateMode(true);
+    QTimer::singleShot(0, [&] {
+        dlg.Edit1->SetText("得意先");
+        dlg.Edit2Memo->AddLine("/nonexistent/得意先");
+        TEdit* name = dlg.Columns->ColNameEdit;
+        auto type = [&](const char* text) {
+            QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(name->width() - 4, name->height() / 2));
+            QTest::qWait(20);
+            QTest::keyClicks(name, QString::fromLatin1(text));
+            QTest::mouseClick(dlg.Columns->ColAddBtn, Qt::LeftButton);
+        };
+        dlg.Columns->PageControl1->SetActivePage(dlg.Columns->ColTab);
+        type("CustCode");
+        EXPECT_EQ(name->Text(), "CustCode");  // the added column is selected and shown
+        type("Memo");
+        dlg.OKBtn->click();
+    });
+    ASSERT_TRUE(dlg.Execute());
+    CRuleFolderTbl def(nullptr);
+    TStringList names, types, infos, pairs;
+    ASSERT_EQ(dlg.GetItems4(&def, &names, &types, &infos, &pairs), 2);
+    EXPECT_EQ(names.Strings(0), "CustCode");
+    EXPECT_EQ(names.Strings(1), "Memo");  // not "CustCodeMemo"
 }
 
 TEST(TableWriteDlg, ProposesAndChecks) {

@@ -1,6 +1,9 @@
 // The summary column editor's rules without windows: kinds and codes, decimals, sort kinds, default
-// headings, colour bands, added names and the accept target of an inheriting folder.
+// headings, colour bands, added names, the accept target of an inheriting folder and the order an accepted
+// list is written in.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "CapEditTestData.h"
 #include "editors/columns/SumColRules.h"
@@ -181,4 +184,36 @@ TEST(SumColRules, AcceptingOnAnInheritingFolderGivesItsOwnListAndLeavesTheParent
     WriteList({&added}, *target);
     EXPECT_EQ(StoredNames(target), (std::vector<AnsiString>{"売上.金額"}));
     EXPECT_EQ(AcceptTarget(sub, target), target);  // now its own
+}
+
+TEST(SumColRules, AggregatesAheadOfEveryViewpointMoveBehindTheViewpoints) {
+    auto cap = [](const char* name, bool viewpoint, bool extension = false) {
+        auto c = std::make_unique<CCapInfo>();
+        c->Name = name;
+        c->Viewpoint = viewpoint;
+        if (extension) c->Flags |= CCapInfo::FlagSumExtension;
+        return c;
+    };
+    auto count = cap("件数", false), total = cap("金額の合計", false), clerk = cap("担当者", true),
+         formula = cap("式", false, true), region = cap("地域", true), regionTotal = cap("地域計", false);
+    struct Case {
+        std::vector<const CCapInfo*> in, out;
+        std::vector<AnsiString> moved;
+    };
+    const Case cases[] = {
+        // The list a user makes by adding a total, then a viewpoint: the viewpoint groups.
+        {{count.get(), total.get(), clerk.get()}, {clerk.get(), count.get(), total.get()}, {"件数", "金額の合計"}},
+        // Behind the last viewpoint, an extension column staying put.
+        {{formula.get(), total.get(), region.get(), clerk.get()}, {formula.get(), region.get(), clerk.get(), total.get()},
+         {"金額の合計"}},
+        // A group total between viewpoints stays: it totals its region.
+        {{region.get(), regionTotal.get(), clerk.get(), total.get()}, {region.get(), regionTotal.get(), clerk.get(), total.get()}, {}},
+        // Without a viewpoint nothing moves.
+        {{count.get(), total.get()}, {count.get(), total.get()}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<AnsiString> moved;
+        EXPECT_EQ(SumColRules::ViewpointsFirst(c.in, moved), c.out);
+        EXPECT_EQ(moved, c.moved);
+    }
 }

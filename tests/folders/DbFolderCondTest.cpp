@@ -71,10 +71,10 @@ TEST(DbFolderCond, DiagramForm) {
     t.tableNode->Cond = "";
     t.aNode->Cond = "a = 'x' AND b > c";
     EXPECT_EQ(t.aNode->GetIdStr(), "F1_1_1");
-    EXPECT_EQ(t.aNode->GetAndCond_b(), "((.F1_1_1.a = 'x' AND.F1_1_1. b > c))");
+    EXPECT_EQ(t.aNode->GetAndCond_b(), "((.F1_1_1.a = 'x' AND .F1_1_1.b > c))");
     t.bNode->Cond = "T.k = d e = __list(1, 2) OR NOT(f LIKE '%')";
     EXPECT_EQ(t.bNode->GetAndCond_b(),
-              "((.F1_1_1.a = 'x' AND.F1_1_1. b > c) AND (.F1_1_1_1.T.k = d.F1_1_1_1. e = __list(1, 2) OR NOT("
+              "((.F1_1_1.a = 'x' AND .F1_1_1.b > c) AND (.F1_1_1_1.T.k = d .F1_1_1_1.e = __list(1, 2) OR NOT("
               ".F1_1_1_1.f LIKE '%')))");
 }
 

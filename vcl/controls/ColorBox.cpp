@@ -1,4 +1,4 @@
-// TColorBox over QComboBox; the item data holds the colour number.
+// TColorBox over QComboBox; the item data holds the colour number, the item text its Japanese name.
 #include "vcl/controls/ColorBox.h"
 
 #include <QPixmap>
@@ -11,21 +11,51 @@ struct Named {
     const char* name;
 };
 const Named kColors[] = {
-    {clBlack, "Black"},         {clMaroon, "Maroon"},       {clGreen, "Green"},
-    {clOlive, "Olive"},         {clNavy, "Navy"},           {clPurple, "Purple"},
-    {clTeal, "Teal"},           {clGray, "Gray"},           {clSilver, "Silver"},
-    {clRed, "Red"},             {clLime, "Lime"},           {clYellow, "Yellow"},
-    {clBlue, "Blue"},           {clFuchsia, "Fuchsia"},     {clAqua, "Aqua"},
-    {clWhite, "White"},         {clMoneyGreen, "Money Green"}, {clSkyBlue, "Sky Blue"},
-    {clCream, "Cream"},         {clMedGray, "Medium Gray"}, {clScrollBar, "ScrollBar"},
-    {clBackground, "Background"}, {clActiveCaption, "Active Caption"}, {clInactiveCaption, "Inactive Caption"},
-    {clMenu, "Menu"},           {clWindow, "Window"},       {clWindowFrame, "Window Frame"},
-    {clMenuText, "Menu Text"},  {clWindowText, "Window Text"}, {clCaptionText, "Caption Text"},
-    {clActiveBorder, "Active Border"}, {clInactiveBorder, "Inactive Border"}, {clAppWorkSpace, "Application Workspace"},
-    {clHighlight, "Highlight"}, {clHighlightText, "Highlight Text"}, {clBtnFace, "Button Face"},
-    {clBtnShadow, "Button Shadow"}, {clGrayText, "Gray Text"}, {clBtnText, "Button Text"},
-    {clInactiveCaptionText, "Inactive Caption Text"}, {clBtnHighlight, "Button Highlight"},
-    {cl3DDkShadow, "3D Dark Shadow"}, {cl3DLight, "3D Light"}, {clInfoText, "Info Text"}, {clInfoBk, "Info Background"},
+    {clBlack, "黒"},
+    {clMaroon, "栗色"},
+    {clGreen, "緑"},
+    {clOlive, "オリーブ"},
+    {clNavy, "紺"},
+    {clPurple, "紫"},
+    {clTeal, "青緑"},
+    {clGray, "灰色"},
+    {clSilver, "銀色"},
+    {clRed, "赤"},
+    {clLime, "黄緑"},
+    {clYellow, "黄"},
+    {clBlue, "青"},
+    {clFuchsia, "赤紫"},
+    {clAqua, "水色"},
+    {clWhite, "白"},
+    {clMoneyGreen, "淡い緑"},
+    {clSkyBlue, "空色"},
+    {clCream, "クリーム"},
+    {clMedGray, "中間の灰色"},
+    {clScrollBar, "スクロールバー"},
+    {clBackground, "デスクトップ"},
+    {clActiveCaption, "アクティブなタイトル"},
+    {clInactiveCaption, "非アクティブなタイトル"},
+    {clMenu, "メニュー"},
+    {clWindow, "ウィンドウ"},
+    {clWindowFrame, "ウィンドウの枠"},
+    {clMenuText, "メニューの文字"},
+    {clWindowText, "ウィンドウの文字"},
+    {clCaptionText, "タイトルの文字"},
+    {clActiveBorder, "アクティブな境界"},
+    {clInactiveBorder, "非アクティブな境界"},
+    {clAppWorkSpace, "アプリケーションの作業領域"},
+    {clHighlight, "選択部分"},
+    {clHighlightText, "選択部分の文字"},
+    {clBtnFace, "ボタンの表面"},
+    {clBtnShadow, "ボタンの影"},
+    {clGrayText, "淡色の文字"},
+    {clBtnText, "ボタンの文字"},
+    {clInactiveCaptionText, "非アクティブなタイトルの文字"},
+    {clBtnHighlight, "ボタンの明るい縁"},
+    {cl3DDkShadow, "立体の濃い影"},
+    {cl3DLight, "立体の明るい部分"},
+    {clInfoText, "ヒントの文字"},
+    {clInfoBk, "ヒントの背景"},
 };
 }  // namespace
 
@@ -40,7 +70,7 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), TControl(this) {
 void TColorBox::AddColor(TColor c, const char* name) {
     QPixmap swatch(16, 12);
     swatch.fill(ToQColor(c));
-    addItem(QIcon(swatch), QString::fromLatin1(name), QVariant(static_cast<qlonglong>(c)));
+    addItem(QIcon(swatch), ToQString(AnsiString(name)), QVariant(static_cast<qlonglong>(c)));
 }
 
 TColor TColorBox::Selected() const {
@@ -51,9 +81,12 @@ void TColorBox::SetSelected(TColor c) {
     setting_ = true;
     int i = findData(QVariant(static_cast<qlonglong>(c)));
     if (i < 0) {
-        AddColor(c, "Custom");
+        AddColor(c, CustomColorName);
         i = count() - 1;
     }
     setCurrentIndex(i);
     setting_ = false;
 }
+
+const char* const TColorBox::NoColorName = "なし";
+const char* const TColorBox::CustomColorName = "ユーザー設定";

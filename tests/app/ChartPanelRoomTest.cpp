@@ -1,0 +1,34 @@
+// The chart tab of the main window on the bundled sample: in each kind chosen from the chart panel's 種類
+// box by keys, the chart is drawn left of the settings panel docked on its right, none of the plot, its
+// depth, the legend or the axes under the panel.
+#include "SampleWindowFixture.h"
+#include "app/commands/ChartPanel.h"
+#include "charts/QvChart.h"
+#include "vcl/controls/ComboBox.h"
+
+TEST_F(SampleWindow, TheChartStaysLeftOfItsSettingsPanelInEveryKind) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    List("売上15件以上の得意先");
+    Tab(3);
+    TQvChart* chart = w->Chart2;
+    TChartPanel* panel = w->Panel3;
+    ASSERT_TRUE(chart->isVisible());
+    ASSERT_TRUE(panel->isVisible());
+    const int edge = panel->x();
+    ASSERT_GT(edge, 100);
+    for (int kind = 0; kind < 10; ++kind) {
+        SCOPED_TRACE(kind);
+        panel->KindBox->setFocus();
+        // From the kind beside it, one key up or down.
+        panel->KindBox->SetItemIndex(kind == 0 ? 1 : kind - 1);
+        QTest::keyClick(panel->KindBox, kind == 0 ? Qt::Key_Up : Qt::Key_Down);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        ASSERT_EQ(panel->KindBox->ItemIndex(), kind);
+        (void)chart->grab();  // painted as on the screen
+        EXPECT_LE(chart->Bounds.Right, edge);
+        EXPECT_LE(chart->ChartRect.Right + chart->DepthX, edge);
+        EXPECT_LE(chart->LegendRect.Right, edge);
+        EXPECT_LE(chart->RightAxis.TitleRect.Right, edge);
+    }
+}

@@ -1,0 +1,112 @@
+// A record of the bundled sample's 売上 dragged with the mouse from the list onto folders of the tree, as a
+// user does it: onto the folder of another clerk (an enumeration value, 担当者 = that clerk) the drop asks
+// in the confirm-and-run window and, answered はい, gives the record that clerk in the stored table; onto a
+// folder whose condition fixes no value (大口取引) the folder is not marked and nothing changes; however
+// the drag ends, no folder stays marked.
+#include "SampleWindowFixture.h"
+#include "RecordFixture.h"
+#include "app/tree/TreeDropMark.h"
+#include "app/workers/CmdYesNoForm.h"
+#include "folders/workers/CmdYesNoUnit.h"
+#include "vcl/controls/Button.h"
+
+namespace {
+
+struct RecordDrop : SampleWindow {
+    void SetUp() override {
+        InstallCmdYesNoWindows();
+        SampleWindow::SetUp();
+    }
+    void TearDown() override {
+        SampleWindow::TearDown();
+        SetCmdYesNoViewFactory(nullptr);
+        SetGridSelectionReader(nullptr);
+    }
+    AnsiString Out() const { return dir.path().toStdString().c_str(); }
+    // The grid row of the record with the invoice number.
+    int RowOf(const char* invoice) {
+        const int c = Column("伝票番号");
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
+            if (Grid()->Cells(c, r) == invoice) return r;
+        return -1;
+    }
+    // Presses on the row's cell, moves off and over the node's text, and lets go there.
+    void DragRowTo(int row, TTreeNode* node) {
+        TStringGridEx* g = Grid();
+        QWidget* from = g->viewport();
+        const QPoint start = Centre(Column("担当者"), row);
+        const QRect target = TTreeDropMark::TextRect(w->TreeView1, node);
+        const QPoint over = from->mapFromGlobal(w->TreeView1->viewport()->mapToGlobal(target.center()));
+        QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(from, start + QPoint(0, 12));
+        QTest::mouseMove(from, over);
+        marked = Marked(node);
+        QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, over);
+        QApplication::processEvents();
+    }
+    // Whether the tree marks the node as the drop's target now.
+    bool Marked(TTreeNode* node) {
+        QApplication::processEvents();
+        return w->TreeDropMarks[0]->isVisible() && w->TreeDropMarks[0]->Node() == node;
+    }
+    bool marked = false;
+};
+
+}  // namespace
+
+TEST_F(RecordDrop, ARecordDroppedOnAClerksFolderTakesThatClerkAfterTheQuestion) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    TTreeNode* byClerk = Node("担当者別");
+    ASSERT_NE(byClerk, nullptr);
+    byClerk->Expand(true);
+    QApplication::processEvents();
+    ASSERT_NE(Node("高橋 健"), nullptr);
+    List("売上");
+    ASSERT_EQ(recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001"),
+              std::vector<std::string>{"佐藤 一郎"});
+    const int row = RowOf("10001");
+    ASSERT_GE(row, Grid()->FixedRows());
+    // The row is selected by a click, then dragged.
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("担当者"), row));
+    w->ClickState.Tick = 0;
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid()->RowSelects(row));
+
+    // Onto 大口取引: its condition sets no value, the folder is not marked and nothing is asked.
+    int asked = 0;
+    QTimer yes;
+    QObject::connect(&yes, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible()) {
+                ++asked;
+                QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+            } else if (f && f->isVisible() && !f->OKBtn->isVisible()) {
+                // The run ended: its window is closed.
+                QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+            }
+    });
+    yes.start(20);
+    DragRowTo(row, Node("大口取引（10万円以上）"));
+    EXPECT_FALSE(marked);
+    EXPECT_FALSE(Marked(Node("大口取引（10万円以上）")));
+    EXPECT_EQ(asked, 0);
+
+    // Onto 高橋 健: marked while over it, asked, and the stored record changes; no mark is left.
+    List("売上");
+    const int again = RowOf("10001");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("担当者"), again));
+    w->ClickState.Tick = 0;
+    QApplication::processEvents();
+    DragRowTo(again, Node("高橋 健"));
+    for (int i = 0; i < 200 && asked == 0; ++i) QTest::qWait(10);
+    for (int i = 0; i < 20; ++i) QTest::qWait(10);
+    yes.stop();
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Marked(Node("高橋 健")));
+    EXPECT_EQ(recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001"),
+              std::vector<std::string>{"高橋 健"});
+    // Only that record moved: the clerk has one record more in the table.
+    EXPECT_EQ(recordtest::Rows(Out(), "売上", "売上.伝票番号", "売上.担当者 = '高橋 健'").size(), 18u);
+}
