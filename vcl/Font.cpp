@@ -21,6 +21,18 @@ AnsiString DefaultJapaneseFontName() {
     return name;
 }
 
+AnsiString PrintJapaneseFontName() {
+    static const char* const candidates[] = {"Droid Sans Fallback", "IPAPGothic", "IPAGothic", "VL PGothic"};
+    if (!QGuiApplication::instance()) return AnsiString(candidates[0]);
+    static const AnsiString name = [] {
+        QStringList families = QFontDatabase::families();
+        for (const char* c : candidates)
+            if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
+        return DefaultJapaneseFontName();
+    }();
+    return name;
+}
+
 TFont::TFont() : name_(DefaultJapaneseFontName()), height_(-MulDiv(9, ScreenPixelsPerInch, 72)) {}
 
 void TFont::Changed() {
@@ -90,14 +102,16 @@ bool TFont::operator==(const TFont& o) const {
            charset_ == o.charset_ && pitch_ == o.pitch_ && orientation_ == o.orientation_;
 }
 
-QFont TFont::ToQFont() const {
+QFont TFont::ToQFont(bool printed) const {
     QFont f;
     // An at sign names the vertical variant of a Japanese face; the drawing code writes vertically by the
     // orientation, so the face itself is the plain one.
     AnsiString face = name_;
     if (face.Length() > 0 && face[1] == '@') face = face.SubString(2, face.Length() - 1);
     QStringList families;
-    if (!face.IsEmpty()) families << ToQString(face);
+    const bool sharedGlyphs = printed && face.Pos(" CJK") > 0;
+    if (!face.IsEmpty() && !sharedGlyphs) families << ToQString(face);
+    if (printed) families << ToQString(PrintJapaneseFontName());
     families << ToQString(DefaultJapaneseFontName());
     f.setFamilies(families);
     // A positive height includes the internal leading; the em size is about four fifths of it.

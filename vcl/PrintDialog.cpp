@@ -1,7 +1,8 @@
-// The print dialog, built in code over Qt's widgets.
+// The print dialog, built in code over Qt's widgets; its printers are the print system's (TPrinter).
 #include "vcl/PrintDialog.h"
 
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <climits>
 
+#include "vcl/Printer.h"
 #include "vcl/QtText.h"
 
 bool TPrintDialog::Execute() {
@@ -20,6 +22,16 @@ bool TPrintDialog::Execute() {
     dialog.setObjectName("PrintDialog");
     dialog.setWindowTitle(ToQString(AnsiString("印刷")));
     auto* form = new QFormLayout(&dialog);
+    // The printers, then the PDF file as the last choice.
+    auto* printer = new QComboBox(&dialog);
+    printer->setObjectName("Printer");
+    for (const AnsiString& name : TPrinter::Printers()) printer->addItem(ToQString(name), ToQString(name));
+    printer->addItem(ToQString(AnsiString("PDF ファイル")), QString());
+    const AnsiString offered =
+        !PrinterName.IsEmpty() || !FileName.IsEmpty() ? PrinterName : TPrinter::DefaultPrinter();
+    const int at = printer->findData(ToQString(offered));
+    printer->setCurrentIndex(at >= 0 ? at : printer->count() - 1);
+    form->addRow(ToQString(AnsiString("プリンター")), printer);
     auto* all = new QRadioButton(ToQString(AnsiString("すべてのページ")), &dialog);
     auto* nums = new QRadioButton(ToQString(AnsiString("ページ指定")), &dialog);
     all->setObjectName("AllPages");
@@ -57,16 +69,24 @@ bool TPrintDialog::Execute() {
     fileRow->addWidget(file);
     fileRow->addWidget(browse);
     form->addRow(ToQString(AnsiString("出力ファイル")), fileRow);
+    auto enableFile = [=] {
+        const bool pdf = printer->currentData().toString().isEmpty();
+        file->setEnabled(pdf);
+        browse->setEnabled(pdf);
+    };
+    QObject::connect(printer, &QComboBox::currentIndexChanged, &dialog, enableFile);
+    enableFile();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    // No file, no print: OK waits for a name.
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
-        if (!file->text().trimmed().isEmpty()) dialog.accept();
+    // A PDF without a file, no print: OK waits for a name.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, printer] {
+        if (!printer->currentData().toString().isEmpty() || !file->text().trimmed().isEmpty()) dialog.accept();
     });
     if (dialog.exec() != QDialog::Accepted) return false;
+    PrinterName = ToAnsi(printer->currentData().toString());
     QString name = file->text().trimmed();
-    if (QFileInfo(name).suffix().isEmpty()) name += ".pdf";
+    if (PrinterName.IsEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".pdf";
     FileName = ToAnsi(name);
     PrintRange = nums->isChecked() ? prPageNums : prAllPages;
     if (PrintRange == prPageNums) {
