@@ -78,7 +78,7 @@ bool CSheetBook::LoadXls(const std::string& path) {
     }
     std::unique_ptr<const void, XlsCloser> book(opened);
     unsigned int info = 0;
-    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != 0) {
+    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
         error_ = "パスワードで保護されたブック (.xls) は読めません。";
         return false;
     }

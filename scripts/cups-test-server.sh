@@ -24,7 +24,8 @@ case "$action" in
 out="${DEVICE_URI#capture:}"
 if [ -n "$6" ]; then cat "$6" >"$out.tmp"; else cat >"$out.tmp"; fi && mv "$out.tmp" "$out"
 BACKEND
-    chmod 0755 "$dir/bin/backend/capture"
+    # Under root the back-end runs as root (mode 0700), so it may write below folders only root can enter.
+    if [ "$(id -u)" -eq 0 ]; then chmod 0700 "$dir/bin/backend/capture"; else chmod 0755 "$dir/bin/backend/capture"; fi
     chmod 0777 "$dir/out" "$dir/spool/tmp"
     user="$(id -un)"; group="$(id -gn)"
     # Under root cupsd hands jobs to an unprivileged user; the queue files then stay with root.
@@ -70,7 +71,11 @@ CONF
     echo "$CUPS_SERVER"
     ;;
   stop)
-    [ -f "$dir/state/cupsd.pid" ] && kill "$(cat "$dir/state/cupsd.pid")" 2>/dev/null || true
+    [ -f "$dir/state/cupsd.pid" ] || exit 0
+    pid="$(cat "$dir/state/cupsd.pid")"
+    kill "$pid" 2>/dev/null || exit 0
+    # Gone before the caller removes the folder it works in.
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
     ;;
   *) echo "usage: $0 start DIR PRINTER... | stop DIR" >&2; exit 2 ;;
 esac

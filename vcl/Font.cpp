@@ -5,30 +5,37 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <initializer_list>
+
 #include "vcl/QtText.h"
 
+namespace {
+// The first of the families that the machine has; empty when it has none.
+AnsiString FirstInstalled(std::initializer_list<const char*> candidates) {
+    const QStringList families = QFontDatabase::families();
+    for (const char* c : candidates)
+        if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
+    return AnsiString();
+}
+}  // namespace
+
 AnsiString DefaultJapaneseFontName() {
-    static const char* const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
-                                             "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"};
+    const char* const first = "Noto Sans CJK JP";
     // The font database needs the GUI application; before it exists the first choice stands in.
-    if (!QGuiApplication::instance()) return AnsiString(candidates[0]);
-    static const AnsiString name = [] {
-        QStringList families = QFontDatabase::families();
-        for (const char* c : candidates)
-            if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
-        return AnsiString(candidates[0]);
+    if (!QGuiApplication::instance()) return AnsiString(first);
+    static const AnsiString name = [first] {
+        const AnsiString found = FirstInstalled(
+            {first, "Noto Sans JP", "IPAPGothic", "IPAGothic", "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"});
+        return found.IsEmpty() ? AnsiString(first) : found;
     }();
     return name;
 }
 
 AnsiString PrintJapaneseFontName() {
-    static const char* const candidates[] = {"Droid Sans Fallback", "IPAPGothic", "IPAGothic", "VL PGothic"};
-    if (!QGuiApplication::instance()) return AnsiString(candidates[0]);
+    if (!QGuiApplication::instance()) return AnsiString("Droid Sans Fallback");
     static const AnsiString name = [] {
-        QStringList families = QFontDatabase::families();
-        for (const char* c : candidates)
-            if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
-        return DefaultJapaneseFontName();
+        const AnsiString found = FirstInstalled({"Droid Sans Fallback", "IPAPGothic", "IPAGothic", "VL PGothic"});
+        return found.IsEmpty() ? DefaultJapaneseFontName() : found;
     }();
     return name;
 }
@@ -111,8 +118,13 @@ QFont TFont::ToQFont(bool printed) const {
     QStringList families;
     const bool sharedGlyphs = printed && face.Pos(" CJK") > 0;
     if (!face.IsEmpty() && !sharedGlyphs) families << ToQString(face);
-    if (printed) families << ToQString(PrintJapaneseFontName());
-    families << ToQString(DefaultJapaneseFontName());
+    if (printed) {
+        // The printed face may lack Latin letters and digits: they come from a Latin face, never from the
+        // Noto CJK faces, whose shaped digits the PDF writer cannot name.
+        families << ToQString(PrintJapaneseFontName()) << QStringLiteral("DejaVu Sans");
+    } else {
+        families << ToQString(DefaultJapaneseFontName());
+    }
     f.setFamilies(families);
     // A positive height includes the internal leading; the em size is about four fifths of it.
     int px = height_ < 0 ? -height_ : (height_ * 4 + 2) / 5;

@@ -173,12 +173,12 @@ TEST_F(SheetReaders, AnXlsGivesTheRecordsOfTheNewerForms) {
     const std::string script =
         "import sys, datetime, xlwt\n"
         "b = xlwt.Workbook(encoding='utf-8')\n"
-        "s = b.add_sheet('\u58f2\u4e0a')\n"
+        "s = b.add_sheet('\\u58f2\\u4e0a')\n"
         "s.write(2, 2, datetime.date(2024, 4, 1), xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
         "s.write(2, 3, 1234.5)\n"
-        "s.write(2, 5, '\u6771\u4eac\u90fd')\n"
+        "s.write(2, 5, '\\u6771\\u4eac\\u90fd')\n"
         "s.write(3, 3, 2469)\n"
-        "t = b.add_sheet('\u4e8c')\n"
+        "t = b.add_sheet('\\u4e8c')\n"
         "t.write(1, 1, 'x')\n"
         "t.write(4, 2, 7)\n"
         "b.save(sys.argv[1])\n";
