@@ -1,5 +1,5 @@
 // Printing to the print system's printers from the main window on a copy of the sample, through a private
-// print server that each test starts (scripts/cups-test-server.sh: printers acc and other, acc the
+// print server that the tests start (scripts/cups-test-server.sh: printers acc and other, acc the
 // default, each writing the job it gets to a file): the preview's set-up choosing printer, paper,
 // orientation and margins, the print dialog offering the chosen printer, the folder scripts' print(), and
 // the printed text of a list read back as the grid shows it.
@@ -28,21 +28,27 @@
 namespace {
 
 struct PrinterChoice : OutputWindow {
-    AnsiString server;
-    void SetUp() override {
-        server = out + "/cups";
-        const AnsiString script = AnsiString(TALVENOR_SAMPLE_TABLES) + "/../../scripts/cups-test-server.sh";
+    // One server for the tests of a process: the print system's client keeps the server it first asked.
+    static inline QTemporaryDir* serverDir = nullptr;
+    static inline AnsiString server, script;
+    static void SetUpTestSuite() {
+        serverDir = new QTemporaryDir;
+        server = ToAnsi(serverDir->filePath("cups"));
+        script = AnsiString(TALVENOR_SAMPLE_TABLES) + "/../../scripts/cups-test-server.sh";
         QProcess start;
         start.start("bash", {ToQString(script), "start", ToQString(server), "acc", "other"});
-        ASSERT_TRUE(start.waitForFinished(30000) && start.exitCode() == 0) << start.readAllStandardError().data();
-        // Before anything of the print system is asked in this process.
-        setenv("CUPS_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
-        stop = script;
-        OutputWindow::SetUp();
+        if (start.waitForFinished(30000) && start.exitCode() == 0)
+            setenv("CUPS_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
     }
-    void TearDown() override {
-        OutputWindow::TearDown();
-        QProcess::execute("bash", {ToQString(stop), "stop", ToQString(server)});
+    static void TearDownTestSuite() {
+        QProcess::execute("bash", {ToQString(script), "stop", ToQString(server)});
+        delete serverDir;
+        serverDir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(std::getenv("CUPS_SERVER")) << "the print server did not start";
+        for (const char* printer : {"acc", "other"}) QFile::remove(ToQString(server + "/out/" + printer));
+        OutputWindow::SetUp();
     }
     // The job the printer got, once it has arrived (empty after 20 s without it).
     AnsiString Job(const char* printer) {
@@ -71,7 +77,6 @@ struct PrinterChoice : OutputWindow {
         });
     }
     TQvGraphPr* pr() { return window->ListPrinter.get(); }
-    AnsiString stop;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The printer over the print system, through a private print server started for each test (printers acc and
+// The printer over the print system, through a private print server started for the tests (printers acc and
 // other, acc the default, each keeping the job it got in a file): the printers listed, a document printed
 // to a chosen printer with its paper and orientation, an unknown printer refused before anything is sent,
 // and the text of printed pages read back as the characters drawn, also in a PDF file.
@@ -21,18 +21,27 @@ namespace {
 
 class PrintServer : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString server, script;
-    void SetUp() override {
-        server = dir.filePath("cups");
+    // One server for the tests of a process: the print system's client keeps the server it first asked.
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString server, script;
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        server = dir->filePath("cups");
         script = QStringLiteral(TALVENOR_SOURCE_DIR "/scripts/cups-test-server.sh");
         QProcess start;
         start.start("bash", {script, "start", server, "acc", "other"});
-        ASSERT_TRUE(start.waitForFinished(30000) && start.exitCode() == 0) << start.readAllStandardError().data();
-        // Before anything of the print system is asked in this process (each test runs in its own).
-        setenv("CUPS_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
+        if (start.waitForFinished(30000) && start.exitCode() == 0)
+            setenv("CUPS_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
     }
-    void TearDown() override { QProcess::execute("bash", {script, "stop", server}); }
+    static void TearDownTestSuite() {
+        QProcess::execute("bash", {script, "stop", server});
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(std::getenv("CUPS_SERVER")) << "the print server did not start";
+        for (const char* printer : {"acc", "other"}) QFile::remove(server + "/out/" + printer);
+    }
     // The job the printer got, once it has arrived; empty after 20 s without one.
     QString Job(const char* printer) {
         const QString file = server + "/out/" + printer;
@@ -75,7 +84,7 @@ TEST_F(PrintServer, PrintsToTheChosenPrinterWithItsPaper) {
     ASSERT_FALSE(job.isEmpty());
     EXPECT_TRUE(Run("pdfinfo", {job}).contains(QRegularExpression("Pages: +2\\n")));
     EXPECT_TRUE(Run("pdfinfo", {job}).contains(QRegularExpression("Page size: +595[.0-9]* x 4(19|20)")));
-    EXPECT_EQ(QFileInfo(server + "/out/acc").size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(server + "/out/acc"));
 
     // A printer the system lacks: refused before a job is made.
     printer.PrinterName = "nosuch";
@@ -92,7 +101,7 @@ TEST_F(PrintServer, PrintedTextReadsBackAsDrawn) {
     ASSERT_TRUE(printer.BeginDoc());
     DrawSales(printer);
     ASSERT_TRUE(printer.EndDoc());
-    const QString pdf = dir.filePath("sales.pdf");
+    const QString pdf = dir->filePath("sales.pdf");
     printer.PrinterName = AnsiString();
     printer.FileName = ToAnsi(pdf);
     ASSERT_TRUE(printer.BeginDoc());
