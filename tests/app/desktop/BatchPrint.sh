@@ -51,13 +51,14 @@ arrived "$server/out/acc" || fail "no pages reached the default printer"
 code=$?
 [ $code -eq 1 ] || fail "an unknown printer exited $code"
 grep -q 'プリンター nosuch がありません。' err3 || { cat err3; fail "no line naming the printer"; }
-[ "$(grep -c . err3)" -le 2 ] || { cat err3; fail "more than the printer's line and the run's line"; }
+# Qt's own notes about the environment aside, the printer's line and the line every failed run ends with.
+[ "$(grep -v '^QStandardPaths\|does not support' err3 | grep -c .)" -eq 2 ] || { cat err3; fail "more lines than the printer's and the run's"; }
 
 # -o x.pdf writes the PDF file, landscape with -y 1.
 "$program" "$base" -f "$large" -c 印刷 -y 1 -o list.pdf 2> err4
 code=$?
 [ $code -eq 0 ] && [ -s list.pdf ] || { cat err4; fail "the PDF print exited $code"; }
-pdfinfo list.pdf | grep -q 'Page size: *841.* x 595' || { pdfinfo list.pdf; fail "the PDF is not A4 landscape"; }
+pdfinfo list.pdf | grep -q 'Page size: *84[12][.0-9]* x 595' || { pdfinfo list.pdf; fail "the PDF is not A4 landscape"; }
 pdftotext list.pdf - | grep -q 担当者 || fail "the PDF's text lacks 担当者"
 
 # CSV出力 and HTML出力 write the file -o names, no extension added.
