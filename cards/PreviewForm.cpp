@@ -15,6 +15,7 @@
 #include "vcl/Bitmap.h"
 #include "vcl/PrintDialog.h"
 #include "vcl/Printer.h"
+#include "vcl/PrinterSetupDialog.h"
 #include "vcl/QtText.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/controls/Bevel.h"
@@ -81,8 +82,6 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     PrintSetup = new TButton(Panel1);
     PrintSetup->SetCaption("設定");
     PrintSetup->SetBounds(72, 8, 60, 25);
-    // Pages go to A4 PDF files: there is no printer to set up; the orientation is chosen here.
-    PrintSetup->SetEnabled(false);
     CloseBtn = new TButton(Panel1);
     CloseBtn->SetCaption("閉じる");
     CloseBtn->SetBounds(136, 8, 60, 25);
@@ -137,6 +136,7 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     RealignChildren(this);
 
     PrintDialog = std::make_unique<TPrintDialog>(this);
+    PrinterSetupDialog = std::make_unique<TPrinterSetupDialog>(this);
 
     if (gWidth != -321) {
         move(gLeft, gTop);
@@ -145,6 +145,7 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
 
     OnShow = [this](TObject*) { FormShow(); };
     PrintBtn->OnClick = [this](TObject*) { PrintBtnClick(); };
+    PrintSetup->OnClick = [this](TObject*) { PrintSetupBtnClick(); };
     CloseBtn->OnClick = [this](TObject*) { CloseBtnClick(); };
     PortraitBtn->OnClick = [this](TObject*) { PortraitBtnClick(); };
     LandscapeBtn->OnClick = [this](TObject*) { PortraitBtnClick(); };
@@ -477,6 +478,7 @@ void TPreviewForm::PrintBtnClick() {
     GridPr->SetFromPage(range ? PrintDialog->FromPage : 1);
     GridPr->SetToPage(range ? PrintDialog->ToPage : -1);
     TPrinter* printer = GridPr->PrinterDevice();
+    printer->PrinterName = PrintDialog->PrinterName;
     printer->FileName = PrintDialog->FileName;
     // A print that does not reach its file whole is reported, its unfinished file removed, and not
     // passed on as printed (no OnPrint, so no log row).
@@ -494,12 +496,37 @@ void TPreviewForm::PrintBtnClick() {
     }
     if (!printed) {
         if (printer->Printing()) printer->Abort();
-        AnsiString text = CFormat("%s に印刷できません。", printer->FileName.c_str());
+        AnsiString text = CFormat("%s に印刷できません。", printer->Destination().c_str());
         if (!reason.IsEmpty()) text += "\n" + reason;
         QvMessageBox(text, "エラー", MB_OK);
     } else if (OnPrint) {
         OnPrint(this);
     }
+    BeginPreview();
+}
+
+void TPreviewForm::PrintSetupBtnClick() {
+    if (!GridPr) return;
+    TPrinter* printer = GridPr->PrinterDevice();
+    TPrinterSetupDialog& setup = *PrinterSetupDialog;
+    setup.PrinterName = printer->PrinterName;
+    setup.PaperSize = printer->PaperSize;
+    setup.Orientation = printer->Orientation;
+    setup.LeftMargin = GridPr->LeftMargin;
+    setup.TopMargin = GridPr->TopMargin;
+    setup.RightMargin = GridPr->RightMargin;
+    setup.BottomMargin = GridPr->BottomMargin;
+    if (!setup.Execute()) return;
+    printer->PrinterName = setup.PrinterName;
+    printer->PaperSize = setup.PaperSize;
+    printer->Orientation = setup.Orientation;
+    GridPr->Orientation = setup.Orientation == poLandscape ? 1 : 0;
+    GridPr->LeftMargin = setup.LeftMargin;
+    GridPr->TopMargin = setup.TopMargin;
+    GridPr->RightMargin = setup.RightMargin;
+    GridPr->BottomMargin = setup.BottomMargin;
+    // Paper and orientation may have changed: the page is laid out again.
+    GridPr->UpdatePrinter();
     BeginPreview();
 }
 

@@ -21,6 +21,7 @@ class TMavoGridPr;
 class TPaintBox;
 class TPanel;
 class TPrintDialog;
+class TPrinterSetupDialog;
 class TScrollBox;
 class TSpeedButton;
 class TUpDown;
@@ -61,6 +62,8 @@ public:
     void PaintBox1MouseMove(TShiftState Shift, int X, int Y);
     void PaintBox1MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     void PrintBtnClick();
+    // The printer and page set-up: printer, paper, orientation and margins go to the printer object.
+    void PrintSetupBtnClick();
     void CloseBtnClick();
     void PortraitBtnClick();
     void ScaleBoxChange();
@@ -97,6 +100,7 @@ public:
     TUpDown* SkipUD;
     TUpDown* RepeatUD;
     std::unique_ptr<TPrintDialog> PrintDialog;
+    std::unique_ptr<TPrinterSetupDialog> PrinterSetupDialog;
 
     // ---- State
     struct TLine {

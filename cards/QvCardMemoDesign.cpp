@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "cards/CardResultFrame.h"
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
@@ -10,6 +11,7 @@
 #include "cards/QvStrGridCm.h"
 #include "cards/QvcmEditDlg.h"
 #include "vcl/controls/Button.h"
+#include "charts/QvChart.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Image.h"
 #include "vcl/controls/ListBox.h"
@@ -20,9 +22,17 @@ void TQvCardMemo::BeginDesign() {
     ModeFlags |= ModeDesigning;
     if (hasFocus() && parentWidget()) parentWidget()->setFocus();
     if (!WantVisible) return;
+    QWidget* result = ResultFrame ? ResultFrame->Widget() : nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{PaintBox, BcLabel, Image, Button, QvShape, CheckBox, DropListBox,
-                                                       ListBox, Grid})
+                                                       ListBox, Grid, result})
         if (w) w->hide();
+    // A chart is designed as itself: it stays on screen in place of the raw text.
+    if (ShowMode == cmChart && Chart) {
+        Chart->Show();
+        ShowEdit(false);
+        return;
+    }
+    if (Chart) Chart->Hide();
     ShowEdit(true);
 }
 
@@ -30,7 +40,9 @@ void TQvCardMemo::EndDesign() {
     ShowEdit(false);
     ModeFlags &= ~ModeDesigning;
     if (!WantVisible) return;
-    if (ShowMode != cmBarcode) SetBounds(Left(), Top(), Width(), Height());
+    // A chart moved or sized in the designer gives the frame its new bounds.
+    if (ShowMode == cmChart && Chart) SetBounds(Chart->Left(), Chart->Top(), Chart->Width(), Chart->Height());
+    else if (ShowMode != cmBarcode) SetBounds(Left(), Top(), Width(), Height());
     // The companion is placed, filled from the (possibly edited) text and shown again.
     SetShowMode(ShowMode);
     if (ShowMode == cmBarcode && BcLabel) move(BcLabel->x(), BcLabel->y());
@@ -44,8 +56,10 @@ void TQvCardMemo::AdjustZOrder() {
         if (auto* m = dynamic_cast<TQvCardMemo*>(child)) frames.push_back(m);
     for (TQvCardMemo* m : frames) {
         m->raise();
+        QWidget* result = m->ResultFrame ? m->ResultFrame->Widget() : nullptr;
         for (QWidget* w : std::initializer_list<QWidget*>{m->BcLabel, m->Image, m->Button, m->CheckBox, m->DropListBox,
-                                                           m->ListBox, m->Grid, m->PaintBox, m->QvShape})
+                                                           m->ListBox, result, m->Grid, m->Chart, m->PaintBox,
+                                                           m->QvShape})
             if (w && w->parentWidget() == parent) w->raise();
     }
 }
@@ -78,6 +92,12 @@ void TQvCardMemo::Draw(TCanvas& canvas, const TRect& rect) {
         case cmBalloon:
             if (QvShape) {
                 QvShape->Draw(canvas, rect);
+                return;
+            }
+            break;
+        case cmChart:
+            if (Chart) {
+                Chart->Draw(canvas, rect);
                 return;
             }
             break;
@@ -151,7 +171,17 @@ int TQvCardMemo::EditLooksCom(int) {
     if (!editShown && OnEditing) OnEditing(this);
     dialog.SetRuleFolder(folder);
     dialog.SetItem(this);
+    // A result view gives way to the text it is made from while the dialog is open.
+    QWidget* view = ResultFrame ? ResultFrame->Widget() : nullptr;
+    if (view) {
+        view->hide();
+        ShowEdit(true);
+    }
     const int result = dialog.ShowModal();
+    if (view && ResultFrame && view == ResultFrame->Widget()) {
+        view->show();
+        ShowEdit(false);
+    }
     if (!editShown && OnEdited) OnEdited(this);
     if (result != mrCancel) {
         BaseColor = Color();

@@ -1,4 +1,5 @@
-// CSheetBook: the cell values of a workbook file (.xlsx/.xlsm or .ods/.ots), read directly from the file
+// CSheetBook: the cell values of a workbook file (.xlsx/.xlsm, .ods/.ots or the older binary .xls), read
+// directly from the file
 // for the workbook readers CQvExcel and CQvOOCalc. Each sheet keeps its non-empty cells as CP932 texts:
 // texts converted from UTF-8 (characters that CP932 lacks become '?', as the text reader converts),
 // numbers in the system's number form (FloatToStr), dates and times as spreadsheet serial numbers (days
@@ -6,7 +7,7 @@
 // over the sheet's used area: the first to the last non-empty row and column.
 //
 // Damaged input is refused with a message, never read in part: a file that is not a zip archive (an
-// encrypted or old binary workbook), a zip whose parts would unpack beyond a fixed bound, a missing or bad
+// encrypted workbook), a zip whose parts would unpack beyond a fixed bound, a missing or bad
 // XML part, or more cells than the bound below.
 #pragma once
 #include <cstdint>
@@ -73,8 +74,16 @@ public:
     // Orders the cells (the last value set at a cell wins) and measures the used areas.
     void Finish();
 
+    // Whether the 8 bytes begin a compound document (an .xls, or an encrypted newer workbook).
+    static bool IsCompoundFile(const unsigned char* head);
+
 private:
     bool Check(const std::string& path, bool& ods);
+    // Whether path is a compound document, which the .xls reader opens (or refuses, when it is an
+    // encrypted newer workbook).
+    static bool IsBinaryWorkbook(const std::string& path);
+    // Reads an older binary workbook (io/SheetBookXls.cpp) with the cell rules of the other forms.
+    bool LoadXls(const std::string& path);
     void Clear();
 
     std::vector<Sheet> sheets_;

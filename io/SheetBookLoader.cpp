@@ -294,11 +294,6 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
         error_ = "ファイルを開けません。";
         return false;
     }
-    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (got == 8 && std::equal(head, head + 8, kCompound)) {
-        error_ = "暗号化されたブックか旧形式 (.xls) のブックのため読めません。";
-        return false;
-    }
     std::unique_ptr<void, UnzipCloser> zip(got >= 4 && head[0] == 'P' && head[1] == 'K' ? unzOpen64(path.c_str()) : nullptr);
     if (!zip) {
         error_ = "表計算のブック (zip 形式) ではないか、壊れています。";
@@ -344,6 +339,8 @@ bool CSheetBook::Load(const std::string& path) {
     Clear();
     error_ = AnsiString();
     bool ods = false;
+    // An older binary workbook (.xls) has its own reader; a compound file that is not one is refused.
+    if (IsBinaryWorkbook(path)) return LoadXls(path);
     if (!Check(path, ods)) return false;
     try {
         BookFactory factory(*this);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever is missing of the packages that building and testing need (Debian 12; as
 # root, or through sudo). Optional groups add the packages of development-only work:
-#   scripts/install-deps.sh          the compiler, CMake, Ninja, ccache, the mold linker, GoogleTest, zlib,
-#                                    ICU, OpenSSL, SQLite (the summary tests check their results against it), liborcus and minizip
-#                                    (the .xlsx and .ods readers), libcurl (sendmail's SMTP client; its
+#   scripts/install-deps.sh          the compiler, CMake, Ninja, ccache, the mold linker, GoogleTest, zlib, ICU, OpenSSL, SQLite (the
+#                                    summary tests check their results against it), liborcus and minizip
+#                                    (the .xlsx and .ods readers), libfreexl (the .xls reader; its test
+#                                    writes a workbook with python3-xlwt), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
-#                                    documents), Qt 6 Widgets and SVG, the Japanese Noto fonts, a virtual X
+#                                    documents), Qt 6 Widgets, SVG and Print Support with Qt's Japanese
+#                                    translations, the Japanese Noto fonts, Droid Sans Fallback and DejaVu
+#                                    Sans (the faces of printed pages), the print system CUPS (the printing tests start a
+#                                    private server of their own: scripts/cups-test-server.sh), a virtual X
 #                                    display (Xvfb) for screenshots and poppler-utils (printed PDF files
 #                                    read back by the tests), giflib (balloon pictures) and zbarimg (bar codes read back)
 #   scripts/install-deps.sh bench    and Google Benchmark, pandas, matplotlib (beside the charts), the sqlite3 shell (its .import is the
@@ -15,7 +19,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
           pkg-config ccache mold liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
-          qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools)
+          qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools
+          libfreexl-dev python3-xlwt qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon cups-client cups-bsd)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas python3-matplotlib sqlite3 xlsx2csv) ;;

@@ -62,8 +62,8 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
 }
 
 // The text of every page of a PDF file as poppler's pdftotext reads it back, in CP932, without blanks (the
-// writer leaves spaces as gaps); empty when the file cannot be read. The embedded Japanese font maps some
-// ideographs to their radical forms (U+2E80..U+2FDF), which are read back as the ideographs.
+// writer leaves spaces as gaps), the characters as the PDF's text gives them; empty when the file cannot be
+// read.
 inline std::vector<AnsiString> PdfPageTexts(const AnsiString& file) {
     QProcess run;
     run.start("pdftotext", {"-enc", "UTF-8", ToQString(file), "-"});
@@ -74,10 +74,7 @@ inline std::vector<AnsiString> PdfPageTexts(const AnsiString& file) {
     for (int i = 0; i + 1 < parts.size(); ++i) {
         QString page;
         for (QChar ch : parts[i])
-            if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
-                page += QString(ch).normalized(QString::NormalizationForm_KC);
-            else if (!ch.isSpace() || ch == QLatin1Char('\n'))
-                page += ch;
+            if (!ch.isSpace() || ch == QLatin1Char('\n')) page += ch;
         pages.push_back(ToAnsi(page));
     }
     return pages;

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
@@ -250,7 +251,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
 void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
     if (!painter_) return;
     FillRect(r);
-    QFont f = font_.ToQFont();
+    QFont f = font_.ToQFont(PrintedFaces());
     painter_->save();
     painter_->setClipRect(ToQRect(r), Qt::IntersectClip);
     painter_->setFont(f);
@@ -259,13 +260,19 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
     painter_->restore();
 }
 
+void TCanvas::SetPainter(QPainter* p) {
+    painter_ = p;
+    printedDevice_ = p && p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf;
+}
+
 const QFont& TCanvas::CurrentQFont() const {
     const TFont& f = font_;
     const TFont& k = metricsFor_;
-    if (!qfont_ || f.Height() != k.Height() || f.Style() != k.Style() || f.Pitch() != k.Pitch() ||
+    if (!qfont_ || printedFor_ != PrintedFaces() || f.Height() != k.Height() || f.Style() != k.Style() || f.Pitch() != k.Pitch() ||
         f.Orientation() != k.Orientation() || f.Charset() != k.Charset() || f.Name() != k.Name()) {
         metricsFor_.Assign(font_);
-        qfont_ = std::make_unique<QFont>(font_.ToQFont());
+        printedFor_ = PrintedFaces();
+        qfont_ = std::make_unique<QFont>(font_.ToQFont(printedFor_));
         metrics_ = std::make_unique<QFontMetrics>(*qfont_);
     }
     return *qfont_;
@@ -309,7 +316,7 @@ void DrawDragOutline(TCanvas& canvas, int x1, int y1, int x2, int y2) {
 int DrawText(TCanvas& canvas, const AnsiString& text, TRect& r, unsigned flags) {
     QString t = NormalisedText(text);
     const TFont& font = canvas.Font();
-    QFont qf = font.ToQFont();
+    QFont qf = font.ToQFont(canvas.PrintedFaces());
     QFontMetrics fm(qf);
     const bool vertical = font.Orientation() == 2700;
     int qflags = QtFlags(flags);

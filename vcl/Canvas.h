@@ -80,7 +80,11 @@ public:
 
     // The painter that drawing goes to (not owned; null: drawing is skipped, measuring still works).
     QPainter* Painter() const { return painter_; }
-    void SetPainter(QPainter* p) { painter_ = p; }
+    // A painter on a PDF or a printer turns on the printed faces (TFont::ToQFont).
+    void SetPainter(QPainter* p);
+    // Whether the canvas draws with the printed faces; a preview of printed pages turns them on itself.
+    bool PrintedFaces() const { return printedWanted_ || printedDevice_; }
+    void SetPrintedFaces(bool on) { printedWanted_ = on; }
     // The part of the surface being painted now; drawing outside it is not seen. Empty: unknown (all).
     TRect ClipRect() const { return clipRect_; }
     void SetClipRect(const TRect& r) { clipRect_ = r; }
@@ -133,6 +137,9 @@ private:
     TBrush brush_;
     TPen pen_;
     QPainter* painter_ = nullptr;
+    bool printedWanted_ = false;
+    bool printedDevice_ = false;
+    mutable bool printedFor_ = false;  // the faces the cache was made for
     TRect clipRect_;
     TPoint penPos_;
 };

@@ -5,18 +5,37 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <initializer_list>
+
 #include "vcl/QtText.h"
 
+namespace {
+// The first of the families that the machine has; empty when it has none.
+AnsiString FirstInstalled(std::initializer_list<const char*> candidates) {
+    const QStringList families = QFontDatabase::families();
+    for (const char* c : candidates)
+        if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
+    return AnsiString();
+}
+}  // namespace
+
 AnsiString DefaultJapaneseFontName() {
-    static const char* const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
-                                             "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"};
+    const char* const first = "Noto Sans CJK JP";
     // The font database needs the GUI application; before it exists the first choice stands in.
-    if (!QGuiApplication::instance()) return AnsiString(candidates[0]);
+    if (!QGuiApplication::instance()) return AnsiString(first);
+    static const AnsiString name = [first] {
+        const AnsiString found = FirstInstalled(
+            {first, "Noto Sans JP", "IPAPGothic", "IPAGothic", "VL PGothic", "TakaoPGothic", "Noto Sans CJK SC"});
+        return found.IsEmpty() ? AnsiString(first) : found;
+    }();
+    return name;
+}
+
+AnsiString PrintJapaneseFontName() {
+    if (!QGuiApplication::instance()) return AnsiString("Droid Sans Fallback");
     static const AnsiString name = [] {
-        QStringList families = QFontDatabase::families();
-        for (const char* c : candidates)
-            if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
-        return AnsiString(candidates[0]);
+        const AnsiString found = FirstInstalled({"Droid Sans Fallback", "IPAPGothic", "IPAGothic", "VL PGothic"});
+        return found.IsEmpty() ? DefaultJapaneseFontName() : found;
     }();
     return name;
 }
@@ -90,15 +109,22 @@ bool TFont::operator==(const TFont& o) const {
            charset_ == o.charset_ && pitch_ == o.pitch_ && orientation_ == o.orientation_;
 }
 
-QFont TFont::ToQFont() const {
+QFont TFont::ToQFont(bool printed) const {
     QFont f;
     // An at sign names the vertical variant of a Japanese face; the drawing code writes vertically by the
     // orientation, so the face itself is the plain one.
     AnsiString face = name_;
     if (face.Length() > 0 && face[1] == '@') face = face.SubString(2, face.Length() - 1);
     QStringList families;
-    if (!face.IsEmpty()) families << ToQString(face);
-    families << ToQString(DefaultJapaneseFontName());
+    const bool sharedGlyphs = printed && face.Pos(" CJK") > 0;
+    if (!face.IsEmpty() && !sharedGlyphs) families << ToQString(face);
+    if (printed) {
+        // The printed face may lack Latin letters and digits: they come from a Latin face, never from the
+        // Noto CJK faces, whose shaped digits the PDF writer cannot name.
+        families << ToQString(PrintJapaneseFontName()) << QStringLiteral("DejaVu Sans");
+    } else {
+        families << ToQString(DefaultJapaneseFontName());
+    }
     f.setFamilies(families);
     // A positive height includes the internal leading; the em size is about four fifths of it.
     int px = height_ < 0 ? -height_ : (height_ * 4 + 2) / 5;

@@ -56,7 +56,10 @@ public:
     TNotifyEvent OnChange;
 
     // The QFont that draws this font at its pixel height, with a Japanese family behind the named one.
-    QFont ToQFont() const;
+    // printed: for a PDF page or a printer, where the text must read back as the characters drawn: the
+    // CJK families of the Noto kind give a Kangxi radical and its ideograph one glyph, and the PDF writer
+    // names a glyph by the lowest character that maps to it, so such faces give way to PrintJapaneseFontName.
+    QFont ToQFont(bool printed = false) const;
 
 private:
     void Changed();
@@ -74,3 +77,6 @@ private:
 // The family the window layer uses for Japanese text when a font names none the machine has: the first of
 // the Noto CJK JP, IPA and other Japanese families that is installed.
 AnsiString DefaultJapaneseFontName();
+// The Japanese family of printed pages: one whose every glyph belongs to one character (the default family
+// when the machine has none of the candidates).
+AnsiString PrintJapaneseFontName();

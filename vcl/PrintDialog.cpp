@@ -1,7 +1,8 @@
-// The print dialog, built in code over Qt's widgets.
+// The print dialog, built in code over Qt's widgets; its printers are the print system's (TPrinter).
 #include "vcl/PrintDialog.h"
 
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <climits>
 
+#include "vcl/Printer.h"
 #include "vcl/QtText.h"
 
 bool TPrintDialog::Execute() {
@@ -21,6 +23,16 @@ bool TPrintDialog::Execute() {
     dialog.setObjectName("PrintDialog");
     dialog.setWindowTitle(ToQString(AnsiString("印刷")));
     auto* form = new QFormLayout(&dialog);
+    // The printers, then the PDF file as the last choice.
+    auto* printer = new QComboBox(&dialog);
+    printer->setObjectName("Printer");
+    for (const AnsiString& name : TPrinter::Printers()) printer->addItem(ToQString(name), ToQString(name));
+    printer->addItem(ToQString(AnsiString("PDF ファイル")), QString());
+    const AnsiString offered =
+        !PrinterName.IsEmpty() || !FileName.IsEmpty() ? PrinterName : TPrinter::DefaultPrinter();
+    const int at = printer->findData(ToQString(offered));
+    printer->setCurrentIndex(at >= 0 ? at : printer->count() - 1);
+    form->addRow(ToQString(AnsiString("プリンター")), printer);
     auto* all = new QRadioButton(ToQString(AnsiString("すべてのページ")), &dialog);
     auto* nums = new QRadioButton(ToQString(AnsiString("ページ指定")), &dialog);
     all->setObjectName("AllPages");
@@ -62,12 +74,20 @@ bool TPrintDialog::Execute() {
     missing->setObjectName("FileMissing");
     missing->hide();
     form->addRow(missing);
+    auto enableFile = [=] {
+        const bool pdf = printer->currentData().toString().isEmpty();
+        file->setEnabled(pdf);
+        browse->setEnabled(pdf);
+        if (!pdf) missing->hide();
+    };
+    QObject::connect(printer, &QComboBox::currentIndexChanged, &dialog, enableFile);
+    enableFile();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    // No file, no print: OK says so and waits for a name in the file box.
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, missing] {
-        if (!file->text().trimmed().isEmpty()) {
+    // A PDF without a file, no print: OK says so and waits for a name in the file box.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, printer, missing] {
+        if (!printer->currentData().toString().isEmpty() || !file->text().trimmed().isEmpty()) {
             dialog.accept();
             return;
         }
@@ -75,8 +95,9 @@ bool TPrintDialog::Execute() {
         file->setFocus();
     });
     if (dialog.exec() != QDialog::Accepted) return false;
+    PrinterName = ToAnsi(printer->currentData().toString());
     QString name = file->text().trimmed();
-    if (QFileInfo(name).suffix().isEmpty()) name += ".pdf";
+    if (PrinterName.IsEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".pdf";
     FileName = ToAnsi(name);
     PrintRange = nums->isChecked() ? prPageNums : prAllPages;
     if (PrintRange == prPageNums) {

@@ -1,33 +1,91 @@
-// TPrinter writing PDF through QPdfWriter.
+// TPrinter over Qt Print Support: QPrinter for the print system's printers, QPdfWriter into memory for a
+// PDF file, which then replaces the file through the safe replacement of rtl/FileContents.
 #include "vcl/Printer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
+#include "rtl/FileContents.h"
 #include "vcl/QtText.h"
+
+namespace {
+QPageSize::PageSizeId QtPaper(TPaperSize size) {
+    switch (size) {
+        case psA3: return QPageSize::A3;
+        case psA5: return QPageSize::A5;
+        case psB4: return QPageSize::JisB4;
+        case psB5: return QPageSize::JisB5;
+        case psLetter: return QPageSize::Letter;
+        case psLegal: return QPageSize::Legal;
+        default: return QPageSize::A4;
+    }
+}
+
+QPageLayout LayoutOf(TPaperSize size, TPrinterOrientation orientation) {
+    return QPageLayout(QPageSize(QtPaper(size)),
+                       orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+}  // namespace
+
+AnsiString PaperSizeName(TPaperSize size) {
+    static const char* const names[PaperSizeCount] = {"A3", "A4", "A5", "B4", "B5", "レター", "リーガル"};
+    return size >= 0 && size < PaperSizeCount ? AnsiString(names[size]) : AnsiString();
+}
 
 TPrinter::TPrinter() = default;
 TPrinter::~TPrinter() {
     if (Printing()) Abort();
 }
 
+std::vector<AnsiString> TPrinter::Printers() {
+    std::vector<AnsiString> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(ToAnsi(name));
+    return names;
+}
+
+AnsiString TPrinter::DefaultPrinter() { return ToAnsi(QPrinterInfo::defaultPrinterName()); }
+
+bool TPrinter::PrinterExists(const AnsiString& name) {
+    return !name.IsEmpty() && QPrinterInfo::availablePrinterNames().contains(ToQString(name));
+}
+
 bool TPrinter::BeginDoc() {
     if (Printing()) return false;
     aborted_ = false;
-    writer_ = std::make_unique<QPdfWriter>(ToQString(FileName));
-    writer_->setTitle(ToQString(Title));
-    writer_->setResolution(Resolution);
-    writer_->setPageSize(QPageSize(QPageSize::A4));
-    writer_->setPageOrientation(Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QPageLayout layout = LayoutOf(PaperSize, Orientation);
+    if (PrinterName.IsEmpty()) {
+        // The PDF is made in memory and replaces the file at the end; a folder that cannot take it fails now.
+        const QFileInfo file(ToQString(FileName));
+        const QFileInfo folder(file.absolutePath());
+        if (FileName.IsEmpty() || file.isDir() || !folder.isDir() || !folder.isWritable()) return false;
+        pdf_ = std::make_unique<QBuffer>();
+        pdf_->open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(pdf_.get());
+        writer->setTitle(ToQString(Title));
+        writer->setResolution(Resolution);
+        writer->setPageLayout(layout);
+        device_ = std::move(writer);
+    } else {
+        if (!PrinterExists(PrinterName)) return false;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(ToQString(PrinterName));
+        printer->setDocName(ToQString(Title));
+        printer->setResolution(Resolution);
+        printer->setFullPage(true);
+        printer->setPageLayout(layout);
+        device_ = std::move(printer);
+    }
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(writer_.get())) {
+    if (!painter_->begin(device_.get())) {
         painter_.reset();
-        writer_.reset();
+        device_.reset();
+        pdf_.reset();
         return false;
     }
     canvas_.SetPainter(painter_.get());
@@ -38,39 +96,44 @@ bool TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
     if (!Printing()) return;
-    writer_->newPage();
+    device_->newPage();
     ++page_;
+}
+
+bool TPrinter::Finish() {
+    canvas_.SetPainter(nullptr);
+    const bool ended = painter_->end();
+    painter_.reset();
+    bool done = ended;
+    if (auto* printer = dynamic_cast<QPrinter*>(device_.get()))
+        done = done && printer->printerState() != QPrinter::Error;
+    device_.reset();
+    return done;
 }
 
 bool TPrinter::EndDoc() {
     if (!Printing()) return false;
-    canvas_.SetPainter(nullptr);
-    const bool ended = painter_->end();
-    painter_.reset();
-    writer_.reset();
-    const bool written = ended && QFileInfo(ToQString(FileName)).size() > 0;
-    if (!written) QFile::remove(ToQString(FileName));
-    return written;
+    bool done = Finish();
+    if (pdf_) {
+        done = done && pdf_->size() > 0 &&
+               ReplaceFileContents(FileSystem::Default(), FileName, pdf_->data().toStdString());
+        pdf_.reset();
+    }
+    return done;
 }
 
 void TPrinter::Abort() {
     if (!Printing()) return;
-    EndDoc();
-    QFile::remove(ToQString(FileName));
+    // The printer's job is cancelled before it is sent; a PDF never reaches its file.
+    if (auto* printer = dynamic_cast<QPrinter*>(device_.get())) printer->abort();
+    Finish();
+    pdf_.reset();
     aborted_ = true;
 }
 
-int TPrinter::PageWidth() const {
-    QPageLayout layout(QPageSize(QPageSize::A4),
-                       Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-    return layout.fullRectPixels(Resolution).width();
-}
+int TPrinter::PageWidth() const { return LayoutOf(PaperSize, Orientation).fullRectPixels(Resolution).width(); }
 
-int TPrinter::PageHeight() const {
-    QPageLayout layout(QPageSize(QPageSize::A4),
-                       Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-    return layout.fullRectPixels(Resolution).height();
-}
+int TPrinter::PageHeight() const { return LayoutOf(PaperSize, Orientation).fullRectPixels(Resolution).height(); }
 
 TPrinter* Printer() {
     static TPrinter printer;

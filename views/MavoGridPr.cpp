@@ -140,6 +140,8 @@ void TMavoGridPr::BeginPreview(TBitmap* pvBMP) {
         // The page is drawn with what was set so far.
     }
     Canvas = &pvBMP->Canvas();
+    // The preview shows the faces the printed page will have.
+    Canvas->SetPrintedFaces(true);
     EraseRect = TRect{0, 0, pvBMP->Width(), pvBMP->Height()};
     FYokoPage = FTatePage = 1;
     ErasePV();

@@ -13,7 +13,7 @@ struct TCommandSet {
     AnsiString CmdTab;        // -t: "検索" or "集計"
     AnsiString CmdWord;       // -c: command word
     AnsiString CmdHtml;       // -h: title of the HTML output
-    AnsiString CmdOutput;     // -o: output file (CSV, HTML, the PDF of 印刷)
+    AnsiString CmdOutput;     // -o: output file (CSV, HTML), the printer of 印刷 (a name ending .pdf: a PDF file)
     AnsiString CmdInput;      // -i: input file of CSV入力
     AnsiString CmdUser;       // -u: user of the login
     AnsiString CmdPassword;   // -p: password of the login

@@ -130,13 +130,23 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
             break;
         }
         case CmdPrint: {
-            const AnsiString file = CommandLine::FileOf(Command.CmdOutput, Command.StartDir);
-            if (file.IsEmpty()) {
-                CommandFailure("印刷の出力ファイル (-o) がありません。");
-                return false;
-            }
+            // -o names the printer (empty: the default printer); a name ending in .pdf is a PDF file.
             TPrinter* printer = ListPrinter->PrinterDevice();
-            printer->FileName = file;
+            const AnsiString target = Command.CmdOutput;
+            if (target.Length() > 4 && target.SubString(target.Length() - 3, 4).LowerCase() == ".pdf") {
+                printer->PrinterName = AnsiString();
+                printer->FileName = CommandLine::FileOf(target, Command.StartDir);
+            } else {
+                printer->PrinterName = target.IsEmpty() ? TPrinter::DefaultPrinter() : target;
+                if (printer->PrinterName.IsEmpty()) {
+                    CommandFailure("印刷するプリンターがありません (既定のプリンターがありません)。");
+                    return false;
+                }
+                if (!TPrinter::PrinterExists(printer->PrinterName)) {
+                    CommandFailure(AnsiString("プリンター ") + printer->PrinterName + " がありません。");
+                    return false;
+                }
+            }
             const bool landscape = Command.CmdLandscape == "1";
             printer->Orientation = landscape ? poLandscape : poPortrait;
             ListPrinter->Orientation = landscape ? 1 : 0;

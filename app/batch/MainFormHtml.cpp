@@ -87,6 +87,7 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
     settings.FileName = file;
     settings.Title = title;
     settings.MakeMode = mode;
+    settings.NameAsGiven = batch;
     settings.Embed = (form.Flags & 2) != 0;
     settings.Grid.FontName = gridFont.Name;
     settings.Grid.FontPx = gridFont.Px;

@@ -71,8 +71,9 @@ AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiStri
             return AnsiString();
         }
         case FnPrint:
-            // The list print is not part of this program yet.
-            return "印刷はまだできません。";
+            // The print command as the menu runs it: the right, a showing card window, the print dialog.
+            FilePrintExecute();
+            return AnsiString();
         case FnCardSave:
         case FnCardSave + 1:
         case FnCardSave + 2:

@@ -48,7 +48,8 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
         return true;
     }
     // The file is written as the lines are made: a million rows never stand whole in memory as text.
-    const AnsiString fileName = CsvOutput::FileNameOf(Options.FileName);
+    // The dialog's name takes ".csv"; a batch run writes the file exactly as -o names it.
+    const AnsiString fileName = Options.Batch ? Options.FileName : CsvOutput::FileNameOf(Options.FileName);
     CsvOutput::TCsvFileWriter writer(Options.Encoding);
     bool written = writer.Open(fileName);
     if (written) {

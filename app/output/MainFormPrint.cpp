@@ -1,6 +1,6 @@
 // The main window's list printing: the print command (its right, a showing card window, the print dialog),
 // the preview of the shown list,
-// the print of the shown list to a PDF file through the list printer, the printed text of every cell and
+// the print of the shown list to a printer or a PDF file through the list printer, the printed text of every cell and
 // the log row of a print.
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
@@ -43,6 +43,7 @@ void TFormMain::FilePrintExecute() {
     PrintDialog->OfferPageRange();
     if (!PrintDialog->Execute()) return;
     // 4.
+    ListPrinter->PrinterDevice()->PrinterName = PrintDialog->PrinterName;
     ListPrinter->PrinterDevice()->FileName = PrintDialog->FileName;
     if (PrintDialog->PrintRange == prPageNums)
         FilePrintDo(PrintDialog->FromPage, PrintDialog->ToPage);
@@ -57,7 +58,7 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     ListPrinter->SetFromPage(fromPage);
     ListPrinter->SetToPage(toPage);
     TPrinter* printer = ListPrinter->PrinterDevice();
-    const AnsiString file = printer->FileName;
+    const AnsiString file = printer->Destination();
     printer->Title = ShownTabCaption();
     if (!printer->BeginDoc()) {
         PrintErr("%s に印刷できません。", file.c_str());

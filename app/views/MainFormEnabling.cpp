@@ -59,7 +59,8 @@ void TFormMain::SetOpeEnabled() {
     CStringsList* rows = nullptr;
     const bool shown = GetGridInfo(caps, rows);
     const int bottom = StringGridEx1->Selection().Bottom;
-    const bool importingHere = false;  // imports in the background are not part of this window yet
+    // A kept import (集計) lists its rows through the folder it was started on: no record commands there.
+    const bool importingHere = ReadingTh && ReadingNode && ReadingNode == ListedTreeNode;
     if (!caps || !listed || bottom < 0 || bottom > StringGridEx1->RowCount() - 1) {
         for (TAction* a : {OpeEdit, OpeFind, OpeCard, OpeDelete, OpeCsv, OpeAdd, OpeWriteHtml}) a->SetEnabled(false);
     } else {

@@ -33,10 +33,10 @@ bool THtmlPageWriter::Compose(const std::vector<THtmlElement>& elements, std::st
         Error = "HTML出力の出力ファイル名がありません。";
         return false;
     }
-    OutFile = PageName(OutFile);
+    if (!settings_.NameAsGiven) OutFile = PageName(OutFile);
     // The existing page: always the one named in the file name field, also when writing elsewhere.
     AnsiString source = settings_.FileName;
-    if (!source.IsEmpty() && !FileExists(source)) source = PageName(source);
+    if (!settings_.NameAsGiven && !source.IsEmpty() && !FileExists(source)) source = PageName(source);
     TPageScan scan;
     if (!source.IsEmpty() && FileExists(source)) {
         std::string bytes;

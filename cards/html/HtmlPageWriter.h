@@ -24,6 +24,7 @@ struct TPageSettings {
     int MakeMode = mmWhole;     // "作成方法"
     AnsiString Title;           // "HTMLタイトル"; empty keeps the page's title
     TGridLooks Grid;            // the record grid's looks for the style sheet
+    bool NameAsGiven = false;   // the page is FileName exactly, no ".html" added (batch mode's -o)
 };
 
 class THtmlPageWriter {
@@ -38,7 +39,7 @@ public:
     bool Compose(const std::vector<THtmlElement>& elements, std::string& page);
 
     AnsiString Error;
-    AnsiString OutFile;         // the file written (extension added when missing)
+    AnsiString OutFile;         // the file written (extension added when missing, unless NameAsGiven)
     int Region = 1;             // the number of the region written
     std::vector<TPictureFile> Pictures;
 

@@ -200,7 +200,8 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
         batch.Encoding = enc;
         ASSERT_TRUE(window->CsvOutputRun(batch));
         std::string bytes;
-        ASSERT_TRUE(ReadWholeFile(CsvOutput::FileNameOf(batch.FileName), bytes));
+        // Batch mode writes the file as named, with no extension added.
+        ASSERT_TRUE(ReadWholeFile(batch.FileName, bytes));
         const std::string heading = "伝票番号,売上日,得意先コード,商品コード,数量,金額,担当者\r\n";
         const std::string start = CsvOutput::Encode(heading + want, enc);
         ASSERT_GE(bytes.size(), start.size()) << enc;

@@ -67,7 +67,6 @@ TEST_F(MainWindow, FolderPathsOfTheScriptFunctions) {
     EXPECT_EQ(RunScript("getrelfol('x/y')"), "/Talvenor/x/y");
     EXPECT_EQ(RunScript("getrelfol('../x/./y/..')"), "/x");
     EXPECT_EQ(RunScript("getrelfol()"), "/Talvenor");
-    EXPECT_EQ(RunScript("print()"), "印刷はまだできません。");
     EXPECT_EQ(RunScript("cardsave() getchecked('a')"), "");
     EXPECT_EQ(RunScript("selefol('/どこにもない')"), "");
     TTreeNode* selected = w->TreeView1->Selected();

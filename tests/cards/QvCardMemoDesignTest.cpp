@@ -1,6 +1,6 @@
 // The text frame in design mode: handle squares and hits (the balloon's pointer tip far from its body),
-// drag lines that undraw themselves, entering and leaving design mode, restacking, and the settings
-// dialog opened with or without the card window's editing events.
+// drag lines that undraw themselves, entering and leaving design mode (a chart frame designed as its chart),
+// restacking, and the settings dialog opened with or without the card window's editing events.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardDesignBox.h"
 #include "cards/QvcmEditDlg.h"
+#include "charts/QvChart.h"
 #include "vcl/controls/PaintBox.h"
 
 namespace {
@@ -122,6 +123,50 @@ TEST(QvCardMemoDesign, DesignModeShowsTheRawTextAndGivesTheLookBack) {
     EXPECT_LT(order.indexOf(a), order.indexOf(a->PaintBox));
     EXPECT_LT(order.indexOf(a->PaintBox), order.indexOf(b));
     EXPECT_LT(order.indexOf(b), order.indexOf(b->PaintBox));
+}
+
+// A chart frame shows its chart while designed, paints as the chart in the designer's picture, is stacked
+// with the chart above it, and takes the bounds the chart was given in the designer.
+TEST(QvCardMemoDesign, AChartFrameIsDesignedAsItsChart) {
+    TQvCardBox box;
+    box.resize(400, 300);
+    box.show();
+    auto* frame = new TQvCardMemo;
+    frame->SetParent(box.Content());
+    frame->SetBounds(10, 10, 160, 120);
+    frame->SetShowMode(cmChart);
+    ASSERT_NE(frame->Chart, nullptr);
+    auto* text = new TQvCardMemo;
+    text->SetParent(box.Content());
+    text->SetBounds(200, 10, 100, 30);
+    text->SetText("文字");
+
+    frame->BeginDesign();
+    EXPECT_TRUE(frame->Chart->isVisible());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->PaintBox && frame->PaintBox->isVisible());
+    // The designer's picture: the chart's own drawing, not the frame's text box.
+    auto picture = [](TQvCardMemo* m, bool chart) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.SetPainter(&painter);
+        if (chart) m->Chart->Draw(canvas, TRect{0, 0, 160, 120});
+        else m->Draw(canvas, TRect{0, 0, 160, 120});
+        return image;
+    };
+    EXPECT_EQ(picture(frame, false), picture(frame, true));
+
+    frame->AdjustZOrder();
+    const QObjectList order = box.Content()->children();
+    EXPECT_LT(order.indexOf(frame), order.indexOf(frame->Chart));
+    EXPECT_LT(order.indexOf(frame->Chart), order.indexOf(text));
+
+    frame->Chart->SetBounds(30, 40, 200, 150);  // moved and sized in the designer
+    frame->EndDesign();
+    EXPECT_EQ(frame->geometry(), QRect(30, 40, 200, 150));
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST(QvCardMemoDesign, TheSettingsDialogRaisesTheEditingEventsOnlyWhenTheTextIsHidden) {

@@ -1,9 +1,11 @@
 // The built-in workbook readers through CCsvFile: one sheet saved as .xlsx and as .ods gives the same
-// records over its used area; sheets chosen by index and name; damaged, encrypted, oversized and foreign
-// files refused with a message. The workbooks are written by the tests themselves with minizip.
+// records over its used area, and so does the same sheet in the older binary form (.xls); sheets chosen by
+// index and name; damaged, encrypted, oversized and foreign files refused with a message. The workbooks are
+// written by the tests themselves with minizip (the .xls by Python's xlwt).
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -163,6 +165,36 @@ TEST_F(SheetReaders, XlsxAndOdsGiveTheSameRecordsOverTheUsedArea) {
     TStringList args;
     args.Add("45383");
     EXPECT_EQ(TQvFuncDateTime::FuncExcelDateTime(&args).str(), "2024/04/01 00:00:00");
+}
+
+// The first sheet of XlsxParts (the formula as its value) and the second, as an .xls written by xlwt.
+TEST_F(SheetReaders, AnXlsGivesTheRecordsOfTheNewerForms) {
+    const AnsiString path = AnsiString(dir_ + "/book.xls");
+    const std::string script =
+        "import sys, datetime, xlwt\n"
+        "b = xlwt.Workbook(encoding='utf-8')\n"
+        "s = b.add_sheet('\\u58f2\\u4e0a')\n"
+        "s.write(2, 2, datetime.date(2024, 4, 1), xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
+        "s.write(2, 3, 1234.5)\n"
+        "s.write(2, 5, '\\u6771\\u4eac\\u90fd')\n"
+        "s.write(3, 3, 2469)\n"
+        "t = b.add_sheet('\\u4e8c')\n"
+        "t.write(1, 1, 'x')\n"
+        "t.write(4, 2, 7)\n"
+        "b.save(sys.argv[1])\n";
+    const AnsiString py = AnsiString(dir_ + "/book.py");
+    Write("book.py", script);
+    const std::string command = "/usr/bin/python3 '" + Cp932ToUtf8(py) + "' '" + Cp932ToUtf8(path) + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "python3-xlwt writes the workbook";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(path, "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
+    TStringList names;
+    csv.GetSubNames(names);
+    ASSERT_EQ(names.Count(), 2);
+    EXPECT_EQ(names[0].str(), "売上");
+    EXPECT_EQ(ReadAll(csv), kFirstSheet);
+    ASSERT_TRUE(csv.SetSubName(1));
+    EXPECT_EQ(ReadAll(csv), (Records{{"x", ""}, {}, {""}, {"", "7"}}));
 }
 
 TEST_F(SheetReaders, SheetsOfAnXlsxChosenByIndexAndName) {

@@ -46,7 +46,7 @@ rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
 [ "$rows" -eq "$(tail -n +3 "$sales" | grep -c .)" ] || fail "the limited export wrote $rows rows"
 # HTML出力 of a summary folder: the page in Shift_JIS with the escaped title, one script row per customer
 # with 15 sales or more (read back by page.js when node is there); a second run adds region 2.
-"$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o page -h "売上 <一覧> & 'x'" 2> err5
+"$program" "$base" -f "/売上/売上15件以上の得意先" -t 集計 -c HTML出力 -o page.html -h "売上 <一覧> & 'x'" 2> err5
 code=$?
 [ $code -eq 0 ] || { cat err5; fail "HTML output exited $code"; }
 iconv -f CP932 -t UTF-8 page.html > page.utf8 || fail "the page is not Shift_JIS"
