@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbHandle.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "script/QvStrMacro.h"
 
@@ -49,9 +51,12 @@ int SaveRecord(const char* file, const char* table, const char* column, const ch
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::strcmp(argv[1], "tree") == 0) return SaveTree(argv[2], argv[3], argv[4], argv[5]);
-    if (argc == 8 && std::strcmp(argv[1], "record") == 0)
-        return SaveRecord(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
+    // The arguments come in UTF-8; names and conditions are Shift_JIS inside.
+    std::vector<AnsiString> args;
+    for (int i = 0; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
+    auto a = [&](int i) { return args[static_cast<size_t>(i)].c_str(); };
+    if (argc == 6 && std::strcmp(argv[1], "tree") == 0) return SaveTree(a(2), a(3), a(4), a(5));
+    if (argc == 8 && std::strcmp(argv[1], "record") == 0) return SaveRecord(a(2), a(3), a(4), a(5), a(6), a(7));
     std::fprintf(stderr, "usage: other_copy tree|record ...\n");
     return 1;
 }
