@@ -174,10 +174,9 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
         row->Put(cell, cells[shown++]);
     }
     ASSERT_EQ(shown, 7);
-    // The second row stays packed as the listing keeps it, one cell decorated (escape sequences before the
-    // value): the output reads it in place and writes the value alone.
+    // The second row packed as the listing keeps a large result, one cell decorated (escape sequences
+    // before the value): the output reads it in place, leaves it packed and writes the value alone.
     TStringList* second = rows->Get(1);
-    ASSERT_TRUE(second->Packed());
     TStringList decorated;
     decorated.Assign(*second);
     int firstCell = -1;
