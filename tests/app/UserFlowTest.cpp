@@ -292,8 +292,7 @@ TEST_F(UserFlow, DISABLED_AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
 }
 
 // Select a row, Ctrl+E, OK, 削除, OK: the edit leaves the selection as it was, so only that record goes.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_EditOkThenDeleteTakesOnlyTheSelectedRecord) {
+TEST_F(UserFlow, EditOkThenDeleteTakesOnlyTheSelectedRecord) {
     ClickNode("売上");
     const size_t before = Sales("売上.伝票番号", "").size();
     ClickRow(RowOf("10108"));
