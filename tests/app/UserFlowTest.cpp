@@ -318,8 +318,7 @@ TEST_F(UserFlow, EditOkThenDeleteTakesOnlyTheSelectedRecord) {
 
 // 追加, the values typed cell by cell with Tab between them, Enter, OK: the stored row holds exactly them,
 // the candidate list taking no key it was not given; the list's selection stays what it was.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_AddedValuesTypedIntoTheSheetAreStoredWhole) {
+TEST_F(UserFlow, AddedValuesTypedIntoTheSheetAreStoredWhole) {
     ClickNode("売上");
     ClickRow(RowOf("10020"));
     const std::vector<int> selected = Marked();
