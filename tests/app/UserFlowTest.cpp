@@ -271,8 +271,7 @@ TEST_F(UserFlow, DeleteInTheTreeDeletesTheFocusedFolderAndNoRecord) {
 }
 
 // A folder deleted from the tree's pop-up: the folder the tree shows next is what the grid lists.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
+TEST_F(UserFlow, AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
     ClickNode("大口取引（10万円以上）");
     TTreeNode* node = Node("大口取引（10万円以上）");
     const QRect r = w->TreeView1->visualItemRect(node);
