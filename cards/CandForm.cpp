@@ -559,11 +559,9 @@ bool TCandForm::ForwardKey(Word& Key) {
             break;
         }
         case VK_RETURN:
-            if (!Picked) {
-                CloseList();
-                return false;
-            }
-            AdoptCand();
+            // Enter takes a candidate only when the user went to it; else it just closes the list.
+            if (Picked) AdoptCand();
+            else CloseList();
             break;
         case VK_ESCAPE: CloseList(); break;
         default: return false;

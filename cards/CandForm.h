@@ -56,8 +56,7 @@ public:
     void AdoptCand();
     // A key pressed in the edited control while the list shows: up and down move the list's selection,
     // Enter adopts a candidate the user went to (with up, down or FocusList since the last typing; else
-    // the list closes and Enter stays the control's), Escape closes; true (Key set to 0) when the list
-    // took it.
+    // it only closes the list), Escape closes; true (Key set to 0) when the list took it.
     bool ForwardKey(Word& Key);
     // A card moves the keys into the shown list (Tab, or Down on the frame's last line): from then on its
     // frame's keys come through FocusedKey. The list keeps no focus of its own, so that the input method's

@@ -262,6 +262,11 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+bool TInplaceEdit::focusNextPrevChild(bool next) {
+    if (grid_->Options().Contains(goTabs)) return false;
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
 void TInplaceEdit::inputMethodEvent(QInputMethodEvent* e) {
     if (!grid_->CanEditModify() && !e->commitString().isEmpty()) {
         e->setCommitString(QString());

@@ -49,6 +49,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab leaves the editor only for a grid that does not move with it; otherwise the key reaches KeyDown.
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     // Puts a (possibly changed) key through the editor's own handling.
     void DefaultKey(Word key, TShiftState shift, const QString& text);

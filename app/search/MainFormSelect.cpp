@@ -257,6 +257,9 @@ void TFormMain::BindFolderSelection() {
         if (TTreeNode* node = TreeView1->Selected()) {
             ListedTreeNodeClear();
             HitCount = 0;
+            // The listed folders went with a deleted subtree: the selected folder is what is listed now,
+            // never the whole table of an empty set.
+            if (Tv1NodeList->Count() == 0) Tv1NodeList->check_and_add(node);
             RefreshListView(node, false);
         }
     };

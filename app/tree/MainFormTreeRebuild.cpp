@@ -10,6 +10,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/views/KeptSelection.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -120,6 +121,8 @@ void TFormMain::RefreshTreeView(TTreeNode* node) {
 void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
     // 1. A listed node inside the subtree means that the result must be refreshed.
     const int32_t counter = Tv1NodeList->ChangeCount;
+    // The records selected in the list stay selected when the list is refilled.
+    const std::vector<AnsiString> selected = SelectedRecordKeys(*this);
     for (TTreeNode* listed : Tv1NodeList->NodeList)
         if (NodeInSubtree(listed, node)) {
             Tv1NodeList->Changed();
@@ -154,14 +157,15 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
     };
     // 5. The result is refreshed when the listed set changed, however the rebuild ended: without a search
     // while a definition change asks so and the selected node is still listed, else by searching again.
-    auto refresh = [this, counter] {
+    auto refresh = [this, counter, &selected] {
         if (Tv1NodeList->ChangeCount == counter) return;
-        TTreeNode* selected = TreeView1->Selected();
-        if (TreeRefreshOff && NoSearchEdit && selected && Tv1NodeList->IndexOf(selected) >= 0) {
-            ResummariseRows(this, NodeFolder(selected));
-            return;
+        TTreeNode* node = TreeView1->Selected();
+        if (TreeRefreshOff && NoSearchEdit && node && Tv1NodeList->IndexOf(node) >= 0) {
+            ResummariseRows(this, NodeFolder(node));
+        } else if (TreeSearch.RefreshResult) {
+            TreeSearch.RefreshResult();
         }
-        if (TreeSearch.RefreshResult) TreeSearch.RefreshResult();
+        SelectRecordKeys(*this, selected);
     };
     try {
         Quiet quiet(this);

@@ -271,8 +271,7 @@ TEST_F(UserFlow, DeleteInTheTreeDeletesTheFocusedFolderAndNoRecord) {
 }
 
 // A folder deleted from the tree's pop-up: the folder the tree shows next is what the grid lists.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
+TEST_F(UserFlow, AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
     ClickNode("大口取引（10万円以上）");
     TTreeNode* node = Node("大口取引（10万円以上）");
     const QRect r = w->TreeView1->visualItemRect(node);
@@ -292,8 +291,7 @@ TEST_F(UserFlow, DISABLED_AFolderDeletedFromThePopupLeavesTheNextFolderListed) {
 }
 
 // Select a row, Ctrl+E, OK, 削除, OK: the edit leaves the selection as it was, so only that record goes.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_EditOkThenDeleteTakesOnlyTheSelectedRecord) {
+TEST_F(UserFlow, EditOkThenDeleteTakesOnlyTheSelectedRecord) {
     ClickNode("売上");
     const size_t before = Sales("売上.伝票番号", "").size();
     ClickRow(RowOf("10108"));
@@ -319,8 +317,7 @@ TEST_F(UserFlow, DISABLED_EditOkThenDeleteTakesOnlyTheSelectedRecord) {
 
 // 追加, the values typed cell by cell with Tab between them, Enter, OK: the stored row holds exactly them,
 // the candidate list taking no key it was not given; the list's selection stays what it was.
-// Not yet put right: kept disabled until the window passes it.
-TEST_F(UserFlow, DISABLED_AddedValuesTypedIntoTheSheetAreStoredWhole) {
+TEST_F(UserFlow, AddedValuesTypedIntoTheSheetAreStoredWhole) {
     ClickNode("売上");
     ClickRow(RowOf("10020"));
     const std::vector<int> selected = Marked();
