@@ -15,3 +15,4 @@ void AddTableColumn(CCapInfoList* caps, const char* table, const char* caption, 
 
 AnsiString ColumnHeading(const CCapInfoList* caps, int i) { return caps->Get(i)->Name; }
 int ColumnSortKey(const CCapInfoList* caps, int i) { return caps->Get(i)->SortOrder; }
+bool ColumnIsViewpoint(const CCapInfoList* caps, int i) { return caps->Get(i)->Viewpoint; }

@@ -10,3 +10,5 @@ void AddTableColumn(CCapInfoList* caps, const char* table, const char* caption, 
 // The heading and sort key of column i.
 AnsiString ColumnHeading(const CCapInfoList* caps, int i);
 int ColumnSortKey(const CCapInfoList* caps, int i);
+// Whether column i is a viewpoint of the summary.
+bool ColumnIsViewpoint(const CCapInfoList* caps, int i);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "SampleWindowFixture.h"
+#include "AssistColumns.h"
 #include "RecordFixture.h"
 #include "app/tree/TreeNodeData.h"
 #include "editors/columns/FormSumCapEdit.h"
@@ -104,5 +105,5 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
     ASSERT_NE(heading, nullptr);
     ASSERT_NE(heading->SumCapInfoList, nullptr);
     ASSERT_GE(heading->SumCapInfoList->Count(), 2);
-    EXPECT_TRUE(heading->SumCapInfoList->Get(0)->Viewpoint);
+    EXPECT_TRUE(ColumnIsViewpoint(heading->SumCapInfoList.get(), 0));
 }
