@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ImportTestUtil.h"
+#include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
 #include "io/ReadingDlg.h"
 #include "query/select/RecFileList.h"
@@ -321,6 +322,14 @@ TEST_F(ReadingTh, TakingBackKeepsTheRowsAnotherWriterAddedMeanwhile) {
     MakeSales(0, {{"1", "既存", "5"}});
     ReadCsvKeepStored = false;
     RthRecsCountMax = 50;
+    // The other writer writes from the run's own progress display: each batch is its own change, so the
+    // table is free between batches as another process would find it.
+    const int savedRows = ImportGroupRowsMax;
+    ImportGroupRowsMax = 1;
+    struct Restore {
+        int rows;
+        ~Restore() { ImportGroupRowsMax = rows; }
+    } restore{savedRows};
     auto w = Worker(Write("big.csv", SalesText(20000)));
     w->Param->StartRow = 1;
     TReadingTh* worker = w.get();
