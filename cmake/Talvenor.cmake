@@ -13,14 +13,11 @@ function(talvenor_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  if("vcl" IN_LIST ARG_DEPENDS OR "Qt6::Widgets" IN_LIST ARG_DEPENDS)
-    talvenor_precompile(${name} QT)
-  endif()
   set_property(GLOBAL APPEND PROPERTY TALVENOR_LIBRARIES ${name})
 endfunction()
 
 # talvenor_tests(FOLDER [QT] [THREADS filter] [DEPENDS lib...])
-# One test program per folder of tests/, from every .cpp in it, each test registered with CTest.
+# One test program per folder of tests/, from every .cpp in it, each test suite registered with CTest.
 # QT: the program runs real widgets on Qt's offscreen platform with QTest's input helpers; its main creates
 # the application object.
 # THREADS: the GoogleTest filter of the tests whose work crosses threads. The ThreadSanitizer tree
@@ -43,11 +40,9 @@ function(talvenor_tests folder)
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/QtTestMain.cpp)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest Threads::Threads)
     list(APPEND environment "QT_QPA_PLATFORM=offscreen")
-    talvenor_precompile(${target} QT TESTS)
   else()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
-    talvenor_precompile(${target} TESTS)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(TALVENOR_TSAN)
@@ -57,10 +52,16 @@ function(talvenor_tests folder)
     add_dependencies(thread_tests ${target})
     return()
   endif()
-  # Listing the tests of a large sanitizer program on a busy machine takes longer than the default 5 s.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${environment}")
+  # One CTest test per test suite, listed from the built program when CTest starts (cmake/TestSuites.cmake).
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(PROGRAM \"$<TARGET_FILE:${target}>\")
+set(FOLDER \"${folder}\")
+set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(ENVIRONMENT \"${environment}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # talvenor_thread_sources(OUT FILTER source...)
@@ -84,31 +85,6 @@ function(talvenor_thread_sources out filter)
     endif()
   endforeach()
   set(${out} ${kept} PARENT_SCOPE)
-endfunction()
-
-# talvenor_precompile(TARGET [QT] [TESTS])
-# Precompiles the headers whose parsing was most of each compile: GoogleTest's in test programs (TESTS), Qt's
-# widget and painting headers (and QTest's in test programs) where windows are made (QT). The libraries
-# without Qt parse little beyond what each file uses, and a target of a few files (as in the ThreadSanitizer
-# tree) parses these headers fewer times than the precompiling costs: neither precompiles.
-function(talvenor_precompile target)
-  cmake_parse_arguments(ARG "QT;TESTS" "" "" ${ARGN})
-  get_target_property(sources ${target} SOURCES)
-  list(LENGTH sources count)
-  if(count LESS 10)
-    return()
-  endif()
-  set(headers)
-  if(ARG_TESTS)
-    list(APPEND headers <gtest/gtest.h>)
-  endif()
-  if(ARG_QT)
-    list(APPEND headers <QApplication> <QImage> <QPainter> <QTimer> <QWidget>)
-  endif()
-  if(ARG_QT AND ARG_TESTS)
-    list(APPEND headers <QTest>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # talvenor_all_libraries(OUT)

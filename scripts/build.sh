@@ -8,9 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 source scripts/compiler-cache.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${CACHE_ARGS[@]}" >/dev/null
-# A precompiled header that ccache fails to store while an identical one is being made beside it fails the
-# step without any compile error; the second pass builds what is left, and a real error fails it again.
-cmake --build build/release -j "${TALVENOR_JOBS:-$(nproc)}" --target talvenor sample -- -k 0 || cmake --build build/release -j "${TALVENOR_JOBS:-$(nproc)}" --target talvenor sample
+cmake --build build/release -j "${TALVENOR_JOBS:-$(nproc)}" --target talvenor sample
 if [ -n "${TALVENOR_NO_RUN:-}" ]; then exit 0; fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "no display: run the program under one, e.g."

@@ -9,11 +9,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
   export CCACHE_BASEDIR="$repo_root"
   export CCACHE_NOHASHDIR=1
-  # Large precompiled headers are hashed once per file version, not at every compile.
-  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
-  # The sanitizer runtimes' headers and the precompiled headers' time stamps must not defeat the cache.
-  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  # __DATE__ and __TIME__ are not used, so they need not defeat the cache.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
   CACHE_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 else
   echo "ccache not found: compiling without a compiler cache"

@@ -16,8 +16,6 @@ source scripts/compiler-cache.sh
 build=build/tsan
 jobs="${TALVENOR_JOBS:-$(nproc)}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON "${CACHE_ARGS[@]}" >/dev/null
-# A precompiled header that ccache fails to store while an identical one is being made beside it fails the
-# step without any compile error; the second pass builds what is left, and a real error fails it again.
-cmake --build "$build" -j "$jobs" --target thread_tests -- -k 0 || cmake --build "$build" -j "$jobs" --target thread_tests
+cmake --build "$build" -j "$jobs" --target thread_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900

@@ -13,9 +13,7 @@ TALVENOR_JOBS="$jobs" scripts/test-tsan.sh
 build=build/test
 echo "== sanitizer build: every library and test with AddressSanitizer and UBSan under $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON "${CACHE_ARGS[@]}" >/dev/null
-# A precompiled header that ccache fails to store while an identical one is being made beside it fails the
-# step without any compile error; the second pass builds what is left, and a real error fails it again.
-cmake --build "$build" -j "$jobs" -- -k 0 || cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs"
 echo "== tests: every test through CTest"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -15,6 +15,7 @@
 #include "app/login/EditUserDlg.h"
 #include "recfile/table/OxRecord.h"
 #include "rtl/CodePage.h"
+#include "script/QvStrMacro.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/ListBox.h"
@@ -92,7 +93,7 @@ TEST_F(GroupRights, DISABLED_AUserMovedToAnotherGroupHasThatGroupsRightsOnly) {
     EXPECT_EQ(users[0], tanakaId + "|2");
     // The member lists: 一般 has him, root no more.
     auto members = [&](const char* group) {
-        const auto rows = Rows("QVグループ", "QVグループ.メンバー", (std::string("QVグループ.グループ名 = '") + group + "'").c_str());
+        const auto rows = Rows("QVグループ", "QVグループ.メンバー", ("QVグループ.グループ名 = '" + TQvStrMacro::CondEscape(group) + "'").c_str());
         return rows.empty() ? std::string("?") : "," + rows[0] + ",";
     };
     EXPECT_EQ(members("root").find("," + tanakaId + ","), std::string::npos) << members("root");
