@@ -472,12 +472,15 @@ void TPreviewForm::PrintBtnClick() {
         QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", MB_OK);
         return;
     }
+    TPrinter* printer = GridPr->PrinterDevice();
+    // The dialog offers the printer the set-up chose (or the file printed to last), not the default.
+    PrintDialog->PrinterName = printer->PrinterName;
+    PrintDialog->FileName = printer->FileName;
     PrintDialog->OfferPageRange();
     if (!PrintDialog->Execute()) return;
     const bool range = PrintDialog->PrintRange == prPageNums;
     GridPr->SetFromPage(range ? PrintDialog->FromPage : 1);
     GridPr->SetToPage(range ? PrintDialog->ToPage : -1);
-    TPrinter* printer = GridPr->PrinterDevice();
     printer->PrinterName = PrintDialog->PrinterName;
     printer->FileName = PrintDialog->FileName;
     // A print that does not reach its file whole is reported, its unfinished file removed, and not

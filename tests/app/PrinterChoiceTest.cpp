@@ -142,24 +142,23 @@ TEST_F(PrinterChoice, ScriptPrintPrintsTheListedFolder) {
     EXPECT_EQ(int(PdfPageTexts(job).size()), pr()->PageCount());
 }
 
-// The printed list holds its text as characters: every heading and every customer code exactly as the grid
-// shows them (no radical look-alikes for 日, 金 and 高, nothing cut), on paper and in a PDF file.
+// The printed list holds its text as characters: every heading and every customer code and person of the
+// listed table exactly as stored (no radical look-alikes for 日, 金 and 高, nothing cut), on paper and in a
+// PDF file. The values are read from the stored table afresh: the grid holds the text of the rows it has
+// shown only, while the print takes every row.
 TEST_F(PrinterChoice, PrintedTextIsTheGridsText) {
     List("売上");
-    TStringGridEx* g = window->StringGridEx1;
+    const std::vector<std::string> stored = recordtest::Rows(out, "売上", "売上.得意先コード,売上.担当者", "");
+    const TStringGridEx* g = window->StringGridEx1;
+    ASSERT_EQ(int(stored.size()), g->RowCount() - g->FixedRows());  // the folder lists the whole table
     std::set<std::string> codes, people;
-    int codeCol = -1, personCol = -1;
-    for (int c = 0; c < g->ColCount(); ++c) {
-        if (g->Cells(c, 0) == "得意先コード") codeCol = c;
-        if (g->Cells(c, 0) == "担当者") personCol = c;
-    }
-    ASSERT_GE(codeCol, 0);
-    ASSERT_GE(personCol, 0);
-    for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
-        codes.insert(g->Cells(codeCol, r).str());
+    for (const std::string& line : stored) {
+        const QStringList cells = ToQString(AnsiString(line)).split('|');
+        ASSERT_EQ(cells.size(), 2) << line;
+        ASSERT_FALSE(cells[0].isEmpty() || cells[1].isEmpty()) << line;
+        codes.insert(ToAnsi(cells[0]).str());
         // pdftotext gives the gaps between words as blanks, which the page texts leave out.
-        AnsiString person = g->Cells(personCol, r);
-        people.insert(ToAnsi(ToQString(person).remove(' ').remove(QChar(0x3000))).str());
+        people.insert(ToAnsi(QString(cells[1]).remove(' ').remove(QChar(0x3000))).str());
     }
     pr()->PrinterDevice()->PrinterName = "acc";
     ASSERT_TRUE(window->FilePrintDo(1, -1));

@@ -4,6 +4,8 @@
 // vertical heading.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -118,7 +120,14 @@ TEST_F(GridPrinter, PrintDrawsTheChosenPagesDownOfEveryStripAcross) {
     }
     EXPECT_EQ(pr->ToPage(), -1);
 
-    // An error ends the print quietly: no later page is drawn.
+    // An error ends the print quietly: no later page is drawn, and nothing reaches the file: the PDF of the
+    // print before stays as it was, with no scratch file beside it.
+    const auto contents = [this] {
+        QFile file(dir.filePath("grid.pdf"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    ASSERT_FALSE(before.isEmpty());
     pages.clear();
     pr->SetFromPage(1);
     pr->OnBeginPage = [this](TObject*) {
@@ -130,7 +139,8 @@ TEST_F(GridPrinter, PrintDrawsTheChosenPagesDownOfEveryStripAcross) {
     printer.Abort();
     EXPECT_TRUE(pr->PrintFailed());
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_FALSE(QFile::exists(dir.filePath("grid.pdf")));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grid.pdf"});
 }
 
 TEST_F(GridPrinter, PreviewStepsDownFirst) {
