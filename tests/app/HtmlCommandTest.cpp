@@ -127,7 +127,8 @@ TEST_F(HtmlCommand, TheDesignerWritesItsTableEscapedLoggedAndKeepsTheLayout) {
     EXPECT_EQ(shown, 1);
     const std::string page = Read(out + "/page.html");
     ASSERT_FALSE(page.empty());
-    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt; &amp; 'x'</title>"), std::string::npos);
+    // The title as element text: quotes become references too, as in every escaped value.
+    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt; &amp; &#39;x&#39;</title>"), std::string::npos);
     EXPECT_NE(page.find("&lt;b&gt;得意先&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(page.find("<b>得意先"), std::string::npos);
     EXPECT_EQ(page.find("<一覧>"), std::string::npos);

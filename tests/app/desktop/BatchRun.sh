@@ -50,7 +50,7 @@ rows=$(iconv -f CP932 -t UTF-8 all.csv | grep -cE '^[0-9]+,')
 code=$?
 [ $code -eq 0 ] || { cat err5; fail "HTML output exited $code"; }
 iconv -f CP932 -t UTF-8 page.html > page.utf8 || fail "the page is not Shift_JIS"
-grep -q "<title>売上 &lt;一覧&gt; &amp; 'x'</title>" page.utf8 || fail "the title is not escaped"
+grep -q "<title>売上 &lt;一覧&gt; &amp; &#39;x&#39;</title>" page.utf8 || fail "the title is not escaped"
 customers=$(tail -n +3 "$sales" | awk -F, '{ n[$3]++ } END { for (c in n) if (n[c] >= 15) k++; print k + 0 }')
 [ "$customers" -gt 0 ] || fail "the sample has no customer with 15 sales"
 # One data row per customer; a grand-total row (総計, in bold) may follow them.

@@ -1,7 +1,8 @@
 // The HTML page designer over the sample's sales summary: opening a layout (the window line, the four
 // element kinds, a table of an unknown kind skipped and dropped at the next save), saving an unchanged
-// layout, the menu's new elements, cut, copy and paste keeping relative places, summaries per folder path,
-// a cross table shown flat, macros of text frames, the picture for the clipboard and writing the page.
+// layout, a page without elements starting with its summary table, the menu's new elements, cut, copy and
+// paste keeping relative places, summaries per folder path, a cross table shown flat, macros of text
+// frames, the picture for the clipboard and writing the page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -136,38 +137,46 @@ TEST(HtmlOutDlg, OpensTheLayoutSkipsAnUnknownTableAndSavesOnlyChanges) {
 TEST(HtmlOutDlg, TheMenuMakesTheFourKindsAtThePopupPoint) {
     Fixture f({"担当者"});
     Shown s(f);
+    // A folder without a layout starts with its summary table at 8,8, as the batch page places it.
+    ASSERT_EQ(s.dlg.Elements().size(), 1u);
+    QWidget* starter = s.dlg.Elements().front();
+    EXPECT_EQ(starter->pos(), QPoint(8, 8));
     s.dlg.HtmlPanelContextPopup(TPoint{30, 40});
     for (int tag : {2, 3, 4, 5}) s.dlg.Menu2Click(tag);
     const auto elements = s.dlg.Elements();
-    ASSERT_EQ(elements.size(), 4u);
-    for (QWidget* w : elements) {
-        EXPECT_EQ(w->x(), 30);
-        EXPECT_EQ(w->y(), 40);
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_EQ(elements[0], starter);
+    for (size_t i = 1; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i]->x(), 30) << i;
+        EXPECT_EQ(elements[i]->y(), 40) << i;
     }
-    EXPECT_EQ(dynamic_cast<TQvCardMemo*>(elements[0])->GetText().str(), "文字枠");
+    EXPECT_EQ(dynamic_cast<TQvCardMemo*>(elements[1])->GetText().str(), "文字枠");
     auto tables = Of<TQvStrGrid>(s.dlg);
-    ASSERT_EQ(tables.size(), 2u);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[0]), tkExpandable | tfExpandTotal | tfKeep);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]), tkSummary);
-    EXPECT_GE(DataRows(tables[1]), static_cast<int>(f.Distinct("担当者").size()));
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[0]), tkSummary);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]), tkExpandable | tfExpandTotal | tfKeep);
+    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[2]), tkSummary);
+    for (TQvStrGrid* t : {tables[0], tables[2]})
+        EXPECT_GE(DataRows(t), static_cast<int>(f.Distinct("担当者").size()));
     EXPECT_EQ(Of<TQvChart>(s.dlg).size(), 1u);
     // 21 switches the designer's grid.
     EXPECT_FALSE(s.dlg.FDesignBox->GridOn);
     s.dlg.Menu2Click(21);
     EXPECT_TRUE(s.dlg.FDesignBox->GridOn);
-    // Four new lines after the window line.
-    EXPECT_EQ(s.dlg.SaveColumns(), 5);
-    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 5);
-    EXPECT_EQ(f.folder.HtmlInfoList->Strings(3).str().substr(0, 17), "QvChart|30|40|320");
+    // The starting table and four new lines after the window line.
+    EXPECT_EQ(s.dlg.SaveColumns(), 6);
+    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 6);
+    EXPECT_EQ(f.folder.HtmlInfoList->Strings(1).str().substr(0, 14), "QvStrGrid|8|8|");
+    EXPECT_EQ(f.folder.HtmlInfoList->Strings(4).str().substr(0, 17), "QvChart|30|40|320");
 }
 
 TEST(HtmlOutDlg, CopyAndPasteKeepRelativePlacesCutRemoves) {
     Fixture f({"担当者"});
     Shown s(f);
-    s.dlg.HtmlPanelContextPopup(TPoint{10, 10});
+    // The page starts with its summary table at 8,8; a frame is added at 48,28.
+    ASSERT_EQ(s.dlg.Elements().size(), 1u);
+    s.dlg.HtmlPanelContextPopup(TPoint{48, 28});
     s.dlg.Menu2Click(2);
-    s.dlg.HtmlPanelContextPopup(TPoint{50, 30});
-    s.dlg.Menu2Click(5);
     s.dlg.EditSelAllExecute();
     s.dlg.EditCopyExecute();
     s.dlg.HtmlPanelContextPopup(TPoint{200, 300});
@@ -177,11 +186,13 @@ TEST(HtmlOutDlg, CopyAndPasteKeepRelativePlacesCutRemoves) {
     EXPECT_EQ(elements[2]->pos(), QPoint(200, 300));
     EXPECT_EQ(elements[3]->pos(), QPoint(240, 320));
     EXPECT_EQ(s.dlg.SelectedElements(), (std::vector<QWidget*>{elements[2], elements[3]}));
-    EXPECT_NE(dynamic_cast<TQvStrGrid*>(elements[3]), nullptr);
+    EXPECT_NE(dynamic_cast<TQvStrGrid*>(elements[2]), nullptr);
+    EXPECT_NE(dynamic_cast<TQvCardMemo*>(elements[3]), nullptr);
     // Cut: the pasted pair goes, its lines on the clipboard.
     s.dlg.EditCutExecute();
     EXPECT_EQ(s.dlg.Elements().size(), 2u);
-    EXPECT_NE(QApplication::clipboard()->text().indexOf("QvStrGrid|240|320|"), -1);
+    EXPECT_NE(QApplication::clipboard()->text().indexOf("QvStrGrid|200|300|"), -1);
+    EXPECT_NE(QApplication::clipboard()->text().indexOf("Memo|240|320|"), -1);
 }
 
 TEST(HtmlOutDlg, FolderPathsCrossTablesAndTheTableDialogCaptions) {
@@ -349,8 +360,8 @@ TEST(HtmlOutDlg, LinesOfNoElementMakeNothing) {
 TEST(HtmlOutDlg, TheTableDialogTakesItsSwitchesBackOnlyAfterOk) {
     Fixture f({"担当者"});
     Shown s(f);
-    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
-    s.dlg.Menu2Click(5);
+    // The summary table the page starts with.
+    ASSERT_EQ(s.dlg.Elements().size(), 1u);
     TQvStrGrid* table = Of<TQvStrGrid>(s.dlg).front();
     // The dialog is answered once it shows: line numbers and no wrapping, then OK or Cancel.
     auto answer = [&](bool ok) {
