@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "rtl/CFormat.h"
+
 std::string CSheetBook::SheetName(int sheet) const {
     if (sheet < 0 || sheet >= SheetCount()) return std::string();
     return sheets_[static_cast<size_t>(sheet)].name;
@@ -93,6 +95,16 @@ bool CSheetBook::GetRow(int sheet, int index, TStringList& row) const {
         }
     }
     return true;
+}
+
+bool CSheetBook::Fail(const AnsiString& why) {
+    Clear();
+    error_ = why;
+    return false;
+}
+
+AnsiString CSheetBook::TooBig() {
+    return CFormat("ブックが大きすぎます (セル %zu 個、文字 %zu MB まで)。", kMaxCells, kMaxTextBytes >> 20);
 }
 
 void CSheetBook::Clear() {

@@ -85,6 +85,10 @@ private:
     // Reads an older binary workbook (io/SheetBookXls.cpp) with the cell rules of the other forms.
     bool LoadXls(const std::string& path);
     void Clear();
+    // Drops what was read and keeps why the read failed; returns false for the loader to return.
+    bool Fail(const AnsiString& why);
+    // Why a book beyond kMaxCells or kMaxTextBytes is refused.
+    static AnsiString TooBig();
 
     std::vector<Sheet> sheets_;
     std::string texts_;

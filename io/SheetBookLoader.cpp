@@ -353,17 +353,11 @@ bool CSheetBook::Load(const std::string& path) {
         }
         Finish();
     } catch (const std::length_error&) {
-        Clear();
-        error_ = CFormat("ブックが大きすぎます (セル %zu 個、文字 %zu MB まで)。", kMaxCells, kMaxTextBytes >> 20);
-        return false;
+        return Fail(TooBig());
     } catch (const std::exception& e) {
-        Clear();
-        error_ = "ブックを読めません: " + Utf8ToCp932(e.what());
-        return false;
+        return Fail("ブックを読めません: " + Utf8ToCp932(e.what()));
     } catch (...) {
-        Clear();
-        error_ = "ブックを読めません。";
-        return false;
+        return Fail("ブックを読めません。");
     }
     if (active_ < 0 || active_ >= SheetCount()) active_ = 0;
     return true;

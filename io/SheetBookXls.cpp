@@ -107,13 +107,9 @@ bool CSheetBook::LoadXls(const std::string& path) {
         }
         Finish();
     } catch (const std::length_error&) {
-        Clear();
-        error_ = CFormat("ブックが大きすぎます (セル %zu 個、文字 %zu MB まで)。", kMaxCells, kMaxTextBytes >> 20);
-        return false;
+        return Fail(TooBig());
     } catch (const std::exception& e) {
-        Clear();
-        error_ = AnsiString("旧形式 (.xls) のブックを読めません: ") + e.what();
-        return false;
+        return Fail(AnsiString("旧形式 (.xls) のブックを読めません: ") + e.what());
     }
     return true;
 }
