@@ -122,10 +122,11 @@ bool TFlowBox::ShowPopup(const TPoint& at) {
     const QPoint global = FPaintBox->mapToGlobal(QPoint(at.X, at.Y));
     QPointer<QWidget> figure = FPaintBox;
     PopupMenu->Popup(global.x(), global.y());
-    // A platform that makes the closed menu its active window leaves no window with the keyboard: the
-    // figure's window takes it back, unless a command of the menu activated a window of its own.
+    // A platform that makes the closed menu its active window (offscreen, for one) leaves no window with
+    // the keyboard: the figure's window takes it back. A command of the menu that activated a window of its
+    // own, or another program holding the activation, is left alone.
     const QWidget* active = QApplication::activeWindow();
-    if (figure && figure->isVisible() && (!active || active->windowType() == Qt::Popup)) {
+    if (figure && figure->isVisible() && active && active->windowType() == Qt::Popup && active->isHidden()) {
         figure->activateWindow();
         if (!FValueEdit->isVisible()) figure->setFocus(Qt::PopupFocusReason);
     }
