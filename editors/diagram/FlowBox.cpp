@@ -1,7 +1,9 @@
 // The condition diagram control.
 #include "editors/diagram/FlowBox.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -108,9 +110,26 @@ void TFlowBox::Assign(TObject* source) {
 
 bool TFlowBox::ShowPopup(const TPoint& at) {
     if (!PopupMenu) return false;
+    // The menu acts on the selection: a value editor that the right press opened closes (its focus would
+    // go to the menu anyway), and the figure holds the keyboard, so that it has it again when the menu is
+    // gone and Shift+F10 reopens the menu.
+    if (FValueEdit->isVisible()) {
+        HideEditor();
+        DoExit();
+    }
+    FPaintBox->setFocus(Qt::PopupFocusReason);
     PopupMenu->PopupComponent = this;
     const QPoint global = FPaintBox->mapToGlobal(QPoint(at.X, at.Y));
+    QPointer<QWidget> figure = FPaintBox;
     PopupMenu->Popup(global.x(), global.y());
+    // A platform that makes the closed menu its active window (offscreen, for one) leaves no window with
+    // the keyboard: the figure's window takes it back. A command of the menu that activated a window of its
+    // own, or another program holding the activation, is left alone.
+    const QWidget* active = QApplication::activeWindow();
+    if (figure && figure->isVisible() && active && active->windowType() == Qt::Popup && active->isHidden()) {
+        figure->activateWindow();
+        if (!FValueEdit->isVisible()) figure->setFocus(Qt::PopupFocusReason);
+    }
     return true;
 }
 

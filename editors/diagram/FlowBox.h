@@ -7,7 +7,8 @@
 // Programmatic operations fire no event; OnChange follows a committed in-place edit and a successful drop,
 // OnEnter each opening of the in-place editor, OnExit its closing by focus loss, right click or a press
 // elsewhere. The box's PopupMenu opens on a right click on the figure and on Shift+F10 (or the menu key)
-// while the figure has the keyboard, which a press on it gives it.
+// while the figure has the keyboard, which a press on it gives it; opening it closes the value editor and
+// leaves the keyboard with the figure.
 #pragma once
 #include <memory>
 

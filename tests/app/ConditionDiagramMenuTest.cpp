@@ -21,6 +21,10 @@ void Comparisons(CLgNode* node, std::vector<CLgNode*>& out) {
     Comparisons(node->Right, out);
 }
 
+// A comparison's text as its box shows it: the window's tagged condition keeps each text untrimmed (the
+// blank before a following AND stays with it), so the blanks at its ends are left out.
+std::string Shown(TFlowBox* box, const CLgNode* node) { return box->GetNodeText(node).Trim().str(); }
+
 // Runs open (which opens a pop-up menu) and answers the menu shown: its item texts are noted, then keys are
 // typed into it (an item chosen by its place, or Escape).
 std::vector<std::string> MenuItems(const std::function<void()>& open, const std::vector<Qt::Key>& keys) {
@@ -56,8 +60,8 @@ TEST_F(SampleWindow, TheConditionDiagramShowsEachComparisonAndOffersItsMenu) {
     std::vector<CLgNode*> shown;
     Comparisons(box->GetTopNode(), shown);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(box->GetNodeText(shown[0]), "売上.売上日 >= '2023/01/01'");
-    EXPECT_EQ(box->GetNodeText(shown[1]), "売上.売上日 <= '2023/12/31'");
+    EXPECT_EQ(Shown(box, shown[0]), "売上.売上日 >= '2023/01/01'");
+    EXPECT_EQ(Shown(box, shown[1]), "売上.売上日 <= '2023/12/31'");
 
     // A right click on the upper bound opens the diagram's menu.
     TPaintBox* figure = box->PaintBox();
@@ -85,7 +89,7 @@ TEST_F(SampleWindow, TheConditionDiagramShowsEachComparisonAndOffersItsMenu) {
     std::vector<CLgNode*> left;
     Comparisons(box->GetTopNode(), left);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(box->GetNodeText(left[0]), "売上.売上日 >= '2023/01/01'");
+    EXPECT_EQ(Shown(box, left[0]), "売上.売上日 >= '2023/01/01'");
     const std::vector<std::string> stored =
         recordtest::Rows(dir.path().toStdString().c_str(), "売上", "売上.伝票番号", "売上.売上日 >= '2023/01/01'");
     EXPECT_EQ(w->ResultList->Count(), int(stored.size()));

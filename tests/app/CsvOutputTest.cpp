@@ -326,7 +326,9 @@ TEST_F(CsvOutputCommand, BatchOutputWritesEveryRowWhateverTheSelection) {
     batch.FileName = out + "/batch.txt";
     batch.Batch = true;
     ASSERT_TRUE(window->CsvOutputRun(batch));
-    EXPECT_EQ(ReadBack(out + "/batch.csv").size(), 121u);
+    // Batch mode writes the file exactly as named: no ".csv" put in place of the extension.
+    EXPECT_FALSE(FileExists(out + "/batch.csv"));
+    EXPECT_EQ(ReadBack(out + "/batch.txt").size(), 121u);
     // Without a file name nothing is written.
     batch.FileName = "";
     EXPECT_FALSE(window->CsvOutputRun(batch));

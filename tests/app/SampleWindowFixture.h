@@ -1,6 +1,7 @@
 // The fixture of the window tests on the bundled sample: the sample's tables and folder tree made in a
-// scratch folder, the main window started on them and shown, every message box answered by Escape with
-// its text noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result.
+// scratch folder, the main window started on them and shown with the program's error reporting (so the
+// lower layers' boxes show as they do in the program), every message box answered by Escape with its text
+// noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/boxes/QvMessageDlg.h"
+#include "app/log/ErrorReporting.h"
 #include "app/main/MainForm.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -43,6 +45,7 @@ struct SampleWindow : ::testing::Test {
         for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
             ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
         ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        InstallErrorReporting();
         w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
@@ -61,6 +64,7 @@ struct SampleWindow : ::testing::Test {
     void TearDown() override {
         answerer.reset();
         w.reset();
+        RemoveErrorReporting();
         SetCurrentDir(cwd);
         SplashMinimumMs = 1800;
     }

@@ -1,7 +1,8 @@
 // The summary column list editor on the bundled sample's 担当者別, driven as a user would: カラム追加 with
 // 金額 summed, then カラム追加 with 担当者 as a viewpoint, OK. The aggregates the user put ahead of the
 // viewpoint are moved behind it (and the user is told), so the summary shows one row per clerk with that
-// clerk's count and total, as the sales table sums them, and no other row; the saved tree keeps that order.
+// clerk's total, as the sales table sums them, and the grand total below them; the saved tree keeps that
+// order.
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/tree/TreeNodeData.h"
 #include "editors/columns/FormSumCapEdit.h"
 #include "editors/columns/SumColEditFrame.h"
+#include "summary/SumStyle.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckListBox.h"
@@ -89,14 +91,24 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
     ASSERT_GE(clerk, 0);
     ASSERT_GE(total, 0);
     EXPECT_LT(clerk, total);  // the viewpoint first
+    // One row per clerk, then the summary's grand-total row (総計, its cells in the total rows' bold style)
+    // with the sum over every clerk.
+    ASSERT_EQ(Grid()->RowCount() - Grid()->FixedRows(), 9);
+    const int last = Grid()->RowCount() - 1;
     std::map<std::string, double> shown;
-    for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r) {
+    for (int r = Grid()->FixedRows(); r < last; ++r) {
         const std::string name = Grid()->Cells(clerk, r).str();
         EXPECT_FALSE(name.empty()) << "row " << r;
         shown[name] = Number(Grid()->Cells(total, r).str());
     }
     EXPECT_EQ(shown, sums);
-    EXPECT_EQ(Grid()->RowCount() - Grid()->FixedRows(), 8);
+    const std::string bold = SumBoldPrefix().str();
+    EXPECT_EQ(Grid()->Cells(clerk, last).str(), bold + "総計");
+    const std::string grand = Grid()->Cells(total, last).str();
+    ASSERT_EQ(grand.compare(0, bold.size(), bold), 0) << grand;
+    double everything = 0;
+    for (const auto& clerkSum : sums) everything += clerkSum.second;
+    EXPECT_EQ(Number(grand.substr(bold.size())), everything);
 
     // The saved tree keeps the viewpoint first.
     const std::unique_ptr<CTopRuleFolder> reread = SavedTree();

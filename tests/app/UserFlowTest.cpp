@@ -461,6 +461,9 @@ TEST_F(UserFlow, APathTypedIntoTheImportDialogIsPreviewed) {
         auto* dlg = dynamic_cast<TReadCsvDlg*>(modal);
         ASSERT_NE(dlg, nullptr);
         Focus(dlg->FileNameEdit);
+        // The box shows the name of the file imported last in this run, if any: Ctrl+A, so the typing
+        // replaces it.
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
         TypeText(QString::fromUtf8(Cp932ToUtf8(csv).c_str()));
         TypeKey(Qt::Key_Tab);
         previewRows = dlg->Preview->RowCount();
