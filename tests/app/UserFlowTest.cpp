@@ -428,35 +428,53 @@ TEST_F(UserFlow, ValuesTypedIntoTheCardAreSavedToThatRecordOnly) {
     EXPECT_EQ(StoredSales(), expected);
 }
 
-// 追加, the values typed cell by cell with Tab between them, Enter, OK: the stored row holds exactly them,
-// the candidate list taking no key it was not given; the list's selection stays what it was.
+// 追加, the values of two records typed cell by cell with Tab between them and Enter at the end of each, the
+// second row reached by a click on its first cell, OK: the stored rows hold exactly them, the candidate list
+// taking no key it was not given; the list's selection stays what it was.
 TEST_F(UserFlow, AddedValuesTypedIntoTheSheetAreStoredWhole) {
     ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    const Lines added = {"10121|2024/12/20|C003|P01|4|2000|Yamada", "10122|2024/12/21|C006|P05|2|53600|Ito"};
+    for (const std::string& row : added) expected[row.substr(0, 5)] = row;
     ClickRow(RowOf("10020"));
     const std::vector<int> selected = Marked();
-    bool typed = false;
+    int typed = 0;
     AnsiString firstNumber;
     WhenModal([&](QWidget*) {
         TMavoGrid* g = EditDlg->Grid();
         firstNumber = g->Cells(0, 1);
         // Down to the first empty row (the selected record is copied above it).
         while (g->Row() + 1 < g->RowCount() && g->Objects(0, g->Row())) TypeKey(Qt::Key_Down);
+        const int first = g->Row();
         EXPECT_EQ(g->Col(), 1);
-        const char* values[] = {"10121", "2024/12/20", "C003", "P01", "4", "2000", "Yamada"};
-        for (const char* v : values) {
-            TypeText(ToQString(AnsiString(v)));
-            TypeKey(std::string(v) == "Yamada" ? Qt::Key_Return : Qt::Key_Tab);
+        for (const std::string& row : added) {
+            if (typed > 0) {
+                ASSERT_LT(first + typed, g->RowCount()) << "the sheet offers a row for the next record";
+                // The click makes the sheet's window active, as a window manager does (the offscreen platform
+                // hands activation to the candidate list whenever it shows).
+                Settle();
+                if (QApplication::activeWindow() != g->window()) QApplication::setActiveWindow(g->window());
+                const TRect rc = g->CellRect(1, first + typed);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+                Settle();
+                ASSERT_EQ(g->Row(), first + typed);
+                ASSERT_EQ(g->Col(), 1);
+            }
+            for (size_t at = 0, bar; at <= row.size(); at = bar + 1) {
+                bar = std::min(row.find('|', at), row.size());
+                TypeText(ToQString(AnsiString(row.substr(at, bar - at).c_str())));
+                TypeKey(bar == row.size() ? Qt::Key_Return : Qt::Key_Tab);
+            }
+            ++typed;
         }
-        typed = true;
         QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
     });
     TypeKey(Qt::Key_T, Qt::ControlModifier);
     Settle();
-    ASSERT_TRUE(typed);
+    ASSERT_EQ(typed, 2);
     EXPECT_EQ(firstNumber, AnsiString("1"));
-    EXPECT_EQ(Sales("売上.伝票番号,売上.売上日,売上.得意先コード,売上.商品コード,売上.数量,売上.金額,売上.担当者",
-                    "売上.伝票番号 = 10121"),
-              Lines{"10121|2024/12/20|C003|P01|4|2000|Yamada"});
+    for (const std::string& row : added) EXPECT_EQ(StoredSales()[row.substr(0, 5)], row);
+    EXPECT_EQ(StoredSales(), expected);
     EXPECT_EQ(Marked().size(), selected.size());
 }
 
