@@ -377,8 +377,9 @@ TEST_F(UserFlow, ValuesTypedOverTheEditSheetAreSavedToThatRecordOnly) {
     EXPECT_EQ(StoredSales(), expected);
 }
 
-// Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text selected with
-// Ctrl+A), 保存 on the tool bar, 閉じる: the stored record holds them, every other record is as it was.
+// Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text
+// selected with Ctrl+A, another window visited half-way), 保存 on the tool bar, 閉じる: the stored record holds
+// them, every other record is as it was.
 TEST_F(UserFlow, ValuesTypedIntoTheCardAreSavedToThatRecordOnly) {
     ClickNode("売上");
     std::map<std::string, std::string> expected = StoredSales();
@@ -407,7 +408,15 @@ TEST_F(UserFlow, ValuesTypedIntoTheCardAreSavedToThatRecordOnly) {
             Settle();
             ASSERT_EQ(QApplication::focusWidget(), box) << caption;
             TypeKey(Qt::Key_A, Qt::ControlModifier);
-            TypeText(ToQString(AnsiString(value)));
+            // Half-way the user goes to another window and comes back: the box keeps the focus and the text.
+            const QString text = ToQString(AnsiString(value));
+            TypeText(text.left(1));
+            QApplication::setActiveWindow(w.get());
+            Settle();
+            QApplication::setActiveWindow(card);
+            Settle();
+            ASSERT_EQ(QApplication::focusWidget(), box) << caption;
+            TypeText(text.mid(1));
         }
         EXPECT_TRUE(card->OpeSave->Enabled()) << "the typing arms 保存";
         QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
