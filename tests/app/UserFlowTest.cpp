@@ -764,6 +764,11 @@ TEST_F(UserFlow, ImportingACsvFileThroughTheDialogStoresItsRows) {
     }
     const AnsiString csv = out + "/new-sales.csv";
     ASSERT_TRUE(WriteWholeFile(csv, text));
+    // The dialog remembers the file for the process; the tests after this one start without it.
+    struct Forget {
+        AnsiString name = ReadCsvDlgFileName;
+        ~Forget() { ReadCsvDlgFileName = name; }
+    } forget;
     bool started = false;
     WhenModal([&](QWidget* modal) {
         auto* dlg = dynamic_cast<TReadCsvDlg*>(modal);
