@@ -591,6 +591,10 @@ bool TQvCardMemo::Focused() const {
 
 void TQvCardMemo::DoEnter() {
     PrintLog("DoEnter()");
+    if (away_) {
+        away_ = false;
+        return;
+    }
     if (!WantVisible) return;
     if (PaintBox) PaintBox->Hide();
     const bool fixed = GetFixedMode();
@@ -602,6 +606,11 @@ void TQvCardMemo::DoEnter() {
 
 void TQvCardMemo::DoExit() {
     PrintLog("DoExit()");
+    // Qt makes the other window active before it takes the focus from here.
+    if (!isActiveWindow()) {
+        away_ = true;
+        return;
+    }
     if (!WantVisible) return;
     TMemo::DoExit();
     if (!GetFixedMode()) {

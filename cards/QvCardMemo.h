@@ -122,6 +122,8 @@ public:
     void EditLooksExecute(TObject*) { EditLooksCom(1); }
     int EditLooksCom(int kind);
 
+    // Focus that leaves for another window (another program, or a tool window the platform activates) is
+    // no exit: the frame keeps its edit on screen, and the focus coming back with the window is no entry.
     void DoEnter() override;
     void DoExit() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -157,6 +159,7 @@ public:
     bool WordWrap = true;
 
 private:
+    bool away_ = false;  // the focus went to another window from the frame
     void DestroyUnused(TCMShowMode mode);
     // Puts a companion into the frame's parent, hidden, at the frame's bounds.
     void Place(QWidget* companion);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "SampleWindowFixture.h"
@@ -31,6 +32,7 @@
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
+#include "cards/QvCardMemo.h"
 #include "charts/QvChart.h"
 #include "rtl/CodePage.h"
 #include "tests/app/RecordFixture.h"
@@ -43,6 +45,7 @@
 #include "vcl/controls/PaintBox.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/StatusBar.h"
+#include "vcl/controls/ToolBar.h"
 #include "views/MavoGrid.h"
 
 namespace {
@@ -83,6 +86,7 @@ struct UserFlow : SampleWindow {
         previous = qInstallMessageHandler(NoteWarning);
     }
     void TearDown() override {
+        ++Generation();  // a step still waiting for its window belongs to this test only
         qInstallMessageHandler(previous);
         answerer.reset();
         w.reset();  // with the dialog and the list
@@ -91,6 +95,27 @@ struct UserFlow : SampleWindow {
         SampleWindow::TearDown();
     }
     Lines Sales(const char* cols, const std::string& cond) { return recordtest::Rows(out, "売上", cols, cond.c_str()); }
+    // Every column of the sales table, in its order.
+    static constexpr const char* kSalesColumns =
+        "売上.伝票番号,売上.売上日,売上.得意先コード,売上.商品コード,売上.数量,売上.金額,売上.担当者";
+    // Every stored sales record, all its columns joined by "|", by its invoice number.
+    std::map<std::string, std::string> StoredSales() {
+        std::map<std::string, std::string> rows;
+        for (const std::string& row : Sales(kSalesColumns, "")) rows[row.substr(0, row.find('|'))] = row;
+        return rows;
+    }
+    // The stored row with the fields from the column at index on replaced by values.
+    static std::string WithFields(const std::string& row, size_t index, const Lines& values) {
+        Lines fields;
+        for (size_t at = 0, bar; at <= row.size(); at = bar + 1) {
+            bar = std::min(row.find('|', at), row.size());
+            fields.push_back(row.substr(at, bar - at));
+        }
+        for (size_t k = 0; k < values.size() && index + k < fields.size(); ++k) fields[index + k] = values[k];
+        std::string joined = fields[0];
+        for (size_t k = 1; k < fields.size(); ++k) joined += "|" + fields[k];
+        return joined;
+    }
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
@@ -171,13 +196,19 @@ struct UserFlow : SampleWindow {
         if (letter >= 0) text = text.left(letter);
         return text.remove(QLatin1Char('&'));
     }
+    // The count of tests ended: a waiting step or pop-up click of an ended test (whose window never showed)
+    // stops polling rather than act in the next test on its ended test's variables.
+    static int& Generation() {
+        static int generation = 0;
+        return generation;
+    }
     // Runs step once a modal window other than over shows (inside its loop).
     static void WhenModal(std::function<void(QWidget*)> step, QWidget* over = nullptr) {
         auto poll = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weak = poll;
-        *poll = [step, weak, over] {
+        *poll = [step, weak, over, generation = Generation()] {
             auto poll = weak.lock();
-            if (!poll) return;
+            if (!poll || generation != Generation()) return;
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != over) {
                 if (QApplication::activeWindow() != modal) QApplication::setActiveWindow(modal);
                 QApplication::processEvents();
@@ -200,9 +231,9 @@ struct UserFlow : SampleWindow {
     static void WhenPopup(const char* item) {
         auto poll = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weak = poll;
-        *poll = [item, weak] {
+        *poll = [item, weak, generation = Generation()] {
             auto poll = weak.lock();
-            if (!poll) return;
+            if (!poll || generation != Generation()) return;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
                     for (QAction* a : menu->actions())
@@ -315,35 +346,144 @@ TEST_F(UserFlow, EditOkThenDeleteTakesOnlyTheSelectedRecord) {
     EXPECT_TRUE(Sales("売上.伝票番号", "売上.伝票番号 = 10108").empty());
 }
 
-// 追加, the values typed cell by cell with Tab between them, Enter, OK: the stored row holds exactly them,
-// the candidate list taking no key it was not given; the list's selection stays what it was.
+// Select a row, Ctrl+E, new values typed over the cells of the sheet from 得意先コード on with Tab between them,
+// Enter, OK: the stored record holds them, every other record is as it was.
+TEST_F(UserFlow, ValuesTypedOverTheEditSheetAreSavedToThatRecordOnly) {
+    ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    ASSERT_EQ(expected.count("10108"), 1u);
+    const Lines typed = {"C005", "P03", "9", "4500", "Kato"};
+    expected["10108"] = WithFields(expected["10108"], 2, typed);
+    ASSERT_NE(expected["10108"], StoredSales()["10108"]) << "the typed values differ from the stored ones";
+    ClickRow(RowOf("10108"));
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        ASSERT_EQ(g->Cells(SheetColumn("伝票番号"), g->Row()), AnsiString("10108"));
+        const int first = SheetColumn("得意先コード");
+        ASSERT_GT(first, 0);
+        for (int k = 0; k < 20 && g->Col() < first; ++k) TypeKey(Qt::Key_Tab);
+        ASSERT_EQ(g->Col(), first);
+        for (size_t k = 0; k < typed.size(); ++k) {
+            TypeText(ToQString(AnsiString(typed[k].c_str())));
+            TypeKey(k + 1 < typed.size() ? Qt::Key_Tab : Qt::Key_Return);
+        }
+        done = true;
+        QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(StoredSales(), expected);
+}
+
+// Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text
+// selected with Ctrl+A, another window visited half-way), 保存 on the tool bar, 閉じる: the stored record holds
+// them, every other record is as it was.
+TEST_F(UserFlow, ValuesTypedIntoTheCardAreSavedToThatRecordOnly) {
+    ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    ASSERT_EQ(expected.count("10108"), 1u);
+    const std::vector<std::pair<const char*, const char*>> typed = {{"数量", "12"}, {"金額", "6000"}, {"担当者", "Mori"}};
+    expected["10108"] = WithFields(expected["10108"], 4, {"12", "6000", "Mori"});
+    ClickRow(RowOf("10108"));
+    bool saved = false;
+    WhenModal([&](QWidget* modal) {
+        auto* card = dynamic_cast<TCardDlg*>(modal);
+        ASSERT_NE(card, nullptr);
+        (void)QTest::qWaitForWindowActive(card);  // the platform's own activation, before any click
+        Settle();
+        for (const auto& [caption, value] : typed) {
+            TQvCardMemo* box = nullptr;
+            for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+                if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
+                    box = card->CardBox1->Columns.GetItem(i)->Memo();
+            ASSERT_NE(box, nullptr) << caption;
+            // The box draws its value on a surface in its place; the click lands on whatever shows there.
+            QWidget* surface = box->parentWidget();
+            const QPoint at = box->geometry().center();
+            QWidget* shown = surface->childAt(at);
+            ASSERT_NE(shown, nullptr) << caption;
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->mapFrom(surface, at));
+            Settle();
+            ASSERT_EQ(QApplication::focusWidget(), box) << caption;
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+            // Half-way the user goes to another window and comes back: the box keeps the focus and the text.
+            const QString text = ToQString(AnsiString(value));
+            TypeText(text.left(1));
+            QApplication::setActiveWindow(w.get());
+            Settle();
+            QApplication::setActiveWindow(card);
+            Settle();
+            ASSERT_EQ(QApplication::focusWidget(), box) << caption;
+            TypeText(text.mid(1));
+        }
+        EXPECT_TRUE(card->OpeSave->Enabled()) << "the typing arms 保存";
+        QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        Settle();
+        saved = !card->OpeSave->Enabled();
+        QWidget* close = card->ToolBar1->widgetForAction(card->OpeClose->QtAction());
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+    });
+    WhenPopup("カード表示");
+    RightClick(Grid()->viewport(), Centre(Column("伝票番号"), RowOf("10108")));
+    Settle();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(StoredSales()["10108"], expected["10108"]);
+    EXPECT_EQ(StoredSales(), expected);
+}
+
+// 追加, the values of two records typed cell by cell with Tab between them and Enter at the end of each, the
+// second row reached by a click on its first cell, OK: the stored rows hold exactly them, the candidate list
+// taking no key it was not given; the list's selection stays what it was.
 TEST_F(UserFlow, AddedValuesTypedIntoTheSheetAreStoredWhole) {
     ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    const Lines added = {"10121|2024/12/20|C003|P01|4|2000|Yamada", "10122|2024/12/21|C006|P05|2|53600|Ito"};
+    for (const std::string& row : added) expected[row.substr(0, 5)] = row;
     ClickRow(RowOf("10020"));
     const std::vector<int> selected = Marked();
-    bool typed = false;
+    int typed = 0;
     AnsiString firstNumber;
     WhenModal([&](QWidget*) {
         TMavoGrid* g = EditDlg->Grid();
         firstNumber = g->Cells(0, 1);
         // Down to the first empty row (the selected record is copied above it).
         while (g->Row() + 1 < g->RowCount() && g->Objects(0, g->Row())) TypeKey(Qt::Key_Down);
+        const int first = g->Row();
         EXPECT_EQ(g->Col(), 1);
-        const char* values[] = {"10121", "2024/12/20", "C003", "P01", "4", "2000", "Yamada"};
-        for (const char* v : values) {
-            TypeText(ToQString(AnsiString(v)));
-            TypeKey(std::string(v) == "Yamada" ? Qt::Key_Return : Qt::Key_Tab);
+        for (const std::string& row : added) {
+            if (typed > 0) {
+                ASSERT_LT(first + typed, g->RowCount()) << "the sheet offers a row for the next record";
+                // The click makes the sheet's window active, as a window manager does (the offscreen platform
+                // hands activation to the candidate list whenever it shows).
+                Settle();
+                if (QApplication::activeWindow() != g->window()) QApplication::setActiveWindow(g->window());
+                const TRect rc = g->CellRect(1, first + typed);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+                Settle();
+                ASSERT_EQ(g->Row(), first + typed);
+                ASSERT_EQ(g->Col(), 1);
+            }
+            for (size_t at = 0, bar; at <= row.size(); at = bar + 1) {
+                bar = std::min(row.find('|', at), row.size());
+                TypeText(ToQString(AnsiString(row.substr(at, bar - at).c_str())));
+                TypeKey(bar == row.size() ? Qt::Key_Return : Qt::Key_Tab);
+            }
+            ++typed;
         }
-        typed = true;
         QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
     });
     TypeKey(Qt::Key_T, Qt::ControlModifier);
     Settle();
-    ASSERT_TRUE(typed);
+    ASSERT_EQ(typed, 2);
     EXPECT_EQ(firstNumber, AnsiString("1"));
-    EXPECT_EQ(Sales("売上.伝票番号,売上.売上日,売上.得意先コード,売上.商品コード,売上.数量,売上.金額,売上.担当者",
-                    "売上.伝票番号 = 10121"),
-              Lines{"10121|2024/12/20|C003|P01|4|2000|Yamada"});
+    for (const std::string& row : added) EXPECT_EQ(StoredSales()[row.substr(0, 5)], row);
+    EXPECT_EQ(StoredSales(), expected);
     EXPECT_EQ(Marked().size(), selected.size());
 }
 
@@ -611,5 +751,45 @@ TEST_F(UserFlow, TheEditingSheetNumbersItsFirstRow) {
     Settle();
     EXPECT_EQ(first, AnsiString("1"));
     EXPECT_EQ(second, AnsiString("2"));
+}
+// 売上 selected, データ > CSV取込, a file's path typed over the dialog's file box, 開始 and its question answered
+// with Enter: the file's rows are stored whole beside the table's own, which stay as they were.
+TEST_F(UserFlow, ImportingACsvFileThroughTheDialogStoresItsRows) {
+    ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    const Lines added = {"10131|2024/12/21|C002|P03|5|2500|Suzuki", "10132|2024/12/22|C004|P01|1|450|Ito"};
+    std::string text;
+    for (const std::string& row : added) {
+        expected[row.substr(0, 5)] = row;
+        std::string line = row;
+        std::replace(line.begin(), line.end(), '|', ',');
+        text += line + "\r\n";
+    }
+    const AnsiString csv = out + "/new-sales.csv";
+    ASSERT_TRUE(WriteWholeFile(csv, text));
+    // The dialog remembers the file for the process; the tests after this one start without it.
+    struct Forget {
+        AnsiString name = ReadCsvDlgFileName;
+        ~Forget() { ReadCsvDlgFileName = name; }
+    } forget;
+    bool started = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dlg = dynamic_cast<TReadCsvDlg*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        QTest::mouseClick(dlg->FileNameEdit, Qt::LeftButton);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);  // over a name the dialog remembers
+        TypeText(QString::fromUtf8(Cp932ToUtf8(csv).c_str()));
+        TypeKey(Qt::Key_Tab);
+        answers = {Qt::Key_Return};
+        started = true;
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+    });
+    MenuClick("データ", "CSV取込");
+    Settle();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(StoredSales(), expected);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "「追加」操作を開始します。よろしいですか？");
+    EXPECT_EQ(boxes[1].rfind("取込成功 2 件、エラー 0 件", 0), 0u) << boxes[1];
 }
 }  // namespace
