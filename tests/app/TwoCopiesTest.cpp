@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "SampleWindowFixture.h"
+#include "app/log/ErrorReporting.h"
 #include "app/records/EditDlg.h"
 #include "cards/CardDlg.h"
 #include "editors/columns/TableColumnsFrame.h"
@@ -37,6 +38,8 @@ struct TwoCopies : SampleWindow {
     void SetUp() override {
         SampleWindow::SetUp();
         if (HasFatalFailure()) return;
+        // The lower layers' boxes show as the program's own, as the program installs them at its start.
+        InstallErrorReporting();
         // The fixture's answerer gives way to the replies.
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
@@ -55,6 +58,10 @@ struct TwoCopies : SampleWindow {
         });
         answerer->start(5);
     }
+    void TearDown() override {
+        RemoveErrorReporting();
+        SampleWindow::TearDown();
+    }
     // Replies: the key pressed on the box's focused button, or a click on the button with a caption.
     static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
         return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
@@ -65,6 +72,14 @@ struct TwoCopies : SampleWindow {
             ASSERT_NE(button, nullptr) << caption;
             QTest::mouseClick(button, Qt::LeftButton);
         };
+    }
+    // A click into a widget of a window: the window becomes the active one, as the window system makes it
+    // (the offscreen platform leaves that to the caller), and the widget takes the keys that follow.
+    static void ClickInto(QWidget* widget) {
+        if (QApplication::activeWindow() != widget->window()) QApplication::setActiveWindow(widget->window());
+        QApplication::processEvents();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
     }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
@@ -98,12 +113,15 @@ struct TwoCopies : SampleWindow {
         folder->Cond = cond;
         w->TopFolder->ModCountPlus(1);
         w->TopFolder->OnChange(folder);
+        w->UpdateFileSaveFol();
         QApplication::processEvents();
     }
     // Saves the tree with Ctrl+S in the tree, answering 保存の確認 with はい (Return) and the reply given
     // for the question that may follow.
     void SaveWithCtrlS(std::function<void(TQvMessageDlg*)> then) {
         replies = {Key(Qt::Key_Return), std::move(then)};
+        // The main window is the active one again, as the user's click on it makes it after a box closed.
+        if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
         w->TreeView1->setFocus();
         QApplication::processEvents();
         TypeKey(Qt::Key_S, Qt::ControlModifier);
@@ -113,7 +131,7 @@ struct TwoCopies : SampleWindow {
 
 }  // namespace
 
-TEST_F(TwoCopies, DISABLED_ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOtherwise) {
+TEST_F(TwoCopies, ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOtherwise) {
     const AnsiString mine = "__集計表__.件数 >= 20";
     const AnsiString theirs = "__集計表__.件数 >= 15 OR __集計表__.件数 = 1";
     // This copy changes one folder's condition (not yet saved) ...
@@ -191,7 +209,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
                                ToQString(AnsiString("得意先")), ToQString(AnsiString("与信限度額")), "1700000",
                                ToQString(AnsiString("得意先コード")), "C005"}));
         // This card types 1600000 and saves with the tool bar's button.
-        QTest::mouseClick(frame, Qt::LeftButton);
+        ClickInto(frame);
         TypeKey(Qt::Key_A, Qt::ControlModifier);
         TypeText("1600000");
         QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
@@ -240,7 +258,7 @@ TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAn
                 if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
                     frame = card->CardBox1->Columns.GetItem(i)->Memo();
             ASSERT_NE(frame, nullptr) << caption;
-            QTest::mouseClick(frame, Qt::LeftButton);
+            ClickInto(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
             TypeText(ToQString(AnsiString(text)));
             // A candidate list that opened goes with Escape, the card stays.
