@@ -81,6 +81,13 @@ struct TwoCopies : SampleWindow {
         QTest::mouseClick(widget, Qt::LeftButton);
         QApplication::processEvents();
     }
+    // A click on a card frame where the card shows it: on the control that shows the value in its place
+    // (the frame itself shows only while it is edited), which hands the keys to the frame.
+    static void ClickFrame(TQvCardMemo* frame) {
+        QWidget* parent = frame->parentWidget();
+        QWidget* at = parent ? parent->childAt(frame->geometry().center()) : nullptr;
+        ClickInto(at ? at : frame);
+    }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
         QProcess run;
@@ -209,7 +216,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
                                ToQString(AnsiString("得意先")), ToQString(AnsiString("与信限度額")), "1700000",
                                ToQString(AnsiString("得意先コード")), "C005"}));
         // This card types 1600000 and saves with the tool bar's button.
-        ClickInto(frame);
+        ClickFrame(frame);
         TypeKey(Qt::Key_A, Qt::ControlModifier);
         TypeText("1600000");
         QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
@@ -229,7 +236,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
     });
     TypeKey(Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(ran);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)}) {
         EXPECT_NE(boxes[i].find(AnsiString("表示したとき「" ).str() + shown), std::string::npos) << boxes[i];
         EXPECT_NE(boxes[i].find(AnsiString("いま保存されている値「1700000」").str()), std::string::npos) << boxes[i];
@@ -239,7 +246,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
 
 // A record added from the card with key presses shows its values in the list, in a fresh read of the table,
 // and in the list of another copy started afterwards.
-TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
+TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
     List("得意先");
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), 1));
     QApplication::processEvents();
@@ -258,7 +265,7 @@ TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAn
                 if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
                     frame = card->CardBox1->Columns.GetItem(i)->Memo();
             ASSERT_NE(frame, nullptr) << caption;
-            ClickInto(frame);
+            ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
             TypeText(ToQString(AnsiString(text)));
             // A candidate list that opened goes with Escape, the card stays.
