@@ -26,6 +26,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/RichEdit.h"
 #include "views/MavoGrid.h"
 #include "vcl/controls/ToolBar.h"
 
@@ -179,7 +180,7 @@ TEST_F(TwoCopies, ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOthe
     EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), mine);
 }
 
-TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
+TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
     const auto limit = [this] {
         CDbHandle handle;
         EXPECT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/得意先.oxr", "得意先"));
@@ -334,7 +335,9 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
         editor.SetCreateMode(true);
         editor.Edit3->SetText("在庫");
         editor.Edit1->SetText("在庫");
-        editor.Edit2->SetText(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
+        // The file name as the editor takes it: from the file list (one file per line).
+        editor.Edit2Memo->clear();
+        editor.Edit2Memo->AddLine(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
         const std::pair<const char*, int> columns[] = {{"品番", 1}, {"数量", 2}, {"単価", 3}};
         for (const auto& [name, type] : columns) {
             editor.Columns->ColNameEdit->SetText(name);
@@ -348,7 +351,10 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     ASSERT_NE(Node("在庫"), nullptr);
     Select("在庫");
+    // The main window is the active one again, as the user's click on it makes it after a box closed.
+    if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
     w->TreeView1->setFocus();
+    QApplication::processEvents();
     bool ran = false;
     std::vector<AnsiString> typedInto;
     QTimer::singleShot(0, [&] {
@@ -356,6 +362,8 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
         ASSERT_NE(d, nullptr);
         (void)QTest::qWaitForWindowExposed(d);
         ran = true;
+        // The dialog is the active window, as the window system makes a modal window that opens.
+        if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
         TMavoGrid* g = d->Grid();
         const char* values[] = {"A-100", "123456", "1234.5678"};
         for (int c = 1; c <= 3; ++c) {
