@@ -2,7 +2,6 @@
 // change of its own meanwhile (the helper other_copy). A save of the tree file over the other's save asks
 // first, keeps theirs by default, and can save under another name or reload theirs; a record saved from the
 // card over the other's change to it shows both values and is written only when the user says so.
-// The tests are disabled (DISABLED_) until they have been run against the windows and pass.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,8 +38,10 @@ struct TwoCopies : SampleWindow {
     void SetUp() override {
         SampleWindow::SetUp();
         if (HasFatalFailure()) return;
-        // The lower layers' boxes show as the program's own, as the program installs them at its start.
+        // The lower layers' boxes show as the program's own, and the record sheet is there, as the program
+        // makes them at its start.
         InstallErrorReporting();
+        EditDlg = new TEditDlg(w.get());
         // The fixture's answerer gives way to the replies.
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
@@ -61,7 +62,8 @@ struct TwoCopies : SampleWindow {
     }
     void TearDown() override {
         RemoveErrorReporting();
-        SampleWindow::TearDown();
+        SampleWindow::TearDown();  // the sheet goes with the window
+        EditDlg = nullptr;
     }
     // Replies: the key pressed on the box's focused button, or a click on the button with a caption.
     static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
@@ -316,6 +318,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
     }
     // Another copy started afterwards lists it with its values.
     w.reset();
+    EditDlg = nullptr;  // went with the window
     w = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(dir.path().toStdString().c_str()) + "/talvenor-sample"},
                                     AnsiString(dir.path().toStdString().c_str()) + "/talvenor");
     w->resize(900, 600);
@@ -328,7 +331,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
 // A table made with the table editor (在庫: a keyword, an integer and a real column with the editor's
 // defaults) takes what is typed into the add dialog whole, or refuses it naming the column; it never
 // stores a value cut short.
-TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
+TEST_F(TwoCopies, TheAddDialogNeverStoresATypedValueCutShort) {
     {
         TEditTableDlg editor(w.get());
         editor.SetItems(nullptr, nullptr);
@@ -371,7 +374,8 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
             QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
             TypeText(ToQString(AnsiString(values[c - 1])));
-            TypeKey(Qt::Key_Return);
+            // The sheet's cells hold several lines: Enter breaks the line, Ctrl+Enter ends the editing.
+            TypeKey(Qt::Key_Return, Qt::ControlModifier);
         }
         for (int c = 1; c <= 3; ++c) typedInto.push_back(g->Cells(c, 1));
         QTest::mouseClick(d->OKBtn, Qt::LeftButton);
