@@ -57,9 +57,13 @@ struct TCardCandHooks {
     std::function<void()> Clear;
 };
 
+// What a save of the card's record came to: written; not written, the user having been told why or having
+// chosen so (the edits stay, nothing more is said); or failed, which the card reports.
+enum class TCardSave { Saved, Declined, Failed };
+
 class TCardDlg : public TForm, public TPrCardSource {
 public:
-    using TSaveRecordEvent = std::function<bool(TObject* Sender, int RecordIndex, TStringList* Values)>;
+    using TSaveRecordEvent = std::function<TCardSave(TObject* Sender, int RecordIndex, TStringList* Values)>;
     using TAddRecordEvent = std::function<bool(TObject* Sender, TStringList* Values)>;
 
     explicit TCardDlg(QWidget* owner = nullptr);

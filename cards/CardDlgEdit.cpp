@@ -298,11 +298,13 @@ void TCardDlg::OpeSaveExecute() {
         const int at = CardCap::Read(cap).CellIndex;
         if (at >= 0) PutCell(values, at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
     }
-    if (OnSaveRecord(this, index, &values)) {
+    const TCardSave saved = OnSaveRecord(this, index, &values);
+    if (saved == TCardSave::Saved) {
         OpeSave->SetEnabled(false);
         return;
     }
-    // Refused or failed: the edits stay, and so does the save command.
+    // Declined, refused or failed: the edits stay, and so does the save command.
+    if (saved == TCardSave::Declined) return;
     PrintErr(MayUpdate ? "カードのデータを保存できませんでした。" : "データを更新する権限がないため、保存できません。");
 }
 

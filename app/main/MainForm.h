@@ -37,6 +37,7 @@ class CStringsList;
 class CSummaryMod;
 class CTv1NodeList;
 class TCardDlg;
+enum class TCardSave;
 class TGraCardDlg;
 class TSumCardDlg;
 namespace CsvOutput {
@@ -810,7 +811,7 @@ public:
                               CCapInfoList* changedCaps, TStringList* values);
     // The card window's save of view row rowIndex (one card value per view column) and add of a record;
     // each counts in CardRecState.
-    bool CardBoxSaveRec(TObject* Sender, int rowIndex, TStringList* cardValues);
+    TCardSave CardBoxSaveRec(TObject* Sender, int rowIndex, TStringList* cardValues);
     bool CardBoxAddRec(TObject* Sender, TStringList* values);
     // Resets a sheet grid to 2 x 2 with one fixed row and column, every cell empty, Tag 0.
     void ClearMavoGrid(TStringGrid* grid);

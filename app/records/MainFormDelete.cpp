@@ -7,6 +7,7 @@
 #include "app/records/RecordRows.h"
 #include "app/records/StoredRecord.h"
 #include "app/tree/TreeGuards.h"
+#include "cards/CardDlg.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -23,7 +24,7 @@
 namespace {
 // Whether the card's changes may be written over the record: yes when every changed column still holds the
 // value shown; otherwise the user sees both values per column and says (the default keeps the stored
-// record). A record gone is said so.
+// record). A record gone is said so. False when the user has been told or has chosen not to write.
 bool MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStringList* shown,
                         const RecordRows::CChangeList& changes) {
     AnsiString differ;
@@ -107,17 +108,17 @@ bool TFormMain::OpeDeleteExecute() {
     return ok;
 }
 
-bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) {
+TCardSave TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) {
     // 1.
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
-    if (!StringGridEx1->Tag || !cardValues || !GetGridInfo(caps, rows)) return false;
-    if (rowIndex < 0 || rowIndex >= rows->Count()) return false;
+    if (!StringGridEx1->Tag || !cardValues || !GetGridInfo(caps, rows)) return TCardSave::Failed;
+    if (rowIndex < 0 || rowIndex >= rows->Count()) return TCardSave::Failed;
     TStringList* row = rows->Get(rowIndex);
     // 2.
     CDbFolder* folder = ListedFolder();
-    if (!folder || !row) return false;
-    if (!MayChange(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return false;
+    if (!folder || !row) return TCardSave::Failed;
+    if (!MayChange(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return TCardSave::Failed;
     // 3. The editable columns of the folder's table whose card value differs, from the last column down.
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);
@@ -137,7 +138,7 @@ bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) 
         result = false;
         if (idColumn >= 0 && !MayWriteOverStored(folder, RecordRows::CellOf(row, idColumn), row, changes)) {
             ++CardRecState;
-            return false;
+            return TCardSave::Declined;
         }
         if (idColumn >= 0 && folder->BeginWrite()) {
             const int changed = changes.Count();
@@ -160,7 +161,7 @@ bool TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardValues) 
     }
     // 5.
     ++CardRecState;
-    return result;
+    return result ? TCardSave::Saved : TCardSave::Failed;
 }
 
 bool TFormMain::CardBoxAddRec(TObject*, TStringList* values) {

@@ -389,12 +389,12 @@ TEST_F(RecordCommands, TheCardWindowSavesAndAddsOneRecord) {
     card.Assign(*row);
     card.Put(ViewColumn("売上.数量"), "5");
     window->CardRecState = 0;
-    EXPECT_TRUE(window->CardBoxSaveRec(nullptr, index, &card));
+    EXPECT_EQ(window->CardBoxSaveRec(nullptr, index, &card), TCardSave::Saved);
     EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + number).c_str()), Lines{"5"});
     EXPECT_EQ(row->Strings(ViewColumn("売上.数量")), AnsiString("5"));
     // Nothing changed: true, nothing written; a row past the rows: false.
-    EXPECT_TRUE(window->CardBoxSaveRec(nullptr, index, &card));
-    EXPECT_FALSE(window->CardBoxSaveRec(nullptr, window->ListRows()->Count(), &card));
+    EXPECT_EQ(window->CardBoxSaveRec(nullptr, index, &card), TCardSave::Saved);
+    EXPECT_EQ(window->CardBoxSaveRec(nullptr, window->ListRows()->Count(), &card), TCardSave::Failed);
     EXPECT_EQ(window->CardRecState, 2);
 
     const size_t before = Sales("売上.伝票番号", "").size();

@@ -70,9 +70,6 @@ struct SampleUsers : ::testing::Test {
         }
         InstallErrorReporting();
         SetPasswordHashIterations(1000);
-        LoginHooks().ShowInitialPassword = [this](const AnsiString&, const AnsiString& password) {
-            rootPassword = password;
-        };
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -82,6 +79,7 @@ struct SampleUsers : ::testing::Test {
                 } else if (auto* p = dynamic_cast<TPasswordDlg*>(top);
                            p && p->isVisible() && dialogs < int(answers.size())) {
                     (void)QTest::qWaitForWindowExposed(p);
+                    Activate(p);
                     answers[dialogs++](p);
                 }
             }
@@ -113,6 +111,11 @@ struct SampleUsers : ::testing::Test {
     // The main window on the sample, its login answered by the answers given beforehand.
     std::unique_ptr<TFormMain> Start() {
         auto w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
+        // The window puts its own notice of the initial password in place; the test takes the password
+        // from the hook instead, before the first login asks for it.
+        LoginHooks().ShowInitialPassword = [this](const AnsiString&, const AnsiString& password) {
+            rootPassword = password;
+        };
         w->resize(900, 600);
         ShowAndWait(w.get());
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
@@ -147,12 +150,19 @@ struct SampleUsers : ::testing::Test {
         for (int i = 0; i < 400 && !driven; ++i) QTest::qWait(5);
         EXPECT_TRUE(driven) << item;
     }
-    // The modal window of type T once it shows (null after a while).
+    // Makes the window the active one, as the window system does with a modal window that opens (the
+    // offscreen platform leaves that to the caller), so that key presses go to its focused widget.
+    static void Activate(QWidget* window) {
+        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+    }
+    // The modal window of type T once it shows and is active (null after a while).
     template <class T>
     static T* WaitForModal() {
         for (int i = 0; i < 400; ++i) {
             if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
                 (void)QTest::qWaitForWindowExposed(w);
+                Activate(w);
                 return w;
             }
             QTest::qWait(5);

@@ -2,7 +2,6 @@
 // change of its own meanwhile (the helper other_copy). A save of the tree file over the other's save asks
 // first, keeps theirs by default, and can save under another name or reload theirs; a record saved from the
 // card over the other's change to it shows both values and is written only when the user says so.
-// The tests are disabled (DISABLED_) until they have been run against the windows and pass.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -12,6 +11,7 @@
 #include <functional>
 
 #include "SampleWindowFixture.h"
+#include "app/log/ErrorReporting.h"
 #include "app/records/EditDlg.h"
 #include "cards/CardDlg.h"
 #include "editors/columns/TableColumnsFrame.h"
@@ -25,6 +25,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
+#include "vcl/controls/RichEdit.h"
 #include "views/MavoGrid.h"
 #include "vcl/controls/ToolBar.h"
 
@@ -37,6 +38,10 @@ struct TwoCopies : SampleWindow {
     void SetUp() override {
         SampleWindow::SetUp();
         if (HasFatalFailure()) return;
+        // The lower layers' boxes show as the program's own, and the record sheet is there, as the program
+        // makes them at its start.
+        InstallErrorReporting();
+        EditDlg = new TEditDlg(w.get());
         // The fixture's answerer gives way to the replies.
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
@@ -55,6 +60,11 @@ struct TwoCopies : SampleWindow {
         });
         answerer->start(5);
     }
+    void TearDown() override {
+        RemoveErrorReporting();
+        SampleWindow::TearDown();  // the sheet goes with the window
+        EditDlg = nullptr;
+    }
     // Replies: the key pressed on the box's focused button, or a click on the button with a caption.
     static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
         return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
@@ -65,6 +75,21 @@ struct TwoCopies : SampleWindow {
             ASSERT_NE(button, nullptr) << caption;
             QTest::mouseClick(button, Qt::LeftButton);
         };
+    }
+    // A click into a widget of a window: the window becomes the active one, as the window system makes it
+    // (the offscreen platform leaves that to the caller), and the widget takes the keys that follow.
+    static void ClickInto(QWidget* widget) {
+        if (QApplication::activeWindow() != widget->window()) QApplication::setActiveWindow(widget->window());
+        QApplication::processEvents();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A click on a card frame where the card shows it: on the control that shows the value in its place
+    // (the frame itself shows only while it is edited), which hands the keys to the frame.
+    static void ClickFrame(TQvCardMemo* frame) {
+        QWidget* parent = frame->parentWidget();
+        QWidget* at = parent ? parent->childAt(frame->geometry().center()) : nullptr;
+        ClickInto(at ? at : frame);
     }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
@@ -98,12 +123,15 @@ struct TwoCopies : SampleWindow {
         folder->Cond = cond;
         w->TopFolder->ModCountPlus(1);
         w->TopFolder->OnChange(folder);
+        w->UpdateFileSaveFol();
         QApplication::processEvents();
     }
     // Saves the tree with Ctrl+S in the tree, answering 保存の確認 with はい (Return) and the reply given
     // for the question that may follow.
     void SaveWithCtrlS(std::function<void(TQvMessageDlg*)> then) {
         replies = {Key(Qt::Key_Return), std::move(then)};
+        // The main window is the active one again, as the user's click on it makes it after a box closed.
+        if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
         w->TreeView1->setFocus();
         QApplication::processEvents();
         TypeKey(Qt::Key_S, Qt::ControlModifier);
@@ -113,7 +141,7 @@ struct TwoCopies : SampleWindow {
 
 }  // namespace
 
-TEST_F(TwoCopies, DISABLED_ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOtherwise) {
+TEST_F(TwoCopies, ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOtherwise) {
     const AnsiString mine = "__集計表__.件数 >= 20";
     const AnsiString theirs = "__集計表__.件数 >= 15 OR __集計表__.件数 = 1";
     // This copy changes one folder's condition (not yet saved) ...
@@ -154,7 +182,7 @@ TEST_F(TwoCopies, DISABLED_ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnles
     EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), mine);
 }
 
-TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
+TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
     const auto limit = [this] {
         CDbHandle handle;
         EXPECT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/得意先.oxr", "得意先"));
@@ -191,7 +219,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
                                ToQString(AnsiString("得意先")), ToQString(AnsiString("与信限度額")), "1700000",
                                ToQString(AnsiString("得意先コード")), "C005"}));
         // This card types 1600000 and saves with the tool bar's button.
-        QTest::mouseClick(frame, Qt::LeftButton);
+        ClickFrame(frame);
         TypeKey(Qt::Key_A, Qt::ControlModifier);
         TypeText("1600000");
         QWidget* save = card->ToolBar1->widgetForAction(card->OpeSave->QtAction());
@@ -211,7 +239,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
     });
     TypeKey(Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(ran);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)}) {
         EXPECT_NE(boxes[i].find(AnsiString("表示したとき「" ).str() + shown), std::string::npos) << boxes[i];
         EXPECT_NE(boxes[i].find(AnsiString("いま保存されている値「1700000」").str()), std::string::npos) << boxes[i];
@@ -221,7 +249,7 @@ TEST_F(TwoCopies, DISABLED_ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsk
 
 // A record added from the card with key presses shows its values in the list, in a fresh read of the table,
 // and in the list of another copy started afterwards.
-TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
+TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
     List("得意先");
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), 1));
     QApplication::processEvents();
@@ -240,7 +268,7 @@ TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAn
                 if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
                     frame = card->CardBox1->Columns.GetItem(i)->Memo();
             ASSERT_NE(frame, nullptr) << caption;
-            QTest::mouseClick(frame, Qt::LeftButton);
+            ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
             TypeText(ToQString(AnsiString(text)));
             // A candidate list that opened goes with Escape, the card stays.
@@ -290,6 +318,7 @@ TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAn
     }
     // Another copy started afterwards lists it with its values.
     w.reset();
+    EditDlg = nullptr;  // went with the window
     w = std::make_unique<TFormMain>(std::vector<AnsiString>{AnsiString(dir.path().toStdString().c_str()) + "/talvenor-sample"},
                                     AnsiString(dir.path().toStdString().c_str()) + "/talvenor");
     w->resize(900, 600);
@@ -302,14 +331,16 @@ TEST_F(TwoCopies, DISABLED_ARecordAddedFromTheCardShowsItsValuesInTheListAndInAn
 // A table made with the table editor (在庫: a keyword, an integer and a real column with the editor's
 // defaults) takes what is typed into the add dialog whole, or refuses it naming the column; it never
 // stores a value cut short.
-TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
+TEST_F(TwoCopies, TheAddDialogNeverStoresATypedValueCutShort) {
     {
         TEditTableDlg editor(w.get());
         editor.SetItems(nullptr, nullptr);
         editor.SetCreateMode(true);
         editor.Edit3->SetText("在庫");
         editor.Edit1->SetText("在庫");
-        editor.Edit2->SetText(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
+        // The file name as the editor takes it: from the file list (one file per line).
+        editor.Edit2Memo->clear();
+        editor.Edit2Memo->AddLine(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
         const std::pair<const char*, int> columns[] = {{"品番", 1}, {"数量", 2}, {"単価", 3}};
         for (const auto& [name, type] : columns) {
             editor.Columns->ColNameEdit->SetText(name);
@@ -323,7 +354,10 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     ASSERT_NE(Node("在庫"), nullptr);
     Select("在庫");
+    // The main window is the active one again, as the user's click on it makes it after a box closed.
+    if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
     w->TreeView1->setFocus();
+    QApplication::processEvents();
     bool ran = false;
     std::vector<AnsiString> typedInto;
     QTimer::singleShot(0, [&] {
@@ -331,6 +365,8 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
         ASSERT_NE(d, nullptr);
         (void)QTest::qWaitForWindowExposed(d);
         ran = true;
+        // The dialog is the active window, as the window system makes a modal window that opens.
+        if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
         TMavoGrid* g = d->Grid();
         const char* values[] = {"A-100", "123456", "1234.5678"};
         for (int c = 1; c <= 3; ++c) {
@@ -338,7 +374,8 @@ TEST_F(TwoCopies, DISABLED_TheAddDialogNeverStoresATypedValueCutShort) {
             QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
             TypeText(ToQString(AnsiString(values[c - 1])));
-            TypeKey(Qt::Key_Return);
+            // The sheet's cells hold several lines: Enter breaks the line, Ctrl+Enter ends the editing.
+            TypeKey(Qt::Key_Return, Qt::ControlModifier);
         }
         for (int c = 1; c <= 3; ++c) typedInto.push_back(g->Cells(c, 1));
         QTest::mouseClick(d->OKBtn, Qt::LeftButton);

@@ -91,7 +91,7 @@ struct Card : ::testing::Test {
             saved.emplace_back();
             saved.back().Assign(*values);
             rows.Get(index)->Assign(*values);
-            return true;
+            return TCardSave::Saved;
         };
         card->OnAddRecord = [this](TObject*, TStringList* values) {
             added.emplace_back();
