@@ -4,12 +4,10 @@
 //
 //   make_sample <tables folder> <output folder>
 #include <cstdio>
-#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -22,12 +20,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_sample: the output folder cannot be made\n");
         return 1;
     }
-    std::vector<AnsiString> files = FindEntries(tables, "*.csv", false);
-    if (files.empty()) {
-        std::fprintf(stderr, "make_sample: no table files\n");
-        return 1;
-    }
-    for (const AnsiString& f : files)
-        if (!MakeSampleTable(tables + "/" + f, out)) return 1;
-    return MakeSampleTree(out, "talvenor-sample") ? 0 : 1;
+    return MakeSample(tables, out) ? 0 : 1;
 }

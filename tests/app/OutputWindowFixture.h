@@ -17,8 +17,7 @@
 #include "app/main/UserHooks.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 #include "tests/app/RecordFixture.h"
 #include "users/QvLog.h"
 #include "vcl/controls/Label.h"
@@ -40,9 +39,7 @@ struct OutputWindow : ::testing::Test {
     void SetUp() override {
         SplashMinimumMs = 0;
         out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
         driver = std::make_unique<QTimer>();
         QObject::connect(driver.get(), &QTimer::timeout, [this] {

@@ -32,8 +32,7 @@
 #include "rtl/ErrorReport.h"
 #include "views/GridUtil.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 #include "tests/app/RecordFixture.h"
 #include "app/main/UserHooks.h"
 #include "users/QvLog.h"
@@ -66,9 +65,7 @@ struct RecordCommands : ::testing::Test {
     void SetUp() override {
         SplashMinimumMs = 0;
         out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
         EditDlg = new TEditDlg(window.get());
         driver = std::make_unique<QTimer>();

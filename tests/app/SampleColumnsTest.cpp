@@ -15,8 +15,7 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Font.h"
 #include "vcl/QtText.h"
@@ -35,9 +34,7 @@ struct SampleColumns : ::testing::Test {
     void SetUp() override {
         SplashMinimumMs = 0;
         const AnsiString out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         window = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {

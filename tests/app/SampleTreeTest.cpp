@@ -12,8 +12,7 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 
 namespace {
 struct SampleTree : ::testing::Test {
@@ -23,9 +22,7 @@ struct SampleTree : ::testing::Test {
 
     void SetUp() override {
         const AnsiString out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         // As the program starts on <dir>/talvenor-sample: the folder is the working directory.
         SetCurrentDir(out);
         root = new CTopRuleFolder();

@@ -28,8 +28,7 @@
 #include "query/select/RecFileList.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 #include "tests/QtTestSupport.h"
 #include "users/LoginHooks.h"
 #include "users/PasswordHash.h"
@@ -51,9 +50,7 @@ struct SampleUsers : ::testing::Test {
     void SetUp() override {
         SplashMinimumMs = 0;
         out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         // The user database's table folders, whose tables the first start makes.
         ASSERT_TRUE(SetCurrentDir(out));
         {

@@ -23,8 +23,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "rtl/Files.h"
-#include "sample/SampleTables.h"
-#include "sample/SampleTree.h"
+#include "sample/Sample.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Label.h"
@@ -42,9 +41,7 @@ struct SampleWindow : ::testing::Test {
     void SetUp() override {
         SplashMinimumMs = 0;
         const AnsiString out = dir.path().toStdString().c_str();
-        for (const AnsiString& file : FindEntries(TALVENOR_SAMPLE_TABLES, "*.csv", false))
-            ASSERT_TRUE(MakeSampleTable(AnsiString(TALVENOR_SAMPLE_TABLES) + "/" + file, out));
-        ASSERT_TRUE(MakeSampleTree(out, "talvenor-sample"));
+        ASSERT_TRUE(MakeSample(TALVENOR_SAMPLE_TABLES, out));
         InstallErrorReporting();
         w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
         answerer = std::make_unique<QTimer>();
