@@ -1,8 +1,12 @@
-// The summary column list editor on the bundled sample's 担当者別, driven as a user would: カラム追加 with
-// 金額 summed, then カラム追加 with 担当者 as a viewpoint, OK. The aggregates the user put ahead of the
+// The summary column list editor on the bundled sample's 担当者別, driven as a user would: opened by a
+// click on 集計 → 集計書式編集 in the menu bar, カラム追加 with 金額 (chosen in the column box's list)
+// summed, then カラム追加 with 担当者 as a viewpoint, OK. The aggregates the user put ahead of the
 // viewpoint are moved behind it (and the user is told), so the summary shows one row per clerk with that
 // clerk's total, as the sales table sums them, and the grand total below them; the saved tree keeps that
 // order.
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
+#include "vcl/controls/MainMenu.h"
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
@@ -26,9 +31,47 @@ namespace {
 // A radio button takes a click on its mark.
 void Click(QRadioButton* button) { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2)); }
 
+// The box's list is opened by a click on its arrow and the item of the text chosen there by keys.
 void Choose(TComboBox* box, const char* text) {
+    int item = -1;
     for (int i = 0; i < box->ItemCount(); ++i)
-        if (box->Items(i) == text) box->SetItemIndex(i);
+        if (box->Items(i) == text) item = i;
+    ASSERT_GE(item, 0) << text;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 6, box->height() / 2));
+    QAbstractItemView* list = box->view();
+    for (int i = 0; i < 100 && !list->isVisible(); ++i) QTest::qWait(5);
+    ASSERT_TRUE(list->isVisible()) << text;
+    // In the open list: to its first item, down to the text's and Enter.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < item; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    for (int i = 0; i < 100 && list->isVisible(); ++i) QTest::qWait(5);
+    ASSERT_FALSE(list->isVisible()) << text;
+    ASSERT_EQ(box->Text(), text);
+}
+
+// The menu bar's menu top opened by a click, and its item (matched on its caption before any "(&")
+// clicked; what the item opens runs in a modal loop set up beforehand.
+void MenuClick(QMenuBar* bar, const char* top, const char* item) {
+    auto caption = [](const QAction* a) {
+        QString t = a->text().section(QLatin1Char('\t'), 0, 0);
+        const int letter = t.indexOf(QLatin1String("(&"));
+        if (letter >= 0) t = t.left(letter);
+        return t.remove(QLatin1Char('&'));
+    };
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (caption(a) == ToQString(AnsiString(top))) menuAction = a;
+    ASSERT_NE(menuAction, nullptr) << top;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
+    ASSERT_TRUE(menu && menu->isVisible()) << top;
+    QAction* command = nullptr;
+    for (QAction* a : menu->actions())
+        if (caption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
+    ASSERT_NE(command, nullptr) << item;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
 }
 
 double Number(std::string text) {
@@ -71,7 +114,7 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
         }
     });
     driver.start(10);
-    w->SCapEdit->Execute();
+    MenuClick(w->MainMenu2, "集計", "集計書式編集");
     driver.stop();
     ASSERT_TRUE(driven);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
