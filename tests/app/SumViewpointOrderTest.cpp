@@ -5,8 +5,6 @@
 // clerk's total, as the sales table sums them, and the grand total below them; the saved tree keeps that
 // order.
 #include <QAbstractItemView>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -23,7 +21,6 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
-#include "vcl/controls/MainMenu.h"
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
@@ -48,30 +45,6 @@ void Choose(TComboBox* box, const char* text) {
     for (int i = 0; i < 100 && list->isVisible(); ++i) QTest::qWait(5);
     ASSERT_FALSE(list->isVisible()) << text;
     ASSERT_EQ(box->Text(), text);
-}
-
-// The menu bar's menu top opened by a click, and its item (matched on its caption before any "(&")
-// clicked; what the item opens runs in a modal loop set up beforehand.
-void MenuClick(QMenuBar* bar, const char* top, const char* item) {
-    auto caption = [](const QAction* a) {
-        QString t = a->text().section(QLatin1Char('\t'), 0, 0);
-        const int letter = t.indexOf(QLatin1String("(&"));
-        if (letter >= 0) t = t.left(letter);
-        return t.remove(QLatin1Char('&'));
-    };
-    QAction* menuAction = nullptr;
-    for (QAction* a : bar->actions())
-        if (caption(a) == ToQString(AnsiString(top))) menuAction = a;
-    ASSERT_NE(menuAction, nullptr) << top;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
-    QMenu* menu = menuAction->menu();
-    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
-    ASSERT_TRUE(menu && menu->isVisible()) << top;
-    QAction* command = nullptr;
-    for (QAction* a : menu->actions())
-        if (caption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
-    ASSERT_NE(command, nullptr) << item;
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
 }
 
 double Number(std::string text) {
@@ -114,7 +87,7 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
         }
     });
     driver.start(10);
-    MenuClick(w->MainMenu2, "集計", "集計書式編集");
+    ClickMenu("集計", "集計書式編集");
     driver.stop();
     ASSERT_TRUE(driven);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
