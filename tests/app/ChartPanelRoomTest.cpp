@@ -1,6 +1,8 @@
 // The chart tab of the main window on the bundled sample: in each kind chosen from the chart panel's 種類
 // box by keys, the chart is drawn left of the settings panel docked on its right, none of the plot, its
 // depth, the legend or the axes under the panel.
+#include <QLineEdit>
+
 #include "SampleWindowFixture.h"
 #include "app/commands/ChartPanel.h"
 #include "charts/QvChart.h"
@@ -17,12 +19,18 @@ TEST_F(SampleWindow, TheChartStaysLeftOfItsSettingsPanelInEveryKind) {
     ASSERT_TRUE(panel->isVisible());
     const int edge = panel->x();
     ASSERT_GT(edge, 100);
+    // The box takes the focus by a click on its text.
+    TComboBox* kinds = panel->KindBox;
+    QTest::mouseClick(kinds->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(4, kinds->lineEdit()->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(kinds->hasFocus());
     for (int kind = 0; kind < 10; ++kind) {
         SCOPED_TRACE(kind);
-        panel->KindBox->setFocus();
-        // From the kind beside it, one key up or down.
-        panel->KindBox->SetItemIndex(kind == 0 ? 1 : kind - 1);
-        QTest::keyClick(panel->KindBox, kind == 0 ? Qt::Key_Up : Qt::Key_Down);
+        // Up to the first kind, then one Down for each next one.
+        if (kind == 0)
+            for (int i = 0; i < 10 && kinds->ItemIndex() > 0; ++i) QTest::keyClick(kinds, Qt::Key_Up);
+        else
+            QTest::keyClick(kinds, Qt::Key_Down);
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
         ASSERT_EQ(panel->KindBox->ItemIndex(), kind);
         (void)chart->grab();  // painted as on the screen

@@ -1,5 +1,5 @@
 // The main window's condition diagram on the bundled sample, driven as a user would: shown by
-// "検索条件図" on the folder 2023年, its two comparisons stand as two boxes with their own texts (no folder
+// "検索条件図" (its tool button clicked) on the folder 2023年 (clicked in the tree), its two comparisons stand as two boxes with their own texts (no folder
 // tags), a right click on one and Shift+F10 on the figure open the diagram's pop-up menu with 編集,
 // AND条件追加 and OR条件追加, and 削除 chosen there by keys takes the comparison away: the list then holds
 // the records the remaining comparison selects in the stored table.
@@ -11,6 +11,7 @@
 #include "editors/diagram/FlowBox.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/PaintBox.h"
+#include "vcl/controls/ToolBar.h"
 
 namespace {
 
@@ -51,8 +52,17 @@ std::vector<std::string> MenuItems(const std::function<void()>& open, const std:
 TEST_F(SampleWindow, TheConditionDiagramShowsEachComparisonAndOffersItsMenu) {
     Node("売上")->Expand(false);
     QApplication::processEvents();
-    List("2023年");
-    w->FlipFlowBox->Execute();
+    // The folder is clicked in the tree, the diagram shown by a click on its tool button.
+    TTreeNode* year = Node("2023年");
+    ASSERT_NE(year, nullptr);
+    w->TreeView1->scrollToItem(year);
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, w->TreeView1->visualItemRect(year).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->TreeView1->Selected(), year);
+    ASSERT_GT(w->ResultList->Count(), 0);
+    QWidget* flip = w->ToolBar1->widgetForAction(w->FlipFlowBox->QtAction());
+    ASSERT_NE(flip, nullptr);
+    QTest::mouseClick(flip, Qt::LeftButton);
     QApplication::processEvents();
     TFlowBox* box = w->FlowBox;
     ASSERT_TRUE(box->isVisible());

@@ -62,10 +62,16 @@ struct Views : SampleWindow {
             if (auto* f = dynamic_cast<TQvFloatForm*>(top); f && f->Docked()) last = last ? last : f;
         return last;
     }
+    // The folder clicked in the tree, then 表示 → ボード表示 clicked in the menu bar.
     TQvBoardForm* OpenBoard(const char* folder) {
-        w->TreeView1->SetSelected(Node(folder));
+        TTreeNode* node = Node(folder);
+        EXPECT_NE(node, nullptr) << folder;
+        if (!node) return nullptr;
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, w->TreeView1->visualItemRect(node).center());
         QApplication::processEvents();
-        w->OpeMultiForm->Execute();
+        EXPECT_EQ(w->TreeView1->Selected(), node);
+        ClickMenu("表示", "ボード表示");
         QApplication::processEvents();
         const int i = w->BoardForms->Count() - 1;
         return i >= 0 ? static_cast<TQvBoardForm*>(w->BoardForms->Objects(i)) : nullptr;

@@ -1,4 +1,4 @@
-// The main window's "HTML出力(&H)" on a copy of the sample: enabled on the expandable summary and the
+// The main window's "HTML出力(&H)" (its tool button clicked) on a copy of the sample: enabled on the expandable summary and the
 // chart only, it opens the page designer with -o and -h in its fields; a folder without a layout starts
 // with its summary table, which is written to the page (names and title escaped, one log row) and then
 // kept in the folder's layout; closing without output or without the output right writes nothing and
@@ -28,8 +28,10 @@
 #include "users/QvUser.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/TabControl.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 
 namespace {
@@ -63,7 +65,7 @@ struct HtmlCommand : OutputWindow {
             d->setProperty("worked", true);
             ++shown;
             if (work) work(*d);
-            d->Close();
+            if (d->isVisible()) QTest::mouseClick(d->CloseBtn, Qt::LeftButton);
         });
         designer->start(5);
     }
@@ -85,16 +87,22 @@ struct HtmlCommand : OutputWindow {
         CRuleFolder* def = NodeRuleFolder(node);
         EXPECT_TRUE(def && def->SumCapInfoList);
         recordtest::SetSumHeading(def, 0, "<b>得意先</b>");
-        window->TreeView1->SetSelected(node);
+        window->TreeView1->scrollToItem(node);
+        QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window->TreeView1->visualItemRect(node).center());
+        EXPECT_EQ(window->TreeView1->Selected(), node);
         for (int k = 0; k < 5; ++k) QApplication::processEvents();
         window->TabControl1->SetTabIndex(2);
         QApplication::processEvents();
         return def;
     }
-    bool Run() {
-        const bool done = window->OpeWriteHtmlExecute();
+    // A click on the command's tool button; the designer it opens is answered by work.
+    void Run() {
+        QWidget* button = window->ToolBar4->widgetForAction(window->OpeWriteHtml->QtAction());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
         for (int k = 0; k < 5; ++k) QApplication::processEvents();
-        return done;
     }
 };
 }  // namespace
@@ -121,9 +129,9 @@ TEST_F(HtmlCommand, TheDesignerWritesItsTableEscapedLoggedAndKeepsTheLayout) {
         EXPECT_EQ(d.Edit2->Text(), window->Command.CmdHtml);
         // The folder has no layout: the page starts with its summary table.
         EXPECT_EQ(d.Elements().size(), 1u);
-        EXPECT_TRUE(d.OutBtnClick());
+        QTest::mouseClick(d.OutBtn, Qt::LeftButton);
     };
-    ASSERT_TRUE(Run());
+    Run();
     EXPECT_EQ(shown, 1);
     const std::string page = Read(out + "/page.html");
     ASSERT_FALSE(page.empty());
@@ -158,7 +166,7 @@ TEST_F(HtmlCommand, ClosingWithoutOutputOrWithoutTheRightWritesNothing) {
     ASSERT_NE(def, nullptr);
     const int before = def->GetModCount();
     window->Command.CmdOutput = out + "/closed.html";
-    EXPECT_FALSE(Run());
+    Run();
     EXPECT_EQ(shown, 1);
     // The starting table left untouched is not made the folder's layout.
     EXPECT_TRUE(!def->HtmlInfoList || def->HtmlInfoList->Count() <= 1);
@@ -174,8 +182,8 @@ TEST_F(HtmlCommand, ClosingWithoutOutputOrWithoutTheRightWritesNothing) {
         return IDOK;
     });
     QvUser->SetDenyAccess(AccPrintOutput);
-    work = [](THtmlOutDlg& d) { EXPECT_FALSE(d.OutBtnClick()); };
-    EXPECT_FALSE(Run());
+    work = [](THtmlOutDlg& d) { QTest::mouseClick(d.OutBtn, Qt::LeftButton); };
+    Run();
     QvUser->SetDenyAccess(0);
     SetMessageBoxHook(nullptr);
     for (int k = 0; k < 5; ++k) QApplication::processEvents();
@@ -201,7 +209,9 @@ TEST_F(HtmlCommand, ATableOfAnotherFolderShowsThatFoldersSummary) {
         CSummaryMod* none = d.GetSumMod(top->Name + "\nnowhere");
         again = none->GetGridData() ? none->GetGridData()->Count() : 0;
     };
-    EXPECT_FALSE(Run());
+    Run();
+    EXPECT_EQ(shown, 1);
     EXPECT_GT(rows, 0);
     EXPECT_EQ(again, 0);
+    EXPECT_TRUE(FindEntries(out, "*.htm*", false).empty());
 }

@@ -41,6 +41,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "views/MavoGrid.h"
 #include "views/StringGridEx.h"
@@ -551,8 +552,9 @@ TEST_F(RecordCommands, TheCardOffersRelatedRowsAsCandidatesAndAdoptsOne) {
     CandForm = nullptr;
 }
 
-// Escape while the candidate list shows under a typed code closes the list and leaves the card open, with
-// the typed text; a second Escape closes the card.
+// The card opened by its tool button, the code box clicked and a code typed over its text (Ctrl+A): Escape
+// while the candidate list shows under the typed code closes the list and leaves the card open, with the
+// typed text; a second Escape closes the card.
 TEST_F(RecordCommands, EscapeClosesTheCardsCandidateListOnly) {
     ListSalesWithCustomerNames();
     TCandForm cand;
@@ -568,10 +570,16 @@ TEST_F(RecordCommands, EscapeClosesTheCardsCandidateListOnly) {
             if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "得意先コード")
                 code = card->CardBox1->Columns.GetItem(i)->Memo();
         ASSERT_NE(code, nullptr);
-        code->setFocus();
+        (void)QTest::qWaitForWindowActive(card);
+        // The box draws its value on a surface in its place: the click lands on whatever shows there.
+        QWidget* surface = code->parentWidget();
+        const QPoint at = code->geometry().center();
+        QWidget* shown = surface->childAt(at);
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->mapFrom(surface, at));
         QApplication::processEvents();
-        if (card->EditedFrame != code) card->CardBox1Enter(code);
-        code->selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), code);
+        QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(code, "C00");
         ASSERT_TRUE(cand.isVisible());
         QTest::keyClick(code, Qt::Key_Escape);
@@ -584,7 +592,9 @@ TEST_F(RecordCommands, EscapeClosesTheCardsCandidateListOnly) {
         QApplication::processEvents();
         if (card->isVisible()) card->OpeCloseExecute();
     });
-    window->OpeCard->Execute();
+    QWidget* open = window->ToolBar4->widgetForAction(window->OpeCard->QtAction());
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
     ASSERT_TRUE(ran);
     EXPECT_TRUE(stayed);
     CandForm = nullptr;

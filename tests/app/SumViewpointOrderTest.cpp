@@ -1,8 +1,10 @@
-// The summary column list editor on the bundled sample's 担当者別, driven as a user would: カラム追加 with
-// 金額 summed, then カラム追加 with 担当者 as a viewpoint, OK. The aggregates the user put ahead of the
+// The summary column list editor on the bundled sample's 担当者別, driven as a user would: opened by a
+// click on 集計 → 集計書式編集 in the menu bar, カラム追加 with 金額 (chosen in the column box's list)
+// summed, then カラム追加 with 担当者 as a viewpoint, OK. The aggregates the user put ahead of the
 // viewpoint are moved behind it (and the user is told), so the summary shows one row per clerk with that
 // clerk's total, as the sales table sums them, and the grand total below them; the saved tree keeps that
 // order.
+#include <QAbstractItemView>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -26,9 +28,23 @@ namespace {
 // A radio button takes a click on its mark.
 void Click(QRadioButton* button) { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2)); }
 
+// The box's list is opened by a click on its arrow and the item of the text chosen there by keys.
 void Choose(TComboBox* box, const char* text) {
+    int item = -1;
     for (int i = 0; i < box->ItemCount(); ++i)
-        if (box->Items(i) == text) box->SetItemIndex(i);
+        if (box->Items(i) == text) item = i;
+    ASSERT_GE(item, 0) << text;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 6, box->height() / 2));
+    QAbstractItemView* list = box->view();
+    for (int i = 0; i < 100 && !list->isVisible(); ++i) QTest::qWait(5);
+    ASSERT_TRUE(list->isVisible()) << text;
+    // In the open list: to its first item, down to the text's and Enter.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < item; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    for (int i = 0; i < 100 && list->isVisible(); ++i) QTest::qWait(5);
+    ASSERT_FALSE(list->isVisible()) << text;
+    ASSERT_EQ(box->Text(), text);
 }
 
 double Number(std::string text) {
@@ -71,7 +87,7 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
         }
     });
     driver.start(10);
-    w->SCapEdit->Execute();
+    ClickMenu("集計", "集計書式編集");
     driver.stop();
     ASSERT_TRUE(driven);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

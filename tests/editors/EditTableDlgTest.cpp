@@ -3,6 +3,7 @@
 // shown and confirmed for real; and the table update window over its model.
 #include <gtest/gtest.h>
 
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -213,8 +214,11 @@ TEST(EditTableDlg, ANameTypedAfterAnAddReplacesTheShownName) {
     dlg.SetItems(nullptr, nullptr);
     dlg.SetCreateMode(true);
     QTimer::singleShot(0, [&] {
-        dlg.Edit1->SetText("得意先");
-        dlg.Edit2Memo->AddLine("/nonexistent/得意先");
+        // The table's name and file typed into their boxes, each clicked first.
+        QTest::mouseClick(dlg.Edit1, Qt::LeftButton);
+        QTest::keyClicks(dlg.Edit1, "Customers");
+        QTest::mouseClick(dlg.Edit2Memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClicks(dlg.Edit2Memo, "/nonexistent/Customers");
         TEdit* name = dlg.Columns->ColNameEdit;
         auto type = [&](const char* text) {
             QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(name->width() - 4, name->height() / 2));
@@ -222,11 +226,15 @@ TEST(EditTableDlg, ANameTypedAfterAnAddReplacesTheShownName) {
             QTest::keyClicks(name, QString::fromLatin1(text));
             QTest::mouseClick(dlg.Columns->ColAddBtn, Qt::LeftButton);
         };
-        dlg.Columns->PageControl1->SetActivePage(dlg.Columns->ColTab);
+        // The columns' page by a click on its tab.
+        QTabBar* tabs = dlg.Columns->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(dlg.Columns->PageControl1->indexOf(dlg.Columns->ColTab)).center());
+        ASSERT_EQ(dlg.Columns->PageControl1->currentWidget(), dlg.Columns->ColTab);
         type("CustCode");
         EXPECT_EQ(name->Text(), "CustCode");  // the added column is selected and shown
         type("Memo");
-        dlg.OKBtn->click();
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
     });
     ASSERT_TRUE(dlg.Execute());
     CRuleFolderTbl def(nullptr);
