@@ -11,6 +11,7 @@
 #include "SampleWindowFixture.h"
 #include "AssistColumns.h"
 #include "RecordFixture.h"
+#include "SumEditorSteps.h"
 #include "app/tree/TreeNodeData.h"
 #include "editors/columns/FormSumCapEdit.h"
 #include "editors/columns/SumColEditFrame.h"
@@ -22,14 +23,6 @@
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
-
-// A radio button takes a click on its mark.
-void Click(QRadioButton* button) { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2)); }
-
-void Choose(TComboBox* box, const char* text) {
-    for (int i = 0; i < box->ItemCount(); ++i)
-        if (box->Items(i) == text) box->SetItemIndex(i);
-}
 
 double Number(std::string text) {
     std::string digits;
@@ -59,15 +52,7 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
                 continue;
             }
             driven = true;
-            TSumColEditFrame* frame = editor->SumColFrm;
-            QTest::mouseClick(editor->FreeColBtn, Qt::LeftButton);
-            Choose(frame->DbNameCBox, "売上.金額");
-            Click(frame->SumKindRg->Button(1));    // 集計
-            Click(frame->SumMethodRg->Button(1));  // 合計
-            QTest::mouseClick(editor->FreeColBtn, Qt::LeftButton);
-            Choose(frame->DbNameCBox, "売上.担当者");
-            Click(frame->SumKindRg->Button(0));  // 視点
-            QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+            sumedit::AddTotalThenClerkViewpoint(editor);
         }
     });
     driver.start(10);
