@@ -423,7 +423,9 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
             CCapInfo* cap = CapOf(Grid->Objects(c, 0));
             if (cap && CapAccess::Index(cap) >= 0 && CapAccess::Index(cap) < Row->Count()) {
                 const int idx = CapAccess::Index(cap);
-                Grid->SetCells(c, GridIndex, StripCrlf(CapAccess::Cooked(cap, Row->CellText(idx), Row->Objects(idx))));
+                const AnsiString text = StripCrlf(CapAccess::Cooked(cap, Row->CellText(idx), Row->Objects(idx)));
+                Grid->SetCells(c, GridIndex, text);
+                WidenToShow(c, text);
             } else {
                 Grid->SetCells(c, GridIndex, "");
             }
@@ -460,6 +462,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
                 value = StripCrlf(value);
             }
             Grid->SetCells(GridIndex, r, value);
+            if (CountLines(value) == 1) WidenToShow(GridIndex, value);
         } else {
             Grid->SetCells(GridIndex, r, "");
         }
@@ -468,6 +471,13 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
     Grid->SetObjects(GridIndex, firstRow, TagObj(LoadedTag(DataIndex)));
     if (!CommandMode && GridIndex == firstCol + MaxCols - 1)
         QvMessageBox(CFormat("表示件数の最大は%d万です。", MaxCols / 10000), "注意", 0);
+}
+
+void CGridUtil::WidenToShow(int GridCol, const AnsiString& Text) {
+    // Right-aligned text the column is too narrow for would lose its leading characters (a number its
+    // leading digits), so such a column grows to the text; left-aligned text keeps its start in view.
+    if (Grid->isVisible() && Grid->GridColumns()->Items(GridCol)->Alignment() == taRightJustify)
+        Grid->WidenColToFit(GridCol, Text);
 }
 
 void CGridUtil::WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full) {

@@ -81,6 +81,8 @@ private:
     int FirstDataCol() const;
     int FirstDataRow() const;
     void WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full);
+    // Widens a right-aligned grid column to the text just written into one of its cells.
+    void WidenToShow(int GridCol, const AnsiString& Text);
     void BottomLine(int ACol, int ARow, const TRect& Rect, CCapInfoList* Captions, CStringsList* Rows);
     CStringsList* rows_ = nullptr;
 };

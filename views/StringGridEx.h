@@ -72,6 +72,9 @@ public:
     // Row height from the texts of the row; column width from the widest line of its texts.
     void AdjustRowHeight(int ARow);
     void AdjustColWidth(int ACol);
+    // Widens column ACol to the room its cell text S takes as a data cell draws it (the column's font,
+    // the style S's escapes ask for, the display mask, the cell margins); a column wide enough stays.
+    void WidenColToFit(int ACol, const AnsiString& S);
     // Copies layout, look and handlers from another string grid, so that a grid laid out on a form can be
     // replaced by an extended grid.
     void Assign(TStringGrid* Source);
@@ -80,6 +83,8 @@ public:
     void DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
     void DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect, unsigned Flags);
     void ProcEsc(TCanvas& canv, const AnsiString& Esc);
+    // The text S shows once its escapes are applied to canv; S itself when an escape is left open.
+    AnsiString ApplyEscapes(TCanvas& canv, const AnsiString& S);
     void TateDrawStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect, unsigned Flags);
     // The vertical-writing font of a font (the caller deletes it).
     TFont* MakeTateFont(const TFont& Font);

@@ -233,9 +233,7 @@ void TStringGridEx::DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& A
         canvas.DrawFocusRect(ARect);
 }
 
-void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect,
-                                   unsigned Flags) {
-    const TColor oldBack = ColorToRGB(canv.Brush().Color);
+AnsiString TStringGridEx::ApplyEscapes(TCanvas& canv, const AnsiString& S) {
     enum { kNormal, kDelimiter, kBody } state = kNormal;
     AnsiString visible, body, delimiter;
     const char* p = S.c_str();
@@ -266,7 +264,13 @@ void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const Ansi
                 break;
         }
     }
-    if (state != kNormal) visible = S;
+    return state != kNormal ? S : visible;
+}
+
+void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect,
+                                   unsigned Flags) {
+    const TColor oldBack = ColorToRGB(canv.Brush().Color);
+    const AnsiString visible = ApplyEscapes(canv, S);
     if (FRect.Width() > 0 && ColorToRGB(canv.Brush().Color) != oldBack) {
         canv.Brush().Style = bsSolid;
         canv.FillRect(FRect);
@@ -372,6 +376,23 @@ void TStringGridEx::AdjustRowHeight(int ARow) {
         Canvas().Font().Assign(saved);
         SetRowHeights(ARow, H);
     }
+}
+
+void TStringGridEx::WidenColToFit(int ACol, const AnsiString& S) {
+    TGridColumn* col = ColumnItem(ACol);
+    if (!col || S.IsEmpty() || ColWidths(ACol) < 0) return;
+    TCanvas& canvas = Canvas();
+    TFont savedFont;
+    savedFont.Assign(canvas.Font());
+    const TColor savedBrush = canvas.Brush().Color;
+    canvas.Font().Assign(col->Font());
+    const AnsiString visible = ApplyEscapes(canvas, col->DisplayMask().IsEmpty() ? S : GetDisplayText(S, col->DisplayMask()));
+    // The margins DrawCellStr leaves on either side of a data cell's text.
+    const int margin = 2 + (DefaultRowHeight() >= 18 ? 2 : 1);
+    const int need = canvas.TextWidth(visible) + 2 * margin;
+    canvas.Font().Assign(savedFont);
+    canvas.Brush().Color = savedBrush;
+    if (need > ColWidths(ACol)) SetColWidths(ACol, need);
 }
 
 void TStringGridEx::AdjustColWidth(int ACol) {
