@@ -17,6 +17,7 @@
 #include "io/QvOOCalc.h"
 #include "io/SheetReader.h"
 #include "io/SheetReaders.h"
+#include "rtl/ChildProcess.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDateTime.h"
 
@@ -184,8 +185,9 @@ TEST_F(SheetReaders, AnXlsGivesTheRecordsOfTheNewerForms) {
         "b.save(sys.argv[1])\n";
     const AnsiString py = AnsiString(dir_ + "/book.py");
     Write("book.py", script);
-    const std::string command = "/usr/bin/python3 '" + Cp932ToUtf8(py) + "' '" + Cp932ToUtf8(path) + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "python3-xlwt writes the workbook";
+    TChildProcess python;
+    ASSERT_TRUE(python.Start({"/usr/bin/python3", Cp932ToUtf8(py), Cp932ToUtf8(path)})) << python.Error();
+    ASSERT_EQ(python.Wait(), 0) << "python3-xlwt writes the workbook";
     CCsvFile csv;
     ASSERT_TRUE(csv.Open(path, "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
     TStringList names;
