@@ -102,20 +102,26 @@ void WriteSqlite(const std::string& csv, const std::string& db) {
     sqlite3_close(h);
 }
 
-Setup& Data() {
-    static Setup s;
-    static bool made = false;
-    if (made) return s;
-    made = true;
-    const std::string dir = s.dir.path().toStdString();
-    const std::string tables = Scratch(s.dir, "tables");
+// Makes under dir the sample's tables with salesRows generated sales (their text files in dir/tables) and
+// the folder tree "bench" over them.
+void MakeTables(const std::string& dir, int salesRows) {
+    const std::string tables = dir + "/tables";
     mkdir(tables.c_str(), 0755);
-    WriteSales(tables + "/sales.csv", bench::Rows());
+    WriteSales(tables + "/sales.csv", salesRows);
     for (const char* t : {"customers.csv", "products.csv"})
         Copy(std::string(TALVENOR_SAMPLE_TABLES) + "/" + t, tables + "/" + t);
     for (const char* t : {"sales.csv", "customers.csv", "products.csv"})
         if (!MakeSampleTable(Utf8ToCp932((tables + "/" + t).c_str()), Utf8ToCp932(dir.c_str()))) std::abort();
     if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
+}
+
+Setup& Data() {
+    static Setup s;
+    static bool made = false;
+    if (made) return s;
+    made = true;
+    const std::string dir = s.dir.path().toStdString(), tables = dir + "/tables";
+    MakeTables(dir, bench::Rows());
     s.base = dir + "/bench";
     s.db = Scratch(s.dir, "sales.db");
     WriteSqlite(tables + "/sales.csv", s.db);
@@ -185,14 +191,8 @@ ImportSetup& ImportData() {
     static bool made = false;
     if (made) return s;
     made = true;
-    const std::string dir = s.dir.path().toStdString(), tables = dir + "/tables";
-    mkdir(tables.c_str(), 0755);
-    WriteSales(tables + "/sales.csv", 0);
-    for (const char* t : {"customers.csv", "products.csv"})
-        Copy(std::string(TALVENOR_SAMPLE_TABLES) + "/" + t, tables + "/" + t);
-    for (const char* t : {"sales.csv", "customers.csv", "products.csv"})
-        if (!MakeSampleTable(Utf8ToCp932((tables + "/" + t).c_str()), Utf8ToCp932(dir.c_str()))) std::abort();
-    if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
+    const std::string dir = s.dir.path().toStdString();
+    MakeTables(dir, 0);
     s.base = dir + "/bench";
     s.table = dir + "/" + U8("売上") + ".oxr";
     {
