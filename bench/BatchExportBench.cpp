@@ -1,13 +1,17 @@
 // Batch export from the command line: the program started on a folder tree whose sales table holds
-// TALVENOR_BENCH_ROWS rows (1,000,000 by default), exporting the table folder "/売上" with "-c CSV出力" to a
-// file, timed from the process start to its exit; beside the sqlite3 program writing the same table (same
-// columns and types, analysed) as CSV with headings into a file. Rounds alternate between the two.
+// TALVENOR_BENCH_ROWS rows (1,000,000 by default), exporting with "-c CSV出力" to a file the table folder
+// "/売上" (every row) or one customer's folder "/売上/得意先別/C001" (an eighth of the rows), timed from the
+// process start to its exit; beside the sqlite3 program writing the same rows of the same table (same
+// columns and types, the customer column indexed as ours is, analysed) as CSV with headings into a file.
+// Rounds alternate between the two; each side's largest resident size is reported, and the rows both
+// wrote are compared.
 // Batch import the same way: "-c CSV入力" of the same rows (a Shift_JIS file without headings) into an
 // empty sales table whose only index is a unique one on 伝票番号, beside the sqlite3 program's .import of
 // the file into the same columns with the same unique index; both flush as they do by default, and the
 // rows each side stored are compared once the rounds are over.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -98,6 +103,7 @@ void WriteSqlite(const std::string& csv, const std::string& db) {
     }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, U8("CREATE INDEX sales_customer ON sales(得意先コード)").c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr);
     sqlite3_close(h);
 }
@@ -129,7 +135,8 @@ Setup& Data() {
 }
 
 // Runs argv with standard output into outFile (empty: nowhere) and waits for it; false unless it exited 0.
-bool Run(const std::vector<std::string>& args, const std::string& outFile) {
+// maxRssKb, when given, receives the largest resident size the program reached.
+bool Run(const std::vector<std::string>& args, const std::string& outFile, long* maxRssKb = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -143,12 +150,21 @@ bool Run(const std::vector<std::string>& args, const std::string& outFile) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (maxRssKb) *maxRssKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The data lines of a CSV file (those that start with a digit), in UTF-8 when the file is Shift_JIS.
+std::vector<std::string> DataLines(const std::string& file, bool shiftJis = false);
+
 void BM_BatchCsvExport(benchmark::State& state) {
     Setup& s = Data();
+    const bool filtered = state.range(0) == 1;
+    const std::string folder = filtered ? U8("/売上/得意先別/C001") : U8("/売上");
+    const std::string select =
+        filtered ? U8("SELECT * FROM sales WHERE 得意先コード = 'C001';") : std::string("SELECT * FROM sales;");
     const std::string ours = Scratch(s.dir, "ours.csv"), theirs = Scratch(s.dir, "sqlite.csv");
     // Without a display, as cron runs it.
     unsetenv("DISPLAY");
@@ -156,28 +172,33 @@ void BM_BatchCsvExport(benchmark::State& state) {
     unsetenv("QT_QPA_PLATFORM");
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     bool failed = false;
+    long oursRss = 0, theirsRss = 0;
     bench::AlternateRounds(state, {{"talvenor",
                                     [&] {
                                         unlink(ours.c_str());
-                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV出力"), "-o", ours}, "");
+                                        long rss = 0;
+                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", folder, "-c", U8("CSV出力"), "-o", ours},
+                                                       "", &rss);
+                                        oursRss = std::max(oursRss, rss);
                                     }},
                                    {"sqlite3", [&] {
-                                        failed |= !Run({"/usr/bin/sqlite3", "-csv", "-header", s.db, "SELECT * FROM sales;"},
-                                                       theirs);
+                                        long rss = 0;
+                                        failed |= !Run({"/usr/bin/sqlite3", "-csv", "-header", s.db, select}, theirs, &rss);
+                                        theirsRss = std::max(theirsRss, rss);
                                     }}});
     if (failed) state.SkipWithError("a run failed");
-    // Both files hold every row (with their heading lines).
-    auto lines = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        long n = 0;
-        for (std::string l; std::getline(in, l);) ++n;
-        return static_cast<double>(n);
-    };
+    // Both files hold the same rows (ours converted from Shift_JIS), whatever their order.
+    auto a = DataLines(ours, true), b = DataLines(theirs);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
     state.counters["rows"] = bench::Rows();
-    state.counters["talvenor_lines"] = lines(ours);
-    state.counters["sqlite3_lines"] = lines(theirs);
+    state.counters["talvenor_rows"] = static_cast<double>(a.size());
+    state.counters["sqlite3_rows"] = static_cast<double>(b.size());
+    state.counters["talvenor_maxrss_mb"] = oursRss / 1024.0;
+    state.counters["sqlite3_maxrss_mb"] = theirsRss / 1024.0;
+    if (a != b || a.empty()) state.SkipWithError("the written rows differ");
 }
-BENCHMARK(BM_BatchCsvExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchCsvExport)->ArgName("filtered")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The import's tree: the sample's tables with an empty sales table, indexed on 伝票番号 alone (unique);
 // the rows to import, in Shift_JIS without headings; the same empty table in SQLite, analysed.
@@ -233,13 +254,12 @@ void NewImportDb(const std::string& db) {
     sqlite3_close(h);
 }
 
-// The data lines of a CSV file (those that start with a digit), in their order.
-std::vector<std::string> DataLines(const std::string& file) {
+std::vector<std::string> DataLines(const std::string& file, bool shiftJis) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty() && l[0] >= '0' && l[0] <= '9') lines.push_back(l);
+        if (!l.empty() && l[0] >= '0' && l[0] <= '9') lines.push_back(shiftJis ? Cp932ToUtf8(l.c_str()) : l);
     }
     return lines;
 }

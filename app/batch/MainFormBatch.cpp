@@ -43,7 +43,19 @@ bool TFormMain::ExecCommand_a() {
     // 3-4. The folder, found from the first name down; without -m it is selected and searched, unless its
     // command needs no listing.
     const bool listing = CommandNeedsListing();
+    // A node whose rows an earlier set wrote away unkept is selected afresh, so that it is listed again.
+    if (RowsWrittenAway) {
+        RowsWrittenAway = false;
+        const TTVChangedEvent change = TreeView1->OnChange;
+        TreeView1->OnChange = nullptr;
+        TreeView1->SetSelected(nullptr);
+        TreeView1->OnChange = change;
+    }
+    // A CSV output of the list may write the rows as they are listed: its search leaves them pending.
+    const bool defer = listing && CmdNumber() == CmdCsvOut && Command.CmdTab != "集計";
+    DeferFetch = defer;
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
+    DeferFetch = false;
     if (!node) {
         if (CommandMode)
             std::fprintf(stderr, "%s\n",
@@ -59,7 +71,12 @@ bool TFormMain::ExecCommand_a() {
         if (CurTab != tab) TabControl1Change();
     }
     // 6. Once, or for every child in turn.
-    if (!Command.CmdAllChildren) return SwitchCommand(listing ? nullptr : node);
+    if (!Command.CmdAllChildren) {
+        const bool done = SwitchCommand(listing ? nullptr : node);
+        // Rows a command left pending are fetched, so the result stands as the search leaves it.
+        FinishPendingFetch();
+        return done;
+    }
     if (node->Count() == 0) {
         CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " に下位のフォルダがありません。");
         return false;
@@ -71,8 +88,11 @@ bool TFormMain::ExecCommand_a() {
             all = SwitchCommand(node->Item(i)) && all;
             continue;
         }
+        DeferFetch = defer;
         TreeView1->SetSelected(node->Item(i));
+        DeferFetch = false;
         all = SwitchCommand() && all;
+        FinishPendingFetch();
     }
     return all;
 }
@@ -91,6 +111,8 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         return false;
     }
     QuietErrorsScope quiet;
+    // Only the CSV output takes pending rows as they are listed; every other command works on the result.
+    if (number != CmdCsvOut) FinishPendingFetch();
     const AnsiString word = Command.CmdWord;
     bool done = false;
     switch (number) {

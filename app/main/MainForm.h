@@ -42,6 +42,7 @@ class TGraCardDlg;
 class TSumCardDlg;
 namespace CsvOutput {
 struct TOptions;
+class TCsvFileWriter;
 }
 class TGetListDlg;
 class TFindDialog;
@@ -411,6 +412,28 @@ public:
     // ---- The search road (app/search/MainFormSearch.cpp)
     // Runs and shows the search of Node's folder; FromDiagram takes the condition diagram's expression.
     void RefreshListView(TTreeNode* Node, bool FromDiagram);
+    // The rows of the started search (steps 10-16): narrowed ones, or the open listing's, kept, summed,
+    // sorted and shown with the counts and timings; t0-t2 are the search's start, the end of its set-up
+    // and the start of the fetch.
+    void FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::unique_ptr<CStringsList> narrowed,
+                          uint32_t t0, uint32_t t1, uint32_t t2);
+    // Sorts the result by the list's sort keys (cleared when shownCaps, the captions shown before, are not
+    // caps) and shows it.
+    void SortAndShowRows(CCapInfoList* caps, intptr_t shownCaps);
+    // While DeferFetch is set, a batch search of a new listing stops before its fetch: the listing stays
+    // open in PendingFetch and the result shows its captions without rows. The batch command then writes
+    // the rows as they are listed (CsvOutputRun) or finishes the fetch (FinishPendingFetch) first; any
+    // other search or reset of the listed node forgets it.
+    struct TPendingFetch {
+        TTreeNode* Node = nullptr;
+        CDbFolder* Folder = nullptr;
+        CCapInfoList* Caps = nullptr;
+        uint32_t T0 = 0, T1 = 0;
+    };
+    bool DeferFetch = false;
+    TPendingFetch PendingFetch;
+    // Fetches and shows the pending rows as the search would have; false when none are pending.
+    bool FinishPendingFetch();
     // Comparing summaries: appends the summary of Node's folder as a block of its own beside the shown ones
     // (its rows are summed, not listed); false, with a box, when the folder's summary does not fit.
     bool RefreshCmpSum(TTreeNode* Node);
@@ -521,6 +544,14 @@ public:
     // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
     // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
     bool CsvOutputRun(const CsvOutput::TOptions& Options);
+    // Whether the output Options asks for writes the pending fetch's rows as they are listed: a batch file
+    // output of the unsorted list in stored form.
+    bool PendingRowsStream(const CsvOutput::TOptions& Options) const;
+    // Writes a data line for each row of the pending listing into writer as it is listed (a record listed
+    // twice once), ends the listing and leaves the node unlisted; false when the listing failed.
+    bool WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separator);
+    // The selected node's rows were written away without being kept: the next command set selects it afresh.
+    bool RowsWrittenAway = false;
     // The listed folder's HTML page (its HTML layout) to file, titled title, in creation mode 0-2; the
     // right 0x400 and the log row (app/batch/MainFormHtml.cpp). True when the page was written.
     bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);

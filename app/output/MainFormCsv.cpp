@@ -1,22 +1,72 @@
 // The main window's CSV output of the shown view to a file or the clipboard: the right, the heading lines,
 // the data lines of WriteCsvProc, the file in the chosen encoding, the log row. Batch output and the output
 // dialog both run it.
+#include <memory>
+
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/DocumentOpener.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/output/CsvFileWriter.h"
+#include "app/output/CsvListLines.h"
 #include "app/output/CsvOutput.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "summary/SummaryMod.h"
 #include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/Clipboard.h"
+#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
+bool TFormMain::PendingRowsStream(const CsvOutput::TOptions& Options) const {
+    // Only the list's stored values in listing order are written as they come: a sorted, exchanged,
+    // filtered or summary view needs the whole result first.
+    return PendingFetch.Folder && PendingFetch.Node == ListedTreeNode && Options.Batch && !Options.ToClipboard &&
+           CurTab == 0 && !GridExchanged && !FilteredListCollected && !SumMod->GetFlagTotal() && SortCaps->Count() == 0 &&
+           StringGridEx1->Tag == reinterpret_cast<intptr_t>(PendingFetch.Caps);
+}
+
+bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separator) {
+    const TPendingFetch pending = PendingFetch;
+    PendingFetch = TPendingFetch{};
+    CDbFolder* folder = pending.Folder;
+    const CsvOutput::TListLines lines(pending.Caps);
+    std::string& out = writer.Buffer();
+    bool read = true;
+    try {
+        for (;;) {
+            TStringList* fetched = nullptr;
+            const int got = folder->ListNextPackedNB(fetched);
+            if (got < 0) break;
+            if (got == 0) continue;
+            const std::unique_ptr<TStringList> row(fetched);
+            // A record listed twice is written once, as the result would have kept it.
+            if (ListRecids->AddRec(row.get()) < 0) continue;
+            lines.Append(out, row.get(), separator);
+            out += "\r\n";
+            writer.LineDone();
+        }
+    } catch (const std::exception& e) {
+        PrintErr("%s", e.what());
+        read = false;
+    }
+    folder->ListEnd();
+    // The result holds none of the rows: the node is listed afresh when a later command set selects it.
+    ListedTreeNodeReset();
+    ClearGrid();
+    RowsWrittenAway = true;
+    return read;
+}
+
 bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
+    // A batch output of the list writes the rows of a pending fetch as they are listed; any other output
+    // needs them fetched into the result first.
+    const bool stream = PendingRowsStream(Options);
+    if (!stream) FinishPendingFetch();
     CDbFolder* folder = ListedFolder();
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
     if (def && !QvUser->CheckAccess(def, AccCsvOutput)) {
@@ -54,8 +104,12 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
     bool written = writer.Open(fileName);
     if (written) {
         if (headings) writer.Buffer() += CsvOutput::HeadingLines(g, separator).str();
-        WriteCsvProc(writer.Buffer(), separator, [&writer] { writer.LineDone(); });
-        written = writer.Commit();
+        if (stream) {
+            written = WritePendingRows(writer, separator);
+        } else {
+            WriteCsvProc(writer.Buffer(), separator, [&writer] { writer.LineDone(); });
+        }
+        written = written && writer.Commit();
     }
     if (!written) {
         PrintErr("エクスポートできません。");

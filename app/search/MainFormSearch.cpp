@@ -77,6 +77,7 @@ void TFormMain::SetListTabCaption(CDbFolder* folder) {
 
 void TFormMain::ListedTreeNodeClear() {
     if (CDbFolder* folder = NodeFolder(ListedTreeNode)) folder->GetDbFolder()->ListEnd();
+    PendingFetch = TPendingFetch{};
     ListedTreeNode = nullptr;
 }
 
@@ -138,6 +139,8 @@ void TFormMain::OpeContinueExecute() {
 
 void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
     PrintLog("RefreshListView(): 開始");
+    // Rows left pending by the search before are taken first, as that search would have taken them.
+    FinishPendingFetch();
     // 2. Comparing summaries, an added folder only appends its summary; a folder that does not fit leaves
     // the listed set, and the selection goes back to the first listed folder.
     if (CmpSumMode && IncSearch) {
@@ -273,76 +276,101 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         SumMod->SortReset();
         const uint32_t t2 = TickCount32();
 
-        // 10-12. The rows: narrowed ones, or the listing's on this thread and then in the worker.
-        CListFetch fetch;
-        fetch.Rows = ResultList.get();
-        fetch.Recids = ListRecids.get();
-        fetch.Summary = SumMod.get();
-        fetch.RowLimit = SearchMaxCount;
-        fetch.CommandMode = CommandMode;
-        fetch.ListTab = TabControl1->TabIndex() == 0;
-        fetch.HitCount = HitCount;
-        fetch.Stopped = SearchStopped;
-        const int hitBefore = HitCount;
-        std::unique_ptr<TGetListDlg> ownDialog;
-        fetch.Dialog = GetListDlg;
-        if (!fetch.Dialog) {
-            ownDialog = std::make_unique<TGetListDlg>();
-            fetch.Dialog = ownDialog.get();
+        // A batch command that can write the rows as they are listed takes them from the open listing
+        // itself (TakePendingFetch); meanwhile the result is empty and shows its captions.
+        if (DeferFetch && CommandMode && newListing && !narrowed && !IncSearch) {
+            PendingFetch = TPendingFetch{Node, folder, caps, t0, t1};
+            SortAndShowRows(caps, StringGridEx1->Tag);
+            return;
         }
-        // The captions shown before: the sort keys belong to them (the rows of a running fetch show first).
-        const intptr_t shownCaps = StringGridEx1->Tag;
-        FirstPageMs = -1;
-        fetch.ShowRows = [this, caps, t0](int taken) { ShowLiveRows(caps, taken, t0); };
-        // The first page is as many rows as the grid's window shows.
-        fetch.FirstPageRows = StringGridEx1->viewport()->height() / std::max(1, StringGridEx1->DefaultRowHeight()) + 1;
-        if (narrowed) {
-            fetch.TakeRows(narrowed.get(), folder->RuleFolder ? folder->RuleFolder->MaxSearch : -1);
-            narrowed.reset();
-        } else if (fetch.FetchFirst(folder, t2)) {
-            folder->ListEnd();
-        } else {
-            // While the worker runs the window scrolls the rows shown so far and takes no other input.
-            std::unique_ptr<CFetchInputGate> gate;
-            if (!CommandMode) gate = std::make_unique<CFetchInputGate>(this, StringGridEx1);
-            fetch.FetchRest(folder, [folder] { folder->ListEnd(); });
-        }
-        HitCount = fetch.HitCount;
-        SearchStopped = fetch.Stopped;
-        if (fetch.ContinueEnabled) OpeContinue->SetEnabled(true);
-
-        // 13. The search time counts work, not the time the fetch's boxes waited for the user.
-        PreFlags.Incomplete = SearchStopped;
-        SearchTabPending = HitCount > SearchMaxCount;
-        const uint32_t t3 = TickCount32();
-
-        // 14. Sorting by the list's sort keys.
-        if (reinterpret_cast<CCapInfoList*>(shownCaps) != caps) {
-            SortKeyClear();
-            SortCaps->Clear();
-        }
-        StringGridEx1->Tag = reinterpret_cast<intptr_t>(caps);
-        if (SortCaps->Count() == 0) FillSortCaps(SortCaps.get(), caps);
-        SortResultRows(ResultList.get(), SortCaps.get(), caps);
-        // 15-16. The views, and the counts and timings.
-        RemakeSumSortCaps();
-        RemakeListView();
-        EndLiveRows();
-        const uint32_t t4 = TickCount32();
-        StatusBar1->SetPanelText(
-            1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
-                       QvuCommaIntStr(static_cast<int>(t3 - t1 - fetch.WaitMs)).c_str(),
-                       QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
-        // Rows with their captions take the view from the work grid.
-        if (WorkGridFrame && caps) WorkGridFrame->lower();
-        // Rows dropped past the row limit are told once the list shows.
-        fetch.TellDropped(hitBefore);
+        FetchAndShowRows(folder, caps, std::move(narrowed), t0, t1, t2);
     } else {
         // 17. Nothing to show.
         ClearGrid();
         ShowListedCondition(nullptr, nullptr, nullptr);
         EndLiveRows();
     }
+}
+
+void TFormMain::FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::unique_ptr<CStringsList> narrowed,
+                                 uint32_t t0, uint32_t t1, uint32_t t2) {
+    // 10-12. The rows: narrowed ones, or the listing's on this thread and then in the worker.
+    CListFetch fetch;
+    fetch.Rows = ResultList.get();
+    fetch.Recids = ListRecids.get();
+    fetch.Summary = SumMod.get();
+    fetch.RowLimit = SearchMaxCount;
+    fetch.CommandMode = CommandMode;
+    fetch.ListTab = TabControl1->TabIndex() == 0;
+    fetch.HitCount = HitCount;
+    fetch.Stopped = SearchStopped;
+    const int hitBefore = HitCount;
+    std::unique_ptr<TGetListDlg> ownDialog;
+    fetch.Dialog = GetListDlg;
+    if (!fetch.Dialog) {
+        ownDialog = std::make_unique<TGetListDlg>();
+        fetch.Dialog = ownDialog.get();
+    }
+    // The captions shown before: the sort keys belong to them (the rows of a running fetch show first).
+    const intptr_t shownCaps = StringGridEx1->Tag;
+    FirstPageMs = -1;
+    fetch.ShowRows = [this, caps, t0](int taken) { ShowLiveRows(caps, taken, t0); };
+    // The first page is as many rows as the grid's window shows.
+    fetch.FirstPageRows = StringGridEx1->viewport()->height() / std::max(1, StringGridEx1->DefaultRowHeight()) + 1;
+    if (narrowed) {
+        fetch.TakeRows(narrowed.get(), folder->RuleFolder ? folder->RuleFolder->MaxSearch : -1);
+        narrowed.reset();
+    } else if (fetch.FetchFirst(folder, t2)) {
+        folder->ListEnd();
+    } else {
+        // While the worker runs the window scrolls the rows shown so far and takes no other input.
+        std::unique_ptr<CFetchInputGate> gate;
+        if (!CommandMode) gate = std::make_unique<CFetchInputGate>(this, StringGridEx1);
+        fetch.FetchRest(folder, [folder] { folder->ListEnd(); });
+    }
+    HitCount = fetch.HitCount;
+    SearchStopped = fetch.Stopped;
+    if (fetch.ContinueEnabled) OpeContinue->SetEnabled(true);
+
+    // 13. The search time counts work, not the time the fetch's boxes waited for the user.
+    PreFlags.Incomplete = SearchStopped;
+    SearchTabPending = HitCount > SearchMaxCount;
+    const uint32_t t3 = TickCount32();
+
+    // 14-16. Sorting, the views, and the counts and timings.
+    SortAndShowRows(caps, shownCaps);
+    const uint32_t t4 = TickCount32();
+    StatusBar1->SetPanelText(
+        1, CFormat("件数:%s  検索:%s(ミリ秒)  表示:%s(ミリ秒)", QvuCommaIntStr(HitCount).c_str(),
+                   QvuCommaIntStr(static_cast<int>(t3 - t1 - fetch.WaitMs)).c_str(),
+                   QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
+    // Rows with their captions take the view from the work grid.
+    if (WorkGridFrame && caps) WorkGridFrame->lower();
+    // Rows dropped past the row limit are told once the list shows.
+    fetch.TellDropped(hitBefore);
+}
+
+void TFormMain::SortAndShowRows(CCapInfoList* caps, intptr_t shownCaps) {
+    // 14. Sorting by the list's sort keys; they belong to the captions shown before.
+    if (reinterpret_cast<CCapInfoList*>(shownCaps) != caps) {
+        SortKeyClear();
+        SortCaps->Clear();
+    }
+    StringGridEx1->Tag = reinterpret_cast<intptr_t>(caps);
+    if (SortCaps->Count() == 0) FillSortCaps(SortCaps.get(), caps);
+    SortResultRows(ResultList.get(), SortCaps.get(), caps);
+    // 15-16. The views.
+    RemakeSumSortCaps();
+    RemakeListView();
+    EndLiveRows();
+}
+
+bool TFormMain::FinishPendingFetch() {
+    if (!PendingFetch.Folder) return false;
+    const TPendingFetch pending = PendingFetch;
+    PendingFetch = TPendingFetch{};
+    FetchAndShowRows(pending.Folder, pending.Caps, nullptr, pending.T0, pending.T1, TickCount32());
+    return true;
 }
 
 bool TFormMain::RefreshCmpSum(TTreeNode* Node) {

@@ -71,6 +71,8 @@ void TFormMain::TreeNodeChange(TTreeNode* Node) {
 
 void TFormMain::TreeView1Change_a(TObject*, TTreeNode* Node, CRuleFolder* ActionFolder, bool ClearListing,
                                   bool AddToListing) {
+    // Rows left pending by the search before are taken first: an added folder joins them.
+    FinishPendingFetch();
     // 1.
     IncSearch = false;
     if (ClearListing) {

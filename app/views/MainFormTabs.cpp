@@ -4,6 +4,7 @@
 #include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "app/output/CsvListLines.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -218,25 +219,10 @@ bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::functi
             return true;
         }
         // 5. The list: stored values of every row, or of the marked grid rows.
+        const CsvOutput::TListLines lines(caps);
         auto writeRow = [&](int index) {
             if (index < 0 || index >= rows->Count()) return;
-            TStringList* row = rows->Get(index);
-            bool first = true;
-            for (int i = 0; i < caps->Count(); ++i) {
-                CCapInfo* cap = caps->Get(i);
-                if (!CapAccess::Visible(cap)) continue;
-                if (!first) out += separator;
-                first = false;
-                const int cell = CapAccess::Index(cap) >= 0 ? CapAccess::Index(cap) : i;
-                if (!row || cell >= row->Count()) continue;
-                // Read in place: a packed row of the result stays packed (a million rows unpacked would
-                // hold the whole result a second time). Only a text with escapes is copied to strip them.
-                const std::string_view text = row->Cell(cell);
-                if (CapAccess::HasES(text))
-                    CCsvFile::AppendEscaped(out, CapAccess::StripES(row->CellText(cell)).str());
-                else
-                    CCsvFile::AppendEscaped(out, text);
-            }
+            lines.Append(out, rows->Get(index), separator);
             endLine();
         };
         if (whole) {

@@ -4,11 +4,14 @@
 // its separator, a refused right and a file that cannot be written; and the file edge on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "app/batch/CommandLine.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
@@ -332,5 +335,80 @@ TEST_F(CsvOutputCommand, BatchOutputWritesEveryRowWhateverTheSelection) {
     // Without a file name nothing is written.
     batch.FileName = "";
     EXPECT_FALSE(window->CsvOutputRun(batch));
+}
+// The batch command "CSV出力" writes the list's rows as the folder's listing gives them, without keeping
+// them: its file holds the very bytes the whole result gives (the fetched rows, written row by row), for
+// the table, a condition folder, a folder narrowed through its summary and a sorted list, which is
+// fetched whole. A later set on the same folder lists it again.
+TEST_F(CsvOutputCommand, BatchCommandWritesTheListedRowsAsTheWholeResultWould) {
+    struct Case {
+        const char* path;
+        bool sorted;
+        bool streams;
+    };
+    const Case cases[] = {{"/売上", false, true},
+                          {"/売上/大口取引（10万円以上）", false, true},
+                          {"/売上/2023年", false, true},
+                          {"/売上/売上15件以上の得意先", false, false},
+                          {"/売上", true, false}};
+    TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const AnsiString name = out + "/stream" + AnsiString(std::to_string(n)) + ".csv";
+        const AnsiString whole = out + "/whole" + AnsiString(std::to_string(n++)) + ".csv";
+        TStringList names;
+        CRuleFolder::Path2FolList(c.path, &names);
+        CCapInfo* key = nullptr;
+        if (c.sorted) {
+            // The amounts descending, then the invoice numbers: a list sorted in memory.
+            CCapInfoList* caps = NodeRuleFolder(window->SelectFolder(&names, false, false))->CapInfoList.get();
+            key = caps->Get(caps->GetByDbName("売上.金額"));
+            recordtest::SetSortOrder(key, 1);
+        }
+        // The batch set, from a window showing the root.
+        window->TreeView1->SetSelected(root);
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = c.path;
+        window->Command.CmdWord = "CSV出力";
+        window->Command.CmdOutput = name;
+        CommandMode = true;
+        ASSERT_TRUE(window->ExecCommand_a());
+        CommandMode = false;
+        // Streamed rows are not kept: the result is empty.
+        EXPECT_EQ(window->ResultList->Count() == 0, c.streams);
+        // The same folder searched as before and its whole result written.
+        window->TreeView1->SetSelected(root);
+        CommandMode = true;
+        ASSERT_NE(window->SelectFolder(&names, true, false), nullptr);
+        CommandMode = false;
+        ASSERT_GT(window->ResultList->Count(), 0);
+        CsvOutput::TOptions batch;
+        batch.FileName = whole;
+        batch.Batch = true;
+        ASSERT_TRUE(window->CsvOutputRun(batch));
+        std::string streamed, expected;
+        ASSERT_TRUE(ReadWholeFile(name, streamed));
+        ASSERT_TRUE(ReadWholeFile(whole, expected));
+        EXPECT_EQ(streamed, expected);
+        EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 1);
+        if (key) recordtest::SetSortOrder(key, 0);
+    }
+    // Two sets on one folder: the second (the summary tab's output) finds the folder listed again.
+    window->TreeView1->SetSelected(root);
+    window->Command = TCommandSet{};
+    window->Command.CmdFolder = "/売上";
+    window->Command.CmdWord = "CSV出力";
+    window->Command.CmdOutput = out + "/first.csv";
+    CommandMode = true;
+    ASSERT_TRUE(window->ExecCommand_a());
+    EXPECT_EQ(window->ResultList->Count(), 0);
+    window->Command.CmdFolder = "/売上";
+    window->Command.CmdTab = "集計";
+    window->Command.CmdOutput = out + "/second.csv";
+    ASSERT_TRUE(window->ExecCommand_a());
+    CommandMode = false;
+    EXPECT_EQ(window->ResultList->Count(), 120);
+    EXPECT_GT(ReadBack(out + "/second.csv").size(), 1u);
 }
 }  // namespace

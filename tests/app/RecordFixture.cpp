@@ -12,6 +12,8 @@ namespace recordtest {
 
 void ShowThousands(CCapInfo* cap) { cap->Flags |= CCapInfo::FlagComma; }
 
+void SetSortOrder(CCapInfo* cap, int order) { cap->SortOrder = order; }
+
 void SetSumHeading(CRuleFolder* folder, int index, const char* name) { folder->SumCapInfoList->Get(index)->Name = name; }
 
 void AddColumn(CRuleFolder* folder, const char* dbName, const char* name) {

@@ -18,6 +18,8 @@ void AddColumn(CRuleFolder* folder, const char* dbName, const char* name);
 void SetSumHeading(CRuleFolder* folder, int index, const char* name);
 // Shows the column's numbers with thousands separators.
 void ShowThousands(CCapInfo* cap);
+// Gives cap the sort priority order (0: not a sort key).
+void SetSortOrder(CCapInfo* cap, int order);
 // A shortcut folder named name under parent, to the folder at path.
 CRuleFolder* AddShortcut(CRuleFolder* parent, const char* name, const char* path);
 // A table folder for the operation log's table in dir.

@@ -1,0 +1,24 @@
+// CsvOutput::TListLines: the data line of one row of the list view as CSV output writes it: one field per
+// shown column, in column order, the row's stored value at that column's cell (empty where the row is
+// shorter) without its leading decorations, quoted as a CSV field. Rows are read in place, so a packed row
+// stays packed; the shown columns are looked up once, not per row.
+#pragma once
+#include <string>
+#include <vector>
+
+class CCapInfoList;
+class TStringList;
+
+namespace CsvOutput {
+class TListLines {
+public:
+    // The shown columns of caps and the cell each reads (the column's index in the grid's row, or its
+    // position in caps where it has none).
+    explicit TListLines(CCapInfoList* caps);
+    // Appends row's fields joined by separator, without the line end; a null row gives empty fields.
+    void Append(std::string& out, const TStringList* row, char separator) const;
+
+private:
+    std::vector<int> cells_;
+};
+}  // namespace CsvOutput
