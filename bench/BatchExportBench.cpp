@@ -11,7 +11,6 @@
 // rows each side stored are compared once the rounds are over.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -134,9 +133,23 @@ Setup& Data() {
     return s;
 }
 
+bool Run(const std::vector<std::string>& args, const std::string& outFile);
+
+// Runs args as Run does under /usr/bin/time, which tells the largest resident size the program reached (in
+// KB, into maxRssKb): the spawning benchmark's own size would stand in the size a spawned child reports.
+bool RunMeasured(const std::vector<std::string>& args, const std::string& outFile, const std::string& rssFile,
+                 long& maxRssKb) {
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", rssFile};
+    timed.insert(timed.end(), args.begin(), args.end());
+    const bool ok = Run(timed, outFile);
+    std::ifstream in(rssFile);
+    maxRssKb = 0;
+    in >> maxRssKb;
+    return ok;
+}
+
 // Runs argv with standard output into outFile (empty: nowhere) and waits for it; false unless it exited 0.
-// maxRssKb, when given, receives the largest resident size the program reached.
-bool Run(const std::vector<std::string>& args, const std::string& outFile, long* maxRssKb = nullptr) {
+bool Run(const std::vector<std::string>& args, const std::string& outFile) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -150,9 +163,7 @@ bool Run(const std::vector<std::string>& args, const std::string& outFile, long*
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
     int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (maxRssKb) *maxRssKb = usage.ru_maxrss;
+    waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -166,6 +177,7 @@ void BM_BatchCsvExport(benchmark::State& state) {
     const std::string select =
         filtered ? U8("SELECT * FROM sales WHERE 得意先コード = 'C001';") : std::string("SELECT * FROM sales;");
     const std::string ours = Scratch(s.dir, "ours.csv"), theirs = Scratch(s.dir, "sqlite.csv");
+    const std::string rssFile = Scratch(s.dir, "maxrss.txt");
     // Without a display, as cron runs it.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -177,13 +189,14 @@ void BM_BatchCsvExport(benchmark::State& state) {
                                     [&] {
                                         unlink(ours.c_str());
                                         long rss = 0;
-                                        failed |= !Run({TALVENOR_PROGRAM, s.base, "-f", folder, "-c", U8("CSV出力"), "-o", ours},
-                                                       "", &rss);
+                                        failed |= !RunMeasured({TALVENOR_PROGRAM, s.base, "-f", folder, "-c", U8("CSV出力"), "-o", ours},
+                                                               "", rssFile, rss);
                                         oursRss = std::max(oursRss, rss);
                                     }},
                                    {"sqlite3", [&] {
                                         long rss = 0;
-                                        failed |= !Run({"/usr/bin/sqlite3", "-csv", "-header", s.db, select}, theirs, &rss);
+                                        failed |= !RunMeasured({"/usr/bin/sqlite3", "-csv", "-header", s.db, select}, theirs,
+                                                               rssFile, rss);
                                         theirsRss = std::max(theirsRss, rss);
                                     }}});
     if (failed) state.SkipWithError("a run failed");
