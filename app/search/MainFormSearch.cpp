@@ -276,9 +276,10 @@ void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
         SumMod->SortReset();
         const uint32_t t2 = TickCount32();
 
-        // A batch command that can write the rows as they are listed takes them from the open listing
-        // itself (TakePendingFetch); meanwhile the result is empty and shows its captions.
-        if (DeferFetch && CommandMode && newListing && !narrowed && !IncSearch) {
+        // A batch command that can write the list's rows as they are listed takes them from the open
+        // listing itself (CsvOutputRun); meanwhile the list is empty and shows its captions. Other views
+        // are built from the whole result.
+        if (DeferFetch && CommandMode && newListing && !narrowed && !IncSearch && CurTab == 0 && !ExchColRow) {
             PendingFetch = TPendingFetch{Node, folder, caps, t0, t1};
             SortAndShowRows(caps, StringGridEx1->Tag);
             return;
@@ -369,6 +370,8 @@ bool TFormMain::FinishPendingFetch() {
     if (!PendingFetch.Folder) return false;
     const TPendingFetch pending = PendingFetch;
     PendingFetch = TPendingFetch{};
+    // The views shown meanwhile sorted the empty summary: its rows come in unsorted, as the search has it.
+    SumMod->SortReset();
     FetchAndShowRows(pending.Folder, pending.Caps, nullptr, pending.T0, pending.T1, TickCount32());
     return true;
 }

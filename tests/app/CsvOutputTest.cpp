@@ -410,5 +410,35 @@ TEST_F(CsvOutputCommand, BatchCommandWritesTheListedRowsAsTheWholeResultWould) {
     CommandMode = false;
     EXPECT_EQ(window->ResultList->Count(), 120);
     EXPECT_GT(ReadBack(out + "/second.csv").size(), 1u);
+    // With -m every child writes its list in turn: the file holds the last child's whole result.
+    window->TreeView1->SetSelected(root);
+    window->Command = TCommandSet{};
+    window->Command.CmdTab = "検索";
+    window->Command.CmdFolder = "/売上/2024年";
+    window->Command.CmdWord = "CSV出力";
+    window->Command.CmdOutput = out + "/children.csv";
+    window->Command.CmdAllChildren = true;
+    CommandMode = true;
+    ASSERT_TRUE(window->ExecCommand_a());
+    CommandMode = false;
+    EXPECT_EQ(window->ResultList->Count(), 0);
+    TStringList names;
+    CRuleFolder::Path2FolList(window->Command.CmdFolder, &names);
+    TTreeNode* periods = window->SelectFolder(&names, false, false);
+    ASSERT_GT(periods->Count(), 1);
+    TTreeNode* last = periods->Item(periods->Count() - 1);
+    window->TreeView1->SetSelected(root);
+    CommandMode = true;
+    window->TreeView1->SetSelected(last);
+    CommandMode = false;
+    ASSERT_GT(window->ResultList->Count(), 0);
+    CsvOutput::TOptions batch;
+    batch.FileName = out + "/last.csv";
+    batch.Batch = true;
+    ASSERT_TRUE(window->CsvOutputRun(batch));
+    std::string children, whole;
+    ASSERT_TRUE(ReadWholeFile(out + "/children.csv", children));
+    ASSERT_TRUE(ReadWholeFile(out + "/last.csv", whole));
+    EXPECT_EQ(children, whole);
 }
 }  // namespace
