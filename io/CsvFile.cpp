@@ -537,6 +537,21 @@ bool CCsvFile::SetSubName(int index) {
 }
 
 void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {
+    // Most fields need neither quotes nor changes: they are looked over first and appended whole.
+    bool plain = true;
+    for (size_t i = 0; i < in.size() && plain; ++i) {
+        const char c = in[i];
+        if (IsLeadByte(c)) {
+            plain = i + 1 < in.size();
+            ++i;
+        } else {
+            plain = c != '"' && c != ' ' && c != ',' && c != '\n' && c != '\r' && c != '\t';
+        }
+    }
+    if (plain) {
+        out.append(in);
+        return;
+    }
     const size_t start = out.size();
     bool quote = false;
     for (size_t i = 0; i < in.size(); ++i) {

@@ -136,6 +136,8 @@ TEST(CsvWriter, EscapeAndJoin) {
         {"ソ\\", "ソ\\"},     // a 0x5C trail byte is no reason to quote
         {"\x81\x22", "\x81\x22"},  // nor a 0x22 trail byte
         {"a\x81", "a"},      // a lead byte without its trail is dropped
+        {"\x81", ""},
+        {"表 \x81", "\"表 \""},  // also from a quoted field
     };
     for (const Case& c : cases) EXPECT_EQ(CCsvFile::EscapeText(c.text).str(), c.escaped) << c.text;
 }
