@@ -71,7 +71,7 @@ struct Views : SampleWindow {
         QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, w->TreeView1->visualItemRect(node).center());
         QApplication::processEvents();
         EXPECT_EQ(w->TreeView1->Selected(), node);
-        ClickMenu("表示", "ボード表示");
+        ChooseMenu(w->MainMenu2, "表示", "ボード表示");
         QApplication::processEvents();
         const int i = w->BoardForms->Count() - 1;
         return i >= 0 ? static_cast<TQvBoardForm*>(w->BoardForms->Objects(i)) : nullptr;

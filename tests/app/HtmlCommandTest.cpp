@@ -2,14 +2,16 @@
 // chart only, it opens the page designer with -o and -h in its fields; a folder without a layout starts
 // with its summary table, which is written to the page (names and title escaped, one log row) and then
 // kept in the folder's layout; closing without output or without the output right writes nothing and
-// leaves the folder as it was.
+// leaves the folder as it was. Typed into the designer and clicked, the page holds every row of the folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "tests/app/OutputWindowFixture.h"
+#include "tests/QtTestSupport.h"
 #include "tests/app/RecordFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -30,6 +33,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
@@ -214,4 +218,55 @@ TEST_F(HtmlCommand, ATableOfAnotherFolderShowsThatFoldersSummary) {
     EXPECT_GT(rows, 0);
     EXPECT_EQ(again, 0);
     EXPECT_TRUE(FindEntries(out, "*.htm*", false).empty());
+}
+
+// The page written as a user writes it: the file name and the title typed into the designer's fields
+// (出力 stays off while the name is empty), 出力 clicked; the page's data region holds a row for every
+// customer with fifteen sales or more in the stored table and for no other, the heading and the title
+// escaped. Then 内容を追加 clicked and 出力 again: a second region is added.
+TEST_F(HtmlCommand, TheDesignerWritesEveryRowOfTheFolderTypedAndClicked) {
+    ASSERT_NE(ListSummaryFolder(), nullptr);
+    window->Command.CmdOutput = AnsiString();
+    window->Command.CmdHtml = AnsiString();
+    const auto click = [](QWidget* widget) {
+        if (QApplication::activeWindow() != widget->window()) QApplication::setActiveWindow(widget->window());
+        QApplication::processEvents();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    bool offWhileEmpty = false;
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        offWhileEmpty = !d.OutBtn->Enabled();
+        click(d.Edit1);
+        TypeText(ToQString(out + "/typed"));
+        click(d.Edit2);
+        TypeText(ToQString(AnsiString("売上 <一覧>")));
+        click(d.OutBtn);
+        click(d.RadioGroup1->Button(2));
+        click(d.OutBtn);
+    };
+    Run();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(offWhileEmpty);
+    const std::string page = Read(out + "/typed.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt;</title>"), std::string::npos);
+    const size_t start = page.find("QnQvDivNum=1 start"), end = page.find("QnQvDivNum=1 end");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string region = page.substr(start, end - start);
+    EXPECT_NE(region.find("&lt;b&gt;得意先&lt;/b&gt;"), std::string::npos);
+    EXPECT_EQ(region.find("<b>"), std::string::npos);
+    // The sales per customer, read afresh.
+    std::map<std::string, int> sales;
+    for (const std::string& code : recordtest::Rows(out, "売上", "売上.得意先コード", "売上.得意先コード <> ''"))
+        ++sales[code];
+    int many = 0;
+    for (const auto& [code, count] : sales) {
+        if (count >= 15) ++many;
+        EXPECT_EQ(region.find(code) != std::string::npos, count >= 15) << code << " " << count;
+    }
+    EXPECT_GT(many, 0);
+    EXPECT_NE(page.find("QnQvDivNum=2 start"), std::string::npos);
 }

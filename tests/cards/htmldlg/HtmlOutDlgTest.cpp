@@ -2,7 +2,7 @@
 // element kinds, a table of an unknown kind skipped and dropped at the next save), saving an unchanged
 // layout, a page without elements starting with its summary table, the menu's new elements, cut, copy and
 // paste keeping relative places, summaries per folder path, a cross table shown flat, macros of text
-// frames, the picture for the clipboard and writing the page.
+// frames, the picture for the clipboard and the batch run's writing of the page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -225,54 +225,25 @@ TEST(HtmlOutDlg, FolderPathsCrossTablesAndTheTableDialogCaptions) {
     EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos("|/nowhere/at all|"), 0);
 }
 
-TEST(HtmlOutDlg, WritesThePageLogsAndRefusesAnEmptyNameOrAMissingRight) {
+// The batch run's path through the designer (the window's, typed and clicked, is tested on the main
+// window): without a name no box and the failure kept, nothing written; with one the page alone, no
+// temporary file left.
+TEST(HtmlOutDlg, InBatchAnEmptyNameFailsWithoutABoxAndAPageLeavesNoTemporary) {
     Fixture f({"担当者"});
     TempDir dir;
     BoxCapture boxes;
-    std::vector<std::string> log;
-    FolderHooks().OperationLog = [&](const AnsiString&, const AnsiString&, const AnsiString& op, const AnsiString& text) {
-        log.push_back(op.str() + "|" + text.str());
-    };
     Shown s(f);
-    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
-    s.dlg.Menu2Click(5);
-    // No name: a message, nothing written, no log row; in batch no box, the failure kept.
-    EXPECT_FALSE(s.dlg.OutBtn->Enabled());
-    EXPECT_FALSE(s.dlg.OutBtnClick());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"HTML出力|HTML出力の出力ファイル名がありません。"});
     s.dlg.Batch = true;
     EXPECT_FALSE(s.dlg.OutBtnClick());
     EXPECT_EQ(s.dlg.LastError.str(), "HTML出力の出力ファイル名がありません。");
-    EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(dir.Count(), 0u);
-    // A name: the page (extension added), one log row, no temporary file left.
-    s.dlg.Batch = false;
     s.dlg.Edit1->SetText(dir.File("page"));
-    EXPECT_TRUE(s.dlg.OutBtn->Enabled());
-    s.dlg.Edit2->SetText("売上 <一覧>");
     ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
     std::string page;
     ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt;</title>"), std::string::npos);
     EXPECT_NE(page.find(f.Distinct("担当者").front()), std::string::npos);
     EXPECT_EQ(dir.Count(), 1u);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("HTML出力|", 0), 0u);
-    // "内容を追加" adds region 2.
-    s.dlg.RadioGroup1->SetItemIndex(2);
-    ASSERT_TRUE(s.dlg.OutBtnClick());
-    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_NE(page.find("QnQvDivNum=2 "), std::string::npos);
-    // Without the output right: the refusal, the page unchanged, no row.
-    FolderHooks().CheckAccess = [](CRuleFolder*, int mode) { return mode != 0x400; };
-    const std::string before = page;
-    EXPECT_FALSE(s.dlg.OutBtnClick());
-    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_EQ(page, before);
-    EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(Boxes().back(), "アクセス権なし|外部出力のアクセス権がありません。");
-    FolderHooks() = TFolderHooks();
 }
 
 TEST(HtmlOutDlg, TheClipboardGetsThePictureUnderItsRight) {

@@ -1,0 +1,70 @@
+// Steps of the window tests that choose a command as a user does: a menu bar item chosen with the mouse
+// (with what the command opens driven meanwhile), and the modal window it opens made the active one.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "rtl/AnsiString.h"
+#include "vcl/QtText.h"
+
+// Makes the window the active one, as the window system does with a modal window that opens (the
+// offscreen platform leaves that to the caller), so that key presses go to its focused widget.
+inline void Activate(QWidget* window) {
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+// The modal window of type T once it shows, made active (null after a while).
+template <class T>
+T* WaitForModal() {
+    for (int i = 0; i < 400; ++i) {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            (void)QTest::qWaitForWindowExposed(w);
+            Activate(w);
+            return w;
+        }
+        QTest::qWait(5);
+    }
+    return nullptr;
+}
+
+// Opens the menu bar's menu top with a click and clicks its enabled item (both matched on the caption
+// before any "(&" and tab); drive, when given, runs once the command has started (it answers what the
+// command opens, modal windows included), and the step waits until it has run.
+inline void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const std::function<void()>& drive = {}) {
+    auto caption = [](const QAction* a) {
+        QString t = a->text().section(QLatin1Char('\t'), 0, 0);
+        const int letter = t.indexOf(QLatin1String("(&"));
+        if (letter >= 0) t = t.left(letter);
+        return t.remove(QLatin1Char('&'));
+    };
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (caption(a) == ToQString(AnsiString(top))) menuAction = a;
+    ASSERT_NE(menuAction, nullptr) << top;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
+    ASSERT_TRUE(menu && menu->isVisible()) << top;
+    QAction* command = nullptr;
+    for (QAction* a : menu->actions())
+        if (caption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
+    ASSERT_NE(command, nullptr) << item;
+    bool driven = !drive;
+    if (drive)
+        QTimer::singleShot(0, [&] {
+            drive();
+            driven = true;
+        });
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
+    for (int i = 0; i < 400 && !driven; ++i) QTest::qWait(5);
+    EXPECT_TRUE(driven) << item;
+    QApplication::processEvents();
+}
