@@ -96,6 +96,18 @@ struct TwoCopies : SampleWindow {
         QWidget* at = parent ? parent->childAt(frame->geometry().center()) : nullptr;
         ClickInto(at ? at : frame);
     }
+    // The card's frame of the column captioned caption; null when none.
+    static TQvCardMemo* CardFrame(TCardDlg* card, const char* caption) {
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption) return card->CardBox1->Columns.GetItem(i)->Memo();
+        return nullptr;
+    }
+    // A click on the list's cell under heading in grid row r (apart from the next click).
+    void ClickCell(const char* heading, int r) {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column(heading), r));
+        QApplication::processEvents();
+        w->ClickState.Tick = 0;
+    }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
         QProcess run;
@@ -203,9 +215,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
     for (int r = 1; r < Grid()->RowCount(); ++r)
         if (Grid()->Cells(Column("得意先コード"), r) == "C005") row = r;
     ASSERT_GT(row, 0);
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), row));
-    QApplication::processEvents();
-    w->ClickState.Tick = 0;
+    ClickCell("得意先コード", row);
 
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -214,10 +224,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
         ASSERT_TRUE(card->isVisible());
         (void)QTest::qWaitForWindowExposed(card);
         ran = true;
-        TQvCardMemo* frame = nullptr;
-        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
-            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "与信限度額")
-                frame = card->CardBox1->Columns.GetItem(i)->Memo();
+        TQvCardMemo* frame = CardFrame(card, "与信限度額");
         ASSERT_NE(frame, nullptr);
         // The other copy saves 1700000 after this card showed the record.
         ASSERT_TRUE(OtherCopy({"record", dir.path() + "/" + ToQString(AnsiString("得意先.oxr")),
@@ -256,9 +263,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
 // and in the list of another copy started afterwards.
 TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
     List("得意先");
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), 1));
-    QApplication::processEvents();
-    w->ClickState.Tick = 0;
+    ClickCell("得意先コード", 1);
     const std::vector<std::pair<const char*, const char*>> typed = {
         {"得意先コード", "C999"}, {"得意先名", "カード追加商事"}, {"担当者", "山田 太郎"}, {"与信限度額", "2500000"}};
     bool ran = false;
@@ -268,10 +273,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
         (void)QTest::qWaitForWindowExposed(card);
         ran = true;
         for (const auto& [caption, text] : typed) {
-            TQvCardMemo* frame = nullptr;
-            for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
-                if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
-                    frame = card->CardBox1->Columns.GetItem(i)->Memo();
+            TQvCardMemo* frame = CardFrame(card, caption);
             ASSERT_NE(frame, nullptr) << caption;
             ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
@@ -474,9 +476,7 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
     boxes.clear();
     clickFolder();
     ASSERT_GT(w->ResultList->Count(), 0);
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("品番"), 1));
-    QApplication::processEvents();
-    w->ClickState.Tick = 0;
+    ClickCell("品番", 1);
     bool ran = false;
     QTimer::singleShot(0, [&] {
         TCardDlg* card = w->CardWindow;
@@ -484,9 +484,7 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         (void)QTest::qWaitForWindowExposed(card);
         ran = true;
         const auto drive = [&] {
-            TQvCardMemo* frame = nullptr;
-            for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
-                if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "数量") frame = card->CardBox1->Columns.GetItem(i)->Memo();
+            TQvCardMemo* frame = CardFrame(card, "数量");
             ASSERT_NE(frame, nullptr);
             ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "recfile/values/OxrValue.h"
 #include "recfile/values/OxrValueFit.h"
@@ -52,7 +53,8 @@ const FitCase kCases[] = {
     {OxrTypeReal, "0.000", true},
     {OxrTypeReal, "1e-56", true},
     {OxrTypeReal, "9.99999999e71", true},
-    {OxrTypeReal, "1234567890", false},
+    {OxrTypeReal, "1234567890", true},  // nine digits times ten
+    {OxrTypeReal, "1234567891", false},
     {OxrTypeReal, "12345.678901", false},
     {OxrTypeReal, "1e-57", false},
     {OxrTypeReal, "1e72", false},
@@ -72,8 +74,8 @@ TEST(OxrValueFit, TextsAColumnHoldsWholeAndTextsItWouldCut) {
         AnsiString limit;
         EXPECT_EQ(OxrTextFits(c.type, c.text, limit), c.fits) << c.type << " " << c.text;
         EXPECT_EQ(limit.IsEmpty(), c.fits) << c.text;
-        if (!c.fits || !OxrIsNumericType(c.type) || !*c.text) continue;
-        // A fitting number is stored as the same number.
+        // A fitting number is stored as the same number (a blank text is no number).
+        if (!c.fits || !OxrIsNumericType(c.type) || std::strpbrk(c.text, "0123456789") == nullptr) continue;
         COxrValue v(c.type);
         v.FromDisp(c.text);
         if (c.type == OxrTypeReal) {
