@@ -2,7 +2,8 @@
 // chart only, it opens the page designer with -o and -h in its fields; a folder without a layout starts
 // with its summary table, which is written to the page (names and title escaped, one log row) and then
 // kept in the folder's layout; closing without output or without the output right writes nothing and
-// leaves the folder as it was. Typed into the designer and clicked, the page holds every row of the folder.
+// leaves the folder as it was. Typed into the designer and clicked, the page holds every row of the folder;
+// the designer's pop-up menu makes each kind of element where it was opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +18,11 @@
 #include <vector>
 
 #include "app/tree/TreeNodeData.h"
+#include "cards/QvCardMemo.h"
+#include "cards/QvDesignBox.h"
+#include "cards/QvStrGrid.h"
 #include "cards/htmldlg/HtmlOutDlg.h"
+#include "charts/QvChart.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -26,6 +31,7 @@
 #include "rtl/Files.h"
 #include "tests/app/OutputWindowFixture.h"
 #include "tests/QtTestSupport.h"
+#include "tests/app/MenuSteps.h"
 #include "tests/app/RecordFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -269,4 +275,48 @@ TEST_F(HtmlCommand, TheDesignerWritesEveryRowOfTheFolderTypedAndClicked) {
     }
     EXPECT_GT(many, 0);
     EXPECT_NE(page.find("QnQvDivNum=2 start"), std::string::npos);
+}
+
+// The designer's pop-up menu, opened by right clicks on the page: each kind of element is made where the
+// menu was opened (a text frame, an expandable table with its grand total open, a chart, a summary table
+// holding the folder's rows), 位置基準点有り switches the grid on, and closing keeps the new elements in the
+// folder's layout after the starting table, the tree offered for saving.
+TEST_F(HtmlCommand, TheDesignersMenuMakesEachKindWhereItWasOpened) {
+    CRuleFolder* def = ListSummaryFolder();
+    ASSERT_NE(def, nullptr);
+    const int before = def->GetModCount();
+    const QPoint at(30, 40);
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        ASSERT_EQ(d.Elements().size(), 1u);
+        QWidget* starter = d.Elements().front();
+        for (const char* item : {"文字枠の追加", "伸縮表示の追加", "グラフの追加", "集計表の追加"})
+            EXPECT_TRUE(ChoosePopupItem(d.FDesignBox, at, item)) << item;
+        const auto elements = d.Elements();
+        ASSERT_EQ(elements.size(), 5u);
+        EXPECT_EQ(elements[0], starter);
+        for (size_t i = 1; i < elements.size(); ++i) EXPECT_EQ(elements[i]->pos(), at) << i;
+        auto* memo = dynamic_cast<TQvCardMemo*>(elements[1]);
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->GetText(), AnsiString("文字枠"));
+        auto* expandable = dynamic_cast<TQvStrGrid*>(elements[2]);
+        auto* summary = dynamic_cast<TQvStrGrid*>(elements[4]);
+        ASSERT_TRUE(expandable && summary);
+        EXPECT_EQ(THtmlOutDlg::TableFlags(expandable),
+                  HtmlPage::tkExpandable | HtmlPage::tfExpandTotal | HtmlPage::tfKeep);
+        EXPECT_EQ(THtmlOutDlg::TableFlags(summary), HtmlPage::tkSummary);
+        EXPECT_GT(summary->RowCount() - summary->FixedRows(), 0);
+        EXPECT_NE(dynamic_cast<TQvChart*>(elements[3]), nullptr);
+        EXPECT_FALSE(d.FDesignBox->GridOn);
+        EXPECT_TRUE(ChoosePopupItem(d.FDesignBox, at, "位置基準点有り"));
+        EXPECT_TRUE(d.FDesignBox->GridOn);
+    };
+    Run();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(def->HtmlInfoList, nullptr);
+    ASSERT_EQ(def->HtmlInfoList->Count(), 6);
+    const char* starts[] = {"QvStrGrid|8|8|", "Memo|30|40|", "QvStrGrid|30|40|", "QvChart|30|40|", "QvStrGrid|30|40|"};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(def->HtmlInfoList->Strings(i).str().rfind(starts[i - 1], 0), 0u) << def->HtmlInfoList->Strings(i).str();
+    EXPECT_GT(def->GetModCount(), before);
 }

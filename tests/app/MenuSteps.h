@@ -1,9 +1,11 @@
-// Steps of the window tests that choose a command as a user does: a menu bar item chosen with the mouse
-// (with what the command opens driven meanwhile), and the modal window it opens made the active one.
+// Steps of the window tests that choose a command as a user does: a menu bar item or a pop-up menu's item
+// chosen with the mouse (with what the command opens driven meanwhile), and the modal window it opens made
+// the active one.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -35,16 +37,46 @@ T* WaitForModal() {
     return nullptr;
 }
 
+// A menu item's caption as the user reads it: before any "(&" and tab, without the accelerator's "&".
+inline QString PlainCaption(const QAction* a) {
+    QString t = a->text().section(QLatin1Char('\t'), 0, 0);
+    const int letter = t.indexOf(QLatin1String("(&"));
+    if (letter >= 0) t = t.left(letter);
+    return t.remove(QLatin1Char('&'));
+}
+
+// Opens the widget's pop-up menu with a right click at a point of it and clicks its enabled item (matched
+// as PlainCaption); true when the item was there and clicked.
+inline bool ChoosePopupItem(QWidget* widget, QPoint at, const char* item) {
+    bool chosen = false, shown = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || shown) return;
+        shown = true;
+        for (QAction* a : menu->actions())
+            if (!chosen && a->isEnabled() && PlainCaption(a) == ToQString(AnsiString(item))) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            }
+        if (!chosen) QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    answer.start(10);
+    // The offscreen platform makes no context menu event of the right click: it is sent as the window
+    // system sends it.
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &right);
+    answer.stop();
+    QApplication::processEvents();
+    return chosen;
+}
+
 // Opens the menu bar's menu top with a click and clicks its enabled item (both matched on the caption
 // before any "(&" and tab); drive, when given, runs once the command has started (it answers what the
 // command opens, modal windows included), and the step waits until it has run.
 inline void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const std::function<void()>& drive = {}) {
-    auto caption = [](const QAction* a) {
-        QString t = a->text().section(QLatin1Char('\t'), 0, 0);
-        const int letter = t.indexOf(QLatin1String("(&"));
-        if (letter >= 0) t = t.left(letter);
-        return t.remove(QLatin1Char('&'));
-    };
+    const auto caption = PlainCaption;
     QAction* menuAction = nullptr;
     for (QAction* a : bar->actions())
         if (caption(a) == ToQString(AnsiString(top))) menuAction = a;

@@ -1,8 +1,7 @@
 // The HTML page designer over the sample's sales summary: opening a layout (the window line, the four
 // element kinds, a table of an unknown kind skipped and dropped at the next save), saving an unchanged
-// layout, a page without elements starting with its summary table, the menu's new elements, cut, copy and
-// paste keeping relative places, summaries per folder path, a cross table shown flat, macros of text
-// frames, the picture for the clipboard and the batch run's writing of the page.
+// layout, cut, copy and paste keeping relative places, summaries per folder path, a cross table shown
+// flat, macros of text frames, the picture for the clipboard and the batch run's writing of the page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -132,42 +131,6 @@ TEST(HtmlOutDlg, OpensTheLayoutSkipsAnUnknownTableAndSavesOnlyChanges) {
     EXPECT_EQ(again.dlg.SaveColumns(), 0);
     for (int i = 0; i < kept.Count(); ++i) EXPECT_EQ(saved[i].str(), kept[i].str()) << i;
     EXPECT_EQ(again.dlg.ChangeCount, 0);
-}
-
-TEST(HtmlOutDlg, TheMenuMakesTheFourKindsAtThePopupPoint) {
-    Fixture f({"担当者"});
-    Shown s(f);
-    // A folder without a layout starts with its summary table at 8,8, as the batch page places it.
-    ASSERT_EQ(s.dlg.Elements().size(), 1u);
-    QWidget* starter = s.dlg.Elements().front();
-    EXPECT_EQ(starter->pos(), QPoint(8, 8));
-    s.dlg.HtmlPanelContextPopup(TPoint{30, 40});
-    for (int tag : {2, 3, 4, 5}) s.dlg.Menu2Click(tag);
-    const auto elements = s.dlg.Elements();
-    ASSERT_EQ(elements.size(), 5u);
-    EXPECT_EQ(elements[0], starter);
-    for (size_t i = 1; i < elements.size(); ++i) {
-        EXPECT_EQ(elements[i]->x(), 30) << i;
-        EXPECT_EQ(elements[i]->y(), 40) << i;
-    }
-    EXPECT_EQ(dynamic_cast<TQvCardMemo*>(elements[1])->GetText().str(), "文字枠");
-    auto tables = Of<TQvStrGrid>(s.dlg);
-    ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[0]), tkSummary);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]), tkExpandable | tfExpandTotal | tfKeep);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[2]), tkSummary);
-    for (TQvStrGrid* t : {tables[0], tables[2]})
-        EXPECT_GE(DataRows(t), static_cast<int>(f.Distinct("担当者").size()));
-    EXPECT_EQ(Of<TQvChart>(s.dlg).size(), 1u);
-    // 21 switches the designer's grid.
-    EXPECT_FALSE(s.dlg.FDesignBox->GridOn);
-    s.dlg.Menu2Click(21);
-    EXPECT_TRUE(s.dlg.FDesignBox->GridOn);
-    // The starting table and four new lines after the window line.
-    EXPECT_EQ(s.dlg.SaveColumns(), 6);
-    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 6);
-    EXPECT_EQ(f.folder.HtmlInfoList->Strings(1).str().substr(0, 14), "QvStrGrid|8|8|");
-    EXPECT_EQ(f.folder.HtmlInfoList->Strings(4).str().substr(0, 17), "QvChart|30|40|320");
 }
 
 TEST(HtmlOutDlg, CopyAndPasteKeepRelativePlacesCutRemoves) {
