@@ -29,12 +29,23 @@
 #include "vcl/controls/RichEdit.h"
 #include "views/MavoGrid.h"
 #include "vcl/controls/ToolBar.h"
+#include "vcl/controls/ColorBox.h"
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/TreeView.h"
 #include <QTabBar>
 
 namespace {
+
+// Counts the Show events of the widget it filters.
+struct ShowCounter : QObject {
+    size_t* shows;
+    explicit ShowCounter(size_t* count) : shows(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++*shows;
+        return false;
+    }
+};
 
 struct TwoCopies : SampleWindow {
     // What to do with each message box, in turn (given its dialog); boxes past the list get Escape.
@@ -344,7 +355,9 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
     ChooseMenu(w->MainMenu2, "表", "表作成", [&] {
         auto* editor = WaitForModal<TEditTableDlg>();
         ASSERT_NE(editor, nullptr);
-        // 全般: the folder, table and file names.
+        // 全般: the colour boxes show no colour by its name; the folder, table and file names typed.
+        for (TColorBox* box : {editor->ColorBox1, editor->ColorBox2})
+            EXPECT_EQ(box->currentText(), ToQString(AnsiString(TColorBox::NoColorName)));
         for (QWidget* field : {static_cast<QWidget*>(editor->Edit3), static_cast<QWidget*>(editor->Edit1),
                                static_cast<QWidget*>(editor->Edit2Memo)}) {
             ClickInto(field);
@@ -414,26 +427,35 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
     using Step = std::function<void(TEditDlg*)>;
     const auto addWith = [&](std::vector<Step> steps) {
         clickFolder();
-        size_t run = 0;
-        bool showing = false;
+        size_t run = 0, shows = 0;
+        int idle = 0;
+        // The sheet's showings, counted as they come (a refusal shows it again).
+        ShowCounter counter(&shows);
+        EditDlg->installEventFilter(&counter);
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, [&] {
             // The sheet shows, with no box over it.
             bool up = EditDlg && EditDlg->isVisible();
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (dynamic_cast<TQvMessageDlg*>(top) && top->isVisible()) up = false;
-            if (!up) {
-                showing = false;
+            if (!up) return;
+            if (run >= shows || run >= steps.size()) {
+                // A sheet left standing after its step (or past the steps) fails the test rather than
+                // waiting for ever.
+                if (++idle == 300) {
+                    ADD_FAILURE() << "the sheet stays after step " << run;
+                    QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+                }
                 return;
             }
-            if (showing || run >= steps.size()) return;
-            showing = true;
+            idle = 0;
             (void)QTest::qWaitForWindowExposed(EditDlg);
             Activate(EditDlg);
             steps[run++](EditDlg);
         });
         driver.start(10);
         TypeKey(Qt::Key_T, Qt::ControlModifier);
+        EditDlg->removeEventFilter(&counter);
         return run;
     };
     std::vector<AnsiString> typed;
