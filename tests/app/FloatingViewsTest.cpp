@@ -15,6 +15,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "app/tree/TreeNodeData.h"
 #include "vcl/DockTree.h"
@@ -203,6 +204,8 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     board->Close();
     QApplication::processEvents();
     EXPECT_EQ(w->BoardForms->Count(), 0);
+    // The views' searches ran side by side: errors reach the user again once they are done.
+    EXPECT_FALSE(ErrorsQuiet());
 }
 
 TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {
