@@ -119,6 +119,20 @@ struct TwoCopies : SampleWindow {
         QApplication::processEvents();
         w->ClickState.Tick = 0;
     }
+    // Opens the card on the clicked row with Ctrl+W and runs drive on it while it shows (drive closes it);
+    // true when the card showed.
+    bool WithCard(const std::function<void(TCardDlg*)>& drive) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TCardDlg* card = w->CardWindow;
+            if (!card || !card->isVisible()) return;
+            (void)QTest::qWaitForWindowExposed(card);
+            ran = true;
+            drive(card);
+        });
+        TypeKey(Qt::Key_W, Qt::ControlModifier);
+        return ran;
+    }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
         QProcess run;
@@ -228,13 +242,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
     ASSERT_GT(row, 0);
     ClickCell("得意先コード", row);
 
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TCardDlg* card = w->CardWindow;
-        ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(card->isVisible());
-        (void)QTest::qWaitForWindowExposed(card);
-        ran = true;
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
         TQvCardMemo* frame = CardFrame(card, "与信限度額");
         ASSERT_NE(frame, nullptr);
         // The other copy saves 1700000 after this card showed the record.
@@ -259,9 +267,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         EXPECT_EQ(limit(), "1600000");
         card->OpeCloseExecute();
-    });
-    TypeKey(Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+    }));
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)}) {
         EXPECT_NE(boxes[i].find(AnsiString("表示したとき「" ).str() + shown), std::string::npos) << boxes[i];
@@ -277,12 +283,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
     ClickCell("得意先コード", 1);
     const std::vector<std::pair<const char*, const char*>> typed = {
         {"得意先コード", "C999"}, {"得意先名", "カード追加商事"}, {"担当者", "山田 太郎"}, {"与信限度額", "2500000"}};
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TCardDlg* card = w->CardWindow;
-        ASSERT_NE(card, nullptr);
-        (void)QTest::qWaitForWindowExposed(card);
-        ran = true;
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
         for (const auto& [caption, text] : typed) {
             TQvCardMemo* frame = CardFrame(card, caption);
             ASSERT_NE(frame, nullptr) << caption;
@@ -298,9 +299,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
         QTest::mouseClick(add, Qt::LeftButton);
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         card->OpeCloseExecute();
-    });
-    TypeKey(Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+    }));
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     // The list after the card: the new row with its values.
     auto listed = [this](TFormMain* window) {
@@ -499,12 +498,7 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
     clickFolder();
     ASSERT_GT(w->ResultList->Count(), 0);
     ClickCell("品番", 1);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TCardDlg* card = w->CardWindow;
-        ASSERT_NE(card, nullptr);
-        (void)QTest::qWaitForWindowExposed(card);
-        ran = true;
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
         const auto drive = [&] {
             TQvCardMemo* frame = CardFrame(card, "数量");
             ASSERT_NE(frame, nullptr);
@@ -523,9 +517,7 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         replies = {Click("いいえ(&N)")};
         card->OpeCloseExecute();
         replies.clear();
-    });
-    TypeKey(Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+    }));
     ASSERT_GE(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)})
         EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「99999999999」は入りません").str()), std::string::npos) << boxes[i];
