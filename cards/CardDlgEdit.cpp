@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <QTextDocument>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "cards/CardCapFields.h"
 #include "cards/CardDlg.h"
 #include "cards/core/CardLayoutText.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/columns/CapValueFit.h"
 #include "folders/defs/FolderHooks.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
@@ -43,6 +46,20 @@ AnsiString CellOf(const TStringList* row, int index) {
 void PutCell(TStringList& row, int index, const AnsiString& value) {
     while (row.Count() <= index) row.Add(AnsiString());
     row.Put(index, value);
+}
+
+// Reports the first of the card's values at the positions of caps that its column cannot hold and differs
+// from before (its cell in row; null: every value is new); true when there was one.
+bool RefuseUnfit(const std::vector<std::pair<CCapInfo*, int>>& caps, const TStringList& values, const TStringList* row) {
+    for (const auto& [cap, at] : caps) {
+        const AnsiString value = CellOf(&values, at);
+        if (row && value == CellOf(row, at)) continue;
+        const AnsiString refusal = CapValueRefusal(cap, value);
+        if (refusal.IsEmpty()) continue;
+        PrintErr("%s", refusal.c_str());
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -292,12 +309,18 @@ void TCardDlg::OpeSaveExecute() {
         return;
     }
     TStringList values;
-    if (TStringList* row = Rows->Get(index)) values.Assign(*row);
+    TStringList* row = Rows->Get(index);
+    if (row) values.Assign(*row);
+    std::vector<std::pair<CCapInfo*, int>> shown;
     for (int i = 0; i < CardBox1->Columns.Count(); ++i) {
         CCapInfo* cap = ColumnCap(i);
         const int at = CardCap::Read(cap).CellIndex;
-        if (at >= 0) PutCell(values, at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
+        if (at < 0) continue;
+        PutCell(values, at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
+        shown.emplace_back(cap, at);
     }
+    // A changed value its column cannot hold is refused whole; the edits stay in the card.
+    if (RefuseUnfit(shown, values, row)) return;
     const TCardSave saved = OnSaveRecord(this, index, &values);
     if (saved == TCardSave::Saved) {
         OpeSave->SetEnabled(false);
@@ -322,11 +345,15 @@ bool TCardDlg::AddRecord() {
     // One text per value position, each in stored form (a shown "12,300" is stored as 12300).
     TStringList values;
     for (int i = 0; Columns && i < Columns->Count(); ++i) values.Add(AnsiString());
+    std::vector<std::pair<CCapInfo*, int>> shown;
     for (int i = 0; i < CardBox1->Columns.Count(); ++i) {
         CCapInfo* cap = ColumnCap(i);
         const int at = CardCap::Read(cap).CellIndex;
-        if (at >= 0) PutCell(values, at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
+        if (at < 0) continue;
+        PutCell(values, at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
+        shown.emplace_back(cap, at);
     }
+    if (RefuseUnfit(shown, values, nullptr)) return false;
     if (QvMessageBox("データを追加します。よろしいですか？", "追加の確認", kMbOkCancel) != IDOK) return false;
     if (OnAddRecord(this, &values)) {
         OpeSave->SetEnabled(false);

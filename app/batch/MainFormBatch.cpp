@@ -11,15 +11,35 @@
 #include "folders/workers/GetListUnit.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "query/handle/DbHandle.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "users/QvLog.h"
+#include "users/AccessRights.h"
 #include "users/QvUser.h"
+#include "users/UserTables.h"
 #include "vcl/Printer.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
 #include "cards/QvGraphPr.h"
+
+namespace {
+
+// Whether the current user is refused reading every record of the folder's table: the table refuses him
+// the read right, and it has no owner columns through which a record of its own could grant it. (Where
+// records carry owners, the ones he may not read are left out of the listing without a word.)
+bool EveryRecordRefused(CDbFolder* folder) {
+    if (!QvUser || !folder || !folder->RuleFolder) return false;
+    if (QvUser->CheckAccess(folder->RuleFolder, AccReadRecord)) return false;
+    CDbHandle* handle = folder->RuleFolder->GetDbHandle();
+    if (!handle) return false;
+    TStringList names, types, infos;
+    handle->GetCols3(folder->RuleFolder->GetTableName(0), &names, &types, &infos);
+    return names.IndexOf(usertables::ColOwner) < 0 && names.IndexOf(usertables::ColOwnerGroup) < 0;
+}
+
+}  // namespace
 
 void TFormMain::NextParamStr() {
     CommandLine::NextSet(Args, ParamIndex, Command);
@@ -114,6 +134,16 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
     // Only the CSV output takes pending rows as they are listed; every other command works on the result.
     if (number != CmdCsvOut) FinishPendingFetch();
     const AnsiString word = Command.CmdWord;
+    // The outputs write the folder's records: a user who may read none of them is refused the command,
+    // rather than handed a file that holds the headings alone.
+    if (number == CmdHtmlOut || number == CmdCsvOut || number == CmdPrint) {
+        CDbFolder* nodeFolder = node ? NodeFolder(node) : nullptr;
+        CDbFolder* folder = node ? (nodeFolder ? nodeFolder->GetDbFolder() : nullptr) : ListedFolder();
+        if (EveryRecordRefused(folder)) {
+            CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " のデータを読み込むアクセス権がありません。");
+            return false;
+        }
+    }
     bool done = false;
     switch (number) {
         case CmdProcess:

@@ -983,8 +983,10 @@ private:
     // The record editing dialog's grid made ready for a command (grow: the sheet may grow).
     void PrepareSheet(bool grow);
     // Shows the dialog until OK finds the folder's write bracket free (true, bracket held) or the user
-    // cancels (false, sheet reset); action is shown checked meanwhile.
-    bool RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps);
+    // cancels (false, sheet reset); action is shown checked meanwhile. A refusal text that refusal gives
+    // after OK is shown and the dialog shows again with the edits kept.
+    bool RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps,
+                  const std::function<AnsiString()>& refusal = {});
     // The view rows of the main grid's selected rows that rows holds, in order.
     std::vector<int> SelectedViewRows(CStringsList* rows);
     // Calls write for every sheet row from 1 inside the held bracket (write counts its failures); then the

@@ -11,6 +11,7 @@
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/columns/CapValueFit.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
@@ -58,6 +59,24 @@ void CollectChanges(TMavoGrid* g, int r, CCapInfoList* caps, TStringList* compar
     }
 }
 
+// The refusal of the first change in the sheet's rows that its column cannot hold (empty when every one
+// fits): the changes of each row r against compareOf(r), rows without one left out.
+AnsiString SheetRefusal(TMavoGrid* g, CCapInfoList* caps, const std::function<TStringList*(int r)>& compareOf,
+                        const AnsiString& table, int idColumn, bool editableOnly) {
+    RecordRows::CChangeList changes;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        TStringList* compare = compareOf(r);
+        if (!compare) continue;
+        changes.Clear();
+        CollectChanges(g, r, caps, compare, table, idColumn, editableOnly, changes);
+        for (int i = 0; i < changes.Count(); ++i) {
+            const AnsiString refusal = CapValueRefusal(changes.Caps.Get(i), changes.Values.Strings(i));
+            if (!refusal.IsEmpty()) return refusal;
+        }
+    }
+    return AnsiString();
+}
+
 // Updates view row index with the changes (the record id appended): false without a record id column.
 bool UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
                RecordRows::CChangeList& changes) {
@@ -96,7 +115,8 @@ void TFormMain::PrepareSheet(bool grow) {
     g->SetFlagIncRow(grow);
 }
 
-bool TFormMain::RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps) {
+bool TFormMain::RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps,
+                         const std::function<AnsiString()>& refusal) {
     action->SetChecked(true);
     for (;;) {
         EditDlg->Folder = folder;
@@ -106,6 +126,14 @@ bool TFormMain::RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewC
             ClearMavoGrid(EditDlg->Grid());
             action->SetChecked(false);
             return false;
+        }
+        // A value its column cannot hold is refused before anything is written; the sheet shows again.
+        if (refusal) {
+            const AnsiString message = refusal();
+            if (!message.IsEmpty()) {
+                PrintErr("%s", message.c_str());
+                continue;
+            }
         }
         if (folder->BeginWrite()) break;
         PrintErr("他で処理中なので、更新ができません。");
@@ -177,11 +205,16 @@ void TFormMain::OpeEditExecute() {
     // 5., 6.
     EditDlg->SetCaption("データの編集");
     EditDlg->OKBtn->setEnabled(granted);
-    if (!RunSheet(OpeEdit, folder, caps)) return;
-    // 7. - 11.
-    CHourGlass hourglass;
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);
+    const auto viewRowOf = [&](int r) -> TStringList* {
+        const intptr_t object = ObjIndex(g->Objects(0, r));
+        return object > 0 && object - 1 < rows->Count() ? rows->Get(static_cast<int>(object - 1)) : nullptr;
+    };
+    if (!RunSheet(OpeEdit, folder, caps, [&] { return SheetRefusal(g, caps, viewRowOf, table, idColumn, true); }))
+        return;
+    // 7. - 11.
+    CHourGlass hourglass;
     RecordRows::CChangeList changes;
     int updated = 0, sequence = 1;
     WriteSheet(folder, [&](int r, int& failed) {
@@ -263,27 +296,27 @@ void TFormMain::OpeAddExecute() {
     g->SetMaxRowCount(g->RowCount() + 1000);
     EditDlg->SetCaption("データの追加");
     EditDlg->OKBtn->setEnabled(true);
-    if (!RunSheet(OpeAdd, folder, caps)) return;
-    // 9. - 13.
-    CHourGlass hourglass;
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);
-    RecordRows::CChangeList changes;
+    // What a sheet row is compared with: a new row with empty values, a copied one with its view row.
     TStringList blank;
+    for (int i = 0; i < caps->Count(); ++i) blank.Add(AnsiString());
+    const auto compareOf = [&](int r) -> TStringList* {
+        const int index = static_cast<int>(ObjIndex(g->Objects(0, r))) - 1;
+        if (index < 0) return &blank;
+        return rows && index < rows->Count() ? rows->Get(index) : nullptr;
+    };
+    if (!RunSheet(OpeAdd, folder, caps, [&] { return SheetRefusal(g, caps, compareOf, table, idColumn, false); }))
+        return;
+    // 9. - 13.
+    CHourGlass hourglass;
+    RecordRows::CChangeList changes;
     int inserted = 0, updated = 0;
     WriteSheet(folder, [&](int r, int& failed) {
         changes.Clear();
         const int index = static_cast<int>(ObjIndex(g->Objects(0, r))) - 1;
-        TStringList* compare = nullptr;
-        if (index < 0) {
-            blank.Clear();
-            for (int i = 0; i < caps->Count(); ++i) blank.Add(AnsiString());
-            compare = &blank;
-        } else if (rows && index < rows->Count()) {
-            compare = rows->Get(index);
-        } else {
-            return;
-        }
+        TStringList* compare = compareOf(r);
+        if (!compare) return;
         if (!MayChange(def, index < 0 ? AccAddRecord : AccUpdateRecord, caps, compare, r)) return;
         CollectChanges(g, r, caps, compare, table, idColumn, index >= 0, changes);
         if (changes.Count() == 0) return;

@@ -27,7 +27,7 @@ void SetCmdScriptEditor(CmdScriptEditor editor) { g_scriptEditor = editor; }
 // ---- The worker.
 
 void TCmdYesNoDlgTh::Execute() {
-    QuietErrorsScope quiet;
+    ThreadQuietScope quiet;  // this thread's errors only
     Body();
 }
 

@@ -20,7 +20,9 @@ constexpr uint32_t kShowIntervalMs = 250;
 // ---- TGetListTh
 
 void TGetListTh::Execute() {
-    QuietErrorsScope quiet;  // given back also when an exception passes
+    // The worker's own errors are quiet on its thread only: workers running at once (the views of a
+    // board) never give each other's switch back. Given back also when an exception passes.
+    ThreadQuietScope quiet;
     if (Mode == ModeDelete)
         DeleteRun();
     else

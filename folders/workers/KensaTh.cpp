@@ -43,7 +43,7 @@ void TKensaTh::SetParam(CRuleFolderTbl* tableFolder, CStringsList* failing, CCap
 }
 
 void TKensaTh::Execute() {
-    QuietErrorsScope quiet;
+    ThreadQuietScope quiet;  // this thread's errors only
     Check();
 }
 

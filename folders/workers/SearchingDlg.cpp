@@ -10,14 +10,23 @@ namespace {
 constexpr uint32_t kCountIntervalMs = 500;
 }  // namespace
 
+namespace {
+// The search dialogs alive now. Several live at once with lifetimes that need not nest (the views of a
+// board search side by side): the first one saves the quiet switch and the last one gives it back, so
+// that no dialog gives back a value another one set.
+int gQuietDialogs = 0;
+bool gQuietBefore = false;
+}  // namespace
+
 TSearchingDlg::TSearchingDlg() : TDoingDlg(TProgressKind::Searching), SavedQuiet(SilentPrintErr) {
+    if (gQuietDialogs++ == 0) gQuietBefore = SilentPrintErr;
     SilentPrintErr = true;
 }
 
 TSearchingDlg::~TSearchingDlg() {
     // The worker ends while errors are still quiet.
     StopWorker();
-    SilentPrintErr = SavedQuiet;
+    if (--gQuietDialogs == 0) SilentPrintErr = gQuietBefore;
 }
 
 void TSearchingDlg::ShowCount(int n) {

@@ -15,6 +15,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "app/tree/TreeNodeData.h"
 #include "vcl/DockTree.h"
@@ -71,7 +72,7 @@ struct Views : SampleWindow {
         QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, w->TreeView1->visualItemRect(node).center());
         QApplication::processEvents();
         EXPECT_EQ(w->TreeView1->Selected(), node);
-        ClickMenu("表示", "ボード表示");
+        ChooseMenu(w->MainMenu2, "表示", "ボード表示");
         QApplication::processEvents();
         const int i = w->BoardForms->Count() - 1;
         return i >= 0 ? static_cast<TQvBoardForm*>(w->BoardForms->Objects(i)) : nullptr;
@@ -203,6 +204,8 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     board->Close();
     QApplication::processEvents();
     EXPECT_EQ(w->BoardForms->Count(), 0);
+    // The views' searches ran side by side: errors reach the user again once they are done.
+    EXPECT_FALSE(ErrorsQuiet());
 }
 
 TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {

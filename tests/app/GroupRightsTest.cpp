@@ -2,10 +2,11 @@
 // turned on, root adds tanaka (whose group box starts on no group) and moves him from root to 一般 with
 // key presses and clicks in ユーザ情報の編集; the group table then lists him in 一般 only, グループ情報の編集
 // shows him no more under root, and his fresh login, in the window and in batch mode, is refused the
-// sales table that root's group alone may read.
+// sales table that root's group alone may read (a batch export of it fails, writing nothing).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 
 #include <algorithm>
 
@@ -138,16 +139,18 @@ TEST_F(GroupRights, AUserMovedToAnotherGroupHasThatGroupsRightsOnly) {
     }
     again.reset();
 
-    // In batch mode: tanaka's export of the sales holds no row of them (the heading only; the batch run
-    // itself goes on as with any command), root's writes every row.
+    // In batch mode: tanaka's export of the sales is refused, naming the folder and the right, with a
+    // failing exit and no file; root's writes every row.
     QString err;
     const QString tanakaFile = dir.path() + "/tanaka.csv";
-    Batch({"-u", "tanaka", "-p", ToQString(tanakaPassword), "-f", ToQString(AnsiString("/売上")), "-c",
-           ToQString(AnsiString("CSV出力")), "-o", tanakaFile},
-          &err);
+    EXPECT_NE(Batch({"-u", "tanaka", "-p", ToQString(tanakaPassword), "-f", ToQString(AnsiString("/売上")), "-c",
+                     ToQString(AnsiString("CSV出力")), "-o", tanakaFile},
+                    &err),
+              0);
+    EXPECT_TRUE(err.contains(ToQString(AnsiString("フォルダ /売上 のデータを読み込むアクセス権がありません。"))))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(tanakaFile));
     std::string exported;
-    if (ReadWholeFile(ToAnsi(tanakaFile), exported))
-        EXPECT_LE(std::count(exported.begin(), exported.end(), '\n'), 1) << exported;
     const QString rootFile = dir.path() + "/root.csv";
     EXPECT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", ToQString(AnsiString("/売上")), "-c",
                      ToQString(AnsiString("CSV出力")), "-o", rootFile},

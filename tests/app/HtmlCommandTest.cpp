@@ -2,20 +2,27 @@
 // chart only, it opens the page designer with -o and -h in its fields; a folder without a layout starts
 // with its summary table, which is written to the page (names and title escaped, one log row) and then
 // kept in the folder's layout; closing without output or without the output right writes nothing and
-// leaves the folder as it was.
+// leaves the folder as it was. Typed into the designer and clicked, the page holds every row of the folder;
+// the designer's pop-up menu makes each kind of element where it was opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tree/TreeNodeData.h"
+#include "cards/QvCardMemo.h"
+#include "cards/QvDesignBox.h"
+#include "cards/QvStrGrid.h"
 #include "cards/htmldlg/HtmlOutDlg.h"
+#include "charts/QvChart.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -23,6 +30,8 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "tests/app/OutputWindowFixture.h"
+#include "tests/QtTestSupport.h"
+#include "tests/app/MenuSteps.h"
 #include "tests/app/RecordFixture.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -30,6 +39,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
@@ -214,4 +224,99 @@ TEST_F(HtmlCommand, ATableOfAnotherFolderShowsThatFoldersSummary) {
     EXPECT_GT(rows, 0);
     EXPECT_EQ(again, 0);
     EXPECT_TRUE(FindEntries(out, "*.htm*", false).empty());
+}
+
+// The page written as a user writes it: the file name and the title typed into the designer's fields
+// (出力 stays off while the name is empty), 出力 clicked; the page's data region holds a row for every
+// customer with fifteen sales or more in the stored table and for no other, the heading and the title
+// escaped. Then 内容を追加 clicked and 出力 again: a second region is added.
+TEST_F(HtmlCommand, TheDesignerWritesEveryRowOfTheFolderTypedAndClicked) {
+    ASSERT_NE(ListSummaryFolder(), nullptr);
+    window->Command.CmdOutput = AnsiString();
+    window->Command.CmdHtml = AnsiString();
+    const auto click = [](QWidget* widget) {
+        if (QApplication::activeWindow() != widget->window()) QApplication::setActiveWindow(widget->window());
+        QApplication::processEvents();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    bool offWhileEmpty = false;
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        offWhileEmpty = !d.OutBtn->Enabled();
+        click(d.Edit1);
+        TypeText(ToQString(out + "/typed"));
+        click(d.Edit2);
+        TypeText(ToQString(AnsiString("売上 <一覧>")));
+        click(d.OutBtn);
+        click(d.RadioGroup1->Button(2));
+        click(d.OutBtn);
+    };
+    Run();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(offWhileEmpty);
+    const std::string page = Read(out + "/typed.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt;</title>"), std::string::npos);
+    const size_t start = page.find("QnQvDivNum=1 start"), end = page.find("QnQvDivNum=1 end");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string region = page.substr(start, end - start);
+    EXPECT_NE(region.find("&lt;b&gt;得意先&lt;/b&gt;"), std::string::npos);
+    EXPECT_EQ(region.find("<b>"), std::string::npos);
+    // The sales per customer, read afresh.
+    std::map<std::string, int> sales;
+    for (const std::string& code : recordtest::Rows(out, "売上", "売上.得意先コード", "売上.得意先コード <> ''"))
+        ++sales[code];
+    int many = 0;
+    for (const auto& [code, count] : sales) {
+        if (count >= 15) ++many;
+        EXPECT_EQ(region.find(code) != std::string::npos, count >= 15) << code << " " << count;
+    }
+    EXPECT_GT(many, 0);
+    EXPECT_NE(page.find("QnQvDivNum=2 start"), std::string::npos);
+}
+
+// The designer's pop-up menu, opened by right clicks on the page: each kind of element is made where the
+// menu was opened (a text frame, an expandable table with its grand total open, a chart, a summary table
+// holding the folder's rows), 位置基準点有り switches the grid on, and closing keeps the new elements in the
+// folder's layout after the starting table, the tree offered for saving.
+TEST_F(HtmlCommand, TheDesignersMenuMakesEachKindWhereItWasOpened) {
+    CRuleFolder* def = ListSummaryFolder();
+    ASSERT_NE(def, nullptr);
+    const int before = def->GetModCount();
+    const QPoint at(30, 40);
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        ASSERT_EQ(d.Elements().size(), 1u);
+        QWidget* starter = d.Elements().front();
+        for (const char* item : {"文字枠の追加", "伸縮表示の追加", "グラフの追加", "集計表の追加"})
+            EXPECT_TRUE(ChoosePopupItem(d.FDesignBox, at, item)) << item;
+        const auto elements = d.Elements();
+        ASSERT_EQ(elements.size(), 5u);
+        EXPECT_EQ(elements[0], starter);
+        for (size_t i = 1; i < elements.size(); ++i) EXPECT_EQ(elements[i]->pos(), at) << i;
+        auto* memo = dynamic_cast<TQvCardMemo*>(elements[1]);
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->GetText(), AnsiString("文字枠"));
+        auto* expandable = dynamic_cast<TQvStrGrid*>(elements[2]);
+        auto* summary = dynamic_cast<TQvStrGrid*>(elements[4]);
+        ASSERT_TRUE(expandable && summary);
+        EXPECT_EQ(THtmlOutDlg::TableFlags(expandable),
+                  HtmlPage::tkExpandable | HtmlPage::tfExpandTotal | HtmlPage::tfKeep);
+        EXPECT_EQ(THtmlOutDlg::TableFlags(summary), HtmlPage::tkSummary);
+        EXPECT_GT(summary->RowCount() - summary->FixedRows(), 0);
+        EXPECT_NE(dynamic_cast<TQvChart*>(elements[3]), nullptr);
+        EXPECT_FALSE(d.FDesignBox->GridOn);
+        EXPECT_TRUE(ChoosePopupItem(d.FDesignBox, at, "位置基準点有り"));
+        EXPECT_TRUE(d.FDesignBox->GridOn);
+    };
+    Run();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(def->HtmlInfoList, nullptr);
+    ASSERT_EQ(def->HtmlInfoList->Count(), 6);
+    const char* starts[] = {"QvStrGrid|8|8|", "Memo|30|40|", "QvStrGrid|30|40|", "QvChart|30|40|", "QvStrGrid|30|40|"};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(def->HtmlInfoList->Strings(i).str().rfind(starts[i - 1], 0), 0u) << def->HtmlInfoList->Strings(i).str();
+    EXPECT_GT(def->GetModCount(), before);
 }

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuSteps.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/log/ErrorReporting.h"
 #include "app/login/PasswordDlg.h"
@@ -117,54 +116,6 @@ struct SampleUsers : ::testing::Test {
         ShowAndWait(w.get());
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
         return w;
-    }
-
-    // Chooses item of the menu bar's menu top with the mouse; then runs drive (which answers what the
-    // command opens, modal windows included) and waits until the command has returned.
-    static void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const std::function<void()>& drive) {
-        auto plain = [](const QString& text) { return QString(text).remove('&'); };
-        const QString topText = QString::fromUtf8(Cp932ToUtf8(top).c_str());
-        const QString itemText = QString::fromUtf8(Cp932ToUtf8(item).c_str());
-        QAction* menuAction = nullptr;
-        for (QAction* a : bar->actions())
-            if (plain(a->text()) == topText) menuAction = a;
-        ASSERT_NE(menuAction, nullptr) << top;
-        ASSERT_NE(menuAction->menu(), nullptr) << top;
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
-        QMenu* menu = menuAction->menu();
-        for (int i = 0; i < 100 && !menu->isVisible(); ++i) QTest::qWait(5);
-        ASSERT_TRUE(menu->isVisible()) << top;
-        QAction* command = nullptr;
-        for (QAction* a : menu->actions())
-            if (plain(a->text()) == itemText) command = a;
-        ASSERT_NE(command, nullptr) << item;
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            drive();
-            driven = true;
-        });
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
-        for (int i = 0; i < 400 && !driven; ++i) QTest::qWait(5);
-        EXPECT_TRUE(driven) << item;
-    }
-    // Makes the window the active one, as the window system does with a modal window that opens (the
-    // offscreen platform leaves that to the caller), so that key presses go to its focused widget.
-    static void Activate(QWidget* window) {
-        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
-        QApplication::processEvents();
-    }
-    // The modal window of type T once it shows and is active (null after a while).
-    template <class T>
-    static T* WaitForModal() {
-        for (int i = 0; i < 400; ++i) {
-            if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-                (void)QTest::qWaitForWindowExposed(w);
-                Activate(w);
-                return w;
-            }
-            QTest::qWait(5);
-        }
-        return nullptr;
     }
 
     // The rows of a table of the sample folder, read afresh past every filter ("c1|c2" per row).

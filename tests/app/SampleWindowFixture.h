@@ -1,14 +1,12 @@
 // The fixture of the window tests on the bundled sample: the sample's tables and folder tree made in a
 // scratch folder, the main window started on them and shown with the program's error reporting (so the
 // lower layers' boxes show as they do in the program), every message box answered by Escape with its text
-// noted; helpers find tree nodes, list a folder, show a tab, choose a menu bar item with the mouse and read
-// the grid and the result.
+// noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result (menu bar
+// items are chosen with MenuSteps.h).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuSteps.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/log/ErrorReporting.h"
 #include "app/main/MainForm.h"
@@ -110,31 +109,6 @@ struct SampleWindow : ::testing::Test {
     }
     void Tab(int tab) {
         w->TabControl1->SetTabIndex(tab);
-        QApplication::processEvents();
-    }
-    // The menu bar's menu top opened by a click and its enabled item (matched on its caption before any
-    // "(&") clicked; what the item opens runs in a modal loop set up beforehand.
-    void ClickMenu(const char* top, const char* item) {
-        auto caption = [](const QAction* a) {
-            QString t = a->text().section(QLatin1Char('\t'), 0, 0);
-            const int letter = t.indexOf(QLatin1String("(&"));
-            if (letter >= 0) t = t.left(letter);
-            return t.remove(QLatin1Char('&'));
-        };
-        QMenuBar* bar = w->MainMenu2;
-        QAction* menuAction = nullptr;
-        for (QAction* a : bar->actions())
-            if (caption(a) == ToQString(AnsiString(top))) menuAction = a;
-        ASSERT_NE(menuAction, nullptr) << top;
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
-        QMenu* menu = menuAction->menu();
-        for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
-        ASSERT_TRUE(menu && menu->isVisible()) << top;
-        QAction* command = nullptr;
-        for (QAction* a : menu->actions())
-            if (caption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
-        ASSERT_NE(command, nullptr) << item;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
         QApplication::processEvents();
     }
     TStringGridEx* Grid() { return w->StringGridEx1; }

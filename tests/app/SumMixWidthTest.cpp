@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "SampleUsersFixture.h"
 #include "SampleWindowFixture.h"
 #include "RecordFixture.h"
 #include "SumEditorSteps.h"
@@ -62,15 +61,15 @@ TEST_F(SampleWindow, EveryValueOfTheSummaryWithItsAggregatesAsRowsFitsItsColumn)
     List("担当者別");
     Tab(1);
 
-    SampleUsers::ChooseMenu(w->MainMenu2, "集計", "集計書式編集(F)", [&] {
-        auto* editor = SampleUsers::WaitForModal<TFormSumCapEdit>();
+    ChooseMenu(w->MainMenu2, "集計", "集計書式編集", [&] {
+        auto* editor = WaitForModal<TFormSumCapEdit>();
         ASSERT_NE(editor, nullptr);
         sumedit::AddTotalThenClerkViewpoint(editor);
     });
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(CutCells(Grid()), std::vector<std::string>{});
 
-    SampleUsers::ChooseMenu(w->MainMenu2, "集計", "集計カラムの列表示", [] {});
+    ChooseMenu(w->MainMenu2, "集計", "集計カラムの列表示");
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     ASSERT_TRUE(w->OpeArrangeSumWay->Checked());
 

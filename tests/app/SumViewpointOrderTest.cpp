@@ -58,7 +58,7 @@ TEST_F(SampleWindow, ATotalAddedBeforeItsViewpointSumsEachClerk) {
         }
     });
     driver.start(10);
-    ClickMenu("集計", "集計書式編集");
+    ChooseMenu(w->MainMenu2, "集計", "集計書式編集");
     driver.stop();
     ASSERT_TRUE(driven);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

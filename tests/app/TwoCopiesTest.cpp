@@ -1,7 +1,8 @@
 // Two copies of the program on one folder tree: the window under test, and a second process that saves a
 // change of its own meanwhile (the helper other_copy). A save of the tree file over the other's save asks
 // first, keeps theirs by default, and can save under another name or reload theirs; a record saved from the
-// card over the other's change to it shows both values and is written only when the user says so.
+// card over the other's change to it shows both values and is written only when the user says so. The
+// record sheet and the card on a table made in the table editor store typed values whole or refuse them.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -28,8 +29,23 @@
 #include "vcl/controls/RichEdit.h"
 #include "views/MavoGrid.h"
 #include "vcl/controls/ToolBar.h"
+#include "vcl/controls/ColorBox.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/TreeView.h"
+#include <QTabBar>
 
 namespace {
+
+// Counts the Show events of the widget it filters.
+struct ShowCounter : QObject {
+    size_t* shows;
+    explicit ShowCounter(size_t* count) : shows(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++*shows;
+        return false;
+    }
+};
 
 struct TwoCopies : SampleWindow {
     // What to do with each message box, in turn (given its dialog); boxes past the list get Escape.
@@ -90,6 +106,32 @@ struct TwoCopies : SampleWindow {
         QWidget* parent = frame->parentWidget();
         QWidget* at = parent ? parent->childAt(frame->geometry().center()) : nullptr;
         ClickInto(at ? at : frame);
+    }
+    // The card's frame of the column captioned caption; null when none.
+    static TQvCardMemo* CardFrame(TCardDlg* card, const char* caption) {
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption) return card->CardBox1->Columns.GetItem(i)->Memo();
+        return nullptr;
+    }
+    // A click on the list's cell under heading in grid row r (apart from the next click).
+    void ClickCell(const char* heading, int r) {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column(heading), r));
+        QApplication::processEvents();
+        w->ClickState.Tick = 0;
+    }
+    // Opens the card on the clicked row with Ctrl+W and runs drive on it while it shows (drive closes it);
+    // true when the card showed.
+    bool WithCard(const std::function<void(TCardDlg*)>& drive) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TCardDlg* card = w->CardWindow;
+            if (!card || !card->isVisible()) return;
+            (void)QTest::qWaitForWindowExposed(card);
+            ran = true;
+            drive(card);
+        });
+        TypeKey(Qt::Key_W, Qt::ControlModifier);
+        return ran;
     }
     // The other copy: runs other_copy with args; true when it saved.
     bool OtherCopy(const QStringList& args) {
@@ -198,21 +240,10 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
     for (int r = 1; r < Grid()->RowCount(); ++r)
         if (Grid()->Cells(Column("得意先コード"), r) == "C005") row = r;
     ASSERT_GT(row, 0);
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), row));
-    QApplication::processEvents();
-    w->ClickState.Tick = 0;
+    ClickCell("得意先コード", row);
 
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TCardDlg* card = w->CardWindow;
-        ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(card->isVisible());
-        (void)QTest::qWaitForWindowExposed(card);
-        ran = true;
-        TQvCardMemo* frame = nullptr;
-        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
-            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == "与信限度額")
-                frame = card->CardBox1->Columns.GetItem(i)->Memo();
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
+        TQvCardMemo* frame = CardFrame(card, "与信限度額");
         ASSERT_NE(frame, nullptr);
         // The other copy saves 1700000 after this card showed the record.
         ASSERT_TRUE(OtherCopy({"record", dir.path() + "/" + ToQString(AnsiString("得意先.oxr")),
@@ -236,9 +267,7 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         EXPECT_EQ(limit(), "1600000");
         card->OpeCloseExecute();
-    });
-    TypeKey(Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+    }));
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)}) {
         EXPECT_NE(boxes[i].find(AnsiString("表示したとき「" ).str() + shown), std::string::npos) << boxes[i];
@@ -251,22 +280,12 @@ TEST_F(TwoCopies, ACardSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
 // and in the list of another copy started afterwards.
 TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy) {
     List("得意先");
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("得意先コード"), 1));
-    QApplication::processEvents();
-    w->ClickState.Tick = 0;
+    ClickCell("得意先コード", 1);
     const std::vector<std::pair<const char*, const char*>> typed = {
         {"得意先コード", "C999"}, {"得意先名", "カード追加商事"}, {"担当者", "山田 太郎"}, {"与信限度額", "2500000"}};
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TCardDlg* card = w->CardWindow;
-        ASSERT_NE(card, nullptr);
-        (void)QTest::qWaitForWindowExposed(card);
-        ran = true;
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
         for (const auto& [caption, text] : typed) {
-            TQvCardMemo* frame = nullptr;
-            for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
-                if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
-                    frame = card->CardBox1->Columns.GetItem(i)->Memo();
+            TQvCardMemo* frame = CardFrame(card, caption);
             ASSERT_NE(frame, nullptr) << caption;
             ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
@@ -280,9 +299,7 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
         QTest::mouseClick(add, Qt::LeftButton);
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         card->OpeCloseExecute();
-    });
-    TypeKey(Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+    }));
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     // The list after the card: the new row with its values.
     auto listed = [this](TFormMain* window) {
@@ -328,66 +345,181 @@ TEST_F(TwoCopies, ARecordAddedFromTheCardShowsItsValuesInTheListAndInAnotherCopy
     EXPECT_EQ(listed(w.get()), std::vector<std::string>{AnsiString("カード追加商事").str()});
 }
 
-// A table made with the table editor (在庫: a keyword, an integer and a real column with the editor's
-// defaults) takes what is typed into the add dialog whole, or refuses it naming the column; it never
-// stores a value cut short.
-TEST_F(TwoCopies, TheAddDialogNeverStoresATypedValueCutShort) {
-    {
-        TEditTableDlg editor(w.get());
-        editor.SetItems(nullptr, nullptr);
-        editor.SetCreateMode(true);
-        editor.Edit3->SetText("在庫");
-        editor.Edit1->SetText("在庫");
-        // The file name as the editor takes it: from the file list (one file per line).
-        editor.Edit2Memo->clear();
-        editor.Edit2Memo->AddLine(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr");
+// The stock table 在庫 made as a user makes it: 表 → 表作成 chosen in the menu bar, the table editor
+// filled by clicks and key presses with its default column settings (a keyword, an integer and a real
+// column). What is typed into the add dialog is stored whole; a value a column cannot hold is refused with a
+// message naming the column and its limit, in the add dialog (which shows again with the edits kept) and in
+// the card, and nothing of it is stored.
+TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
+    ChooseMenu(w->MainMenu2, "表", "表作成", [&] {
+        auto* editor = WaitForModal<TEditTableDlg>();
+        ASSERT_NE(editor, nullptr);
+        // 全般: the colour boxes show no colour by its name; the folder, table and file names typed.
+        for (TColorBox* box : {editor->ColorBox1, editor->ColorBox2})
+            EXPECT_EQ(box->currentText(), ToQString(AnsiString(TColorBox::NoColorName)));
+        for (QWidget* field : {static_cast<QWidget*>(editor->Edit3), static_cast<QWidget*>(editor->Edit1),
+                               static_cast<QWidget*>(editor->Edit2Memo)}) {
+            ClickInto(field);
+            TypeText(ToQString(AnsiString("在庫")));
+        }
+        // The column tab: each column's name typed, its type clicked, 追加 clicked.
+        TPageControl* pages = editor->Columns->PageControl1;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          pages->tabBar()->tabRect(pages->indexOf(editor->Columns->ColTab)).center());
+        QApplication::processEvents();
         const std::pair<const char*, int> columns[] = {{"品番", 1}, {"数量", 2}, {"単価", 3}};
         for (const auto& [name, type] : columns) {
-            editor.Columns->ColNameEdit->SetText(name);
-            editor.Columns->TypeRG->Button(type)->click();
-            editor.Columns->ColAddBtnClick();
+            ClickInto(editor->Columns->ColNameEdit);
+            TypeText(ToQString(AnsiString(name)));
+            // The type's button clicked on its mark.
+            QRadioButton* button = editor->Columns->TypeRG->Button(type);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+            ASSERT_EQ(editor->Columns->TypeRG->ItemIndex(), type) << name;
+            ClickInto(editor->Columns->ColAddBtn);
         }
+        std::vector<AnsiString> listed;
+        for (int i = 0; i < editor->Columns->ListBox3->Count(); ++i) listed.push_back(editor->Columns->ListBox3->Items(i));
+        EXPECT_EQ(listed, (std::vector<AnsiString>{"品番", "数量", "単価"}));
         replies = {Key(Qt::Key_Return)};  // ファイル … を作成します。よろしいですか？
-        ASSERT_NE(w->TopFolder->TableCreate_a(&editor), nullptr);
-    }
-    w->RefreshTreeView(nullptr);
+        QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+    });
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    ASSERT_NE(Node("在庫"), nullptr);
-    Select("在庫");
-    // The main window is the active one again, as the user's click on it makes it after a box closed.
-    if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
-    w->TreeView1->setFocus();
-    QApplication::processEvents();
-    bool ran = false;
-    std::vector<AnsiString> typedInto;
-    QTimer::singleShot(0, [&] {
-        TEditDlg* d = EditDlg;
-        ASSERT_NE(d, nullptr);
-        (void)QTest::qWaitForWindowExposed(d);
-        ran = true;
-        // The dialog is the active window, as the window system makes a modal window that opens.
-        if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
+    ASSERT_EQ(replies.size(), 0u) << "the creation was asked";
+    TTreeNode* node = Node("在庫");
+    ASSERT_NE(node, nullptr);
+    const AnsiString file = AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr";
+    ASSERT_TRUE(FileExists(file));
+    // The stored rows, read afresh ("品番,数量,単価" each).
+    const auto stored = [&] {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(file, "在庫"));
+        handle.ListStart("", "在庫.品番,在庫.数量,在庫.単価");
+        std::vector<std::string> rows;
+        for (TStringList row; handle.ListNext(&row);) rows.push_back(row.CommaText().str());
+        handle.ListEnd();
+        return rows;
+    };
+
+    // The folder clicked in the tree, then Ctrl+T: the add dialog, whose row 1 takes the typed values.
+    const auto clickFolder = [&] {
+        Activate(w.get());
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->TreeView1->visualItemRect(node).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->TreeView1->Selected(), node);
+    };
+    const auto typeRow = [](TEditDlg* d, const std::vector<const char*>& values) {
         TMavoGrid* g = d->Grid();
-        const char* values[] = {"A-100", "123456", "1234.5678"};
-        for (int c = 1; c <= 3; ++c) {
+        for (int c = 1; c <= int(values.size()); ++c) {
+            if (!values[c - 1]) continue;
             const TRect cell = g->CellRect(c, 1);
             QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+            // The first key opens the cell's editor on the typed text, in place of what the cell held.
             TypeText(ToQString(AnsiString(values[c - 1])));
             // The sheet's cells hold several lines: Enter breaks the line, Ctrl+Enter ends the editing.
             TypeKey(Qt::Key_Return, Qt::ControlModifier);
         }
-        for (int c = 1; c <= 3; ++c) typedInto.push_back(g->Cells(c, 1));
-        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
-    });
-    TypeKey(Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
-    EXPECT_EQ(typedInto, (std::vector<AnsiString>{"A-100", "123456", "1234.5678"}));
-    CDbHandle handle;
-    ASSERT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/在庫.oxr", "在庫"));
-    handle.ListStart("", "在庫.品番,在庫.数量,在庫.単価");
-    std::vector<std::string> rows;
-    for (TStringList row; handle.ListNext(&row);) rows.push_back(row.CommaText().str());
-    handle.ListEnd();
-    EXPECT_EQ(rows, std::vector<std::string>{"A-100,123456,1234.5678"});
+    };
+    // Ctrl+T on the folder, each showing of the sheet driven in turn by the next step; the count of steps run.
+    using Step = std::function<void(TEditDlg*)>;
+    const auto addWith = [&](std::vector<Step> steps) {
+        clickFolder();
+        size_t run = 0, shows = 0;
+        int idle = 0;
+        // The sheet's showings, counted as they come (a refusal shows it again).
+        ShowCounter counter(&shows);
+        EditDlg->installEventFilter(&counter);
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            // The sheet shows, with no box over it.
+            bool up = EditDlg && EditDlg->isVisible();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (dynamic_cast<TQvMessageDlg*>(top) && top->isVisible()) up = false;
+            if (!up) return;
+            if (run >= shows || run >= steps.size()) {
+                // A sheet left standing after its step (or past the steps) fails the test rather than
+                // waiting for ever.
+                if (++idle == 300) {
+                    ADD_FAILURE() << "the sheet stays after step " << run;
+                    QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+                }
+                return;
+            }
+            idle = 0;
+            (void)QTest::qWaitForWindowExposed(EditDlg);
+            Activate(EditDlg);
+            steps[run++](EditDlg);
+        });
+        driver.start(10);
+        TypeKey(Qt::Key_T, Qt::ControlModifier);
+        EditDlg->removeEventFilter(&counter);
+        return run;
+    };
+    std::vector<AnsiString> typed;
+    EXPECT_EQ(addWith({[&](TEditDlg* d) {
+                  typeRow(d, {"A-100", "123456", "1234.5678"});
+                  for (int c = 1; c <= 3; ++c) typed.push_back(d->Grid()->Cells(c, 1));
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(typed, (std::vector<AnsiString>{"A-100", "123456", "1234.5678"}));
+    EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
+    EXPECT_EQ(boxes, std::vector<std::string>{AnsiString("ファイル 在庫.oxr を作成します。よろしいですか？").str()});
+
+    // Values past their columns' limits: the sheet's OK refuses the first, naming it and its limit, and the
+    // sheet shows again with every edit kept; Cancel then leaves the table as it was.
+    boxes.clear();
+    std::vector<AnsiString> kept;
+    EXPECT_EQ(addWith({[&](TEditDlg* d) {
+                           typeRow(d, {"B-200", "3000000000", "12345.678901"});
+                           QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+                       },
+                       [&](TEditDlg* d) {
+                           for (int c = 1; c <= 3; ++c) kept.push_back(d->Grid()->Cells(c, 1));
+                           // 数量 mended, 単価 still past its nine digits: refused in turn.
+                           typeRow(d, {nullptr, "300000", nullptr});
+                           QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+                       },
+                       [](TEditDlg* d) { QTest::mouseClick(d->CancelBtn, Qt::LeftButton); }}),
+              3u);
+    EXPECT_EQ(kept, (std::vector<AnsiString>{"B-200", "3000000000", "12345.678901"}));
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    for (const char* part : {"カラム「数量」", "「3000000000」", "-2147483648 から 2147483646 までの整数"})
+        EXPECT_NE(boxes[0].find(AnsiString(part).str()), std::string::npos) << boxes[0];
+    for (const char* part : {"カラム「単価」", "有効数字9桁"})
+        EXPECT_NE(boxes[1].find(AnsiString(part).str()), std::string::npos) << boxes[1];
+    EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
+
+    // The card on the listed row: a saved value past 数量's limit is refused the same way, the record
+    // stays whole; so is an added record with such a value.
+    boxes.clear();
+    clickFolder();
+    ASSERT_GT(w->ResultList->Count(), 0);
+    ClickCell("品番", 1);
+    ASSERT_TRUE(WithCard([&](TCardDlg* card) {
+        const auto drive = [&] {
+            TQvCardMemo* frame = CardFrame(card, "数量");
+            ASSERT_NE(frame, nullptr);
+            ClickFrame(frame);
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+            TypeText("99999999999");
+            if (card->CandHooks.Visible && card->CandHooks.Visible()) TypeKey(Qt::Key_Escape);
+            QTest::mouseClick(card->ToolBar1->widgetForAction(card->OpeSave->QtAction()), Qt::LeftButton);
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            EXPECT_TRUE(card->OpeSave->Enabled()) << "the edit stays in the card";
+            QTest::mouseClick(card->ToolBar1->widgetForAction(card->OpeAdd->QtAction()), Qt::LeftButton);
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        };
+        drive();
+        // Closed without saving the refused edit (保存の確認 answered いいえ).
+        replies = {Click("いいえ(&N)")};
+        card->OpeCloseExecute();
+        replies.clear();
+    }));
+    ASSERT_GE(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    for (size_t i : {size_t(0), size_t(1)})
+        EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「99999999999」は入りません").str()), std::string::npos) << boxes[i];
+    EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
 }

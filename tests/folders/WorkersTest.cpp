@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,6 +154,19 @@ TEST(Workers, SearchingDialogThrottlesCountsAndRestoresQuietErrors) {
     }
     EXPECT_GE(displays, 1);
     EXPECT_LE(displays, 3);
+    EXPECT_FALSE(SilentPrintErr);
+}
+
+// Two search dialogs alive at once, the first closed first (the views of a board): errors stay quiet
+// while one lives and are given back when the last one goes.
+TEST(Workers, SearchingDialogsThatDoNotNestGiveTheQuietSwitchBackOnce) {
+    Windows windows;
+    SilentPrintErr = false;
+    auto first = std::make_unique<TSearchingDlg>();
+    auto second = std::make_unique<TSearchingDlg>();
+    first.reset();
+    EXPECT_TRUE(SilentPrintErr);
+    second.reset();
     EXPECT_FALSE(SilentPrintErr);
 }
 

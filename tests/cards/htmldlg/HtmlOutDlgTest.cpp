@@ -1,8 +1,7 @@
 // The HTML page designer over the sample's sales summary: opening a layout (the window line, the four
 // element kinds, a table of an unknown kind skipped and dropped at the next save), saving an unchanged
-// layout, a page without elements starting with its summary table, the menu's new elements, cut, copy and
-// paste keeping relative places, summaries per folder path, a cross table shown flat, macros of text
-// frames, the picture for the clipboard and writing the page.
+// layout, cut, copy and paste keeping relative places, summaries per folder path, a cross table shown
+// flat, macros of text frames, the picture for the clipboard and the batch run's writing of the page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,42 +133,6 @@ TEST(HtmlOutDlg, OpensTheLayoutSkipsAnUnknownTableAndSavesOnlyChanges) {
     EXPECT_EQ(again.dlg.ChangeCount, 0);
 }
 
-TEST(HtmlOutDlg, TheMenuMakesTheFourKindsAtThePopupPoint) {
-    Fixture f({"担当者"});
-    Shown s(f);
-    // A folder without a layout starts with its summary table at 8,8, as the batch page places it.
-    ASSERT_EQ(s.dlg.Elements().size(), 1u);
-    QWidget* starter = s.dlg.Elements().front();
-    EXPECT_EQ(starter->pos(), QPoint(8, 8));
-    s.dlg.HtmlPanelContextPopup(TPoint{30, 40});
-    for (int tag : {2, 3, 4, 5}) s.dlg.Menu2Click(tag);
-    const auto elements = s.dlg.Elements();
-    ASSERT_EQ(elements.size(), 5u);
-    EXPECT_EQ(elements[0], starter);
-    for (size_t i = 1; i < elements.size(); ++i) {
-        EXPECT_EQ(elements[i]->x(), 30) << i;
-        EXPECT_EQ(elements[i]->y(), 40) << i;
-    }
-    EXPECT_EQ(dynamic_cast<TQvCardMemo*>(elements[1])->GetText().str(), "文字枠");
-    auto tables = Of<TQvStrGrid>(s.dlg);
-    ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[0]), tkSummary);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[1]), tkExpandable | tfExpandTotal | tfKeep);
-    EXPECT_EQ(THtmlOutDlg::TableFlags(tables[2]), tkSummary);
-    for (TQvStrGrid* t : {tables[0], tables[2]})
-        EXPECT_GE(DataRows(t), static_cast<int>(f.Distinct("担当者").size()));
-    EXPECT_EQ(Of<TQvChart>(s.dlg).size(), 1u);
-    // 21 switches the designer's grid.
-    EXPECT_FALSE(s.dlg.FDesignBox->GridOn);
-    s.dlg.Menu2Click(21);
-    EXPECT_TRUE(s.dlg.FDesignBox->GridOn);
-    // The starting table and four new lines after the window line.
-    EXPECT_EQ(s.dlg.SaveColumns(), 6);
-    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 6);
-    EXPECT_EQ(f.folder.HtmlInfoList->Strings(1).str().substr(0, 14), "QvStrGrid|8|8|");
-    EXPECT_EQ(f.folder.HtmlInfoList->Strings(4).str().substr(0, 17), "QvChart|30|40|320");
-}
-
 TEST(HtmlOutDlg, CopyAndPasteKeepRelativePlacesCutRemoves) {
     Fixture f({"担当者"});
     Shown s(f);
@@ -225,54 +188,25 @@ TEST(HtmlOutDlg, FolderPathsCrossTablesAndTheTableDialogCaptions) {
     EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos("|/nowhere/at all|"), 0);
 }
 
-TEST(HtmlOutDlg, WritesThePageLogsAndRefusesAnEmptyNameOrAMissingRight) {
+// The batch run's path through the designer (the window's, typed and clicked, is tested on the main
+// window): without a name no box and the failure kept, nothing written; with one the page alone, no
+// temporary file left.
+TEST(HtmlOutDlg, InBatchAnEmptyNameFailsWithoutABoxAndAPageLeavesNoTemporary) {
     Fixture f({"担当者"});
     TempDir dir;
     BoxCapture boxes;
-    std::vector<std::string> log;
-    FolderHooks().OperationLog = [&](const AnsiString&, const AnsiString&, const AnsiString& op, const AnsiString& text) {
-        log.push_back(op.str() + "|" + text.str());
-    };
     Shown s(f);
-    s.dlg.HtmlPanelContextPopup(TPoint{8, 8});
-    s.dlg.Menu2Click(5);
-    // No name: a message, nothing written, no log row; in batch no box, the failure kept.
-    EXPECT_FALSE(s.dlg.OutBtn->Enabled());
-    EXPECT_FALSE(s.dlg.OutBtnClick());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"HTML出力|HTML出力の出力ファイル名がありません。"});
     s.dlg.Batch = true;
     EXPECT_FALSE(s.dlg.OutBtnClick());
     EXPECT_EQ(s.dlg.LastError.str(), "HTML出力の出力ファイル名がありません。");
-    EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(dir.Count(), 0u);
-    // A name: the page (extension added), one log row, no temporary file left.
-    s.dlg.Batch = false;
     s.dlg.Edit1->SetText(dir.File("page"));
-    EXPECT_TRUE(s.dlg.OutBtn->Enabled());
-    s.dlg.Edit2->SetText("売上 <一覧>");
     ASSERT_TRUE(s.dlg.OutBtnClick()) << s.dlg.LastError.str();
     std::string page;
     ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_NE(page.find("<title>売上 &lt;一覧&gt;</title>"), std::string::npos);
     EXPECT_NE(page.find(f.Distinct("担当者").front()), std::string::npos);
     EXPECT_EQ(dir.Count(), 1u);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("HTML出力|", 0), 0u);
-    // "内容を追加" adds region 2.
-    s.dlg.RadioGroup1->SetItemIndex(2);
-    ASSERT_TRUE(s.dlg.OutBtnClick());
-    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_NE(page.find("QnQvDivNum=2 "), std::string::npos);
-    // Without the output right: the refusal, the page unchanged, no row.
-    FolderHooks().CheckAccess = [](CRuleFolder*, int mode) { return mode != 0x400; };
-    const std::string before = page;
-    EXPECT_FALSE(s.dlg.OutBtnClick());
-    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("page.html"), page));
-    EXPECT_EQ(page, before);
-    EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(Boxes().back(), "アクセス権なし|外部出力のアクセス権がありません。");
-    FolderHooks() = TFolderHooks();
 }
 
 TEST(HtmlOutDlg, TheClipboardGetsThePictureUnderItsRight) {

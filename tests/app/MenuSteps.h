@@ -1,0 +1,102 @@
+// Steps of the window tests that choose a command as a user does: a menu bar item or a pop-up menu's item
+// chosen with the mouse (with what the command opens driven meanwhile), and the modal window it opens made
+// the active one.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "rtl/AnsiString.h"
+#include "vcl/QtText.h"
+
+// Makes the window the active one, as the window system does with a modal window that opens (the
+// offscreen platform leaves that to the caller), so that key presses go to its focused widget.
+inline void Activate(QWidget* window) {
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+// The modal window of type T once it shows, made active (null after a while).
+template <class T>
+T* WaitForModal() {
+    for (int i = 0; i < 400; ++i) {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            (void)QTest::qWaitForWindowExposed(w);
+            Activate(w);
+            return w;
+        }
+        QTest::qWait(5);
+    }
+    return nullptr;
+}
+
+// A menu item's caption as the user reads it: before any "(&" and tab, without the accelerator's "&".
+inline QString PlainCaption(const QAction* a) {
+    QString t = a->text().section(QLatin1Char('\t'), 0, 0);
+    const int letter = t.indexOf(QLatin1String("(&"));
+    if (letter >= 0) t = t.left(letter);
+    return t.remove(QLatin1Char('&'));
+}
+
+// Opens the widget's pop-up menu with a right click at a point of it and clicks its enabled item (matched
+// as PlainCaption); true when the item was there and clicked.
+inline bool ChoosePopupItem(QWidget* widget, QPoint at, const char* item) {
+    bool chosen = false, shown = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || shown) return;
+        shown = true;
+        for (QAction* a : menu->actions())
+            if (!chosen && a->isEnabled() && PlainCaption(a) == ToQString(AnsiString(item))) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            }
+        if (!chosen) QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    answer.start(10);
+    // The offscreen platform makes no context menu event of the right click: it is sent as the window
+    // system sends it.
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &right);
+    answer.stop();
+    QApplication::processEvents();
+    return chosen;
+}
+
+// Opens the menu bar's menu top with a click and clicks its enabled item (both matched on the caption
+// before any "(&" and tab); drive, when given, runs once the command has started (it answers what the
+// command opens, modal windows included), and the step waits until it has run.
+inline void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const std::function<void()>& drive = {}) {
+    const auto caption = PlainCaption;
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (caption(a) == ToQString(AnsiString(top))) menuAction = a;
+    ASSERT_NE(menuAction, nullptr) << top;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
+    ASSERT_TRUE(menu && menu->isVisible()) << top;
+    QAction* command = nullptr;
+    for (QAction* a : menu->actions())
+        if (caption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
+    ASSERT_NE(command, nullptr) << item;
+    bool driven = !drive;
+    if (drive)
+        QTimer::singleShot(0, [&] {
+            drive();
+            driven = true;
+        });
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
+    for (int i = 0; i < 400 && !driven; ++i) QTest::qWait(5);
+    EXPECT_TRUE(driven) << item;
+    QApplication::processEvents();
+}
