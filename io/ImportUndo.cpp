@@ -6,6 +6,7 @@
 #include "query/remote/OxRecordNew.h"
 #include "query/select/RecFileList.h"
 #include "query/select/RecSelect.h"
+#include "query/select/TableInfo.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrIssuedIds.h"
@@ -66,7 +67,37 @@ void CImportUndo::End() {
     active_ = false;
     query_.reset();
     kept_.clear();
+    recordAt_.clear();
     added_.reset();
+}
+
+void CImportUndo::KeepFirst(uint32_t id, std::vector<std::string>&& values) {
+    if (added_->Contains(id)) return;  // added by the run
+    kept_.emplace(id, std::move(values));  // an image kept before stays: it is the first
+}
+
+bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
+    if (!active_) return true;
+    if (recordAt_.empty()) {
+        recordAt_.push_back(record.ColNames.IndexOf(oxr::kRecIdColumn));
+        for (int i = 0; i < columns_.Count(); ++i) recordAt_.push_back(record.ColNames.IndexOf(columns_[i]));
+    }
+    int fileNo = -1;
+    uint32_t id = 0;
+    const COxrValue* idValue = record.Values.Get(recordAt_[0]);
+    bool ok = idValue && COxRecord::ParseRecordId(idValue->ToDisp(), fileNo, id) && fileNo == -1;
+    if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
+        std::vector<std::string> values;
+        values.reserve(recordAt_.size() - 1);
+        for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
+            const COxrValue* v = record.Values.Get(recordAt_[i]);
+            if (v) values.push_back(v->ToDisp().str());
+            else ok = false;
+        }
+        if (ok) KeepFirst(id, std::move(values));
+    }
+    if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
+    return ok;
 }
 
 bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, CRecSelect* through) {
@@ -95,11 +126,10 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, 
             break;
         }
         ++matched;
-        if (added_->Contains(id)) continue;           // added by the run
         if (kept_.find(id) != kept_.end()) continue;  // its first image is kept
         std::vector<std::string> values;
         for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
-        kept_.emplace(id, std::move(values));
+        KeepFirst(id, std::move(values));
     }
     files_->SetOnFetch(filter);
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());

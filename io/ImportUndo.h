@@ -23,6 +23,7 @@
 class COxrIssuedIds;
 class CRecFileList;
 class CRecSelect;
+class CTableInfo;
 
 class CImportUndo {
 public:
@@ -43,6 +44,10 @@ public:
     // cannot be read. through: a query of the caller over the same files to read with (its table object
     // may hold an update batch whose changes only it sees); null: a query of its own.
     bool Keep(const AnsiString& cond, int& matched, AnsiString& error, CRecSelect* through = nullptr);
+    // Keeps the record a query of the table has current (record, every column read), unless the run added
+    // it or kept it before: an update keeps what it changes as it meets it, with no look-up of its own.
+    // False, with error set, when its record id or a column is missing.
+    bool KeepRecord(const CTableInfo& record, AnsiString& error);
     // Takes back every change the run made since Begin and stops recording. Called on the thread that
     // began. The number of added records deleted goes to
     // removed, of kept records put back to restored. False, with error set, when something could not be
@@ -53,6 +58,8 @@ public:
 
 private:
     bool CanTakeBack(AnsiString& error);
+    // Keeps values as the first image of record id, unless the run added that record or kept it before.
+    void KeepFirst(uint32_t id, std::vector<std::string>&& values);
 
     bool active_ = false;
     CRecFileList* files_ = nullptr;
@@ -62,4 +69,5 @@ private:
     AnsiString selectCols_;          // "table.__REC__ID__,table.c1,..."
     std::map<uint32_t, std::vector<std::string>> kept_;  // record id -> values of columns_
     std::unique_ptr<CRecSelect> query_;  // Keep's query, kept open over the run (owner files_)
+    std::vector<int> recordAt_;          // KeepRecord: the record id's place among a record's values, then each of columns_'s
 };

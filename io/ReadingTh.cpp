@@ -538,29 +538,40 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             AnsiString cond;
             if (!EvalCondition(binding, cond)) return false;
             if (op != CReadCsvParam::OpDelete && !ChunkTable) BeginChunk(cond);
-            // The records the change meets are kept first, so that a stop can put them back; finding none
-            // spares the update and the look for a record. They are read through the chunk's table object,
-            // which alone sees what the chunk changed.
-            AnsiString keepError;
-            int matched = -1;
-            if (UndoActive && !Undo.Keep(cond, matched, keepError, ChunkTable ? RowQuery.get() : nullptr)) {
-                ErrorText = keepError;
-                return false;
-            }
             const auto failed = [&](const char* what) {
                 const AnsiString why = PrintErrStr();
                 ErrorText = CFormat("ファイル %s の %d 件目を%sできません。%s", SourceName().c_str(), CurrentRecord, what,
                                     why.c_str());
                 return false;
             };
+            AnsiString keepError;
+            if (op == CReadCsvParam::OpDelete) {
+                // The records the delete meets are kept first, so that a stop can put them back.
+                int matched = 0;
+                if (UndoActive && !Undo.Keep(cond, matched, keepError)) {
+                    ErrorText = keepError;
+                    return false;
+                }
+                ClearPrintErrStr();
+                return DbHandle->Delete(TableName, cond) ? true : failed("削除");
+            }
             ClearPrintErrStr();
-            if (op == CReadCsvParam::OpDelete) return DbHandle->Delete(TableName, cond) ? true : failed("削除");
             TStringList values;
             MappedValues(values);
-            if (matched != 0) {
-                if (DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond)) return true;
-                if (HasRecord(cond)) return failed("更新");
+            // One look-up finds the records to change: each is kept as it is met, before its change, so that
+            // a stop can put it back (through the chunk's table object, which alone sees what the chunk
+            // changed); finding none, the row is added.
+            CRecSelect::TBeforeUpdate keep;
+            if (UndoActive) keep = [&](const CTableInfo& record) { return Undo.KeepRecord(record, keepError); };
+            CRecSelect::TUpdateCount met;
+            if (DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met)) return true;
+            if (!keepError.IsEmpty()) {
+                ErrorText = keepError;
+                return false;
             }
+            // A record the update met but could not change, or one the filter kept from the update that
+            // the row's reading still sees, is not added again.
+            if (met.Changed > 0 || (met.Refused > 0 && HasRecord(cond))) return failed("更新");
             if (op == CReadCsvParam::OpUpdate) return true;
             return InsertRow(&values) ? true : failed("追加");
         }

@@ -63,9 +63,9 @@ bool TFormMain::ExecCommand_a() {
     // 3-4. The folder, found from the first name down; without -m it is selected and searched, unless its
     // command needs no listing.
     const bool listing = CommandNeedsListing();
-    // A node whose rows an earlier set wrote away unkept is selected afresh, so that it is listed again.
-    if (RowsWrittenAway) {
-        RowsWrittenAway = false;
+    // A node whose rows an earlier set dropped is selected afresh, so that it is listed again.
+    if (ListDropped) {
+        ListDropped = false;
         const TTVChangedEvent change = TreeView1->OnChange;
         TreeView1->OnChange = nullptr;
         TreeView1->SetSelected(nullptr);
@@ -115,6 +115,12 @@ bool TFormMain::ExecCommand_a() {
         FinishPendingFetch();
     }
     return all;
+}
+
+void TFormMain::DropListForNextSet() {
+    ListedTreeNodeReset();
+    ClearGrid();
+    ListDropped = true;
 }
 
 bool TFormMain::CommandNeedsListing() const {

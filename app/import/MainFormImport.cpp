@@ -63,7 +63,10 @@ bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
         CommandFailure(AnsiString("CSV入力: フォルダ ") + Folder->Name + " には取りこめません。");
         return false;
     }
-    KeepCsvReader(Folder, std::move(reader));
+    // An import that stores rows outdates whatever list is shown; it is listed afresh by the set that
+    // needs it, after the import. One that only reads (集計) lists the file's rows itself.
+    if (reader) KeepCsvReader(Folder, std::move(reader));
+    else DropListForNextSet();
     if (errors > 0) {
         // The rows that were read stay imported; a cron run must still learn that some were refused.
         CommandFailure(AnsiString("CSV入力: ") + File + " の " + IntToStr(errors) + " 行を取りこめませんでした。");

@@ -550,8 +550,11 @@ public:
     // Writes a data line for each row of the pending listing into writer as it is listed (a record listed
     // twice once), ends the listing and leaves the node unlisted; false when the listing failed.
     bool WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separator);
-    // The selected node's rows were written away without being kept: the next command set selects it afresh.
-    bool RowsWrittenAway = false;
+    // The listed node's rows are gone from the result (written away without being kept, or outdated by a
+    // batch import): the next command set selects it afresh, so that it is listed again.
+    bool ListDropped = false;
+    // Forgets the listed node and its rows and sets ListDropped.
+    void DropListForNextSet();
     // The listed folder's HTML page (its HTML layout) to file, titled title, in creation mode 0-2; the
     // right 0x400 and the log row (app/batch/MainFormHtml.cpp). True when the page was written.
     bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);

@@ -56,9 +56,7 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
     }
     folder->ListEnd();
     // The result holds none of the rows: the node is listed afresh when a later command set selects it.
-    ListedTreeNodeReset();
-    ClearGrid();
-    RowsWrittenAway = true;
+    DropListForNextSet();
     return read;
 }
 

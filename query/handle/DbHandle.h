@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "query/select/RecFileList.h"
+#include "query/select/RecSelect.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Stream.h"
 #include "rtl/StringList.h"
 
 class CCsvFile;
 class COxRecord;
-class CRecSelect;
 
 class CDbHandle {
 public:
@@ -52,9 +52,10 @@ public:
     // Sets cols (comma text) of every record of table matching cond to values; true when at least one
     // record was changed and none failed.
     virtual bool Update(const AnsiString& cols, const AnsiString& table, TStringList* values, const AnsiString& cond);
-    // The same on the caller's query.
+    // The same on the caller's query; before and count as CRecSelect::Update takes them.
     virtual bool Update_b(CRecSelect* query, const AnsiString& cols, const AnsiString& table, TStringList* values,
-                          const AnsiString& cond);
+                          const AnsiString& cond, const CRecSelect::TBeforeUpdate& before = {},
+                          CRecSelect::TUpdateCount* count = nullptr);
     // Inserts one row through the user model, which fills the owner columns while a user is logged in.
     virtual bool Insert(const AnsiString& cols, const AnsiString& tables, TStringList* values);
 

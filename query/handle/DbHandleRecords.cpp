@@ -35,10 +35,12 @@ bool CDbHandle::Update(const AnsiString& cols, const AnsiString& table, TStringL
 }
 
 bool CDbHandle::Update_b(CRecSelect* query, const AnsiString& cols, const AnsiString& table, TStringList* values,
-                         const AnsiString& cond) {
+                         const AnsiString& cond, const CRecSelect::TBeforeUpdate& before,
+                         CRecSelect::TUpdateCount* count) {
+    if (count) *count = CRecSelect::TUpdateCount{};
     if (!query) return false;
     InstallFetchFilter();
-    return query->Update(cols, table, values, cond);
+    return query->Update(cols, table, values, cond, before, count);
 }
 
 bool CDbHandle::Delete(const AnsiString& table, const AnsiString& cond) {

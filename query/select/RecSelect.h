@@ -7,6 +7,7 @@
 // extension table "__拡張項目__" with its own interpreter of the formula language, and answers the
 // interpreter's column names and its lookup and cell-style functions.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,9 +75,19 @@ public:
     bool HasFetchFilter() const;
 
     // ==== Changes by condition.
+    // What an update met: the records it changed (or tried to), and those the fetch filter kept from it.
+    struct TUpdateCount {
+        int Changed = 0;
+        int Refused = 0;
+    };
+    // Called with the table's current record before each change; false leaves the record as it is, and
+    // the update fails.
+    using TBeforeUpdate = std::function<bool(const CTableInfo&)>;
     // Sets the columns to values in the records of table matching condition; true when at least one record
-    // was changed and no change failed.
-    bool Update(const AnsiString& columns, const AnsiString& table, TStringList* values, const AnsiString& condition);
+    // was changed and no change failed. before, when given, sees each record first; count, when given,
+    // receives what the update met.
+    bool Update(const AnsiString& columns, const AnsiString& table, TStringList* values, const AnsiString& condition,
+                const TBeforeUpdate& before = {}, TUpdateCount* count = nullptr);
     // Deletes the records of table matching condition; the number deleted, -1 when the query cannot be
     // prepared or the records cannot be deleted.
     int Delete(const AnsiString& table, const AnsiString& condition);
@@ -196,9 +207,9 @@ private:
     // True when an AND-list before branch yields the current records too.
     bool DeliveredEarlier(int branch);
     // Runs every remaining AND-list to its end, calling visit for each combination that no earlier AND-list
-    // yields and that the fetch filter admits for kind.
+    // yields and that the fetch filter admits for kind; refused, when given, counts those it does not admit.
     template <class Visit>
-    void ForEachMatch(int kind, Visit visit);
+    void ForEachMatch(int kind, Visit visit, int* refused = nullptr);
     // Writes the given values over the current record of table; false when the record-id text is
     // unreadable or the table refuses the change.
     bool FileUpdate(const AnsiString& table, TStringList* values);

@@ -98,14 +98,16 @@ void CRecSelect::SetFlagNoThread(bool on) {
 }
 
 template <class Visit>
-void CRecSelect::ForEachMatch(int kind, Visit visit) {
+void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
     for (; branch_ < orList_->Count(); ++branch_) {
         CSearchCond* cond = orList_->Get(branch_);
         cond->Reset();
         for (;;) {
             const int r = cond->FetchNB();
             if (r < 0) break;
-            if (r > 0 && !DeliveredEarlier(branch_) && CheckFetchAcc(kind)) visit();
+            if (r == 0 || DeliveredEarlier(branch_)) continue;
+            if (CheckFetchAcc(kind)) visit();
+            else if (refused) ++*refused;
         }
     }
 }
@@ -135,18 +137,23 @@ bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
 }
 
 bool CRecSelect::Update(const AnsiString& columns, const AnsiString& table, TStringList* values,
-                        const AnsiString& condition) {
+                        const AnsiString& condition, const TBeforeUpdate& before, TUpdateCount* count) {
+    if (count) *count = TUpdateCount{};
     if (!values || !Set(columns, table, condition)) return false;
     SetFlagMultiFile(true);
     SetFlagNoThread(true);
     CTableInfo* target = tables_->Get(table);
-    int changed = 0, failed = 0;
-    ForEachMatch(2, [&] {
-        // A stand-in row of an outer join is no record.
-        if (target && target->DefaultRow) return;
-        ++changed;
-        if (!FileUpdate(table, values)) ++failed;
-    });
+    int changed = 0, failed = 0, refused = 0;
+    ForEachMatch(
+        2,
+        [&] {
+            // A stand-in row of an outer join is no record.
+            if (target && target->DefaultRow) return;
+            ++changed;
+            if ((before && target && !before(*target)) || !FileUpdate(table, values)) ++failed;
+        },
+        &refused);
+    if (count) *count = TUpdateCount{changed, refused};
     return changed > 0 && failed == 0;
 }
 

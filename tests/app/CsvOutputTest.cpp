@@ -441,4 +441,54 @@ TEST_F(CsvOutputCommand, BatchCommandWritesTheListedRowsAsTheWholeResultWould) {
     ASSERT_TRUE(ReadWholeFile(out + "/last.csv", whole));
     EXPECT_EQ(children, whole);
 }
+// A batch CSV入力 neither lists its folder nor keeps a list it makes stale: whether the set before wrote
+// the list away (the list tab's streamed output) or kept it (the summary tab's), the next set's CSV出力 of
+// the same folder lists it afresh and holds the imported row beside the sample's.
+TEST_F(CsvOutputCommand, BatchImportIsListedAfreshByTheNextSet) {
+    struct Case {
+        const char* tab;
+        const char* code;
+    };
+    const Case cases[] = {{"検索", "20001"}, {"集計", "20002"}};
+    TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+    size_t rows = SampleSales().size();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const AnsiString tag = AnsiString(std::to_string(n++));
+        window->TreeView1->SetSelected(root);
+        CommandMode = true;
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = "/売上";
+        window->Command.CmdWord = "CSV出力";
+        window->Command.CmdTab = c.tab;
+        window->Command.CmdOutput = out + "/before" + tag + ".csv";
+        ASSERT_TRUE(window->ExecCommand_a());
+        // The import: one new sale, read with the folder's stored settings.
+        const AnsiString input = out + "/in" + tag + ".csv";
+        const std::string line = std::string(c.code) + ",2024/12/01,C001,P02,1,500,佐藤 一郎\r\n";
+        ASSERT_TRUE(WriteWholeFile(input, line));
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = "/売上";
+        window->Command.CmdWord = "CSV入力";
+        window->Command.CmdInput = input;
+        ASSERT_TRUE(window->ExecCommand_a());
+        ++rows;
+        // Nothing was fetched for the import, and the rows listed before it are gone.
+        EXPECT_EQ(window->ResultList->Count(), 0);
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = "/売上";
+        window->Command.CmdWord = "CSV出力";
+        window->Command.CmdTab = "検索";
+        window->Command.CmdOutput = out + "/after" + tag + ".csv";
+        ASSERT_TRUE(window->ExecCommand_a());
+        CommandMode = false;
+        const Records after = ReadBack(out + "/after" + tag + ".csv");
+        ASSERT_EQ(after.size(), rows + 1);  // the heading line and every row, the imported ones among them
+        bool found = false;
+        for (const auto& rec : after)
+            if (!rec.empty() && rec[0] == c.code) found = true;
+        EXPECT_TRUE(found);
+    }
+}
 }  // namespace
