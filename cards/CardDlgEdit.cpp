@@ -11,6 +11,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/FolderHooks.h"
+#include "folders/defs/RecordRights.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/CheckBox.h"
@@ -18,7 +19,6 @@
 #include "views/StringGridEx.h"
 
 namespace {
-constexpr int kRightAddRecord = 0x01;
 constexpr int kMbOkCancel = 1;
 constexpr int kMbYesNoCancel = 3;
 constexpr Word kImeProcessKey = 229;
