@@ -18,7 +18,7 @@ TButton* AddGroupButton(TForm* form, const char* caption, int left, int top, int
     return button;
 }
 
-void AddLabel(TForm* form, const char* caption, int left, int top) {
+void AddGroupLabel(TForm* form, const char* caption, int left, int top) {
     auto* label = new TLabel(form);
     label->SetCaption(caption);
     label->SetBounds(left, top, 80, 13);
@@ -33,10 +33,10 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     SetColor(clBtnFace);
 
-    AddLabel(this, "グループ名", 16, 19);
+    AddGroupLabel(this, "グループ名", 16, 19);
     GroupNameEdit = new TEdit(this);
     GroupNameEdit->SetBounds(100, 16, 253, 20);
-    AddLabel(this, "所属ユーザ", 16, 47);
+    AddGroupLabel(this, "所属ユーザ", 16, 47);
     MemberList = new TListBox(this);
     MemberList->SetBounds(100, 44, 190, 140);
     // A member dragged with the left button is dropped over another item, which it then precedes.
@@ -44,7 +44,7 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     MemberList->setDefaultDropAction(Qt::MoveAction);
     AddMemberBtn = AddGroupButton(this, "追加", 298, 44, 55);
     DelMemberBtn = AddGroupButton(this, "削除", 298, 74, 55);
-    AddLabel(this, "説明", 16, 199);
+    AddGroupLabel(this, "説明", 16, 199);
     CommentEdit = new TEdit(this);
     CommentEdit->SetBounds(100, 196, 253, 20);
 
@@ -145,7 +145,7 @@ TGroupNameDlg::TGroupNameDlg(QWidget* owner) : TForm(owner) {
     SetCaption("グループ名の入力");
     resize(265, 85);
     setSizeGripEnabled(false);
-    AddLabel(this, "グループ名", 16, 19);
+    AddGroupLabel(this, "グループ名", 16, 19);
     GroupNameEdit = new TEdit(this);
     GroupNameEdit->SetBounds(88, 16, 160, 20);
     OKBtn = AddGroupButton(this, "OK", 48, 50);
