@@ -12,6 +12,7 @@
 #include "folders/binding/RuleMacro.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/FolderHooks.h"
+#include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "script/QvStrMacro.h"
@@ -24,9 +25,6 @@
 #include "views/StringGridEx.h"
 
 namespace {
-// The user's rights the card asks for on its folder.
-constexpr int kRightAddRecord = 0x01;
-constexpr int kRightUpdateRecord = 0x08;
 // Auto-repeat of the step buttons: the first step after this long, then every kRepeatMs.
 constexpr int kRepeatDelayMs = 1000;
 constexpr int kRepeatMs = 200;

@@ -14,6 +14,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/columns/CapValueFit.h"
 #include "folders/defs/FolderHooks.h"
+#include "folders/defs/RecordRights.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/CheckBox.h"
@@ -21,7 +22,6 @@
 #include "views/StringGridEx.h"
 
 namespace {
-constexpr int kRightAddRecord = 0x01;
 constexpr int kMbOkCancel = 1;
 constexpr int kMbYesNoCancel = 3;
 constexpr Word kImeProcessKey = 229;

@@ -15,7 +15,7 @@ namespace {
 
 CCapInfo* CapOf(void* object) { return static_cast<CCapInfo*>(object); }
 
-TAlignment AlignmentOf(int align) { return align == 2 ? taRightJustify : align == 1 ? taCenter : taLeftJustify; }
+TAlignment GridAlignmentOf(int align) { return align == 2 ? taRightJustify : align == 1 ? taCenter : taLeftJustify; }
 
 }  // namespace
 
@@ -175,7 +175,7 @@ void TQvStrGrid::ApplyCapsAcross(int levels, int fixedCols) {
         SetCells(c, 0, CapAccess::Name(cap));
         SetColWidths(c, CapAccess::Width(cap));
         TGridColumn* column = columns->Items(c);
-        column->SetAlignment(AlignmentOf(CapAccess::Align(cap)));
+        column->SetAlignment(GridAlignmentOf(CapAccess::Align(cap)));
         column->MultiLine = false;
         column->SetTateWrite(CapAccess::VerticalHead(cap));
         ++c;

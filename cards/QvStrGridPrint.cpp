@@ -10,7 +10,7 @@
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int GridPrintTrunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 void Line(TCanvas& canvas, int x0, int y0, int x1, int y1) {
     canvas.MoveTo(x0, y0);
@@ -33,26 +33,26 @@ void TQvStrGrid::Print(TCanvas& canvas, const TRect& rect, double xScale, double
     bool firstRow = true;
     for (int row = startRow; row < endRow; ++row) {
         if (!ExchColRow) CheckCellsData(row);
-        const int top = Trunc(rect.Top + y0 * yScale);
+        const int top = GridPrintTrunc(rect.Top + y0 * yScale);
         if (top >= rect.Bottom) break;
         const int height = RowHeights(row);
         if (height < 1) continue;
-        const int bottom = Trunc(rect.Top + (y0 + height) * yScale);
+        const int bottom = GridPrintTrunc(rect.Top + (y0 + height) * yScale);
         firstRow = firstTop < 0 || (firstRow && row < FixedRows());
         if (firstTop < 0) firstTop = top;
         int x0 = lw;
         for (int col = 0; col < ColCount(); ++col) {
-            const int left = Trunc(rect.Left + x0 * xScale);
+            const int left = GridPrintTrunc(rect.Left + x0 * xScale);
             if (left >= rect.Right) break;
             const int width = ColWidths(col);
             x0 += width + lw;
             if (width < 1) continue;
-            TRect cell{left, top, Trunc(rect.Left + (x0 - lw) * xScale), bottom};
+            TRect cell{left, top, GridPrintTrunc(rect.Left + (x0 - lw) * xScale), bottom};
             if (SpanFlag()) {
                 const int cs = GetColSpan(col, row), rs = GetRowSpan(col, row);
                 if (cs <= 0 || rs <= 0) continue;
-                for (int k = 1; k < cs && col + k < ColCount(); ++k) cell.Right += Trunc((ColWidths(col + k) + lw) * xScale);
-                for (int k = 1; k < rs && row + k < RowCount(); ++k) cell.Bottom += Trunc((RowHeights(row + k) + lw) * yScale);
+                for (int k = 1; k < cs && col + k < ColCount(); ++k) cell.Right += GridPrintTrunc((ColWidths(col + k) + lw) * xScale);
+                for (int k = 1; k < rs && row + k < RowCount(); ++k) cell.Bottom += GridPrintTrunc((RowHeights(row + k) + lw) * yScale);
             }
             PrintCell(canvas, col, row, cell, row < FixedRows() || col < FixedCols(), firstRow);
             blockRight = std::max(blockRight, cell.Right);
@@ -69,10 +69,10 @@ void TQvStrGrid::Print(TCanvas& canvas, const TRect& rect, double xScale, double
     canvas.Pen().Color = clBlack;
     canvas.Pen().Style = psSolid;
     canvas.Pen().Mode = pmCopy;
-    const int thick = std::max(1, Trunc(2 * lw * yScale));
-    const int thin = std::max(1, Trunc(lw * yScale));
-    const int left = Trunc(rect.Left + lw * xScale);
-    const int top = Trunc(rect.Top + lw * yScale);
+    const int thick = std::max(1, GridPrintTrunc(2 * lw * yScale));
+    const int thin = std::max(1, GridPrintTrunc(lw * yScale));
+    const int left = GridPrintTrunc(rect.Left + lw * xScale);
+    const int top = GridPrintTrunc(rect.Top + lw * yScale);
     canvas.Pen().Width = thick;
     Line(canvas, left, top, left, lastBottom);
     Line(canvas, blockRight, top, blockRight, lastBottom);
@@ -91,7 +91,7 @@ void TQvStrGrid::PrintCell(TCanvas& canvas, int col, int row, const TRect& cellR
     const AnsiString text =
         !fixed && !firstRow && cap && Suppressed(col, row) ? CapAccess::DittoMark(cap) : Cells(col, row);
     const int lw = GridLineWidth();
-    const int w = fixed ? std::max(1, Trunc(2 * lw * YScale)) : std::max(1, Trunc(lw * YScale));
+    const int w = fixed ? std::max(1, GridPrintTrunc(2 * lw * YScale)) : std::max(1, GridPrintTrunc(lw * YScale));
 
     // Background.
     canvas.Brush().Style = bsSolid;
@@ -104,7 +104,7 @@ void TQvStrGrid::PrintCell(TCanvas& canvas, int col, int row, const TRect& cellR
     // Margins in grid pixels, scaled.
     double mx = 1.0, my = 0.0;
     if (DefaultRowHeight() >= 18 && !fixed) mx = 3.0, my = 1.0;
-    int sx = Trunc(mx * XScale), sy = Trunc(my * YScale);
+    int sx = GridPrintTrunc(mx * XScale), sy = GridPrintTrunc(my * YScale);
     if (sx < 0) sx = 1;
     if (sy < 0) sy = 1;
 

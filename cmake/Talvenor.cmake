@@ -1,5 +1,21 @@
 # Helpers that keep each folder's CMakeLists.txt to one or two lines.
 
+# Libraries and test programs compile as unity builds: CMake joins their .cpp files, in name order, into
+# batches of TALVENOR_UNITY_BATCH files, each batch one compile, so the shared headers (Qt's above all) are
+# parsed once per batch rather than once per file. Every file-local name (unnamed namespaces, static
+# functions, macros) is therefore unique within its library or test program. A file that cannot share a
+# batch carries the source property SKIP_UNITY_BUILD_INCLUSION with a comment why.
+option(TALVENOR_UNITY "Compile the libraries and test programs in unity batches" ON)
+set(TALVENOR_UNITY_BATCH 8 CACHE STRING "Source files per unity batch (0: one batch per target)")
+
+# talvenor_unity(TARGET)
+# Compiles the target's sources in unity batches (when TALVENOR_UNITY is on).
+function(talvenor_unity target)
+  if(TALVENOR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVENOR_UNITY_BATCH})
+  endif()
+endfunction()
+
 # talvenor_library(NAME [SUBDIRS dir...] [DEPENDS lib...])
 # A static library of every .cpp in the calling folder and in the named sub-folders; headers are included
 # as "folder/Name.h" or "folder/sub/Name.h".
@@ -11,6 +27,7 @@ function(talvenor_library name)
     list(APPEND sources ${sub_sources})
   endforeach()
   add_library(${name} STATIC ${sources})
+  talvenor_unity(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   set_property(GLOBAL APPEND PROPERTY TALVENOR_LIBRARIES ${name})
@@ -45,6 +62,7 @@ function(talvenor_tests folder)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main Threads::Threads)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  talvenor_unity(${target})
   if(TALVENOR_TSAN)
     add_test(NAME Threads.${folder} COMMAND ${target} --gtest_filter=${ARG_THREADS} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

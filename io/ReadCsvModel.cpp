@@ -5,6 +5,7 @@
 
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr uint32_t kTenDigitDate = 26;  // the column rule of the input kind '10桁日付'
-constexpr int kRightAdd = 0x01, kRightUpdate = 0x08, kRightDelete = 0x10;
 }  // namespace
 
 const char* CReadCsvModel::DefOptMark() { return "\bOptions\b"; }
@@ -155,16 +155,16 @@ CReadCsvModel::Check CReadCsvModel::CheckStart(bool continuous, const AnsiString
     switch (operation) {
         case 0:
         case 6:
-            if (!allowed(kRightAdd)) return fail("追加するアクセス権がありません。", -1, "アクセス権なし");
+            if (!allowed(kRightAddRecord)) return fail("追加するアクセス権がありません。", -1, "アクセス権なし");
             break;
         case 1:
         case 2:
-            if (!allowed(kRightUpdate)) return fail("変更するアクセス権がありません。", -1, "アクセス権なし");
-            if (operation == 1 && !allowed(kRightAdd)) return fail("追加するアクセス権がありません。", -1, "アクセス権なし");
+            if (!allowed(kRightUpdateRecord)) return fail("変更するアクセス権がありません。", -1, "アクセス権なし");
+            if (operation == 1 && !allowed(kRightAddRecord)) return fail("追加するアクセス権がありません。", -1, "アクセス権なし");
             if (noCondition) return fail("更新の条件が指定されていません。", 2);
             break;
         case 3:
-            if (!allowed(kRightDelete)) return fail("削除するアクセス権がありません。", -1, "アクセス権なし");
+            if (!allowed(kRightDeleteRecord)) return fail("削除するアクセス権がありません。", -1, "アクセス権なし");
             if (noCondition) return fail("削除の条件が指定されていません。", 2);
             break;
         case 5:

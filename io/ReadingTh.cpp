@@ -9,6 +9,7 @@
 
 #include "folders/binding/RuleMacro.h"
 #include "folders/columns/CapInfo.h"
+#include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/WorkerFlags.h"
 #include "io/ImportSettings.h"
@@ -42,8 +43,6 @@ constexpr int kMemoMaxLines = 5000;
 constexpr int kMemoDropLines = 10;
 // Least milliseconds between two progress displays.
 constexpr uint32_t kShowCountMs = 251;
-// Rights on records (AccessRights.h).
-constexpr int kRightAdd = 0x01, kRightUpdate = 0x08, kRightDelete = 0x10;
 }  // namespace
 
 // The rows gathered for one insert of operation 0, with the record number of each in its file.
@@ -191,14 +190,14 @@ bool TReadingTh::ExeCsvInit() {
         PrintErr("表 %s がありません。", TableName.c_str());
         return false;
     }
-    const int right = op == CReadCsvParam::OpAdd || op == CReadCsvParam::OpDefinitions ? kRightAdd
-                      : op == CReadCsvParam::OpUpdateAdd                              ? kRightAdd | kRightUpdate
-                      : op == CReadCsvParam::OpUpdate                                 ? kRightUpdate
-                      : op == CReadCsvParam::OpDelete                                 ? kRightDelete
+    const int right = op == CReadCsvParam::OpAdd || op == CReadCsvParam::OpDefinitions ? kRightAddRecord
+                      : op == CReadCsvParam::OpUpdateAdd                              ? kRightAddRecord | kRightUpdateRecord
+                      : op == CReadCsvParam::OpUpdate                                 ? kRightUpdateRecord
+                      : op == CReadCsvParam::OpDelete                                 ? kRightDeleteRecord
                                                                                       : 0;
     if (right && !DbHandle->CheckAccess(TableName, right)) {
         PrintErr("表 %s に%sする権限がありません。", TableName.c_str(),
-                 right == kRightDelete ? "削除" : right == kRightUpdate ? "更新" : "追加");
+                 right == kRightDeleteRecord ? "削除" : right == kRightUpdateRecord ? "更新" : "追加");
         return false;
     }
 

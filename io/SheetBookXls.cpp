@@ -15,7 +15,7 @@
 #include "script/functions/FuncDate.h"
 
 namespace {
-constexpr int kSerialEpoch = 693594;  // day count of 1899/12/30, day 0 of spreadsheet serial dates
+constexpr int kXlsSerialEpoch = 693594;  // day count of 1899/12/30, day 0 of spreadsheet serial dates
 
 struct XlsCloser {
     void operator()(const void* handle) const { freexl_close(handle); }
@@ -30,7 +30,7 @@ bool SerialOf(const char* text, int type, double& serial) {
     else if (type == FREEXL_CELL_DATETIME) read = std::sscanf(text, "%d-%d-%d %d:%d:%lf", &y, &mo, &d, &h, &mi, &s) == 6;
     else read = std::sscanf(text, "%d:%d:%lf", &h, &mi, &s) == 3;
     if (!read) return false;
-    serial = TQvFuncDate::ymd2days(y, mo, d) - kSerialEpoch + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+    serial = TQvFuncDate::ymd2days(y, mo, d) - kXlsSerialEpoch + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
     return true;
 }
 

@@ -7,8 +7,18 @@
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
 
+// The pitch and the character sets are shared with the window layer's font (vcl/Font.h includes this).
 enum TFontPitch { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
 
+// The character set that means "the system's default".
+constexpr int DEFAULT_CHARSET = 1;
+// Shift_JIS.
+constexpr int SHIFTJIS_CHARSET = 128;
+
+// The model's font and its style bits live in a namespace of their own: the window layer has a class of
+// the same name and a style enumeration with the same names, and one file (or one unity batch) may see
+// both; the two fonts must not share linker symbols (constructors, destructors) either.
+namespace rtl {
 // Style bits (the class library's font style set).
 constexpr int fsBold = 0x1;
 constexpr int fsItalic = 0x2;
@@ -16,14 +26,6 @@ constexpr int fsUnderline = 0x4;
 constexpr int fsStrikeOut = 0x8;
 constexpr int fsAll = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 
-// The character set that means "the system's default".
-constexpr int DEFAULT_CHARSET = 1;
-// Shift_JIS.
-constexpr int SHIFTJIS_CHARSET = 128;
-
-// The model's font lives in a namespace of its own: the window layer has a class of the same name, and
-// the two must not share linker symbols (constructors, destructors) in a program that holds both.
-namespace rtl {
 struct TFont {
     int Charset = DEFAULT_CHARSET;  // 0..255
     TColor Color = clWindowText;
@@ -39,4 +41,3 @@ struct TFont {
     friend bool operator!=(const TFont& a, const TFont& b) { return !(a == b); }
 };
 }  // namespace rtl
-using rtl::TFont;

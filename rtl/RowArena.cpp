@@ -126,3 +126,7 @@ void RowArena::Free(void* piece, void* block, size_t size) {
 }
 
 int RowArena::BlockCount() { return g_blocks.load(std::memory_order_relaxed); }
+
+// The poisoning macros are this file's own (a unity batch goes on with other files).
+#undef ROW_ARENA_POISON
+#undef ROW_ARENA_UNPOISON

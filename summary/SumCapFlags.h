@@ -15,4 +15,6 @@ constexpr uint32_t ShowAllValues = CCapInfo::FlagAlignViewpoints;
 constexpr uint32_t MixByTarget = 0x10000000;
 constexpr uint32_t MixByMethod = CCapInfo::FlagMixColumn;
 constexpr uint32_t MixBoth = MixByTarget | MixByMethod;
+// The bit of Flags2 that marks a cell blanked by the ratio display.
+constexpr uint32_t RatioBlank = CCapInfo::Flag2NoDecimals;
 }  // namespace SumFlags

@@ -7,7 +7,7 @@
 #include "summary/SummaryMod.h"
 
 namespace {
-AnsiString CellOf(const TStringList* row, int pos) {
+AnsiString FrameCell(const TStringList* row, int pos) {
     return row && pos >= 0 && pos < row->Count() ? row->Strings(pos) : AnsiString();
 }
 }  // namespace
@@ -73,7 +73,7 @@ int CSumFuncFrame::RangeEnd() const {
     for (; end < count; ++end) {
         const TStringList* row = M->RowList->Get(end);
         bool same = true;
-        for (int p = RangeOnly ? RangePos : 0; p <= RangePos && same; ++p) same = CellOf(row, p) == CellOf(cur, p);
+        for (int p = RangeOnly ? RangePos : 0; p <= RangePos && same; ++p) same = FrameCell(row, p) == FrameCell(cur, p);
         if (!same) break;
     }
     return end;

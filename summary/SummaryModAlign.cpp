@@ -8,13 +8,8 @@
 
 #include "folders/columns/CapInfo.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryRowCells.h"
 
-namespace {
-const AnsiString& CellAt(const TStringList* row, int pos) {
-    static const AnsiString empty;
-    return pos >= 0 && pos < row->Count() ? row->Strings(pos) : empty;
-}
-}  // namespace
 
 void CSummaryMod::AddNullRows(CCapInfoList* caps, CStringsList* rows) {
     if (!caps || !rows || rows->Count() < 2) return;
@@ -37,7 +32,7 @@ void CSummaryMod::AddNullRows(CCapInfoList* caps, CStringsList* rows) {
         const int p = cap->DstIndex;
         // Every key of the aligned column, in the column's order.
         std::set<std::string> distinct;
-        for (int r = 0; r < rows->Count(); ++r) distinct.insert(CellAt(rows->Get(r), p).str());
+        for (int r = 0; r < rows->Count(); ++r) distinct.insert(sumrow::CellAt(rows->Get(r), p).str());
         std::vector<AnsiString> keys(distinct.begin(), distinct.end());
         std::stable_sort(keys.begin(), keys.end(),
                          [cap](const AnsiString& x, const AnsiString& y) { return cap->SortCompare(x, y) < 0; });
@@ -49,11 +44,11 @@ void CSummaryMod::AddNullRows(CCapInfoList* caps, CStringsList* rows) {
         order.reserve(static_cast<size_t>(rows->Count()));
         int runStart = 0;
         while (runStart < rows->Count()) {
-            const AnsiString& outerKey = CellAt(rows->Get(runStart), q);
+            const AnsiString& outerKey = sumrow::CellAt(rows->Get(runStart), q);
             int runEnd = runStart + 1;
-            while (runEnd < rows->Count() && CellAt(rows->Get(runEnd), q) == outerKey) ++runEnd;
+            while (runEnd < rows->Count() && sumrow::CellAt(rows->Get(runEnd), q) == outerKey) ++runEnd;
             std::unordered_map<std::string, std::vector<TStringList*>> byKey;
-            for (int r = runStart; r < runEnd; ++r) byKey[CellAt(rows->Get(r), p).str()].push_back(rows->Get(r));
+            for (int r = runStart; r < runEnd; ++r) byKey[sumrow::CellAt(rows->Get(r), p).str()].push_back(rows->Get(r));
             TStringList* first = rows->Get(runStart);
             for (const AnsiString& key : keys) {
                 auto it = byKey.find(key.str());

@@ -15,27 +15,11 @@
 #include "summary/SumCapFlags.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+#include "summary/SummaryRowCells.h"
 #include "summary/values/OverflowReport.h"
 
 namespace {
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
-
-const AnsiString& CellAt(const TStringList* row, int pos) {
-    static const AnsiString empty;
-    return row && pos >= 0 && pos < row->Count() ? row->Strings(pos) : empty;
-}
-
-CSumValList* ValuesAt(const TStringList* row, int slot) {
-    if (!row || slot < 0 || slot >= row->Count()) return nullptr;
-    return static_cast<CSumValList*>(row->Objects(slot));
-}
-
-void AppendKey(std::string& key, const AnsiString& text) {
-    const uint32_t n = static_cast<uint32_t>(text.Length());
-    key.append(reinterpret_cast<const char*>(&n), sizeof n);
-    key.append(text.data(), static_cast<size_t>(text.Length()));
-}
-
 // The last ancestor along the parent links (a chain is a few links long; the bound guards a damaged one).
 const CCapInfo* RootOf(const CCapInfo* cap) {
     for (int depth = 0; cap && cap->Origin && depth < 64; ++depth) cap = cap->Origin;
@@ -63,7 +47,7 @@ Take HowTaken(const CCroCap* col, std::vector<const CCapInfo*>& viewpoints, std:
         if (source->Viewpoint) {
             if (k >= rows) return Take::None;
             viewpoints.push_back(source);
-            AppendKey(key, col->RowNames->Strings(k));
+            sumrow::AppendKey(key, col->RowNames->Strings(k));
         } else if (!SameRoot(col, source)) {
             return Take::None;
         }
@@ -191,7 +175,7 @@ void CSummaryMod::MakeCrossDstSub() {
             rowViewpoints.emplace_back(i, col->Origin ? col->Origin->DstIndex : -1);
             continue;
         }
-        if (IsDerived(col)) continue;
+        if (sumgraph::IsDerivedCap(col)) continue;
         std::vector<const CCapInfo*> viewpoints;
         std::string key;
         switch (HowTaken(col, viewpoints, key)) {
@@ -216,9 +200,9 @@ void CSummaryMod::MakeCrossDstSub() {
     auto fill = [&](TStringList* src, TStringList* dst, int i) {
         CCapInfo* col = CrossCaps.Get(i);
         const int pos = col->Origin ? col->Origin->DstIndex : -1;
-        if (dst->Strings(i).IsEmpty()) dst->Put(i, CellAt(src, pos));
+        if (dst->Strings(i).IsEmpty()) dst->Put(i, sumrow::CellAt(src, pos));
         const CSumValList* from = RowValues(src);
-        CSumValList* into = ValuesAt(dst, width);
+        CSumValList* into = sumrow::ValuesAt(dst, width);
         if (!from) return;
         MergeInto(into, i, col, from->Get(pos));
         if (from->Ref && into->Ref) MergeInto(into->Ref, i, col, from->Ref->Get(pos));
@@ -227,14 +211,14 @@ void CSummaryMod::MakeCrossDstSub() {
         TStringList* src = rows->Get(r);
         if (!src) continue;
         key.clear();
-        for (const auto& viewpoint : rowViewpoints) AppendKey(key, CellAt(src, viewpoint.second));
+        for (const auto& viewpoint : rowViewpoints) sumrow::AppendKey(key, sumrow::CellAt(src, viewpoint.second));
         TStringList*& dst = crossRows[key];
         if (!dst) {
             dst = new TStringList;
             CrossDst.Add(dst);
         }
         while (dst->Count() < width + 1) dst->Add(AnsiString());
-        if (!ValuesAt(dst, width)) {
+        if (!sumrow::ValuesAt(dst, width)) {
             CSumValList* values = NewCrossValues(width);
             CrossValueLists.Add(values);
             dst->SetObject(width, values);
@@ -244,11 +228,11 @@ void CSummaryMod::MakeCrossDstSub() {
                 CrossValueLists.Add(values->Ref);
             }
         }
-        for (const auto& viewpoint : rowViewpoints) dst->Put(viewpoint.first, CellAt(src, viewpoint.second));
+        for (const auto& viewpoint : rowViewpoints) dst->Put(viewpoint.first, sumrow::CellAt(src, viewpoint.second));
         for (int i : takesAll) fill(src, dst, i);
         for (const ColumnGroup& group : groups) {
             key.clear();
-            for (const CCapInfo* viewpoint : group.viewpoints) AppendKey(key, CellAt(src, viewpoint->DstIndex));
+            for (const CCapInfo* viewpoint : group.viewpoints) sumrow::AppendKey(key, sumrow::CellAt(src, viewpoint->DstIndex));
             auto it = group.columns.find(key);
             if (it == group.columns.end()) continue;
             for (int i : it->second) fill(src, dst, i);
@@ -266,7 +250,7 @@ int CSummaryMod::GetCrossIndex(int col, int /*level*/, TStringList* row) {
         const CCapInfo* source = cap->Source(k);
         if (!source) return -1;
         if (source->Viewpoint) {
-            if (k >= rows || CellAt(row, source->DstIndex) != cap->RowNames->Strings(k)) return -1;
+            if (k >= rows || sumrow::CellAt(row, source->DstIndex) != cap->RowNames->Strings(k)) return -1;
         } else if (!SameRoot(cap, source)) {
             return -1;
         }
@@ -284,7 +268,7 @@ void CSummaryMod::RemoveEmptyCrossGroups() {
     int levels = 0;
     for (int i = start; i < width; ++i) {
         for (int r = CrossDst.Count() - 1; r >= 0 && !filled[static_cast<size_t>(i)]; --r)
-            filled[static_cast<size_t>(i)] = !CellAt(CrossDst.Get(r), i).IsEmpty();
+            filled[static_cast<size_t>(i)] = !sumrow::CellAt(CrossDst.Get(r), i).IsEmpty();
         levels = std::max(levels, CrossCaps.Get(i)->SourceCount());
     }
     auto sameGroup = [](const CCroCap* a, const CCroCap* b, int level) {
@@ -346,7 +330,7 @@ CSumValListList* CSummaryMod::MakeCapsSum(CCroCapList* caps, CStringsList* rows)
     for (int i = 0; i < width; ++i) bottom->TList::Add(nullptr);
     sums->Add(bottom);
     for (int r = 0; r < rows->Count(); ++r) {
-        const CSumValList* values = ValuesAt(rows->Get(r), width);
+        const CSumValList* values = sumrow::ValuesAt(rows->Get(r), width);
         for (int i = 0; values && i < width; ++i)
             if (const CSumVal* val = values->Get(i)) MergeInto(bottom, i, caps->Get(i), val);
     }
@@ -358,7 +342,7 @@ CSumValListList* CSummaryMod::MakeCapsSum(CCroCapList* caps, CStringsList* rows)
         int i = 0;
         while (i < width) {
             const CCapInfo* cap = caps->Get(i);
-            if (cap->Viewpoint || IsDerived(cap)) {
+            if (cap->Viewpoint || sumgraph::IsDerivedCap(cap)) {
                 ++i;
                 continue;
             }
@@ -373,12 +357,12 @@ CSumValListList* CSummaryMod::MakeCapsSum(CCroCapList* caps, CStringsList* rows)
             span = std::max(1, span);
             std::vector<bool> done(static_cast<size_t>(span), false);
             for (int a = 0; a < span && i + a < width; ++a) {
-                if (done[static_cast<size_t>(a)] || IsDerived(caps->Get(i + a))) continue;
+                if (done[static_cast<size_t>(a)] || sumgraph::IsDerivedCap(caps->Get(i + a))) continue;
                 CCapInfo* head = caps->Get(i + a);
                 int members = 0;
                 for (int b = a; b < span && i + b < width; ++b) {
                     const CCapInfo* member = caps->Get(i + b);
-                    if (member->Origin != head->Origin || IsDerived(member)) continue;
+                    if (member->Origin != head->Origin || sumgraph::IsDerivedCap(member)) continue;
                     done[static_cast<size_t>(b)] = true;
                     ++members;
                     if (const CSumVal* val = lower->Get(i + b)) MergeInto(upper, i + a, head, val);

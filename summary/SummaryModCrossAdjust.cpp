@@ -5,6 +5,7 @@
 
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
 
 namespace {
 constexpr uint32_t kFormulaBits = CCapInfo::FlagExtension | CCapInfo::FlagSumExtension;
@@ -14,8 +15,6 @@ constexpr int kKindMark = -9990;
 constexpr int kKindDifference = -9989;
 constexpr int kKindRatio = -9988;
 constexpr int kKindSubtotal = -9987;
-
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
 
 bool HasCrLf(const AnsiString& text) { return text.str().find("\r\n") != std::string::npos; }
 
@@ -102,7 +101,7 @@ void CSummaryMod::AdjustCroCaps() {
     int subtotalEnd = 0;
     for (int i = 0; i < CrossCaps.Count(); ++i) {
         CCroCap* cap = CrossCaps.Get(i);
-        if (IsDerived(cap) && !cap->Viewpoint) {
+        if (sumgraph::IsDerivedCap(cap) && !cap->Viewpoint) {
             delete cap;
             CrossCaps.SetItem(i, nullptr);
             continue;

@@ -12,15 +12,10 @@
 #include "summary/SumCapFlags.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
-
-const AnsiString& CellAt(const TStringList* row, int pos) {
-    static const AnsiString empty;
-    return row && pos >= 0 && pos < row->Count() ? row->Strings(pos) : empty;
-}
-
 // The distinct texts of a viewpoint's cell over rows, in the viewpoint's sort order; equal under the
 // viewpoint's comparison, in the locale order. Distinct means distinct bytes: the rows are matched to the
 // columns by their bytes.
@@ -29,7 +24,7 @@ TStringList* DistinctValues(CCapInfo* viewpoint, CStringsList* rows) {
     std::vector<AnsiString> values;
     const int pos = viewpoint->DstIndex;
     for (int r = 0; rows && r < rows->Count(); ++r) {
-        const AnsiString& cell = CellAt(rows->Get(r), pos);
+        const AnsiString& cell = sumrow::CellAt(rows->Get(r), pos);
         if (seen.insert(cell.str()).second) values.push_back(cell);
     }
     std::sort(values.begin(), values.end(),
@@ -74,7 +69,7 @@ CCroCapList* CSummaryMod::MakeCrossCaps(CCapInfoList* caps, CStringsList* rows, 
     TList cross;
     for (int i = 0; i < caps->Count(); ++i) {
         CCapInfo* cap = caps->Get(i);
-        if (!cap->Visible || !cap->Viewpoint || IsDerived(cap)) continue;
+        if (!cap->Visible || !cap->Viewpoint || sumgraph::IsDerivedCap(cap)) continue;
         if (first < 0) first = i;
         if (cap->Flags & SumFlags::CrossViewpoint) cross.Add(cap);
     }
@@ -82,7 +77,7 @@ CCroCapList* CSummaryMod::MakeCrossCaps(CCapInfoList* caps, CStringsList* rows, 
         // The last CrossNum viewpoints, never the first; an aggregate ends the walk once one is taken.
         for (int i = caps->Count() - 1; i > first && cross.Count() < CrossNum; --i) {
             CCapInfo* cap = caps->Get(i);
-            if (!cap->Visible || IsDerived(cap)) continue;
+            if (!cap->Visible || sumgraph::IsDerivedCap(cap)) continue;
             if (cap->Viewpoint)
                 cross.Insert(0, cap);
             else if (cross.Count() > 0)

@@ -3,6 +3,7 @@
 #include "folders/columns/CapInfo.h"
 #include "script/functions/FuncDate.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
 // Aggregates the drill-down view carries: counts (frozen ones too) and integer or real columns.
@@ -11,10 +12,6 @@ bool IsDrillNumber(const CCapInfo* cap) {
            cap->Type == CCapInfo::TypeReal;
 }
 
-CSumValList* ValuesAt(const TStringList* row, int slot) {
-    if (!row || slot < 0 || slot >= row->Count()) return nullptr;
-    return static_cast<CSumValList*>(row->Objects(slot));
-}
 }  // namespace
 
 void CSummaryMod::MakeDrillCaps(CCapInfoList* caps) {
@@ -65,8 +62,8 @@ int CSummaryMod::MakeDrillDst(CCapInfoList* caps, CStringsList* rows) {
                 row->Put(drill->DstIndex, source->Strings(drill->SrcIndex));
                 continue;
             }
-            const CSumValList* from = ValuesAt(source, slot);
-            CSumValList* into = ValuesAt(row, drillSlot);
+            const CSumValList* from = sumrow::ValuesAt(source, slot);
+            CSumValList* into = sumrow::ValuesAt(row, drillSlot);
             const CSumVal* value = from ? from->Get(drill->SrcIndex) : nullptr;
             if (!into || !value) continue;
             while (into->Count() <= drill->DstIndex) into->TList::Add(nullptr);

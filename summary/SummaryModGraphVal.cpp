@@ -13,7 +13,7 @@
 using namespace sumgraph;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoChartValue = std::numeric_limits<double>::quiet_NaN();
 
 std::string PairKey(const AnsiString& category, const AnsiString& series) {
     std::string key = category.str();
@@ -110,7 +110,7 @@ double CSummaryMod::GetGraphVal_a(int series, int point, bool& ok) {
 }
 
 void CSummaryMod::GetGraphVal(int series, int point, double* values, bool& ok) {
-    values[0] = values[1] = kNaN;
+    values[0] = values[1] = kNoChartValue;
     ok = false;
     CCapInfoList* caps = GetGraphCaps();
     if (!caps || GraphIdx[1] < 0) return;
@@ -138,8 +138,8 @@ void CSummaryMod::GetGraphVal(int series, int point, double* values, bool& ok) {
             if (!wanted) continue;
             ++found;
             const CSumVal* acc = list ? list->Get(i) : nullptr;
-            double value = kNaN;
-            if (!acc || !acc->GetDouble(cap, value)) value = kNaN;
+            double value = kNoChartValue;
+            if (!acc || !acc->GetDouble(cap, value)) value = kNoChartValue;
             if (!std::isnan(value)) {
                 if (FlagRatio) {
                     const CCapInfo* target = GetTargetCap(caps, i, list);

@@ -12,22 +12,17 @@
 #include "folders/columns/CapInfo.h"
 #include "rtl/CodePage.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
 // Distinct cell texts whose key number a viewpoint remembers; beyond it keys are computed again.
 constexpr size_t kCellMemoMax = 65536;
 
-void AppendKey(std::string& path, const AnsiString& key) {
-    const uint32_t n = static_cast<uint32_t>(key.Length());
-    path.append(reinterpret_cast<const char*>(&n), sizeof n);
-    path.append(key.data(), static_cast<size_t>(key.Length()));
-}
-
 const AnsiString kNoText;
 
 // Cell index of record as a text: the item itself, or for a packed row its bytes copied into buf (the row
 // stays packed).
-const AnsiString& CellOf(const TStringList* record, int index, AnsiString& buf) {
+const AnsiString& RecordCell(const TStringList* record, int index, AnsiString& buf) {
     if (!record->Packed()) return record->Strings(index);
     buf.str().assign(record->Cell(index));
     return buf;
@@ -64,7 +59,7 @@ void CSummaryMod::AddSource(TStringList* record) {
     for (size_t n = 0; n < levels; ++n) {
         CCapInfo* cap = Caps->Get(ViewIdx[n]);
         const AnsiString& cell =
-            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? CellOf(record, cap->SrcIndex, cellBuf_) : kNoText;
+            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? RecordCell(record, cap->SrcIndex, cellBuf_) : kNoText;
         // A viewpoint without a source column has the empty key.
         const uint32_t number = cap->SrcIndex < 0 ? ViewpointKeyNumber(n, nullptr, kNoText) : ViewpointKeyNumber(n, cap, cell);
         numberPath_.append(reinterpret_cast<const char*>(&number), sizeof number);
@@ -103,7 +98,7 @@ void CSummaryMod::AddSource_a(TStringList* record, const std::vector<UnicodeStri
 
 TStringList* CSummaryMod::GroupRow(const std::vector<AnsiString>& keys) {
     pathBuf_.clear();
-    for (size_t n = 0; n < ViewIdx.size(); ++n) AppendKey(pathBuf_, n < keys.size() ? keys[n] : AnsiString());
+    for (size_t n = 0; n < ViewIdx.size(); ++n) sumrow::AppendKey(pathBuf_, n < keys.size() ? keys[n] : AnsiString());
     auto it = groups_.find(pathBuf_);
     if (it != groups_.end()) return it->second;
     TStringList* row = NewDstList();
@@ -164,7 +159,7 @@ void CSummaryMod::AddToRow(TStringList* record, TStringList* row, const AnsiStri
             if (row->Strings(cap->DstIndex).IsEmpty() && keyIndex < keyCount) row->Put(cap->DstIndex, *keys[keyIndex]);
         } else if (cap->SumType >= 0 && !(cap->Flags & CCapInfo::FlagSumExtension)) {
             if (CSumVal* val = values->Get(cap->DstIndex)) {
-                const AnsiString& cell = CellOf(record, cap->SrcIndex, cellBuf_);
+                const AnsiString& cell = RecordCell(record, cap->SrcIndex, cellBuf_);
                 if (parsedIndex != cap->SrcIndex) {
                     parsed = CSumVal::Parse(cell);
                     parsedIndex = cap->SrcIndex;

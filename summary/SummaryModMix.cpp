@@ -7,22 +7,11 @@
 #include "summary/SumCapFlags.h"
 #include "summary/SumStyle.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+#include "summary/SummaryRowCells.h"
 #include "summary/values/OverflowReport.h"
 
 namespace {
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
-
-const AnsiString& CellAt(const TStringList* row, int pos) {
-    static const AnsiString empty;
-    return row && pos >= 0 && pos < row->Count() ? row->Strings(pos) : empty;
-}
-
-// The value list a row carries on its last cell.
-CSumValList* LastValues(const TStringList* row) {
-    if (!row || row->Count() == 0) return nullptr;
-    return static_cast<CSumValList*>(row->Objects(row->Count() - 1));
-}
-
 // Adds a number to an accumulator with a numeric part; EOverflow passes to the caller.
 void AddNumber(CSumVal* val, double value) {
     if (!val->Num) return;
@@ -85,26 +74,26 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
     int methodView = -1, targetView = -1;
     for (int i = 0; i < width; ++i) {
         const CCapInfo* cap = MixCaps.Get(i);
-        if (!cap->Viewpoint || !IsDerived(cap)) continue;
+        if (!cap->Viewpoint || !sumgraph::IsDerivedCap(cap)) continue;
         if ((cap->Flags & SumFlags::MixByMethod) && methodView < 0) methodView = i;
         if ((cap->Flags & SumFlags::MixByTarget) && targetView < 0) targetView = i;
     }
     for (int r = 0; r < rows->Count(); ++r) {
         const TStringList* src = rows->Get(r);
         if (!src) continue;
-        const CSumValList* from = LastValues(src);
+        const CSumValList* from = sumrow::LastValues(src);
         const int base = MixDst.Count();
         MixDst.Add(NewDst(&MixCaps, &MixValueLists, nullptr));
         for (int i = 0; i < width; ++i) {
             CCapInfo* cap = MixCaps.Get(i);
             TStringList* row = MixDst.Get(base);
-            if (cap->Viewpoint || IsDerived(cap)) {
-                row->Put(i, CellAt(src, ParentPos(cap)));
+            if (cap->Viewpoint || sumgraph::IsDerivedCap(cap)) {
+                row->Put(i, sumrow::CellAt(src, ParentPos(cap)));
                 continue;
             }
             if (!cap->MixCaps) {
-                row->Put(i, CellAt(src, ParentPos(cap)));
-                MergeShown(LastValues(row), i, cap, from, ParentPos(cap));
+                row->Put(i, sumrow::CellAt(src, ParentPos(cap)));
+                MergeShown(sumrow::LastValues(row), i, cap, from, ParentPos(cap));
                 continue;
             }
             for (int k = 0; k < cap->MixCaps->Count(); ++k) {
@@ -116,9 +105,9 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
                     target->SetObject(i, nullptr);
                     continue;
                 }
-                target->Put(i, CellAt(src, member->DstIndex));
+                target->Put(i, sumrow::CellAt(src, member->DstIndex));
                 target->SetObject(i, member);
-                MergeShown(LastValues(target), i, member, from, member->DstIndex);
+                MergeShown(sumrow::LastValues(target), i, member, from, member->DstIndex);
                 if ((cap->Flags & SumFlags::MixByTarget) && targetView >= 0)
                     target->Put(targetView, (member->Flags & CCapInfo::FlagSumExtension)
                                                 ? member->Name
@@ -132,7 +121,7 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
     // The total column: per row, the sum of the values its merged cells show.
     const int t = width - 1;
     CCapInfo* total = t >= 0 ? MixCaps.Get(t) : nullptr;
-    if (!total || !total->MixCaps || total->MixCaps->Count() == 0 || !IsDerived(total) ||
+    if (!total || !total->MixCaps || total->MixCaps->Count() == 0 || !sumgraph::IsDerivedCap(total) ||
         !(total->Flags & SumFlags::MixByMethod))
         return;
     const int members = total->MixCaps->Count();
@@ -142,13 +131,13 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
         CCapInfo* named = static_cast<CCapInfo*>(total->MixCaps->Items(r % members));
         if (!named) continue;
         row->SetObject(t, named);
-        CSumValList* values = LastValues(row);
+        CSumValList* values = sumrow::LastValues(row);
         CSumVal* sum = new CSumVal(total);
         delete values->Get(t);
         values->SetItem(t, sum);
         for (int j = 0; j < t; ++j) {
             const CCapInfo* column = MixCaps.Get(j);
-            if (!column->MixCaps || !(column->Flags & SumFlags::MixByMethod) || IsDerived(column)) continue;
+            if (!column->MixCaps || !(column->Flags & SumFlags::MixByMethod) || sumgraph::IsDerivedCap(column)) continue;
             const CSumVal* val = values->Get(j);
             const auto* member = static_cast<const CCapInfo*>(row->Objects(j));
             double value = 0;

@@ -9,10 +9,9 @@
 #include "summary/SumStyle.h"
 #include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
 
 namespace {
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
-bool IsFormula(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagSumExtension) != 0; }
 int RowCountOf(const CCapInfo* cap) { return cap->RowNames ? cap->RowNames->Count() : 0; }
 
 // The header row texts of a and b at every level whose header source of a is a viewpoint agree; for
@@ -37,37 +36,37 @@ bool SameCrossValues(const CCapInfo* a, const CCapInfo* b, SameSource sameSource
 }
 
 // The text naming a member's target column: a formula column's heading, else the column of its name.
-AnsiString TargetName(const CCapInfo* cap) { return IsFormula(cap) ? cap->Name : CCapInfo::ColumnName(cap->DbName); }
+AnsiString TargetName(const CCapInfo* cap) { return sumgraph::IsFormulaCap(cap) ? cap->Name : CCapInfo::ColumnName(cap->DbName); }
 
 // Whether two members stand for the same row of a merged column: the same target with rows per target,
 // the same method with rows per method.
 bool SameRowMember(const CCapInfo* a, const CCapInfo* b, bool byTarget) {
     if (!a || !b) return false;
     if (byTarget) {
-        if (IsFormula(a) || IsFormula(b)) return IsFormula(a) && IsFormula(b) && a->Name == b->Name;
+        if (sumgraph::IsFormulaCap(a) || sumgraph::IsFormulaCap(b)) return sumgraph::IsFormulaCap(a) && sumgraph::IsFormulaCap(b) && a->Name == b->Name;
         return a->DbName == b->DbName;
     }
     return a->SumType == b->SumType;
 }
 
-bool IsMerged(const CCapInfo* cap) { return cap->MixCaps && !cap->Viewpoint && !IsDerived(cap); }
+bool IsMerged(const CCapInfo* cap) { return cap->MixCaps && !cap->Viewpoint && !sumgraph::IsDerivedCap(cap); }
 }  // namespace
 
 int CSummaryMod::SumCrossCmp(const CCapInfo* a, const CCapInfo* b) {
-    if (!a || !b || IsDerived(a) || IsDerived(b)) return -1;
+    if (!a || !b || sumgraph::IsDerivedCap(a) || sumgraph::IsDerivedCap(b)) return -1;
     return SameCrossValues(a, b, [](const CCapInfo*, const CCapInfo*) { return true; }) ? 0 : -1;
 }
 
 int CSummaryMod::SumTypeCmp(const CCapInfo* a, const CCapInfo* b) {
-    if (!a || !b || IsDerived(a) || IsDerived(b) || a->SumType != b->SumType) return -1;
+    if (!a || !b || sumgraph::IsDerivedCap(a) || sumgraph::IsDerivedCap(b) || a->SumType != b->SumType) return -1;
     auto sameMethod = [](const CCapInfo* x, const CCapInfo* y) { return x && y && x->SumType == y->SumType; };
     return SameCrossValues(a, b, sameMethod) ? 0 : -1;
 }
 
 int CSummaryMod::DbNameCmp(const CCapInfo* a, const CCapInfo* b) {
-    if (!a || !b || IsDerived(a) || IsDerived(b)) return -1;
-    if (IsFormula(a) || IsFormula(b)) {
-        if (!(IsFormula(a) && IsFormula(b) && a->Name == b->Name)) return -1;
+    if (!a || !b || sumgraph::IsDerivedCap(a) || sumgraph::IsDerivedCap(b)) return -1;
+    if (sumgraph::IsFormulaCap(a) || sumgraph::IsFormulaCap(b)) {
+        if (!(sumgraph::IsFormulaCap(a) && sumgraph::IsFormulaCap(b) && a->Name == b->Name)) return -1;
     } else if (a->DbName != b->DbName) {
         return -1;
     }
@@ -178,7 +177,7 @@ CCapInfoList* CSummaryMod::MakeMixCaps(CCapInfoList* caps, CStringsList* /*rows*
                 append(view);
             }
         }
-        if (IsDerived(cap)) continue;
+        if (sumgraph::IsDerivedCap(cap)) continue;
         bool grouped = false;
         for (int j = start; j < i && !grouped; ++j)
             grouped = caps->Get(j)->Visible && sameGroup(caps->Get(j), cap) == 0;

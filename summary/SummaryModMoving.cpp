@@ -17,7 +17,7 @@ struct TWindowEntry {
     double value = 0;
 };
 
-const AnsiString& CellOf(const TStringList* row, int pos) {
+const AnsiString& MovingCell(const TStringList* row, int pos) {
     static const AnsiString none;
     return row && pos < row->Count() ? row->Strings(pos) : none;
 }
@@ -26,7 +26,7 @@ const AnsiString& CellOf(const TStringList* row, int pos) {
 // is a run of adjacent rows, so each row is compared with the one before it.
 bool SameRange(const TStringList* a, const TStringList* b, int rangePos) {
     for (int p = 0; p <= rangePos; ++p)
-        if (CellOf(a, p) != CellOf(b, p)) return false;
+        if (MovingCell(a, p) != MovingCell(b, p)) return false;
     return true;
 }
 

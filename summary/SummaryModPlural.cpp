@@ -11,16 +11,15 @@
 
 #include "folders/columns/CapInfo.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
 
 namespace {
 
 constexpr int kClosed = 10000;  // subtracted from the kind of a closed block's aggregate
 const char* const kLineBreak = "\r\n";
 
-bool IsDerived(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagDerived) != 0; }
-
 // An aggregate of the newest block: no viewpoint, no derived column, its kind not lowered.
-bool IsOpenAggregate(const CCapInfo* cap) { return cap && !cap->Viewpoint && !IsDerived(cap) && cap->SumType >= 0; }
+bool IsOpenAggregate(const CCapInfo* cap) { return cap && !cap->Viewpoint && !sumgraph::IsDerivedCap(cap) && cap->SumType >= 0; }
 
 // The heading a caption shows for a block: the parent's name variant for that block, else the default.
 AnsiString BlockHeading(const CCapInfo* parent, int block, const AnsiString& fallback) {
@@ -142,7 +141,7 @@ int CSummaryMod::AdjustCaps() {
     if (!Caps) return 0;
     // Derived columns are made anew.
     for (int i = Caps->Count() - 1; i >= 0; --i)
-        if (!Caps->Items(i) || IsDerived(Caps->Get(i))) Caps->Delete(i);
+        if (!Caps->Items(i) || sumgraph::IsDerivedCap(Caps->Get(i))) Caps->Delete(i);
 
     std::vector<CCapInfo*> made;  // the new caption list; derived captions have column position -1
     int spanEnd = 0;
@@ -201,7 +200,7 @@ int CSummaryMod::AdjustCaps() {
         cap->DstIndex = cap->CellIndex = k;
         if (cap->Viewpoint) ViewIdx.push_back(k);
         if (!CurDst) continue;
-        const bool keepsNone = cap->Viewpoint || IsDerived(cap);
+        const bool keepsNone = cap->Viewpoint || sumgraph::IsDerivedCap(cap);
         for (int r = 0; r < CurDst->Count(); ++r) {
             CSumValList* values = RowValues(CurDst->Get(r));
             if (!values || k >= values->Count()) continue;
@@ -234,7 +233,7 @@ int CSummaryMod::AdjustCaps() {
         if (!cap->Origin || cap->RowNames) continue;
         std::vector<AnsiString> lines = HeadingLines(cap->Name);
         while (lines.size() < 2) lines.emplace_back();
-        if (!IsDerived(cap)) std::swap(lines[0], lines[1]);
+        if (!sumgraph::IsDerivedCap(cap)) std::swap(lines[0], lines[1]);
         auto rows = std::make_unique<TStringList>();
         for (const AnsiString& line : lines) rows->Add(line);
         rows->Put(0, cap->Origin->Name);

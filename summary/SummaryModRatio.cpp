@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoRatioValue = std::numeric_limits<double>::quiet_NaN();
 // Bits of CSumVal::Flags the comparison writes.
 constexpr int kCompared = CSumVal::FlagRefSet | CSumVal::FlagDiffSet | CSumVal::FlagRatioSet;
 // Derived columns of the separate-column mode: mark, difference, ratio (kinds stored minus 10000).
@@ -42,12 +42,12 @@ double ComparedValue(const CSumVal* val, int method, bool maximum, bool& ok) {
     const CSumVal::NumPart* num = val->Num && val->Num->Count > 0 ? val->Num.get() : nullptr;
     switch (method) {
         case 0: return val->Count;
-        case 1: return num ? num->Min : kNaN;
-        case 2: return num ? num->Max : kNaN;
-        case 3: return num ? (maximum ? num->Max : num->Min) : kNaN;
-        case 4: return num ? num->Sum : kNaN;
-        case 5: return num ? num->Sum / num->Count : kNaN;
-        default: ok = false; return kNaN;
+        case 1: return num ? num->Min : kNoRatioValue;
+        case 2: return num ? num->Max : kNoRatioValue;
+        case 3: return num ? (maximum ? num->Max : num->Min) : kNoRatioValue;
+        case 4: return num ? num->Sum : kNoRatioValue;
+        case 5: return num ? num->Sum / num->Count : kNoRatioValue;
+        default: ok = false; return kNoRatioValue;
     }
 }
 

@@ -9,15 +9,13 @@
 #include "query/containers/ListFunc.h"
 #include "rtl/CFormat.h"
 #include "rtl/Exceptions.h"
+#include "summary/SumCapFlags.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryModGraphKeys.h"
+#include "summary/SummaryRowCells.h"
 #include "summary/values/OverflowReport.h"
 
 namespace {
-// The bit of Flags2 that marks a cell blanked by the ratio display.
-constexpr uint32_t kBlankMark = CCapInfo::Flag2NoDecimals;
-
-bool IsFormula(const CCapInfo* cap) { return (cap->Flags & CCapInfo::FlagSumExtension) != 0; }
-
 int CompareByViewpoints(void* a, void* b, void* context) {
     const auto* summary = static_cast<const CSummaryMod*>(context);
     const auto* rowA = static_cast<const TStringList*>(a);
@@ -40,9 +38,6 @@ int CompareByKeys(void* a, void* b, void* context) {
     return 0;
 }
 
-void PutCell(TStringList* row, int column, const AnsiString& text) {
-    if (row && column >= 0 && column < row->Count()) row->Put(column, text);
-}
 }  // namespace
 
 void CSummaryMod::Sort() {
@@ -71,7 +66,7 @@ void CSummaryMod::CollectSortKeys(CCapInfoList& keys, bool withFormulas) {
     for (int i = 0; i < Caps->Count(); ++i) {
         CCapInfo* cap = Caps->Get(i);
         cap->CellIndex = i;
-        if (cap->SortOrder <= 0 || cap->Viewpoint || (!withFormulas && IsFormula(cap))) continue;
+        if (cap->SortOrder <= 0 || cap->Viewpoint || (!withFormulas && sumgraph::IsFormulaCap(cap))) continue;
         cap->Flags &= ~CCapInfo::FlagSortReversed;
         int at = 0;
         while (at < keys.Count() && keys.Get(at)->SortOrder <= cap->SortOrder) ++at;
@@ -103,8 +98,8 @@ void CSummaryMod::RecalcSum() {
                     delete values->Get(pos);
                     values->SetItem(pos, new CSumVal(cap));
                 }
-            } else if (IsFormula(cap)) {
-                PutCell(row, pos, AnsiString());
+            } else if (sumgraph::IsFormulaCap(cap)) {
+                sumrow::PutCell(row, pos, AnsiString());
             } else if (CSumVal* val = values->Get(pos)) {
                 if (val->Saved) {
                     val->Assign(val->Saved.get());
@@ -141,19 +136,19 @@ void CSummaryMod::NumDstSum(int column, int firstRow, int lastRow, CCapInfo* cap
         if (cap->Flags & CCapInfo::FlagSubtotal) CalcSubTotal(column, firstRow, lastRow, cap);
         return;
     }
-    if (IsFormula(cap)) return;
+    if (sumgraph::IsFormulaCap(cap)) return;
     CSumVal* head = GetDstSumVal(column, firstRow);
     if (!head) return;
     head->Flags = 0;
     for (int r = firstRow + 1; r <= lastRow; ++r)
         if (CSumVal* val = GetDstSumVal(column, r)) head->Sum(val);
-    cap->Flags2 &= ~kBlankMark;
+    cap->Flags2 &= ~SumFlags::RatioBlank;
     AnsiString text;
     const CSumValList* lastValues = lastRow < CurDst->Count() ? RowValues(CurDst->Get(lastRow)) : nullptr;
     if (FlagRatio && !(cap->Flags & CCapInfo::FlagAddOnColumn)) {
-        cap->Flags2 |= kBlankMark;
+        cap->Flags2 |= SumFlags::RatioBlank;
     } else if (FlagRatioOther && lastValues && lastValues->Ref) {
-        cap->Flags2 |= kBlankMark;
+        cap->Flags2 |= SumFlags::RatioBlank;
     } else if (!head->GetString(cap, text)) {
         const TStringList* first = CurDst->Get(firstRow);
         text = column < first->Count() ? first->Strings(column) : AnsiString();
@@ -161,7 +156,7 @@ void CSummaryMod::NumDstSum(int column, int firstRow, int lastRow, CCapInfo* cap
     // The ratio view adds its comparison to the text and fills the derived columns after the cell.
     const TStringList* texts = RatioStr(column, firstRow, text);
     for (int j = 0; j < texts->Count(); ++j)
-        for (int r = firstRow; r <= lastRow; ++r) PutCell(CurDst->Get(r), column + j, texts->Strings(j));
+        for (int r = firstRow; r <= lastRow; ++r) sumrow::PutCell(CurDst->Get(r), column + j, texts->Strings(j));
 }
 
 void CSummaryMod::CalcSubTotal(int column, int firstRow, int lastRow, CCapInfo* cap) {
@@ -191,7 +186,7 @@ void CSummaryMod::CalcSubTotal(int column, int firstRow, int lastRow, CCapInfo* 
     }
     AnsiString text;
     if (merges > 0 && total->GetString(cap, text))
-        for (int r = firstRow; r <= lastRow; ++r) PutCell(CurDst->Get(r), column, text);
+        for (int r = firstRow; r <= lastRow; ++r) sumrow::PutCell(CurDst->Get(r), column, text);
 }
 
 void CSummaryMod::MkCompoDst() {
@@ -236,7 +231,7 @@ void CSummaryMod::MkCompoDst() {
                 if (renamed.IsEmpty()) {
                     handled = false;
                 } else {
-                    for (int r = runStart; r < runEnd; ++r) PutCell(rows->Get(r), col, renamed);
+                    for (int r = runStart; r < runEnd; ++r) sumrow::PutCell(rows->Get(r), col, renamed);
                 }
             }
             runStart = runEnd;
@@ -303,7 +298,7 @@ void CSummaryMod::PostSort_g() {
     CCapInfoList keys(false);
     CollectSortKeys(keys, true);
     bool formulaKey = false;
-    for (int i = 0; i < keys.Count() && !formulaKey; ++i) formulaKey = IsFormula(keys.Get(i));
+    for (int i = 0; i < keys.Count() && !formulaKey; ++i) formulaKey = sumgraph::IsFormulaCap(keys.Get(i));
     if (formulaKey) {
         AdjustSortKey_a(&keys);
         SortByKeys(&keys);

@@ -4,25 +4,15 @@
 #include "folders/columns/CapInfo.h"
 #include "summary/BorrowedRows.h"
 #include "summary/CroCap.h"
+#include "summary/SumCapFlags.h"
 #include "summary/SummaryMod.h"
 #include "summary/SumStyle.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
-// The bit of Flags2 that marks a cell blanked by the ratio display.
-constexpr uint32_t kBlankMark = CCapInfo::Flag2NoDecimals;
-
 // Columns that take no part in totals: derived columns without accumulator and columns of the mixed view.
 bool NoTotal(const CCapInfo* cap) {
     return (cap->Flags & CCapInfo::FlagDerived) || (cap->Flags & CCapInfo::FlagMixColumn);
-}
-
-CSumValList* ValuesAt(const TStringList* row, int slot) {
-    if (!row || slot < 0 || slot >= row->Count()) return nullptr;
-    return static_cast<CSumValList*>(row->Objects(slot));
-}
-
-void PutCell(TStringList* row, int column, const AnsiString& text) {
-    if (row && column >= 0 && column < row->Count()) row->Put(column, text);
 }
 
 // Toggles the subtotal mark of a caption and of every caption it was derived from (a chain is a few
@@ -67,13 +57,13 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
                                 int firstRow, int rowCount) {
     const int capCount = caps->Count();
     if (rowCount < 1 || firstColumn >= capCount || firstRow >= rows->Count()) return;
-    CSumValList* sumValues = ValuesAt(sumRow, capCount);
+    CSumValList* sumValues = sumrow::ValuesAt(sumRow, capCount);
 
     // Rows without value lists, and the rows of the innermost level, are placed one by one; the first
     // row that has a viewpoint at or after firstColumn splits the rest into groups.
     while (rowCount > 0 && firstRow < rows->Count()) {
         TStringList* first = rows->Get(firstRow);
-        CSumValList* firstValues = ValuesAt(first, capCount);
+        CSumValList* firstValues = sumrow::ValuesAt(first, capCount);
         if (!sumValues || !firstValues) {
             GridDst.Add(first);
             ++firstRow;
@@ -118,7 +108,7 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
             if (n == 1) {
                 TStringList* row = rows->Get(runStart);
                 GridDst.Add(row);
-                if (CSumValList* values = ValuesAt(row, capCount)) {
+                if (CSumValList* values = sumrow::ValuesAt(row, capCount)) {
                     values->Level = sumValues->Level + 1;
                     values->GroupCol = viewPos;
                     for (int k = v + 1; k < capCount; ++k) {
@@ -137,10 +127,10 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
                 const TStringList* head = rows->Get(runStart);
                 for (int k = 0; k < v; ++k) {
                     const int pos = caps->Get(k)->DstIndex;
-                    if (pos >= 0 && pos < head->Count()) PutCell(sub, pos, head->Strings(pos));
+                    if (pos >= 0 && pos < head->Count()) sumrow::PutCell(sub, pos, head->Strings(pos));
                 }
-                PutCell(sub, viewPos, SumBoldPrefix() + "小計");
-                CSumValList* subValues = ValuesAt(sub, capCount);
+                sumrow::PutCell(sub, viewPos, SumBoldPrefix() + "小計");
+                CSumValList* subValues = sumrow::ValuesAt(sub, capCount);
                 subValues->Level = sumValues->Level + 1;
                 subValues->GroupCol = viewPos;
                 InsertSttrHir(caps, rows, sub, v + 1, runStart, n);
@@ -168,7 +158,7 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
         if ((cap->Flags2 & CCapInfo::Flag2TotalMask) == CCapInfo::Flag2TotalFormula) {
             // A formula total: the formula evaluated on the total row itself.
             if ((cap->Flags & CCapInfo::FlagSumExtension) && EvalTotalFormula(caps, sumRow, cap, text)) {
-                PutCell(sumRow, pos, text);
+                sumrow::PutCell(sumRow, pos, text);
                 if (pos >= 0 && pos < sumRow->Count() && !sumRow->Strings(pos).IsEmpty())
                     sumRow->Put(pos, SumBoldPrefix() + sumRow->Strings(pos));
             }
@@ -177,11 +167,11 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
         if (!val || !val->GetString(cap, text)) continue;
         if ((FlagRatio && !(cap->Flags & CCapInfo::FlagAddOnColumn)) || (FlagRatioOther && sumValues->Ref)) {
             text = AnsiString();
-            cap->Flags2 |= kBlankMark;
+            cap->Flags2 |= SumFlags::RatioBlank;
         } else {
-            cap->Flags2 &= ~kBlankMark;
+            cap->Flags2 &= ~SumFlags::RatioBlank;
         }
-        PutCell(sumRow, pos, text);
+        sumrow::PutCell(sumRow, pos, text);
         if (pos >= 0 && pos < sumRow->Count() && !sumRow->Strings(pos).IsEmpty())
             sumRow->Put(pos, SumBoldPrefix() + sumRow->Strings(pos));
     }

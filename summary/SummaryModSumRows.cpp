@@ -3,6 +3,7 @@
 #include "folders/columns/CapInfo.h"
 #include "rtl/CodePage.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
 // A row of length + 1 cells whose value list sits on cell length.
@@ -27,10 +28,6 @@ TStringList* MakeSumRow(CCapInfoList* caps, int length, CSumValListList* store, 
     return row;
 }
 
-CSumValList* LastValues(const TStringList* row) {
-    if (!row || row->Count() == 0) return nullptr;
-    return static_cast<CSumValList*>(row->Objects(row->Count() - 1));
-}
 }  // namespace
 
 TStringList* CSummaryMod::NewSumList(CCapInfoList* caps, CSumValListList* store, const UnicodeString& text) {
@@ -50,7 +47,7 @@ void CSummaryMod::AddSumVal(CSumValList* dst, const CSumValList* src, CCapInfo* 
     if (!dst->Ref) {
         // A reference list of empty accumulators, owned by ValueLists like every row's.
         TStringList* row = NewSumList(Caps, &ValueLists, UnicodeString());
-        dst->Ref = LastValues(row);
+        dst->Ref = sumrow::LastValues(row);
         delete row;
     }
     if (const CSumVal* from = src->Ref->Get(pos))
@@ -58,10 +55,10 @@ void CSummaryMod::AddSumVal(CSumValList* dst, const CSumValList* src, CCapInfo* 
 }
 
 bool CSummaryMod::GetIsSubTot(const TStringList* row) {
-    const CSumValList* values = LastValues(row);
+    const CSumValList* values = sumrow::LastValues(row);
     return values && values->SubTotalRow;
 }
 
 void CSummaryMod::SetIsSubTot(TStringList* row, bool on) {
-    if (CSumValList* values = LastValues(row)) values->SubTotalRow = on;
+    if (CSumValList* values = sumrow::LastValues(row)) values->SubTotalRow = on;
 }

@@ -7,22 +7,14 @@
 
 #include "folders/columns/CapInfo.h"
 #include "summary/BorrowedRows.h"
+#include "summary/SumCapFlags.h"
 #include "summary/SumStyle.h"
 #include "summary/SummaryMod.h"
+#include "summary/SummaryRowCells.h"
 
 namespace {
-// The bit of Flags2 that marks a cell blanked by the ratio display.
-constexpr uint32_t kBlankMark = CCapInfo::Flag2NoDecimals;
 // The text of viewpoint cells that do not belong to a group row's group.
 const char* const kOtherViewpoints = "－ － －";
-
-void PutCell(TStringList* row, int column, const AnsiString& text) {
-    if (row && column >= 0 && column < row->Count()) row->Put(column, text);
-}
-
-AnsiString CellAt(const TStringList* row, int column) {
-    return row && column >= 0 && column < row->Count() ? row->Strings(column) : AnsiString();
-}
 
 bool IsTotalFormula(const CCapInfo* cap) {
     return (cap->Flags & CCapInfo::FlagSumExtension) &&
@@ -150,9 +142,9 @@ void CSummaryMod::MakeTotalDstHir(TStringList* parent, int fromCap, int first, i
     const int end = std::min(first + count, sources->Count());
     int g = first;
     while (g < end) {
-        const AnsiString key = CellAt(sources->Get(g), viewPos);
+        const AnsiString key = sumrow::CellAt(sources->Get(g), viewPos);
         int e = g + 1;
-        while (e < end && CellAt(sources->Get(e), viewPos) == key) ++e;
+        while (e < end && sumrow::CellAt(sources->Get(e), viewPos) == key) ++e;
         const int n = e - g;
         ++pv->ChildCount;
         CSumValList* groupValues = nullptr;
@@ -167,7 +159,7 @@ void CSummaryMod::MakeTotalDstHir(TStringList* parent, int fromCap, int first, i
             }
         } else if (n == count) {
             // The whole range is one group: the parent row names it and goes one viewpoint deeper.
-            PutCell(parent, viewPos, key);
+            sumrow::PutCell(parent, viewPos, key);
             pv->GroupCol = viewPos;
             MakeTotalDstHir(parent, v + 1, g, count, sources);
         } else {
@@ -176,7 +168,7 @@ void CSummaryMod::MakeTotalDstHir(TStringList* parent, int fromCap, int first, i
             const TStringList* head = sources->Get(g);
             for (int k = 0; k <= v; ++k) {
                 const int pos = Caps->Get(k)->DstIndex;
-                PutCell(group, pos, bold + CellAt(head, pos));
+                sumrow::PutCell(group, pos, bold + sumrow::CellAt(head, pos));
             }
             groupValues = RowValues(group);
             groupValues->Level = pv->Level + 1;
@@ -198,22 +190,22 @@ void CSummaryMod::MakeTotalDstHir(TStringList* parent, int fromCap, int first, i
         const int pos = cap->DstIndex;
         AnsiString text;
         if (IsTotalFormula(cap)) {
-            if (EvalTotalFormula(Caps, parent, cap, text)) PutCell(parent, pos, text.IsEmpty() ? text : bold + text);
+            if (EvalTotalFormula(Caps, parent, cap, text)) sumrow::PutCell(parent, pos, text.IsEmpty() ? text : bold + text);
             continue;
         }
         CSumVal* val = pv->Get(pos);
         if (!val || !val->GetString(cap, text)) continue;
-        cap->Flags2 |= kBlankMark;
+        cap->Flags2 |= SumFlags::RatioBlank;
         if (FlagRatio && !(cap->Flags & CCapInfo::FlagAddOnColumn))
             text = AnsiString();
         else if (FlagRatioOther && pv->Ref)
             text = AnsiString();
         else
-            cap->Flags2 &= ~kBlankMark;
+            cap->Flags2 &= ~SumFlags::RatioBlank;
         TStringList* texts = RatioStr_a(Caps, i, parent, text);
         for (int k = 0; k < texts->Count(); ++k) {
             const AnsiString& t = texts->Strings(k);
-            PutCell(parent, pos + k, t.IsEmpty() ? t : bold + t);
+            sumrow::PutCell(parent, pos + k, t.IsEmpty() ? t : bold + t);
         }
     }
     CBorrowedRows one;

@@ -6,11 +6,9 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "query/handle/DbHandle.h"
 #include "users/AccessRights.h"
+#include "users/UserTables.h"
 
 namespace {
-
-constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
-constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
 
 AnsiString Cell(const TStringList* row, int col) {
     return row && col >= 0 && col < row->Count() ? (*row)[col] : AnsiString();
@@ -59,8 +57,8 @@ bool CQvUser::CheckAccess(CRuleFolder* folder, int mode, CCapInfoList* columns, 
         RecCheck.TableName = table;
         LoadFetchCheck(RecCheck, handle->GetRecFileList(), table);
         if (columns && row) {
-            RecCheck.OwnerCol = columns->GetByDbName(table + "." + kOwnerColumn);
-            RecCheck.GroupCol = columns->GetByDbName(table + "." + kGroupColumn);
+            RecCheck.OwnerCol = columns->GetByDbName(table + "." + usertables::ColOwner);
+            RecCheck.GroupCol = columns->GetByDbName(table + "." + usertables::ColOwnerGroup);
         }
     }
     if (RecCheck.State != 0) return RecCheck.State > 0;

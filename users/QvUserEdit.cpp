@@ -20,6 +20,7 @@
 #include "users/UserDbText.h"
 #include "users/UserEditors.h"
 #include "users/UserTables.h"
+#include "users/WipeSecret.h"
 
 using namespace usertables;
 
@@ -30,11 +31,6 @@ constexpr const char* ErrorTitle = "エラー";
 constexpr const char* NoRightTitle = "アクセス権なし";
 // The message box's OK and Cancel buttons.
 constexpr int OkCancel = 1;
-
-void Wipe(AnsiString& secret) {
-    if (!secret.IsEmpty()) OPENSSL_cleanse(const_cast<char*>(secret.data()), static_cast<size_t>(secret.Length()));
-    secret = AnsiString();
-}
 
 // "table.c1,table.c2,..." of a comma text of bare column names.
 AnsiString Qualified(const AnsiString& table, const AnsiString& cols) {
@@ -50,8 +46,8 @@ long IdNumber(const AnsiString& text) { return IsIntegerText(text) ? std::strtol
 }  // namespace
 
 void TUserEditForm::ClearPasswords() {
-    Wipe(Password1);
-    Wipe(Password2);
+    WipeSecret(Password1);
+    WipeSecret(Password2);
 }
 
 TUserEditorHooks& UserEditorHooks() {

@@ -6,11 +6,10 @@
 #include "query/select/TableInfo.h"
 #include "recfile/values/OxrValue.h"
 #include "users/AccessRights.h"
+#include "users/UserTables.h"
 
 namespace {
 
-constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
-constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
 // Lists of table rights kept between calls: one more is built before the oldest goes.
 constexpr int kFetchCheckLists = 5;
 // Group member lists kept when a list of table rights is built.
@@ -74,8 +73,8 @@ void CQvUser::MakeFetchCheckList(CRecSelect* select, CFetchCheckList* list) {
         // The rights come from the header of the table the query opened, so every table of the query is
         // guarded, joined tables included. A pseudo table has no record file and passes.
         LoadFetchCheck(*check, info->Rec);
-        check->OwnerCol = StrListIndexOf(&info->ColNames, kOwnerColumn, false);
-        check->GroupCol = StrListIndexOf(&info->ColNames, kGroupColumn, false);
+        check->OwnerCol = StrListIndexOf(&info->ColNames, usertables::ColOwner, false);
+        check->GroupCol = StrListIndexOf(&info->ColNames, usertables::ColOwnerGroup, false);
         list->Add(check);
     }
 }

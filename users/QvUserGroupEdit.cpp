@@ -18,10 +18,10 @@ using namespace usertables;
 
 namespace {
 
-constexpr const char* Notice = "注意";
-constexpr const char* ErrorTitle = "エラー";
+constexpr const char* kGroupNotice = "注意";
+constexpr const char* kGroupErrorTitle = "エラー";
 // The message box's OK and Cancel buttons.
-constexpr int OkCancel = 1;
+constexpr int kGroupOkCancel = 1;
 
 void RefuseGroupChange() { QvMessageBox("グループ表を変更するアクセス権がありません。", "アクセス権なし", MB_OK); }
 
@@ -112,16 +112,16 @@ AnsiString CQvUser::OwnMemberDropped(const TGroupEditForm& form) {
 
 void CQvUser::ChangeGroup(TGroupEditForm& form) {
     if (!Valid) return;
-    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", Notice, MB_OK));
+    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", kGroupNotice, MB_OK));
     if (!EditHandle(GroupTable) || form.GroupId.IsEmpty() || !IsIntegerText(form.GroupId)) return;
     const AnsiString other = SearchGroupId(form.GroupName);
     if (!other.IsEmpty() && other != form.GroupId)
-        return void(QvMessageBox("グループ名 " + form.GroupName + " は既に存在します。", Notice, MB_OK));
+        return void(QvMessageBox("グループ名 " + form.GroupName + " は既に存在します。", kGroupNotice, MB_OK));
     if (!CheckAccess(GroupTable, AccUpdateRecord)) return RefuseGroupChange();
     const AnsiString dropped = OwnMemberDropped(form);
     if (!dropped.IsEmpty())
         return void(QvMessageBox("ユーザ " + dropped + " はこのグループに所属しています。所属グループはユーザ情報の編集で変更してください。",
-                                 Notice, MB_OK));
+                                 kGroupNotice, MB_OK));
     TStringList values;
     values.Add(form.GroupName);
     values.Add(GetMemberList(form));
@@ -130,7 +130,7 @@ void CQvUser::ChangeGroup(TGroupEditForm& form) {
         GpListClear(0);
         LogEdit(GroupTable, "グループ編集", "グループ " + form.GroupName + " を編集。");
     } else {
-        QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
+        QvMessageBox("変更ができませんでした。", kGroupErrorTitle, MB_OK);
     }
     EditorChanged(GroupTable);
 }
@@ -146,14 +146,14 @@ void CQvUser::SwitchGroup(TGroupEditForm& form) {
 
 void CQvUser::AddGroup(TGroupEditForm& form) {
     if (!Valid) return;
-    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", Notice, MB_OK));
+    if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", kGroupNotice, MB_OK));
     if (!SearchGroupId(form.GroupName).IsEmpty())
-        return void(QvMessageBox("指定したグループは既に登録されています。", Notice, MB_OK));
+        return void(QvMessageBox("指定したグループは既に登録されています。", kGroupNotice, MB_OK));
     CDbHandle* handle = EditHandle(GroupTable);
     if (!handle) return;
     if (!CheckAccess(GroupTable, AccAddRecord)) return RefuseGroupChange();
     const AnsiString id = NewTableId(GroupTable);
-    if (id.IsEmpty()) return void(QvMessageBox("新しいIDが取得できません。", ErrorTitle, MB_OK));
+    if (id.IsEmpty()) return void(QvMessageBox("新しいIDが取得できません。", kGroupErrorTitle, MB_OK));
     bool inserted = false;
     if (RaiseIdCounter(GroupTable, id)) {
         const AnsiString table = GroupTable->GetTableName(0);
@@ -169,7 +169,7 @@ void CQvUser::AddGroup(TGroupEditForm& form) {
     if (inserted)
         LogEdit(GroupTable, "グループ追加", "グループ " + form.GroupName + " を追加。");
     else
-        QvMessageBox("グループの追加ができませんでした。", ErrorTitle, MB_OK);
+        QvMessageBox("グループの追加ができませんでした。", kGroupErrorTitle, MB_OK);
     EditorChanged(GroupTable);
 }
 
@@ -178,7 +178,7 @@ void CQvUser::DelGroup(TGroupEditForm& form) {
     CDbHandle* handle = EditHandle(GroupTable);
     if (!handle || form.GroupId.IsEmpty() || !IsIntegerText(form.GroupId) || form.GroupId == IdCounterRowId) return;
     if (form.GroupId == "0" || form.GroupId == GroupId)
-        return void(QvMessageBox("本グループは削除できません。", Notice, MB_OK));
+        return void(QvMessageBox("本グループは削除できません。", kGroupNotice, MB_OK));
     AnsiString recId, name;
     {
         QuietErrorsScope quiet;
@@ -190,9 +190,9 @@ void CQvUser::DelGroup(TGroupEditForm& form) {
                      return false;
                  });
     }
-    if (recId.IsEmpty()) return void(QvMessageBox("グループが登録されていません。", ErrorTitle, MB_OK));
+    if (recId.IsEmpty()) return void(QvMessageBox("グループが登録されていません。", kGroupErrorTitle, MB_OK));
     if (!CheckAccess(GroupTable, AccDeleteRecord)) return RefuseGroupChange();
-    if (QvMessageBox(name + " を削除します。よろしいですか？", "削除の確認", OkCancel) == IDOK) {
+    if (QvMessageBox(name + " を削除します。よろしいですか？", "削除の確認", kGroupOkCancel) == IDOK) {
         const AnsiString table = GroupTable->GetTableName(0);
         std::unique_ptr<CDbHandle> clone(handle->Clone());
         TStringList ids;
@@ -202,7 +202,7 @@ void CQvUser::DelGroup(TGroupEditForm& form) {
             GpListClear(0);
             LogEdit(GroupTable, "グループ削除", "グループ " + name + " を削除。");
         } else {
-            QvMessageBox("グループを削除できません。", ErrorTitle, MB_OK);
+            QvMessageBox("グループを削除できません。", kGroupErrorTitle, MB_OK);
         }
     }
     EditorChanged(GroupTable);

@@ -6,11 +6,9 @@
 
 #include "query/containers/ListFunc.h"
 #include "query/select/RecFileList.h"
+#include "users/UserTables.h"
 
 namespace {
-
-constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
-constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
 
 // The position of column among names, bare or as "table.column"; -1 when absent.
 int OwnerPosition(const TStringList& names, const AnsiString& table, const char* column) {
@@ -37,8 +35,8 @@ int CQvUser::GetTableCols(CRecFileList* files, const AnsiString& table) {
 AnsiString CQvUser::WithOwnerColumns(CRecFileList* files, const AnsiString& cols, const AnsiString& table,
                                      int& ownerPos, int& groupPos) {
     std::unique_ptr<TStringList> names(CRecFileList::NewStrToList(cols));
-    ownerPos = OwnerPosition(*names, table, kOwnerColumn);
-    groupPos = OwnerPosition(*names, table, kGroupColumn);
+    ownerPos = OwnerPosition(*names, table, usertables::ColOwner);
+    groupPos = OwnerPosition(*names, table, usertables::ColOwnerGroup);
     AnsiString extended = cols;
     if (ownerPos >= 0 && groupPos >= 0) return extended;
     GetTableCols(files, table);
@@ -48,8 +46,8 @@ AnsiString CQvUser::WithOwnerColumns(CRecFileList* files, const AnsiString& cols
         extended += extended.IsEmpty() ? AnsiString(column) : AnsiString(",") + column;
         pos = count++;
     };
-    append(ownerPos, kOwnerColumn);
-    append(groupPos, kGroupColumn);
+    append(ownerPos, usertables::ColOwner);
+    append(groupPos, usertables::ColOwnerGroup);
     return extended;
 }
 

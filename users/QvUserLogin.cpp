@@ -14,6 +14,7 @@
 #include "users/LoginHooks.h"
 #include "users/PasswordHash.h"
 #include "users/UserTables.h"
+#include "users/WipeSecret.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ constexpr int kLoginAttempts = 5;
 constexpr const char* LoginRefusedText = "ユーザ名またはパスワードが違います。";
 constexpr const char* LoginRefusedCaption = "ログイン失敗";
 
-// Overwrites the bytes of a secret before the text lets them go.
-void Wipe(AnsiString& secret) {
-    if (!secret.IsEmpty()) OPENSSL_cleanse(const_cast<char*>(secret.data()), static_cast<size_t>(secret.Length()));
-    secret = AnsiString();
-}
-
 // The cells of one user row as CheckUser reads them.
 enum UserCell { CellId, CellName, CellGroup, CellPassword, CellCount };
 
@@ -38,7 +33,7 @@ enum UserCell { CellId, CellName, CellGroup, CellPassword, CellCount };
 void CQvUser::SetCommandMode(bool on, const AnsiString& user, const AnsiString& password) {
     CommandMode = on;
     CmdUser = user;
-    Wipe(CmdPassword);
+    WipeSecret(CmdPassword);
     CmdPassword = password;
 }
 
@@ -64,7 +59,7 @@ int CQvUser::Login() {
             if (!LoginPasswordDialog(name, password)) break;
             ok = CheckUser(name, password);
         }
-        Wipe(password);
+        WipeSecret(password);
     }
     TQvStrMacro::SetUserName(ok ? SearchUserName(UserId) : AnsiString());
     return ok ? 1 : -1;

@@ -12,11 +12,9 @@
 #include "recfile/values/OxrValue.h"
 #include "rtl/ErrorReport.h"
 #include "users/AccessRights.h"
+#include "users/UserTables.h"
 
 namespace {
-
-constexpr const char* kOwnerColumn = "__PU_OWNER_ID__";
-constexpr const char* kGroupColumn = "__PU_GROUP_ID__";
 
 // A table that exists but does not open may be protected: its rights cannot be read, so all are refused.
 void ReportUnreadableRights(const AnsiString& table) {
@@ -59,8 +57,8 @@ int CQvUser::CheckRecIds(COxRecord* table, const TStringList& ids, int mode, TSt
     }
     TStringList columns;
     table->ListCol(&columns);
-    int ownerCol = StrListIndexOf(&columns, kOwnerColumn, false);
-    int groupCol = StrListIndexOf(&columns, kGroupColumn, false);
+    int ownerCol = StrListIndexOf(&columns, usertables::ColOwner, false);
+    int groupCol = StrListIndexOf(&columns, usertables::ColOwnerGroup, false);
     int added = 0;
     COxrValueList values;
     for (int i = 0; i < ids.Count(); ++i) {

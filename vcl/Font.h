@@ -6,15 +6,13 @@
 
 #include "rtl/AnsiString.h"
 #include "rtl/Color.h"
+#include "rtl/Font.h"
 #include "vcl/Classes.h"
 #include "vcl/Set.h"
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
-enum TFontPitch { fpDefault, fpVariable, fpFixed };
-
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int SHIFTJIS_CHARSET = 128;
+// TFontPitch, DEFAULT_CHARSET and SHIFTJIS_CHARSET: rtl/Font.h.
 
 // Logical pixels per inch of the screen, as the class library's Screen->PixelsPerInch.
 constexpr int ScreenPixelsPerInch = 96;

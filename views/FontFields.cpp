@@ -4,8 +4,8 @@
 #include "folders/columns/CapInfo.h"
 
 namespace {
-TFont ToModelFont(const TFontFields& f) {
-    TFont m;
+rtl::TFont ToModelFont(const TFontFields& f) {
+    rtl::TFont m;
     m.Charset = f.Charset;
     m.Color = f.Color;
     m.Name = f.Name;
@@ -17,12 +17,12 @@ TFont ToModelFont(const TFontFields& f) {
 }  // namespace
 
 AnsiString FontFieldsToStr(const TFontFields& font, const TFontFields& ref) {
-    TFont m = ToModelFont(font), r = ToModelFont(ref);
+    rtl::TFont m = ToModelFont(font), r = ToModelFont(ref);
     return CCapInfo::GetStrFromFont(&m, &r);
 }
 
 bool FontFieldsFromStr(TFontFields& font, const AnsiString& text) {
-    TFont m = ToModelFont(font);
+    rtl::TFont m = ToModelFont(font);
     if (!CCapInfo::SetFontFromStr(&m, text)) return false;
     font.Charset = m.Charset;
     font.Color = m.Color;

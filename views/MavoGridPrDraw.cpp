@@ -4,7 +4,7 @@
 #include "views/StringGridEx.h"
 
 namespace {
-int Trunc(double v) { return static_cast<int>(v); }
+int PrDrawTrunc(double v) { return static_cast<int>(v); }
 }  // namespace
 
 void TMavoGridPr::DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prevRow, bool fixed) {
@@ -37,7 +37,7 @@ void TMavoGridPr::DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prev
         if (cell.y + taller > maxY) break;
         h = taller;
     }
-    const TRect R{Trunc(cell.x), Trunc(cell.y), Trunc(cell.x + w), Trunc(cell.y + h)};
+    const TRect R{PrDrawTrunc(cell.x), PrDrawTrunc(cell.y), PrDrawTrunc(cell.x + w), PrDrawTrunc(cell.y + h)};
     // 4.
     if (OnDrawCell) {
         OnDrawCell(c, r, R);
@@ -81,10 +81,10 @@ void TMavoGridPr::DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prev
     TRect T{R.Left + mx_, R.Top + my_, R.Right - mx_, R.Bottom - my_};
     // 9. The preview's zoom, vertical writing of a heading too narrow for its text, the scale.
     int size = Canvas->Font().Size();
-    if (FpvRatioY != 1 && ScreenRatioY != 1000) size = Trunc(size * ScreenRatioY / 1000.0);
+    if (FpvRatioY != 1 && ScreenRatioY != 1000) size = PrDrawTrunc(size * ScreenRatioY / 1000.0);
     Canvas->Font().SetSize(size);
     const bool vertical = fixed && col && col->TateWrite() && R.Width() < Canvas->TextWidth(text) + 2 * mx_;
-    if (Scale != 100) Canvas->Font().SetSize(Trunc(size * Scale / 100.0 + 0.5));
+    if (Scale != 100) Canvas->Font().SetSize(PrDrawTrunc(size * Scale / 100.0 + 0.5));
     // 10. Placement down.
     if (!vertical && down != kTop) {
         TRect m = T;
@@ -106,8 +106,8 @@ void TMavoGridPr::DrawCell(int c, int r, TCellFrame& cell, int prevCol, int prev
         const double l = line * Xratio * FpvRatioX;
         const int savedWidth = Canvas->Pen().Width;
         Canvas->Pen().Color = clBlack;
-        Canvas->Pen().Width = Trunc(l * (fixed ? FFixedGridWidth : FNormalGridWidth));
-        const int L = Trunc(cell.x), Tp = Trunc(cell.y), Rt = Trunc(cell.x + w + l), B = Trunc(cell.y + h + l);
+        Canvas->Pen().Width = PrDrawTrunc(l * (fixed ? FFixedGridWidth : FNormalGridWidth));
+        const int L = PrDrawTrunc(cell.x), Tp = PrDrawTrunc(cell.y), Rt = PrDrawTrunc(cell.x + w + l), B = PrDrawTrunc(cell.y + h + l);
         if (fixed || !MavoLine) {
             Canvas->Rectangle(L, Tp, Rt, B);
         } else {

@@ -17,7 +17,7 @@
 
 namespace {
 // The dialog's place for the rest of the run (never saved).
-QRect g_place;
+QRect g_sumMarkPlace;
 }  // namespace
 
 TSumMarkDlg::TSumMarkDlg(QWidget* owner) : TForm(owner) {
@@ -66,10 +66,10 @@ TSumMarkDlg::TSumMarkDlg(QWidget* owner) : TForm(owner) {
         const int rest = StringGrid1->ClientWidth() - StringGrid1->ColWidths(0) - StringGrid1->ColWidths(1) - 3;
         if (rest > 20) StringGrid1->SetColWidths(2, rest);
     };
-    if (!g_place.isNull()) setGeometry(g_place);
+    if (!g_sumMarkPlace.isNull()) setGeometry(g_sumMarkPlace);
 }
 
-TSumMarkDlg::~TSumMarkDlg() { g_place = geometry(); }
+TSumMarkDlg::~TSumMarkDlg() { g_sumMarkPlace = geometry(); }
 
 void TSumMarkDlg::SetSummaryMod(CSummaryMod* sum) {
     sum_ = sum;

@@ -33,7 +33,7 @@ constexpr int kSteps[] = {5, 10, 20, 25};
 constexpr int kUpper = 100;
 constexpr int kLower = -100;
 // Place, size and step kept for the next window of the run (top -321: nothing kept).
-QRect g_place(0, -321, 0, 0);
+QRect g_sumViewPlace(0, -321, 0, 0);
 int g_stepPos = 2;
 
 TComboBox* Box(QWidget* parent, std::initializer_list<const char*> items, int left, int top, int width) {
@@ -106,7 +106,7 @@ TSumViewDlg::TSumViewDlg(QWidget* owner) : TForm(owner) {
     SvgFrame1->SetAnchors({akLeft, akTop, akRight, akBottom});
     SvgFrame1->HeaderOverlay = ComboBox4;
 
-    if (g_place.top() != -321) setGeometry(g_place);
+    if (g_sumViewPlace.top() != -321) setGeometry(g_sumViewPlace);
     SetStepPos(g_stepPos);
     UpDown1->SetPosition(stepPos_);
     UpDown1->OnChange = [this](TObject*) {
@@ -127,7 +127,7 @@ TSumViewDlg::TSumViewDlg(QWidget* owner) : TForm(owner) {
 }
 
 TSumViewDlg::~TSumViewDlg() {
-    g_place = geometry();
+    g_sumViewPlace = geometry();
     g_stepPos = stepPos_;
 }
 

@@ -20,6 +20,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
 #include "users/AccessRights.h"
 #include "vcl/controls/ActionList.h"
@@ -33,7 +34,6 @@
 std::function<int(TCondDlg* Dialog)> CondDlgRunner;
 
 namespace {
-constexpr int kAnswerOk = 1;
 }  // namespace
 
 void TFormMain::BindColumnFolderCommands() {
@@ -146,7 +146,7 @@ void TFormMain::OpeColHideExecute(TObject*) {
         return;
     }
     const AnsiString text = "カラム「" + GridCaps::DisplayName(PopupCapInfo) + "」を非表示にします。よろしいですか？";
-    if (QvMessageBox(text, AnsiString("非表示の確認"), 1, this) != kAnswerOk) return;
+    if (QvMessageBox(text, AnsiString("非表示の確認"), 1, this) != IDOK) return;
     CapAccess::SetVisible(PopupCapInfo, false);
     PopupCapInfo = nullptr;
     folder->RuleFolder->ModCountPlus(1);

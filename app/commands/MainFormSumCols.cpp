@@ -22,6 +22,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
 #include "users/AccessRights.h"
 #include "vcl/controls/ActionList.h"
@@ -31,7 +32,6 @@
 #include "views/StringGridEx.h"
 
 namespace {
-constexpr int kAnswerOk = 1;
 
 // The aggregate codes of the "集計追加" actions, in the order of TFormMain's fields.
 struct TAddCode {
@@ -165,7 +165,7 @@ void TFormMain::SCapDeleteExecute(TObject*) {
     const int index = MouseToCapIndex();
     if (!caps || index < 0 || index >= caps->Count()) return;
     if (!SumChangeAllowed()) return;
-    if (QvMessageBox(AnsiString("削除します。よろしいですか？"), AnsiString("削除の確認"), 1, this) != kAnswerOk) return;
+    if (QvMessageBox(AnsiString("削除します。よろしいですか？"), AnsiString("削除の確認"), 1, this) != IDOK) return;
     RunSumColumnChange([this](int i) { return SumMod->ColDelete(i); });
 }
 

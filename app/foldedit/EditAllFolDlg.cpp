@@ -14,6 +14,7 @@
 #include "editors/folders/FolEditFrame.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/CodePage.h"
+#include "rtl/ErrorReport.h"
 #include "vcl/Clipboard.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ActionList.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int NothingStored = -321;
-constexpr int AnswerYes = 6;
 constexpr int AnswerNo = 7;
 
 // The window memory of the process: the last window's place, size, tree width and tab.
@@ -211,8 +211,8 @@ TEditAllFolDlg::TAskAnswer TEditAllFolDlg::AskBeforeSave(const char* question) {
     const int answer = QvMessageBox3(Cp932ToUtf16(question), Cp932ToUtf16("更新の確認"), QvMbYesNoCancel,
                                      Cp932ToUtf16("次はこのメッセージを表示しない"), check, this);
     // Only Yes can switch the question off; No and Cancel ask again next time.
-    Ask = answer == AnswerYes ? !check : true;
-    if (answer == AnswerYes) return AskSave;
+    Ask = answer == IDYES ? !check : true;
+    if (answer == IDYES) return AskSave;
     return answer == AnswerNo ? AskSkip : AskStay;
 }
 

@@ -44,7 +44,7 @@ AnsiString ReadCsvDlgFileName;
 
 namespace {
 constexpr int kNoPlace = -321;
-constexpr int kPreviewRows = 1000;
+constexpr int kCsvPreviewRows = 1000;
 constexpr int kColumnDefRows = 64;
 constexpr const char* kMark = "◯";
 const char* const kKinds[] = {"自動", "カンマ", "タブ", "空白", "sendmail ログ", "apache アクセス・ログ"};
@@ -575,7 +575,7 @@ void TReadCsvDlg::PreRead() {
         return;
     }
     reader->SetEncodeType(EncodeCombo->currentIndex());
-    const int limit = ColumnDefMode ? kColumnDefRows : kPreviewRows;
+    const int limit = ColumnDefMode ? kColumnDefRows : kCsvPreviewRows;
     Preview->SetRowCount(limit + 1);
     int rows = 0, widest = Preview->ColCount();
     TStringList record;

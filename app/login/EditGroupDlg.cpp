@@ -11,14 +11,14 @@
 
 namespace {
 
-TButton* AddButton(TForm* form, const char* caption, int left, int top, int width = 75) {
+TButton* AddGroupButton(TForm* form, const char* caption, int left, int top, int width = 75) {
     auto* button = new TButton(form);
     button->SetCaption(caption);
     button->SetBounds(left, top, width, 25);
     return button;
 }
 
-void AddLabel(TForm* form, const char* caption, int left, int top) {
+void AddGroupLabel(TForm* form, const char* caption, int left, int top) {
     auto* label = new TLabel(form);
     label->SetCaption(caption);
     label->SetBounds(left, top, 80, 13);
@@ -33,27 +33,27 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     SetColor(clBtnFace);
 
-    AddLabel(this, "グループ名", 16, 19);
+    AddGroupLabel(this, "グループ名", 16, 19);
     GroupNameEdit = new TEdit(this);
     GroupNameEdit->SetBounds(100, 16, 253, 20);
-    AddLabel(this, "所属ユーザ", 16, 47);
+    AddGroupLabel(this, "所属ユーザ", 16, 47);
     MemberList = new TListBox(this);
     MemberList->SetBounds(100, 44, 190, 140);
     // A member dragged with the left button is dropped over another item, which it then precedes.
     MemberList->setDragDropMode(QAbstractItemView::InternalMove);
     MemberList->setDefaultDropAction(Qt::MoveAction);
-    AddMemberBtn = AddButton(this, "追加", 298, 44, 55);
-    DelMemberBtn = AddButton(this, "削除", 298, 74, 55);
-    AddLabel(this, "説明", 16, 199);
+    AddMemberBtn = AddGroupButton(this, "追加", 298, 44, 55);
+    DelMemberBtn = AddGroupButton(this, "削除", 298, 74, 55);
+    AddGroupLabel(this, "説明", 16, 199);
     CommentEdit = new TEdit(this);
     CommentEdit->SetBounds(100, 196, 253, 20);
 
-    OKBtn = AddButton(this, "保存", 16, 248, 62);
+    OKBtn = AddGroupButton(this, "保存", 16, 248, 62);
     OKBtn->SetDefault(true);
-    AddGroupBtn = AddButton(this, "追加", 84, 248, 62);
-    DelGroupBtn = AddButton(this, "削除", 152, 248, 62);
-    SwitchGroupBtn = AddButton(this, "グループ切替", 220, 248, 70);
-    CancelBtn = AddButton(this, "閉じる", 296, 248, 62);
+    AddGroupBtn = AddGroupButton(this, "追加", 84, 248, 62);
+    DelGroupBtn = AddGroupButton(this, "削除", 152, 248, 62);
+    SwitchGroupBtn = AddGroupButton(this, "グループ切替", 220, 248, 70);
+    CancelBtn = AddGroupButton(this, "閉じる", 296, 248, 62);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
     for (TButton* button : {SwitchGroupBtn, AddGroupBtn}) {
@@ -133,10 +133,10 @@ TAddMemberDlg::TAddMemberDlg(QWidget* owner) : TForm(owner) {
     MemberList = new TListBox(this);
     MemberList->SetBounds(8, 8, 164, 180);
     MemberList->SetMultiSelect(true);
-    OKBtn = AddButton(this, "追加", 8, 196, 78);
+    OKBtn = AddGroupButton(this, "追加", 8, 196, 78);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
-    CancelBtn = AddButton(this, "閉じる", 94, 196, 78);
+    CancelBtn = AddGroupButton(this, "閉じる", 94, 196, 78);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
 }
@@ -145,13 +145,13 @@ TGroupNameDlg::TGroupNameDlg(QWidget* owner) : TForm(owner) {
     SetCaption("グループ名の入力");
     resize(265, 85);
     setSizeGripEnabled(false);
-    AddLabel(this, "グループ名", 16, 19);
+    AddGroupLabel(this, "グループ名", 16, 19);
     GroupNameEdit = new TEdit(this);
     GroupNameEdit->SetBounds(88, 16, 160, 20);
-    OKBtn = AddButton(this, "OK", 48, 50);
+    OKBtn = AddGroupButton(this, "OK", 48, 50);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
-    CancelBtn = AddButton(this, "閉じる", 142, 50);
+    CancelBtn = AddGroupButton(this, "閉じる", 142, 50);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
     OnShow = [this](TObject*) { CentreOverOwner(); };

@@ -10,7 +10,7 @@
 
 namespace {
 
-TLabel* AddLabel(TForm* form, const char* caption, int top) {
+TLabel* AddUserLabel(TForm* form, const char* caption, int top) {
     auto* label = new TLabel(form);
     label->SetCaption(caption);
     label->SetBounds(16, top + 3, 110, 13);
@@ -33,21 +33,21 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     SetColor(clBtnFace);
 
-    AddLabel(this, "ユーザ名", 16);
+    AddUserLabel(this, "ユーザ名", 16);
     UserNameEdit = new TEdit(this);
     UserNameEdit->SetBounds(128, 16, 225, 20);
-    AddLabel(this, "パスワード", 44);
+    AddUserLabel(this, "パスワード", 44);
     PasswordEdit1 = new TEdit(this);
     PasswordEdit1->SetBounds(128, 44, 225, 20);
     PasswordEdit1->setEchoMode(QLineEdit::Password);
-    AddLabel(this, "パスワード（確認）", 72);
+    AddUserLabel(this, "パスワード（確認）", 72);
     PasswordEdit2 = new TEdit(this);
     PasswordEdit2->SetBounds(128, 72, 225, 20);
     PasswordEdit2->setEchoMode(QLineEdit::Password);
-    AddLabel(this, "グループ名", 100);
+    AddUserLabel(this, "グループ名", 100);
     GroupCmb = new TComboBox(this);
     GroupCmb->SetBounds(128, 100, 225, 20);
-    AddLabel(this, "説明", 128);
+    AddUserLabel(this, "説明", 128);
     CommentEdit = new TEdit(this);
     CommentEdit->SetBounds(128, 128, 225, 20);
 

@@ -40,7 +40,7 @@ bool MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStrin
                               "更新の確認", QvMbYesNo, {}, 1, nullptr) == mrYes;
 }
 
-bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
+bool MayChangeRow(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
     return !QvUser || QvUser->CheckAccess(def, mode, caps, row, sequence);
 }
 }  // namespace
@@ -78,7 +78,7 @@ bool TFormMain::OpeDeleteExecute() {
     // 3. Rows the user may not delete go, without a word.
     for (int i = indexes.Count() - 1, sequence = 1; i >= 0; --i, ++sequence) {
         const int index = static_cast<int>(reinterpret_cast<intptr_t>(indexes.Items(i)));
-        if (!MayChange(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
+        if (!MayChangeRow(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
     }
     // 4. An empty result has nothing to delete; rows all refused are a refusal.
     if (indexes.Count() == 0) return rows->Count() == 0;
@@ -118,7 +118,7 @@ TCardSave TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardVal
     // 2.
     CDbFolder* folder = ListedFolder();
     if (!folder || !row) return TCardSave::Failed;
-    if (!MayChange(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return TCardSave::Failed;
+    if (!MayChangeRow(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return TCardSave::Failed;
     // 3. The editable columns of the folder's table whose card value differs, from the last column down.
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);

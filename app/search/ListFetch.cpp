@@ -15,7 +15,6 @@
 TGetListDlg* GetListDlg = nullptr;
 
 namespace {
-constexpr int kAnswerYes = 6;
 constexpr int kButtonsOk = 0;
 constexpr int kButtonsYesNo = 4;
 }  // namespace
@@ -130,7 +129,7 @@ bool CListFetch::FetchRound(CListSource* source, const std::function<void()>& li
             CFormat("検索データが %d を越えました。\r\n検索を続ける場合は今までの検索結果は上書きされます。\r\n続けますか？",
                     Rows->Count()).c_str(),
             "継続の確認", kButtonsYesNo);
-        if (answer == kAnswerYes) return false;
+        if (answer == IDYES) return false;
         ContinueEnabled = true;
         Stopped = true;
         return true;

@@ -20,11 +20,11 @@
 #include "views/MavoGrid.h"
 
 namespace {
-constexpr int kClientWidth = 512;
-constexpr int kClientHeight = 240;
+constexpr int kKensaClientWidth = 512;
+constexpr int kKensaClientHeight = 240;
 
-void* IndexObj(intptr_t index) { return reinterpret_cast<void*>(index); }
-intptr_t ObjIndex(void* object) { return reinterpret_cast<intptr_t>(object); }
+void* KensaIndexObj(intptr_t index) { return reinterpret_cast<void*>(index); }
+intptr_t KensaObjIndex(void* object) { return reinterpret_cast<intptr_t>(object); }
 
 // Reduces the editing grid to 2 x 2.
 void ShrinkGrid(TStringGrid* grid) {
@@ -39,9 +39,9 @@ TKensaDlg::TKensaDlg(QWidget* owner) : TForm(owner), Caps(true) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     SetCaption("関連付けの検査");
     Bevel1 = new TBevel(this);
-    Bevel1->SetBounds(8, 8, kClientWidth - 16, 150);
+    Bevel1->SetBounds(8, 8, kKensaClientWidth - 16, 150);
     StringGrid1 = new TStringGrid(this);
-    StringGrid1->SetBounds(12, 12, kClientWidth - 24, 142);
+    StringGrid1->SetBounds(12, 12, kKensaClientWidth - 24, 142);
     StringGrid1->SetColCount(3);
     StringGrid1->SetRowCount(2);
     StringGrid1->SetFixedRows(1);
@@ -49,7 +49,7 @@ TKensaDlg::TKensaDlg(QWidget* owner) : TForm(owner), Caps(true) {
     StringGrid1->SetDefaultRowHeight(20);
     StringGrid1->SetScrollBars(ssNone);
     StringGrid1->SetOptions(StringGrid1->Options() + TGridOptions{goRowSelect});
-    for (int c = 0; c < 3; ++c) StringGrid1->SetColWidths(c, (kClientWidth - 30) / 3);
+    for (int c = 0; c < 3; ++c) StringGrid1->SetColWidths(c, (kKensaClientWidth - 30) / 3);
     StringGrid1->SetCells(0, 0, "　　　　　　カラム");
     StringGrid1->SetCells(1, 0, "　　　　関連付ける表");
     StringGrid1->SetCells(2, 0, "　　　関連付けるカラム");
@@ -81,12 +81,12 @@ TKensaDlg::TKensaDlg(QWidget* owner) : TForm(owner), Caps(true) {
     CloseBtn->SetCaption("閉じる");
     CloseBtn->SetCancel(true);
     CloseBtn->ModalResult = mrCancel;
-    const int top = kClientHeight - 33;
-    StartBtn->SetBounds(kClientWidth - 332, top, 75, 25);
-    StopBtn->SetBounds(kClientWidth - 249, top, 75, 25);
-    EditBtn->SetBounds(kClientWidth - 166, top, 75, 25);
-    CloseBtn->SetBounds(kClientWidth - 83, top, 75, 25);
-    resize(kClientWidth, kClientHeight);
+    const int top = kKensaClientHeight - 33;
+    StartBtn->SetBounds(kKensaClientWidth - 332, top, 75, 25);
+    StopBtn->SetBounds(kKensaClientWidth - 249, top, 75, 25);
+    EditBtn->SetBounds(kKensaClientWidth - 166, top, 75, 25);
+    CloseBtn->SetBounds(kKensaClientWidth - 83, top, 75, 25);
+    resize(kKensaClientWidth, kKensaClientHeight);
 }
 
 TKensaDlg::~TKensaDlg() { StopAndWait(); }
@@ -192,7 +192,7 @@ void TKensaDlg::EditBtnClick() {
     for (size_t i = 0; i < columns.size(); ++i) {
         const KensaRows::Column& column = columns[i];
         const int c = static_cast<int>(i) + 1;
-        g->SetObjects(c, 0, IndexObj(column.Index));
+        g->SetObjects(c, 0, KensaIndexObj(column.Index));
         TGridColumn* item = g->GridColumns()->Items(c);
         item->CanEdit = column.Editable;
         item->MultiLine = true;
@@ -201,7 +201,7 @@ void TKensaDlg::EditBtnClick() {
         g->SetColWidths(c, column.Width);
     }
     for (int r = 0; r < Failing.Count(); ++r) {
-        g->SetObjects(0, r + 1, IndexObj(r));
+        g->SetObjects(0, r + 1, KensaIndexObj(r));
         g->SetCells(0, r + 1, CFormat("%d", r + 1));
         TStringList* row = Failing.Get(r);
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -225,7 +225,7 @@ void TKensaDlg::EditBtnClick() {
         CHourGlass hourglass;
         EditCount += KensaRows::WriteBack(TableFolder, &Caps, &Failing, [&](int r, int capIndex, AnsiString& text) {
             for (int c = 1; c < g->ColCount(); ++c)
-                if (ObjIndex(g->Objects(c, 0)) == capIndex) {
+                if (KensaObjIndex(g->Objects(c, 0)) == capIndex) {
                     text = crlf_to_lf(g->Cells(c, r + 1));
                     return true;
                 }

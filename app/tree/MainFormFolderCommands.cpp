@@ -14,6 +14,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
 #include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
@@ -23,7 +24,6 @@
 #include "vcl/controls/TreeView.h"
 
 namespace {
-constexpr int kAnswerOk = 1, kAnswerYes = 6;
 
 bool IsTable(const CRuleFolder* def) { return def && def->GetClassNameW() == "table"; }
 
@@ -113,7 +113,7 @@ void TFormMain::FolDelCapInfoExecute(TObject* Sender) {
         return;
     }
     if (QvMessageBox(AnsiString("フォルダ ") + def->Name + " の表示書式を削除します。よろしいですか？",
-                     AnsiString("削除の確認"), QvMbOkCancel, this) != kAnswerOk)
+                     AnsiString("削除の確認"), QvMbOkCancel, this) != IDOK)
         return;
     if (!def->CapInfoList) return;
     def->Clear(CRuleFolder::PartDisplay);
@@ -151,7 +151,7 @@ void TFormMain::FolPasteExecute(TObject* Sender) {
         pasted.reset(CopyFolder->Clone(def));
     } else {
         if (QvMessageBox(AnsiString("ショートカットとして貼り付けます。よろしいですか？"), AnsiString("貼り付けの確認"),
-                         QvMbYesNo, this) != kAnswerYes)
+                         QvMbYesNo, this) != IDYES)
             return;
         pasted = std::make_unique<CRuleFolder>(def);
         pasted->Type = CRuleFolder::TypeLink;
@@ -183,7 +183,7 @@ void TFormMain::FolDeleteExecute(TObject* Sender, bool Cut) {
     if (Cut) {
         // 1. One question; the copy is in the buffer before the folder goes.
         if (QvMessageBox(AnsiString("フォルダ ") + def->Name + " を切り取ります。よろしいですか？",
-                         AnsiString("切り取りの確認"), QvMbOkCancel, this) != kAnswerOk)
+                         AnsiString("切り取りの確認"), QvMbOkCancel, this) != IDOK)
             return;
         FolCopyExecute(nullptr);
     } else {
@@ -193,7 +193,7 @@ void TFormMain::FolDeleteExecute(TObject* Sender, bool Cut) {
             return;
         }
         if (QvMessageBox(AnsiString("フォルダ ") + def->Name + " を削除します。よろしいですか？", AnsiString("削除の確認"),
-                         QvMbOkCancel, this) != kAnswerOk)
+                         QvMbOkCancel, this) != IDOK)
             return;
     }
     if (!parent) return;  // the root stays
@@ -249,7 +249,7 @@ void TFormMain::PartPasteClick(TObject* Sender) {
         default:
             break;
     }
-    if (QvMessageBox(AnsiString(group->Paste), AnsiString("貼り付けの確認"), QvMbOkCancel, this) != kAnswerOk) return;
+    if (QvMessageBox(AnsiString(group->Paste), AnsiString("貼り付けの確認"), QvMbOkCancel, this) != IDOK) return;
     switch (group->Tag) {
         case 1: case 2: case 3: case 4: case 10:
             def->PasteFrom(buffer, group->Mask);
@@ -283,7 +283,7 @@ void TFormMain::PartClearClick(TObject* Sender) {
     }
     const TPartGroup* group = GroupOfTag(item->Tag);
     if (!group || !group->Clear) return;
-    if (QvMessageBox(AnsiString(group->Clear), AnsiString("クリアの確認"), QvMbOkCancel, this) != kAnswerOk) return;
+    if (QvMessageBox(AnsiString(group->Clear), AnsiString("クリアの確認"), QvMbOkCancel, this) != IDOK) return;
     switch (group->Tag) {
         case 1: case 2:
             def->Clear(group->Mask);

@@ -28,7 +28,7 @@ TTreeNode* WorkingNode(TFormMain* w, TTreeView* view, TTreeNode* node) {
 }
 
 // The heading's descriptor of a grid column; null outside the columns.
-CCapInfo* HeadingCap(TStringGridEx* grid, int col) {
+CCapInfo* DropHeadingCap(TStringGridEx* grid, int col) {
     return col >= 0 && col < grid->ColCount() ? static_cast<CCapInfo*>(grid->Objects(col, 0)) : nullptr;
 }
 
@@ -208,7 +208,7 @@ bool TFormMain::TreeViewDragFunc(TTreeView* View, TQvDragObject* Object, int X, 
     const int col = Object->DragCol;
     if (!columns || col < grid->FixedCols() || col >= grid->ColCount() || grid->RowCount() <= grid->FixedRows())
         return false;
-    CCapInfo* column = HeadingCap(grid, col);
+    CCapInfo* column = DropHeadingCap(grid, col);
     if (!column) return false;
     const bool heading = Object->DragRow < grid->FixedRows();
     const ColumnDrop::TMake make = ColumnDrop::Decide(column, columns->ListKind, heading, folder->GetCapInfoList(),

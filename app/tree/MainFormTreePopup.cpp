@@ -22,8 +22,8 @@ namespace {
 constexpr uint32_t kLockEdit = 0x01, kLockEditCapInfo = 0x02, kLockDelete = 0x04, kLockDelCapInfo = 0x08,
                    kLockCreate = 0x10, kLockCopy = 0x20, kLockCut = 0x40;
 
-bool IsTable(const CRuleFolder* def) { return def && def->GetClassNameW() == "table"; }
-bool Filled(const std::unique_ptr<TStringList>& lines) { return lines && lines->Count() > 0; }
+bool IsPopupTable(const CRuleFolder* def) { return def && def->GetClassNameW() == "table"; }
+bool PopupFilled(const std::unique_ptr<TStringList>& lines) { return lines && lines->Count() > 0; }
 
 // Whether the paste item of a tag may paste from buffer into a folder (target: the definition, null when
 // none; table: the target is a table folder).
@@ -31,16 +31,16 @@ bool PasteItemEnabled(int tag, CRuleFolder* buffer, CRuleFolder* target, bool ta
     switch (tag) {
         case 1: return buffer->CapInfoList != nullptr;
         case 2: return buffer->SumCapInfoList && buffer->SumCapInfoList->Count() > 0;
-        case 3: return buffer->CapInfoList && Filled(buffer->CardInfoList);
-        case 4: return buffer->CapInfoList && Filled(buffer->SumCardInfoList);
-        case 10: return buffer->CapInfoList && Filled(buffer->GraCardInfoList);
+        case 3: return buffer->CapInfoList && PopupFilled(buffer->CardInfoList);
+        case 4: return buffer->CapInfoList && PopupFilled(buffer->SumCardInfoList);
+        case 10: return buffer->CapInfoList && PopupFilled(buffer->GraCardInfoList);
         case 5: return !table && !buffer->SearchCmd.IsEmpty();
         case 6: return !table && !buffer->SumCmd.IsEmpty();
         case 8: return !table && !buffer->Cond.IsEmpty();
         case 7: return !table;
         case 9: return target && !buffer->ChartStyle.IsEmpty();
-        case 11: return target && Filled(buffer->HtmlInfoList);
-        case 12: return target && !root && target->Type != CRuleFolder::TypeLink && Filled(buffer->MultiInfoList);
+        case 11: return target && PopupFilled(buffer->HtmlInfoList);
+        case 12: return target && !root && target->Type != CRuleFolder::TypeLink && PopupFilled(buffer->MultiInfoList);
         default: return false;
     }
 }
@@ -50,11 +50,11 @@ bool ClearItemEnabled(int tag, CRuleFolder* def) {
     switch (tag) {
         case 1: return def->CapInfoList != nullptr;
         case 2: return def->SumCapInfoList && def->SumCapInfoList->Count() > 0;
-        case 3: return Filled(def->CardInfoList);
-        case 4: return Filled(def->SumCardInfoList);
-        case 10: return Filled(def->GraCardInfoList);
-        case 11: return Filled(def->HtmlInfoList);
-        case 12: return Filled(def->MultiInfoList);
+        case 3: return PopupFilled(def->CardInfoList);
+        case 4: return PopupFilled(def->SumCardInfoList);
+        case 10: return PopupFilled(def->GraCardInfoList);
+        case 11: return PopupFilled(def->HtmlInfoList);
+        case 12: return PopupFilled(def->MultiInfoList);
         case 5: return !def->SearchCmd.IsEmpty();
         case 6: return !def->SumCmd.IsEmpty();
         case 8: return !def->Cond.IsEmpty();
@@ -134,7 +134,7 @@ CDbFolder* TFormMain::FindActionFolder(TObject* Sender) {
     if (!top) return nullptr;
     CDbFolder* folder = NodeFolder(ListedTreeNode);
     if (top != TableMM2) return folder;
-    while (folder && !IsTable(folder->RuleFolder)) folder = folder->Parent;
+    while (folder && !IsPopupTable(folder->RuleFolder)) folder = folder->Parent;
     return folder;
 }
 
@@ -200,7 +200,7 @@ void TFormMain::PopupMenuTVPopup(TObject* Sender) {
                            (CopyFolder->Type == CRuleFolder::TypeLink && !def->GetTableName().IsEmpty()));
         lock(FolDelete, locks & kLockDelete);
         lock(FolCut, locks & kLockCut);
-        const bool table = IsTable(def);
+        const bool table = IsPopupTable(def);
         PartitionMI->SetVisible(table);
         for (TAction* a : {FolRelKensa, FolChkDat, FolEditSiki}) a->SetVisible(table);
         PartitionMI2->SetVisible(!table);

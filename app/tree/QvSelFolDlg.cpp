@@ -9,7 +9,7 @@ int SelFolDlgLeft = 0;
 int SelFolDlgTop = -321;
 
 namespace {
-constexpr int kNoPlace = -321;
+constexpr int kSelFolNoPlace = -321;
 }  // namespace
 
 TQvSelFolDlg::TQvSelFolDlg(QWidget* owner) : TForm(owner) {
@@ -44,7 +44,7 @@ TQvSelFolDlg::TQvSelFolDlg(QWidget* owner) : TForm(owner) {
     Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
     DbFolTreeFrame1->SetOnChange([this](TObject* s, TTreeNode* n) { TreeFrameChange(s, n); });
 
-    if (SelFolDlgTop != kNoPlace) {
+    if (SelFolDlgTop != kSelFolNoPlace) {
         move(SelFolDlgLeft, SelFolDlgTop);
     } else if (owner) {
         const QRect area = owner->window()->frameGeometry();

@@ -13,6 +13,7 @@
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "rtl/ErrorReport.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 
@@ -20,9 +21,8 @@ namespace {
 
 constexpr int RightSeeFolder = 0x20;
 constexpr int AnswerOk = 1;
-constexpr int AnswerYes = 6;
 
-CRuleFolder* NodeDef(const TTreeNode* node) { return node ? static_cast<CRuleFolder*>(node->Data) : nullptr; }
+CRuleFolder* TreeNodeDef(const TTreeNode* node) { return node ? static_cast<CRuleFolder*>(node->Data) : nullptr; }
 
 bool IsTableFolder(const CRuleFolder* folder) { return folder->GetClassNameW() == "table"; }
 
@@ -30,11 +30,11 @@ bool MaySee(CRuleFolder* folder) { return QvUserCheckAccess(folder, RightSeeFold
 
 // Expands the frame's node mine as the other view's node theirs is expanded, level by level.
 void CopyExpansion(TTreeNode* mine, TTreeNode* theirs) {
-    if (!theirs->Expanded() || NodeRuleFolder(theirs) != NodeDef(mine)) return;
+    if (!theirs->Expanded() || NodeRuleFolder(theirs) != TreeNodeDef(mine)) return;
     mine->Expand(false);
     for (int i = 0; i < mine->Count(); ++i)
         for (int k = 0; k < theirs->Count(); ++k)
-            if (NodeRuleFolder(theirs->Item(k)) == NodeDef(mine->Item(i))) {
+            if (NodeRuleFolder(theirs->Item(k)) == TreeNodeDef(mine->Item(i))) {
                 CopyExpansion(mine->Item(i), theirs->Item(k));
                 break;
             }
@@ -212,7 +212,7 @@ void TRuleTreeFrame::SetTreeView(TTreeView* view) {
 }
 
 void TRuleTreeFrame::TreeView1Expanding(TTreeNode* Node, bool& AllowExpansion) {
-    CRuleFolder* folder = NodeDef(Node);
+    CRuleFolder* folder = TreeNodeDef(Node);
     if (!folder) {
         AllowExpansion = false;
         return;
@@ -226,7 +226,7 @@ void TRuleTreeFrame::TreeView1Expanding(TTreeNode* Node, bool& AllowExpansion) {
 
 void TRuleTreeFrame::TreeView1Collapsed(TTreeNode* Node) {
     Node->DeleteChildren();
-    if (CRuleFolder* folder = NodeDef(Node)) Node->SetHasChildren(folder->Children.Count() > 0);
+    if (CRuleFolder* folder = TreeNodeDef(Node)) Node->SetHasChildren(folder->Children.Count() > 0);
 }
 
 void TRuleTreeFrame::TreeView1Change(TObject* Sender, TTreeNode* Node) {
@@ -235,7 +235,7 @@ void TRuleTreeFrame::TreeView1Change(TObject* Sender, TTreeNode* Node) {
 }
 
 void TRuleTreeFrame::TreeView1CustomDrawItem(TTreeNode* Node, TCustomDrawState State) {
-    if (customDraw_) DrawFolderNode(TreeView1, NodeDef(Node), State);
+    if (customDraw_) DrawFolderNode(TreeView1, TreeNodeDef(Node), State);
 }
 
 TTreeNode* TRuleTreeFrame::FindNode(CRuleFolder* folder) {
@@ -249,7 +249,7 @@ TTreeNode* TRuleTreeFrame::FindNode(CRuleFolder* folder) {
     for (CRuleFolder* f : chain) {
         TTreeNode* next = nullptr;
         for (int i = 0; i < node->Count() && !next; ++i)
-            if (NodeDef(node->Item(i)) == f) next = node->Item(i);
+            if (TreeNodeDef(node->Item(i)) == f) next = node->Item(i);
         if (!next) return nullptr;
         node = next;
     }
@@ -271,7 +271,7 @@ void TRuleTreeFrame::RefreshTreeView(TTreeNode* node) {
         if (!node) return;
         node->Data = root_;
     }
-    CRuleFolder* folder = NodeDef(node);
+    CRuleFolder* folder = TreeNodeDef(node);
     if (!folder) return;
     SetNodeProp(node, folder);
     if (folder->Children.Count() == 0) {
@@ -285,7 +285,7 @@ void TRuleTreeFrame::RefreshTreeView(TTreeNode* node) {
         if (!MaySee(child)) continue;
         TTreeNode* found = nullptr;
         for (int k = next; k < node->Count() && !found; ++k)
-            if (NodeDef(node->Item(k)) == child) found = node->Item(k);
+            if (TreeNodeDef(node->Item(k)) == child) found = node->Item(k);
         if (found) {
             SetNodeProp(found, child);
             if (found->Index() != next) {
@@ -321,7 +321,7 @@ TTreeNode* TRuleTreeFrame::TargetNode() {
 
 void TRuleTreeFrame::SetEditEnabled() {
     TTreeNode* node = TreeView1->Selected();
-    CRuleFolder* folder = NodeDef(node);
+    CRuleFolder* folder = TreeNodeDef(node);
     if (!folder) {
         for (TAction* a : {FolCopy, FolPaste, FolCut, FolDelete, FolUp}) a->SetEnabled(false);
         for (int i = 0; i < 5; ++i) FileCreate[i]->SetEnabled(false);
@@ -355,7 +355,7 @@ void TRuleTreeFrame::Changed(TTreeNode* node, CRuleFolder* folder, bool expand) 
 
 void TRuleTreeFrame::FileCreate1Execute(TObject* Sender) {
     TTreeNode* node = TargetNode();
-    CRuleFolder* target = NodeDef(node);
+    CRuleFolder* target = TreeNodeDef(node);
     auto* action = dynamic_cast<TAction*>(Sender);
     if (!target || !action) return;
     if (!FolderCheckAccess(target, CRuleFolder::RightAddFolder)) {
@@ -367,7 +367,7 @@ void TRuleTreeFrame::FileCreate1Execute(TObject* Sender) {
         if (FileCreate[i] == action) tag = i + 1;
     if (tag == 0) return;
     if (tag == 5 && QvMessageBox(AnsiString("最上位フォルダの直下に作成します。よろしいですか？"),
-                                 AnsiString("作成の確認"), QvMbYesNo, this) != AnswerYes)
+                                 AnsiString("作成の確認"), QvMbYesNo, this) != IDYES)
         return;
     CRuleFolder* parent = target;
     auto* folder = new CRuleFolder(target);
@@ -388,7 +388,7 @@ void TRuleTreeFrame::FileCreate1Execute(TObject* Sender) {
 }
 
 void TRuleTreeFrame::FolCopyExecute(TObject*) {
-    CRuleFolder* folder = NodeDef(TargetNode());
+    CRuleFolder* folder = TreeNodeDef(TargetNode());
     if (!folder) return;
     held_.reset(folder->Clone(nullptr));
     heldTable_ = folder->GetTableName();
@@ -402,7 +402,7 @@ void TRuleTreeFrame::FolDeleteExecute(TObject* Sender) { DeleteFolder(Sender); }
 
 void TRuleTreeFrame::DeleteFolder(TObject* Sender) {
     TTreeNode* node = TargetNode();
-    CRuleFolder* folder = NodeDef(node);
+    CRuleFolder* folder = TreeNodeDef(node);
     if (!folder) return;
     if (!FolderCheckAccess(folder, CRuleFolder::RightDeleteFolder)) {
         QvMessageBox(AnsiString("削除するアクセス権がありません。"), AnsiString("アクセス権なし"), QvMbOk, this);
@@ -450,7 +450,7 @@ void TRuleTreeFrame::DeleteFolder(TObject* Sender) {
 
 void TRuleTreeFrame::FolPasteExecute(TObject*) {
     TTreeNode* node = TargetNode();
-    CRuleFolder* target = NodeDef(node);
+    CRuleFolder* target = TreeNodeDef(node);
     if (!target || !held_) return;
     if (!FolderCheckAccess(target, CRuleFolder::RightAddFolder)) {
         QvMessageBox(AnsiString("追加するアクセス権がありません。"), AnsiString("アクセス権なし"), QvMbOk, this);
@@ -458,7 +458,7 @@ void TRuleTreeFrame::FolPasteExecute(TObject*) {
     }
     if (!heldTable_.IsEmpty() && target->GetTableName().IsEmpty()) {
         if (QvMessageBox(AnsiString("ショートカットとして貼り付けます。よろしいですか？"), AnsiString("貼り付けの確認"),
-                         QvMbYesNo, this) != AnswerYes)
+                         QvMbYesNo, this) != IDYES)
             return;
         auto* link = new CRuleFolder(target);
         link->Type = CRuleFolder::TypeLink;
@@ -514,8 +514,8 @@ bool TRuleTreeFrame::FolderDragDrop(TObject* view, TObject* source, int x, int y
     const int position = DropPosition(r.top(), r.top() + r.height(), y);
     if (perform) dropMark_->Clear();
     else dropMark_->Mark(targetNode, position);
-    CRuleFolder* sourceFolder = NodeDef(sourceNode);
-    CRuleFolder* targetFolder = NodeDef(targetNode);
+    CRuleFolder* sourceFolder = TreeNodeDef(sourceNode);
+    CRuleFolder* targetFolder = TreeNodeDef(targetNode);
     if (!sourceFolder || !targetFolder) return false;
     CRuleFolder* refresh = nullptr;
     const bool copy = TFolderDragObject::CopyKeyHeld();

@@ -23,7 +23,7 @@
 
 
 namespace {
-CCapInfo* HeadingCap(TStringGridEx* g, int col) {
+CCapInfo* DragHeadingCap(TStringGridEx* g, int col) {
     return col >= 0 && col < g->ColCount() ? static_cast<CCapInfo*>(g->Objects(col, 0)) : nullptr;
 }
 
@@ -72,13 +72,13 @@ bool TFormMain::GridDragFunc(TStringGridEx* Target, TQvDragObject* Object, int X
     if (Target != StringGridEx1 || t < Target->FixedCols()) return false;
     CCapInfoList* targetCaps = nullptr;
     CStringsList* targetRows = nullptr;
-    if (!GetGridInfo(targetCaps, targetRows) || !HeadingCap(Target, t)) return false;
+    if (!GetGridInfo(targetCaps, targetRows) || !DragHeadingCap(Target, t)) return false;
     // The source: its grid's caption list (the main grid's own when it is the target).
     const int s = Object->DragCol;
-    CCapInfo* D = HeadingCap(source, s);
+    CCapInfo* D = DragHeadingCap(source, s);
     CCapInfoList* sourceCaps = source == Target ? targetCaps : reinterpret_cast<CCapInfoList*>(source->Tag);
     if (s < source->FixedCols() || !D || !sourceCaps || source->RowCount() <= source->FixedRows()) return false;
-    CCapInfo* T = HeadingCap(Target, t);
+    CCapInfo* T = DragHeadingCap(Target, t);
     const bool targetSummary = targetCaps->ListKind == CCapInfoList::KindSummary;
     const bool sourceSummary = sourceCaps->ListKind == CCapInfoList::KindSummary;
     const bool sameGrid = source == Target;
@@ -174,8 +174,8 @@ void TFormMain::StringGridEx1ColumnMoved(int FromIndex, int ToIndex) {
     CDbFolder* folder = ListedFolder();
     if (CurTab != 0) {
         if (!SumCapList || !folder) return;
-        const int from = IndexIn(SumCapList, HeadingCap(g, FromIndex));
-        const int to = IndexIn(SumCapList, HeadingCap(g, ToIndex));
+        const int from = IndexIn(SumCapList, DragHeadingCap(g, FromIndex));
+        const int to = IndexIn(SumCapList, DragHeadingCap(g, ToIndex));
         if (from < 0 || to < 0 || from == to) return;
         AttachSumCaps(folder);
         SumCapList->Move(from, to);

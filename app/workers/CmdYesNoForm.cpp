@@ -17,8 +17,8 @@
 #include "views/StringGridEx.h"
 
 namespace {
-constexpr int kClientWidth = 360;
-constexpr int kClientHeight = 325;
+constexpr int kYesNoClientWidth = 360;
+constexpr int kYesNoClientHeight = 325;
 constexpr int kButtonTop = 292;
 constexpr int kCheckBox2Top = 272;
 
@@ -55,7 +55,7 @@ TCmdYesNoForm::TCmdYesNoForm(TCmdYesNoDlg* dialog) : TForm(nullptr), dialog_(dia
     Font().SetName("Tahoma");
     Font().SetHeight(-12);
     Bevel1 = new TBevel(this);
-    Bevel1->SetBounds(8, 8, kClientWidth - 16, 60);
+    Bevel1->SetBounds(8, 8, kYesNoClientWidth - 16, 60);
     Label1 = new TLabel(this);
     Label1->SetAutoSize(true);
     Label2 = new TLabel(this);
@@ -64,23 +64,23 @@ TCmdYesNoForm::TCmdYesNoForm(TCmdYesNoDlg* dialog) : TForm(nullptr), dialog_(dia
     RadioGroup1->SetCaption("対象");
     RadioGroup1->SetItems({"全部", "選択", "非選択"}, 3);
     RadioGroup1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    RadioGroup1->SetBounds(8, 74, kClientWidth - 16, 44);
+    RadioGroup1->SetBounds(8, 74, kYesNoClientWidth - 16, 44);
     RadioGroup1->OnClick = [this](TObject*) { dialog_->RadioIndex = RadioGroup1->ItemIndex(); };
     Bevel2 = new TBevel(this);
-    Bevel2->SetBounds(8, 124, kClientWidth - 16, 28);
+    Bevel2->SetBounds(8, 124, kYesNoClientWidth - 16, 28);
     CheckBox1 = new TCheckBox(this);
     CheckBox1->SetCaption("続きを検索し、結果を処理する");
-    CheckBox1->SetBounds(16, 128, kClientWidth - 32, 20);
+    CheckBox1->SetBounds(16, 128, kYesNoClientWidth - 32, 20);
     CheckBox1->OnClick = [this](TObject*) { dialog_->CheckBox1Checked = CheckBox1->Checked(); };
     Label3 = new TLabel(this);
     Label3->SetCaption("メッセージ");
     Label3->SetBounds(8, 158, 100, 16);
     Memo1 = new TRichEdit(this);
     Memo1->SetReadOnly(true);
-    Memo1->SetBounds(8, 176, kClientWidth - 16, 58);
+    Memo1->SetBounds(8, 176, kYesNoClientWidth - 16, 58);
     memoPalette_ = Memo1->palette();
     Bevel3 = new TBevel(this);
-    Bevel3->SetBounds(8, 240, kClientWidth - 16, 28);
+    Bevel3->SetBounds(8, 240, kYesNoClientWidth - 16, 28);
     CountLabel = new TLabel(this);
     CountLabel->SetCaption("処理した件数");
     CountLabel->SetBounds(16, 246, 100, 16);
@@ -90,7 +90,7 @@ TCmdYesNoForm::TCmdYesNoForm(TCmdYesNoDlg* dialog) : TForm(nullptr), dialog_(dia
     CountEdit->SetBounds(120, 243, 100, 21);
     CheckBox2 = new TCheckBox(this);
     CheckBox2->SetCaption("次からはこのメッセージを表示しない");
-    CheckBox2->SetBounds(8, kCheckBox2Top, kClientWidth - 16, 20);
+    CheckBox2->SetBounds(8, kCheckBox2Top, kYesNoClientWidth - 16, 20);
     CheckBox2->OnClick = [this](TObject*) { dialog_->CheckBox2Checked = CheckBox2->Checked(); };
     EditBtn = new TButton(this);
     EditBtn->SetCaption("その前に編集");
@@ -106,10 +106,10 @@ TCmdYesNoForm::TCmdYesNoForm(TCmdYesNoDlg* dialog) : TForm(nullptr), dialog_(dia
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject*) { dialog_->CancelBtnClick(); };
     EditBtn->SetBounds(8, kButtonTop, 100, 25);
-    OKBtn->SetBounds(kClientWidth - 164, kButtonTop, 75, 25);
-    AbortBtn->SetBounds(kClientWidth - 164, kButtonTop, 75, 25);
-    CancelBtn->SetBounds(kClientWidth - 83, kButtonTop, 75, 25);
-    resize(kClientWidth, kClientHeight);
+    OKBtn->SetBounds(kYesNoClientWidth - 164, kButtonTop, 75, 25);
+    AbortBtn->SetBounds(kYesNoClientWidth - 164, kButtonTop, 75, 25);
+    CancelBtn->SetBounds(kYesNoClientWidth - 83, kButtonTop, 75, 25);
+    resize(kYesNoClientWidth, kYesNoClientHeight);
     serve_.setInterval(10);
     QObject::connect(&serve_, &QTimer::timeout, [] { CheckSynchronize(); });
     Sync();

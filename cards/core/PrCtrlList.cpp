@@ -21,7 +21,7 @@ namespace PrCtrlPages {
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
+int CtrlListTrunc(double v) { return static_cast<int>(v); }
 
 // Rows of the piece: its count, or all rows from its first.
 int RowsOf(const TPrCtrl& item) {
@@ -78,11 +78,11 @@ void BreakPages(TPrCtrlList& list, int H, double yRatio) {
             int fit = 0;
             while (fit < count) {
                 const double next = y + (h[static_cast<size_t>(item.FirstRow + fit)] + lw) * yRatio;
-                if (Trunc(next) > B) break;
+                if (CtrlListTrunc(next) > B) break;
                 y = next;
                 ++fit;
             }
-            int firstBottom = Trunc(y);
+            int firstBottom = CtrlListTrunc(y);
             if (fit == 0 && count > 0 && top % H == 0) {
                 // A row taller than a whole page: it keeps its page alone, cut at the break.
                 fit = 1;
@@ -100,7 +100,7 @@ void BreakPages(TPrCtrlList& list, int H, double yRatio) {
                 second.FirstRow = item.FirstRow + fit;
                 second.RowCount = count - fit;
                 second.Rect.Top = B;
-                second.Rect.Bottom = B + Trunc(rest * yRatio);
+                second.Rect.Bottom = B + CtrlListTrunc(rest * yRatio);
                 pieces.push_back(second);
             }
         } else {

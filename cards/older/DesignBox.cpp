@@ -21,7 +21,7 @@ bool Designable(TControl* c) {
 }
 
 // Labels take no part in the tab order.
-bool Windowed(TControl* c) { return !dynamic_cast<TLabel*>(c); }
+bool OlderWindowed(TControl* c) { return !dynamic_cast<TLabel*>(c); }
 
 TCursor ResizeCursor(int handle) {
     return handle == 4 || handle == 6 ? crSizeWE : handle == 5 || handle == 7 ? crSizeNS : crSizeNWSE;
@@ -104,7 +104,7 @@ void TDesignBox::Stop() {
 void TDesignBox::ResetTabOrder() {
     std::vector<TDesignItem*> order;
     for (int i = 0; i < Items.Count(); ++i)
-        if (Windowed(Items.Items(i)->Control)) order.push_back(Items.Items(i));
+        if (OlderWindowed(Items.Items(i)->Control)) order.push_back(Items.Items(i));
     std::sort(order.begin(), order.end(), [](const TDesignItem* a, const TDesignItem* b) {
         return a->Rect.Top != b->Rect.Top ? a->Rect.Top < b->Rect.Top : a->Rect.Left < b->Rect.Left;
     });

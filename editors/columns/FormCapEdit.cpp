@@ -19,6 +19,7 @@
 #include "query/handle/DbUserModel.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
+#include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Keys.h"
 #include "vcl/Menus.h"
@@ -52,7 +53,6 @@ constexpr int NoneSaved = -321;
 constexpr int RowHeight = 26;
 constexpr int CaptionLeft = 6;
 constexpr int ControlLeft = 96;
-constexpr uint32_t UpdateRight = 0x40;
 // The buttons of a question with Yes, No and Cancel, and the id of Cancel (QvMessageBox's button sets).
 constexpr int YesNoCancel = 3;
 constexpr int CancelId = 2;
@@ -461,7 +461,7 @@ void TFormCapEdit::SetCurCap(CCapInfo* cap) {
 
 bool TFormCapEdit::MayApply() const {
     auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
-    return !RuleFolder || !user || user->CheckAccess(RuleFolder, UpdateRight);
+    return !RuleFolder || !user || user->CheckAccess(RuleFolder, AccEditFolder);
 }
 
 void TFormCapEdit::FormShow() {
@@ -528,7 +528,7 @@ void TFormCapEdit::CheckListBox1Click() {
 
 void TFormCapEdit::SetEdit(CCapInfo* cap) {
     if (!cap) return;
-    const TCapPanel p = ReadPanel(*cap);
+    const TCapPanel p = CapEditRules::ReadPanel(*cap);
     Loading = true;
     Edit2->SetText(p.Name);
     Edit1->SetText(p.DbName);
@@ -584,7 +584,7 @@ void TFormCapEdit::GetEdit(CCapInfo* cap) {
     p.NonNumMark = Edit7->Text();
     if (!WritePanel(p, *cap)) return;
     // A renamed extension column: its entry and the panel show the new stored name (and heading).
-    const TCapPanel shown = ReadPanel(*cap);
+    const TCapPanel shown = CapEditRules::ReadPanel(*cap);
     Loading = true;
     Edit2->SetText(shown.Name);
     Edit1->SetText(shown.DbName);

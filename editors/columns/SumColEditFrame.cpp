@@ -197,7 +197,7 @@ void TSumColEditFrame::SetItem(CCapInfo* cap) {
     Loading = true;
     ResetBands();
     if (cap) {
-        const TSumColPanel p = ReadPanel(*cap);
+        const TSumColPanel p = SumColRules::ReadPanel(*cap);
         int found = -1;
         for (int i = 0; i < DbNameCBox->ItemCount(); ++i)
             if (DbNameCBox->Items(i) == p.DbName) found = i;

@@ -1,6 +1,7 @@
 // The simple condition dialog.
 #include "editors/conditions/CondDlg.h"
 
+#include "editors/columns/PlaceControls.h"
 #include "editors/conditions/CondCaps.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -36,19 +37,6 @@ const char* const Methods[10] = {"で始まる",
                                  "含まない"};
 const char* const ColumnMethods[6] = {"と等しい",         "と等しいか大きい ( >= )", "より大きい ( > )",
                                       "と等しいか小さい ( <= )", "より小さい ( < )",       "と等しくない"};
-
-TLabel* MakeLabel(QWidget* parent, const char* caption, int x, int y) {
-    auto* l = new TLabel(parent);
-    l->SetCaption(caption);
-    l->move(x, y);
-    return l;
-}
-
-template <typename T>
-T* Place(T* control, int x, int y, int w, int h) {
-    control->SetBounds(x, y, w, h);
-    return control;
-}
 
 // A name the dialog writes into condition text must be one name token, so that nothing typed into a
 // column or table box adds operators or conditions of its own.

@@ -19,6 +19,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/StringList.h"
+#include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Form.h"
 #include "vcl/QtText.h"
@@ -41,9 +42,8 @@
 namespace {
 constexpr int RowPanelHeight = 330;  // the diagram area starts below it
 constexpr int LabelLeft = 8;
-constexpr int ControlLeft = 104;
+constexpr int FrameControlLeft = 104;
 constexpr int Gap = 6;
-constexpr uint32_t UpdateRight = 0x40;
 
 TEdit* NewEdit(QWidget* parent, int width) {
     auto* edit = new TEdit(parent);
@@ -734,7 +734,7 @@ void TFolEditFrame::LayoutRows() {
         row.Label->AdjustBounds();
         row.Label->SetTop(static_cast<int>(centre - row.Label->Height() / 2.0));
         row.Label->SetLeft(LabelLeft);
-        int left = row.Controls.empty() ? LabelLeft : ControlLeft;
+        int left = row.Controls.empty() ? LabelLeft : FrameControlLeft;
         for (QWidget* control : row.Controls) {
             if (control->isHidden()) continue;
             if (control == MemoNote) {
@@ -939,7 +939,7 @@ bool TFolEditFrame::TextsEncodable() {
 bool TFolEditFrame::MayUpdate() const {
     if (!Folder) return false;
     auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
-    return !user || user->CheckAccess(Folder, UpdateRight);
+    return !user || user->CheckAccess(Folder, AccEditFolder);
 }
 
 void TFolEditFrame::ActUpdateExecute() {

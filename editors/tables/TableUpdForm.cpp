@@ -21,7 +21,7 @@ private:
     TTableUpdForm* form_;
 };
 
-const char* const kRowCaptions[3] = {"元の表", "作成する表", "バックアップの表"};
+const char* const kUpdRowCaptions[3] = {"元の表", "作成する表", "バックアップの表"};
 const char* const kItemCaptions[3] = {"フォルダ名", "表名", "ファイル名"};
 
 }  // namespace
@@ -54,7 +54,7 @@ TTableUpdForm::TTableUpdForm(TTableUpdDlg* model, QWidget* owner) : TForm(owner)
     NamesGrid->SetOptions(NamesGrid->Options() << goEditing);
     for (int i = 0; i < 3; ++i) {
         NamesGrid->SetCells(i + 1, 0, kItemCaptions[i]);
-        NamesGrid->SetCells(0, i + 1, kRowCaptions[i]);
+        NamesGrid->SetCells(0, i + 1, kUpdRowCaptions[i]);
     }
     const int first = 110;
     const int w = (NamesGrid->width() - first - 5) / 3;

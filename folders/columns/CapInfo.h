@@ -126,10 +126,10 @@ public:
     bool ReadStream(TStream* stream);
     // The font string of font: comma text of character set, colour, name, pitch, size and style. Empty for
     // a null font, or when ref is given and font equals it.
-    static AnsiString GetStrFromFont(const TFont* font, const TFont* ref);
+    static AnsiString GetStrFromFont(const rtl::TFont* font, const rtl::TFont* ref);
     // Applies a font string to font, item by item (at most six); an item that is no number takes its
     // default, attributes of missing items stay. False, font unchanged, for an empty text or a null font.
-    static bool SetFontFromStr(TFont* font, const AnsiString& text);
+    static bool SetFontFromStr(rtl::TFont* font, const AnsiString& text);
 
     // ---- Cell text: display form, number forms and comparison (CapInfoCell.cpp). A cell may begin with
     // decoration sequences: ESC, any bytes up to "!", any bytes up to the next "!".

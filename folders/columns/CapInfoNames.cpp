@@ -45,7 +45,7 @@ const char* ViewpointSuffix(int bucket) {
 bool IsAsciiAlnum(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
 const char* const ReservedWords[] = {"AND", "OR", "NOT", "LIKE", "UNLIKE"};
-const char* const WeekdayKanji[] = {"日", "月", "火", "水", "木", "金", "土"};
+const char* const BucketWeekdayKanji[] = {"日", "月", "火", "水", "木", "金", "土"};
 const char* const EmptyPart = "_空_";
 
 }  // namespace
@@ -164,7 +164,7 @@ UnicodeString CCapInfo::ConvertDate(const UnicodeString& value, const UnicodeStr
         case BucketDay: text = CFormat("%02d", day); break;
         case BucketWeekday:
             // Day 1 (0001/01/01) was a Monday, so the count modulo 7 indexes from Sunday.
-            text = WeekdayKanji[((days % 7) + 7) % 7];
+            text = BucketWeekdayKanji[((days % 7) + 7) % 7];
             Flags |= FlagSortWeekday;
             break;
         case BucketYearMonth: text = CFormat("%04d%02d", year, month); break;

@@ -311,7 +311,7 @@ bool CCapInfo::ReadStream(TStream* stream) {
     return true;
 }
 
-AnsiString CCapInfo::GetStrFromFont(const TFont* font, const TFont* ref) {
+AnsiString CCapInfo::GetStrFromFont(const rtl::TFont* font, const rtl::TFont* ref) {
     if (!font || (ref && *font == *ref)) return AnsiString();
     TStringList items;
     items.Add(Int(font->Charset));
@@ -323,7 +323,7 @@ AnsiString CCapInfo::GetStrFromFont(const TFont* font, const TFont* ref) {
     return items.CommaText();
 }
 
-bool CCapInfo::SetFontFromStr(TFont* font, const AnsiString& text) {
+bool CCapInfo::SetFontFromStr(rtl::TFont* font, const AnsiString& text) {
     if (!font || text.IsEmpty()) return false;
     TStringList items;
     items.SetCommaText(text);
@@ -340,7 +340,7 @@ bool CCapInfo::SetFontFromStr(TFont* font, const AnsiString& text) {
                 break;
             }
             case 4: font->Size = CStreamUtil::ReadInt(item, font->Size); break;
-            case 5: font->Style = CStreamUtil::ReadInt(item, 0) & fsAll; break;
+            case 5: font->Style = CStreamUtil::ReadInt(item, 0) & rtl::fsAll; break;
         }
     }
     return true;

@@ -14,7 +14,7 @@ const char* const TableTag = "table";
 const char* const PastYearTail = "過去年検索";
 const char* const PastYearUnits[] = {"年度で過去年検索", "半期で過去年検索", "四半期で過去年検索", "月で過去年検索"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsFolderNameDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A new owning list of copies of list's descriptors, or null for none.
 std::unique_ptr<CCapInfoList> CopyColumns(const CCapInfoList* list) {
@@ -182,7 +182,7 @@ AnsiString CRuleFolder::CheckedName(const CRuleFolder* except, const AnsiString&
     // A name that already ends in "#" and digits counts on from its number; any other name gets "#1" on.
     // Digits are single bytes, never the trail byte of a double-byte character, so a plain scan suffices.
     int digitsStart = wanted.Length();
-    while (digitsStart > 0 && IsDigit(wanted[digitsStart])) --digitsStart;
+    while (digitsStart > 0 && IsFolderNameDigit(wanted[digitsStart])) --digitsStart;
     AnsiString base = wanted;
     int number = 1;
     const int digits = wanted.Length() - digitsStart;

@@ -7,14 +7,14 @@
 
 namespace {
 
-const char* const TableTag = "table";
+const char* const FreeColsTableTag = "table";
 
 }  // namespace
 
 void CRuleFolder::UpdateFreeCols() {
     if (!CapInfoList) return;
     CRuleFolder* table = this;
-    while (table && table->GetClassNameW() != TableTag) table = table->Parent;
+    while (table && table->GetClassNameW() != FreeColsTableTag) table = table->Parent;
     if (!table) return;
     for (int i = CapInfoList->Count() - 1; i >= 0; --i) {
         const CCapInfo* cap = CapInfoList->Get(i);

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsTableFolder(const CRuleFolder* folder) { return folder->GetClassNameW() == "table"; }
+bool IsTablePartsFolder(const CRuleFolder* folder) { return folder->GetClassNameW() == "table"; }
 
 std::unique_ptr<TStringList> CopyOf(const std::unique_ptr<TStringList>& lines) {
     return lines ? std::make_unique<TStringList>(*lines) : nullptr;
@@ -33,14 +33,14 @@ void ClearCards(CCapInfoList* list) {
 void CRuleFolder::Clear(int mask) {
     if (mask & PartDisplay) {
         // A table folder keeps its display columns; another folder inherits its parent's again.
-        if (!IsTableFolder(this) && CapInfoList) {
+        if (!IsTablePartsFolder(this) && CapInfoList) {
             ModCountPlus(1);
             CapInfoList.reset();
         }
     }
     if (mask & PartSummary) {
         if (SumCapInfoList) {
-            if (IsTableFolder(this))
+            if (IsTablePartsFolder(this))
                 SumCapInfoList->ClearItems();
             else
                 SumCapInfoList.reset();

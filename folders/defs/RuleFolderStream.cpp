@@ -77,7 +77,7 @@ enum FolderValue {
 // stream cannot exhaust the stack.
 constexpr int MaxStreamDepth = 256;
 
-AnsiString Int(long long v) { return CFormat("%i", static_cast<int>(v)); }
+AnsiString StreamIntText(long long v) { return CFormat("%i", static_cast<int>(v)); }
 
 bool AtEnd(TStream* stream) { return stream->Position() >= stream->Size(); }
 
@@ -212,55 +212,55 @@ bool CRuleFolder::WriteStream(TStream* stream) {
 
     TStringList values;
     values.Add(Name);
-    values.Add(Int(Type));
+    values.Add(StreamIntText(Type));
     values.Add(Cond);
     values.Add(EnumCol);
-    values.Add(Int(CharLen));
-    values.Add(Int(MaxEnum));
+    values.Add(StreamIntText(CharLen));
+    values.Add(StreamIntText(MaxEnum));
     values.Add(GroupKey);
-    values.Add(Int(withId ? 0 : children));
-    values.Add(Int(ColumnCount(CapInfoList)));
-    values.Add(Int(DbHandle ? 1 : 0));
-    values.Add(Int(MaxSearch));
-    values.Add(Int(static_cast<int>(EditMask)));
-    values.Add(Int(static_cast<int>(ActionFlags)));
-    values.Add(Int(ColumnCount(SumCapInfoList)));
-    values.Add(Int(CloseImage));
-    values.Add(Int(OpenImage));
+    values.Add(StreamIntText(withId ? 0 : children));
+    values.Add(StreamIntText(ColumnCount(CapInfoList)));
+    values.Add(StreamIntText(DbHandle ? 1 : 0));
+    values.Add(StreamIntText(MaxSearch));
+    values.Add(StreamIntText(static_cast<int>(EditMask)));
+    values.Add(StreamIntText(static_cast<int>(ActionFlags)));
+    values.Add(StreamIntText(ColumnCount(SumCapInfoList)));
+    values.Add(StreamIntText(CloseImage));
+    values.Add(StreamIntText(OpenImage));
     values.Add(ownColumns ? PrInfo : AnsiString());
-    values.Add(Int(LineCount(CardInfoList)));
-    values.Add(Int(LineCount(SumCardInfoList)));
+    values.Add(StreamIntText(LineCount(CardInfoList)));
+    values.Add(StreamIntText(LineCount(SumCardInfoList)));
     // Stored where SearchSumPrInfo and SetSumPrInfo keep it: on the folder with its own summary columns.
     values.Add(SumCapInfoList ? SumPrInfo : AnsiString());
-    values.Add(Int(ownColumns ? CsvFilter : 0));
+    values.Add(StreamIntText(ownColumns ? CsvFilter : 0));
     values.Add(ownColumns ? CsvDir : AnsiString());
     values.Add(SearchCmdName);
     values.Add(SearchCmdNote);
     values.Add(SearchCmd);
-    values.Add(Int(SearchCmdTarget));
+    values.Add(StreamIntText(SearchCmdTarget));
     values.Add(SumCmdName);
     values.Add(SumCmdNote);
     values.Add(SumCmd);
-    values.Add(Int(SumCmdTarget));
+    values.Add(StreamIntText(SumCmdTarget));
     values.Add(OwnerId);
     values.Add(GroupId);
     values.Add(AccMode);
     values.Add(AcTableId);
-    values.Add(Int(withId ? children : 0));
+    values.Add(StreamIntText(withId ? children : 0));
     values.Add(ChartStyle);
     values.Add(CsvParam);
-    values.Add(Int(LineCount(GraCardInfoList)));
+    values.Add(StreamIntText(LineCount(GraCardInfoList)));
     values.Add(GraCardInfoList ? GraPrInfo : AnsiString());
-    values.Add(Int(LineCount(HtmlInfoList)));
+    values.Add(StreamIntText(LineCount(HtmlInfoList)));
     values.Add(DateDivInfo);
     values.Add(ChartOutParam);
     values.Add(LinkPath);
-    values.Add(Int(LineCount(MultiInfoList)));
+    values.Add(StreamIntText(LineCount(MultiInfoList)));
     values.Add(CFormat("%u", SimuId));
-    values.Add(Int(CrossNum));
-    values.Add(Int(FontColor));
-    values.Add(Int(BackColor));
-    values.Add(Int(LineCount(CsvDefList)));
+    values.Add(StreamIntText(CrossNum));
+    values.Add(StreamIntText(FontColor));
+    values.Add(StreamIntText(BackColor));
+    values.Add(StreamIntText(LineCount(CsvDefList)));
     values.Add(CardEscapeStr(Note));
 
     CStreamUtil util(stream);

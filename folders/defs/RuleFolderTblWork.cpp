@@ -19,7 +19,7 @@ namespace {
 // The number tried last when a new name is taken; it is used without a further test.
 const int MaxNameNumber = 10000;
 // The width every new column is added with.
-const int NewColumnWidth = 16;
+const int kWorkNewColumnWidth = 16;
 
 // The index of the first entry equal to name byte for byte; -1 when none.
 int IndexOfName(const TStringList& names, const AnsiString& name) {
@@ -118,7 +118,7 @@ CRuleFolderTbl* CRuleFolderTbl::CreateWork(TTableUpdDlg* dialog, CCapInfoList* c
     if (CDbUserModel* users = GetDbUserModel())
         if (users->GetValid()) work->SetDbhAccInfo();
     for (int i = 0; i < names.Count(); ++i) {
-        if (!work->DbHandle->AddColumn(work->TableName, names.Strings(i), types.Strings(i), NewColumnWidth)) {
+        if (!work->DbHandle->AddColumn(work->TableName, names.Strings(i), types.Strings(i), kWorkNewColumnWidth)) {
             DiscardWorkTable(*work);
             PrintErr("カラム %s を追加できません。", names.Strings(i).c_str());
             return nullptr;

@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const TableTag = "table";
-const char* const LinkTag = "link";
+const char* const TopTableTag = "table";
+const char* const TopLinkTag = "link";
 
 }  // namespace
 
@@ -116,7 +116,7 @@ CRuleFolder* CTopRuleFolder::CreateFromStream(CRuleFolder* parent, TStream* stre
     AnsiString tag;
     CStreamUtil util(stream);
     if (!util.Read(tag)) return nullptr;
-    if (tag == TableTag) return new CRuleFolderTbl(parent);
-    if (tag == LinkTag || tag.IsEmpty()) return new CRuleFolder(parent);
+    if (tag == TopTableTag) return new CRuleFolderTbl(parent);
+    if (tag == TopLinkTag || tag.IsEmpty()) return new CRuleFolder(parent);
     return nullptr;
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int NewColumnWidth = 16;
+constexpr int kTopNewColumnWidth = 16;
 // Stages of the search-time script that run it without the user starting it.
 constexpr uint32_t AutoRunStages = 0x100 | CRuleFolder::ActSceneNoConfirm;
 
@@ -157,7 +157,7 @@ CRuleFolderTbl* CTopRuleFolder::MakeTable2(CRuleFolderTbl* def, TStringList* nam
 
     // A column the table file refuses (one it already has) is passed over.
     for (int i = 0; i < names->Count(); ++i)
-        handle->AddColumn(table, names->Strings(i), CCapInfo::TypeString(names->Tag(i)), NewColumnWidth);
+        handle->AddColumn(table, names->Strings(i), CCapInfo::TypeString(names->Tag(i)), kTopNewColumnWidth);
     if (UsersActive()) folder->SetDbhAccInfo();
     folder->UpdateCapInfoList();
     return folder.release();

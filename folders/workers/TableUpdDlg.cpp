@@ -11,11 +11,11 @@
 
 namespace {
 
-std::atomic<TableUpdViewFactory> g_factory{nullptr};
+std::atomic<TableUpdViewFactory> g_tableUpdFactory{nullptr};
 
 const int MaxWorkNumber = 10000;
 
-bool Contains(const TStringList& list, const AnsiString& text) {
+bool ListHasText(const TStringList& list, const AnsiString& text) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.Strings(i) == text) return true;
     return false;
@@ -30,7 +30,7 @@ AnsiString FirstFile(const AnsiString& files) {
 
 }  // namespace
 
-void SetTableUpdViewFactory(TableUpdViewFactory factory) { g_factory = factory; }
+void SetTableUpdViewFactory(TableUpdViewFactory factory) { g_tableUpdFactory = factory; }
 
 TTableUpdDlg& TableUpdDialog() {
     static TTableUpdDlg dialog;
@@ -59,7 +59,7 @@ void TTableUpdDlg::SetParam(CRuleFolderTbl* table, TStringList* oldNames, TStrin
 
 int TTableUpdDlg::ShowModal() {
     if (!view_) {
-        TableUpdViewFactory factory = g_factory;
+        TableUpdViewFactory factory = g_tableUpdFactory;
         if (factory && !CommandMode) view_.reset(factory(this));
     }
     return view_ ? view_->ShowModal() : ResultCancel;
@@ -79,9 +79,9 @@ bool TTableUpdDlg::OkBtnClick() {
             message = "作成する表名が空です。";
         else if (rows_[RowCreate][ItemFile].IsEmpty())
             message = "作成するファイル名が空です。";
-        else if (Contains(tables, table))
+        else if (ListHasText(tables, table))
             message = CFormat("表 %s は既に存在します。", table.c_str());
-    } else if (Backup && Contains(tables, rows_[RowBackup][ItemTable])) {
+    } else if (Backup && ListHasText(tables, rows_[RowBackup][ItemTable])) {
         message = CFormat("バックアップ表 %s は既に存在します。", rows_[RowBackup][ItemTable].c_str());
     }
     if (message.IsEmpty()) return true;
@@ -109,7 +109,7 @@ const AnsiString& TTableUpdDlg::WorkSuffix() const {
         TableNames(tables);
         for (int n = 1; n <= MaxWorkNumber && workSuffix_.IsEmpty(); ++n) {
             const AnsiString suffix = CFormat("_WK%d", n);
-            if (!Contains(tables, rows_[RowSource][ItemTable] + suffix) || n == MaxWorkNumber) workSuffix_ = suffix;
+            if (!ListHasText(tables, rows_[RowSource][ItemTable] + suffix) || n == MaxWorkNumber) workSuffix_ = suffix;
         }
     }
     return workSuffix_;

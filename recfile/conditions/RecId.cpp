@@ -11,7 +11,7 @@
 #include "recfile/conditions/StringId.h"
 
 namespace {
-constexpr int kIdBytes = 4;
+constexpr int kRecIdBytes = 4;
 }
 
 void CRecId::SetStream(CStringId* stream) {
@@ -23,7 +23,7 @@ void CRecId::SetStream(CStringId* stream) {
     key_.Clear();
     key_.Add(prefix.Data(), width_);
     idAt_ = width_;
-    key_.Fill(0, kIdBytes);
+    key_.Fill(0, kRecIdBytes);
     fault_.Clear();
 }
 
@@ -44,7 +44,7 @@ bool CRecId::GetGrt(COrvex& file, COxrIndexGap& gap) { return Move(file, false, 
 
 int CRecId::GetGrtFrom(const COxrIndexGap& gap) {
     if (seekIdx_ == oxr::kIdxBody) return -1;
-    const int keyLen = idAt_ + kIdBytes;
+    const int keyLen = idAt_ + kRecIdBytes;
     if (gap.KeyLen != keyLen || !gap.Answers(seekIdx_, key_.Data(), false)) return -1;
     fault_.Clear();
     if (gap.PastLen < keyLen || oxrbe::KeyCmp(gap.Past, key_.Data(), width_) != 0) return 0;
@@ -62,7 +62,7 @@ bool CRecId::Move(COrvex& file, bool orEqual, COxrIndexGap* gap) {
         SetRecId(only);
         return true;
     }
-    const int keyLen = idAt_ + kIdBytes;
+    const int keyLen = idAt_ + kRecIdBytes;
     const unsigned char* rec = nullptr;
     int len = 0;
     const int r = file.RunGrt(seekIdx_, key_.Data(), orEqual, rec, len);

@@ -12,7 +12,7 @@
 #include "rtl/ErrorReport.h"
 
 namespace {
-constexpr int kIdBytes = 4;
+constexpr int kStringIdBytes = 4;
 // Pair keys: pattern A (8), pattern B (8), record id (4); a pair-driven stream matches pattern A and the
 // column number of pattern B.
 constexpr int kPairPatternLen = oxr::kPatternLen + 2;
@@ -27,8 +27,8 @@ bool IsRecIdName(const COxrColInfo* column) { return column && column->Name == o
 CStringId::CStringId(int colPos, COxrColInfo* column, int version) : column_(column), colPos_(colPos) {
     control_.SetVersion(version);
     const bool text = IsText();
-    width_ = text ? kIdBytes : column->KeyLen - kIdBytes;
-    if (!text && column->IdxNo == oxr::kIdxBody) width_ += kIdBytes;
+    width_ = text ? kStringIdBytes : column->KeyLen - kStringIdBytes;
+    if (!text && column->IdxNo == oxr::kIdxBody) width_ += kStringIdBytes;
 }
 
 bool CStringId::IsIndexed() const { return (column_->Flags & oxr::kFlagNoIndex) == 0; }
@@ -120,7 +120,7 @@ bool CStringId::GetPairId(COrvex& file) {
         // followed by this column's number: the start of pattern B.
         const COxrBuffer& p = PairPartner->CurrentPrefix();
         pairPattern_.Clear();
-        if (PairPartner->Width() == kIdBytes) pairPattern_.Add(static_cast<unsigned short>(PairPartner->ColPos()));
+        if (PairPartner->Width() == kStringIdBytes) pairPattern_.Add(static_cast<unsigned short>(PairPartner->ColPos()));
         pairPattern_.Add(p.Data(), p.Length());
         if (pairPattern_.Length() < oxr::kPatternLen)
             pairPattern_.Fill(0, oxr::kPatternLen - pairPattern_.Length());
@@ -131,7 +131,7 @@ bool CStringId::GetPairId(COrvex& file) {
         pairProbe_.Fill(0, oxr::kPairKeyLen - pairProbe_.Length());
         readPos_ = 1;
     } else {
-        std::memset(pairProbe_.Data() + kPairIdAt, 0xFF, kIdBytes);
+        std::memset(pairProbe_.Data() + kPairIdAt, 0xFF, kStringIdBytes);
     }
     const unsigned char* key = nullptr;
     int len = 0;
@@ -142,7 +142,7 @@ bool CStringId::GetPairId(COrvex& file) {
     std::memcpy(pairProbe_.Data(), key, oxr::kPairKeyLen);
     current_.Clear();
     if (IsText())
-        current_.Add(key + kPairSidAt, kIdBytes);
+        current_.Add(key + kPairSidAt, kStringIdBytes);
     else
         current_.Add(key + kPairValueAt, width_);
     return true;

@@ -24,7 +24,7 @@
 #include "rtl/CodePage.h"
 
 namespace {
-constexpr uint32_t kConsumerWaitMs = 100;
+constexpr uint32_t kEnumConsumerWaitMs = 100;
 // Record ids examined by one non-blocking step.
 constexpr int kIdsPerStep = 100;
 
@@ -447,7 +447,7 @@ int COxRecord::GetEnumNB_a(COxrValueList& values, TStringList& out) {
         }
     }
     if (!chosen) {
-        if (!AwaitHandOver()) fetchEvent_.WaitFor(kConsumerWaitMs);
+        if (!AwaitHandOver()) fetchEvent_.WaitFor(kEnumConsumerWaitMs);
         return 0;
     }
     int added = 0;

@@ -29,7 +29,7 @@ constexpr int kRecordsPerStep = 100;
 // Records examined counted by a file before they enter the process-wide count.
 constexpr int kExaminedStep = 256;
 // Longest wait of the consumer for a reader, in milliseconds.
-constexpr uint32_t kConsumerWaitMs = 100;
+constexpr uint32_t kFetchConsumerWaitMs = 100;
 // How long a consumer without rows looks out for a hand-over before it sleeps on its event, and its looks
 // between two readings of the clock.
 constexpr std::chrono::microseconds kLookForHandOver{50};
@@ -300,7 +300,7 @@ int COxRecord::NextHandedRow(COxrValueList& values) {
         consumerIdle_ = true;
         consumerAsleep_ = true;
     }
-    fetchEvent_.WaitFor(kConsumerWaitMs);
+    fetchEvent_.WaitFor(kFetchConsumerWaitMs);
     consumerIdle_ = false;
     std::lock_guard<TMutex> lock(fetchMutex_);
     consumerAsleep_ = false;

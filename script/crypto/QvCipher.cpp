@@ -10,7 +10,7 @@
 namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
-const unsigned long kBlock = 8;
+const unsigned long kCipherBlock = 8;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -156,7 +156,7 @@ AnsiString CQvCipher::Decode(const AnsiString& key, const AnsiString& hex) {
     bytes.resize(CBlowFish::GetOutputLength(bytes.size()), '\0');  // a partial last block counts whole
     unsigned char* p = reinterpret_cast<unsigned char*>(&bytes[0]);
     fish.Decode(p, p, bytes.size());
-    for (unsigned long pad = 0; pad + 1 < kBlock && !bytes.empty() && bytes.back() == '\0'; ++pad) bytes.pop_back();
+    for (unsigned long pad = 0; pad + 1 < kCipherBlock && !bytes.empty() && bytes.back() == '\0'; ++pad) bytes.pop_back();
     return AnsiString(std::move(bytes));
 }
 

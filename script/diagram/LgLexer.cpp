@@ -6,16 +6,16 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLogicDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLogicBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // A word made only of digits with at most one '.'.
 bool IsNumberWord(const AnsiString& w) {
     int dots = 0;
     for (int i = 1; i <= w.Length(); ++i) {
         if (w[i] == '.') ++dots;
-        else if (!IsDigit(w[i])) return false;
+        else if (!IsLogicDigit(w[i])) return false;
     }
     return dots <= 1;
 }
@@ -32,7 +32,7 @@ bool CLgLexer::IsSingleChar(unsigned char c) {
 void CLgLexer::Next_a() {
     text_ = AnsiString();
     const char* p = pos_;
-    while (IsBlank(*p)) ++p;
+    while (IsLogicBlank(*p)) ++p;
     tokenStart_ = p;
     if (*p == '\0') {
         pos_ = p;
@@ -40,9 +40,9 @@ void CLgLexer::Next_a() {
         return;
     }
     const char c = *p;
-    if ((c == '+' || c == '-' || c == '.') && IsDigit(p[1])) {
+    if ((c == '+' || c == '-' || c == '.') && IsLogicDigit(p[1])) {
         const char* q = p + 1;
-        while (IsDigit(*q) || *q == '.') ++q;
+        while (IsLogicDigit(*q) || *q == '.') ++q;
         text_ = AnsiString(p, static_cast<int>(q - p));
         kind_ = LexNumber;
         pos_ = q;
@@ -100,7 +100,7 @@ bool CLgLexer::ReadMacro(const char* p) {
 
 void CLgLexer::ReadWord(const char* p) {
     const char* q = p;
-    while (*q && !IsBlank(*q)) {
+    while (*q && !IsLogicBlank(*q)) {
         unsigned char b = static_cast<unsigned char>(*q);
         if (IsLeadByte(b)) {
             q += MbcsCharLenZ(q);
@@ -131,7 +131,7 @@ void CLgLexer::Next() {
         Next_a();
     } while (kind_ != LexEnd && kind_ != ')');
     const char* end = kind_ == LexEnd ? tokenStart_ : pos_;
-    while (end > listStart && IsBlank(end[-1])) --end;  // a list cut short by the end keeps no trailing blanks
+    while (end > listStart && IsLogicBlank(end[-1])) --end;  // a list cut short by the end keeps no trailing blanks
     text_ = AnsiString(listStart, static_cast<int>(end - listStart));
     kind_ = LexList;
     tokenStart_ = listStart;

@@ -14,7 +14,7 @@
 #include "summary/analyses/SideTable.h"
 
 namespace {
-constexpr const char* kWriteCols = "SimuId,ページ,行番号,内容";
+constexpr const char* kSimuColumns = "SimuId,ページ,行番号,内容";
 
 AnsiString IdCond(uint32_t id) { return CFormat("%s=%u", "SimuId", id); }
 
@@ -84,7 +84,7 @@ uint32_t CSimuTable::NewSimuId() {
     row.Add("");
     row.Add("");
     row.Add("");
-    if (!handle_->Insert(kWriteCols, table_, &row)) return 0;
+    if (!handle_->Insert(kSimuColumns, table_, &row)) return 0;
     const std::vector<AnsiString> ids = SideTable::RecIds(handle_.get(), table_, IdCond(0));
     if (!handle_->Delete(table_, IdCond(0)) || ids.empty()) return 0;
     return static_cast<uint32_t>(Number(ids.front(), 0));
@@ -109,7 +109,7 @@ bool CSimuTable::Save(CRuleFolder* folder, const std::vector<const TPage*>& page
             row.Add(CFormat("%d", static_cast<int>(j)));
             row.Add(CFormat("%d", static_cast<int>(k)));
             row.Add((*pages[j])[k]->Text());
-            if (handle_->Insert(kWriteCols, table_, &row)) continue;
+            if (handle_->Insert(kSimuColumns, table_, &row)) continue;
             SideTable::TakeBack(handle_.get(), table_, cond, old);
             QvMessageBox("シミュレーションの内容を保存できません。", "エラー", MB_OK);
             return false;
@@ -127,7 +127,7 @@ std::vector<CSimuTable::TPage> CSimuTable::Restore(CRuleFolder* folder) {
     std::vector<TPage> pages;
     if (!folder || !handle_ || folder->SimuId == 0) return pages;
     std::vector<std::vector<AnsiString>> rows;
-    SideTable::Select(handle_.get(), kWriteCols, table_, IdCond(folder->SimuId), rows);
+    SideTable::Select(handle_.get(), kSimuColumns, table_, IdCond(folder->SimuId), rows);
     std::map<long, std::vector<std::pair<long, AnsiString>>> byPage;
     bool any = false;
     for (const auto& r : rows) {

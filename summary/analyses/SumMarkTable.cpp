@@ -16,9 +16,9 @@
 namespace {
 const char* const kColumns[] = {CSumMarkTable::ColTime, CSumMarkTable::ColName, CSumMarkTable::ColColumn,
                                 CSumMarkTable::ColValue, CSumMarkTable::ColMade};
-constexpr const char* kWriteCols = "マーク日時,識別名,カラム名,内容";
+constexpr const char* kMarkColumns = "マーク日時,識別名,カラム名,内容";
 
-AnsiString CellOf(TStringList* row, int col) {
+AnsiString MarkRowCell(TStringList* row, int col) {
     return row && col >= 0 && col < row->Count() ? row->Strings(col) : AnsiString();
 }
 }  // namespace
@@ -145,7 +145,7 @@ bool CSumMarkTable::WriteMark(const AnsiString& time, const AnsiString& name, co
         row.Add(name);
         row.Add(column);
         row.Add(value);
-        if (handle_->Insert(kWriteCols, table_, &row)) continue;
+        if (handle_->Insert(kMarkColumns, table_, &row)) continue;
         // Take back what this write put in; the old rows were never touched.
         SideTable::TakeBack(handle_.get(), table_, cond, old);
         QvMessageBox("マーク表に記録できません。", "エラー", MB_OK);
@@ -170,10 +170,10 @@ std::vector<AnsiString> CSumMarkTable::ValuesToMark(CStringsList* rows, int firs
     if (!rows) return values;
     const int n = std::min(rows->Count(), selectedCount);
     for (int i = 0; i < n;) {
-        const AnsiString value = CellOf(rows->Get(i), firstView);
+        const AnsiString value = MarkRowCell(rows->Get(i), firstView);
         bool any = false;
         int j = i;
-        for (; j < n && CellOf(rows->Get(j), firstView) == value; ++j) any = any || selected(j);
+        for (; j < n && MarkRowCell(rows->Get(j), firstView) == value; ++j) any = any || selected(j);
         if (mode == 1 || (mode == 0 && any) || (mode == 2 && !any)) values.push_back(value);
         i = j;
     }
@@ -185,6 +185,6 @@ std::vector<int> CSumMarkTable::MatchRows(CStringsList* rows, int firstView, con
     if (!rows) return hits;
     for (const AnsiString& value : values)
         for (int r = 0; r < rows->Count(); ++r)
-            if (rows->Get(r) && CellOf(rows->Get(r), firstView) == value) hits.push_back(r);
+            if (rows->Get(r) && MarkRowCell(rows->Get(r), firstView) == value) hits.push_back(r);
     return hits;
 }

@@ -12,7 +12,7 @@
 #include "summary/values/OverflowReport.h"
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNoSumValue = std::numeric_limits<double>::quiet_NaN();
 
 // Aggregate methods (a caption's kind).
 enum Method { kCount = 0, kMin = 1, kMax = 2, kRange = 3, kSum = 4, kAverage = 5, kFormula = 6,
@@ -187,7 +187,7 @@ void CSumVal::Sum_g(CSumVal* other) {
 
 double CSumVal::Variance() const {
     const CSumVal* h = Head();
-    if (!h->Num || h->Num->Count <= 0 || !h->Numbers || h->Numbers->empty()) return kNaN;
+    if (!h->Num || h->Num->Count <= 0 || !h->Numbers || h->Numbers->empty()) return kNoSumValue;
     const double n = h->Num->Count;
     const double mean = h->Num->Sum / n;
     double squares = 0;
@@ -238,7 +238,7 @@ bool CSumVal::GetString(CCapInfo* cap, AnsiString& text) {
     }
     const bool textType = IsTextType(cap->Type);
     const bool hasNumbers = h->Num && h->Num->Count > 0;
-    double number = kNaN;
+    double number = kNoSumValue;
     switch (method) {
         case kCount:
             number = IsNumberType(cap->SrcType) ? (h->Num ? h->Num->Count : 0) : h->Count;
@@ -312,7 +312,7 @@ bool CSumVal::GetDouble(const CCapInfo* cap, double& value) const {
     const CSumVal* h = Head();
     if (h->Count <= 0 || !cap) return false;
     const bool hasNumbers = h->Num && h->Num->Count > 0;
-    double v = kNaN;
+    double v = kNoSumValue;
     switch (SumMethod(cap->SumType)) {
         case kCount: v = h->Count; break;
         case kMin: if (hasNumbers) v = h->Num->Min; break;

@@ -42,7 +42,7 @@
 #include "views/StringGridEx.h"
 
 namespace {
-constexpr const char* kLogTable = "QVログ";
+constexpr const char* kGridChartLogTable = "QVログ";
 constexpr const char* kLarge = "/売上/大口取引（10万円以上）";
 
 // The cells of column name (by heading) of every row, as a sorted multiset text.
@@ -90,8 +90,8 @@ struct ResultFrame : ::testing::Test {
         window->show();
         for (int i = 0; i < 10 && !window->TopFolder; ++i) QApplication::processEvents();
         ASSERT_TRUE(window->TopFolder);
-        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kLogTable));
-        QvLog->SeTableName(kLogTable);
+        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kGridChartLogTable));
+        QvLog->SeTableName(kGridChartLogTable);
         QvLog->SetRuleFolder(window->TopFolder);
         RebuildTree();
         host = std::make_unique<QWidget>();
@@ -135,7 +135,7 @@ struct ResultFrame : ::testing::Test {
         }
     }
     std::vector<std::string> Log() {
-        return recordtest::Rows(out, kLogTable, "QVログ.操作,QVログ.本文", "QVログ.操作 <> ''");
+        return recordtest::Rows(out, kGridChartLogTable, "QVログ.操作,QVログ.本文", "QVログ.操作 <> ''");
     }
 };
 }  // namespace

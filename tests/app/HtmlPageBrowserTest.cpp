@@ -36,10 +36,10 @@ const std::vector<std::string> kHostile = {"'); alert(1); //", "</script>", "<b>
 // The text a browser shows of a code: a lead byte that forms no character is not shown.
 std::string Shown(const std::string& code) { return code[0] == '\x82' ? code.substr(1) : code; }
 
-TTreeNode* FindNode(TTreeNode* node, const AnsiString& text) {
+TTreeNode* HtmlPageBrowserFindNode(TTreeNode* node, const AnsiString& text) {
     if (!node || node->Text() == text) return node;
     for (int i = 0; i < node->Count(); ++i)
-        if (TTreeNode* found = FindNode(node->Item(i), text)) return found;
+        if (TTreeNode* found = HtmlPageBrowserFindNode(node->Item(i), text)) return found;
     return nullptr;
 }
 
@@ -175,15 +175,15 @@ TEST_F(HtmlPageBrowser, TheSamplePageShowsItsTablesChartAndTextAsTypedInChromium
     if (std::system("chromium --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
     AddHostileSales();
-    TTreeNode* sales = FindNode(window->TreeView1->Items()->GetFirstNode(), "売上");
+    TTreeNode* sales = HtmlPageBrowserFindNode(window->TreeView1->Items()->GetFirstNode(), "売上");
     ASSERT_NE(sales, nullptr);
     sales->Expand(false);
     QApplication::processEvents();
-    TTreeNode* node = FindNode(sales, "売上15件以上の得意先");
+    TTreeNode* node = HtmlPageBrowserFindNode(sales, "売上15件以上の得意先");
     ASSERT_NE(node, nullptr);
     node->Expand(false);
     QApplication::processEvents();
-    ASSERT_NE(FindNode(node, "売上合計190万円以上"), nullptr);
+    ASSERT_NE(HtmlPageBrowserFindNode(node, "売上合計190万円以上"), nullptr);
     CRuleFolder* def = NodeRuleFolder(node);
     ASSERT_NE(def, nullptr);
     window->TreeView1->SetSelected(node);

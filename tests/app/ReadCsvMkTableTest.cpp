@@ -31,7 +31,7 @@
 namespace {
 
 // Answers every box with its default button and fills the table editor once, until stopped.
-struct User {
+struct ReadCsvMkTableUser {
     std::vector<std::string> boxes;
     std::vector<std::string> columns;
     std::string file;
@@ -79,7 +79,7 @@ TEST(ReadCsvMkTable, TheImportDialogMakesATableFromTheSampleAndImportsIntoIt) {
     dialog.SetFileName(csv.c_str());
     dialog.PreRead();
     dialog.StartLineUd->SetPosition(1);
-    User user;
+    ReadCsvMkTableUser user;
     user.file = dir.File("仕入");
     user.Watch();
     dialog.MkTable(dialog.CreateTabBtn);

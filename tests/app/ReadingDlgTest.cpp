@@ -19,15 +19,15 @@ namespace {
 
 QString Text(const char* cp932) { return QString::fromStdU16String(Cp932ToUtf16(cp932)); }
 
-struct Windows {
-    Windows() { InstallProgressWindows(); }
-    ~Windows() { SetProgressViewFactory(nullptr); }
+struct ReadingDlgWindows {
+    ReadingDlgWindows() { InstallProgressWindows(); }
+    ~ReadingDlgWindows() { SetProgressViewFactory(nullptr); }
 };
 
 class ReadingWindow : public importtest::Fixture {};
 
 TEST_F(ReadingWindow, TheImportRunsBehindTheWindowAndAbortTakesItBack) {
-    Windows windows;
+    ReadingDlgWindows windows;
     std::string text;
     for (int i = 1; i <= 15000; ++i) text += std::to_string(i) + ",C" + std::to_string(i % 9) + "\r\n";
     const AnsiString file = Write("in.csv", text);

@@ -49,7 +49,7 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-constexpr const char* kLogTable = "QVログ";
+constexpr const char* kRecordCommandsLogTable = "QVログ";
 
 struct RecordCommands : ::testing::Test {
     QTemporaryDir dir;
@@ -76,8 +76,8 @@ struct RecordCommands : ::testing::Test {
         window->show();
         for (int i = 0; i < 10 && !window->TreeView1->Items()->GetFirstNode(); ++i) QApplication::processEvents();
         // The operation log over a log table of its own.
-        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kLogTable));
-        QvLog->SeTableName(kLogTable);
+        ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, kRecordCommandsLogTable));
+        QvLog->SeTableName(kRecordCommandsLogTable);
         QvLog->SetRuleFolder(window->TopFolder);
         ASSERT_TRUE(QvLog->IsActive());
     }
@@ -145,7 +145,7 @@ struct RecordCommands : ::testing::Test {
         return -1;
     }
     Lines Sales(const char* cols, const char* cond) { return recordtest::Rows(out, "売上", cols, cond); }
-    Lines Log() { return recordtest::Rows(out, kLogTable, "QVログ.表名,QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"); }
+    Lines Log() { return recordtest::Rows(out, kRecordCommandsLogTable, "QVログ.表名,QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"); }
 };
 
 TEST(RecordLineBreaks, SheetShowsCrLfAndStoresLf) {

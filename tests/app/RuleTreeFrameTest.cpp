@@ -29,7 +29,7 @@ public:
     AnsiString Table;
 };
 
-CRuleFolder* Add(CRuleFolder* parent, const char* name) {
+CRuleFolder* RuleTreeFrameAdd(CRuleFolder* parent, const char* name) {
     CRuleFolder* f = parent->CreateChild();
     f->Name = name;
     return f;
@@ -55,21 +55,21 @@ struct RuleTree : ::testing::Test {
 
     void SetUp() override {
         root.Name = "Talvenor";
-        office = Add(&root, "本社");
-        sales_dept = Add(office, "営業");
-        tokyo = Add(sales_dept, "東京");
-        slashed = Add(sales_dept, "A/B");
+        office = RuleTreeFrameAdd(&root, "本社");
+        sales_dept = RuleTreeFrameAdd(office, "営業");
+        tokyo = RuleTreeFrameAdd(sales_dept, "東京");
+        slashed = RuleTreeFrameAdd(sales_dept, "A/B");
         sales = new CFakeTable(&root, "売上");
         root.AddChild(sales);
-        monthly = Add(sales, "月別");
+        monthly = RuleTreeFrameAdd(sales, "月別");
         monthly->Cond = "売上.金額 > 0";
-        Add(monthly, "一月");
-        weekly = Add(sales, "週別");
-        daily = Add(sales, "日別");
+        RuleTreeFrameAdd(monthly, "一月");
+        weekly = RuleTreeFrameAdd(sales, "週別");
+        daily = RuleTreeFrameAdd(sales, "日別");
         orders = new CFakeTable(&root, "受注");
         root.AddChild(orders);
-        orderList = Add(orders, "受注一覧");
-        secret = Add(&root, "秘密");
+        orderList = RuleTreeFrameAdd(orders, "受注一覧");
+        secret = RuleTreeFrameAdd(&root, "秘密");
         FolderHooks().CheckAccess = [this](CRuleFolder* folder, int mode) {
             if (mode == 0x20) return !hidden.count(folder);
             if (mode == CRuleFolder::RightAddFolder) return mayAdd;
@@ -299,7 +299,7 @@ TEST_F(RuleTree, ARefreshFollowsTheFoldersAndLeavesNoStaleChildren) {
     dept->Expand(false);
     EXPECT_EQ(Texts(dept), (Names{"東京", "A/B"}));
     // Folders added, reordered and hidden elsewhere.
-    Add(sales_dept, "大阪");
+    RuleTreeFrameAdd(sales_dept, "大阪");
     sales_dept->Children.Exchange(0, 1);
     frame->RuleFolderChange(sales_dept);
     EXPECT_EQ(Texts(dept), (Names{"A/B", "東京", "大阪"}));

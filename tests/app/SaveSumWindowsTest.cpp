@@ -22,9 +22,9 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
+std::vector<std::string> g_saveSumWindowsBoxes;
 int RecordBox(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + ":" + text.str());
+    g_saveSumWindowsBoxes.push_back(caption.str() + ":" + text.str());
     return IDOK;
 }
 
@@ -48,7 +48,7 @@ QPushButton* ButtonOf(QWidget* w, const char* text) {
 }
 
 // Plays the user: OK in the table picker, 開始 (or what start says) in the save dialog, OK in the boxes.
-struct User {
+struct SaveSumWindowsUser {
     const char* start = "開始";
     std::vector<std::string> seen;  // window titles and box texts
     bool stop = false;
@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         tables.MakeCustomers();
         InstallSumSaveWindows(true);
-        g_boxes.clear();
+        g_saveSumWindowsBoxes.clear();
         SetMessageBoxHook(RecordBox);
         const char* names[] = {"得意先コード", "得意先名", "地域", "都道府県", "担当者"};
         for (const char* n : names) caps.Add(Column(n, (std::string("得意先.") + n).c_str(), true));
@@ -122,7 +122,7 @@ protected:
     CCapInfoList caps;
     CStringsList rows;
     CSummaryMod sum;
-    User user;
+    SaveSumWindowsUser user;
 };
 
 TEST_F(SaveSumWindows, EverySummaryRowBecomesARecord) {
@@ -131,7 +131,7 @@ TEST_F(SaveSumWindows, EverySummaryRowBecomesARecord) {
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[0], "表の選択");
     EXPECT_EQ(user.seen[1], "集計結果の保存 - 保存先：得意先");
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{"集計結果の保存:保存成功 12 件、エラー 0 件"}));
+    EXPECT_EQ(g_saveSumWindowsBoxes, (std::vector<std::string>{"集計結果の保存:保存成功 12 件、エラー 0 件"}));
     const std::vector<std::string> saved = tables.Rows();
     ASSERT_EQ(saved.size(), 12u);  // all rows, not only the ten previewed
     EXPECT_EQ(saved[11], "C111|名|関東|東京都|佐藤|11000");
@@ -142,7 +142,7 @@ TEST_F(SaveSumWindows, CancellingTheSaveDialogWritesNothing) {
     user.Watch();
     EXPECT_FALSE(sum.SaveSum(&tree, nullptr));
     EXPECT_TRUE(tables.Rows().empty());
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(g_saveSumWindowsBoxes.empty());
     InstallSumSaveWindows(false);  // no windows: nothing can be saved
     EXPECT_FALSE(sum.SaveSum(&tree, nullptr));
 }

@@ -49,10 +49,10 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
+std::vector<std::string> g_cardDlgCommandsBoxes;
 
-int AnswerBox(const AnsiString& text, const AnsiString&, int) {
-    g_boxes.push_back(text.c_str());
+int CardDlgCommandsAnswerBox(const AnsiString& text, const AnsiString&, int) {
+    g_cardDlgCommandsBoxes.push_back(text.c_str());
     return IDOK;
 }
 
@@ -84,8 +84,8 @@ struct CardCommands : ::testing::Test {
     bool mayPrint = true;
 
     void SetUp() override {
-        g_boxes.clear();
-        SetMessageBoxHook(&AnswerBox);
+        g_cardDlgCommandsBoxes.clear();
+        SetMessageBoxHook(&CardDlgCommandsAnswerBox);
         SilentPrintErr = true;
         top->CapInfoList = std::make_unique<CCapInfoList>();
         cardcaps::Add(*top->CapInfoList, "伝票番号", "売上.伝票番号");
@@ -249,7 +249,7 @@ TEST_F(CardCommands, TheCalendarWritesThePickedDayInTheFramesStyleAndKeepsADayTh
     EXPECT_EQ(frame->GetText(), AnsiString("2023.11.05"));
     frame->SetText("2023/2/30");
     card->EditCalendarExecute();
-    ASSERT_EQ(g_boxes.size(), 1u);
+    ASSERT_EQ(g_cardDlgCommandsBoxes.size(), 1u);
     EXPECT_EQ(frame->GetText(), AnsiString("2023/2/30"));
 }
 
@@ -335,10 +335,10 @@ TEST_F(CardCommands, ReferenceCardsAreReadOnlyCopiesTenAtMost) {
     EXPECT_EQ(fourth->pos() - card->pos(), QPoint(320, 256));
     for (int i = 0; i < 6; ++i) card->OpeNewCardExecute();
     EXPECT_EQ(TCardDlg::RefCards().size(), 10u);
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(g_cardDlgCommandsBoxes.empty());
     card->OpeNewCardExecute();
     EXPECT_EQ(TCardDlg::RefCards().size(), 10u);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{"参照用カードが多すぎます。"}));
+    EXPECT_EQ(g_cardDlgCommandsBoxes, (std::vector<std::string>{"参照用カードが多すぎます。"}));
     // The tenth would leave the screen: it is centred instead.
     const QRect area = card->screen()->availableGeometry();
     if (card->x() + 800 + 64 >= area.right() || card->y() + 640 + 32 >= area.bottom()) {
@@ -378,10 +378,10 @@ TEST_F(CardCommands, PrintingNeedsTheOutputRightAndKeepsChangedSettingsInTheFold
     card->CheckBox1->SetChecked(true);
     card->OpeNextExecute();
     card->ChangeCount += card->SaveColumns();
-    g_boxes.clear();
+    g_cardDlgCommandsBoxes.clear();
     mayPrint = false;
     card->OpePrintExecute(card->OpePrint);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{"外部出力のアクセス権がありません。"}));
+    EXPECT_EQ(g_cardDlgCommandsBoxes, (std::vector<std::string>{"外部出力のアクセス権がありません。"}));
     EXPECT_EQ(TopLevel<TPreviewForm>(), nullptr);
     EXPECT_TRUE(logs.empty());
     mayPrint = true;
@@ -406,10 +406,10 @@ TEST_F(CardCommands, PrintingNeedsTheOutputRightAndKeepsChangedSettingsInTheFold
     EXPECT_EQ(Column(0)->GetText(), AnsiString("1002"));
     EXPECT_TRUE(logs.empty()) << "nothing printed";
     // Stored settings that are no numbers: the message and no preview.
-    g_boxes.clear();
+    g_cardDlgCommandsBoxes.clear();
     def->SetPrInfo("x,10");
     card->OpePrintExecute(card->OpePrint);
-    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_cardDlgCommandsBoxes.size(), 1u);
     EXPECT_EQ(def->SearchPrInfo(), AnsiString("x,10"));
 }
 

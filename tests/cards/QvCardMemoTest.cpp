@@ -19,9 +19,9 @@
 
 namespace {
 
-struct Card {
+struct QvCardMemoCard {
     QWidget parent;
-    Card() { parent.resize(400, 300); }
+    QvCardMemoCard() { parent.resize(400, 300); }
     TQvCardMemo* Frame(TCMShowMode mode, const AnsiString& text) {
         auto* m = new TQvCardMemo;
         m->SetText(text);
@@ -48,7 +48,7 @@ TEST(QvCardMemo, CompanionsComeWithTheParent) {
     m->SetShowMode(cmDropList);
     EXPECT_EQ(m->GetShowMode(), cmDropList);
     EXPECT_EQ(m->DropListBox, nullptr);
-    Card card;
+    QvCardMemoCard card;
     m->SetParent(&card.parent);
     ASSERT_NE(m->DropListBox, nullptr);
     ASSERT_EQ(m->DropListBox->ItemCount(), 2);
@@ -67,7 +67,7 @@ TEST(QvCardMemo, CompanionsComeWithTheParent) {
 }
 
 TEST(QvCardMemo, CheckBoxGroupIsExclusiveWithoutClicks) {
-    Card card;
+    QvCardMemoCard card;
     card.parent.show();
     TQvCardMemo* frames[3];
     int clicks[3] = {0, 0, 0};
@@ -97,7 +97,7 @@ TEST(QvCardMemo, PicturesScaledDownOrPlacedAndMissingOnesShowTheText) {
     QTemporaryDir dir;
     const AnsiString big = Picture(dir, "big.png", 480, 120);
     const AnsiString small = Picture(dir, "small.png", 40, 20);
-    Card card;
+    QvCardMemoCard card;
     TQvCardMemo* m = card.Frame(cmImage, "  " + big + "  \t説明");  // the mode trims and stops at a tab
     ASSERT_NE(m->Image, nullptr);
     EXPECT_FALSE(m->Visible());
@@ -117,7 +117,7 @@ TEST(QvCardMemo, PicturesScaledDownOrPlacedAndMissingOnesShowTheText) {
 }
 
 TEST(QvCardMemo, FixedAndDisabledFramesKeepTheirMode) {
-    Card card;
+    QvCardMemoCard card;
     TQvCardMemo* m = card.Frame(cmButton, "押す\r\n二行目");
     m->SetFixedMode(true);
     m->SetShowMode(cmListBox);
@@ -134,7 +134,7 @@ TEST(QvCardMemo, FixedAndDisabledFramesKeepTheirMode) {
 }
 
 TEST(QvCardMemo, GridFrameShowsTheGridTextAndTheDetailGridIsNeverFocused) {
-    Card card;
+    QvCardMemoCard card;
     TQvCardMemo* m = card.Frame(cmGrid, "名前,金額\r\nA,100");
     ASSERT_NE(m->GetGrid(), nullptr);
     EXPECT_EQ(m->GetText(), m->GetGrid()->GetText());  // the frame's text becomes the grid's own form
@@ -146,7 +146,7 @@ TEST(QvCardMemo, GridFrameShowsTheGridTextAndTheDetailGridIsNeverFocused) {
 }
 
 TEST(QvCardMemo, BalloonClicksOutsideTheRegionGoToTheCard) {
-    Card card;
+    QvCardMemoCard card;
     card.parent.setFocusPolicy(Qt::StrongFocus);
     TQvCardMemo* m = card.Frame(cmBalloon, "吹き出し");
     ASSERT_NE(m->QvShape, nullptr);

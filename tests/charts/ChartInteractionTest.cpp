@@ -97,7 +97,7 @@ TEST(ChartRange, ARectangleGivesTheCategoriesItCrossesAndItsValues) {
 
 namespace {
 
-void Settle(TChartEditDlg& dlg) {
+void ChartInteractionSettle(TChartEditDlg& dlg) {
     for (int i = 0; i < 20 && (dlg.IsThRunning() || i < 3); ++i) QApplication::processEvents();
 }
 
@@ -118,7 +118,7 @@ struct Bound {
         dlg.SetOnDataChanged([this](TObject*) { ++dataChanged; });
         dlg.SetOnCapsChanged([this](TObject*) { ++capsChanged; });
         dlg.SetSummaryMod(sum, "");
-        Settle(dlg);
+        ChartInteractionSettle(dlg);
         chart.grab();  // lays the chart out
     }
     // The foot of the first bar drawn at a category.
@@ -201,7 +201,7 @@ TEST(ChartInteraction, ADragOverCategoriesNarrowsTheSummaryAndBecomesAFolder) {
     EXPECT_EQ(b.dlg.PendingRangeRect.Right, saved.Right);
     EXPECT_TRUE(b.dlg.GetRangeCond().IsEmpty());
     b.dlg.GraphDataChanged();
-    Settle(b.dlg);
+    ChartInteractionSettle(b.dlg);
     EXPECT_EQ(b.dlg.RangeRect.Right, saved.Right);
 }
 
@@ -323,7 +323,7 @@ TEST(ChartInteraction, DrillingIntoABarAndBackGivesTheBoxSelectionsBack) {
     b.dlg.ChartContextPopup(&b.chart, p, handled);
     ASSERT_TRUE(b.dlg.DetailAct->Enabled());
     b.dlg.DetailAct->Click();
-    Settle(b.dlg);
+    ChartInteractionSettle(b.dlg);
     EXPECT_TRUE(s.sum->IsFiltered());
     EXPECT_EQ(s.sum->GetFilterList()->Count(), 1);
     EXPECT_EQ(b.dlg.ViewBox->ItemIndex(), 1);
@@ -332,7 +332,7 @@ TEST(ChartInteraction, DrillingIntoABarAndBackGivesTheBoxSelectionsBack) {
     b.dlg.ChartContextPopup(&b.chart, p, handled);
     EXPECT_TRUE(b.dlg.BackAct->Enabled());
     b.dlg.BackAct->Click();
-    Settle(b.dlg);
+    ChartInteractionSettle(b.dlg);
     EXPECT_EQ(s.sum->GetFilterList()->Count(), 0);
     EXPECT_EQ(b.dlg.ViewBox->ItemIndex(), view);
     EXPECT_EQ(b.dlg.SumBox->ItemIndex(), sum);

@@ -20,7 +20,7 @@
 
 namespace {
 
-void AddBars(TChart& c, int series) {
+void ChartLookPagesAddBars(TChart& c, int series) {
     for (int k = 0; k < series; ++k) {
         auto* s = c.AddSeries(std::make_unique<TChartSeries>(skBar));
         s->Title = k ? "二" : "一";
@@ -42,8 +42,8 @@ TEST(ChartLookPages, RandomSettingsWrittenAndReadGiveTheSameTextAndPicture) {
     for (unsigned seed = 11; seed <= 16; ++seed) {
         SCOPED_TRACE(seed);
         TChart ca, cb;
-        AddBars(ca, 2);
-        AddBars(cb, 2);
+        ChartLookPagesAddBars(ca, 2);
+        ChartLookPagesAddBars(cb, 2);
         TChartEditDlg a, b;
         a.AddChart(&ca);
         b.AddChart(&cb);
@@ -66,7 +66,7 @@ TEST(ChartLookPages, RandomSettingsWrittenAndReadGiveTheSameTextAndPicture) {
 
 TEST(ChartLookPages, ALeftMaximumBelowTheMinimumMovesTheMinimumDown) {
     TChart chart;
-    AddBars(chart, 1);
+    ChartLookPagesAddBars(chart, 1);
     TChartEditDlg dlg;
     dlg.AddChart(&chart);
     dlg.Edit25->SetText("20");
@@ -84,8 +84,8 @@ TEST(ChartLookPages, ALeftMaximumBelowTheMinimumMovesTheMinimumDown) {
 
 TEST(ChartLookPages, TheLegendGoesLeftOnATwoSeriesChart) {
     TChart one, two;
-    AddBars(one, 1);
-    AddBars(two, 2);
+    ChartLookPagesAddBars(one, 1);
+    ChartLookPagesAddBars(two, 2);
     one.Legend.Visible = false;
     TChartEditDlg dlg;
     dlg.AddChart(&two);
@@ -108,7 +108,7 @@ TEST(ChartLookPages, TheLegendGoesLeftOnATwoSeriesChart) {
 
 TEST(ChartLookPages, RotationSwitchesOrthogonalOffAndTheContentsKeepTheirOrder) {
     TChart chart;
-    AddBars(chart, 1);
+    ChartLookPagesAddBars(chart, 1);
     TChartEditDlg dlg;
     dlg.AddChart(&chart);
     ASSERT_TRUE(dlg.OrthogonalCb->Checked());

@@ -9,7 +9,7 @@
 
 namespace {
 
-TChartSeries* AddBars(TChart& c, int points) {
+TChartSeries* ChartLooksApplyAddBars(TChart& c, int points) {
     auto* s = c.AddSeries(std::make_unique<TChartSeries>(skBar));
     for (int i = 0; i < points; ++i) s->Add(i + 1);
     return s;
@@ -89,7 +89,7 @@ TEST(ChartLooksApply, RotationAndElevationSwitchOrthogonalOffInA3DChart) {
     EXPECT_EQ(c.Rotation, 0);
     // All settings at once end with the box's state.
     TChart d;
-    AddBars(d, 3);
+    ChartLooksApplyAddBars(d, 3);
     l.Orthogonal = true;
     ChartLooksApply::GetChartValue(l, 0, d);
     EXPECT_TRUE(d.Orthogonal);
@@ -101,12 +101,12 @@ TEST(ChartLooksApply, TheLegendFollowsItsBoxOnlyWithSeveralSeries) {
     l.LegendShown = false;
     l.LegendPos = 0;
     TChart one;
-    AddBars(one, 2);
+    ChartLooksApplyAddBars(one, 2);
     one.Legend.Visible = true;
     ChartLooksApply::Legend(l, 0, one);
     EXPECT_TRUE(one.Legend.Visible);
     EXPECT_EQ(one.Legend.Alignment, 0);
-    AddBars(one, 2);
+    ChartLooksApplyAddBars(one, 2);
     ChartLooksApply::Legend(l, 7, one);  // Pareto and bar-and-line charts need three
     EXPECT_TRUE(one.Legend.Visible);
     ChartLooksApply::Legend(l, 0, one);
@@ -116,7 +116,7 @@ TEST(ChartLooksApply, TheLegendFollowsItsBoxOnlyWithSeveralSeries) {
 TEST(ChartLooksApply, BarStylesAndTheGradientSwitch) {
     TChartLooks l;
     TChart c;
-    TChartSeries* s = AddBars(c, 2);
+    TChartSeries* s = ChartLooksApplyAddBars(c, 2);
     s->BarGradient = true;
     l.BarStyle = 6;
     ChartLooksApply::Bars(l, 0, c);

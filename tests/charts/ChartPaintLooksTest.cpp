@@ -12,7 +12,7 @@
 
 namespace {
 
-void AddBars(TChart& c, int series = 2) {
+void ChartPaintLooksAddBars(TChart& c, int series = 2) {
     for (int k = 0; k < series; ++k) {
         auto* s = c.AddSeries(std::make_unique<TChartSeries>(skBar));
         s->Title = k ? "二" : "一";
@@ -25,7 +25,7 @@ void AddBars(TChart& c, int series = 2) {
     c.CalcAxisRanges();
 }
 
-QImage Draw(TChart& chart, int w = 480, int h = 320) {
+QImage ChartPaintLooksDraw(TChart& chart, int w = 480, int h = 320) {
     TBitmap bmp;
     bmp.SetSize(w, h);
     ChartPainter::Paint(chart, bmp.Canvas(), TRect{0, 0, w, h});
@@ -69,43 +69,43 @@ TEST(ChartPaintLooks, EverySettingOfThePagesChangesThePicture) {
         {"labels", [](TChart& c) { c.Series(0)->MarksVisible = true; }},
     };
     TChart plain;
-    AddBars(plain);
-    const QImage before = Draw(plain);
+    ChartPaintLooksAddBars(plain);
+    const QImage before = ChartPaintLooksDraw(plain);
     for (const auto& [name, change] : looks) {
         SCOPED_TRACE(name);
         TChart chart;
-        AddBars(chart);
+        ChartPaintLooksAddBars(chart);
         change(chart);
-        EXPECT_FALSE(Draw(chart) == before);
+        EXPECT_FALSE(ChartPaintLooksDraw(chart) == before);
     }
 }
 
 TEST(ChartPaintLooks, AFaceNotInstalledDrawsWithTheInstalledFace) {
     TChart missing, installed;
-    AddBars(missing);
-    AddBars(installed);
+    ChartPaintLooksAddBars(missing);
+    ChartPaintLooksAddBars(installed);
     missing.TitleFont.Name = "存在しない書体";
     installed.TitleFont.Name = DefaultJapaneseFontName();
     for (TChart* c : {&missing, &installed}) c->TitleFont.Size = 18;
-    const QImage a = Draw(missing), b = Draw(installed);
+    const QImage a = ChartPaintLooksDraw(missing), b = ChartPaintLooksDraw(installed);
     EXPECT_TRUE(a == b);
     EXPECT_GT(Height(missing.TitleRect), 18);  // 18 points are 24 pixels
     // Larger data label and title sizes take more room.
     TChart small;
-    AddBars(small);
+    ChartPaintLooksAddBars(small);
     small.TitleFont.Size = 8;
-    Draw(small);
+    ChartPaintLooksDraw(small);
     EXPECT_GT(Width(missing.TitleRect), Width(small.TitleRect));
 }
 
 TEST(ChartPaintLooks, PensAndWallsAreDrawnInTheirColours) {
     TChart chart;
-    AddBars(chart, 1);
+    ChartPaintLooksAddBars(chart, 1);
     chart.View3D = false;
     chart.LeftAxis.AxisPen = TChartPen{0x0000FF, 0, 3, true};
     chart.LeftAxis.GridPen.Visible = false;
     chart.BackWall.Gradient = TChartGradient{0x00FFFF, clNone, 0xFF0000, 0, true};
-    QImage img = Draw(chart);
+    QImage img = ChartPaintLooksDraw(chart);
     const TChartRect& p = chart.ChartRect;
     EXPECT_EQ(PixelAt(img, p.Left, (p.Top + p.Bottom) / 2), TColor(0x0000FF));
     // The back wall runs from yellow at the top to blue at the bottom.
@@ -116,7 +116,7 @@ TEST(ChartPaintLooks, PensAndWallsAreDrawnInTheirColours) {
     // A transparent wall shows the panel.
     chart.BackWall.Transparent = true;
     chart.Color = 0x336699;
-    img = Draw(chart);
+    img = ChartPaintLooksDraw(chart);
     EXPECT_EQ(PixelAt(img, p.Right - 3, p.Top + 3), TColor(0x336699));
     // A wall at half transparency lies halfway between its colour and the panel's.
     chart.BackWall.Transparent = false;
@@ -124,32 +124,32 @@ TEST(ChartPaintLooks, PensAndWallsAreDrawnInTheirColours) {
     chart.BackWall.Color = 0x000000;
     chart.Color = 0xFFFFFF;
     chart.BackWall.Transparency = 50;
-    img = Draw(chart);
+    img = ChartPaintLooksDraw(chart);
     const int grey = PixelAt(img, p.Right - 3, p.Top + 3) & 0xFF;
     EXPECT_NEAR(grey, 0x80, 4);
 }
 
 TEST(ChartPaintLooks, MarginsZoomRotationAndElevationPlaceThePlot) {
     TChart chart;
-    AddBars(chart);
+    ChartPaintLooksAddBars(chart);
     chart.Legend.Visible = false;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     const int plainWidth = Width(chart.ChartRect) + chart.DepthX;  // the front and the depth
     ASSERT_GT(chart.Depth, 0);
     EXPECT_EQ(chart.DepthX, chart.Depth);  // orthogonal: 45 degrees
     EXPECT_EQ(chart.DepthY, chart.Depth);
 
     chart.MarginLeft = 40;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     EXPECT_GE(chart.ChartRect.Left, 480 * 40 / 100);
     chart.MarginLeft = 5;
 
     chart.Zoom = 50;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     EXPECT_NEAR(Width(chart.ChartRect) + chart.DepthX, plainWidth / 2, 2);
     chart.HorizOffset = 40;
     const int left = chart.ChartRect.Left;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     EXPECT_EQ(chart.ChartRect.Left, left + 40);
     chart.Zoom = 100;
     chart.HorizOffset = 0;
@@ -158,12 +158,12 @@ TEST(ChartPaintLooks, MarginsZoomRotationAndElevationPlaceThePlot) {
     // at 45 degrees, and an elevation of 350 lifts it less.
     chart.Orthogonal = false;
     chart.Rotation = chart.Elevation = 360;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     EXPECT_EQ(chart.DepthX, 0);
     EXPECT_EQ(chart.DepthY, 0);
     chart.Rotation = 290;
     chart.Elevation = 350;
-    Draw(chart);
+    ChartPaintLooksDraw(chart);
     EXPECT_GT(chart.DepthX, chart.Depth);
     EXPECT_LT(chart.DepthY, chart.Depth / 2);
     EXPECT_GT(chart.DepthY, 0);
@@ -173,9 +173,9 @@ TEST(ChartPaintLooks, TheLegendStandsWhereItsPositionSays) {
     for (int align = 0; align <= 3; ++align) {
         SCOPED_TRACE(align);
         TChart chart;
-        AddBars(chart);
+        ChartPaintLooksAddBars(chart);
         chart.Legend.Alignment = align;
-        const QImage img = Draw(chart);
+        const QImage img = ChartPaintLooksDraw(chart);
         const TChartRect &lg = chart.LegendRect, &p = chart.ChartRect;
         if (align == 0) EXPECT_LE(lg.Right, p.Left);
         if (align == 1) EXPECT_LE(lg.Bottom, p.Top - chart.DepthY);

@@ -15,7 +15,7 @@ TChart* Shaped(TChart& chart, int kind, const std::vector<double>& v) {
     return &chart;
 }
 
-QImage Draw(TChart& chart, int w = 480, int h = 320) {
+QImage ChartPainterDraw(TChart& chart, int w = 480, int h = 320) {
     TBitmap bmp;
     bmp.SetSize(w, h);
     ChartPainter::Paint(chart, bmp.Canvas(), TRect{0, 0, w, h});
@@ -27,7 +27,7 @@ QImage Draw(TChart& chart, int w = 480, int h = 320) {
 TEST(ChartPainter, BarsAreDrawnIn3DInTheGraphColours) {
     TChart chart;
     Shaped(chart, 0, {30, 10, 60});
-    QImage img = Draw(chart);
+    QImage img = ChartPainterDraw(chart);
     ASSERT_GT(chart.Depth, 0);
     const TChartRect& first = chart.PointBoxes[0][0];
     int cx = (first.Left + first.Right) / 2, cy = (first.Top + first.Bottom) / 2;
@@ -47,7 +47,7 @@ TEST(ChartPainter, PieLegendHasOneEntryPerSlice) {
     auto legend = ChartPainter::LegendItems(chart);
     ASSERT_EQ(legend.size(), 4u);
     EXPECT_EQ(legend[0].first, "c3");  // slices in reverse category order
-    QImage img = Draw(chart);
+    QImage img = ChartPainterDraw(chart);
     const TChartRect& box = chart.PointBoxes[0][0];
     int cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
     // The first slice starts at the top and runs counter-clockwise: a point up and to the left of the
@@ -60,10 +60,10 @@ TEST(ChartPainter, EveryKindDrawsWithNullsAndEmptyCharts) {
     for (int kind = 0; kind <= 9; ++kind) {
         TChart chart;
         Shaped(chart, kind, {3, NAN, 7, 2});
-        Draw(chart);
-        Draw(chart, 20, 10);  // too small for a plot
+        ChartPainterDraw(chart);
+        ChartPainterDraw(chart, 20, 10);  // too small for a plot
         TChart empty;
-        Draw(empty);
+        ChartPainterDraw(empty);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
     Shaped(chart, 0, {60, 60});
     chart.LeftAxis.Title = "金額";
     chart.Series(0)->BarStyle = 3;  // pyramid: the front's top corners are left empty
-    QImage img = Draw(chart);
+    QImage img = ChartPainterDraw(chart);
     const TChartRect b = chart.PointBoxes[0][0];
     EXPECT_EQ(PixelAt(img, (b.Left + b.Right) / 2, b.Bottom - 3), TColor(0xCACAFF));
     EXPECT_NE(PixelAt(img, b.Left + 1, b.Top + 2), TColor(0xCACAFF));
@@ -87,7 +87,7 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
               0);
     // Gradient bars are paler at their tip than at their base.
     chart.Series(0)->BarStyle = 6;
-    img = Draw(chart);
+    img = ChartPainterDraw(chart);
     const int x = (b.Left + b.Right) / 2;
     const QColor top = img.pixelColor(x, b.Top + 2), base = img.pixelColor(x, b.Bottom - 2);
     EXPECT_GT(top.green(), base.green() + 20);
@@ -95,7 +95,7 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
     chart.Gradient.Visible = true;
     chart.Gradient.StartColor = clWhite;
     chart.Gradient.EndColor = clBlack;
-    img = Draw(chart);
+    img = ChartPainterDraw(chart);
     EXPECT_GT(img.pixelColor(2, 2).red(), img.pixelColor(2, 317).red() + 100);
 
     // Point shapes: a circle leaves the corners of its box, a rectangle fills them; "nothing" draws none.
@@ -105,7 +105,7 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
     line.Series(0)->PointerSize = 6;
     for (int style : {0, 1, 9}) {
         line.Series(0)->PointerStyle = style;
-        img = Draw(line);
+        img = ChartPainterDraw(line);
         const TChartRect p = line.PointBoxes[0][1];
         const TColor corner = PixelAt(img, p.Left + 2, p.Top + 2);
         const TColor centre = PixelAt(img, (p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2 + 3);

@@ -7,7 +7,7 @@
 using namespace sumtest;
 
 TEST(SummaryChartData, ShapesTheSummarysSalesByPerson) {
-    Fixture f;
+    sumtest::Fixture f;
     f.Source("担当者");
     f.Source("金額", 1);
     f.View("担当者");

@@ -19,8 +19,8 @@
 #include "vcl/controls/PageControl.h"
 
 namespace {
-struct Tree {
-    Tree() {
+struct FolEditFrameFormatsTree {
+    FolEditFrameFormatsTree() {
         table.TableName = "受注";
         table.CapInfoList = MakeDisplayList({"受注.契約日", "受注.担当"});
         folder = table.CreateChild();
@@ -37,7 +37,7 @@ constexpr int Summary = 1, Board = 7, Condition = 8, SearchScript = 9;
 }  // namespace
 
 TEST(FolEditFrameFormats, RowsByKindOfFolder) {
-    Tree t;
+    FolEditFrameFormatsTree t;
     TFolEditFrame frame;
     frame.SetItems(&t.table, -1);
     EXPECT_TRUE(frame.SheetFormats->TabVisible());
@@ -61,7 +61,7 @@ TEST(FolEditFrameFormats, RowsByKindOfFolder) {
 }
 
 TEST(FolEditFrameFormats, ClearingWorksOnTheCopyUntilSaved) {
-    Tree t;
+    FolEditFrameFormatsTree t;
     TFolEditFrame frame;
     frame.SetItems(t.folder, -1);
     frame.FormatCommand(Summary, 0);
@@ -81,7 +81,7 @@ TEST(FolEditFrameFormats, ClearingWorksOnTheCopyUntilSaved) {
 }
 
 TEST(FolEditFrameFormats, PastingFromTheCopyBuffer) {
-    Tree t;
+    FolEditFrameFormatsTree t;
     CRuleFolder* source = t.table.CreateChild();
     source->Cond = "受注.担当 = '鈴木'";
     source->MultiInfoList = std::make_unique<TStringList>();
@@ -105,7 +105,7 @@ TEST(FolEditFrameFormats, PastingFromTheCopyBuffer) {
 }
 
 TEST(FolEditFrameFormats, OwnersKeptWithoutUsersAndActionsNamed) {
-    Tree t;
+    FolEditFrameFormatsTree t;
     t.folder->OwnerId = "7";
     t.folder->GroupId = "8";
     t.folder->AccMode = "ff:27:3";

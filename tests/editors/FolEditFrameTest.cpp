@@ -26,8 +26,8 @@
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
-struct Tree {
-    Tree() {
+struct FolEditFrameTree {
+    FolEditFrameTree() {
         table.TableName = "受注";
         table.CapInfoList = MakeCaps({"受注.契約日", "受注.担当", "受注.数量"});
         folder = table.CreateChild();
@@ -41,7 +41,7 @@ bool Overlap(const QRect& a, const QRect& b) { return a.intersects(b); }
 }  // namespace
 
 TEST(FolEditFrame, EnumerationRowsAreSpreadWithoutOverlap) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->Type = CRuleFolder::TypeEnum;
     t.folder->EnumCol = "受注.担当";
     TFolEditFrame frame;
@@ -64,7 +64,7 @@ TEST(FolEditFrame, EnumerationRowsAreSpreadWithoutOverlap) {
 
 // AND条件追加 of a new folder's condition offers the folder's columns, the internal record id left out.
 TEST(FolEditFrame, TheConditionDialogOffersTheFoldersColumnsWithoutTheRecordId) {
-    Tree t;
+    FolEditFrameTree t;
     t.table.CapInfoList = MakeCaps({"受注.__REC__ID__", "受注.契約日", "受注.担当", "受注.数量"});
     TFolEditFrame frame;
     frame.SetMode(0);  // a new condition folder under the table's child
@@ -75,7 +75,7 @@ TEST(FolEditFrame, TheConditionDialogOffersTheFoldersColumnsWithoutTheRecordId) 
 }
 
 TEST(FolEditFrame, TableFolderAndShortcutShowTheirTabs) {
-    Tree t;
+    FolEditFrameTree t;
     TFolEditFrame frame;
     frame.SetItems(&t.table, -1);
     EXPECT_EQ(frame.EditKind->Text(), "表フォルダ");
@@ -88,7 +88,7 @@ TEST(FolEditFrame, TableFolderAndShortcutShowTheirTabs) {
 }
 
 TEST(FolEditFrame, PastYearNameFollowsRangeUntilTyped) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->Type = CRuleFolder::TypePastYear;
     t.folder->EnumCol = "受注.契約日";
     t.folder->Name = CRuleFolder::DefaultName;
@@ -111,7 +111,7 @@ TEST(FolEditFrame, PastYearNameFollowsRangeUntilTyped) {
 }
 
 TEST(FolEditFrame, HiddenChoicesKeepTheirStoredBits) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->ActionFlags = 0x200000 | 0x40000000 | 0x10000000 | 0x8000;
     t.folder->EditMask = CRuleFolder::EditCrossB;
     t.folder->SearchCmd = "x";
@@ -126,7 +126,7 @@ TEST(FolEditFrame, HiddenChoicesKeepTheirStoredBits) {
 }
 
 TEST(FolEditFrame, WithoutTheUpdateRightNothingIsSaved) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->SetAcTableId("他の表");
     CQvUser user;
     SetDbUserModel(&user);
@@ -142,7 +142,7 @@ TEST(FolEditFrame, WithoutTheUpdateRightNothingIsSaved) {
 }
 
 TEST(FolEditFrame, DiagramMenuEnablingAndNodeClipboard) {
-    Tree t;
+    FolEditFrameTree t;
     TFolEditFrame frame;
     frame.SetItems(t.folder, -1);
     frame.DiagramMenuPopup();
@@ -158,7 +158,7 @@ TEST(FolEditFrame, DiagramMenuEnablingAndNodeClipboard) {
 }
 
 TEST(FolEditFrame, ScriptCommandsActOnTheActiveProcessingTabOnly) {
-    Tree t;
+    FolEditFrameTree t;
     TFolEditFrame frame;
     frame.SetItems(t.folder, -1);
     frame.Pages->SetActivePage(frame.SheetBehaviour);
@@ -168,7 +168,7 @@ TEST(FolEditFrame, ScriptCommandsActOnTheActiveProcessingTabOnly) {
 }
 
 TEST(FolEditFrame, CreateModeBuildsTheChildAndCountsSaves) {
-    Tree t;
+    FolEditFrameTree t;
     CRuleFolder top(nullptr);
     TFolEditFrame frame;
     frame.SetMode(0);
@@ -190,7 +190,7 @@ TEST(FolEditFrame, CreateModeBuildsTheChildAndCountsSaves) {
 }
 
 TEST(FolEditFrame, TextShiftJisCannotHoldIsRefused) {
-    Tree t;
+    FolEditFrameTree t;
     UnicodeString shown;
     EditorMessageHook = [&](QWidget*, const UnicodeString& text, const AnsiString&, TEditorBoxKind) {
         shown = text;
@@ -206,7 +206,7 @@ TEST(FolEditFrame, TextShiftJisCannotHoldIsRefused) {
 }
 
 TEST(FolEditFrame, EditingCommandsNeedTheFocusedMemoOfTheActiveTab) {
-    Tree t;
+    FolEditFrameTree t;
     TFolEditFrame frame;
     frame.SetItems(t.folder, -1);
     frame.show();
@@ -226,7 +226,7 @@ TEST(FolEditFrame, EditingCommandsNeedTheFocusedMemoOfTheActiveTab) {
 // The basic tab of an enumeration folder as the user sees it; saved as a picture when
 // TALVENOR_SCREENSHOT_DIR names a directory (the Xvfb run of this test does).
 TEST(FolEditFrame, EnumerationBasicTabPicture) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->Type = CRuleFolder::TypeEnum;
     t.folder->EnumCol = "受注.担当";
     TFolEditFrame frame;
@@ -241,7 +241,7 @@ TEST(FolEditFrame, EnumerationBasicTabPicture) {
 }
 
 TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->Type = CRuleFolder::TypeLink;
     TFolEditFrame frame;
     frame.SetItems(t.folder, -1);
@@ -256,7 +256,7 @@ TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {
 }
 
 TEST(FolEditFrame, SearchScriptRoundTripsWithItsStages) {
-    Tree t;
+    FolEditFrameTree t;
     t.folder->SearchCmdName = "加工";
     t.folder->SearchCmd = "set(\"数量\",0)";
     t.folder->SearchCmdTarget = 1;

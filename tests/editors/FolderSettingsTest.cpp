@@ -7,8 +7,8 @@
 #include "folders/defs/RuleFolderTbl.h"
 
 namespace {
-struct Tree {
-    Tree() {
+struct FolderSettingsTree {
+    FolderSettingsTree() {
         table.TableName = "受注";
         folder = table.CreateChild();
     }
@@ -24,7 +24,7 @@ CFolderSettings Loaded(CRuleFolder& folder) {
 }  // namespace
 
 TEST(FolderSettings, ShownKindFollowsTableAndShortcut) {
-    Tree t;
+    FolderSettingsTree t;
     CRuleFolder top(nullptr);
     top.Type = CRuleFolder::TypeEnum;
     EXPECT_EQ(CFolderSettings::ShownKind(top), -1);  // above every table: a heading
@@ -42,7 +42,7 @@ TEST(FolderSettings, ShownKindFollowsTableAndShortcut) {
 }
 
 TEST(FolderSettings, PeriodDivisionStoresAndLoadsBack) {
-    Tree t;
+    FolderSettingsTree t;
     CFolderSettings s;
     s.Kind = CRuleFolder::TypePeriod;
     s.Name = "期間";
@@ -64,7 +64,7 @@ TEST(FolderSettings, PeriodDivisionStoresAndLoadsBack) {
 }
 
 TEST(FolderSettings, PastYearFolderStoresDivisionAndGeneratedName) {
-    Tree t;
+    FolderSettingsTree t;
     CFolderSettings s;
     s.Kind = CRuleFolder::TypePastYear;
     s.Column = "契約日";
@@ -87,7 +87,7 @@ TEST(FolderSettings, PastYearFolderStoresDivisionAndGeneratedName) {
 }
 
 TEST(FolderSettings, EnumerationIsNamedAfterItsColumnWithFiscalDivision) {
-    Tree t;
+    FolderSettingsTree t;
     CFolderSettings s;
     s.Kind = CRuleFolder::TypeEnum;
     s.Name = "何でも";
@@ -112,7 +112,7 @@ TEST(FolderSettings, EnumerationIsNamedAfterItsColumnWithFiscalDivision) {
 }
 
 TEST(FolderSettings, ListFolderKeepsLimitsIconsAndEmptyName) {
-    Tree t;
+    FolderSettingsTree t;
     t.folder->CharLen = 7;
     t.folder->MaxEnum = 9;
     t.folder->CloseImage = -1;

@@ -31,8 +31,8 @@
 using CapEditRules::DbNameOf;
 
 namespace {
-struct Tree {
-    Tree() {
+struct FormCapEditTree {
+    FormCapEditTree() {
         table.TableName = "受注";
         table.CapInfoList = MakeDisplayList({"受注.A", "受注.B", "受注.C", "受注.__REC__ID__"});
         folder = table.CreateChild();
@@ -58,7 +58,7 @@ std::vector<AnsiString> Entries(const TFormCapEdit& form) {
 }  // namespace
 
 TEST(FormCapEdit, PanelShowsAndStoresTheSelectedColumn) {
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     EXPECT_EQ(Entries(form), (std::vector<AnsiString>{"A", "B", "C", "__REC__ID__"}));
@@ -85,7 +85,7 @@ TEST(FormCapEdit, PanelShowsAndStoresTheSelectedColumn) {
 }
 
 TEST(FormCapEdit, ExtensionColumnsAreRenamedAsTyped) {
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     Select(form, 3);
@@ -116,7 +116,7 @@ TEST(FormCapEdit, ExtensionColumnsAreRenamedAsTyped) {
 
 TEST(FormCapEdit, DeletingAnExtensionColumnAsksFirst) {
     BoxRecorder boxes;
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     unsigned short key = 0x2E;
@@ -137,7 +137,7 @@ TEST(FormCapEdit, DeletingAnExtensionColumnAsksFirst) {
 
 TEST(FormCapEdit, ApplyRefusesAListWithNothingShown) {
     BoxRecorder boxes;
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     for (int i = 0; i < 3; ++i) form.CheckListBox1->SetChecked(i, false);
@@ -150,7 +150,7 @@ TEST(FormCapEdit, ApplyRefusesAListWithNothingShown) {
 
 TEST(FormCapEdit, FirstApplyOnAnInheritingFolderMakesItsOwnList) {
     BoxRecorder boxes;
-    Tree t;
+    FormCapEditTree t;
     t.table.CsvDir = "/data/in";
     t.table.CsvFilter = 2;
     int notified = 0;
@@ -222,7 +222,7 @@ TEST(FormCapEdit, OtherTablesAddAndRemoveColumnsInListOrder) {
 
 TEST(FormCapEdit, DuplicateNamesAreNamedInOneBoxAndNumberedOnApply) {
     BoxRecorder boxes;
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     Select(form, 3);
@@ -250,7 +250,7 @@ TEST(FormCapEdit, DuplicateNamesAreNamedInOneBoxAndNumberedOnApply) {
 }
 
 TEST(FormCapEdit, ShiftSpaceMarksAllEntriesAlike) {
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     form.show();
@@ -263,7 +263,7 @@ TEST(FormCapEdit, ShiftSpaceMarksAllEntriesAlike) {
 }
 
 TEST(FormCapEdit, WithoutTheUpdateRightNothingIsApplied) {
-    Tree t;
+    FormCapEditTree t;
     t.table.SetAcTableId("他の表");
     CQvUser user;
     SetDbUserModel(&user);
@@ -279,7 +279,7 @@ TEST(FormCapEdit, WithoutTheUpdateRightNothingIsApplied) {
 }
 
 TEST(FormCapEdit, TextShiftJisCannotHoldIsRefused) {
-    Tree t;
+    FormCapEditTree t;
     UnicodeString shown;
     EditorMessageHook = [&](QWidget*, const UnicodeString& text, const AnsiString&, TEditorBoxKind) {
         shown = text;
@@ -296,7 +296,7 @@ TEST(FormCapEdit, TextShiftJisCannotHoldIsRefused) {
 }
 
 TEST(FormCapEdit, WheelMovesTheFormulaCaretLineByLine) {
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     form.show();
@@ -316,7 +316,7 @@ TEST(FormCapEdit, WheelMovesTheFormulaCaretLineByLine) {
 // The editor as the user sees it; saved as a picture when TALVENOR_SCREENSHOT_DIR names a directory (the
 // Xvfb run of this test does).
 TEST(FormCapEdit, EditorPicture) {
-    Tree t;
+    FormCapEditTree t;
     TFormCapEdit form;
     Open(form, &t.table, t.table.CapInfoList.get());
     form.show();

@@ -22,9 +22,9 @@ public:
     }
 };
 
-class TableFolder : public CRuleFolder {
+class FormulaTestDataTableFolder : public CRuleFolder {
 public:
-    TableFolder(const char* table, CDbHandle* handle) : CRuleFolder(nullptr), table_(table), handle_(handle) {}
+    FormulaTestDataTableFolder(const char* table, CDbHandle* handle) : CRuleFolder(nullptr), table_(table), handle_(handle) {}
     AnsiString GetTableName(int) const override { return table_; }
     CDbHandle* GetDbHandle() override { return handle_; }
 
@@ -33,9 +33,9 @@ private:
     CDbHandle* handle_;
 };
 
-class TestFolder : public CRuleFolder {
+class FormulaTestDataTestFolder : public CRuleFolder {
 public:
-    TestFolder() : CRuleFolder(nullptr) {}
+    FormulaTestDataTestFolder() : CRuleFolder(nullptr) {}
     AnsiString GetTableName(int) const override { return "在庫"; }
     int GetTableFolderList(TList* list) override {
         for (auto& t : tables) list->Add(t.get());
@@ -68,18 +68,18 @@ public:
     }
     ColumnsHandle handle;
     CCapInfoList sumCaps;
-    std::vector<std::unique_ptr<TableFolder>> tables;
+    std::vector<std::unique_ptr<FormulaTestDataTableFolder>> tables;
 };
 }  // namespace
 
 struct FormulaFolder::Impl {
-    TestFolder folder;
+    FormulaTestDataTestFolder folder;
 };
 
 FormulaFolder::FormulaFolder() : impl(std::make_unique<Impl>()) {
-    TestFolder& f = impl->folder;
-    f.tables.push_back(std::make_unique<TableFolder>("出荷", &f.handle));
-    f.tables.push_back(std::make_unique<TableFolder>("在庫", &f.handle));
+    FormulaTestDataTestFolder& f = impl->folder;
+    f.tables.push_back(std::make_unique<FormulaTestDataTableFolder>("出荷", &f.handle));
+    f.tables.push_back(std::make_unique<FormulaTestDataTableFolder>("在庫", &f.handle));
     f.SearchCmdName = "在庫確認";
     f.SearchCmd = "setvalue(数量, 0)";
     f.SumCmdName = "集計前";

@@ -55,7 +55,7 @@ TEST_F(SumColFixture, NewColumnDefaultsAndHeadings) {
     frame.SetItem(nullptr);
     frame.FrameShow();
     CCapInfo* cap = Written();
-    TSumColPanel p = ReadPanel(*cap);
+    TSumColPanel p = SumColRules::ReadPanel(*cap);
     EXPECT_EQ(p.DbName, "売上.金額");
     EXPECT_EQ(p.Name, "金額");
     EXPECT_EQ(p.Kind, KindViewpoint);
@@ -80,7 +80,7 @@ TEST_F(SumColFixture, NewColumnDefaultsAndHeadings) {
     EXPECT_EQ(frame.NameEdit->Text(), "粗利");  // an extension keeps the typed heading
     EXPECT_FALSE(frame.FormulaPanel->isHidden());
     frame.GetItem(cap);
-    EXPECT_EQ(ReadPanel(*cap).Kind, KindExtension);
+    EXPECT_EQ(SumColRules::ReadPanel(*cap).Kind, KindExtension);
     CapEditRules::FreeCap(cap);
 }
 
@@ -88,12 +88,12 @@ TEST_F(SumColFixture, DecimalsFromTheCheckBox) {
     frame.DecimalCheck->SetChecked(true);
     frame.DecimalUpDown->SetPosition(-2);
     CCapInfo* cap = Written();
-    EXPECT_TRUE(ReadPanel(*cap).DecimalsOn);
-    EXPECT_EQ(ReadPanel(*cap).Decimals, -2);
+    EXPECT_TRUE(SumColRules::ReadPanel(*cap).DecimalsOn);
+    EXPECT_EQ(SumColRules::ReadPanel(*cap).Decimals, -2);
     frame.DecimalCheck->SetChecked(false);
     frame.GetItem(cap);
-    EXPECT_FALSE(ReadPanel(*cap).DecimalsOn);
-    EXPECT_EQ(ReadPanel(*cap).Decimals, -2);
+    EXPECT_FALSE(SumColRules::ReadPanel(*cap).DecimalsOn);
+    EXPECT_EQ(SumColRules::ReadPanel(*cap).Decimals, -2);
     CapEditRules::FreeCap(cap);
 }
 

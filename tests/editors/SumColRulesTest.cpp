@@ -22,7 +22,7 @@ TEST(SumColRules, KindCodesRoundTrip) {
         WritePanel(p, nullptr, cap);
         EXPECT_FALSE(cap.Viewpoint);
         EXPECT_EQ(cap.SumType, MethodCodes[m]);
-        EXPECT_EQ(ReadPanel(cap).Method, m);
+        EXPECT_EQ(SumColRules::ReadPanel(cap).Method, m);
     }
     for (int d = 0; d < DateCount; ++d) {
         TSumColPanel p;
@@ -31,7 +31,7 @@ TEST(SumColRules, KindCodesRoundTrip) {
         WritePanel(p, nullptr, cap);
         EXPECT_TRUE(cap.Viewpoint);
         EXPECT_EQ(cap.SumType, d == 0 ? 0 : 100 + d);
-        EXPECT_EQ(ReadPanel(cap).DateConv, d);
+        EXPECT_EQ(SumColRules::ReadPanel(cap).DateConv, d);
     }
     TSumColPanel p;
     p.Kind = KindExtension;
@@ -43,8 +43,8 @@ TEST(SumColRules, KindCodesRoundTrip) {
     EXPECT_EQ(cap.Flags & 0x80040u, 0x80040u);
     EXPECT_EQ(cap.Flags2 & 0xF0u, 0x60u);
     EXPECT_EQ(cap.Flags & CCapInfo::FlagAlignViewpoints, 0u);  // only a viewpoint aligns
-    EXPECT_EQ(ReadPanel(cap).Kind, KindExtension);
-    EXPECT_EQ(ReadPanel(cap).TotalRow, 4);
+    EXPECT_EQ(SumColRules::ReadPanel(cap).Kind, KindExtension);
+    EXPECT_EQ(SumColRules::ReadPanel(cap).TotalRow, 4);
     p.Kind = KindAggregate;
     WritePanel(p, nullptr, cap);
     EXPECT_EQ(cap.Flags & 0x80040u, 0u);
@@ -76,11 +76,11 @@ TEST(SumColRules, SortKindNumberSetsIntegerAndNoneGivesTheSourceTypeBack) {
     source.Type = CCapInfo::TypeText;
     CCapInfo cap;
     cap = source;
-    TSumColPanel p = ReadPanel(cap);
+    TSumColPanel p = SumColRules::ReadPanel(cap);
     p.SortKind = 4;
     WritePanel(p, &source, cap);
     EXPECT_EQ(cap.Type, CCapInfo::TypeInteger);
-    EXPECT_EQ(ReadPanel(cap).SortKind, 4);
+    EXPECT_EQ(SumColRules::ReadPanel(cap).SortKind, 4);
     p.SortKind = 0;
     WritePanel(p, &source, cap);
     EXPECT_EQ(cap.Type, CCapInfo::TypeText);

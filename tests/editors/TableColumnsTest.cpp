@@ -9,7 +9,7 @@
 
 namespace {
 
-TStringList List(std::initializer_list<const char*> items) {
+TStringList TableColumnsList(std::initializer_list<const char*> items) {
     TStringList l;
     for (const char* s : items) l.Add(s);
     return l;
@@ -18,8 +18,8 @@ TStringList List(std::initializer_list<const char*> items) {
 // A table file's columns: the record id, then 品番 (keyword) and 単価 (int, pairs with 品番).
 CTableColumns Stored() {
     CTableColumns cols;
-    cols.LoadStored(List({"__REC__ID__", "品番", "単価"}), List({"int", "keyword", "int"}),
-                    List({"0,,", "1,,", "37,,"}), List({"", "", "1!"}));
+    cols.LoadStored(TableColumnsList({"__REC__ID__", "品番", "単価"}), TableColumnsList({"int", "keyword", "int"}),
+                    TableColumnsList({"0,,", "1,,", "37,,"}), TableColumnsList({"", "", "1!"}));
     return cols;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-TStringList List(std::initializer_list<const char*> items) {
+TStringList TableGridDlgList(std::initializer_list<const char*> items) {
     TStringList l;
     for (const char* s : items) l.Add(s);
     return l;
@@ -64,7 +64,7 @@ TEST(TableGridDlg, RulesShowAndReadBackUnchanged) {
     };
     for (const Case& c : cases) {
         TTableGridDlg dlg;
-        TStringList order = Order({{"c", 0}}), names = List({"c"}), types = List({c.type}), infos = List({c.info});
+        TStringList order = Order({{"c", 0}}), names = TableGridDlgList({"c"}), types = TableGridDlgList({c.type}), infos = TableGridDlgList({c.info});
         dlg.SetCols(&order, &names, &types, &infos);
         EXPECT_EQ(RowCells(dlg.Grid, 1), c.cells) << c.info;
         int index = -1;
@@ -79,9 +79,9 @@ TEST(TableGridDlg, RulesShowAndReadBackUnchanged) {
 TEST(TableGridDlg, RowsWriteToTheirOwnPositions) {
     TTableGridDlg dlg;
     TStringList order = Order({{"数量", 2}, {"品番", 1}, {"メモ", 3}});
-    TStringList names = List({"__REC__ID__", "品番", "数量", "メモ"});
-    TStringList types = List({"int", "keyword", "int", "string"});
-    TStringList infos = List({"0,,", "0,,", "0,,", "0,,"});
+    TStringList names = TableGridDlgList({"__REC__ID__", "品番", "数量", "メモ"});
+    TStringList types = TableGridDlgList({"int", "keyword", "int", "string"});
+    TStringList infos = TableGridDlgList({"0,,", "0,,", "0,,", "0,,"});
     dlg.SetCols(&order, &names, &types, &infos);
     dlg.SetDbColCount(2);
     TMavoGrid* g = dlg.Grid;
@@ -108,8 +108,8 @@ TEST(TableGridDlg, RowsWriteToTheirOwnPositions) {
 TEST(TableGridDlg, StoredRowsLockNameAndTypeAndTheSheetGrowsAHundredRows) {
     TTableGridDlg dlg;
     TStringList order = Order({{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}});
-    TStringList names = List({"a", "b", "c", "d"}), types = List({"int", "int", "int", "int"});
-    TStringList infos = List({"", "", "", ""});
+    TStringList names = TableGridDlgList({"a", "b", "c", "d"}), types = TableGridDlgList({"int", "int", "int", "int"});
+    TStringList infos = TableGridDlgList({"", "", "", ""});
     dlg.SetCols(&order, &names, &types, &infos);
     dlg.SetDbColCount(3);
     for (int row = 1; row <= 4; ++row)

@@ -6,8 +6,8 @@
 
 namespace {
 // /本社/営業/東京, /本社/営業/大阪, /本社/経理 below the root.
-struct Tree {
-    Tree() {
+struct UpdatedFolderTree {
+    UpdatedFolderTree() {
         head = root.CreateChild();
         sales = head->CreateChild();
         tokyo = sales->CreateChild();
@@ -20,7 +20,7 @@ struct Tree {
 }  // namespace
 
 TEST(UpdatedFolder, DeepestCommonAncestorOfTheChanges) {
-    Tree t;
+    UpdatedFolderTree t;
     struct Case {
         std::vector<CRuleFolder*> changes;
         CRuleFolder* expected;
@@ -42,7 +42,7 @@ TEST(UpdatedFolder, DeepestCommonAncestorOfTheChanges) {
 }
 
 TEST(UpdatedFolder, DeletingTheUpdatedFolderRecordsItsParent) {
-    Tree t;
+    UpdatedFolderTree t;
     CUpdatedFolder updated;
     updated.Record(t.tokyo);
     updated.Deleted(t.osaka, t.sales);  // another folder: its parent joins

@@ -274,36 +274,36 @@ TEST(CapInfoRecord, NameVariantsAreTrimmedAndEscaped) {
 }
 
 TEST(CapInfoRecord, FontString) {
-    TFont font;
+    rtl::TFont font;
     font.Charset = SHIFTJIS_CHARSET;
     font.Color = clWindowText;
     font.Name = "ＭＳ ゴシック";
     font.Pitch = fpFixed;
     font.Size = 12;
-    font.Style = fsBold | fsUnderline;
+    font.Style = rtl::fsBold | rtl::fsUnderline;
     const AnsiString text = CCapInfo::GetStrFromFont(&font, nullptr);
     EXPECT_EQ(text, "128,-16777208,\"ＭＳ ゴシック\",2,12,5");
-    TFont back;
+    rtl::TFont back;
     ASSERT_TRUE(CCapInfo::SetFontFromStr(&back, text));
     EXPECT_EQ(back, font);
     EXPECT_EQ(CCapInfo::GetStrFromFont(&font, &back), "");  // equal to the reference
     EXPECT_EQ(CCapInfo::GetStrFromFont(nullptr, nullptr), "");
 
     // Three items set three attributes; the others stay.
-    TFont partial = font;
+    rtl::TFont partial = font;
     ASSERT_TRUE(CCapInfo::SetFontFromStr(&partial, "128,0,明朝"));
     EXPECT_EQ(partial.Color, 0);
     EXPECT_EQ(partial.Name, "明朝");
     EXPECT_EQ(partial.Size, 12);
-    EXPECT_EQ(partial.Style, fsBold | fsUnderline);
+    EXPECT_EQ(partial.Style, rtl::fsBold | rtl::fsUnderline);
     // Items that are no numbers take the defaults; only the four style bits count.
     ASSERT_TRUE(CCapInfo::SetFontFromStr(&partial, "x,y,,z,w,255"));
     EXPECT_EQ(partial.Charset, DEFAULT_CHARSET);
     EXPECT_EQ(partial.Pitch, fpDefault);
     EXPECT_EQ(partial.Size, 12);  // the font's current size
-    EXPECT_EQ(partial.Style, fsAll);
+    EXPECT_EQ(partial.Style, rtl::fsAll);
 
-    TFont same = font;
+    rtl::TFont same = font;
     EXPECT_FALSE(CCapInfo::SetFontFromStr(&same, ""));
     EXPECT_EQ(same, font);
 }

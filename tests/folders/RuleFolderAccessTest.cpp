@@ -9,13 +9,13 @@
 namespace {
 
 // root -> table folder 受注 (owning a handle) -> heading -> leaf
-struct Tree {
+struct RuleFolderAccessTree {
     CRuleFolder root{nullptr};
     FakeTableFolder* table;
     CRuleFolder* heading;
     CRuleFolder* leaf;
     FakeHandle* handle;
-    Tree() {
+    RuleFolderAccessTree() {
         table = new FakeTableFolder(nullptr, "受注");
         root.AddChild(table);
         auto h = std::make_unique<FakeHandle>();
@@ -36,7 +36,7 @@ std::array<int, 3> Masks(CRuleFolder* f, bool* ok = nullptr) {
 }  // namespace
 
 TEST(RuleFolderAccess, IdsAreInheritedAndSetOverSubtrees) {
-    Tree t;
+    RuleFolderAccessTree t;
     AnsiString id = "untouched";
     EXPECT_FALSE(t.leaf->GetOwnerId(id));
     EXPECT_EQ(id, "untouched");
@@ -59,7 +59,7 @@ TEST(RuleFolderAccess, IdsAreInheritedAndSetOverSubtrees) {
 }
 
 TEST(RuleFolderAccess, MasksMergeFolderBitsWithTheTable) {
-    Tree t;
+    RuleFolderAccessTree t;
     bool ok = true;
     Masks(t.leaf, &ok);
     EXPECT_FALSE(ok);  // neither side has masks
@@ -81,7 +81,7 @@ TEST(RuleFolderAccess, MasksMergeFolderBitsWithTheTable) {
 }
 
 TEST(RuleFolderAccess, AClosedFolderClosesTheFoldersBelowIt) {
-    Tree t;
+    RuleFolderAccessTree t;
     t.handle->Modes["受注"] = "ff:ff:ff";
     t.heading->AccMode = "0:0:0";  // see-folder bit 0x20 off for everybody
     EXPECT_EQ(Masks(t.leaf), (std::array<int, 3>{0x1d, 0x1d, 0x1d}));
@@ -90,7 +90,7 @@ TEST(RuleFolderAccess, AClosedFolderClosesTheFoldersBelowIt) {
 }
 
 TEST(RuleFolderAccess, GroupLists) {
-    Tree t;
+    RuleFolderAccessTree t;
     t.leaf->SetAccModeEx("12=3");
     EXPECT_EQ(t.leaf->AccMode, "");  // no masks: nothing changes
     t.leaf->AccMode = "80:20:0";
@@ -110,7 +110,7 @@ TEST(RuleFolderAccess, GroupLists) {
 }
 
 TEST(RuleFolderAccess, SettingsPassedToTheTable) {
-    Tree t;
+    RuleFolderAccessTree t;
     t.table->SetAcTableId("db1");
     t.table->SetOwnerId("7");
     t.table->SetGroupId("3");
@@ -131,7 +131,7 @@ TEST(RuleFolderAccess, SettingsPassedToTheTable) {
 }
 
 TEST(RuleFolderAccess, CsvSettingsLiveWithTheDisplayColumns) {
-    Tree t;
+    RuleFolderAccessTree t;
     EXPECT_EQ(t.leaf->GetCsvDir(), "");
     EXPECT_EQ(t.leaf->GetCsvFilter(), 0);
     t.leaf->SetCsvDir("C:\\data");
@@ -145,7 +145,7 @@ TEST(RuleFolderAccess, CsvSettingsLiveWithTheDisplayColumns) {
 }
 
 TEST(RuleFolderAccess, ComputedColumnsShareTheirFormula) {
-    Tree t;
+    RuleFolderAccessTree t;
     t.heading->CapInfoList = std::make_unique<CCapInfoList>();
     t.heading->CapInfoList->Add(Column("__拡張項目__.利益", true, "受注.金額 - 受注.原価"));
     t.leaf->CapInfoList = std::make_unique<CCapInfoList>();
@@ -162,7 +162,7 @@ TEST(RuleFolderAccess, ComputedColumnsShareTheirFormula) {
 }
 
 TEST(RuleFolderAccess, ScanningAnExpressionCollectsItsColumns) {
-    Tree t;
+    RuleFolderAccessTree t;
     t.leaf->CapInfoList = std::make_unique<CCapInfoList>();
     auto& own = *t.leaf->CapInfoList;
     own.Add(Column("__拡張項目__.利益", true, "IF(受注.金額 > 0, 受注.金額 - __拡張項目__.原価, 0)"));

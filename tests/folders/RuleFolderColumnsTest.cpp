@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Names(const CCapInfoList& list) {
+std::string RuleFolderColumnsNames(const CCapInfoList& list) {
     AnsiString s;
     for (int i = 0; i < list.Count(); ++i) {
         const CCapInfo* c = list.Get(i);
@@ -18,11 +18,11 @@ std::string Names(const CCapInfoList& list) {
 }
 
 // A root with table folder T over a fake handle that reports the given columns.
-struct Tree {
+struct RuleFolderColumnsTree {
     CTopRuleFolder root;
     CRuleFolderTbl* table;
     FakeHandle* handle;
-    explicit Tree(std::vector<FakeHandle::Col> columns) {
+    explicit RuleFolderColumnsTree(std::vector<FakeHandle::Col> columns) {
         table = new CRuleFolderTbl(nullptr);
         table->TableName = "T";
         root.AddChild(table);
@@ -42,14 +42,14 @@ std::vector<FakeHandle::Col> TableColumns() {
 }  // namespace
 
 TEST(RuleFolderColumns, RefreshFollowsTheTable) {
-    Tree t(TableColumns());
+    RuleFolderColumnsTree t(TableColumns());
     CCapInfoList& list = *t.table->CapInfoList;
     list.Add(Column("T.B"));
     list.Add(Column("T.X"));
     list.Add(Column("T.B", false));
     list.Add(Column("__拡張項目__.f", true, "T.A*2"));
     t.table->UpdateCapInfoList();
-    EXPECT_EQ(Names(list), "T.B;__拡張項目__.f;T.__REC__ID__(h);T.A;");
+    EXPECT_EQ(RuleFolderColumnsNames(list), "T.B;__拡張項目__.f;T.__REC__ID__(h);T.A;");
     const CCapInfo* b = list.Get(0);
     EXPECT_EQ(b->SrcType, 3);  // keyword
     EXPECT_EQ(b->Type, CCapInfo::TypeText);
@@ -66,11 +66,11 @@ TEST(RuleFolderColumns, RefreshFollowsTheTable) {
     // A list with nothing shown shows everything but record ids.
     for (int i = 0; i < list.Count(); ++i) list.Get(i)->Visible = false;
     t.table->UpdateCapInfoList();
-    EXPECT_EQ(Names(list), "T.B;__拡張項目__.f;T.__REC__ID__(h);T.A;");
+    EXPECT_EQ(RuleFolderColumnsNames(list), "T.B;__拡張項目__.f;T.__REC__ID__(h);T.A;");
 }
 
 TEST(RuleFolderColumns, ColumnsOfOtherTablesAndOfTheSubtree) {
-    Tree t(TableColumns());
+    RuleFolderColumnsTree t(TableColumns());
     auto* other = new CRuleFolderTbl(nullptr);
     other->TableName = "U";
     other->CapInfoList = std::make_unique<CCapInfoList>();
@@ -89,10 +89,10 @@ TEST(RuleFolderColumns, ColumnsOfOtherTablesAndOfTheSubtree) {
 
     t.table->UpdateCapInfoListHir();
     // U.k stays because U's table folder shows it; U.gone and T.D are gone.
-    EXPECT_EQ(Names(top), "T.__REC__ID__(h);T.A;U.k;T.B;");
+    EXPECT_EQ(RuleFolderColumnsNames(top), "T.__REC__ID__(h);T.A;U.k;T.B;");
     // B was in neither list: both get it. A and the record id were held by the table folder's list, which
     // the walk visits first, so they are not appended to the child's.
-    EXPECT_EQ(Names(*child->CapInfoList), "T.B;");
+    EXPECT_EQ(RuleFolderColumnsNames(*child->CapInfoList), "T.B;");
     EXPECT_EQ(plain->CapInfoList, nullptr);
 
     // Summary lists only take their source types.
@@ -125,7 +125,7 @@ TEST(RuleFolderColumns, ChangeColNamesRewritesReferences) {
     newNames.Add("W.a2");
 
     folder.ChangeColNames("T", &oldNames, &newNames);
-    EXPECT_EQ(Names(*folder.CapInfoList), "W.a2;__拡張項目__.f;");
+    EXPECT_EQ(RuleFolderColumnsNames(*folder.CapInfoList), "W.a2;__拡張項目__.f;");
     EXPECT_EQ(folder.CapInfoList->Get(0)->Flags & CCapInfo::FlagSumExtension, 0u);
     EXPECT_EQ(folder.EnumCol, "W.a2");
     // Only the names change: quotes, doubled quotes and "$(" stay as written.

@@ -23,8 +23,8 @@ int Box(const AnsiString& text, const AnsiString& caption, int) {
 
 // A root with the table folders 受付 (with A and A's child A1, a shortcut S) and 検査 (with K), and hooks
 // that record what the folders ask of the layers above.
-struct Tree {
-    Tree() {
+struct RuleFolderFileTree {
+    RuleFolderFileTree() {
         reception = AddTable("受付");
         inspection = AddTable("検査");
         a = reception->CreateChild();
@@ -46,7 +46,7 @@ struct Tree {
             logs.push_back(category.str() + "|" + table.str() + "|" + operation.str() + "|" + text.str());
         };
     }
-    ~Tree() {
+    ~RuleFolderFileTree() {
         SetMessageBoxHook(nullptr);
         FolderHooks() = TFolderHooks();
     }
@@ -84,7 +84,7 @@ std::string Contents(const std::string& name) {
 TEST(RuleFolderFile, ExportedFolderIsReadUnderAnotherTable) {
     oxtest::TempDir dir;
     const std::string file = dir.File("a.flx");
-    Tree t;
+    RuleFolderFileTree t;
     ASSERT_TRUE(t.a->WriteFile(file.c_str()));
     // Only the folder's own table is replaced in the file; the tree keeps its names.
     const std::string written = Contents(file);
@@ -120,7 +120,7 @@ TEST(RuleFolderFile, ExportedFolderIsReadUnderAnotherTable) {
 
 TEST(RuleFolderFile, FailuresAndDialogs) {
     oxtest::TempDir dir;
-    Tree t;
+    RuleFolderFileTree t;
     SilentPrintErr = true;
     // No table: said in a box, no file touched.
     CRuleFolder loose(nullptr);
@@ -159,7 +159,7 @@ TEST(RuleFolderFile, FailuresAndDialogs) {
 }
 
 TEST(RuleFolderFile, PartsClearedAndPasted) {
-    Tree t;
+    RuleFolderFileTree t;
     // A table folder keeps its display columns; an own, empty summary list stays.
     t.reception->CapInfoList = std::make_unique<CCapInfoList>();
     t.reception->CapInfoList->Add(Column("受付.x"));
@@ -230,7 +230,7 @@ TEST(RuleFolderFile, PartsClearedAndPasted) {
 }
 
 TEST(RuleFolderFile, DropWithinOneParent) {
-    Tree t;
+    RuleFolderFileTree t;
     CRuleFolder* b = t.reception->CreateChild();
     b->Name = "B";  // 受付: A, S, B
     t.root.ModCount = 0;
@@ -255,7 +255,7 @@ TEST(RuleFolderFile, DropWithinOneParent) {
 }
 
 TEST(RuleFolderFile, DropAcrossParents) {
-    Tree t;
+    RuleFolderFileTree t;
     CRuleFolder* refresh = nullptr;
     // A folder cannot move below itself; a copy may go there when the tables agree.
     EXPECT_FALSE(t.a1->DropFolder(t.a, CRuleFolder::DropInto, false, true, nullptr));
@@ -293,7 +293,7 @@ TEST(RuleFolderFile, DropAcrossParents) {
 }
 
 TEST(RuleFolderFile, DropNeedsRights) {
-    Tree t;
+    RuleFolderFileTree t;
     int denied = 0;
     FolderHooks().CheckAccess = [&](CRuleFolder* folder, int mode) {
         return !(denied == mode && (mode == CRuleFolder::RightDeleteFolder ? folder == t.a : folder == t.a1));

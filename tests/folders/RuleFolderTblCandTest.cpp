@@ -84,7 +84,7 @@ protected:
     CCapInfoList cands;
 };
 
-using Lines = std::vector<std::string>;
+using RuleFolderTblCandLines = std::vector<std::string>;
 
 }  // namespace
 
@@ -95,51 +95,51 @@ TEST_F(CandList, OwnColumnReadsItsDistinctValues) {
 
     edit.Add(Typed("受注.金額", 2));  // the same column twice: the last one receives the value
     ASSERT_TRUE(editing->GetCandListCaps(&edit, edit.Get(2), &cands));
-    EXPECT_EQ(Shape(cands), (Lines{"受注.金額@4"}));
+    EXPECT_EQ(Shape(cands), (RuleFolderTblCandLines{"受注.金額@4"}));
 
     // A real column: the typed text read as a number (12.5 is written with six decimals).
     ASSERT_TRUE(editing->CandListStart(&cands, cands.Get(0), "12.5", ">="));
     EXPECT_EQ(orders->CandFolder, orders);
     EXPECT_TRUE(orders->CandSingle);
-    EXPECT_EQ(Drain(editing), (Lines{"12.5", "99"}));
+    EXPECT_EQ(Drain(editing), (RuleFolderTblCandLines{"12.5", "99"}));
     EXPECT_EQ(editing->CandListNext(&none), -1);  // stays at the end
 
     // Text that is no number offers every value.
     ASSERT_TRUE(editing->CandListStart(&cands, cands.Get(0), "abc", ">="));
-    EXPECT_EQ(Drain(editing), (Lines{"10.25", "12", "12.5", "99"}));
+    EXPECT_EQ(Drain(editing), (RuleFolderTblCandLines{"10.25", "12", "12.5", "99"}));
 
     // A text column: the value is quoted, its quote doubled.
     ASSERT_TRUE(editing->GetCandListCaps(&edit, edit.Get(3), &cands));
     ASSERT_TRUE(editing->CandListStart(&cands, cands.Get(0), "O'N", ">="));
-    EXPECT_EQ(Drain(editing), (Lines{"O'Neil's", "みかん", "りんご"}));
+    EXPECT_EQ(Drain(editing), (RuleFolderTblCandLines{"O'Neil's", "みかん", "りんご"}));
     EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST_F(CandList, RelationColumnReadsRowsOfTheRelatedTable) {
     // The related key is not among the edit columns: the edited column stands in for it.
     ASSERT_TRUE(editing->GetCandListCaps(&edit, edit.Get(0), &cands));
-    EXPECT_EQ(Shape(cands), (Lines{"顧客.ID@0", "顧客.名前@-1"}));
+    EXPECT_EQ(Shape(cands), (RuleFolderTblCandLines{"顧客.ID@0", "顧客.名前@-1"}));
     EXPECT_EQ(edit.Get(0)->DbName, "受注.顧客");  // the edited column is left alone
 
     ASSERT_TRUE(editing->CandListStart(&cands, cands.Get(0), "8", ">="));
     EXPECT_EQ(orders->CandFolder, customers);
     EXPECT_FALSE(customers->CandSingle);
     EXPECT_NE(customers->CandHandle, nullptr);
-    EXPECT_EQ(Drain(editing), (Lines{"8|田中", "9|鈴木"}));
+    EXPECT_EQ(Drain(editing), (RuleFolderTblCandLines{"8|田中", "9|鈴木"}));
 
     // Typed into the related name: the list starts from the name.
     ASSERT_TRUE(editing->CandListStart(&cands, cands.Get(1), "O", ">="));
-    EXPECT_EQ(Drain(editing), (Lines{"7|O'Neil", "8|田中", "9|鈴木"}));
+    EXPECT_EQ(Drain(editing), (RuleFolderTblCandLines{"7|O'Neil", "8|田中", "9|鈴木"}));
 
     // With the related key shown, it feeds the edited column; hidden columns never take part.
     edit.Add(Typed("顧客.ID", 1));         // 4
     edit.Add(Typed("顧客.住所", 0, false));  // 5
     ASSERT_TRUE(editing->GetCandListCaps(&edit, edit.Get(0), &cands));
-    EXPECT_EQ(Shape(cands), (Lines{"顧客.名前@-1", "顧客.ID@0"}));
+    EXPECT_EQ(Shape(cands), (RuleFolderTblCandLines{"顧客.名前@-1", "顧客.ID@0"}));
 
     // Typed into a column of the related table itself.
     ASSERT_TRUE(editing->GetCandListCaps(&edit, edit.Get(1), &cands));
-    EXPECT_EQ(Shape(cands), (Lines{"顧客.名前@-1", "顧客.ID@0"}));
+    EXPECT_EQ(Shape(cands), (RuleFolderTblCandLines{"顧客.名前@-1", "顧客.ID@0"}));
     EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(CandList, RefusalsAndTheirMessages) {
     CCapInfoList names;
     names.Add(Typed("顧客.名前", 0));
     EXPECT_FALSE(editing->GetCandListCaps(&names, names.Get(0), &cands));
-    EXPECT_EQ(g_boxes, (Lines{"確認: 編集カラムに 「受注.品名」 がありません。",
+    EXPECT_EQ(g_boxes, (RuleFolderTblCandLines{"確認: 編集カラムに 「受注.品名」 がありません。",
                               "確認: 編集カラムに 「受注.顧客」 がありません。"}));
     EXPECT_EQ(cands.Count(), 0);
 

@@ -130,7 +130,7 @@ protected:
     std::vector<std::string> before;  // the scratch folder's files before the restructuring
 };
 
-using Lines = std::vector<std::string>;
+using RuleFolderTblWorkLines = std::vector<std::string>;
 
 }  // namespace
 
@@ -155,8 +155,8 @@ TEST_F(CreateWork, BuildsWorkTableAndCarriesRecordsAlongTheMapping) {
 
     // The mapping, record id last.
     EXPECT_EQ(Items(dialog.OldColNames),
-              (Lines{"受注.金額", "受注.区分", "顧客.名前", "受注.顧客", "受注.品名", "受注.__REC__ID__"}));
-    EXPECT_EQ(Items(dialog.NewColNames), (Lines{"受注_WK1.金額", "受注_WK1.金額1", "受注_WK1.金額2", "受注_WK1.カラム4",
+              (RuleFolderTblWorkLines{"受注.金額", "受注.区分", "顧客.名前", "受注.顧客", "受注.品名", "受注.__REC__ID__"}));
+    EXPECT_EQ(Items(dialog.NewColNames), (RuleFolderTblWorkLines{"受注_WK1.金額", "受注_WK1.金額1", "受注_WK1.金額2", "受注_WK1.カラム4",
                                                 "受注_WK1.a_b", "受注_WK1.__REC__ID__"}));
     EXPECT_EQ(dialog.RenameCount(), 5);  // the dialog showed the mapping before the record id was added
     EXPECT_EQ(dialog.RenameNew(3), "カラム4");
@@ -181,9 +181,9 @@ TEST_F(CreateWork, BuildsWorkTableAndCarriesRecordsAlongTheMapping) {
     // Columns of the source types; the column info of 品名 carried over.
     TStringList names, types, infos;
     work->DbHandle->GetCols3("受注_WK1", &names, &types, &infos);
-    EXPECT_EQ(Items(names), (Lines{"__REC__ID__", "金額", "金額1", "金額2", "カラム4", "a_b"}));
+    EXPECT_EQ(Items(names), (RuleFolderTblWorkLines{"__REC__ID__", "金額", "金額1", "金額2", "カラム4", "a_b"}));
     types.Delete(0);
-    EXPECT_EQ(Items(types), (Lines{"real", "keyword", "string", "int", "string"}));
+    EXPECT_EQ(Items(types), (RuleFolderTblWorkLines{"real", "keyword", "string", "int", "string"}));
     EXPECT_EQ(infos.Strings(5), "0,既定,");
 
     // The caller's copy along the mapping, and the table read back by a fresh handle.
@@ -210,7 +210,7 @@ TEST_F(CreateWork, BuildsWorkTableAndCarriesRecordsAlongTheMapping) {
     while (reader.ListNext(&row)) rows.push_back(row);
     std::vector<std::string> lines = dbtest::Lines(rows);
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (Lines{"100.25|卸,小売|O'Neil|7|りんご", "3.5|小売|田中|8|みかん"}));
+    EXPECT_EQ(lines, (RuleFolderTblWorkLines{"100.25|卸,小売|O'Neil|7|りんご", "3.5|小売|田中|8|みかん"}));
 }
 
 TEST_F(CreateWork, CancelAndDeclinedQuestionsLeaveNoFile) {
@@ -231,7 +231,7 @@ TEST_F(CreateWork, CancelAndDeclinedQuestionsLeaveNoFile) {
     before = Files();
     g_answer = IDNO;
     EXPECT_EQ(orders->CreateWork(&dialog, &view), nullptr);
-    EXPECT_EQ(g_questions, (Lines{"確認: バックアップ用のファイル " + File("旧受注") + " は既に存在します。削除してよろしいですか？"}));
+    EXPECT_EQ(g_questions, (RuleFolderTblWorkLines{"確認: バックアップ用のファイル " + File("旧受注") + " は既に存在します。削除してよろしいですか？"}));
     EXPECT_EQ(Files(), before);
 
     // The work file exists and the user keeps it.
@@ -239,7 +239,7 @@ TEST_F(CreateWork, CancelAndDeclinedQuestionsLeaveNoFile) {
     dialog.Backup = false;
     ASSERT_TRUE(WriteWholeFile(File("受注_WK1").c_str(), "not a table"));
     EXPECT_EQ(orders->CreateWork(&dialog, &view), nullptr);
-    EXPECT_EQ(g_questions, (Lines{"確認: ファイル " + File("受注_WK1") + " は既に存在します。削除して作り直しますか？"}));
+    EXPECT_EQ(g_questions, (RuleFolderTblWorkLines{"確認: ファイル " + File("受注_WK1") + " は既に存在します。削除して作り直しますか？"}));
     std::string kept;
     ASSERT_TRUE(ReadWholeFile(File("受注_WK1").c_str(), kept));
     EXPECT_EQ(kept, "not a table");
@@ -250,7 +250,7 @@ TEST_F(CreateWork, CancelAndDeclinedQuestionsLeaveNoFile) {
     ASSERT_NE(work, nullptr);
     TStringList names;
     work->DbHandle->GetCols3("受注_WK1", &names, nullptr, nullptr);
-    EXPECT_EQ(Items(names), (Lines{"__REC__ID__", "金額", "金額1", "金額2", "カラム4", "a_b"}));
+    EXPECT_EQ(Items(names), (RuleFolderTblWorkLines{"__REC__ID__", "金額", "金額1", "金額2", "カラム4", "a_b"}));
 }
 
 TEST_F(CreateWork, CreatingANewTableBesideTheOld) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-TStringList* Row(const std::vector<const char*>& cells) {
+TStringList* StringsListRow(const std::vector<const char*>& cells) {
     TStringList* row = new TStringList;
     for (const char* c : cells) row->Add(c);
     return row;
@@ -19,9 +19,9 @@ TStringList* Row(const std::vector<const char*>& cells) {
 
 TEST(StringsList, CellsAndRangeErrors) {
     CStringsList rows;
-    rows.Add(Row({"a", "b"}));
+    rows.Add(StringsListRow({"a", "b"}));
     rows.Add(nullptr);
-    rows.Add(Row({"表"}));
+    rows.Add(StringsListRow({"表"}));
     EXPECT_EQ(rows.GetCount(), 3);
     EXPECT_EQ(rows.Get(0, 1), "b");
     EXPECT_EQ(rows.Get(2, 0), "表");
@@ -34,12 +34,12 @@ TEST(StringsList, CellsAndRangeErrors) {
 
 TEST(StringsList, IndexOfByCellFindsTheLastMatch) {
     CStringsList rows;
-    TStringList* first = Row({"1", "x", "same"});
+    TStringList* first = StringsListRow({"1", "x", "same"});
     rows.Add(first);
-    rows.Add(Row({"2"}));  // too short to have cell 2
+    rows.Add(StringsListRow({"2"}));  // too short to have cell 2
     rows.Add(nullptr);
-    rows.Add(Row({"3", "y", "same"}));
-    rows.Add(Row({"4", "z", "other"}));
+    rows.Add(StringsListRow({"3", "y", "same"}));
+    rows.Add(StringsListRow({"4", "z", "other"}));
     TStringList key;
     key.Add("k");
     key.Add("k");
@@ -59,20 +59,20 @@ TEST(StringsList, IndexOfByCellFindsTheLastMatch) {
 
 TEST(StringsList, ClearItemsFreesRowsClearDoesNot) {
     CStringsList rows;
-    rows.Add(Row({"a"}));
+    rows.Add(StringsListRow({"a"}));
     rows.Add(nullptr);
-    rows.Add(Row({"b"}));
+    rows.Add(StringsListRow({"b"}));
     rows.ClearItems();  // ASan reports a leak if the rows survive
     EXPECT_EQ(rows.GetCount(), 0);
 
-    TStringList* kept = Row({"kept"});
+    TStringList* kept = StringsListRow({"kept"});
     rows.Add(kept);
     rows.Clear();  // hands the row back to the caller
     EXPECT_EQ(rows.GetCount(), 0);
     EXPECT_EQ(kept->Strings(0), "kept");
     delete kept;
 
-    rows.Add(Row({"dies with the list"}));
+    rows.Add(StringsListRow({"dies with the list"}));
     rows.SetCount(3);
     EXPECT_EQ(rows.GetCount(), 3);
     EXPECT_EQ(rows.Get(2), nullptr);

@@ -20,11 +20,11 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int g_answer = IDYES;
-int Box(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + ": " + text.str());
-    return g_answer;
+std::vector<std::string> g_tableCreateBoxes;
+int g_tableCreateAnswer = IDYES;
+int TableCreateBox(const AnsiString& text, const AnsiString& caption, int) {
+    g_tableCreateBoxes.push_back(caption.str() + ": " + text.str());
+    return g_tableCreateAnswer;
 }
 
 struct Column {
@@ -69,9 +69,9 @@ protected:
     void SetUp() override {
         SilentPrintErr = true;
         ClearPrintErrStr();
-        SetMessageBoxHook(Box);
-        g_boxes.clear();
-        g_answer = IDYES;
+        SetMessageBoxHook(TableCreateBox);
+        g_tableCreateBoxes.clear();
+        g_tableCreateAnswer = IDYES;
         FolderHooks().OperationLog = [this](const AnsiString& category, const AnsiString& table,
                                             const AnsiString& operation, const AnsiString& text) {
             log.push_back(category.str() + "|" + table.str() + "|" + operation.str() + "|" + text.str());
@@ -128,8 +128,8 @@ TEST_F(TableCreate, MakesTheFileItsColumnsAndLogs) {
     EXPECT_EQ(Infos(t), (std::vector<std::string>{"品番=1,,", "入荷日=36,,"}));
     EXPECT_EQ(root.GetModCount(), mods + 1);
     EXPECT_EQ(log, (std::vector<std::string>{"ログ|仕入|表作成|表 仕入 を作成。"}));
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("作成の確認: ファイル"), std::string::npos);
+    ASSERT_EQ(g_tableCreateBoxes.size(), 1u);
+    EXPECT_NE(g_tableCreateBoxes[0].find("作成の確認: ファイル"), std::string::npos);
     // What the editor showed is what the table keeps.
     EXPECT_EQ(t->FontColor, 0x0000ff);
     EXPECT_EQ(t->ActionFlags & 0x000f0000, 0x00030000u);
@@ -139,13 +139,13 @@ TEST_F(TableCreate, MakesTheFileItsColumnsAndLogs) {
 
 TEST_F(TableCreate, RefusalsCreateNothing) {
     // No to the creation question: nothing, no message.
-    g_answer = IDNO;
+    g_tableCreateAnswer = IDNO;
     EXPECT_FALSE(root.TableCreate());
     EXPECT_EQ(Table("仕入"), nullptr);
     EXPECT_FALSE(FileExists(dir.File("仕入.oxr").c_str()));
     EXPECT_TRUE(PrintErrStr().IsEmpty());
     // A cancelled editor.
-    g_answer = IDYES;
+    g_tableCreateAnswer = IDYES;
     next.ok = false;
     EXPECT_FALSE(root.TableCreate());
     next.ok = true;
@@ -163,7 +163,7 @@ TEST_F(TableCreate, ExistingFileKeptOrReplaced) {
     root.Children.Remove(first);
     delete first;  // the folder goes, the file stays
     next.columns.push_back({"数量", "int", "0,,"});
-    g_answer = IDNO;  // keep the file: the missing column is added
+    g_tableCreateAnswer = IDNO;  // keep the file: the missing column is added
     ASSERT_TRUE(root.TableCreate());
     EXPECT_EQ(Infos(Table("仕入")), (std::vector<std::string>{"品番=1,,", "入荷日=36,,", "数量=0,,"}));
 }
@@ -243,17 +243,17 @@ TEST_F(TableCreate, EditAppliesNamesAndColumns) {
     const int mods = root.GetModCount();
     next.table = "仕入れ";
     next.columns.push_back({"数量", "int", "0,,"});
-    g_boxes.clear();
+    g_tableCreateBoxes.clear();
     EXPECT_EQ(t->Edit(), 1);
     EXPECT_EQ(t->TableName, "仕入れ");
     EXPECT_EQ(child->Cond, "仕入れ.品番 = \"A\"");
     EXPECT_EQ(Infos(t), (std::vector<std::string>{"品番=1,,", "入荷日=36,,", "数量=0,,"}));
     EXPECT_EQ(root.GetModCount(), mods + 1);
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(g_tableCreateBoxes.empty());
 
     // A missing file that the user does not create: the folder stays as it was.
     next.file = dir.File("nowhere.oxr");
-    g_answer = IDNO;
+    g_tableCreateAnswer = IDNO;
     EXPECT_EQ(t->Edit(), 0);
     EXPECT_EQ(t->FileName, dir.File("仕入.oxr"));
     next.ok = false;

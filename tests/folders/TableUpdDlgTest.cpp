@@ -12,9 +12,9 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int RecordBox(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + ": " + text.str());
+std::vector<std::string> g_tableUpdDlgBoxes;
+int TableUpdDlgRecordBox(const AnsiString& text, const AnsiString& caption, int) {
+    g_tableUpdDlgBoxes.push_back(caption.str() + ": " + text.str());
     return IDOK;
 }
 
@@ -29,8 +29,8 @@ protected:
         olds.Add("受注.品名");
         news.Add("金額");
         dialog.SetParam(orders, &olds, &news);
-        g_boxes.clear();
-        SetMessageBoxHook(RecordBox);
+        g_tableUpdDlgBoxes.clear();
+        SetMessageBoxHook(TableUpdDlgRecordBox);
     }
     void TearDown() override { SetMessageBoxHook(nullptr); }
 
@@ -112,7 +112,7 @@ TEST_F(TableUpd, OkChecksTheNames) {
     EXPECT_FALSE(dialog.OkBtnClick());
     dialog.SetName(D::RowCreate, D::ItemTable, "");
     EXPECT_FALSE(dialog.OkBtnClick());
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{
+    EXPECT_EQ(g_tableUpdDlgBoxes, (std::vector<std::string>{
                            "注意: バックアップ表 旧受注 は既に存在します。",
                            "注意: 表 受注_WK1 は既に存在します。",
                            "注意: 作成するファイル名が空です。",

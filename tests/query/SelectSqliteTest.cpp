@@ -21,7 +21,7 @@ using Row = std::vector<std::string>;
 const std::vector<std::string> kStrings = {"",     "a",  "ab",       "abc",      "abd",      "b",    "ba",  "B",
                                            "A",    "zz", "a b",      "x%y",      "\x95\x5C", "\x95\x5C\x8E\xA6",
                                            "\xB1\xB2", "\x82\xA0", "\x82\xA0\x82\xA2", "q\x95\x5Cq"};
-const std::vector<std::string> kPatterns = {"a%", "ab%", "%b", "%", "", "a", "%\x95\x5C%", "\x82\xA0%", "%a%b%", "%y",
+const std::vector<std::string> kSelectSqlitePatterns = {"a%", "ab%", "%b", "%", "", "a", "%\x95\x5C%", "\x82\xA0%", "%a%b%", "%y",
                                             "B%", "q%q"};
 
 std::string Hex(const std::string& bytes) {
@@ -34,7 +34,7 @@ std::string Hex(const std::string& bytes) {
     return out + "'";
 }
 
-std::string Quote(const std::string& text) {
+std::string SelectSqliteQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
     return out + "'";
@@ -47,13 +47,13 @@ void SqlLike(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int(context, LikeCmp(text.c_str(), pattern.c_str()) ? 1 : 0);
 }
 
-struct Column {
+struct SelectSqliteColumn {
     const char* table;
     const char* name;
     bool text;
 };
 // The columns conditions are made of.
-const std::vector<Column> kColumns = {{"A", "g", false}, {"A", "s", true}, {"A", "k", false},
+const std::vector<SelectSqliteColumn> kSelectSqliteColumns = {{"A", "g", false}, {"A", "s", true}, {"A", "k", false},
                                       {"B", "h", false}, {"B", "s", true}, {"C", "w", true}};
 
 // One generated condition, in the condition language and in SQL.
@@ -91,22 +91,22 @@ protected:
     }
 
     Cond Leaf(bool positive) {
-        const Column& col = kColumns[static_cast<size_t>(Pick(static_cast<int>(kColumns.size())))];
+        const SelectSqliteColumn& col = kSelectSqliteColumns[static_cast<size_t>(Pick(static_cast<int>(kSelectSqliteColumns.size())))];
         const std::string left = std::string(col.table) + "." + col.name;
         const std::string sqlLeft = std::string(col.table) + "." + col.name;
         static const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
         const int kind = Pick(8);
         if (col.text && kind < 2) {
-            const std::string& pattern = Pick(kPatterns);
+            const std::string& pattern = Pick(kSelectSqlitePatterns);
             const bool like = kind == 0;
-            return {left + (like ? " LIKE " : " UNLIKE ") + Quote(pattern),
+            return {left + (like ? " LIKE " : " UNLIKE ") + SelectSqliteQuote(pattern),
                     std::string(like ? "" : "NOT ") + "qlike(" + sqlLeft + ", " + Hex(pattern) + ")"};
         }
         if (!col.text && kind == 2 && positive) {
             std::string items, sql;
             for (int i = 0, n = 1 + Pick(4); i < n; ++i) {
                 const std::string v = std::to_string(Pick(12));
-                items += (i ? ", " : "") + Quote(v);
+                items += (i ? ", " : "") + SelectSqliteQuote(v);
                 sql += (i ? ", " : "") + v;
             }
             return {left + " = __list(" + items + ")", sqlLeft + " IN (" + sql + ")"};
@@ -120,10 +120,10 @@ protected:
         const std::string sqlOp = std::string(op) == "<>" ? "!=" : op;
         if (col.text) {
             const std::string& v = Pick(kStrings);
-            return {left + " " + op + " " + Quote(v), sqlLeft + " " + sqlOp + " " + Hex(v)};
+            return {left + " " + op + " " + SelectSqliteQuote(v), sqlLeft + " " + sqlOp + " " + Hex(v)};
         }
         const std::string v = std::to_string(col.name[0] == 'k' ? Pick(12000) : Pick(col.table[0] == 'A' ? 100 : 10));
-        return {left + " " + op + " " + (Pick(2) ? v : Quote(v)), sqlLeft + " " + sqlOp + " " + v};
+        return {left + " " + op + " " + (Pick(2) ? v : SelectSqliteQuote(v)), sqlLeft + " " + sqlOp + " " + v};
     }
 
     Cond Expr(int depth, bool positive) {

@@ -14,7 +14,7 @@ using namespace oxtest;
 
 namespace {
 
-AnsiString Today() {
+AnsiString OxRecordDefaultToday() {
     int y, m, d;
     DecodeDate(Date(), y, m, d);
     AnsiString s;
@@ -81,7 +81,7 @@ protected:
 }  // namespace
 
 TEST_F(DefaultRules, RulesByKindAndFlags) {
-    const AnsiString today = Today();
+    const AnsiString today = OxRecordDefaultToday();
     const struct {
         unsigned flags;
         const char* value;

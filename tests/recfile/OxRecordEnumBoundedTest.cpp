@@ -23,15 +23,15 @@ using oxrtest::Append;
 using oxrtest::Items;
 using oxrtest::Texts;
 
-struct Cond {
+struct OxRecordEnumBoundedCond {
     int code;
     std::string text;
 };
-using Conds = std::vector<Cond>;
+using Conds = std::vector<OxRecordEnumBoundedCond>;
 
 // GetEnumNB_a until -1, accepting every result as the query layer does; rows tells whether each result
 // came with a record; zeros counts the requests that found nothing yet.
-Items EnumAll(COxRecord& t, std::vector<bool>* rows = nullptr, int* zeros = nullptr) {
+Items OxRecordEnumBoundedEnumAll(COxRecord& t, std::vector<bool>* rows = nullptr, int* zeros = nullptr) {
     Items items;
     COxrValueList values;
     oxrtest::DrainEnum(
@@ -56,7 +56,7 @@ protected:
                                            bool multi = false) {
         auto t = Open(names, multi);
         t->AddEnumCol("s");
-        for (const Cond& c : conds) t->AddCond("s", c.code, AnsiString(c.text));
+        for (const OxRecordEnumBoundedCond& c : conds) t->AddCond("s", c.code, AnsiString(c.text));
         t->AddCondEnd();
         EXPECT_TRUE(t->SetEnumCol("s", maxLen));
         t->SetEnumRows(rows);
@@ -120,11 +120,11 @@ TEST_F(OxRecordEnumBounded, TheBoundedDictionaryWalkListsWhatTheRowsGive) {
         SCOPED_TRACE(testing::Message() << "case " << k << ", maxLen " << maxLen);
         // The walk over the rows: the enumeration that brings rows.
         std::vector<bool> rowFlags;
-        const Items fromRows = EnumAll(*Enumeration(file, c.conds, maxLen, true), &rowFlags);
+        const Items fromRows = OxRecordEnumBoundedEnumAll(*Enumeration(file, c.conds, maxLen, true), &rowFlags);
         EXPECT_EQ(std::count(rowFlags.begin(), rowFlags.end(), true), static_cast<long>(rowFlags.size()));
         // Texts alone, through the query layer's request and through the table's.
         std::vector<bool> textFlags;
-        EXPECT_EQ(EnumAll(*Enumeration(file, c.conds, maxLen, false), &textFlags), fromRows);
+        EXPECT_EQ(OxRecordEnumBoundedEnumAll(*Enumeration(file, c.conds, maxLen, false), &textFlags), fromRows);
         EXPECT_EQ(std::count(textFlags.begin(), textFlags.end(), true), 0);
         const Items fromTable = oxrtest::EnumNB(*Enumeration(file, c.conds, maxLen, false));
         std::set<std::string> rowTexts, tableTexts;
@@ -137,7 +137,7 @@ TEST_F(OxRecordEnumBounded, TheBoundedDictionaryWalkListsWhatTheRowsGive) {
         EXPECT_EQ(texts, c.expected);
     }
     // The deleted values never come; "b" still has a record.
-    const Items every = EnumAll(*Enumeration(file, {{oxr::OpGrtEql, ""}}, 0, false));
+    const Items every = OxRecordEnumBoundedEnumAll(*Enumeration(file, {{oxr::OpGrtEql, ""}}, 0, false));
     std::set<std::string> all;
     for (const auto& item : every) all.insert(item.first);
     EXPECT_EQ(all.count("gone"), 0u);
@@ -159,7 +159,7 @@ TEST_F(OxRecordEnumBounded, NonBlockingRequestsStopAndGoOnAcrossChanges) {
         SCOPED_TRACE(form ? "GetEnumNB_a" : "GetEnumNB");
         int zeros = 0;
         const Items items =
-            form ? EnumAll(*Enumeration(file, conds, 0, false), nullptr, &zeros)
+            form ? OxRecordEnumBoundedEnumAll(*Enumeration(file, conds, 0, false), nullptr, &zeros)
                  : oxrtest::EnumNB(*Enumeration(file, conds, 0, false), &zeros);
         EXPECT_GE(zeros, 2);
         EXPECT_EQ(items, (Items{{"a1", 0}, {"a2", 0}, {"x1", 0}, {"x3", 0}, {"x5", 0}}));
@@ -204,7 +204,7 @@ TEST_F(OxRecordEnumBounded, FilesOfAMultiFileTableEachWalkTheirRange) {
         SCOPED_TRACE(testing::Message() << "noThread " << noThread);
         auto t = Enumeration(names, conds, 0, false, true);
         t->SetFlagNoThread(noThread);
-        Items items = EnumAll(*t);
+        Items items = OxRecordEnumBoundedEnumAll(*t);
         if (noThread) std::sort(items.begin(), items.end());
         EXPECT_EQ(items, expected);
     }
@@ -222,7 +222,7 @@ TEST_F(OxRecordEnumBounded, AFileThatCannotBeReadEndsTheWalkAsFailed) {
         fs.Reset();
         auto t = Enumeration(file, {{oxr::OpGrt, "t10100"}}, 0, false);
         fs.FailReadsFrom(5);
-        const Items items = form ? EnumAll(*t) : oxrtest::EnumNB(*t);
+        const Items items = form ? OxRecordEnumBoundedEnumAll(*t) : oxrtest::EnumNB(*t);
         EXPECT_LT(items.size(), 2899u);
         EXPECT_TRUE(t->FetchFailed());
         t->Close();

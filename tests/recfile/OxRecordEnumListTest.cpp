@@ -14,7 +14,7 @@ namespace {
 using oxrtest::Texts;
 
 // text -> cut mark of every item.
-std::map<std::string, int> Items(const TStringList& list) {
+std::map<std::string, int> OxRecordEnumListItems(const TStringList& list) {
     std::map<std::string, int> items;
     for (int i = 0; i < list.Count(); ++i) items[list[i].str()] = static_cast<int>(list.Tag(i));
     return items;
@@ -63,11 +63,11 @@ TEST_F(OxRecordEnumList, ShortMaximumMarksCutTextsAndMergesThem) {
     ASSERT_TRUE(t->EnumList2(out, "s", 4, nullptr));
     // "abcd" reaches the maximum and counts as cut; "abcdef" cuts to the same text. Double-byte texts cut
     // after whole characters: byte 4 is the trail byte of イ.
-    EXPECT_EQ(Items(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 1}, {"アイ", 1}, {"x", 0}}));
+    EXPECT_EQ(OxRecordEnumListItems(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 1}, {"アイ", 1}, {"x", 0}}));
     out.Clear();
     ASSERT_TRUE(t->EnumList2(out, "s", 5, nullptr));
     // Byte 5 is the lead byte of ウ: the character stays whole.
-    EXPECT_EQ(Items(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 0}, {"abcde", 1}, {"アイウ", 1},
+    EXPECT_EQ(OxRecordEnumListItems(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 0}, {"abcde", 1}, {"アイウ", 1},
                                                       {"アイ", 0}, {"x", 0}}));
 }
 
@@ -79,7 +79,7 @@ TEST_F(OxRecordEnumList, LimitOf200BytesAndKeywordWords) {
     for (int max : {0, -3, 201, 200}) {
         TStringList out;
         ASSERT_TRUE(t->EnumList2(out, "s", max, nullptr));
-        EXPECT_EQ(Items(out), (std::map<std::string, int>{{exact, 1},
+        EXPECT_EQ(OxRecordEnumListItems(out), (std::map<std::string, int>{{exact, 1},
                                                           {longer.substr(0, 200), 1},
                                                           {shorter, 0},
                                                           {std::string(199, 'm') + "ア", 1}}))
@@ -87,7 +87,7 @@ TEST_F(OxRecordEnumList, LimitOf200BytesAndKeywordWords) {
     }
     TStringList words;
     ASSERT_TRUE(t->EnumList2(words, "k", 0, nullptr));
-    EXPECT_EQ(Items(words), (std::map<std::string, int>{{"", 0}, {"赤", 0}, {"青", 0}, {"緑", 0}}));
+    EXPECT_EQ(OxRecordEnumListItems(words), (std::map<std::string, int>{{"", 0}, {"赤", 0}, {"青", 0}, {"緑", 0}}));
 }
 
 TEST_F(OxRecordEnumList, WrongColumnsAndTheAbortFlag) {
@@ -129,7 +129,7 @@ TEST_F(OxRecordEnumList, OlderLayoutKeysShortMaximumAndLongTexts) {
         ASSERT_TRUE(t.Insert(oxrtest::List({"s"}), oxrtest::List({s})));
     TStringList out;
     ASSERT_TRUE(t.EnumList2(out, "s", 0, nullptr));
-    EXPECT_EQ(Items(out), (std::map<std::string, int>{{"abc", 0},
+    EXPECT_EQ(OxRecordEnumListItems(out), (std::map<std::string, int>{{"abc", 0},
                                                       {"abcdef", 0},
                                                       {"abcdxy", 0},
                                                       {"アイウエ", 0},
@@ -138,7 +138,7 @@ TEST_F(OxRecordEnumList, OlderLayoutKeysShortMaximumAndLongTexts) {
     out.Clear();
     ASSERT_TRUE(t.EnumList2(out, "s", 4, nullptr));
     // Cut at the first character boundary at or after 4 bytes; keys sharing a cut text are jumped over.
-    EXPECT_EQ(Items(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 1}, {"アイ", 1}}));
+    EXPECT_EQ(OxRecordEnumListItems(out), (std::map<std::string, int>{{"abc", 0}, {"abcd", 1}, {"アイ", 1}}));
     out.Clear();
     ASSERT_TRUE(t.EnumList(out, "s"));
     EXPECT_EQ(out.Count(), 6);

@@ -32,11 +32,11 @@ public:
 };
 
 // id text -> the row's display texts after the id.
-using Rows = std::map<std::string, Texts>;
+using OxRecordFetchRows = std::map<std::string, Texts>;
 
 // Calls GetRecNB until -1 (or `most` rows); fails on a repeated id or a fetch that does not end.
-Rows Drain(COxRecord& t, int most = -1) {
-    Rows rows;
+OxRecordFetchRows Drain(COxRecord& t, int most = -1) {
+    OxRecordFetchRows rows;
     COxrValueList values;
     auto start = std::chrono::steady_clock::now();
     while (most < 0 || static_cast<int>(rows.size()) < most) {
@@ -113,7 +113,7 @@ TEST_F(OxRecordFetch, OneFileBlockingAndNonBlockingWithoutThreads) {
     t->ClearCond();
     t->AddCond("s", oxr::OpLike, "s2%");
     t->AddCondEnd();
-    Rows rows = Drain(*t);
+    OxRecordFetchRows rows = Drain(*t);
     EXPECT_EQ(t->Threads(), 0u);
     EXPECT_EQ(rows.size(), 11u);  // s2 and s20..s29
     EXPECT_EQ(rows["2"], (Texts{"2", "1", "s2", "0.5", "w2"}));
@@ -140,7 +140,7 @@ TEST_F(OxRecordFetch, ThreeFilesEachHoldingRecord17GiveEveryRowOnceWithItsIdText
     auto t = MultiTable(3, 20);
     t->AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
     t->AddCondEnd();
-    Rows rows = Drain(*t);
+    OxRecordFetchRows rows = Drain(*t);
     EXPECT_EQ(t->Threads(), 3u);
     EXPECT_EQ(rows.size(), 60u);
     EXPECT_EQ(rows["17"][2], "m17");
@@ -153,7 +153,7 @@ TEST_F(OxRecordFetch, ThreeFilesEachHoldingRecord17GiveEveryRowOnceWithItsIdText
         t->ClearCond();
         t->AddCond(oxr::kRecIdColumn, oxr::OpEql, id);
         t->AddCondEnd();
-        Rows one = Drain(*t);
+        OxRecordFetchRows one = Drain(*t);
         ASSERT_EQ(one.size(), 1u) << id;
         EXPECT_EQ(one.begin()->first, id);
     }
@@ -189,7 +189,7 @@ TEST_F(OxRecordFetch, RowsOfAFurtherFileComeInTheMainTableColumnOrder) {
         t.SetFlagNoThread(noThread);
         t.AddCond("s", oxr::OpLike, "%1");
         t.AddCondEnd();
-        Rows rows = Drain(t);
+        OxRecordFetchRows rows = Drain(t);
         ASSERT_EQ(rows.size(), 2u) << noThread;
         EXPECT_EQ(rows["1"], (Texts{"1", "1", "m1", "0.5", "w1"}));
         EXPECT_EQ(rows["0_1"], (Texts{"-2", "4", "o1", "", "a,b"})) << noThread;
@@ -213,7 +213,7 @@ TEST_F(OxRecordFetch, StoppingMidwayEndsEveryReaderAndAStalledConsumerKeepsTheQu
     for (int round = 0; round < 3; ++round) {
         t->AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
         t->AddCondEnd();
-        Rows some = Drain(*t, 5 + 40 * round);
+        OxRecordFetchRows some = Drain(*t, 5 + 40 * round);
         EXPECT_EQ(some.size(), static_cast<size_t>(5 + 40 * round));
         t->ClearCond();
         EXPECT_EQ(t->Threads(), 0u);
@@ -221,10 +221,10 @@ TEST_F(OxRecordFetch, StoppingMidwayEndsEveryReaderAndAStalledConsumerKeepsTheQu
     }
     t->AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
     t->AddCondEnd();
-    Rows first = Drain(*t, 1);
+    OxRecordFetchRows first = Drain(*t, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LE(t->Waiting(), 33 + 4);
-    Rows rest = Drain(*t);
+    OxRecordFetchRows rest = Drain(*t);
     EXPECT_EQ(first.size() + rest.size(), 6000u);
     // Closing the table also stops its readers.
     t->ClearCond();
@@ -262,7 +262,7 @@ TEST_F(OxRecordFetch, ABodyThatCannotBeReadIsSkippedAndReported) {
         t->ClearCond();
         t->AddCond(cond.first, cond.second, cond.second == oxr::OpAll ? "" : "0");
         t->AddCondEnd();
-        Rows rows = Drain(*t);
+        OxRecordFetchRows rows = Drain(*t);
         EXPECT_EQ(rows.size(), 28u) << cond.first;
         EXPECT_EQ(rows.count("5"), 0u);
         EXPECT_EQ(rows["7"], (Texts{"7", "1", "s7", "0.5", "w1"}));
@@ -283,7 +283,7 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
         t->AddCondEnd();
         fs.FailReadsFrom(40);
         PrintErr("none");
-        Rows rows = Drain(*t);
+        OxRecordFetchRows rows = Drain(*t);
         EXPECT_LT(rows.size(), 1200u) << cond.first;
         EXPECT_TRUE(t->FetchFailed());
         EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。\r\nファイル：" + t->GetFileName().str());

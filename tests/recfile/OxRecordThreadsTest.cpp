@@ -83,15 +83,15 @@ public:
     size_t Threads() const { return threads_.size(); }
 };
 
-struct Row {
+struct OxRecordThreadsRow {
     std::string id;
     std::string text;
-    bool operator<(const Row& o) const { return id < o.id || (id == o.id && text < o.text); }
+    bool operator<(const OxRecordThreadsRow& o) const { return id < o.id || (id == o.id && text < o.text); }
 };
 
 // Calls GetRecNB until -1 (or maxRows rows), collecting rows; fails the test on a hang.
-std::vector<Row> Drain(COxRecord& t, int maxRows = -1) {
-    std::vector<Row> rows;
+std::vector<OxRecordThreadsRow> OxRecordThreadsDrain(COxRecord& t, int maxRows = -1) {
+    std::vector<OxRecordThreadsRow> rows;
     COxrValueList values;
     auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -122,9 +122,9 @@ TEST_F(OxRecordThreads, EveryRowOfEveryFileOnceWithItsIdTextThenTheEnd) {
     MultiFile t("main", 40, 7);
     t.AddFurther(new RowFile("f0", 17, 3));
     t.AddFurther(new RowFile("f1", 100));
-    std::vector<Row> rows = Drain(t);
+    std::vector<OxRecordThreadsRow> rows = OxRecordThreadsDrain(t);
     EXPECT_EQ(t.Threads(), 3u);
-    std::set<Row> seen(rows.begin(), rows.end());
+    std::set<OxRecordThreadsRow> seen(rows.begin(), rows.end());
     EXPECT_EQ(rows.size(), 157u);
     EXPECT_EQ(seen.size(), rows.size());
     EXPECT_TRUE(seen.count({"17", "main:17"}));
@@ -144,7 +144,7 @@ TEST_F(OxRecordThreads, ARowStaysAsGivenUntilTheNextCallWhateverTheCallerDoesWit
     MultiFile t("main", rows, 5);
     for (int i = 0; i < 2; ++i) t.AddFurther(new RowFile("f" + std::to_string(i), rows, 7));
     COxrValueList lists[2];
-    std::set<Row> seen;
+    std::set<OxRecordThreadsRow> seen;
     int calls = 0;
     for (int r = 0; r >= 0;) {
         COxrValueList& values = lists[calls % 2];
@@ -154,7 +154,7 @@ TEST_F(OxRecordThreads, ARowStaysAsGivenUntilTheNextCallWhateverTheCallerDoesWit
         r = t.GetRecNB(values);
         if (r != 1) continue;
         ASSERT_EQ(values.Count(), 2);
-        const Row row{values.Get(0)->ToDisp().c_str(), values.Get(1)->ToDisp().c_str()};
+        const OxRecordThreadsRow row{values.Get(0)->ToDisp().c_str(), values.Get(1)->ToDisp().c_str()};
         seen.insert(row);
         if (seen.size() % 500 == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -204,7 +204,7 @@ TEST_F(OxRecordThreads, PauseHoldsTheReadersUntilTheQueueDrains) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // Paused readers hand over at most the batch they were filling.
     EXPECT_LE(t.Waiting(), held + 2);
-    std::vector<Row> rest = Drain(t);
+    std::vector<OxRecordThreadsRow> rest = OxRecordThreadsDrain(t);
     EXPECT_EQ(rest.size(), 9999u);
     EXPECT_FALSE(t.Paused());
 }
@@ -213,7 +213,7 @@ TEST_F(OxRecordThreads, ConsumerStoppingEarlyEndsEveryReader) {
     for (int round = 0; round < 20; ++round) {
         MultiFile t("main", 100000);
         for (int i = 0; i < 3; ++i) t.AddFurther(new RowFile("f" + std::to_string(i), 100000, 5));
-        std::vector<Row> some = Drain(t, 10 + round * 50);
+        std::vector<OxRecordThreadsRow> some = OxRecordThreadsDrain(t, 10 + round * 50);
         EXPECT_EQ(some.size(), static_cast<size_t>(10 + round * 50));
         if (round % 2 == 0) t.GetRecPause();  // paused readers are woken to end
         t.ClearThList();
@@ -223,7 +223,7 @@ TEST_F(OxRecordThreads, ConsumerStoppingEarlyEndsEveryReader) {
     // The destructor stops readers still running.
     MultiFile t("main", 100000);
     t.AddFurther(new RowFile("f0", 100000));
-    Drain(t, 5);
+    OxRecordThreadsDrain(t, 5);
 }
 
 TEST_F(OxRecordThreads, AReaderThatFailsIsReportedAndTheFetchIsMarkedTruncated) {
@@ -231,7 +231,7 @@ TEST_F(OxRecordThreads, AReaderThatFailsIsReportedAndTheFetchIsMarkedTruncated) 
     t.AddFurther(new RowFile("f0", 300, 0, 120));
     t.AddFurther(new RowFile("f1", 300));
     PrintErr("none");
-    std::vector<Row> rows = Drain(t);
+    std::vector<OxRecordThreadsRow> rows = OxRecordThreadsDrain(t);
     EXPECT_EQ(rows.size(), 720u);
     EXPECT_TRUE(t.FetchFailed());
     EXPECT_EQ(std::string(PrintErrStr().c_str()), "レコードの読み込みができません。\r\nファイル：" + t.GetFileName().str());
@@ -242,7 +242,7 @@ TEST_F(OxRecordThreads, AReaderThatFailsIsReportedAndTheFetchIsMarkedTruncated) 
 
 TEST_F(OxRecordThreads, SingleFileFailureIsMarkedToo) {
     RowFile t("main", 50, 0, 10);
-    std::vector<Row> rows = Drain(t);
+    std::vector<OxRecordThreadsRow> rows = OxRecordThreadsDrain(t);
     EXPECT_EQ(rows.size(), 10u);
     EXPECT_TRUE(t.FetchFailed());
 }
@@ -252,9 +252,9 @@ TEST_F(OxRecordThreads, NoThreadModeReadsTheFilesOneAfterTheOther) {
     t.AddFurther(new RowFile("f0", 2));
     t.AddFurther(new RowFile("f1", 1));
     t.SetFlagNoThread(true);
-    std::vector<Row> rows = Drain(t);
+    std::vector<OxRecordThreadsRow> rows = OxRecordThreadsDrain(t);
     std::vector<std::string> ids;
-    for (const Row& r : rows) ids.push_back(r.id);
+    for (const OxRecordThreadsRow& r : rows) ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "0_1", "0_2", "1_1"}));
     EXPECT_FALSE(t.FetchFailed());
 }

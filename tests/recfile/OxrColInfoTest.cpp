@@ -41,13 +41,13 @@ private:
     COrvex file_;
 };
 
-std::string Be32(unsigned v) {
+std::string OxrColInfoBe32(unsigned v) {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (24 - 8 * i));
     return s;
 }
 
-std::string Z(const char* text) { return std::string(text, std::strlen(text) + 1); }
+std::string OxrColInfoZ(const char* text) { return std::string(text, std::strlen(text) + 1); }
 
 }  // namespace
 
@@ -63,14 +63,14 @@ TEST(OxrColInfo, RecordBytesAndShortRecords) {
     c.SecondText = "2nd";
     c.Pairs = {3, 5};
     ASSERT_TRUE(c.Write(t.File(), 107));
-    EXPECT_EQ(t.Record(107), Be32(107) + Z("amount") + Be32(10) + Be32(1) + Be32(3) + Be32(0x18) + Z("def") + Z("2nd") +
-                                 Be32(2) + Be32(3) + Be32(5));
+    EXPECT_EQ(t.Record(107), OxrColInfoBe32(107) + OxrColInfoZ("amount") + OxrColInfoBe32(10) + OxrColInfoBe32(1) + OxrColInfoBe32(3) + OxrColInfoBe32(0x18) + OxrColInfoZ("def") + OxrColInfoZ("2nd") +
+                                 OxrColInfoBe32(2) + OxrColInfoBe32(3) + OxrColInfoBe32(5));
     COxrColInfo back;
     ASSERT_TRUE(back.Read(t.File(), 107));
     EXPECT_EQ(back.GetCommaText(), c.GetCommaText());
 
     // A record that ends after its index number: flags 0, empty texts, no pairs.
-    t.Put(Be32(108) + Z("old") + Be32(20) + Be32(3) + Be32(7));
+    t.Put(OxrColInfoBe32(108) + OxrColInfoZ("old") + OxrColInfoBe32(20) + OxrColInfoBe32(3) + OxrColInfoBe32(7));
     back.Pairs = {9};
     ASSERT_TRUE(back.Read(t.File(), 108));
     EXPECT_EQ(back.Name, "old");
@@ -79,11 +79,11 @@ TEST(OxrColInfo, RecordBytesAndShortRecords) {
     EXPECT_EQ(back.Flags, 0u);
     EXPECT_TRUE(back.DefText.IsEmpty() && back.SecondText.IsEmpty() && back.Pairs.empty());
     // A pair entry below 1 ends the pairs; a record cut inside its fixed part is unreadable.
-    t.Put(Be32(109) + Z("p") + Be32(20) + Be32(3) + Be32(7) + Be32(0) + Z("") + Z("") + Be32(3) + Be32(4) + Be32(0) +
-          Be32(6));
+    t.Put(OxrColInfoBe32(109) + OxrColInfoZ("p") + OxrColInfoBe32(20) + OxrColInfoBe32(3) + OxrColInfoBe32(7) + OxrColInfoBe32(0) + OxrColInfoZ("") + OxrColInfoZ("") + OxrColInfoBe32(3) + OxrColInfoBe32(4) + OxrColInfoBe32(0) +
+          OxrColInfoBe32(6));
     ASSERT_TRUE(back.Read(t.File(), 109));
     EXPECT_EQ(back.Pairs, std::vector<int>{4});
-    t.Put(Be32(110) + Z("cut") + Be32(20));
+    t.Put(OxrColInfoBe32(110) + OxrColInfoZ("cut") + OxrColInfoBe32(20));
     EXPECT_FALSE(back.Read(t.File(), 110));
     EXPECT_EQ(back.Name, "p");
     EXPECT_FALSE(back.Read(t.File(), 111));
@@ -187,8 +187,8 @@ TEST(OxrTableInfo, CountersVersionAndTexts) {
     info.RecUniv = 0xA1B2C3D4;
     info.RecUnivOpt = 7;
     ASSERT_TRUE(info.Write(t.File()));
-    EXPECT_EQ(t.Record(1), Be32(1) + Be32(0) + Be32(0) + Be32(1) + Be32(0xA1B2C3D4) + Be32(7));
-    EXPECT_EQ(t.Record(2), Be32(2) + Z("OxRecord Version 110"));
+    EXPECT_EQ(t.Record(1), OxrColInfoBe32(1) + OxrColInfoBe32(0) + OxrColInfoBe32(0) + OxrColInfoBe32(1) + OxrColInfoBe32(0xA1B2C3D4) + OxrColInfoBe32(7));
+    EXPECT_EQ(t.Record(2), OxrColInfoBe32(2) + OxrColInfoZ("OxRecord Version 110"));
     ASSERT_TRUE(info.Increment(t.File(), 2));
     ASSERT_TRUE(t.File().Lock());
     ASSERT_TRUE(info.Increment_a(t.File(), 0));
@@ -202,7 +202,7 @@ TEST(OxrTableInfo, CountersVersionAndTexts) {
     EXPECT_EQ(back.RecUniv, 0xA1B2C3D4u);
     EXPECT_EQ(back.Version, 110);
     // A version record that does not hold the version text reads as version 0.
-    t.Put(Be32(2) + Z("something else"));
+    t.Put(OxrColInfoBe32(2) + OxrColInfoZ("something else"));
     ASSERT_TRUE(back.Read(t.File()));
     EXPECT_EQ(back.Version, 0);
 

@@ -11,7 +11,7 @@ using namespace sumtest;
 
 namespace {
 
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryAssignTexts;
 
 // A summary of its own to copy into: its own caption and row lists, as the result frames keep them.
 struct Copy {
@@ -19,8 +19,8 @@ struct Copy {
     CStringsList rows;
     CSummaryMod sum;
     explicit Copy(CCapInfoList* srcCaps) { sum.Reset(&rows, &caps, srcCaps); }
-    Texts Rows() const {
-        Texts out;
+    SummaryAssignTexts Rows() const {
+        SummaryAssignTexts out;
         for (int r = 0; r < sum.CurDst->Count(); ++r) {
             std::string line;
             for (int c = 0; c < sum.ColCount; ++c) line += (c ? "|" : "") + sum.CurDst->Get(r)->Strings(c).str();

@@ -12,10 +12,10 @@
 using namespace sumtest;
 
 namespace {
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryChartTexts;
 
-Texts ToTexts(const TStringList& list) {
-    Texts out;
+SummaryChartTexts ToTexts(const TStringList& list) {
+    SummaryChartTexts out;
     for (int i = 0; i < list.Count(); ++i) out.push_back(list.Strings(i).str());
     return out;
 }
@@ -39,12 +39,12 @@ struct Sales : Fixture {
         sum.Sort();
         sum.PostSort();
     }
-    Texts Views() {
+    SummaryChartTexts Views() {
         TStringList list;
         sum.GetViewStrings(&list);
         return ToTexts(list);
     }
-    Texts Series() {
+    SummaryChartTexts Series() {
         TStringList list;
         sum.GetSumStrings(&list);
         return ToTexts(list);
@@ -65,8 +65,8 @@ TEST(SummaryChart, PluralSeriesPerMonthAndExchangedRowsAndColumns) {
     EXPECT_EQ(f.sum.GraphIdx[0], 0);
     EXPECT_EQ(f.sum.GraphIdx[1], 2);
     // Rows sort by their bytes: 西 before 東.
-    EXPECT_EQ(f.Views(), (Texts{"西", "東"}));
-    EXPECT_EQ(f.Series(), (Texts{"01_売上", "01_件数", "02_売上", "02_件数", "03_売上", "03_件数"}));
+    EXPECT_EQ(f.Views(), (SummaryChartTexts{"西", "東"}));
+    EXPECT_EQ(f.Series(), (SummaryChartTexts{"01_売上", "01_件数", "02_売上", "02_件数", "03_売上", "03_件数"}));
     EXPECT_EQ(f.sum.GraphSumNum, 2);
     // Series 2k is 売上 of the k-th month; a month a region lacks has no value.
     EXPECT_EQ(f.Val(0, 1), "3");
@@ -77,7 +77,7 @@ TEST(SummaryChart, PluralSeriesPerMonthAndExchangedRowsAndColumns) {
     EXPECT_EQ(f.Val(0, 9), "-");
     f.sum.SetExchRowCol(true);
     EXPECT_EQ(f.Views().size(), 6u);
-    EXPECT_EQ(f.Series(), (Texts{"西", "東"}));
+    EXPECT_EQ(f.Series(), (SummaryChartTexts{"西", "東"}));
     EXPECT_EQ(f.Val(0, 4), "300");
     EXPECT_EQ(f.Val(1, 2), "10");
     double both[2];
@@ -96,8 +96,8 @@ TEST(SummaryChart, ConstantLeadingViewpointIsLeftOutAndPlainColumnHasOneSeries) 
     f.sum.SetFilter(&keys);
     f.sum.SetGraphParam(1, 0, 1);
     EXPECT_EQ(f.sum.ViewEnumCols, (std::vector<int>{1}));
-    EXPECT_EQ(f.Views(), (Texts{"01", "02"}));
-    EXPECT_EQ(f.Series(), (Texts{""}));  // one series: the empty series key
+    EXPECT_EQ(f.Views(), (SummaryChartTexts{"01", "02"}));
+    EXPECT_EQ(f.Series(), (SummaryChartTexts{""}));  // one series: the empty series key
     EXPECT_EQ(f.Val(0, 1), "10");
     EXPECT_EQ(f.sum.GetGraphTitle().str(), "月");
     EXPECT_EQ(f.sum.GetLeftAxisTitle().str(), "売上");
@@ -115,7 +115,7 @@ TEST(SummaryChart, CategoryRunsThatRecurAreNotSearchedAgain) {
     f.View("店");
     f.Agg("金額", kSum, "売上");
     f.Reset();
-    for (auto rec : {Texts{"01", "a", "1"}, Texts{"02", "a", "2"}, Texts{"01", "b", "3"}}) f.Add(rec);
+    for (auto rec : {SummaryChartTexts{"01", "a", "1"}, SummaryChartTexts{"02", "a", "2"}, SummaryChartTexts{"01", "b", "3"}}) f.Add(rec);
     f.sum.Sort();
     f.sum.PostSort();
     // Put the rows out of category order: 01/a, 02/a, 01/b.
@@ -126,7 +126,7 @@ TEST(SummaryChart, CategoryRunsThatRecurAreNotSearchedAgain) {
     f.sum.SetGraphParam(0, 0, 0);
     TStringList series;
     f.sum.GetSumStrings(&series);
-    ASSERT_EQ(ToTexts(series), (Texts{"a", "b"}));
+    ASSERT_EQ(ToTexts(series), (SummaryChartTexts{"a", "b"}));
     bool ok = true;
     // 01 first runs over the first row only; its b row further down is not found.
     EXPECT_EQ(f.sum.GetGraphVal(0, 0, ok), 1);

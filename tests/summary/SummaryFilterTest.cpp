@@ -11,7 +11,7 @@
 using namespace sumtest;
 
 namespace {
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryFilterTexts;
 
 // Areas (地域), prefectures (県) and shops (店) with the amount's sum (売上). Rows sort by their bytes:
 // 西日本 (京都 e, 大阪 d), then 東日本 (千葉 c, 東京 a and b).
@@ -35,13 +35,13 @@ struct Areas : Fixture {
         sum.PostSort();
     }
     // The shops of the rows in view.
-    Texts Shops() {
-        Texts out;
+    SummaryFilterTexts Shops() {
+        SummaryFilterTexts out;
         CStringsList* rows = sum.GetDst();
         for (int r = 0; r < rows->Count(); ++r) out.push_back(rows->Get(r)->Strings(2).str());
         return out;
     }
-    CStringsList* Pick(const Texts& shops) {
+    CStringsList* Pick(const SummaryFilterTexts& shops) {
         auto* list = new CStringsList;
         for (int r = 0; r < sum.CurDst->Count(); ++r)
             for (const std::string& shop : shops)
@@ -56,9 +56,9 @@ TEST(SummaryFilter, SelectionStepsBackAndForth) {
     f.sum.SetVisList(f.Pick({"a"}));
     f.sum.SetVisList(f.Pick({"d", "e"}));
     f.sum.BackVisList();
-    EXPECT_EQ(f.Shops(), (Texts{"a"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"a"}));
     f.sum.BackVisList();
-    EXPECT_EQ(f.Shops(), (Texts{"e", "d"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"e", "d"}));
     // Clearing keeps the former selection for the back command and empties the history.
     f.sum.GetFilterList()->Add("x");
     f.sum.SetVisList(nullptr);
@@ -66,13 +66,13 @@ TEST(SummaryFilter, SelectionStepsBackAndForth) {
     EXPECT_EQ(f.sum.GetFilterList()->Count(), 0);
     ASSERT_NE(f.sum.GetPreDstVis(), nullptr);
     f.sum.BackVisList();
-    EXPECT_EQ(f.Shops(), (Texts{"e", "d"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"e", "d"}));
 }
 
 TEST(SummaryFilter, KeyListsMatchLeadingViewpoints) {
     struct Case {
-        Texts keys;
-        Texts shops;  // empty: the selection stays as it was (no filter)
+        SummaryFilterTexts keys;
+        SummaryFilterTexts shops;  // empty: the selection stays as it was (no filter)
     };
     const std::vector<Case> cases = {
         {{"東日本\n東京"}, {"a", "b"}},
@@ -125,7 +125,7 @@ TEST(SummaryFilter, TotalViewGroupsSelectTheirRowsAndTheGrandTotalNothing) {
     auto* list = new CStringsList;
     list->Add(outline->Get(region));
     f.sum.SetVisList(list);
-    EXPECT_EQ(f.Shops(), (Texts{"c", "a", "b"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"c", "a", "b"}));
 
     Areas g;
     g.sum.FlagTotal = true;
@@ -147,17 +147,17 @@ TEST(SummaryFilter, ChartDrillHistoryPathAndBack) {
     f.sum.SetGraphParam(0, 0, 0);
     ASSERT_TRUE(f.sum.CanFilter());
     f.sum.SetFilter(0, u"東日本");
-    EXPECT_EQ(f.Shops(), (Texts{"c", "a", "b"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"c", "a", "b"}));
     const int next = f.sum.GetNextViewIndex(0);
     EXPECT_EQ(next, 1);
     f.sum.SetGraphParam(next, 0, 0);
     f.sum.SetFilter(next, u"東京");
-    EXPECT_EQ(f.Shops(), (Texts{"a", "b"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"a", "b"}));
     EXPECT_EQ(f.sum.GetFilterList()->Strings(1).str(), "東日本\n東京");
     EXPECT_EQ(f.sum.GetFilterStr().str(), "東日本 > 東京");
     EXPECT_TRUE(f.sum.CanBackFilter());
     EXPECT_EQ(f.sum.BackFilter(), 1);
-    EXPECT_EQ(f.Shops(), (Texts{"c", "a", "b"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"c", "a", "b"}));
     EXPECT_EQ(f.sum.GetFilterStr().str(), "東日本");
     EXPECT_EQ(f.sum.BackFilter(), 0);
     EXPECT_FALSE(f.sum.IsFiltered());
@@ -176,7 +176,7 @@ TEST(SummaryFilter, AnotherSummarysSelectionIsTakenOverByKey) {
     chart.sum.SetGraphParam(0, 0, 0);
     chart.sum.SetFilter(0, u"西日本");
     main.sum.SyncVisList(&chart.sum);
-    EXPECT_EQ(main.Shops(), (Texts{"e", "d"}));
+    EXPECT_EQ(main.Shops(), (SummaryFilterTexts{"e", "d"}));
     EXPECT_EQ(main.sum.GetFilterStr().str(), "西日本");
     chart.sum.BackFilter();
     main.sum.SyncVisList(&chart.sum);
@@ -214,7 +214,7 @@ TEST(SummaryFilter, CrossRowsSelectTheirSummaryRows) {
     auto* list = new CStringsList;
     list->Add(cross->Get(3));  // 東日本 / 東京
     f.sum.SetVisList(list);
-    EXPECT_EQ(f.Shops(), (Texts{"a", "b"}));
+    EXPECT_EQ(f.Shops(), (SummaryFilterTexts{"a", "b"}));
     EXPECT_EQ(f.sum.GetCrossVisible()->Count(), 1);  // the cross table rebuilt from the selection
     f.sum.BackVisList();
     EXPECT_FALSE(f.sum.IsFiltered());

@@ -18,9 +18,9 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int Box(const AnsiString& text, const AnsiString& caption, int) {
-    g_boxes.push_back(caption.str() + ": " + text.str());
+std::vector<std::string> g_summaryMkTableBoxes;
+int SummaryMkTableBox(const AnsiString& text, const AnsiString& caption, int) {
+    g_summaryMkTableBoxes.push_back(caption.str() + ": " + text.str());
     return IDYES;
 }
 
@@ -76,8 +76,8 @@ class SummaryMkTable : public ::testing::Test {
 protected:
     void SetUp() override {
         SilentPrintErr = true;
-        SetMessageBoxHook(Box);
-        g_boxes.clear();
+        SetMessageBoxHook(SummaryMkTableBox);
+        g_summaryMkTableBoxes.clear();
         source = new CRuleFolderTbl(&root);
         source->Name = "受注";
         source->TableName = "受注";
@@ -140,7 +140,7 @@ TEST_F(SummaryMkTable, TheOrdersSummaryGetsItsTable) {
     EXPECT_TRUE(sums.Get(1)->Viewpoint);
     // The move of 金額 behind the viewpoint was said.
     bool moved = false;
-    for (const std::string& b : g_boxes) moved |= b.rfind("集計保存表の作成: 次の集計カラムを視点の後ろに移動します。", 0) == 0;
+    for (const std::string& b : g_summaryMkTableBoxes) moved |= b.rfind("集計保存表の作成: 次の集計カラムを視点の後ろに移動します。", 0) == 0;
     EXPECT_TRUE(moved);
 }
 

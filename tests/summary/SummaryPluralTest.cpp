@@ -12,7 +12,7 @@ using namespace sumtest;
 
 namespace {
 
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryPluralTexts;
 
 // Shops with an amount: viewpoint "店", then "売上" (sum) and "件数" (count), folder by folder.
 struct Plural : Fixture {
@@ -29,8 +29,8 @@ struct Plural : Fixture {
         sum.SetName(folder);
         Reset();
     }
-    Texts Headings(int row) const {
-        Texts names;
+    SummaryPluralTexts Headings(int row) const {
+        SummaryPluralTexts names;
         for (int i = 0; i < sum.Caps->Count(); ++i) {
             const CCapInfo* cap = sum.Caps->Get(i);
             names.push_back(cap->RowNames && row < cap->RowNames->Count() ? cap->RowNames->Strings(row).str()
@@ -61,19 +61,19 @@ TEST(SummaryPlural, BlocksStandSideBySideAndRecordsReachTheNewest) {
     f.Add({"a", "1"});
     f.Add({"c", "2"});
     ASSERT_TRUE(f.sum.IsPlural());
-    EXPECT_EQ(f.Headings(0), (Texts{"店", "売上", "売上", "件数", "件数"}));
-    EXPECT_EQ(f.Headings(1), (Texts{"", "4月", "5月", "4月", "5月"}));
+    EXPECT_EQ(f.Headings(0), (SummaryPluralTexts{"店", "売上", "売上", "件数", "件数"}));
+    EXPECT_EQ(f.Headings(1), (SummaryPluralTexts{"", "4月", "5月", "4月", "5月"}));
     f.sum.AppendSum("6月");
     f.Add({"a", "100"});
     f.sum.Sort();
     f.sum.PostSort();
-    EXPECT_EQ(f.Headings(0), (Texts{"店", "売上", "売上", "売上", "件数", "件数", "件数"}));
-    EXPECT_EQ(f.Headings(1), (Texts{"", "4月", "5月", "6月", "4月", "5月", "6月"}));
+    EXPECT_EQ(f.Headings(0), (SummaryPluralTexts{"店", "売上", "売上", "売上", "件数", "件数", "件数"}));
+    EXPECT_EQ(f.Headings(1), (SummaryPluralTexts{"", "4月", "5月", "6月", "4月", "5月", "6月"}));
     EXPECT_EQ(f.sum.ColCount, 7);
     EXPECT_EQ(f.sum.Caps->Get(3)->SumNameIndex, 2);
     EXPECT_EQ(f.sum.Caps->Get(1)->SumType, kSum - 10000);  // a closed block
     EXPECT_EQ(f.sum.Caps->Get(3)->SumType, kSum);
-    const Texts rows = f.Rows();
+    const SummaryPluralTexts rows = f.Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].substr(0, rows[0].find("|", 0)), "a");
     // Shop a: 10, 1, 100 and one record in each block.
@@ -100,10 +100,10 @@ TEST(SummaryPlural, SubtotalAndSeparateDerivedColumns) {
     f.Add({"a", "6"});
     f.sum.Sort();
     f.sum.PostSort();
-    EXPECT_EQ(f.Headings(0), (Texts{"店", "売上", "売上", "売上", "件数", "件数", "件数"}));
-    EXPECT_EQ(f.Headings(1), (Texts{"", "小計", "4月", "5月", "4月", "5月", "差分"}));
+    EXPECT_EQ(f.Headings(0), (SummaryPluralTexts{"店", "売上", "売上", "売上", "件数", "件数", "件数"}));
+    EXPECT_EQ(f.Headings(1), (SummaryPluralTexts{"", "小計", "4月", "5月", "4月", "5月", "差分"}));
     // The subtotal totals the aggregate's block columns; the difference compares with the block before.
-    EXPECT_EQ(f.Rows(), (Texts{"a|21|10|11|1|2|1"}));
+    EXPECT_EQ(f.Rows(), (SummaryPluralTexts{"a|21|10|11|1|2|1"}));
 }
 
 TEST(SummaryPlural, AppendingNeedsCaptionsThatFit) {
@@ -141,5 +141,5 @@ TEST(SummaryPlural, AppendingNeedsCaptionsThatFit) {
     f.Add({"a", "8"});
     f.sum.Sort();
     f.sum.PostSort();
-    EXPECT_EQ(f.Rows(), (Texts{"a|10|11|1|"}));
+    EXPECT_EQ(f.Rows(), (SummaryPluralTexts{"a|10|11|1|"}));
 }

@@ -43,7 +43,7 @@ struct Blocks {
     void Add(const char* shop, const char* april, const char* may) { f.Add({shop, april, may}); }
 };
 
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryRatioTexts;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ TEST(SummaryRatio, SameCellTextsByOption) {
     struct Case {
         uint32_t flags;
         bool ratioSwitch;
-        Texts april, may;  // shops a (200 -> 240), b (100 -> 50), c (0 -> 30)
+        SummaryRatioTexts april, may;  // shops a (200 -> 240), b (100 -> 50), c (0 -> 30)
     };
     const uint32_t ratio = CCapInfo::FlagRatio, percent = CCapInfo::FlagPercent, mark = CCapInfo::FlagUpDownMark,
                    diff = CCapInfo::FlagDifference;
@@ -106,14 +106,14 @@ TEST(SummaryRatio, SeparateColumnsGetTheirTextsByKind) {
     b.Add("a", "200", "250");
     b.f.Finish();
     ASSERT_EQ(b.f.sum.Caps->Count(), 6);
-    EXPECT_EQ(b.f.Rows(), (Texts{"a|200|250|↑|50|125.0"}));
+    EXPECT_EQ(b.f.Rows(), (SummaryRatioTexts{"a|200|250|↑|50|125.0"}));
 
     // Columns that exist only for the ratio show it in the first derived column.
     Blocks r(CCapInfo::FlagAddOnColumn | CCapInfo::FlagRatio, kSum, {0, 1, 2});
     ASSERT_EQ(r.f.sum.Caps->Count(), 4);
     r.Add("a", "200", "250");
     r.f.Finish();
-    EXPECT_EQ(r.f.Rows(), (Texts{"a|200|250|1.250"}));
+    EXPECT_EQ(r.f.Rows(), (SummaryRatioTexts{"a|200|250|1.250"}));
 }
 
 TEST(SummaryRatio, RangeColumnsCompareMinimumAndMaximum) {
@@ -129,12 +129,12 @@ TEST(SummaryRatio, SwitchRecomputesAndMaxBlock) {
     Blocks b(0);
     b.Add("a", "200", "240");
     b.f.Finish();
-    EXPECT_EQ(b.f.Column(2), (Texts{"240"}));
+    EXPECT_EQ(b.f.Column(2), (SummaryRatioTexts{"240"}));
     b.f.sum.SetFlagRatio(true);
     EXPECT_TRUE(b.f.sum.GetFlagRatio());
-    EXPECT_EQ(b.f.Column(2), (Texts{"1.200"}));
+    EXPECT_EQ(b.f.Column(2), (SummaryRatioTexts{"1.200"}));
     b.f.sum.SetFlagRatio(false);
-    EXPECT_EQ(b.f.Column(2), (Texts{"240"}));
+    EXPECT_EQ(b.f.Column(2), (SummaryRatioTexts{"240"}));
     EXPECT_EQ(b.f.sum.GetMaxCpIndex(1), 1);
     EXPECT_EQ(b.f.sum.GetMaxCpIndex(2), 1);
     EXPECT_EQ(b.f.sum.GetMaxCpIndex(9), 0);

@@ -15,7 +15,7 @@ using namespace sumtest;
 
 namespace {
 
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummarySeriesTexts;
 
 // The period of the i-th value (from 0): p01, p02, ...
 std::string Period(size_t i) {
@@ -26,7 +26,7 @@ std::string Period(size_t i) {
 
 // Viewpoints over the source columns named (the last one the periods), the sum column "売上" after them,
 // then one formula column per formula.
-void Define(FormulaFixture& f, const std::vector<const char*>& viewpoints, const Texts& formulas) {
+void Define(FormulaFixture& f, const std::vector<const char*>& viewpoints, const SummarySeriesTexts& formulas) {
     for (const char* name : viewpoints) f.Source(name);
     f.Source("売上", 1);
     for (const char* name : viewpoints) f.View(name);
@@ -37,7 +37,7 @@ void Define(FormulaFixture& f, const std::vector<const char*>& viewpoints, const
 
 // Viewpoints "群" (the group) and "期" (the periods in order) over one record per value. groups: each
 // group's series, oldest first; "" leaves a period without record.
-void Series(FormulaFixture& f, const std::vector<Texts>& groups, const Texts& formulas) {
+void Series(FormulaFixture& f, const std::vector<SummarySeriesTexts>& groups, const SummarySeriesTexts& formulas) {
     Define(f, {"群", "期"}, formulas);
     for (size_t g = 0; g < groups.size(); ++g)
         for (size_t i = 0; i < groups[g].size(); ++i)
@@ -46,7 +46,7 @@ void Series(FormulaFixture& f, const std::vector<Texts>& groups, const Texts& fo
 }
 
 // One viewpoint "期" (a single range: no second viewpoint to the left of the column) over the values.
-void OneRange(FormulaFixture& f, const Texts& values, const Texts& formulas) {
+void OneRange(FormulaFixture& f, const SummarySeriesTexts& values, const SummarySeriesTexts& formulas) {
     Define(f, {"期"}, formulas);
     for (size_t i = 0; i < values.size(); ++i) f.Add({Period(i), values[i]});
     f.Finish();
@@ -60,9 +60,9 @@ std::string Fixed(const char* whole) { return std::string(whole) + "." + std::st
 
 TEST(SummarySeries, MovingSumsAndAveragesOverOneRange) {
     struct Case {
-        Texts values;
+        SummarySeriesTexts values;
         const char* formula;
-        Texts expected;
+        SummarySeriesTexts expected;
     };
     const Case cases[] = {
         {{"2", "4", "6", "8"}, "movingsum('売上', 3)", {"2", "6", "12", "18"}},
@@ -99,16 +99,16 @@ TEST(SummarySeries, MovingWindowRestartsWhereTheRangeChanges) {
     Series(f, {{"2", "4"}, {"6", "8"}},
            {"movingsum('売上', 3)", "movingave('売上', 3)", "movingsum('売上', 3, 0, '群')", "movingsum('売上', 2, 1)",
             "movingsum('売上', 3, 0, '無い')"});
-    EXPECT_EQ(f.Column(3), (Texts{"2", "6", "6", "14"}));
-    EXPECT_EQ(f.Column(4), (Texts{"2", "3", "6", "7"}));
+    EXPECT_EQ(f.Column(3), (SummarySeriesTexts{"2", "6", "6", "14"}));
+    EXPECT_EQ(f.Column(4), (SummarySeriesTexts{"2", "3", "6", "7"}));
     EXPECT_EQ(f.Column(5), f.Column(3));
-    EXPECT_EQ(f.Column(6), (Texts{"", "6", "", "14"}));
+    EXPECT_EQ(f.Column(6), (SummarySeriesTexts{"", "6", "", "14"}));
     EXPECT_EQ(f.Column(7), f.Column(3));  // an unknown range heading: the automatic choice
 
     // The range heading given as the inner viewpoint: every row is its own range.
     FormulaFixture g;
     Series(g, {{"2", "4"}, {"6", "8"}}, {"movingsum('売上', 3, 0, '期')"});
-    EXPECT_EQ(g.Column(3), (Texts{"2", "4", "6", "8"}));
+    EXPECT_EQ(g.Column(3), (SummarySeriesTexts{"2", "4", "6", "8"}));
 }
 
 TEST(SummarySeries, MovingWindowFollowsTheShownOrder) {
@@ -126,8 +126,8 @@ TEST(SummarySeries, MovingWindowFollowsTheShownOrder) {
     f.Add({"p03", "4"});
     f.Add({"p04", "6"});
     f.Finish();
-    EXPECT_EQ(f.Column(1), (Texts{"8", "6", "4", "2"}));
-    EXPECT_EQ(f.Column(2), (Texts{"8", "14", "10", "6"}));
+    EXPECT_EQ(f.Column(1), (SummarySeriesTexts{"8", "6", "4", "2"}));
+    EXPECT_EQ(f.Column(2), (SummarySeriesTexts{"8", "14", "10", "6"}));
 }
 
 TEST(SummarySeries, MovingResultsComeFromTheFirstRowsComputation) {
@@ -145,7 +145,7 @@ TEST(SummarySeries, MovingResultsComeFromTheFirstRowsComputation) {
 
 TEST(SummarySeries, ChangeRatesAndCountsOfAGroupsSeries) {
     struct Case {
-        Texts series;  // oldest first
+        SummarySeriesTexts series;  // oldest first
         const char* formula;
         std::string expected;  // every row of the group
     };
@@ -198,14 +198,14 @@ TEST(SummarySeries, ChangeRatesAndCountsOfAGroupsSeries) {
 TEST(SummarySeries, EveryGroupAnswersItsOwnSeries) {
     FormulaFixture f;
     Series(f, {{"10", "20", "30", "36"}, {"60", "45", "30"}}, {"incdecfreq('売上', 1, 0)", "incdecrate('売上', 1, 0)"});
-    EXPECT_EQ(f.Column(3), (Texts{"3", "3", "3", "3", "-2", "-2", "-2"}));
+    EXPECT_EQ(f.Column(3), (SummarySeriesTexts{"3", "3", "3", "3", "-2", "-2", "-2"}));
     const std::string up = Fixed("20"), down = FormatFloat(kRate, -100.0 * 15 / 45).str();
-    EXPECT_EQ(f.Column(4), (Texts{up, up, up, up, down, down, down}));
+    EXPECT_EQ(f.Column(4), (SummarySeriesTexts{up, up, up, up, down, down, down}));
 
     // With fewer than two viewpoints left of the column there is no group: empty.
     FormulaFixture g;
     OneRange(g, {"10", "20"}, {"incdecfreq('売上', 1, 0)"});
-    EXPECT_EQ(g.Column(2), (Texts{"", ""}));
+    EXPECT_EQ(g.Column(2), (SummarySeriesTexts{"", ""}));
 }
 
 TEST(SummarySeries, GroupAnswerIsComputedOnceAtItsFirstRow) {
@@ -281,12 +281,12 @@ TEST(SummarySeries, ValuesOfOtherRows) {
     f.Add({"b", "5", "佐藤"});
     f.Add({"c", "7", "鈴木"});
     f.Finish();
-    EXPECT_EQ(f.Column(2), (Texts{"なし", "3", "5"}));
-    EXPECT_EQ(f.Column(3), (Texts{"5", "7", ""}));
-    EXPECT_EQ(f.Column(4), (Texts{"3", "5", "7"}));
+    EXPECT_EQ(f.Column(2), (SummarySeriesTexts{"なし", "3", "5"}));
+    EXPECT_EQ(f.Column(3), (SummarySeriesTexts{"5", "7", ""}));
+    EXPECT_EQ(f.Column(4), (SummarySeriesTexts{"3", "5", "7"}));
     // A name that is no summary column goes to the folder's getrelval, which reads the row's source record.
     EXPECT_EQ(f.Column(5)[0], "山田");
-    EXPECT_EQ(f.Column(6), (Texts{"", "", ""}));
+    EXPECT_EQ(f.Column(6), (SummarySeriesTexts{"", "", ""}));
 }
 
 TEST(SummarySeries, GetSumValReadsAnotherBlockOfAPluralSummary) {
@@ -314,7 +314,7 @@ TEST(SummarySeries, GetSumValReadsAnotherBlockOfAPluralSummary) {
     caps->Get(3)->Origin = &formula;
     struct Case {
         const char* formula;
-        Texts expected;
+        SummarySeriesTexts expected;
     };
     const Case cases[] = {
         {"getsumval('売上', 2)", {"4", "10"}},
@@ -343,9 +343,9 @@ TEST(SummarySeries, GroupTotalsReadTheirHeadAndAreNoOwnValue) {
     f.Add({"東", "a", "3"});
     f.Add({"東", "b", "4"});
     f.Finish();
-    EXPECT_EQ(f.Column(4), (Texts{"7", "7"}));
+    EXPECT_EQ(f.Column(4), (SummarySeriesTexts{"7", "7"}));
     // The first row holds the group's own computed value; the second reads it from the head.
-    EXPECT_EQ(f.Column(5), (Texts{"0", "1"}));
+    EXPECT_EQ(f.Column(5), (SummarySeriesTexts{"0", "1"}));
 }
 
 TEST(SummarySeries, SetValueWritesCellsAndFolderVariables) {
@@ -362,11 +362,11 @@ TEST(SummarySeries, SetValueWritesCellsAndFolderVariables) {
     f.Add({"a", "3"});
     f.Add({"b", "5"});
     f.Finish();
-    EXPECT_EQ(f.Column(1), (Texts{"30", "50"}));
-    EXPECT_EQ(f.Column(2), (Texts{"", ""}));
-    EXPECT_EQ(f.Column(3), (Texts{"31", "51"}));
-    EXPECT_EQ(f.Column(4), (Texts{"ok", "ok"}));
-    EXPECT_EQ(f.Column(5), (Texts{"", ""}));
+    EXPECT_EQ(f.Column(1), (SummarySeriesTexts{"30", "50"}));
+    EXPECT_EQ(f.Column(2), (SummarySeriesTexts{"", ""}));
+    EXPECT_EQ(f.Column(3), (SummarySeriesTexts{"31", "51"}));
+    EXPECT_EQ(f.Column(4), (SummarySeriesTexts{"ok", "ok"}));
+    EXPECT_EQ(f.Column(5), (SummarySeriesTexts{"", ""}));
     CSumVal* val = f.sum.GetDstSumVal(1, 0);
     ASSERT_NE(val, nullptr);
     EXPECT_TRUE(val->Flags & CSumVal::FlagValueSet);

@@ -8,10 +8,10 @@
 using namespace sumtest;
 
 namespace {
-// Regions (地域) and shops (店) with the amount summed as 売上; 西 has one shop, 東 and 南 two.
-struct Regions : Fixture {
+// SummaryTotalRegions (地域) and shops (店) with the amount summed as 売上; 西 has one shop, 東 and 南 two.
+struct SummaryTotalRegions : Fixture {
     CCapInfo *region, *shop, *amount;
-    Regions() {
+    SummaryTotalRegions() {
         Source("地域");
         Source("店");
         Source("金額", 1);
@@ -34,7 +34,7 @@ struct Regions : Fixture {
 }  // namespace
 
 TEST(SummaryTotal, OutlineOfRegionsAndShopsExpandsByLevel) {
-    Regions f;
+    SummaryTotalRegions f;
     // Rows sort by their bytes: 西 before 東 before 南. A region of one shop shows that row unchanged.
     EXPECT_EQ(f.Visible(), (std::vector<std::string>{"*総合計|*－ － －|*317", "西|c|10", "*東|*－ － －|*7",
                                                      "*南|*－ － －|*300"}));
@@ -103,7 +103,7 @@ TEST(SummaryTotal, WithoutRowsOnlyTheGrandTotalStandsCollapsed) {
 }
 
 TEST(SummaryTotal, CrossTableOutlineLivesInTheNestedSummaryAndGoesWithTheCross) {
-    Regions f;
+    SummaryTotalRegions f;
     f.sum.FlagTotal = false;
     f.sum.SetFlagCross(1);
     const int crossCols = f.sum.GetGridCaps()->Count();

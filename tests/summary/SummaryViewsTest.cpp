@@ -8,9 +8,9 @@
 using namespace sumtest;
 
 namespace {
-struct Shops : Fixture {
+struct SummaryViewsShops : Fixture {
     CCapInfo *year, *shop, *amount, *count;
-    Shops() {
+    SummaryViewsShops() {
         Source("date");
         Source("shop");
         Source("amount", 1);
@@ -31,7 +31,7 @@ struct Shops : Fixture {
 }  // namespace
 
 TEST(SummaryViews, SelectorsPickTheRowsByTheViewFlags) {
-    Shops f;
+    SummaryViewsShops f;
     CSummaryMod& s = f.sum;
     EXPECT_EQ(s.GetDst(), s.CurDst);
     EXPECT_EQ(s.GetVisibleData(), s.CurDst);
@@ -67,7 +67,7 @@ TEST(SummaryViews, SelectorsPickTheRowsByTheViewFlags) {
 }
 
 TEST(SummaryViews, FlatCopyOfACrossTableBorrowsEverything) {
-    Shops f;
+    SummaryViewsShops f;
     CSummaryMod& s = f.sum;
     // A small cross table standing in for the built one: a viewpoint and two value columns.
     for (const char* heading : {"店", "2023", "2024"}) {
@@ -141,7 +141,7 @@ TEST(SummaryViews, PluralCapInfoCopiesDisplaySettingsOnly) {
 }
 
 TEST(SummaryViews, SumRowsAddHeadsAndReferences) {
-    Shops f;
+    SummaryViewsShops f;
     CSummaryMod& s = f.sum;
     TStringList* row = s.NewSumList(AnsiString("－"));
     ASSERT_EQ(row->Count(), s.ColCount + 1);
@@ -174,7 +174,7 @@ TEST(SummaryViews, SumRowsAddHeadsAndReferences) {
 }
 
 TEST(SummaryViews, DrillDownTotalsTheInnerNumbersAtEveryLevel) {
-    Shops f;
+    SummaryViewsShops f;
     CSummaryMod& s = f.sum;
     EXPECT_EQ(s.MakeDrillDst(s.Caps, s.GetDst()), 3);
     // year, amount, count, shop, amount, count
@@ -214,7 +214,7 @@ TEST(SummaryViews, DrillDownTotalsTheInnerNumbersAtEveryLevel) {
 }
 
 TEST(SummaryViews, DateTestSamplesTheKeptSourceRecords) {
-    Shops f;
+    SummaryViewsShops f;
     CSummaryMod& s = f.sum;
     const CCapInfo* dates = f.year;
     const CCapInfo* shops = f.shop;

@@ -11,7 +11,7 @@
 using namespace sumtest;
 
 namespace {
-typedef std::vector<std::string> Texts;
+typedef std::vector<std::string> SummaryWhatIfTexts;
 
 // Regions with their total (地域計) and shops with their sum (売上): 東 a 300 (100 + 200), 東 b 50, 西 c 7.
 struct Sim : Fixture {
@@ -27,8 +27,8 @@ struct Sim : Fixture {
         sum.Sort();
         sum.PostSort();
     }
-    Texts Shown() {
-        Texts out;
+    SummaryWhatIfTexts Shown() {
+        SummaryWhatIfTexts out;
         for (int r = 0; r < sum.GetVisibleData()->Count(); ++r) {
             TStringList list;
             sum.GetDispStrings(r, &list);
@@ -44,9 +44,9 @@ struct Sim : Fixture {
 TEST(SummaryWhatIf, EditedSumMovesItsGroupTotal) {
     Sim f;
     // Rows sort by bytes: 西 before 東.
-    ASSERT_EQ(f.Shown(), (Texts{"西|7|c|7", "東|350|a|300", "||b|50"}));
+    ASSERT_EQ(f.Shown(), (SummaryWhatIfTexts{"西|7|c|7", "東|350|a|300", "||b|50"}));
     EXPECT_TRUE(f.sum.SetDispVal(3, 1, u"360", 0));
-    EXPECT_EQ(f.Shown(), (Texts{"西|7|c|7", "東|410|a|360", "||b|50"}));
+    EXPECT_EQ(f.Shown(), (SummaryWhatIfTexts{"西|7|c|7", "東|410|a|360", "||b|50"}));
     // Thousands separators are dropped and a formula counts as its value.
     EXPECT_TRUE(f.sum.SetDispVal(3, 2, u"1,000", 0));
     EXPECT_EQ(f.Shown()[1], "東|1360|a|360");
@@ -71,7 +71,7 @@ TEST(SummaryWhatIf, RefusedEditsChangeNothing) {
     };
     for (const Case& c : cases) {
         Sim f;
-        const Texts before = f.Shown();
+        const SummaryWhatIfTexts before = f.Shown();
         EXPECT_FALSE(f.sum.SetDispVal(c.col, c.row, c.text, 0)) << c.why;
         EXPECT_EQ(f.Shown(), before) << c.why;
     }
@@ -136,7 +136,7 @@ TEST(SummaryWhatIf, CopiedRowsAndAdoptedSummaries) {
     sim.sum.AddSumRec(&base.sum, 1);
     sim.sum.AddSumRec(&base.sum, 2);
     sim.sum.Recalc();
-    EXPECT_EQ(sim.Shown(), (Texts{"東|350|a|300", "||b|50"}));
+    EXPECT_EQ(sim.Shown(), (SummaryWhatIfTexts{"東|350|a|300", "||b|50"}));
     base.sum.AddSmmd(&sim.sum);
     base.sum.AddSmmd(&sim.sum);
     EXPECT_EQ(base.sum.CountSmmd(), 1);

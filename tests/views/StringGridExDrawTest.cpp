@@ -12,7 +12,7 @@
 
 namespace {
 
-const AnsiString kEsc(char(27));
+const AnsiString kStringGridExDrawEsc(char(27));
 
 struct Drawn : testing::Test {
     void SetUp() override {
@@ -38,8 +38,8 @@ struct Drawn : testing::Test {
 }  // namespace
 
 TEST_F(Drawn, FontColourEscapeColoursTheTextUnlessTheRowIsMarked) {
-    grid->SetCells(1, 1, kEsc + "!C10000FF!abc");
-    grid->SetCells(1, 2, kEsc + "#C10000FF#abc");  // any delimiter
+    grid->SetCells(1, 1, kStringGridExDrawEsc + "!C10000FF!abc");
+    grid->SetCells(1, 2, kStringGridExDrawEsc + "#C10000FF#abc");  // any delimiter
     QImage img = Shot();
     EXPECT_GT(CountPixels(img, CellArea(1, 1), IsReddish), 10);
     EXPECT_GT(CountPixels(img, CellArea(1, 2), IsReddish), 10);
@@ -52,10 +52,10 @@ TEST_F(Drawn, FontColourEscapeColoursTheTextUnlessTheRowIsMarked) {
 }
 
 TEST_F(Drawn, BackgroundAndStyleEscapes) {
-    grid->SetCells(1, 1, kEsc + "!C2FF0000!" + kEsc + "!C303!xyz");  // blue background, bold italic
+    grid->SetCells(1, 1, kStringGridExDrawEsc + "!C2FF0000!" + kStringGridExDrawEsc + "!C303!xyz");  // blue background, bold italic
     grid->SetCells(2, 1, "xyz");
-    grid->SetCells(3, 1, kEsc + "!C3zz!xyz");  // not hexadecimal: nothing changes
-    grid->SetCells(4, 1, kEsc + "!C1FF");      // unclosed: drawn whole
+    grid->SetCells(3, 1, kStringGridExDrawEsc + "!C3zz!xyz");  // not hexadecimal: nothing changes
+    grid->SetCells(4, 1, kStringGridExDrawEsc + "!C1FF");      // unclosed: drawn whole
     QImage img = Shot();
     QRect c1 = CellArea(1, 1);
     EXPECT_EQ(PixelAt(img, c1.left() + 1, c1.bottom() - 1), clBlue);
@@ -66,13 +66,13 @@ TEST_F(Drawn, BackgroundAndStyleEscapes) {
     EXPECT_GT(CountPixels(img, CellArea(4, 1), IsDark), 10);
     // The style does not carry over into the next cell drawn (the cell after the bold one is plain).
     grid->SetCells(1, 2, "xyz");
-    grid->SetCells(1, 1, kEsc + "!C303!xyz");
+    grid->SetCells(1, 1, kStringGridExDrawEsc + "!C303!xyz");
     img = Shot();
     EXPECT_EQ(CountPixels(img, CellArea(1, 2), IsDark), CountPixels(img, CellArea(2, 1), IsDark));
 }
 
 TEST_F(Drawn, CoveredCellDrawsTheWholeBlockWithTheOwnersText) {
-    grid->SetCells(2, 3, kEsc + "!C200FFFF!OWNER");  // yellow block
+    grid->SetCells(2, 3, kStringGridExDrawEsc + "!C200FFFF!OWNER");  // yellow block
     grid->SetCells(3, 4, "hidden");
     grid->SetColSpan(2, 3, 3);
     grid->SetRowSpan(2, 3, 2);
@@ -126,7 +126,7 @@ TEST_F(Drawn, JapaneseGlyphsShowInTheGrid) {
     grid->SetCells(1, 0, "氏名");
     grid->SetCells(1, 1, "山田太郎");
     grid->SetCells(2, 1, "ｶﾀｶﾅ");
-    grid->SetCells(3, 1, kEsc + "!C10000FF!重要");
+    grid->SetCells(3, 1, kStringGridExDrawEsc + "!C10000FF!重要");
     QImage img = Shot();
     // Each glyph stands apart: many separate strokes, not one empty box per character.
     EXPECT_GT(CountPixels(img, CellArea(1, 1), IsDark), 60);
