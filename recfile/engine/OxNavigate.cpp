@@ -181,10 +181,10 @@ int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) 
     return 0;
 }
 
-// While it lives, the handle's blocks are read as blocks passed once (ReadFully): by plain reads, not
+// While it lives, the handle's data blocks are read as blocks passed once (ReadFully): by plain reads, not
 // through the file's mapping, and without entering the block cache. A first touch of a mapped page costs
 // more than a read call, and a walk that passes each block once would touch every page of it for the
-// first time and push out of the cache the blocks that are read again.
+// first time and push out of the cache the blocks that are read again (the key blocks: ReadKeyBlock).
 struct PassingReads {
     OxIoRequest& rq;
     const bool was;
