@@ -12,10 +12,13 @@
 // analysed. Each side reports the time to the last row, the time to its first row ("first_row", for the
 // window the first page the grid showed), the processor time of the whole process during the run, every
 // thread's user and system time ("cpu", which depends less than the elapsed time on what else the machine
-// runs) and what the run added to the process's resident high-water mark ("peak_MB": the mark reset before
-// the run, less what was resident then). The command road's rows are checked equal to SQLite's (count and
-// an order-blind sum of each row's texts). The sides alternate round by round (BenchRounds.h); the data
-// directory is removed at the end.
+// runs). The command road's rows are checked equal to SQLite's (count and an order-blind sum of each row's
+// texts). The sides alternate round by round (BenchRounds.h). Memory ("peak_MB": what the listing added to
+// the resident high-water mark, the mark reset before it) is taken for the command road and for SQLite
+// each in a fresh process of its own (this program started again for one listing), so that neither side's
+// freed or kept memory hides the other's; the window's is what its rounds added in this process. The
+// data directory is removed at the end, unless TALVENOR_BENCH_DATA names one to keep (and reuse);
+// TALVENOR_BENCH_WINDOW=0 leaves the window's road out.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -397,7 +400,8 @@ void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) 
 constexpr const char* kMemoryChild = "--memory-child";
 
 // In the started process: one listing of the folder by the side ("command" or "sqlite") over the data in
-// dir; writes the peak added, the private memory and the mapped files added (MB) and the rows to out.
+// dir; prints its time and first row (a fresh process's first listing), and writes the peak added, the
+// private memory and the mapped files added (MB) and the rows to out.
 int MemoryChild(const std::string& side, const std::string& name, const std::string& dir, const std::string& out) {
     g_data = std::make_unique<Data>(dir);
     const Folder* folder = nullptr;
