@@ -12,10 +12,13 @@
 // analysed. Each side reports the time to the last row, the time to its first row ("first_row", for the
 // window the first page the grid showed), the processor time of the whole process during the run, every
 // thread's user and system time ("cpu", which depends less than the elapsed time on what else the machine
-// runs) and what the run added to the process's resident high-water mark ("peak_MB": the mark reset before
-// the run, less what was resident then). The command road's rows are checked equal to SQLite's (count and
-// an order-blind sum of each row's texts). The sides alternate round by round (BenchRounds.h); the data
-// directory is removed at the end.
+// runs). The command road's rows are checked equal to SQLite's (count and an order-blind sum of each row's
+// texts). The sides alternate round by round (BenchRounds.h). Memory ("peak_MB": what the listing added to
+// the resident high-water mark, the mark reset before it) is taken for the command road and for SQLite
+// each in a fresh process of its own (this program started again for one listing), so that neither side's
+// freed or kept memory hides the other's; the window's is what its rounds added in this process. The
+// data directory is removed at the end, unless TALVENOR_BENCH_DATA names one to keep (and reuse);
+// TALVENOR_BENCH_WINDOW=0 leaves the window's road out.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,7 @@
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/values/OxrValue.h"
+#include "rtl/ChildProcess.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "rtl/Tick.h"
@@ -132,14 +137,25 @@ void WriteTree(const std::string& dir) {
     read.WriteToFile();
 }
 
+// The data: the table file, the SQLite database and the folder tree in a scratch directory removed at the
+// end. TALVENOR_BENCH_DATA names a directory kept instead: the data is made there unless it holds it
+// already (made with the same TALVENOR_BENCH_ROWS), which spares repeated runs the making.
 struct Data {
     std::string dir = bench::TempName("searchroad", "dir");
+    bool own = true;  // made here, removed at the end
     Data() {
+        if (const char* kept = std::getenv("TALVENOR_BENCH_DATA")) {
+            dir = kept;
+            own = false;
+            if (std::filesystem::exists(dir + "/t.fld")) return;
+        }
         CreateDir(AnsiString(dir));
         WriteTable(dir + "/t.oxr");
         WriteSqlite(dir + "/t.db");
         WriteTree(dir);
     }
+    // The data another process made in existing.
+    explicit Data(std::string existing) : dir(std::move(existing)), own(false) {}
 };
 std::unique_ptr<Data> g_data;
 Data& TheData() {
@@ -165,11 +181,17 @@ double ProcessCpuMs() {
     return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
-// A run's measure: the memory it added at its peak, from the reset of the mark, and its processor time.
+// A run's measure: the memory it added at its peak, from the reset of the mark, what it added to the
+// process's private memory and to the mapped files resident (read while the run still holds its rows),
+// and its processor time.
 struct Measure {
     double before = StatusMb("VmRSS:");
+    double anonBefore = StatusMb("RssAnon:");
+    double fileBefore = StatusMb("RssFile:");
     double cpuStart = (ResetPeakRss(), ProcessCpuMs());
     double PeakAdded() const { return StatusMb("VmHWM:") - before; }
+    double AnonAdded() const { return StatusMb("RssAnon:") - anonBefore; }
+    double FileAdded() const { return StatusMb("RssFile:") - fileBefore; }
     double Cpu() const { return ProcessCpuMs() - cpuStart; }
 };
 
@@ -191,7 +213,7 @@ struct Digest {
 
 // What the last round of a side saw, reported beside its times.
 struct Seen {
-    double rows = 0, peak = 0;
+    double rows = 0, peak = 0, anon = 0, file = 0;
     Digest digest;
     bool failed = false;
 };
@@ -266,19 +288,20 @@ struct Tree {
     }
 };
 
-// The node's rows, noting when the first one came.
+// The node's rows, by whichever call the fetch makes of it, noting when the first one came.
 class TimedSource : public CListSource {
 public:
     explicit TimedSource(CDbFolder* node) : node_(node) {}
-    int ListNextNB(TStringList* row) override {
-        const int got = node_->ListNextNB(row);
-        if (got == 1 && first_ < 0) first_ = MsSince(start_);
-        return got;
-    }
+    int ListNextNB(TStringList* row) override { return Noted(node_->ListNextNB(row)); }
+    int ListNextPackedNB(TStringList*& row) override { return Noted(node_->ListNextPackedNB(row)); }
     void ListTerminate() override { node_->ListTerminate(); }
     double FirstMs() const { return first_; }
 
 private:
+    int Noted(int got) {
+        if (got == 1 && first_ < 0) first_ = MsSince(start_);
+        return got;
+    }
     CDbFolder* node_;
     Clock::time_point start_ = Clock::now();
     double first_ = -1;
@@ -320,6 +343,8 @@ void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) 
         round.extra["cpu"] = measure.Cpu();
         round.extra["first_row"] = source.FirstMs();
         seen.peak = measure.PeakAdded();
+        seen.anon = measure.AnonAdded();
+        seen.file = measure.FileAdded();
         seen.rows = rows.Count();
         seen.failed = !complete || rows.Count() == 0;
         node->SetListViewRecids(nullptr);
@@ -359,6 +384,8 @@ void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) 
     round.ms = MsSince(start);
     round.extra["cpu"] = measure.Cpu();
     seen.peak = measure.PeakAdded();
+    seen.anon = measure.AnonAdded();
+    seen.file = measure.FileAdded();
     seen.rows = static_cast<double>(kept.size());
     seen.digest = Digest();
     for (const auto& row : kept) {
@@ -367,41 +394,100 @@ void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) 
     }
 }
 
+// ---- Memory, each side in a process of its own: the side's first listing of the folder in a fresh
+// process, so that neither memory the other side freed nor blocks kept from earlier rounds hide what
+// the listing takes. The process is this program started again with the arguments below.
+constexpr const char* kMemoryChild = "--memory-child";
+
+// In the started process: one listing of the folder by the side ("command" or "sqlite") over the data in
+// dir; prints its time and first row (a fresh process's first listing), and writes the peak added, the
+// private memory and the mapped files added (MB) and the rows to out.
+int MemoryChild(const std::string& side, const std::string& name, const std::string& dir, const std::string& out) {
+    g_data = std::make_unique<Data>(dir);
+    const Folder* folder = nullptr;
+    for (const Folder& f : kFolders)
+        if (name == f.name) folder = &f;
+    if (!folder) return 2;
+    Seen seen;
+    bench::Round round;
+    if (side == "command") {
+        Tree tree;
+        Command(round, tree, *folder, seen);
+    } else {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir + "/t.db").c_str(), &db);
+        Sqlite(round, db, *folder, seen);
+        sqlite3_close(db);
+    }
+    std::printf("%s %s: %.1f ms, first row %.2f ms\n", side.c_str(), name.c_str(), round.ms, round.extra["first_row"]);
+    std::ofstream(out) << seen.peak << ' ' << seen.anon << ' ' << seen.file << ' ' << seen.rows << '\n';
+    return 0;
+}
+
+// Starts the process of the side for the folder and reads its figures back into seen; false when it failed.
+bool MemoryInOwnProcess(const char* side, const Folder& folder, Seen& seen) {
+    const std::string out = bench::TempName("searchroad", std::string("mem-") + side);
+    TChildProcess child;
+    if (!child.Start({std::filesystem::read_symlink("/proc/self/exe").string(), kMemoryChild, side, folder.name,
+                      TheData().dir, out}) ||
+        child.Wait() != 0)
+        return false;
+    std::ifstream in(out);
+    double rows = 0;
+    const bool read = static_cast<bool>(in >> seen.peak >> seen.anon >> seen.file >> rows);
+    std::remove(out.c_str());
+    return read && rows == seen.rows;
+}
+
+// The window's road takes most of a round's time; TALVENOR_BENCH_WINDOW=0 leaves it out.
+bool WithWindow() {
+    const char* on = std::getenv("TALVENOR_BENCH_WINDOW");
+    return !on || std::strcmp(on, "0") != 0;
+}
+
 // The folder's command road, SQLite's SELECT and the window's road in alternating rounds; "ratio" is the
-// command road's median over SQLite's.
+// command road's median over SQLite's. The memory of the command road and of SQLite is then taken in
+// processes of their own (MemoryInOwnProcess); the window's is what its rounds added here.
 void BM_Folder(benchmark::State& state, const Folder* folder) {
     TheData();
     sqlite3* db = nullptr;
     sqlite3_open((TheData().dir + "/t.db").c_str(), &db);
     Tree tree;
     Seen command, sqlite, window;
-    bench::AlternateRounds(state, {{"command", [&](bench::Round& r) { Command(r, tree, *folder, command); }},
-                                   {"sqlite", [&](bench::Round& r) { Sqlite(r, db, *folder, sqlite); }},
-                                   {"window", [&](bench::Round& r) { Window(r, *folder, window); }}});
+    std::vector<bench::Side> sides = {{"command", [&](bench::Round& r) { Command(r, tree, *folder, command); }},
+                                      {"sqlite", [&](bench::Round& r) { Sqlite(r, db, *folder, sqlite); }}};
+    if (WithWindow()) sides.push_back({"window", [&](bench::Round& r) { Window(r, *folder, window); }});
+    bench::AlternateRounds(state, sides);
     sqlite3_close(db);
     if (command.failed || window.failed) state.SkipWithError("the folder is missing or nothing was listed");
     if (command.digest.rows != sqlite.digest.rows || command.digest.sum != sqlite.digest.sum)
         state.SkipWithError("the command road's rows differ from SQLite's");
-    if (window.rows != sqlite.rows) state.SkipWithError("the window's row count differs from SQLite's");
+    if (WithWindow() && window.rows != sqlite.rows) state.SkipWithError("the window's row count differs from SQLite's");
+    if (!MemoryInOwnProcess("command", *folder, command) || !MemoryInOwnProcess("sqlite", *folder, sqlite))
+        state.SkipWithError("a side's memory could not be taken in a process of its own");
     state.counters["rows"] = sqlite.rows;
-    state.counters["window_ratio"] = state.counters["window_ms"] / state.counters["sqlite_ms"];
+    if (WithWindow()) state.counters["window_ratio"] = state.counters["window_ms"] / state.counters["sqlite_ms"];
     state.counters["command_peak_MB"] = command.peak;
     state.counters["sqlite_peak_MB"] = sqlite.peak;
+    state.counters["peak_ratio"] = sqlite.peak > 0 ? command.peak / sqlite.peak : 0;
     state.counters["window_peak_MB"] = window.peak;
-    std::printf("%-40s command %.0f MB  sqlite %.0f MB  window %.0f MB (peak added)\n", folder->name, command.peak,
-                sqlite.peak, window.peak);
+    std::printf("%-40s peak added: command %.0f MB (private %.0f, mapped files %.0f)  sqlite %.0f MB (private %.0f, "
+                "mapped files %.0f)  window %.0f MB (in this process)\n",
+                folder->name, command.peak, command.anon, command.file, sqlite.peak, sqlite.anon, sqlite.file,
+                window.peak);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 6 && std::strcmp(argv[1], kMemoryChild) == 0) return MemoryChild(argv[2], argv[3], argv[4], argv[5]);
     QApplication app(argc, argv);
     for (const Folder& f : kFolders)
         benchmark::RegisterBenchmark((std::string("Folder/") + f.name).c_str(), BM_Folder, &f)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     return bench::RunBenchmarks(argc, argv, [] {
-        if (g_data) std::filesystem::remove_all(g_data->dir);
+        if (g_data && g_data->own) std::filesystem::remove_all(g_data->dir);
     });
 }

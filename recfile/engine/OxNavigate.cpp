@@ -181,6 +181,19 @@ int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) 
     return 0;
 }
 
+// While it lives, the handle's data blocks are read as blocks passed once (ReadFully): by plain reads, not
+// through the file's mapping, and without entering the block cache. A first touch of a mapped page costs
+// more than a read call, and a walk that passes each block once would touch every page of it for the
+// first time and push out of the cache the blocks that are read again (the key blocks: ReadKeyBlock).
+struct PassingReads {
+    OxIoRequest& rq;
+    const bool was;
+    explicit PassingReads(OxIoRequest& r) : rq(r), was(r.passing) { rq.passing = true; }
+    ~PassingReads() { rq.passing = was; }
+    PassingReads(const PassingReads&) = delete;
+    PassingReads& operator=(const PassingReads&) = delete;
+};
+
 // GetGteKeys_OX's work: the answers for keys in turn, confirmed once at the end.
 int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {
     if (n <= 0) return 0;
@@ -189,11 +202,7 @@ int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {
     // find_g_rec confirmed what it read: from here on reads are confirmed once, at the end. The blocks
     // read on are passed once and do not enter the block cache.
     const uint64_t confirmed = h->io->fileReads;
-    struct Passing {
-        OxIoRequest& rq;
-        explicit Passing(OxIoRequest& r) : rq(r) { rq.passing = true; }
-        ~Passing() { rq.passing = false; }
-    } passing(*h->io);
+    const PassingReads passing(*h->io);
     if (i >= 0 && IsReserved(h, i)) i = ForwardGte(h, keys, i + 1, confirmed);
     int answered = 0;
     while (i >= 0) {
@@ -329,6 +338,8 @@ int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
 
 int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most) {
     return RecordCall(h, [&] {
+        // The caller keeps the run it copies out (COrvexRun): its data block is read once.
+        const PassingReads passing(*h->io);
         const uint8_t* k = K(key);
         int i = find_g_rec(h, k, orEqual != 0);
         // The reserved record is not a record: from the all-zero key the walk starts after it.

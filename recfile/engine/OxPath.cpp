@@ -282,7 +282,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
         if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
         if (changed || d != oldPos[j]) {
             if (j == 0) h->offsetsOfPath = false;
-            if (ReadBlock(h, d, pb.buf.data(), j == 0 ? h->D() : h->K()) != 0) return -1;
+            if ((j == 0 ? ReadBlock(h, d, pb.buf.data(), h->D()) : ReadKeyBlock(h, d, pb.buf.data())) != 0) return -1;
             hd.path[j] = d;
             const bool sound = j > 0 ? KeyBlockSound(h, pb.buf.data(), j) : DataBlockSound(pb.buf.data());
             // A data block's record offsets serve its place check and the search that follows.

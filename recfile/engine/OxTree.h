@@ -29,6 +29,16 @@ inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { retur
 inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_READ, pos, buf, len);
 }
+// Reads a key block of the tree. Key blocks are passed by look-up after look-up, so they are read through
+// the mapping and kept in the block cache even while the handle's blocks are passed once (rq.passing).
+inline int ReadKeyBlock(OxHandle* h, uint32_t pos, uint8_t* buf) {
+    OxIoRequest& rq = *h->io;
+    const bool passing = rq.passing;
+    rq.passing = false;
+    const int r = ReadBlock(h, pos, buf, h->K());
+    rq.passing = passing;
+    return r;
+}
 inline int WriteBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_WRITE, pos, buf, len);
 }

@@ -402,6 +402,46 @@ TEST(OxReadPath, RunsWalkAnIndexBlockByBlock) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + i * 42 + 2), 40), Record(Key8(250 + i), 40, 1));
 }
 
+// A walk by runs passes each data block once: the blocks it reads (more than the cache holds) do not push
+// out of the block cache the blocks that look-ups read again, which answer afterwards without reading the
+// file; and a change by another handle after the walk is what the next run hands over.
+TEST(OxReadPath, RunsPassTheirDataBlocksBy) {
+    TunablesGuard guard;
+    TwoIndexFile f(2000);
+    CacheBound eight(8 * 1024);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    const std::vector<uint64_t> looked = {5, 1500};
+    for (uint64_t k : looked) ASSERT_EQ(f.Get(r, 1, k), Record(Key8(k), 40, 1));
+    std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(r)));
+    auto walk = [&] {
+        SetIdx_OX(r, 1);
+        std::string key(8, '\0');
+        int first = 0, walked = 0, runs = 0;
+        std::string last;
+        for (int n; (n = GetRun_OX(r, key.data(), walked == 0 ? 1 : 0, out.data(), &first)) > 0; ++runs) {
+            size_t off = 0;
+            for (int i = 0; i < n; ++i, ++walked) {
+                const int len = (out[off] << 8) | out[off + 1];
+                last.assign(reinterpret_cast<const char*>(out.data() + off + 2), static_cast<size_t>(len));
+                off += 2 + static_cast<size_t>(len);
+            }
+            key = last.substr(0, 8);
+        }
+        EXPECT_GT(runs * 1024, static_cast<int>(8 * 1024));
+        return std::make_pair(walked, last);
+    };
+    EXPECT_EQ(walk(), std::make_pair(2000, Record(Key8(2000), 40, 1)));
+    const uint64_t reads = r->io->fileReads;
+    for (uint64_t k : looked) ASSERT_EQ(f.Get(r, 1, k), Record(Key8(k), 40, 1));
+    EXPECT_EQ(r->io->fileReads, reads);
+    SetIdx_OX(f.h, 1);
+    const std::string changed = Record(Key8(2000), 40, 7);
+    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
+    EXPECT_EQ(walk(), std::make_pair(2000, changed));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // GetGteKeys_OX answers many look-ups in one call as GetGteKey_OX answers each: between records, on records,
 // from the reserved all-zero key, out of order, and past the end (fewer answered). A change of another
 // handle between calls is seen; while another handle writes a change back the call fails rather than answer
