@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWholeDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Past the blanks at p.
@@ -20,9 +20,9 @@ const char* SkipBlanks(const char* p) {
 bool ReadWhole(const char* p, bool& negative, uint64_t& magnitude, uint64_t max) {
     negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!IsDigit(*p)) return false;
+    if (!IsWholeDigit(*p)) return false;
     magnitude = 0;
-    for (; IsDigit(*p); ++p) {
+    for (; IsWholeDigit(*p); ++p) {
         magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
         if (magnitude > max) magnitude = max + 1;
     }
@@ -37,10 +37,10 @@ bool ReadReal(const char* p, int& significant, long long& exponent) {
     exponent = 0;
     // The first digit's decimal exponent: one less than the count of digits before the point.
     long long power = -1;
-    for (const char* q = p; IsDigit(*q); ++q) ++power;
+    for (const char* q = p; IsWholeDigit(*q); ++q) ++power;
     bool anyDigit = false, point = false;
     int run = 0;  // digits from the first non-zero one
-    for (; IsDigit(*p) || (*p == '.' && !point); ++p) {
+    for (; IsWholeDigit(*p) || (*p == '.' && !point); ++p) {
         if (*p == '.') {
             point = true;
             continue;
@@ -58,9 +58,9 @@ bool ReadReal(const char* p, int& significant, long long& exponent) {
         ++p;
         bool negative = false;
         if (*p == '+' || *p == '-') negative = *p++ == '-';
-        if (!IsDigit(*p)) return false;
+        if (!IsWholeDigit(*p)) return false;
         long long n = 0;
-        for (; IsDigit(*p); ++p)
+        for (; IsWholeDigit(*p); ++p)
             if (n < 1000000) n = n * 10 + (*p - '0');
         exponent += negative ? -n : n;
     }
