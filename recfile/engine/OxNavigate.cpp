@@ -181,18 +181,9 @@ int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) 
     return 0;
 }
 
-// While it lives, the handle's data blocks are read as blocks passed once (ReadFully): by plain reads, not
-// through the file's mapping, and without entering the block cache. A first touch of a mapped page costs
-// more than a read call, and a walk that passes each block once would touch every page of it for the
-// first time and push out of the cache the blocks that are read again (the key blocks: ReadKeyBlock).
-struct PassingReads {
-    OxIoRequest& rq;
-    const bool was;
-    explicit PassingReads(OxIoRequest& r) : rq(r), was(r.passing) { rq.passing = true; }
-    ~PassingReads() { rq.passing = was; }
-    PassingReads(const PassingReads&) = delete;
-    PassingReads& operator=(const PassingReads&) = delete;
-};
+// A walk that passes each block once reads its data blocks as passed (PassingReads): a first touch of a
+// mapped page costs more than a read call, and the walk would push out of the block cache the blocks that
+// are read again (the key blocks: ReadKeyBlock).
 
 // GetGteKeys_OX's work: the answers for keys in turn, confirmed once at the end.
 int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {
@@ -202,7 +193,7 @@ int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {
     // find_g_rec confirmed what it read: from here on reads are confirmed once, at the end. The blocks
     // read on are passed once and do not enter the block cache.
     const uint64_t confirmed = h->io->fileReads;
-    const PassingReads passing(*h->io);
+    const PassingReads passing(*h->io, true);
     if (i >= 0 && IsReserved(h, i)) i = ForwardGte(h, keys, i + 1, confirmed);
     int answered = 0;
     while (i >= 0) {
@@ -339,7 +330,7 @@ int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
 int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most) {
     return RecordCall(h, [&] {
         // The caller keeps the run it copies out (COrvexRun): its data block is read once.
-        const PassingReads passing(*h->io);
+        const PassingReads passing(*h->io, true);
         const uint8_t* k = K(key);
         int i = find_g_rec(h, k, orEqual != 0);
         // The reserved record is not a record: from the all-zero key the walk starts after it.
