@@ -4,6 +4,10 @@
 // cross table, SQLite's GROUP BY shop with the month columns made by conditional aggregates (the table
 // ANALYZEd), and pandas' pivot_table over a data frame of the same rows (loaded before its clock starts).
 //
+// The one-sum cross table (shops by months, the sum of the amount) and SQLite's GROUP BY of the same two
+// columns with the same sum, every result row read, take turns round by round (TALVENOR_BENCH_ROUNDS);
+// every cell of ours is checked against SQLite's sum of its shop and month first.
+//
 // A second shape crosses two levels of 100 and 50 values (5,000 columns) over summaries of growing size:
 // building the cross table grows with the summary rows, not with rows times columns times levels; the
 // column-by-column test (GetCrossIndex) over a sample of the rows shows what matching by scanning costs.
@@ -11,14 +15,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "BenchCaps.h"
+#include "BenchRounds.h"
 #include "BenchUtil.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
@@ -26,6 +34,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
+#include "summary/CroCap.h"
 #include "summary/SummaryMod.h"
 
 namespace {
@@ -115,6 +124,74 @@ void BM_SummaryCross(benchmark::State& state) {
     state.counters["columns"] = columns;
 }
 BENCHMARK(BM_SummaryCross)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Shops by months with the sum of the amount, against SQLite's GROUP BY shop, month.
+void BM_CrossOneSumRounds(benchmark::State& state) {
+    Data& data = Shared();
+    CCapInfoList src, caps;
+    Caption(src, "shop", "shop", 0);
+    Caption(src, "month", "month", 0);
+    Caption(src, "amount", "amount", 1);
+    Caption(caps, "shop", "店", 0)->Viewpoint = true;
+    Caption(caps, "month", "月", 0)->Viewpoint = true;
+    Caption(caps, "amount", "合計", 1)->SumType = 4;
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(data.sql, "SELECT shop, month, SUM(amount) FROM t GROUP BY shop, month", -1, &query, nullptr);
+    auto summary = std::make_unique<CSummaryMod>();
+    auto cross = [&] {
+        summary->Reset(nullptr, &caps, &src);
+        for (const auto& record : data.records) summary->AddSource(record.get());
+        summary->Sort();
+        summary->PostSort();
+        summary->SetFlagCross(1);
+        return summary->MakeCrossDst();
+    };
+
+    // Every cell of ours holds SQLite's sum of its shop and month, and every sum of SQLite has its cell.
+    std::map<std::string, long long> sums;
+    while (sqlite3_step(query) == SQLITE_ROW)
+        sums[std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))) + "|" +
+             reinterpret_cast<const char*>(sqlite3_column_text(query, 1))] = sqlite3_column_int64(query, 2);
+    sqlite3_reset(query);
+    const int rows = cross();
+    size_t cells = 0;
+    for (int r = 0; r < rows; ++r) {
+        const TStringList* row = summary->CrossDst.Get(r);
+        for (int c = 1; c < summary->CrossCaps.Count(); ++c) {
+            const AnsiString month = summary->CrossCaps.Get(c)->RowNames->Strings(1);
+            auto it = sums.find(row->Strings(0).str() + "|" + month.str());
+            if (row->Strings(c).IsEmpty() && it == sums.end()) continue;
+            if (it == sums.end() || row->Strings(c) != AnsiString(it->second)) {
+                state.SkipWithError(("cell differs: " + row->Strings(0).str() + " " + month.str()).c_str());
+                return;
+            }
+            ++cells;
+        }
+    }
+    if (cells != sums.size()) {
+        state.SkipWithError("cells missing from the cross table");
+        return;
+    }
+
+    // Ours starts each round from a new summary; the old one goes untimed.
+    bench::AlternateRounds(state, {bench::Side("cross",
+                                               [&](bench::Round& round) {
+                                                   summary = std::make_unique<CSummaryMod>();
+                                                   const auto t0 = std::chrono::steady_clock::now();
+                                                   benchmark::DoNotOptimize(cross());
+                                                   round.ms = std::chrono::duration<double, std::milli>(
+                                                                  std::chrono::steady_clock::now() - t0)
+                                                                  .count();
+                                               }),
+                                   bench::Side("sqlite_group_by", [&] {
+                                       benchmark::DoNotOptimize(bench::StepAllRows(query));
+                                       sqlite3_reset(query);
+                                   })});
+    sqlite3_finalize(query);
+    state.counters["rows"] = rows;
+    state.counters["cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_CrossOneSumRounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteConditionalGroupBy(benchmark::State& state) {
     Data& data = Shared();

@@ -1,17 +1,22 @@
 // Heading sorts of the main view: TALVENOR_BENCH_ROWS result rows (default 500,000; clerk, date, amount, as
 // a search hands them over) sorted by one key (amount), two (clerk, amount) and three (clerk, date,
-// amount), beside SQLite's ORDER BY of the same rows in an in-memory table (with ANALYZE), stepped to its
-// end. Each run of ours starts from the rows in their fetched order and makes its keys once. Run with
-// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true, so that the two sides take turns.
+// amount), beside SQLite's ORDER BY of the same rows in an in-memory table (with ANALYZE), every row read.
+// Each round of ours starts from the rows in their fetched order (set back untimed) and makes its keys
+// once. The two sides take turns round by round (TALVENOR_BENCH_ROUNDS); the keys of our sorted rows are
+// checked against SQLite's rows in order first.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "BenchCaps.h"
+#include "BenchRounds.h"
+#include "BenchUtil.h"
 #include "app/search/ResultSort.h"
 #include "folders/base/StringsList.h"
 #include "rtl/CFormat.h"
@@ -68,35 +73,53 @@ Data& Shared() {
 const char* const kOrderBy[] = {"", "SELECT * FROM t ORDER BY amount", "SELECT * FROM t ORDER BY clerk, amount",
                                 "SELECT * FROM t ORDER BY clerk, date, amount"};
 
-void Ours(benchmark::State& state) {
+// state.range(0): the number of keys.
+void SortRounds(benchmark::State& state) {
     Data& d = Shared();
     const int keyCount = static_cast<int>(state.range(0));
     CCapInfoList keys(false);
     const int order[3][3] = {{2}, {0, 2}, {0, 1, 2}};
     for (int k = 0; k < keyCount; ++k) keys.Add(d.caps.Get(order[keyCount - 1][k]));
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (size_t i = 0; i < d.fetched.size(); ++i) d.rows.SetItem(static_cast<int>(i), d.fetched[i]);
-        state.ResumeTiming();
-        SortResultRows(&d.rows, &keys, &d.caps);
-        benchmark::DoNotOptimize(d.rows.Items(0));
-    }
-    state.counters["rows"] = static_cast<double>(d.rows.Count());
-}
-
-void Sqlite(benchmark::State& state) {
-    Data& d = Shared();
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(d.sql, kOrderBy[state.range(0)], -1, &query, nullptr);
-    for (auto _ : state) {
-        int n = 0;
-        while (sqlite3_step(query) == SQLITE_ROW) ++n;
-        sqlite3_reset(query);
-        benchmark::DoNotOptimize(n);
+    sqlite3_prepare_v2(d.sql, kOrderBy[keyCount], -1, &query, nullptr);
+    auto ours = [&] {
+        for (size_t i = 0; i < d.fetched.size(); ++i) d.rows.SetItem(static_cast<int>(i), d.fetched[i]);
+        const auto t0 = std::chrono::steady_clock::now();
+        SortResultRows(&d.rows, &keys, &d.caps);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+
+    // Row by row, our keys equal SQLite's (rows equal in every key may come in either order).
+    ours();
+    int r = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        const TStringList* row = r < d.rows.Count() ? d.rows.Get(r) : nullptr;
+        for (int k = 0; row && k < keyCount; ++k) {
+            const int c = order[keyCount - 1][k];
+            if (row->Strings(c) != reinterpret_cast<const char*>(sqlite3_column_text(query, c))) row = nullptr;
+        }
+        if (!row) {
+            state.SkipWithError(("row " + std::to_string(r) + " differs from SQLite's").c_str());
+            sqlite3_finalize(query);
+            return;
+        }
+        ++r;
     }
+    sqlite3_reset(query);
+    if (r != d.rows.Count()) {
+        state.SkipWithError("row counts differ");
+        sqlite3_finalize(query);
+        return;
+    }
+
+    bench::AlternateRounds(state, {bench::Side("ours", [&](bench::Round& round) { round.ms = ours(); }),
+                                   bench::Side("sqlite_order_by", [&] {
+                                       benchmark::DoNotOptimize(bench::StepAllRows(query));
+                                       sqlite3_reset(query);
+                                   })});
     sqlite3_finalize(query);
+    state.counters["rows"] = static_cast<double>(d.rows.Count());
 }
 }  // namespace
 
-BENCHMARK(Ours)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sqlite)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortRounds)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
