@@ -1,7 +1,10 @@
 // The heading sort of the list: numbers by value after texts that are no numbers, texts by their bytes,
 // a reversed key turned, further keys deciding ties, equal rows keeping their order; and the status text.
+// Many rows of awkward cells sort as the column comparison orders them, one key after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,4 +61,57 @@ TEST_F(Sort, KeysDecideInTurnAndEqualRowsKeepTheirOrder) {
     SortResultRows(&rows, &keys, &caps);
     EXPECT_EQ(Order(), "bdfaec");  // 300: 伊藤 (d, f) before 佐藤 (a) by their bytes
     EXPECT_EQ(SortKeyText(&keys), "ソート: 金額▽  担当者△");
+}
+
+// Thousands of rows, so that the sort works on large groups, from cells that read as one number in several
+// ways ("7", "07", "7.0", "+7", "7.4" in an integer column, "-0" and "0"), decorated cells, texts that are
+// no numbers and empty cells: the order is that of a stable sort by CCapInfo::SortCompare key by key.
+TEST_F(Sort, ManyRowsSortAsTheColumnComparisonOrdersThem) {
+    CCapInfo* whole = Add("整数", CCapInfo::TypeInteger);
+    CCapInfo* real = Add("実数", CCapInfo::TypeReal);
+    CCapInfo* text = Add("文字", CCapInfo::TypeText);
+    const std::vector<std::string> numbers = {"7", "07", "7.0", "+7", "7.4", "-7", "-0", "0", "", "なし", "1,200", "1200",
+                                              "\x1b" "c!1!7", "\x1b" "c!1!8", "123456789012345", "1234567890123456",
+                                              "1234567890123457", "-3.5", "x"};
+    const std::vector<std::string> texts = {"佐藤", "伊藤", "", "a", "ab", "\x1b" "c!1!a", "A"};
+    std::mt19937 random(5);
+    std::vector<TStringList*> fetched;
+    for (int i = 0; i < 3000; ++i) {
+        auto* row = new TStringList;
+        row->Add(AnsiString(numbers[random() % numbers.size()].c_str()));
+        // Mostly distinct values, so that runs of one value hold few rows.
+        row->Add(random() % 4 ? AnsiString(std::to_string(static_cast<int>(random() % 5000) - 2500).c_str())
+                              : AnsiString(numbers[random() % numbers.size()].c_str()));
+        row->Add(AnsiString(texts[random() % texts.size()].c_str()));
+        rows.Add(row);
+        fetched.push_back(row);
+    }
+    struct Case {
+        std::vector<CCapInfo*> keys;
+        std::vector<bool> reversed;
+    };
+    const Case cases[] = {{{whole}, {false}}, {{real}, {true}}, {{text, whole}, {false, true}},
+                          {{text, real, whole}, {true, false, false}}, {{whole, text, real}, {false, false, true}}};
+    for (const Case& c : cases) {
+        CCapInfoList keys(false);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            keys.Add(c.keys[k]);
+            c.keys[k]->Flags = c.reversed[k] ? CCapInfo::FlagSortReversed : 0;
+        }
+        for (size_t r = 0; r < fetched.size(); ++r) rows.SetItem(static_cast<int>(r), fetched[r]);
+        SortResultRows(&rows, &keys, &caps);
+        std::vector<TStringList*> expected = fetched;
+        std::stable_sort(expected.begin(), expected.end(), [&](const TStringList* a, const TStringList* b) {
+            for (CCapInfo* key : c.keys) {
+                const int cell = caps.IndexOf(key);
+                const int d = key->SortCompare(a->Strings(cell), b->Strings(cell));
+                if (d != 0) return d < 0;
+            }
+            return false;
+        });
+        int wrong = -1;
+        for (size_t r = 0; r < expected.size() && wrong < 0; ++r)
+            if (rows.Get(static_cast<int>(r)) != expected[r]) wrong = static_cast<int>(r);
+        EXPECT_EQ(wrong, -1) << "keys " << c.keys.size() << " first " << c.keys[0]->Name.str();
+    }
 }
