@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +163,7 @@ void BM_CrossOneSumRounds(benchmark::State& state) {
             if (row->Strings(c).IsEmpty() && it == sums.end()) continue;
             if (it == sums.end() || row->Strings(c) != AnsiString(it->second)) {
                 state.SkipWithError(("cell differs: " + row->Strings(0).str() + " " + month.str()).c_str());
+                sqlite3_finalize(query);
                 return;
             }
             ++cells;
@@ -170,6 +171,7 @@ void BM_CrossOneSumRounds(benchmark::State& state) {
     }
     if (cells != sums.size()) {
         state.SkipWithError("cells missing from the cross table");
+        sqlite3_finalize(query);
         return;
     }
 
