@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BenchCaps.h"
