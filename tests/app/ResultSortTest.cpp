@@ -65,7 +65,8 @@ TEST_F(Sort, KeysDecideInTurnAndEqualRowsKeepTheirOrder) {
 
 // Thousands of rows, so that the sort works on large groups, from cells that read as one number in several
 // ways ("7", "07", "7.0", "+7", "7.4" in an integer column, "-0" and "0"), decorated cells, texts that are
-// no numbers and empty cells: the order is that of a stable sort by CCapInfo::SortCompare key by key.
+// no numbers and empty cells, in packed rows and lists of items: the order is that of a stable sort by
+// CCapInfo::SortCompare key by key.
 TEST_F(Sort, ManyRowsSortAsTheColumnComparisonOrdersThem) {
     CCapInfo* whole = Add("整数", CCapInfo::TypeInteger);
     CCapInfo* real = Add("実数", CCapInfo::TypeReal);
@@ -83,6 +84,12 @@ TEST_F(Sort, ManyRowsSortAsTheColumnComparisonOrdersThem) {
         row->Add(random() % 4 ? AnsiString(std::to_string(static_cast<int>(random() % 5000) - 2500).c_str())
                               : AnsiString(numbers[random() % numbers.size()].c_str()));
         row->Add(AnsiString(texts[random() % texts.size()].c_str()));
+        // Every other row packed, as a search hands its rows over.
+        if (i % 2) {
+            TStringList* packed = TStringList::NewPackedRow(*row);
+            delete row;
+            row = packed;
+        }
         rows.Add(row);
         fetched.push_back(row);
     }
@@ -104,7 +111,7 @@ TEST_F(Sort, ManyRowsSortAsTheColumnComparisonOrdersThem) {
         std::stable_sort(expected.begin(), expected.end(), [&](const TStringList* a, const TStringList* b) {
             for (CCapInfo* key : c.keys) {
                 const int cell = caps.IndexOf(key);
-                const int d = key->SortCompare(a->Strings(cell), b->Strings(cell));
+                const int d = key->SortCompare(a->CellText(cell), b->CellText(cell));
                 if (d != 0) return d < 0;
             }
             return false;
@@ -112,6 +119,8 @@ TEST_F(Sort, ManyRowsSortAsTheColumnComparisonOrdersThem) {
         int wrong = -1;
         for (size_t r = 0; r < expected.size() && wrong < 0; ++r)
             if (rows.Get(static_cast<int>(r)) != expected[r]) wrong = static_cast<int>(r);
-        EXPECT_EQ(wrong, -1) << "keys " << c.keys.size() << " first " << c.keys[0]->Name.str();
+        EXPECT_EQ(wrong, -1) << "case " << (&c - cases);
     }
+    // The sort reads packed rows in place.
+    EXPECT_TRUE(fetched[1]->Packed());
 }
