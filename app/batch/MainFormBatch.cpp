@@ -66,13 +66,11 @@ bool TFormMain::ExecCommand_a() {
     // A node whose rows an earlier set dropped is selected afresh, so that it is listed again.
     if (ListDropped) {
         ListDropped = false;
-        const TTVChangedEvent change = TreeView1->OnChange;
-        TreeView1->OnChange = nullptr;
-        TreeView1->SetSelected(nullptr);
-        TreeView1->OnChange = change;
+        UnselectQuietly();
     }
-    // A CSV output of the list may write the rows as they are listed: its search leaves them pending.
-    const bool defer = listing && CmdNumber() == CmdCsvOut && Command.CmdTab != "集計";
+    // A CSV output of the list may write the rows as they are listed, and a delete may take the records
+    // from the listing: their search leaves the rows pending.
+    const bool defer = listing && (CmdNumber() == CmdCsvOut || CmdNumber() == CmdDelete) && Command.CmdTab != "集計";
     DeferFetch = defer;
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
@@ -123,6 +121,13 @@ void TFormMain::DropListForNextSet() {
     ListDropped = true;
 }
 
+void TFormMain::UnselectQuietly() {
+    const TTVChangedEvent change = TreeView1->OnChange;
+    TreeView1->OnChange = nullptr;
+    TreeView1->SetSelected(nullptr);
+    TreeView1->OnChange = change;
+}
+
 bool TFormMain::CommandNeedsListing() const {
     // An import reads its file into the folder's table: the rows the folder holds play no part.
     return CmdNumber() != CmdCsvIn;
@@ -137,8 +142,9 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         return false;
     }
     QuietErrorsScope quiet;
-    // Only the CSV output takes pending rows as they are listed; every other command works on the result.
-    if (number != CmdCsvOut) FinishPendingFetch();
+    // Only the CSV output and the delete take pending rows as they are listed; every other command works on
+    // the result.
+    if (number != CmdCsvOut && number != CmdDelete) FinishPendingFetch();
     const AnsiString word = Command.CmdWord;
     // The outputs write the folder's records: a user who may read none of them is refused the command,
     // rather than handed a file that holds the headings alone.
@@ -212,6 +218,12 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
             break;
         }
         case CmdDelete:
+            // The records go straight from the listing where it is what the list shows.
+            if (PendingListShown()) {
+                done = DeletePendingRows();
+                break;
+            }
+            FinishPendingFetch();
             done = OpeDeleteExecute();
             break;
         default:
