@@ -75,6 +75,7 @@ bool TFormMain::DeletePendingRows() {
     if (!read) return false;
     const int granted = script ? rows.Count() : ids.Count();
     if (granted == 0) return listed == 0;
+    ids.Sort();
     return DeleteInWriteBracket(folder, [&](int* deleted) {
         return script ? folder->DeleteRec(caps, &indexes, &rows, deleted) : TDelListDlg::DeleteIds(def, &ids, deleted);
     });

@@ -1,6 +1,7 @@
 // The compact queue of record ids: numbers for the engine's id texts, texts for any other.
 #include "folders/workers/RecIdQueue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -56,6 +57,8 @@ AnsiString CRecIdQueue::Text(int i) const {
     if (item & kText) return AnsiString(texts_[static_cast<size_t>(item & ~kText)]);
     return TextOf(item);
 }
+
+void CRecIdQueue::Sort() { std::sort(items_.begin(), items_.end()); }
 
 void CRecIdQueue::Clear() {
     items_.clear();

@@ -16,6 +16,9 @@ public:
     // The id text added i-th.
     AnsiString Text(int i) const;
     void Clear();
+    // Puts the ids of the engine's form in ascending order of file and id, before any other text (kept in
+    // the order added): a pass over them then meets the table's blocks in order.
+    void Sort();
 
     // The number of an id text in the engine's form: the id in the low 32 bits, the file number plus one
     // above (0 for an id without a file number); false for any other text, digits with a leading zero

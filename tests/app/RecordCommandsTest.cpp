@@ -28,7 +28,6 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
-#include "folders/runtime/DbFolderList.h"
 #include "folders/workers/WorkerFlags.h"
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
@@ -149,12 +148,13 @@ struct RecordCommands : ::testing::Test {
         return -1;
     }
     Lines Sales(const char* cols, const char* cond) { return recordtest::Rows(out, "売上", cols, cond); }
-    // Runs one command set of folder and command word in batch mode, as the command line would.
-    bool RunSet(const char* folder, const char* word) {
+    // Runs one command set of folder, command word and input file in batch mode, as the command line would.
+    bool RunSet(const char* folder, const char* word, const AnsiString& input = AnsiString()) {
         CommandMode = true;
         window->Command = TCommandSet{};
         window->Command.CmdFolder = folder;
         window->Command.CmdWord = word;
+        window->Command.CmdInput = input;
         const bool done = window->ExecCommand_a();
         CommandMode = false;
         return done;
@@ -492,6 +492,24 @@ TEST_F(RecordCommands, BatchDeleteKeepsTheRecordsTheUserMayNotDelete) {
     EXPECT_TRUE(done);
     EXPECT_EQ(Sales("売上.伝票番号", ""), kept);
     EXPECT_EQ(Log(), Lines{"売上|データ削除|フォルダー " + fullName + " のデータ " + std::to_string(his.size()) + " 件を削除。"});
+}
+
+// A run whose first set imports and whose next set runs the folder's process: the import lists nothing, and
+// the process, which lists the folder afresh, works on the imported row as on the others.
+TEST_F(RecordCommands, AProcessAfterABatchImportWorksOnTheImportedRowsToo) {
+    CRuleFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"))->RuleFolder;
+    sales->SearchCmdName = "処理済み";
+    sales->SearchCmd = "setvalue('担当者', '処理済')";
+    sales->ActionFlags |= 0x200;  // scene: the process command
+    const AnsiString input = out + "/in.csv";
+    ASSERT_TRUE(WriteWholeFile(input, "20001,2024/12/01,C001,P02,1,500,佐藤 一郎\r\n"));
+    const size_t before = Sales("売上.伝票番号", "").size();
+    ASSERT_TRUE(RunSet("/売上", "CSV入力", input));
+    EXPECT_EQ(window->ResultList->Count(), 0);
+    ASSERT_TRUE(RunSet("/売上", "処理"));
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), before + 1);
+    EXPECT_EQ(Sales("売上.伝票番号", "売上.担当者 <> '処理済'"), Lines{});
+    EXPECT_EQ(Sales("売上.担当者", "売上.伝票番号 = 20001"), Lines{"処理済"});
 }
 
 TEST_F(RecordCommands, TheCardWindowSavesAndAddsOneRecord) {

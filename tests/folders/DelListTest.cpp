@@ -149,15 +149,20 @@ TEST(DelList, QueuedIdsGoInLargeBatchesWithoutTheStageScript) {
 }
 
 // The queue gives back every id text as it was added: the engine's forms through their numbers, any
-// other text as it is.
-TEST(RecIdQueue, TextsComeBackAsAdded) {
-    const char* texts[] = {"0", "1", "4294967295", "0_7", "12_4294967295", "2147483646_1",
+// other text as it is; sorting orders the numbers only.
+TEST(RecIdQueue, TextsComeBackAsAddedAndNumbersSortAhead) {
+    const char* texts[] = {"12_4294967295", "0_7", "4294967295", "1", "2147483646_1", "0",
                            // not the engine's form: kept as texts
                            "007", "4294967296", "2147483647_1", "1_", "_1", "a", "", "1_2_3", "-1"};
     CRecIdQueue queue;
     for (const char* t : texts) queue.Add(t);
     ASSERT_EQ(queue.Count(), static_cast<int>(std::size(texts)));
     for (int i = 0; i < queue.Count(); ++i) EXPECT_EQ(queue.Text(i), AnsiString(texts[i])) << texts[i];
+    // Sorted: the engine's ids by file and id, then the other texts as they came.
+    queue.Sort();
+    const char* sorted[] = {"0", "1", "4294967295", "0_7", "12_4294967295", "2147483646_1", "007", "4294967296",
+                            "2147483647_1", "1_", "_1", "a", "", "1_2_3", "-1"};
+    for (int i = 0; i < queue.Count(); ++i) EXPECT_EQ(queue.Text(i), AnsiString(sorted[i])) << i;
     uint64_t number = 0;
     EXPECT_TRUE(CRecIdQueue::Number("3_9", number));
     EXPECT_EQ(number, (uint64_t(4) << 32) | 9);
