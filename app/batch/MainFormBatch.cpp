@@ -1,6 +1,7 @@
 // The main window's command sets: reading them from the command line, finding each set's folder, running
 // its command and, in batch mode, closing the window with an exit code that tells success from failure.
 #include <cstdio>
+#include <vector>
 
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
@@ -99,15 +100,23 @@ bool TFormMain::ExecCommand_a() {
         CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " に下位のフォルダがありません。");
         return false;
     }
-    // Every child runs; the set succeeds only when each of them did.
+    // Every child runs; the set succeeds only when each of them did. A command that changes records
+    // rebuilds the tree, where a child whose records went is gone and the others may move: the children are
+    // taken by their names as they stood, each found afresh, and one that is gone has nothing left to do.
+    std::vector<AnsiString> children;
+    for (int i = 0; i < node->Count(); ++i) children.push_back(node->Item(i)->Text());
     bool all = true;
-    for (int i = 0; i < node->Count(); ++i) {
+    for (const AnsiString& name : children) {
+        TTreeNode* child = nullptr;
+        for (int i = 0; i < node->Count() && !child; ++i)
+            if (node->Item(i)->Text() == name) child = node->Item(i);
+        if (!child) continue;
         if (!listing) {
-            all = SwitchCommand(node->Item(i)) && all;
+            all = SwitchCommand(child) && all;
             continue;
         }
         DeferFetch = defer;
-        TreeView1->SetSelected(node->Item(i));
+        TreeView1->SetSelected(child);
         DeferFetch = false;
         all = SwitchCommand() && all;
         FinishPendingFetch();

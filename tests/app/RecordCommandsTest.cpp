@@ -149,12 +149,13 @@ struct RecordCommands : ::testing::Test {
     }
     Lines Sales(const char* cols, const char* cond) { return recordtest::Rows(out, "売上", cols, cond); }
     // Runs one command set of folder, command word and input file in batch mode, as the command line would.
-    bool RunSet(const char* folder, const char* word, const AnsiString& input = AnsiString()) {
+    bool RunSet(const char* folder, const char* word, const AnsiString& input = AnsiString(), bool children = false) {
         CommandMode = true;
         window->Command = TCommandSet{};
         window->Command.CmdFolder = folder;
         window->Command.CmdWord = word;
         window->Command.CmdInput = input;
+        window->Command.CmdAllChildren = children;
         const bool done = window->ExecCommand_a();
         CommandMode = false;
         return done;
@@ -441,6 +442,18 @@ TEST_F(RecordCommands, BatchDeleteOfAConditionFolderLeavesExactlyTheRecordsOutsi
         EXPECT_TRUE(RunSet((AnsiString("/売上/") + c.folder).c_str(), "削除"));
         EXPECT_EQ(Log().size(), expected.size());
     }
+}
+
+// With -m every child of an enumeration is deleted in turn, each from its own listing, though the tree is
+// rebuilt after each one.
+TEST_F(RecordCommands, BatchDeleteOfEveryChildDeletesEachChildsRecords) {
+    Lines kept = Sales("売上.伝票番号", "売上.売上日 < '2023/01/01' OR 売上.売上日 > '2023/12/31'");
+    ASSERT_LT(kept.size(), Sales("売上.伝票番号", "").size());
+    ASSERT_TRUE(RunSet("/売上/2023年", "削除", AnsiString(), true));
+    Lines left = Sales("売上.伝票番号", "");
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
 }
 
 // The batch 削除 asks every listed row the delete right: a user who may delete only his own sales deletes
