@@ -5,6 +5,10 @@
 // columns and types, the customer column indexed as ours is, analysed) as CSV with headings into a file.
 // Rounds alternate between the two; each side's largest resident size is reported, and the rows both
 // wrote are compared.
+// Batch delete the same way: "-c 削除" of the condition folder "/売上/数量5以下" (売上.数量 <= 5, a tenth of
+// the rows; the column indexed as the table makes it) from a fresh copy of the table each round, beside the
+// sqlite3 program's DELETE of the same rows from a fresh copy of its database (数量 indexed, analysed), both
+// durable as they are by default; the largest resident size of each, and the rows each side kept compared.
 // Batch import the same way: "-c CSV入力" of the same rows (a Shift_JIS file without headings) into an
 // empty sales table whose only index is a unique one on 伝票番号, beside the sqlite3 program's .import of
 // the file into the same columns with the same unique index; both flush as they do by default, and the
@@ -35,6 +39,9 @@
 #include "rtl/CodePage.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
+#include "rtl/Files.h"
 
 extern char** environ;
 
@@ -212,6 +219,105 @@ void BM_BatchCsvExport(benchmark::State& state) {
     if (a != b || a.empty()) state.SkipWithError("the written rows differ");
 }
 BENCHMARK(BM_BatchCsvExport)->ArgName("filtered")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The delete's tree: the sample's tables with the generated sales and a condition folder of a tenth of
+// them under 売上; pristine copies of our table and of the analysed SQLite database to start each round from.
+struct DeleteSetup {
+    QTemporaryDir dir;
+    std::string base, table, pristine, db, pristineDb;
+};
+
+DeleteSetup& DeleteData() {
+    static DeleteSetup s;
+    static bool made = false;
+    if (made) return s;
+    made = true;
+    const std::string dir = s.dir.path().toStdString();
+    MakeTables(dir, bench::Rows());
+    s.base = dir + "/bench";
+    {
+        const AnsiString cwd = GetCurrentDir();
+        if (!SetCurrentDir(Utf8ToCp932(dir.c_str()))) std::abort();
+        CTopRuleFolder tree;
+        tree.SetIniFileName("bench", "bench");
+        if (!tree.ReadFromFile()) std::abort();
+        CRuleFolder* sales = nullptr;
+        for (int i = 0; i < tree.Children.Count(); ++i)
+            if (tree.Children.Get(i)->Name == AnsiString("売上")) sales = tree.Children.Get(i);
+        if (!sales) std::abort();
+        CRuleFolder* tenth = sales->CreateChild();
+        tenth->Name = "数量5以下";
+        tenth->Type = CRuleFolder::TypeCondition;
+        tenth->Cond = "売上.数量 <= 5";
+        if (!tree.WriteToFile()) std::abort();
+        SetCurrentDir(cwd);
+    }
+    s.table = dir + "/" + U8("売上") + ".oxr";
+    s.pristine = Scratch(s.dir, "sales-pristine.oxr");
+    Copy(s.table, s.pristine);
+    s.pristineDb = Scratch(s.dir, "delete-pristine.db");
+    WriteSqlite(dir + "/tables/sales.csv", s.pristineDb);
+    sqlite3* h = nullptr;
+    sqlite3_open(s.pristineDb.c_str(), &h);
+    sqlite3_exec(h, U8("CREATE INDEX sales_quantity ON sales(数量); ANALYZE;").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    s.db = Scratch(s.dir, "delete.db");
+    return s;
+}
+
+void BM_BatchDelete(benchmark::State& state) {
+    DeleteSetup& s = DeleteData();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const std::string rssFile = Scratch(s.dir, "maxrss.txt");
+    bool failed = false;
+    long oursRss = 0, theirsRss = 0;
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](bench::Round& round, const std::function<bool()>& run) {
+        const auto t0 = Clock::now();
+        const bool ok = run();
+        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return ok;
+    };
+    bench::AlternateRounds(
+        state, {{"talvenor",
+                 [&](bench::Round& round) {
+                     Copy(s.pristine, s.table);
+                     long rss = 0;
+                     failed |= !timed(round, [&] {
+                         return RunMeasured({TALVENOR_PROGRAM, s.base, "-f", U8("/売上/数量5以下"), "-c", U8("削除")}, "",
+                                            rssFile, rss);
+                     });
+                     oursRss = std::max(oursRss, rss);
+                 }},
+                {"sqlite3", [&](bench::Round& round) {
+                     Copy(s.pristineDb, s.db);
+                     std::remove((s.db + "-journal").c_str());
+                     long rss = 0;
+                     failed |= !timed(round, [&] {
+                         return RunMeasured({"/usr/bin/sqlite3", s.db, U8("DELETE FROM sales WHERE 数量 <= 5;")}, "", rssFile,
+                                            rss);
+                     });
+                     theirsRss = std::max(theirsRss, rss);
+                 }}});
+    if (failed) state.SkipWithError("a run failed");
+    // The rows each side kept: ours exported, SQLite's selected; the same set whatever their order.
+    const std::string ours = Scratch(s.dir, "kept-ours.csv"), theirs = Scratch(s.dir, "kept-sqlite.csv");
+    Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV出力"), "-o", ours}, "");
+    Run({"/usr/bin/sqlite3", "-csv", s.db, "SELECT * FROM sales;"}, theirs);
+    auto a = DataLines(ours, true), b = DataLines(theirs);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    state.counters["rows"] = bench::Rows();
+    state.counters["talvenor_kept"] = static_cast<double>(a.size());
+    state.counters["sqlite3_kept"] = static_cast<double>(b.size());
+    state.counters["talvenor_maxrss_mb"] = oursRss / 1024.0;
+    state.counters["sqlite3_maxrss_mb"] = theirsRss / 1024.0;
+    if (a != b || static_cast<int>(a.size()) != bench::Rows() - bench::Rows() / 10) state.SkipWithError("the kept rows differ");
+}
+BENCHMARK(BM_BatchDelete)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The import's tree: the sample's tables with an empty sales table, indexed on 伝票番号 alone (unique);
 // the rows to import, in Shift_JIS without headings; the same empty table in SQLite, analysed.

@@ -3,42 +3,19 @@
 
 #include <algorithm>
 
+#include "folders/workers/RecIdQueue.h"
+
 namespace {
 // Files whose ids are kept as bits; the ids of further files go to the hash set.
 constexpr size_t kMaxBitFiles = 16;
 // Bit words any file may have before it holds anything: ids below 2^22 are bits from the start.
 constexpr size_t kFreeWords = 65536;
 
-// Parses the decimal digits [s, end) without a leading zero (a lone "0" excepted) and below 2^32 into v.
-bool Digits(const char* s, const char* end, uint64_t& v) {
-    if (s == end || end - s > 10 || (*s == '0' && end - s > 1)) return false;
-    v = 0;
-    for (; s < end; ++s) {
-        if (*s < '0' || *s > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(*s - '0');
-    }
-    return v <= 0xFFFFFFFFu;
-}
-
 // Fibonacci hashing of the number into a table of 2^bits slots.
 size_t Slot(uint64_t number, size_t mask) { return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
 }  // namespace
 
-bool CRecIdKeySet::IdNumber(std::string_view text, uint64_t& number) {
-    const char* s = text.data();
-    const char* end = s + text.size();
-    const char* bar = s;
-    while (bar < end && *bar != '_') ++bar;
-    uint64_t id = 0, file = 0;
-    if (bar == end) {
-        if (!Digits(s, end, id)) return false;
-        number = id;
-        return true;
-    }
-    if (!Digits(s, bar, file) || file >= 0x7FFFFFFF || !Digits(bar + 1, end, id)) return false;
-    number = ((file + 1) << 32) | id;
-    return true;
-}
+bool CRecIdKeySet::IdNumber(std::string_view text, uint64_t& number) { return CRecIdQueue::Number(text, number); }
 
 bool CRecIdKeySet::Add(const std::string_view* ids, int n) {
     uint64_t number = 0;

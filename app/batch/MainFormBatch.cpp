@@ -1,6 +1,7 @@
 // The main window's command sets: reading them from the command line, finding each set's folder, running
 // its command and, in batch mode, closing the window with an exit code that tells success from failure.
 #include <cstdio>
+#include <vector>
 
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
@@ -66,13 +67,11 @@ bool TFormMain::ExecCommand_a() {
     // A node whose rows an earlier set dropped is selected afresh, so that it is listed again.
     if (ListDropped) {
         ListDropped = false;
-        const TTVChangedEvent change = TreeView1->OnChange;
-        TreeView1->OnChange = nullptr;
-        TreeView1->SetSelected(nullptr);
-        TreeView1->OnChange = change;
+        UnselectQuietly();
     }
-    // A CSV output of the list may write the rows as they are listed: its search leaves them pending.
-    const bool defer = listing && CmdNumber() == CmdCsvOut && Command.CmdTab != "集計";
+    // A CSV output of the list may write the rows as they are listed, and a delete may take the records
+    // from the listing: their search leaves the rows pending.
+    const bool defer = listing && (CmdNumber() == CmdCsvOut || CmdNumber() == CmdDelete) && Command.CmdTab != "集計";
     DeferFetch = defer;
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
@@ -101,15 +100,23 @@ bool TFormMain::ExecCommand_a() {
         CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " に下位のフォルダがありません。");
         return false;
     }
-    // Every child runs; the set succeeds only when each of them did.
+    // Every child runs; the set succeeds only when each of them did. A command that changes records
+    // rebuilds the tree, where a child whose records went is gone and the others may move: the children are
+    // taken by their names as they stood, each found afresh, and one that is gone has nothing left to do.
+    std::vector<AnsiString> children;
+    for (int i = 0; i < node->Count(); ++i) children.push_back(node->Item(i)->Text());
     bool all = true;
-    for (int i = 0; i < node->Count(); ++i) {
+    for (const AnsiString& name : children) {
+        TTreeNode* child = nullptr;
+        for (int i = 0; i < node->Count() && !child; ++i)
+            if (node->Item(i)->Text() == name) child = node->Item(i);
+        if (!child) continue;
         if (!listing) {
-            all = SwitchCommand(node->Item(i)) && all;
+            all = SwitchCommand(child) && all;
             continue;
         }
         DeferFetch = defer;
-        TreeView1->SetSelected(node->Item(i));
+        TreeView1->SetSelected(child);
         DeferFetch = false;
         all = SwitchCommand() && all;
         FinishPendingFetch();
@@ -121,6 +128,13 @@ void TFormMain::DropListForNextSet() {
     ListedTreeNodeReset();
     ClearGrid();
     ListDropped = true;
+}
+
+void TFormMain::UnselectQuietly() {
+    const TTVChangedEvent change = TreeView1->OnChange;
+    TreeView1->OnChange = nullptr;
+    TreeView1->SetSelected(nullptr);
+    TreeView1->OnChange = change;
 }
 
 bool TFormMain::CommandNeedsListing() const {
@@ -137,8 +151,9 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         return false;
     }
     QuietErrorsScope quiet;
-    // Only the CSV output takes pending rows as they are listed; every other command works on the result.
-    if (number != CmdCsvOut) FinishPendingFetch();
+    // Only the CSV output and the delete take pending rows as they are listed; every other command works on
+    // the result.
+    if (number != CmdCsvOut && number != CmdDelete) FinishPendingFetch();
     const AnsiString word = Command.CmdWord;
     // The outputs write the folder's records: a user who may read none of them is refused the command,
     // rather than handed a file that holds the headings alone.
@@ -212,6 +227,12 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
             break;
         }
         case CmdDelete:
+            // The records go straight from the listing where it is what the list shows.
+            if (PendingListShown()) {
+                done = DeletePendingRows();
+                break;
+            }
+            FinishPendingFetch();
             done = OpeDeleteExecute();
             break;
         default:

@@ -547,6 +547,13 @@ public:
     // Whether the output Options asks for writes the pending fetch's rows as they are listed: a batch file
     // output of the unsorted list in stored form.
     bool PendingRowsStream(const CsvOutput::TOptions& Options) const;
+    // Whether the pending listing is what the list shows: the listed node's, on the list tab, unfiltered.
+    bool PendingListShown() const;
+    // The batch 削除 of the pending listing's records (app/batch/MainFormListDelete.cpp): the listing is
+    // walked to its end without keeping a result, each row asked the delete right as OpeDeleteExecute asks
+    // it, and only then are the granted records deleted and logged as OpeDeleteExecute does; the node is
+    // left unlisted. True as OpeDeleteExecute.
+    bool DeletePendingRows();
     // Writes a data line for each row of the pending listing into writer as it is listed (a record listed
     // twice once), ends the listing and leaves the node unlisted; false when the listing failed.
     bool WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separator);
@@ -555,6 +562,8 @@ public:
     bool ListDropped = false;
     // Forgets the listed node and its rows and sets ListDropped.
     void DropListForNextSet();
+    // Leaves no node selected, without running the change handler (nothing is searched).
+    void UnselectQuietly();
     // The listed folder's HTML page (its HTML layout) to file, titled title, in creation mode 0-2; the
     // right 0x400 and the log row (app/batch/MainFormHtml.cpp). True when the page was written.
     bool HtmlOutputRun(const AnsiString& file, const AnsiString& title, int mode, bool batch);
@@ -839,6 +848,10 @@ public:
     // Also the batch command "削除", which deletes every row of the result without asking. True when the
     // rows went (or the result was empty).
     bool OpeDeleteExecute();
+    // The deletion's write bracket: refused, "他で処理中なので、削除ができません。"; else remove(&deleted) runs
+    // under the hourglass, its count goes to the operation log (its failure to PrintErr) and the tree is
+    // refreshed. True when remove succeeded.
+    bool DeleteInWriteBracket(CDbFolder* folder, const std::function<bool(int*)>& remove);
     // Updates one record with the folder's before-edit and after-edit scripts; the change lists (record id
     // column last) come back with what the scripts added. True when the folder's update succeeded.
     static bool FolUpdateData(CDbFolder* folder, CCapInfoList* viewCaps, CStringsList* viewRows, int rowIndex,

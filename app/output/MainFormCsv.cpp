@@ -25,9 +25,8 @@
 bool TFormMain::PendingRowsStream(const CsvOutput::TOptions& Options) const {
     // Only the list's stored values in listing order are written as they come: a sorted, exchanged,
     // filtered or summary view needs the whole result first.
-    return PendingFetch.Folder && PendingFetch.Node == ListedTreeNode && Options.Batch && !Options.ToClipboard &&
-           CurTab == 0 && !GridExchanged && !FilteredListCollected && !SumMod->GetFlagTotal() && SortCaps->Count() == 0 &&
-           StringGridEx1->Tag == reinterpret_cast<intptr_t>(PendingFetch.Caps);
+    return PendingListShown() && Options.Batch && !Options.ToClipboard && !GridExchanged &&
+           !SumMod->GetFlagTotal() && SortCaps->Count() == 0;
 }
 
 bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separator) {

@@ -39,10 +39,6 @@ bool MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStrin
                                   "\nほかでの変更に上書きして保存しますか？",
                               "更新の確認", QvMbYesNo, {}, 1, nullptr) == mrYes;
 }
-
-bool MayChangeRow(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
-    return !QvUser || QvUser->CheckAccess(def, mode, caps, row, sequence);
-}
 }  // namespace
 
 void TFormMain::BindRecordCommands() {
@@ -78,11 +74,15 @@ bool TFormMain::OpeDeleteExecute() {
     // 3. Rows the user may not delete go, without a word.
     for (int i = indexes.Count() - 1, sequence = 1; i >= 0; --i, ++sequence) {
         const int index = static_cast<int>(reinterpret_cast<intptr_t>(indexes.Items(i)));
-        if (!MayChangeRow(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
+        if (!RecordRows::MayChange(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
     }
     // 4. An empty result has nothing to delete; rows all refused are a refusal.
     if (indexes.Count() == 0) return rows->Count() == 0;
     if (!CommandMode && QvMessageBox("削除します。よろしいですか？", "削除の確認", 1, this) != 1) return false;
+    return DeleteInWriteBracket(folder, [&](int* deleted) { return folder->DeleteRec(caps, &indexes, rows, deleted); });
+}
+
+bool TFormMain::DeleteInWriteBracket(CDbFolder* folder, const std::function<bool(int*)>& remove) {
     if (!folder->BeginWrite()) {
         PrintErr("他で処理中なので、削除ができません。");
         return false;
@@ -92,7 +92,7 @@ bool TFormMain::OpeDeleteExecute() {
         CHourGlass hourglass;
         int deleted = 0;
         try {
-            ok = folder->DeleteRec(caps, &indexes, rows, &deleted);
+            ok = remove(&deleted);
         } catch (const std::exception& e) {
             PrintErr("%s", e.what());
         }
@@ -118,7 +118,7 @@ TCardSave TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardVal
     // 2.
     CDbFolder* folder = ListedFolder();
     if (!folder || !row) return TCardSave::Failed;
-    if (!MayChangeRow(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return TCardSave::Failed;
+    if (!RecordRows::MayChange(folder->RuleFolder, AccUpdateRecord, caps, row, 1)) return TCardSave::Failed;
     // 3. The editable columns of the folder's table whose card value differs, from the last column down.
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);

@@ -10,6 +10,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "query/conditions/Lexer.h"
 #include "recfile/table/OxrLayout.h"
+#include "users/QvUser.h"
 
 AnsiString lf_to_crlf(const AnsiString& text) {
     std::string out;
@@ -54,6 +55,10 @@ AnsiString TableName(CDbFolder* folder) {
 int RecIdColumn(CCapInfoList* caps, const AnsiString& table) {
     if (!caps || table.IsEmpty()) return -1;
     return caps->GetByDbName(table + "." + oxr::kRecIdColumn);
+}
+
+bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence) {
+    return !QvUser || QvUser->CheckAccess(def, mode, caps, row, sequence);
 }
 
 AnsiString CellOf(const TStringList* row, int index) {

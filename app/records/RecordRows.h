@@ -31,6 +31,9 @@ AnsiString StoredValue(const CCapInfo* cap, const AnsiString& cell);
 AnsiString TableName(CDbFolder* folder);
 // The view column of the folder's record ids (table + ".__REC__ID__"); -1 when there is none.
 int RecIdColumn(CCapInfoList* caps, const AnsiString& table);
+// Whether the current user may do mode (a record right) on the record of row, described by caps;
+// sequence numbers the checks of one command from 1 (see CQvUser::CheckAccess). Nobody logged: yes.
+bool MayChange(CRuleFolder* def, int mode, CCapInfoList* caps, TStringList* row, int sequence);
 // A view row's cell, empty past its end or for a null row.
 AnsiString CellOf(const TStringList* row, int index);
 

@@ -10,6 +10,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/workers/RecIdQueue.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CodePage.h"
@@ -38,29 +39,35 @@ void TGetListTh::DeleteRun() {
     Success = false;
     CDbHandle* handle = DelFolder ? DelFolder->GetDbHandle() : nullptr;
     const AnsiString table = DelFolder ? DelFolder->GetTableName(0) : AnsiString();
+    const bool byIds = DelIds != nullptr;
     const int idCap = DelCaps && !table.IsEmpty() ? DelCaps->GetByDbName(table + "." + oxr::kRecIdColumn) : -1;
-    if (!handle || table.IsEmpty() || idCap < 0 || !DelIndexes || !DelRows) return;
+    if (!handle || table.IsEmpty() || (!byIds && (idCap < 0 || !DelIndexes || !DelRows))) return;
     Displayed();
 
-    std::set<std::string> queued;  // every id queued in this run
+    std::set<std::string> queued;  // every id of a row queued in this run
     TStringList batch;             // the ids of the batch being gathered
     std::vector<int> batchRows;    // and their rows
     std::unique_ptr<COxRecord> opened;  // one table object for the whole run
+    const int batchMax = byIds ? GlthDelIdCountMax : GlthDelCountMax;
     try {
-        const int positions = DelIndexes->Count();
+        const int positions = byIds ? DelIds->Count() : DelIndexes->Count();
         for (int p = 0; p < positions; ++p) {
             // Stopped: what was queued and not sent stays; what was sent stays deleted.
             if (Terminated()) break;
-            const int index = static_cast<int>(reinterpret_cast<intptr_t>(DelIndexes->Items(p)));
-            const TStringList* row = index >= 0 && index < DelRows->Count() ? DelRows->Get(index) : nullptr;
-            if (row) {
-                const AnsiString id = idCap < row->Count() ? row->Strings(idCap) : AnsiString();
-                if (queued.insert(id.str()).second) {
-                    batch.Add(id);
-                    batchRows.push_back(index);
+            if (byIds) {
+                batch.Add(DelIds->Text(p));
+            } else {
+                const int index = static_cast<int>(reinterpret_cast<intptr_t>(DelIndexes->Items(p)));
+                const TStringList* row = index >= 0 && index < DelRows->Count() ? DelRows->Get(index) : nullptr;
+                if (row) {
+                    const AnsiString id = idCap < row->Count() ? row->Strings(idCap) : AnsiString();
+                    if (queued.insert(id.str()).second) {
+                        batch.Add(id);
+                        batchRows.push_back(index);
+                    }
                 }
             }
-            if (batch.Count() < GlthDelCountMax && !(p == positions - 1 && batch.Count() > 0)) continue;
+            if (batch.Count() < batchMax && !(p == positions - 1 && batch.Count() > 0)) continue;
 
             COxRecord* slot = opened.release();
             int deleted = 0;
@@ -94,13 +101,23 @@ void TGetListTh::DeleteRun() {
 
 bool TDelListDlg::DeleteRec(CRuleFolder* folder, CCapInfoList* caps, TList* indexes, CStringsList* rows,
                             int* deleted) {
-    TDelListDlg dialog;
     auto* worker = new TGetListTh;
-    worker->Mode = TGetListTh::ModeDelete;
-    worker->DelFolder = folder;
     worker->DelCaps = caps;
     worker->DelIndexes = indexes;
     worker->DelRows = rows;
+    return Run(folder, worker, deleted);
+}
+
+bool TDelListDlg::DeleteIds(CRuleFolder* folder, const CRecIdQueue* ids, int* deleted) {
+    auto* worker = new TGetListTh;
+    worker->DelIds = ids;
+    return Run(folder, worker, deleted);
+}
+
+bool TDelListDlg::Run(CRuleFolder* folder, TGetListTh* worker, int* deleted) {
+    TDelListDlg dialog;
+    worker->Mode = TGetListTh::ModeDelete;
+    worker->DelFolder = folder;
     worker->MaxCount = -1;
     dialog.SetThread(worker);
     dialog.ShowModal();

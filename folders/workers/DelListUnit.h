@@ -4,6 +4,8 @@
 #pragma once
 #include "folders/workers/GetListUnit.h"
 
+class CRecIdQueue;
+
 class TDelListDlg : public TGetListDlg {
 public:
     TDelListDlg() : TGetListDlg(TProgressKind::DelList) {}
@@ -15,7 +17,13 @@ public:
     // count only when the run was not stopped.
     static bool DeleteRec(CRuleFolder* folder, CCapInfoList* caps, TList* indexes, CStringsList* rows,
                           int* deleted = nullptr);
+    // The same for the records of ids (each listed once), without rows: no delete-stage script runs.
+    static bool DeleteIds(CRuleFolder* folder, const CRecIdQueue* ids, int* deleted = nullptr);
 
     // The caption and label of the deletion, then the list dialog's show, which starts the worker.
     void FormShow() override;
+
+private:
+    // Runs worker (the dialog takes it) in delete mode on folder behind a new deletion dialog.
+    static bool Run(CRuleFolder* folder, TGetListTh* worker, int* deleted);
 };

@@ -17,6 +17,7 @@
 #include "rtl/UnicodeString.h"
 
 class CCapInfoList;
+class CRecIdQueue;
 class CRuleFolder;
 class CStringsList;
 class TGetListDlg;
@@ -40,15 +41,20 @@ public:
 
     // Delete mode (Mode 1): the records of the rows DelRows at the positions DelIndexes (ints) are deleted
     // from DelFolder's table in batches, the folder's delete-stage script running for each deleted row.
+    // With DelIds the records of those ids are deleted instead, and no script runs (the ids come without
+    // their rows: the caller takes that road only for a folder without a delete-stage script).
     static constexpr int ModeList = 0;
     static constexpr int ModeDelete = 1;
-    // Record ids sent to the table at once.
+    // Record ids sent to the table at once: a batch of rows, whose scripts run after their batch, and a
+    // batch of bare ids.
     static constexpr int GlthDelCountMax = 32;
+    static constexpr int GlthDelIdCountMax = 4096;
     int Mode = ModeList;
-    CRuleFolder* DelFolder = nullptr;  // not owned, nor the three below
+    CRuleFolder* DelFolder = nullptr;  // not owned, nor the four below
     CCapInfoList* DelCaps = nullptr;
     TList* DelIndexes = nullptr;
     CStringsList* DelRows = nullptr;
+    const CRecIdQueue* DelIds = nullptr;  // each id once
     bool Success = false;  // delete mode: no batch failed and nothing was thrown
 
     // Delete mode, GUI thread: the count into the dialog's count box.

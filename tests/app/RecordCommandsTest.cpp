@@ -29,10 +29,13 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/WorkerFlags.h"
+#include "query/handle/DbHandle.h"
+#include "query/handle/DbUserModel.h"
 #include "rtl/ErrorReport.h"
 #include "views/GridUtil.h"
 #include "rtl/Files.h"
 #include "sample/Sample.h"
+#include "tests/users/TestUser.h"
 #include "tests/app/RecordFixture.h"
 #include "app/main/UserHooks.h"
 #include "users/QvLog.h"
@@ -145,6 +148,18 @@ struct RecordCommands : ::testing::Test {
         return -1;
     }
     Lines Sales(const char* cols, const char* cond) { return recordtest::Rows(out, "売上", cols, cond); }
+    // Runs one command set of folder, command word and input file in batch mode, as the command line would.
+    bool RunSet(const char* folder, const char* word, const AnsiString& input = AnsiString(), bool children = false) {
+        CommandMode = true;
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = folder;
+        window->Command.CmdWord = word;
+        window->Command.CmdInput = input;
+        window->Command.CmdAllChildren = children;
+        const bool done = window->ExecCommand_a();
+        CommandMode = false;
+        return done;
+    }
     Lines Log() { return recordtest::Rows(out, kRecordCommandsLogTable, "QVログ.表名,QVログ.操作,QVログ.本文", "QVログ.操作 <> ''"); }
 };
 
@@ -376,6 +391,138 @@ TEST_F(RecordCommands, BatchDeleteRemovesEveryRowWithoutAsking) {
     CommandMode = false;
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_TRUE(Sales("売上.伝票番号", "").empty());
+}
+
+// A batch 削除 of a condition folder takes the folder's records from its listing, keeping no result: the
+// table keeps exactly the records outside the folder, the log counts the deleted ones as the list's delete
+// does, and nothing is left listed. Where the folder runs a script for every deleted record, the script
+// still runs once for each of them, with its row.
+TEST_F(RecordCommands, BatchDeleteOfAConditionFolderLeavesExactlyTheRecordsOutsideIt) {
+    struct Case {
+        const char* folder;
+        const char* cond;
+        bool script;
+    };
+    const Case cases[] = {{"大口取引（10万円以上）", "売上.金額 >= 100000", false},
+                          {"2024年", "売上.売上日 >= '2024/01/01' AND 売上.売上日 <= '2024/12/31'", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        // The tree is rebuilt after each deletion: its nodes are found afresh.
+        TTreeNode* sales = Child(window->TreeView1->Items()->GetFirstNode(), "売上");
+        ASSERT_NE(sales, nullptr);
+        sales->Expand(false);
+        TTreeNode* node = Child(sales, c.folder);
+        ASSERT_NE(node, nullptr);
+        CDbFolder* folder = NodeFolder(node);
+        if (c.script) {
+            folder->RuleFolder->SearchCmdName = "削除記録";
+            folder->RuleFolder->SearchCmd = "logprint('ログ', '売上', '削除時', 伝票番号)";
+            folder->RuleFolder->ActionFlags |= 0x2000;  // scene: at delete
+        }
+        const Lines inside = Sales("売上.伝票番号", c.cond);
+        ASSERT_FALSE(inside.empty());
+        Lines outside;
+        for (const std::string& no : Sales("売上.伝票番号", ""))
+            if (std::find(inside.begin(), inside.end(), no) == inside.end()) outside.push_back(no);
+        const Lines logged = Log();
+        const std::string fullName = folder->GetFullName().str();
+        ASSERT_TRUE(RunSet((AnsiString("/売上/") + c.folder).c_str(), "削除"));
+        EXPECT_EQ(Sales("売上.伝票番号", ""), outside);
+        EXPECT_EQ(window->ListedTreeNode, nullptr);
+        EXPECT_EQ(window->ResultList->Count(), 0);
+        // The log gains one row for the deletion and, with the script, one for each deleted record.
+        Lines expected = logged, log = Log();
+        expected.push_back("売上|データ削除|フォルダー " + fullName + " のデータ " + std::to_string(inside.size()) + " 件を削除。");
+        if (c.script)
+            for (const std::string& no : inside) expected.push_back("売上|削除時|" + no);
+        std::sort(log.begin(), log.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(log, expected);
+        // The folder is empty now: the next set lists it afresh, finds nothing and has nothing to delete.
+        EXPECT_TRUE(RunSet((AnsiString("/売上/") + c.folder).c_str(), "削除"));
+        EXPECT_EQ(Log().size(), expected.size());
+    }
+}
+
+// With -m every child of an enumeration is deleted in turn, each from its own listing, though the tree is
+// rebuilt after each one.
+TEST_F(RecordCommands, BatchDeleteOfEveryChildDeletesEachChildsRecords) {
+    Lines kept = Sales("売上.伝票番号", "売上.売上日 < '2023/01/01' OR 売上.売上日 > '2023/12/31'");
+    ASSERT_LT(kept.size(), Sales("売上.伝票番号", "").size());
+    ASSERT_TRUE(RunSet("/売上/2023年", "削除", AnsiString(), true));
+    Lines left = Sales("売上.伝票番号", "");
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+}
+
+// The batch 削除 asks every listed row the delete right: a user who may delete only his own sales deletes
+// those of the folder and keeps everybody else's; a user who owns none of them is refused, and the set fails.
+TEST_F(RecordCommands, BatchDeleteKeepsTheRecordsTheUserMayNotDelete) {
+    TTreeNode* salesNode = Child(window->TreeView1->Items()->GetFirstNode(), "売上");
+    ASSERT_NE(salesNode, nullptr);
+    CRuleFolder* sales = NodeFolder(salesNode)->RuleFolder;
+    CDbHandle* handle = sales->GetDbHandle();
+    // 佐藤's sales are user 2's, the others user 1's; the table is user 1's and group 2's, whose members
+    // read every record and change only their own.
+    ASSERT_TRUE(handle->AddColumn("売上", "__PU_OWNER_ID__", "int", 0));
+    TStringList one, two;
+    one.Add("1");
+    two.Add("2");
+    ASSERT_TRUE(handle->Update("売上.__PU_OWNER_ID__", "売上", &one, ""));
+    ASSERT_TRUE(handle->Update("売上.__PU_OWNER_ID__", "売上", &two, "売上.担当者 = '佐藤 一郎'"));
+    ASSERT_TRUE(handle->SetUserId("売上", "1", "2"));
+    ASSERT_TRUE(handle->SetAcTableId("売上", "DB1"));
+    ASSERT_TRUE(handle->SetAccMode("売上", "ff:0:4"));
+    recordtest::AddColumn(sales, "売上.__PU_OWNER_ID__", "所有者");
+    const char* big = "売上.金額 >= 100000";
+    salesNode->Expand(false);
+    const std::string fullName = NodeFolder(Child(salesNode, "大口取引（10万円以上）"))->GetFullName().str();
+    const Lines all = Sales("売上.伝票番号", "");
+    const Lines his = Sales("売上.伝票番号", "売上.金額 >= 100000 AND 売上.担当者 = '佐藤 一郎'");
+    ASSERT_FALSE(his.empty());
+    ASSERT_GT(Sales("売上.伝票番号", big).size(), his.size());
+    Lines kept;
+    for (const std::string& no : all)
+        if (std::find(his.begin(), his.end(), no) == his.end()) kept.push_back(no);
+
+    // The user database's tables, by which a logged-in user's database is known.
+    ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, "QVユーザ"));
+    ASSERT_TRUE(recordtest::AddLogTable(window->TopFolder, out, "QVグループ"));
+    TestUser user;
+    user.SetAccTableName("QVユーザ", "QVグループ");
+    user.SetTopRule(window->TopFolder);
+    CQvUser* const saved = QvUser;
+    QvUser = &user;
+    SetDbUserModel(&user);
+    user.LogIn("3", "2");  // owns none of them
+    const bool refused = RunSet("/売上/大口取引（10万円以上）", "削除");
+    user.LogIn("2", "2");
+    const bool done = RunSet("/売上/大口取引（10万円以上）", "削除");
+    QvUser = saved;
+    SetDbUserModel(saved);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Sales("売上.伝票番号", ""), kept);
+    EXPECT_EQ(Log(), Lines{"売上|データ削除|フォルダー " + fullName + " のデータ " + std::to_string(his.size()) + " 件を削除。"});
+}
+
+// A run whose first set imports and whose next set runs the folder's process: the import lists nothing, and
+// the process, which lists the folder afresh, works on the imported row as on the others.
+TEST_F(RecordCommands, AProcessAfterABatchImportWorksOnTheImportedRowsToo) {
+    CRuleFolder* sales = NodeFolder(Child(window->TreeView1->Items()->GetFirstNode(), "売上"))->RuleFolder;
+    sales->SearchCmdName = "処理済み";
+    sales->SearchCmd = "setvalue('担当者', '処理済')";
+    sales->ActionFlags |= 0x200;  // scene: the process command
+    const AnsiString input = out + "/in.csv";
+    ASSERT_TRUE(WriteWholeFile(input, "20001,2024/12/01,C001,P02,1,500,佐藤 一郎\r\n"));
+    const size_t before = Sales("売上.伝票番号", "").size();
+    ASSERT_TRUE(RunSet("/売上", "CSV入力", input));
+    EXPECT_EQ(window->ResultList->Count(), 0);
+    ASSERT_TRUE(RunSet("/売上", "処理"));
+    EXPECT_EQ(Sales("売上.伝票番号", "").size(), before + 1);
+    EXPECT_EQ(Sales("売上.伝票番号", "売上.担当者 <> '処理済'"), Lines{});
+    EXPECT_EQ(Sales("売上.担当者", "売上.伝票番号 = 20001"), Lines{"処理済"});
 }
 
 TEST_F(RecordCommands, TheCardWindowSavesAndAddsOneRecord) {

@@ -47,6 +47,8 @@ std::vector<std::string> Rows(const AnsiString& dir, const char* table, const ch
     std::vector<std::string> out;
     if (!handle.AddFile(dir + "/" + table + ".oxr", table)) return out;
     CRecFileList* files = handle.GetRecFileList();
+    // Every record, whoever is logged in.
+    files->SetOnFetch([](CRecSelect*, int) { return true; });
     if (!files->Select(cols, table, cond)) return out;
     TStringList row;
     while (files->Fetch(&row)) {

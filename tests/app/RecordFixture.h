@@ -24,6 +24,6 @@ void SetSortOrder(CCapInfo* cap, int order);
 CRuleFolder* AddShortcut(CRuleFolder* parent, const char* name, const char* path);
 // A table folder for the operation log's table in dir.
 bool AddLogTable(CTopRuleFolder* root, const AnsiString& dir, const char* table);
-// The rows of table (file dir/table.oxr) under cond, the columns joined by "|" per row.
+// The rows of table (file dir/table.oxr) under cond, past every rights filter, the columns joined by "|" per row.
 std::vector<std::string> Rows(const AnsiString& dir, const char* table, const char* cols, const char* cond);
 }  // namespace recordtest

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "WorkersTestUtil.h"
 #include "folders/base/StringsList.h"
 #include "folders/workers/DelListUnit.h"
+#include "folders/workers/RecIdQueue.h"
 #include "rtl/List.h"
 #include "rtl/Tick.h"
 
@@ -124,4 +126,45 @@ TEST(DelList, AFailingBatchEndsTheRunAndReportsWhatWasDeleted) {
     EXPECT_EQ(deleted, 39);
     EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 8}));
     EXPECT_EQ(d.Left(), (std::vector<int>{std::stoi(d.rows.Get(gone, d.t.Col("T.a")).str())}));
+}
+
+// Bare record ids (the texts of a compact queue) go in batches of 4096, each deleted once, and no
+// delete-stage script runs without its rows.
+TEST(DelList, QueuedIdsGoInLargeBatchesWithoutTheStageScript) {
+    Deletion d(4200);
+    d.t.table.SearchCmdName = "削除処理";
+    d.t.table.SearchCmd = "setvalue('name', name + '済')";
+    d.t.table.ActionFlags |= 0x2000;  // scene: at delete
+    CRecIdQueue ids;
+    const int idCol = d.t.Col("T.__REC__ID__");
+    for (int i = 0; i < d.rows.Count(); ++i)
+        if (std::stoi(d.rows.Get(i, d.t.Col("T.a")).str()) >= 50) ids.Add(d.rows.Get(i, idCol).str());
+    int deleted = -1;
+    EXPECT_TRUE(TDelListDlg::DeleteIds(&d.t.table, &ids, &deleted));
+    EXPECT_EQ(deleted, 4150);
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{4096, 54}));
+    EXPECT_EQ(d.Left(), Deletion::Range(0, 50));
+    // The script never ran: none of the rows it would have marked is marked.
+    for (int i = 0; i < d.rows.Count(); ++i) EXPECT_EQ(d.rows.Get(i, d.t.Col("T.name")).Pos("済"), 0);
+}
+
+// The queue gives back every id text as it was added: the engine's forms through their numbers, any
+// other text as it is; sorting orders the numbers only.
+TEST(RecIdQueue, TextsComeBackAsAddedAndNumbersSortAhead) {
+    const char* texts[] = {"12_4294967295", "0_7", "4294967295", "1", "2147483646_1", "0",
+                           // not the engine's form: kept as texts
+                           "007", "4294967296", "2147483647_1", "1_", "_1", "a", "", "1_2_3", "-1"};
+    CRecIdQueue queue;
+    for (const char* t : texts) queue.Add(t);
+    ASSERT_EQ(queue.Count(), static_cast<int>(std::size(texts)));
+    for (int i = 0; i < queue.Count(); ++i) EXPECT_EQ(queue.Text(i), AnsiString(texts[i])) << texts[i];
+    // Sorted: the engine's ids by file and id, then the other texts as they came.
+    queue.Sort();
+    const char* sorted[] = {"0", "1", "4294967295", "0_7", "12_4294967295", "2147483646_1", "007", "4294967296",
+                            "2147483647_1", "1_", "_1", "a", "", "1_2_3", "-1"};
+    for (int i = 0; i < queue.Count(); ++i) EXPECT_EQ(queue.Text(i), AnsiString(sorted[i])) << i;
+    uint64_t number = 0;
+    EXPECT_TRUE(CRecIdQueue::Number("3_9", number));
+    EXPECT_EQ(number, (uint64_t(4) << 32) | 9);
+    EXPECT_FALSE(CRecIdQueue::Number("007", number));
 }
