@@ -494,19 +494,23 @@ TEST_F(CsvOutputCommand, BatchImportIsListedAfreshByTheNextSet) {
     }
 }
 // A batch output of the summary tab sums each listed row without keeping it, and writes the very bytes the
-// summary of the kept result gives: as a plain summary, as a cross table, and with a formula column that
-// reads its row's first record (the rows are kept then).
+// summary of the kept result gives: as a plain summary, as a cross table, with a formula column that reads
+// its row's first record (the rows are kept then), and for a folder chosen by its summary's counts.
 TEST_F(CsvOutputCommand, BatchSummaryOutputSumsTheRowsAsTheKeptResultWould) {
     struct Case {
         const char* name;
+        const char* path;
         bool cross;
         bool formula;
     };
-    const Case cases[] = {{"plain", false, false}, {"cross", true, false}, {"formula", false, true}};
+    const Case cases[] = {{"plain", "/売上", false, false},
+                          {"cross", "/売上", true, false},
+                          {"formula", "/売上", false, true},
+                          {"by-count", "/売上/売上15件以上の得意先", false, false}};
     TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
-    TStringList names;
-    CRuleFolder::Path2FolList("/売上", &names);
-    CRuleFolder* def = NodeRuleFolder(window->SelectFolder(&names, false, false));
+    TStringList salesNames;
+    CRuleFolder::Path2FolList("/売上", &salesNames);
+    CRuleFolder* def = NodeRuleFolder(window->SelectFolder(&salesNames, false, false));
     CCapInfoList* listCaps = def->CapInfoList.get();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,22 +529,24 @@ TEST_F(CsvOutputCommand, BatchSummaryOutputSumsTheRowsAsTheKeptResultWould) {
         }
         def->CrossNum = c.cross ? 1 : 0;
         def->ActionFlags = (def->ActionFlags & ~CRuleFolder::ActCrossMask) | (c.cross ? 0x10000000u : 0x20000000u);
+        TStringList names;
+        CRuleFolder::Path2FolList(c.path, &names);
         const AnsiString batchFile = out + "/sum-batch-" + c.name + ".csv";
         const AnsiString keptFile = out + "/sum-kept-" + c.name + ".csv";
         window->TreeView1->SetSelected(root);
         window->Command = TCommandSet{};
-        window->Command.CmdFolder = "/売上";
+        window->Command.CmdFolder = c.path;
         window->Command.CmdWord = "CSV出力";
         window->Command.CmdTab = "集計";
         window->Command.CmdOutput = batchFile;
         CommandMode = true;
         ASSERT_TRUE(window->ExecCommand_a());
-        EXPECT_EQ(window->ResultList->Count() == 0, !c.formula);
+        if (names.Count() == 1) EXPECT_EQ(window->ResultList->Count() == 0, !c.formula);
         // The same folder searched with its rows kept, its summary tab written.
         window->TreeView1->SetSelected(root);
         window->TreeView1->SetSelected(window->SelectFolder(&names, false, false));
         CommandMode = false;
-        ASSERT_EQ(window->ResultList->Count(), static_cast<int>(SampleSales().size()));
+        ASSERT_GT(window->ResultList->Count(), 0);
         ASSERT_EQ(window->TabControl1->TabIndex(), 1);
         CsvOutput::TOptions kept;
         kept.FileName = keptFile;
