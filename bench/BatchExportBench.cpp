@@ -13,6 +13,10 @@
 // empty sales table whose only index is a unique one on 伝票番号, beside the sqlite3 program's .import of
 // the file into the same columns with the same unique index; both flush as they do by default, and the
 // rows each side stored are compared once the rounds are over.
+// Batch cross table: "-t 集計 -c CSV出力" of the sales table folder, whose summary crosses 得意先コード (rows)
+// with 担当者 (columns) over the sum of 金額, beside the sqlite3 program's GROUP BY of the same two columns
+// with the same sum, on the analysed database as it is (the customer column indexed) and on a copy that
+// also holds an index covering the three columns. Every cell of ours is checked against SQLite's sums.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -28,20 +32,25 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRounds.h"
 #include "bench/BenchUtil.h"
+#include "folders/columns/CapInfo.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrColInfoList.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CodePage.h"
+#include "rtl/Files.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
-#include "folders/defs/RuleFolder.h"
-#include "folders/defs/TopRuleFolder.h"
-#include "rtl/Files.h"
 
 extern char** environ;
 
@@ -53,6 +62,8 @@ struct Setup {
     QTemporaryDir dir;
     std::string base;  // the program's base path
     std::string db;    // the SQLite database
+    std::string cross;         // the program's base path of the tree whose sales folder shows the cross table
+    std::string coveringDb;    // the database with an index covering the cross table's columns
 };
 
 std::string Scratch(const QTemporaryDir& dir, const char* name) { return dir.path().toStdString() + "/" + name; }
@@ -127,6 +138,41 @@ void MakeTables(const std::string& dir, int salesRows) {
     if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), "bench")) std::abort();
 }
 
+// The sample's tree as "<dir>/<base>.fld" with the sales table folder showing, on its summary tab, the
+// cross table of 得意先コード by 担当者 with the sum of 金額.
+void MakeCrossTree(const std::string& dir, const char* base) {
+    if (!MakeSampleTree(Utf8ToCp932(dir.c_str()), base)) std::abort();
+    const AnsiString cwd = GetCurrentDir();
+    SetCurrentDir(Utf8ToCp932(dir.c_str()));
+    {
+        CTopRuleFolder root;
+        root.SetIniFileName(base, base);
+        if (!root.ReadFromFile()) std::abort();
+        CRuleFolder* sales = nullptr;
+        for (int i = 0; i < root.Children.Count(); ++i)
+            if (root.Children.Get(i)->Name == "売上") sales = root.Children.Get(i);
+        if (!sales) std::abort();
+        sales->SumCapInfoList = std::make_unique<CCapInfoList>();
+        auto caption = [&](const char* dbName, const char* heading, int method, bool viewpoint) {
+            auto* cap = new CCapInfo;
+            cap->DbName = dbName;
+            cap->Name = heading;
+            cap->SumType = method;
+            cap->Viewpoint = viewpoint;
+            cap->Visible = true;
+            if (!viewpoint) cap->Type = cap->SrcType = CCapInfo::TypeInteger;
+            sales->SumCapInfoList->Add(cap);
+        };
+        caption("売上.得意先コード", "得意先コード", 0, true);
+        caption("売上.担当者", "担当者", 0, true);
+        caption("売上.金額", "合計", 4, false);
+        sales->CrossNum = 1;
+        sales->ActionFlags = (sales->ActionFlags & ~CRuleFolder::ActCrossMask) | 0x10000000u;
+        if (!root.WriteToFile()) std::abort();
+    }
+    SetCurrentDir(cwd);
+}
+
 Setup& Data() {
     static Setup s;
     static bool made = false;
@@ -137,6 +183,15 @@ Setup& Data() {
     s.base = dir + "/bench";
     s.db = Scratch(s.dir, "sales.db");
     WriteSqlite(tables + "/sales.csv", s.db);
+    MakeCrossTree(dir, "cross");
+    s.cross = dir + "/cross";
+    s.coveringDb = Scratch(s.dir, "sales-covering.db");
+    Copy(s.db, s.coveringDb);
+    sqlite3* h = nullptr;
+    sqlite3_open(s.coveringDb.c_str(), &h);
+    sqlite3_exec(h, U8("CREATE INDEX sales_cross ON sales(得意先コード, 担当者, 金額); ANALYZE").c_str(), nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(h);
     return s;
 }
 
@@ -318,6 +373,72 @@ void BM_BatchDelete(benchmark::State& state) {
     if (a != b || static_cast<int>(a.size()) != bench::Rows() - bench::Rows() / 10) state.SkipWithError("the kept rows differ");
 }
 BENCHMARK(BM_BatchDelete)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The cells of a cross table written as CSV (Shift_JIS): the heading line that names the columns is the last
+// one before the data; each data line's first field is its row. Keyed "row|column"; empty cells left out.
+std::map<std::string, std::string> CrossCells(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::vector<std::string>> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::vector<std::string> fields;
+        std::stringstream split(Cp932ToUtf8(l.c_str()));
+        for (std::string f; std::getline(split, f, ',');) {
+            if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+            fields.push_back(f);
+        }
+        lines.push_back(fields);
+    }
+    std::map<std::string, std::string> cells;
+    std::vector<std::string> columns;
+    for (const auto& fields : lines) {
+        if (fields.empty()) continue;
+        if (fields[0].size() != 4 || fields[0][0] != 'C') {
+            columns = fields;
+            continue;
+        }
+        for (size_t c = 1; c < fields.size() && c < columns.size(); ++c)
+            if (!fields[c].empty()) cells[fields[0] + "|" + columns[c]] = fields[c];
+    }
+    return cells;
+}
+
+void BM_BatchCross(benchmark::State& state) {
+    Setup& s = Data();
+    const std::string ours = Scratch(s.dir, "cross-ours.csv"), theirs = Scratch(s.dir, "cross-sqlite.csv");
+    const std::string select = U8("SELECT 得意先コード, 担当者, SUM(金額) FROM sales GROUP BY 得意先コード, 担当者;");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    bool failed = false;
+    bench::AlternateRounds(
+        state, {{"talvenor",
+                 [&] {
+                     unlink(ours.c_str());
+                     failed |= !Run({TALVENOR_PROGRAM, s.cross, "-f", U8("/売上"), "-t", U8("集計"), "-c", U8("CSV出力"), "-o", ours}, "");
+                 }},
+                {"sqlite3", [&] { failed |= !Run({"/usr/bin/sqlite3", "-csv", s.db, select}, theirs); }},
+                {"sqlite3_covering", [&] { failed |= !Run({"/usr/bin/sqlite3", "-csv", s.coveringDb, select}, theirs); }}});
+    if (failed) state.SkipWithError("a run failed");
+    // SQLite's sums, each in its cell of ours.
+    const std::map<std::string, std::string> mine = CrossCells(ours);
+    std::map<std::string, std::string> sums;
+    std::ifstream in(theirs);
+    for (std::string l; std::getline(in, l);) {
+        std::stringstream split(l);
+        std::string row, column, sum;
+        std::getline(split, row, ',');
+        std::getline(split, column, ',');
+        std::getline(split, sum);
+        if (column.size() >= 2 && column.front() == '"') column = column.substr(1, column.size() - 2);
+        sums[row + "|" + column] = sum;
+    }
+    state.counters["rows"] = bench::Rows();
+    state.counters["cells"] = static_cast<double>(mine.size());
+    if (mine != sums || sums.empty()) state.SkipWithError("the cells differ");
+}
+BENCHMARK(BM_BatchCross)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The import's tree: the sample's tables with an empty sales table, indexed on 伝票番号 alone (unique);
 // the rows to import, in Shift_JIS without headings; the same empty table in SQLite, analysed.

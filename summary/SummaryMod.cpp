@@ -73,6 +73,7 @@ void CSummaryMod::Reset(CStringsList* rows, CCapInfoList* caps) {
     Dst = rows ? rows : &OwnDst;
     groups_.clear();
     groupsByNumber_.clear();
+    groupsByPair_.clear();
     keyMemo_.clear();
     Sorted = false;
     SrcListValid = true;

@@ -12,9 +12,12 @@
 //
 // The summary has no lock: one thread at a time fills, sorts and reads it.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -727,6 +730,9 @@ public:
     bool GetFlagTotal() const { return FlagTotal; }
     void SetSrcListValid(bool valid) { SrcListValid = valid; }
     bool GetSrcListValid() const { return SrcListValid; }
+    // Whether building the views reads source records back (a formula column runs over its row's first
+    // record): the records must then stay valid, with SrcListValid on, through the intake and after it.
+    bool ReadsSourceRecords() const;
     // The source records grouped into row; null while SrcListValid is off, for a null row, or a row
     // without a value list at ColCount.
     TList* GetSrcList(TStringList* row) const;
@@ -812,7 +818,9 @@ private:
     struct TKeyMemo {
         std::vector<AnsiString> keys;
         std::unordered_map<std::string, uint32_t> byKey;
-        std::unordered_map<std::string, uint32_t> byCell;
+        // The cell texts met (cells holds them in place, so that a record's cell is looked up as it lies).
+        std::deque<std::string> cells;
+        std::unordered_map<std::string_view, uint32_t> byCell;
     };
     std::vector<TKeyMemo> keyMemo_;
     // The chart's row index (SummaryModGraphVal.cpp): built once per set of chart rows and keys, so that
@@ -839,8 +847,10 @@ private:
     // The accumulator change of one edit on a group of rows (SetDispVal_a and _b).
     void ModifyGroup(CStringsList* rows, int first, int end, CCapInfoList* caps, int col, double oldValue,
                      double newValue, int mode);
-    // The groups again, keyed by the numbers of their keys (4 bytes per viewpoint).
+    // The groups again, keyed by the numbers of their keys (4 bytes per viewpoint); with one or two
+    // viewpoints by the numbers side by side in one integer.
     std::unordered_map<std::string, TStringList*> groupsByNumber_;
+    std::unordered_map<uint64_t, TStringList*> groupsByPair_;
     std::string numberPath_;           // the numbers of the record being added
     AnsiString cellBuf_;               // a cell of a packed record being added
     CStringsList keptSources_;         // source records handed over by KeepSource; owned
@@ -849,7 +859,7 @@ private:
     // The group row of the key texts (one per viewpoint), made when new.
     TStringList* GroupRow(const std::vector<AnsiString>& keys);
     // The number of the key of cell for viewpoint level (its key text is keyMemo_[level].keys[number]).
-    uint32_t ViewpointKeyNumber(size_t level, CCapInfo* cap, const AnsiString& cell);
+    uint32_t ViewpointKeyNumber(size_t level, CCapInfo* cap, std::string_view cell);
     AnsiString ViewpointKey(CCapInfo* cap, const AnsiString& cell);
     // AddSourceX with the key texts as pointers.
     void AddToRow(TStringList* record, TStringList* row, const AnsiString* const* keys, size_t keyCount);

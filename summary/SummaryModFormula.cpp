@@ -29,6 +29,13 @@ bool IsFormulaColumn(const CCapInfo* cap) {
 
 }  // namespace
 
+bool CSummaryMod::ReadsSourceRecords() const {
+    if (!Caps) return false;
+    for (int c = 0; c < Caps->Count(); ++c)
+        if (IsFormulaColumn(Caps->Get(c))) return true;
+    return false;
+}
+
 void CSummaryMod::EvalFreeCols() {
     try {
         EvalFreeCols_g();

@@ -4,7 +4,8 @@
 // A key is compared as the UTF-16 text it reads as; its byte key is the CP932 round trip through UTF-16,
 // so plain texts are their own keys. Each viewpoint numbers its distinct keys and remembers the number of
 // every cell text it met (up to a bound), so a record's group is found through one hash look-up of its
-// key numbers, without converting or joining texts. The groups are also indexed by their joined key texts,
+// key numbers, without converting, copying or joining texts: the cells are looked up as they lie in the
+// record. The groups are also indexed by their joined key texts,
 // for records whose keys are given as texts.
 #include <cstdint>
 #include <cstring>
@@ -17,8 +18,6 @@
 namespace {
 // Distinct cell texts whose key number a viewpoint remembers; beyond it keys are computed again.
 constexpr size_t kCellMemoMax = 65536;
-
-const AnsiString kNoText;
 
 // Cell index of record as a text: the item itself, or for a packed row its bytes copied into buf (the row
 // stays packed).
@@ -35,14 +34,17 @@ AnsiString CSummaryMod::ViewpointKey(CCapInfo* cap, const AnsiString& cell) {
     return Utf16ToCp932(cap->ConvertDate(Cp932ToUtf16(cell), NendoMD));
 }
 
-uint32_t CSummaryMod::ViewpointKeyNumber(size_t level, CCapInfo* cap, const AnsiString& cell) {
+uint32_t CSummaryMod::ViewpointKeyNumber(size_t level, CCapInfo* cap, std::string_view cell) {
     TKeyMemo& memo = keyMemo_[level];
-    auto known = memo.byCell.find(cell.str());
+    auto known = memo.byCell.find(cell);
     if (known != memo.byCell.end()) return known->second;
-    AnsiString key = ViewpointKey(cap, cell);
+    AnsiString key = ViewpointKey(cap, AnsiString(cell.data(), static_cast<int>(cell.size())));
     auto [it, added] = memo.byKey.emplace(key.str(), static_cast<uint32_t>(memo.keys.size()));
     if (added) memo.keys.push_back(std::move(key));
-    if (memo.byCell.size() < kCellMemoMax) memo.byCell.emplace(cell.str(), it->second);
+    if (memo.byCell.size() < kCellMemoMax) {
+        memo.cells.emplace_back(cell);
+        memo.byCell.emplace(memo.cells.back(), it->second);
+    }
     return it->second;
 }
 
@@ -54,14 +56,17 @@ void CSummaryMod::AddSource(TStringList* record) {
         AddToRow(record, Dst->Get(0), nullptr, 0);
         return;
     }
-    if (keyMemo_.size() != levels) keyMemo_.assign(levels, TKeyMemo());
+    if (keyMemo_.size() != levels) {
+        keyMemo_.clear();
+        keyMemo_.resize(levels);
+    }
     numberPath_.clear();
     for (size_t n = 0; n < levels; ++n) {
         CCapInfo* cap = Caps->Get(ViewIdx[n]);
-        const AnsiString& cell =
-            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? RecordCell(record, cap->SrcIndex, cellBuf_) : kNoText;
+        const std::string_view cell =
+            cap->SrcIndex >= 0 && cap->SrcIndex < record->Count() ? record->Cell(cap->SrcIndex) : std::string_view();
         // A viewpoint without a source column has the empty key.
-        const uint32_t number = cap->SrcIndex < 0 ? ViewpointKeyNumber(n, nullptr, kNoText) : ViewpointKeyNumber(n, cap, cell);
+        const uint32_t number = ViewpointKeyNumber(n, cap->SrcIndex < 0 ? nullptr : cap, cell);
         numberPath_.append(reinterpret_cast<const char*>(&number), sizeof number);
     }
     const AnsiString* keys[16];
@@ -76,15 +81,24 @@ void CSummaryMod::AddSource(TStringList* record) {
         std::memcpy(&number, numberPath_.data() + n * sizeof number, sizeof number);
         keyPtrs[n] = &keyMemo_[n].keys[number];
     }
-    auto found = groupsByNumber_.find(numberPath_);
+    // One or two viewpoints: the numbers side by side in one integer; more: their bytes.
+    const bool pair = levels <= 2;
+    uint64_t pairKey = 0;
+    if (pair) std::memcpy(&pairKey, numberPath_.data(), numberPath_.size());
     TStringList* row = nullptr;
-    if (found != groupsByNumber_.end()) {
-        row = found->second;
+    if (pair) {
+        auto found = groupsByPair_.find(pairKey);
+        if (found != groupsByPair_.end()) row = found->second;
     } else {
+        auto found = groupsByNumber_.find(numberPath_);
+        if (found != groupsByNumber_.end()) row = found->second;
+    }
+    if (!row) {
         keyBuf_.resize(levels);
         for (size_t n = 0; n < levels; ++n) keyBuf_[n] = *keyPtrs[n];
         row = GroupRow(keyBuf_);
-        groupsByNumber_.emplace(numberPath_, row);
+        if (pair) groupsByPair_.emplace(pairKey, row);
+        else groupsByNumber_.emplace(numberPath_, row);
     }
     AddToRow(record, row, keyPtrs, levels);
 }
@@ -146,7 +160,8 @@ void CSummaryMod::AddToRow(TStringList* record, TStringList* row, const AnsiStri
         row->SetObject(ColCount, values);
     }
     if (!record) return;
-    values->SrcList.Add(record);
+    // A record the caller frees after the intake (SrcListValid off) is not remembered.
+    if (SrcListValid) values->SrcList.Add(record);
     size_t viewpoint = 0;
     // Aggregates of one source column read its number once.
     int parsedIndex = -1;

@@ -72,6 +72,8 @@ bool TFormMain::ExecCommand_a() {
     // A CSV output of the list may write the rows as they are listed, and a delete may take the records
     // from the listing: their search leaves the rows pending.
     const bool defer = listing && (CmdNumber() == CmdCsvOut || CmdNumber() == CmdDelete) && Command.CmdTab != "集計";
+    // A CSV output of the summary tab sums the listed rows without keeping them.
+    SummaryFetch = listing && CmdNumber() == CmdCsvOut && Command.CmdTab == "集計";
     DeferFetch = defer;
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
@@ -94,6 +96,7 @@ bool TFormMain::ExecCommand_a() {
         const bool done = SwitchCommand(listing ? nullptr : node);
         // Rows a command left pending are fetched, so the result stands as the search leaves it.
         FinishPendingFetch();
+        SummaryFetch = false;
         return done;
     }
     if (node->Count() == 0) {
@@ -121,6 +124,7 @@ bool TFormMain::ExecCommand_a() {
         all = SwitchCommand() && all;
         FinishPendingFetch();
     }
+    SummaryFetch = false;
     return all;
 }
 

@@ -432,6 +432,11 @@ public:
     };
     bool DeferFetch = false;
     TPendingFetch PendingFetch;
+    // While SummaryFetch is set, a batch search whose summary reads no source records back sums each
+    // listed row and frees it (a CSV output of the summary tab needs no list); RowsSummedOnly then tells
+    // that the result kept none of them, and the output drops the list for the next command set.
+    bool SummaryFetch = false;
+    bool RowsSummedOnly = false;
     // Fetches and shows the pending rows as the search would have; false when none are pending.
     bool FinishPendingFetch();
     // Comparing summaries: appends the summary of Node's folder as a block of its own beside the shown ones

@@ -60,6 +60,15 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
 }
 
 bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
+    // Rows summed without being kept leave no list behind the output: the next command set lists afresh.
+    struct TDropSummed {
+        TFormMain* form;
+        ~TDropSummed() {
+            if (!form->RowsSummedOnly) return;
+            form->RowsSummedOnly = false;
+            form->DropListForNextSet();
+        }
+    } dropSummed{this};
     // A batch output of the list writes the rows of a pending fetch as they are listed; any other output
     // needs them fetched into the result first.
     const bool stream = PendingRowsStream(Options);

@@ -2,9 +2,11 @@
 // phase and the listing worker's rounds.
 #include "app/search/ListFetch.h"
 
+#include <memory>
 
 #include "folders/base/StringsList.h"
 #include "folders/workers/GetListUnit.h"
+#include "folders/workers/ListPorts.h"
 #include "folders/workers/ResultRing.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
@@ -61,11 +63,24 @@ void CListFetch::TellDropped(int hitBefore) {
     TellDroppedNow();
 }
 
+int CListFetch::SumListedRow(CListSource* source) {
+    TStringList* fetched = nullptr;
+    const int got = source->ListNextPackedNB(fetched);
+    if (got != 1) return got < 0 ? -1 : 0;
+    const std::unique_ptr<TStringList> row(fetched);
+    if (Recids && Recids->AddRec(row.get()) < 0) return 0;
+    Summary->AddSource(row.get());
+    return 1;
+}
+
 bool CListFetch::FetchFirst(CListSource* source, uint32_t startTick) {
     int taken = 0;
     bool pageShown = CommandMode || !ShowRows || FirstPageRows <= 0;
+    const bool summedOnly = CommandMode && !KeepRows && Summary;
+    if (summedOnly) Summary->SetSrcListValid(false);
     for (;;) {
-        const int got = TakeListedRow(source, Recids, Rows, HitCount, RingLimit(), Summary);
+        const int got =
+            summedOnly ? SumListedRow(source) : TakeListedRow(source, Recids, Rows, HitCount, RingLimit(), Summary);
         if (got < 0) return true;
         if (got == 1) {
             ++HitCount;

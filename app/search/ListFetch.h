@@ -28,6 +28,9 @@ public:
     // ---- Settings of one fetch.
     int RowLimit = 500000;      // most rows kept (the ring's size)
     bool CommandMode = false;   // no boxes, no worker, no stop at the row limit, no row overwritten
+    // In command mode, false: each listed row goes to the summary alone and is freed at once, so the result
+    // keeps none of them (the summary hands out no source records meanwhile).
+    bool KeepRows = true;
     bool ListTab = true;        // the list tab shows: the worker stops at the row limit
     uint32_t GuiPhaseMs = 500;  // how long the GUI thread fetches before the worker takes over
     // The first page: once the first phase has taken this many rows and run FirstPageWaitMs, the rows show
@@ -69,6 +72,9 @@ public:
     void TellDropped(int hitBefore);
 
 private:
+    // One row of the listing into the summary alone (KeepRows off): 1 summed, 0 none (or a record listed
+    // before), -1 the listing's end.
+    int SumListedRow(CListSource* source);
     // The ring's size for this fetch (0: every row is kept).
     int RingLimit() const;
     // One worker round; true when the fetch is complete.

@@ -302,6 +302,8 @@ void TFormMain::FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::uni
     fetch.Summary = SumMod.get();
     fetch.RowLimit = SearchMaxCount;
     fetch.CommandMode = CommandMode;
+    fetch.KeepRows = !(SummaryFetch && CommandMode && !narrowed && !IncSearch && !SumMod->ReadsSourceRecords());
+    RowsSummedOnly = !fetch.KeepRows;
     fetch.ListTab = TabControl1->TabIndex() == 0;
     fetch.HitCount = HitCount;
     fetch.Stopped = SearchStopped;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -408,7 +409,8 @@ TEST_F(CsvOutputCommand, BatchCommandWritesTheListedRowsAsTheWholeResultWould) {
     window->Command.CmdOutput = out + "/second.csv";
     ASSERT_TRUE(window->ExecCommand_a());
     CommandMode = false;
-    EXPECT_EQ(window->ResultList->Count(), 120);
+    // The summary tab's output sums the rows without keeping them either.
+    EXPECT_EQ(window->ResultList->Count(), 0);
     EXPECT_GT(ReadBack(out + "/second.csv").size(), 1u);
     // With -m every child writes its list in turn: the file holds the last child's whole result.
     window->TreeView1->SetSelected(root);
@@ -489,6 +491,76 @@ TEST_F(CsvOutputCommand, BatchImportIsListedAfreshByTheNextSet) {
         for (const auto& rec : after)
             if (!rec.empty() && rec[0] == c.code) found = true;
         EXPECT_TRUE(found);
+    }
+}
+// A batch output of the summary tab sums each listed row without keeping it, and writes the very bytes the
+// summary of the kept result gives: as a plain summary, as a cross table, with a formula column that reads
+// its row's first record (the rows are kept then), and for a folder chosen by its summary's counts.
+TEST_F(CsvOutputCommand, BatchSummaryOutputSumsTheRowsAsTheKeptResultWould) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool cross;
+        bool formula;
+    };
+    const Case cases[] = {{"plain", "/売上", false, false},
+                          {"cross", "/売上", true, false},
+                          {"formula", "/売上", false, true},
+                          {"by-count", "/売上/売上15件以上の得意先", false, false}};
+    TTreeNode* root = window->TreeView1->Items()->GetFirstNode();
+    TStringList salesNames;
+    CRuleFolder::Path2FolList("/売上", &salesNames);
+    CRuleFolder* def = NodeRuleFolder(window->SelectFolder(&salesNames, false, false));
+    CCapInfoList* listCaps = def->CapInfoList.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // By customer and clerk, with the sum of the amounts.
+        def->SumCapInfoList = std::make_unique<CCapInfoList>();
+        for (const char* column : {"売上.得意先コード", "売上.担当者", "売上.金額"})
+            def->SumCapInfoList->Add(GridCaps::SummaryColumnOf(listCaps->Get(listCaps->GetByDbName(column))));
+        if (c.formula) {
+            auto* first = new CCapInfo;
+            first->DbName = "__拡張項目__.最初の伝票";
+            first->Name = "最初の伝票";
+            first->Formula = "売上.伝票番号";
+            first->Flags = CCapInfo::FlagSumExtension;
+            first->Visible = true;
+            def->SumCapInfoList->Add(first);
+        }
+        def->CrossNum = c.cross ? 1 : 0;
+        def->ActionFlags = (def->ActionFlags & ~CRuleFolder::ActCrossMask) | (c.cross ? 0x10000000u : 0x20000000u);
+        TStringList names;
+        CRuleFolder::Path2FolList(c.path, &names);
+        const AnsiString batchFile = out + "/sum-batch-" + c.name + ".csv";
+        const AnsiString keptFile = out + "/sum-kept-" + c.name + ".csv";
+        window->TreeView1->SetSelected(root);
+        window->Command = TCommandSet{};
+        window->Command.CmdFolder = c.path;
+        window->Command.CmdWord = "CSV出力";
+        window->Command.CmdTab = "集計";
+        window->Command.CmdOutput = batchFile;
+        CommandMode = true;
+        ASSERT_TRUE(window->ExecCommand_a());
+        if (names.Count() == 1) EXPECT_EQ(window->ResultList->Count() == 0, !c.formula);
+        // The same folder searched with its rows kept, its summary tab written.
+        window->TreeView1->SetSelected(root);
+        window->TreeView1->SetSelected(window->SelectFolder(&names, false, false));
+        CommandMode = false;
+        ASSERT_GT(window->ResultList->Count(), 0);
+        ASSERT_EQ(window->TabControl1->TabIndex(), 1);
+        CsvOutput::TOptions kept;
+        kept.FileName = keptFile;
+        kept.Batch = true;
+        ASSERT_TRUE(window->CsvOutputRun(kept));
+        std::string batch, whole;
+        ASSERT_TRUE(ReadWholeFile(batchFile, batch));
+        ASSERT_TRUE(ReadWholeFile(keptFile, whole));
+        EXPECT_EQ(batch, whole);
+        const Records back = ReadBack(batchFile);
+        ASSERT_GT(back.size(), 2u);
+        // A cross table's second heading line names the clerks; a formula column holds invoice numbers.
+        if (c.cross) EXPECT_NE(std::find(back[1].begin(), back[1].end(), "田中 美咲"), back[1].end());
+        if (c.formula) EXPECT_GE(std::atoi(back[1].back().c_str()), 10001);
     }
 }
 }  // namespace
