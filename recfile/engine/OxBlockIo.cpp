@@ -125,7 +125,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     ++st_OX_f_io_ar[5];
-    ++rq.writes;
+    rq.NoteWrite(pos);
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
         if (e) {
@@ -248,9 +248,17 @@ int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8
     if (!f) return -1;
     if (rq.journal.InChange()) rq.journal.Written(pos);
     // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    // A block's spans go in one write from the first to the end of the last: the bytes between them are
+    // the file's already, and one call costs less than several. The header's go apart: the journal may
+    // have moved its change counter since it compared them (OxJournal::Protect).
     bool ok = true;
-    for (size_t i = 0; i < spans.size() && ok; ++i)
-        ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    if (pos != 0 && !spans.empty()) {
+        const int from = spans.front().from, to = spans.back().to;
+        ok = WriteFully(f, off + from, stored + from, to - from) == 0;
+    } else {
+        for (size_t i = 0; i < spans.size() && ok; ++i)
+            ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    }
     const int savedErrno = errno;
     rq.blocks.Written(pos, plain, len, ok);
     errno = savedErrno;

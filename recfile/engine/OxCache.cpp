@@ -101,7 +101,7 @@ int flush_cache(OxIoRequest& rq) {
         if (e.writes > 0 && write) {
             const JournalRange& r = ranges[next++];
             ++st_OX_f_io_ar[5];
-            ++rq.writes;
+            rq.NoteWrite(e.pos);
             // After a failed write the change is taken back at its end: the blocks after it are not
             // written (the header that leads them may be what failed, see OxJournal::Protect).
             if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {
