@@ -86,6 +86,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         }
     }
     const uint8_t* cached = pos != 0 && !shortEntry ? rq.blocks.Find(pos, len) : nullptr;
+    bool asRead = false;  // buf is the main file's block, unamended
     long long off = 0;
     RandomAccessFile* f = cached ? nullptr : get_blk_fd(rq, pos, off);
     if (cached) {
@@ -102,8 +103,10 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
-        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize && !CheckDataBlock(buf, len))
-            return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+        const bool dataBlock = buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize;
+        const int freeRead = dataBlock ? GetI16(buf + db::Free) : 0;
+        if (dataBlock && !CheckDataBlock(buf, len)) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+        asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
         if (!rq.cacheOn && !rq.passing) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
@@ -117,7 +120,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
                 rq.result = -1;
                 return -1;
             }
-            AddCacheEntry(rq, pos, buf, len, 0);
+            AddCacheEntry(rq, pos, buf, len, 0).asRead = asRead;
         }
     }
     return 0;
@@ -129,6 +132,11 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
         if (e) {
+            if (e->writes == 0 && e->asRead) {
+                const int had = static_cast<int>(e->data.size());
+                const uint8_t* stored = stored_image(rq, pos, e->data.data(), had, rq.scratch);
+                e->before.assign(stored, stored + had);
+            }
             RefreshEntry(*e, buf, len);
             ++e->writes;
             return 0;
