@@ -697,7 +697,10 @@ bool TReadingTh::ExeCsv() {
                    (Param->ReadCount >= 0 && ProcessedCount + batch.rows.Count() >= Param->ReadCount)) {
             ok = InsertBatch(batch);
         }
-        if (ok && ChunkTable && (++ChunkRows, ChunkFull())) ok = EndChunk();
+        if (ok && ChunkTable) {
+            ++ChunkRows;
+            if (ChunkFull()) ok = EndChunk();
+        }
         if (!ok) {
             fail(ErrorText);
             break;
