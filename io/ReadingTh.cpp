@@ -495,6 +495,13 @@ void TReadingTh::BeginChunk(const AnsiString& cond) {
     }
     ChunkTable->UpdBgn();
     ChunkRows = ChunkStored = 0;
+    ChunkStart = TickCount32Coarse();
+}
+
+bool TReadingTh::ChunkFull() const {
+    if (!Param->Command.IsEmpty()) return ChunkRows >= ImportBatchSize();
+    return ChunkRows >= ImportGroupRows() ||
+           TickCount32Coarse() - ChunkStart >= static_cast<uint32_t>(ImportGroupMs());
 }
 
 bool TReadingTh::EndChunk() {
@@ -690,7 +697,10 @@ bool TReadingTh::ExeCsv() {
                    (Param->ReadCount >= 0 && ProcessedCount + batch.rows.Count() >= Param->ReadCount)) {
             ok = InsertBatch(batch);
         }
-        if (ok && ChunkTable && ++ChunkRows >= ImportBatchSize()) ok = EndChunk();
+        if (ok && ChunkTable) {
+            ++ChunkRows;
+            if (ChunkFull()) ok = EndChunk();
+        }
         if (!ok) {
             fail(ErrorText);
             break;

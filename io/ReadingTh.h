@@ -200,11 +200,14 @@ protected:
     CRecSelect* RowSelect();
     // Opens the update batch of a chunk of 更新/追加 or 更新 rows on the row query's table object (opened
     // for cond when it is not yet), which the inserts of the run borrow. Nothing when the table cannot be
-    // opened: each row is then its own change.
+    // opened: each row is then its own change. A chunk is one change of the table file, flushed once: it
+    // ends as a group of 追加 batches does (ImportGroupRows rows or ImportGroupMs milliseconds), or after
+    // one batch's rows when a command runs per row (it may write to the table through other handles).
     void BeginChunk(const AnsiString& cond);
     // Ends the chunk's batch; false, with ErrorText naming the table, when it could not be written (taken
     // back whole: its rows leave the counts).
     bool EndChunk();
+    bool ChunkFull() const;
     // Opens the update batch of a group of 追加 batches on the insert's table objects; EndGroup ends it,
     // false with ErrorText naming the table when it could not be written (taken back whole: its rows leave
     // the counts).
@@ -240,6 +243,7 @@ protected:
     COxRecord* ChunkTable = nullptr;   // while a chunk's batch is open: the row query's table object
     int ChunkRows = 0;                 // rows of the open chunk
     int ChunkStored = 0;               // of them, counted as stored
+    uint32_t ChunkStart = 0;           // coarse tick of the chunk's start
     bool GroupsBatches = false;        // this run's 追加 batches are written in groups
     struct {
         bool open = false;             // a group's batch is open on the insert's table objects

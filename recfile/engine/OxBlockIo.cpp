@@ -86,6 +86,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         }
     }
     const uint8_t* cached = pos != 0 && !shortEntry ? rq.blocks.Find(pos, len) : nullptr;
+    bool asRead = false;  // buf is the main file's block, unamended
     long long off = 0;
     RandomAccessFile* f = cached ? nullptr : get_blk_fd(rq, pos, off);
     if (cached) {
@@ -102,8 +103,10 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         ++rq.fileReads;
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
-        if (buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize && !CheckDataBlock(buf, len))
-            return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+        const bool dataBlock = buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize;
+        const int freeRead = dataBlock ? GetI16(buf + db::Free) : 0;
+        if (dataBlock && !CheckDataBlock(buf, len)) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+        asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
         if (!rq.cacheOn && !rq.passing) rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
@@ -117,7 +120,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
                 rq.result = -1;
                 return -1;
             }
-            AddCacheEntry(rq, pos, buf, len, 0);
+            AddCacheEntry(rq, pos, buf, len, 0).asRead = asRead;
         }
     }
     return 0;
@@ -125,10 +128,15 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     ++st_OX_f_io_ar[5];
-    ++rq.writes;
+    rq.NoteWrite(pos);
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
         if (e) {
+            if (e->writes == 0 && e->asRead) {
+                const int had = static_cast<int>(e->data.size());
+                const uint8_t* stored = stored_image(rq, pos, e->data.data(), had, rq.scratch);
+                e->before.assign(stored, stored + had);
+            }
             RefreshEntry(*e, buf, len);
             ++e->writes;
             return 0;
@@ -248,9 +256,17 @@ int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8
     if (!f) return -1;
     if (rq.journal.InChange()) rq.journal.Written(pos);
     // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
+    // A block's spans go in one write from the first to the end of the last: the bytes between them are
+    // the file's already, and one call costs less than several. The header's go apart: the journal may
+    // have moved its change counter since it compared them (OxJournal::Protect).
     bool ok = true;
-    for (size_t i = 0; i < spans.size() && ok; ++i)
-        ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    if (pos != 0 && !spans.empty()) {
+        const int from = spans.front().from, to = spans.back().to;
+        ok = WriteFully(f, off + from, stored + from, to - from) == 0;
+    } else {
+        for (size_t i = 0; i < spans.size() && ok; ++i)
+            ok = WriteFully(f, off + spans[i].from, stored + spans[i].from, spans[i].to - spans[i].from) == 0;
+    }
     const int savedErrno = errno;
     rq.blocks.Written(pos, plain, len, ok);
     errno = savedErrno;

@@ -35,11 +35,14 @@ void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len) {
     std::memcpy(e.data.data(), buf, len);
 }
 
-void AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes) {
+OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes) {
     OxCacheEntry& e = rq.cache.Get(pos);
     e.data.assign(buf, buf + len);
     e.hits = 0;
     e.writes = writes;
+    e.asRead = false;
+    e.before.clear();
+    return e;
 }
 
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
@@ -81,6 +84,7 @@ int flush_cache(OxIoRequest& rq) {
             copies.emplace_back();
             const uint8_t* stored = stored_image(rq, e->pos, e->data.data(), len, copies.back());
             ranges.push_back(JournalRange{e->pos, len, stored, {BlockSpan{0, len}}});
+            if (static_cast<int>(e->before.size()) == len) ranges.back().before = e->before.data();
         }
     }
     // The journal takes the bytes every changed block will overwrite first, with one flush for all; a
@@ -101,7 +105,7 @@ int flush_cache(OxIoRequest& rq) {
         if (e.writes > 0 && write) {
             const JournalRange& r = ranges[next++];
             ++st_OX_f_io_ar[5];
-            ++rq.writes;
+            rq.NoteWrite(e.pos);
             // After a failed write the change is taken back at its end: the blocks after it are not
             // written (the header that leads them may be what failed, see OxJournal::Protect).
             if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {

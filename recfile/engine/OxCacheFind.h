@@ -13,5 +13,5 @@ void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len);
 // a change outside one, whose writes must wait for its end (the capacity only decides how often).
 int CacheCapacity(const OxIoRequest& rq);
 // Adds a new entry for the block (writes: 1 for a written block, 0 for a clean one just read).
-void AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes);
+OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes);
 }  // namespace ox

@@ -28,6 +28,8 @@ OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
     e.data.clear();
     e.hits = 0;
     e.writes = 0;
+    e.asRead = false;
+    e.before.clear();
     table_[Slot(pos)] = static_cast<int>(count_);
     ++count_;
     return e;

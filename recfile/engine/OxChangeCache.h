@@ -16,6 +16,10 @@ struct OxCacheEntry {
     std::vector<uint8_t> data;
     int hits = 0;
     int writes = 0;
+    // Clean and as read from the main file, no check having amended it: its first write keeps the bytes
+    // stored in the file in before, the journal's before-image of the block (no read of the file then).
+    bool asRead = false;
+    std::vector<uint8_t> before;  // empty unless so kept
 };
 
 class OxChangeCache {

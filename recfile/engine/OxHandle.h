@@ -44,6 +44,11 @@ struct OxIoRequest {
     // mapping, and do not push others out of the block cache.
     bool passing = false;
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
+    // The positions of the last kWriteLog blocks written, write n at writeLog[n % kWriteLog] (n from 0):
+    // an index's kept path stays valid across writes that missed its blocks (SwitchPath).
+    static constexpr int kWriteLog = 64;
+    uint32_t writeLog[kWriteLog] = {};
+    void NoteWrite(uint32_t pos) { writeLog[writes++ % kWriteLog] = pos; }
     OxJournal journal;             // the rollback journal of the change under way
 };
 
@@ -55,7 +60,8 @@ struct OxPathBlock {
 
 // The path positions of an index that was current before another (its buffers stay in its own set):
 // kept so that coming back to the index needs no new descent. Valid while the handle wrote nothing and
-// its view of the file did not change since, and only for a path that was confirmed whole.
+// its view of the file did not change since (or wrote none of its blocks, the root being the index's still),
+// and only for a path that was confirmed whole.
 struct OxSavedPath {
     uint32_t pos[kPathSlots] = {};
     uint64_t writes = 0;  // the request's write count when saved

@@ -289,7 +289,11 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
             continue;
         }
         Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
-        long long got = ReadUpTo(*f, off, im.bytes.data(), r.len);
+        long long got = r.len;
+        if (r.before && fileNo == 0 && r.pos != 0 && off + r.len <= size->second)
+            std::memcpy(im.bytes.data(), r.before, static_cast<size_t>(r.len));
+        else
+            got = ReadUpTo(*f, off, im.bytes.data(), r.len);
         if (got < 0) return FailFile(rq);
         // Before the change's first overwrite the stored header is the one it found.
         if (r.pos == 0 && !marked_ && got == r.len) startHeader_ = im.bytes;

@@ -42,6 +42,9 @@ struct JournalRange {
     int len;
     const uint8_t* stored = nullptr;
     std::vector<BlockSpan> spans;
+    // Where the caller knows them, the len bytes the block of the main file holds now (its before-image,
+    // else read from the file).
+    const uint8_t* before = nullptr;
 };
 
 // The runs where the len bytes of a and b differ, joined across gaps too short to pay for a journal

@@ -184,6 +184,26 @@ void InvalidatePath(OxHandle* h) {
     h->keyFreeChanged = h->datFreeChanged = false;
 }
 
+namespace {
+
+// True when none of the blocks of the kept path of index n was written since it was kept and its root is
+// still the index's: the handle's own writes to other indexes leave it as it was.
+bool PathUnwritten(const OxHandle* h, const OxSavedPath& in, int n) {
+    const OxIoRequest& rq = *h->io;
+    if (in.writes == rq.writes) return true;
+    if (rq.writes - in.writes > static_cast<uint64_t>(OxIoRequest::kWriteLog)) return false;
+    const OxIndexEntry& e = h->hd.idx[n - 1];
+    if (e.height < 1 || e.height > kMaxLevels || in.pos[e.height] != e.root) return false;
+    for (uint64_t w = in.writes; w < rq.writes; ++w) {
+        const uint32_t pos = rq.writeLog[w % OxIoRequest::kWriteLog];
+        for (int j = 0; j <= e.height; ++j)
+            if (in.pos[j] == pos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SwitchPath(OxHandle* h, int from, int to) {
     OxHeader& hd = h->hd;
     const OxIoRequest& rq = *h->io;
@@ -202,7 +222,7 @@ void SwitchPath(OxHandle* h, int from, int to) {
     for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     OxSavedPath& in = h->savedPaths[to - 1];
     h->pathView = ~uint64_t{0};
-    if (in.valid && in.writes == rq.writes && in.view == rq.blocks.ViewNumber()) {
+    if (in.valid && in.view == rq.blocks.ViewNumber() && PathUnwritten(h, in, to)) {
         std::memcpy(hd.path, in.pos, sizeof hd.path);
         h->pathView = in.view;
     }

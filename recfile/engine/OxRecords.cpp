@@ -94,7 +94,9 @@ int UpdRec_OX(OxHandle* h, const void* rec, int len) {
     bool absent = false;
     int result = LockedChange(h, key, [&]() -> int {
         uint8_t* b = h->path[0].buf.data();
-        DatSearch s = srch_dat_blk(h, b, key);
+        // The block find_path just loaded (its record offsets perhaps worked out); it changes below.
+        DatSearch s = SearchPathBlock(h, key);
+        h->offsetsOfPath = false;
         if (!s.found) {
             absent = true;
             return -1;

@@ -170,7 +170,10 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
     // A split leaves room for the new record; a few rounds at most even with very long keys.
     for (int round = 0; round < 8; ++round) {
         uint8_t* b = h->path[0].buf.data();
-        DatSearch s = srch_dat_blk(h, b, key);
+        // The first round's block is the one find_path just loaded, whose record offsets it may have worked
+        // out; the block changes below, so they are not kept past the search.
+        DatSearch s = round == 0 ? SearchPathBlock(h, key) : srch_dat_blk(h, b, key);
+        h->offsetsOfPath = false;
         if (s.found) return Fail(h, OXE_DUPLICATE);
         int freeBytes = GetI16(b + db::Free);
         if (freeBytes >= kl + len + 2) {

@@ -435,16 +435,15 @@ TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
     }
 }
 
-// 更新/追加 writes its rows in chunks, each one change of the file: a chunk that cannot be written is taken
-// back whole and counts none of its rows, the run stops naming the table, and what earlier chunks stored
-// stands (or, when the run takes back what it stored, nothing does). Every other write of the run fails in
-// turn.
-TEST_F(ReadingTh, UpdateOrAddChunkThatCannotBeWrittenCountsNone) {
+// 更新/追加 of seven rows into a table of three, read in batches of 3 and written in chunks of 6 rows (the
+// groups' size, not the batches'): the table after the first k rows of the input, for k a chunk boundary.
+class ReadingThChunks : public ReadingThGroups {
+protected:
     const std::vector<std::pair<std::string, std::string>> before = {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}};
     const std::vector<std::pair<std::string, std::string>> input = {
         {"C1", "壱"}, {"C5", "伍"}, {"C2", "弐"}, {"C6", "陸"}, {"C3", "参"}, {"C7", "漆"}, {"C1", "い"}};
-    // The table after the first k rows of the input.
-    const auto after = [&](int k) {
+    const std::set<int> chunkEnds{0, 6, 7};
+    std::vector<std::string> After(int k) const {
         auto rows = before;
         for (int i = 0; i < k; ++i) {
             auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == input[i].first; });
@@ -454,19 +453,28 @@ TEST_F(ReadingTh, UpdateOrAddChunkThatCannotBeWrittenCountsNone) {
         std::vector<std::string> lines;
         for (const auto& r : rows) lines.push_back(r.first + "|" + r.second);
         return lines;
-    };
-    std::string text;
-    for (const auto& r : input) text += r.first + "," + r.second + "\r\n";
+    }
+    std::unique_ptr<TReadingTh> ChunkWorker() {
+        MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
+                  {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}});
+        std::string text;
+        for (const auto& r : input) text += r.first + "," + r.second + "\r\n";
+        auto w = Worker(Write("chunk.csv", text), CReadCsvParam::OpUpdateAdd);
+        w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+        return w;
+    }
+};
+
+// A chunk that cannot be written is taken back whole and its rows leave the count; what came before it
+// stands (or, when the run takes back what it stored, nothing does). Every other write of the run fails in
+// turn.
+TEST_F(ReadingThChunks, AChunkThatCannotBeWrittenCountsNone) {
     FaultFileSystem fs;
     for (bool keep : {true, false}) {
         int failures = 0;
         for (long n = 1; n < 400; n += 2) {
-            MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
-                      {{"C1", "一"}, {"C2", "二"}, {"C3", "三"}});
             ReadCsvKeepStored = keep;
-            RthRecsCountMax = 3;
-            auto w = Worker(Write("chunk.csv", text), CReadCsvParam::OpUpdateAdd);
-            w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+            auto w = ChunkWorker();
             FileSystem::SetDefault(&fs);
             fs.Reset();
             fs.FailNthWrite(n);
@@ -478,21 +486,54 @@ TEST_F(ReadingTh, UpdateOrAddChunkThatCannotBeWrittenCountsNone) {
             memo.Clear();
             if (w->ErrorCount == 0) {
                 EXPECT_EQ(w->SuccessCount, 7) << n;
-                EXPECT_EQ(Rows(), after(7)) << n;
+                EXPECT_EQ(Rows(), After(7)) << n;
             } else if (keep) {
                 ++failures;
-                EXPECT_EQ(w->SuccessCount % 3, 0) << n;  // whole chunks only
-                EXPECT_EQ(Rows(), after(w->SuccessCount)) << n << log;
+                EXPECT_TRUE(chunkEnds.count(w->SuccessCount)) << n << ": " << w->SuccessCount;
+                EXPECT_EQ(Rows(), After(w->SuccessCount)) << n << log;
                 EXPECT_NE(log.find("表 得意先"), std::string::npos) << n << log;
             } else {
                 ++failures;
                 EXPECT_EQ(w->SuccessCount, 0) << n;
-                EXPECT_EQ(Rows(), after(0)) << n << log;
+                EXPECT_EQ(Rows(), After(0)) << n << log;
             }
             if (writes < n) break;  // every write of the run was tried
         }
         EXPECT_GT(failures, 0) << keep;
     }
+}
+
+// A crash at any write of the run leaves the table as it was after a whole chunk, and no journal.
+TEST_F(ReadingThChunks, ACrashAtAnyWriteLeavesWholeChunksOnly) {
+    ReadCsvKeepStored = true;
+    std::set<int> seen;
+    for (long at = 1;; ++at) {
+        auto w = ChunkWorker();
+        bool crashed = false;
+        {
+            FaultFileSystem fs;
+            FileSystem::SetDefault(&fs);
+            fs.CrashAfterWrites(at, static_cast<FaultFileSystem::CrashKind>(at % 3), static_cast<unsigned>(at));
+            Run(*w);
+            crashed = fs.Crashed();
+            w.reset();  // its handles go while the machine is still down
+            FileSystem::SetDefault(nullptr);
+        }
+        const std::string context = "crash at " + std::to_string(at);
+        const auto rows = Rows();
+        EXPECT_EQ(COrvex::Check(folder.FileName.c_str()), 0) << context;
+        int k = -1;
+        for (int end : chunkEnds)
+            if (rows == After(end)) k = end;
+        EXPECT_GE(k, 0) << context;
+        EXPECT_FALSE(FileExists(folder.FileName + ".jnl")) << context;
+        seen.insert(k);
+        if (!crashed) {
+            EXPECT_EQ(k, 7);
+            break;
+        }
+    }
+    EXPECT_EQ(seen, chunkEnds);
 }
 
 TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
