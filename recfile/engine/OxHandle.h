@@ -11,6 +11,7 @@
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
 #include "recfile/engine/OxJournal.h"
+#include "recfile/engine/OxReadAhead.h"
 #include "rtl/AnsiString.h"
 #include "rtl/FileSystem.h"
 
@@ -43,6 +44,7 @@ struct OxIoRequest {
     // A one-pass walk reads (GetGteKeys_OX): its blocks are read by plain reads, not through the file's
     // mapping, and do not push others out of the block cache.
     bool passing = false;
+    OxReadAhead ahead;             // the passing reads' window over the main file
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
     OxJournal journal;             // the rollback journal of the change under way
 };
