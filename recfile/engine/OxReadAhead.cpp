@@ -1,6 +1,7 @@
 // The read-ahead windows of one-pass walks over the main file.
 #include "recfile/engine/OxReadAhead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@ bool OxReadAhead::Take(long long off, uint8_t* buf, int len, uint64_t view, uint
         if (w.size == 0 || w.view != view || w.writes != writes || off < w.start || off + len > w.start + w.size)
             continue;
         std::memcpy(buf, w.bytes.data() + (off - w.start), static_cast<size_t>(len));
+        w.served += len;
         w.last = off;
         w.used = ++uses_;
         return true;
@@ -35,14 +37,17 @@ int OxReadAhead::Read(RandomAccessFile* f, long long off, uint8_t* buf, int len,
     }
     w->last = off;
     w->used = ++uses_;
-    if (!keep || !ascending || len > kWindowBytes) return ReadFully(f, off, buf, len, true);
-    w->size = 0;
-    w->bytes.resize(kWindowBytes);
+    if (!keep || !ascending || len > kLeastBytes) return ReadFully(f, off, buf, len, true);
+    if (w->size > 0 && w->served * 2 >= w->size) w->want = std::min(w->want * 2, kWindowBytes);
+    else if (w->size > 0 && w->served * 4 < w->size) w->want = std::max(w->want / 2, kLeastBytes);
+    const int want = w->want;
+    w->size = w->served = 0;
+    w->bytes.resize(static_cast<size_t>(want));
     int got = 0;
     // The window ends where the file does; the block itself must be whole.
     while (got < len) {
         errno = 0;
-        const long long r = f->ReadAt(off + got, w->bytes.data() + got, static_cast<size_t>(kWindowBytes - got));
+        const long long r = f->ReadAt(off + got, w->bytes.data() + got, static_cast<size_t>(want - got));
         if (r < 0) return -1;
         if (r == 0) {
             errno = EIO;
@@ -53,6 +58,7 @@ int OxReadAhead::Read(RandomAccessFile* f, long long off, uint8_t* buf, int len,
     std::memcpy(buf, w->bytes.data(), static_cast<size_t>(len));
     w->start = off;
     w->size = got;
+    w->served = len;
     w->view = view;
     w->writes = writes;
     return 0;

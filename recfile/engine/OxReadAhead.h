@@ -26,12 +26,16 @@ public:
     void Clear();
 
 private:
-    static constexpr int kWindowBytes = 64 << 10;
+    // A window's size follows what its walk used of the one before: copying a window costs about as much
+    // as a few read calls, so a walk that skips most blocks reads smaller ones.
+    static constexpr int kLeastBytes = 8 << 10, kWindowBytes = 64 << 10;
     static constexpr int kWindows = 4;
     struct Window {
         std::vector<uint8_t> bytes;
         long long start = 0;  // the file offset of bytes[0]
         int size = 0;         // the bytes read; 0: none
+        int served = 0;       // the bytes handed out of it
+        int want = 16 << 10;  // the size of its next read
         uint64_t view = 0, writes = 0;
         long long last = -1;  // the offset of the walk's last block
         uint64_t used = 0;    // when it served last
