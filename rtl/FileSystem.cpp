@@ -121,9 +121,9 @@ private:
         }
         dev_ = st.st_dev;
         ino_ = st.st_ino;
-        void* m = map_ == nullptr        ? ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0)
-                  : mapLen_ == len ? map_
-                                   : ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE);
+        void* m = map_;
+        if (!map_) m = ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0);
+        else if (mapLen_ != len) m = ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE);
         if (m == MAP_FAILED) {
             Unmap();
             mapRefused_ = true;
