@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -48,8 +49,7 @@ public:
         const unsigned long long end = static_cast<unsigned long long>(off) + n;
         if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
         if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) {
-            // The file's first page (a header read on every call) stays one page however often it is read.
-            if (end > kFirstPage) Copied(n);
+            Copied(end, n);
             return static_cast<long long>(n);
         }
         // The file was cut below the mapping since: read, and map no more.
@@ -141,16 +141,20 @@ private:
     }
     // A page the mapping was read through stays resident in this process until it is released, although
     // the system's page cache holds it anyway: a walk over a large file would hold all of it resident.
-    // Once kReleaseAfter bytes were copied out, the mapping's pages are released (they are the file's, so
-    // nothing is lost; the next read maps a page again from the page cache), which bounds what the mapping
-    // keeps resident by about that many bytes.
-    void Copied(size_t n) {
-        copied_ += n;
+    // A first touch maps the pages around the one touched as well (up to kMappedAround bytes), so each
+    // copy counts as that much. Once kReleaseAfter bytes were counted, the mapping's pages are released
+    // (they are the file's, so nothing is lost; the next read maps a page again from the page cache), which
+    // bounds what the mapping keeps resident by about that many bytes. The file's first page, a header read
+    // on every call, is one page however often it is read: its reads do not count and it stays.
+    void Copied(unsigned long long end, size_t n) {
+        if (end <= kFirstPage) return;
+        copied_ += std::max(n, kMappedAround);
         if (copied_ < kReleaseAfter) return;
         copied_ = 0;
-        ::madvise(map_, mapLen_, MADV_DONTNEED);
+        if (mapLen_ > kFirstPage) ::madvise(static_cast<char*>(map_) + kFirstPage, mapLen_ - kFirstPage, MADV_DONTNEED);
     }
     static constexpr size_t kReleaseAfter = size_t{4} << 20;
+    static constexpr size_t kMappedAround = size_t{64} << 10;
     static constexpr unsigned long long kFirstPage = 4096;
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
