@@ -26,7 +26,7 @@ public:
     explicit OsFile(int fd) : fd_(fd) {}
     ~OsFile() override {
         // The mapping serves the file's next open (a file that shrank under it is not mapped any more).
-        if (map_) MappingPool::Keep({map_, mapLen_, copied_, dev_, ino_});
+        if (map_) MappingPool::Keep({map_, mapLen_, dev_, ino_});
         map_ = nullptr;
         ::close(fd_);
     }
@@ -115,9 +115,11 @@ private:
         const size_t len = static_cast<size_t>(st.st_size);
         MappingPool::Mapping kept;
         if (!map_ && MappingPool::Take(st.st_dev, st.st_ino, kept)) {
+            // Its count starts again: a release in the first reads of the new open would cost it what it
+            // kept, and at most twice the bound stays resident.
             map_ = kept.addr;
             mapLen_ = kept.len;
-            copied_ = kept.copied;
+            copied_ = 0;
         }
         dev_ = st.st_dev;
         ino_ = st.st_ino;
@@ -144,8 +146,9 @@ private:
     // A first touch maps the pages around the one touched as well (up to kMappedAround bytes), so each
     // copy counts as that much. Once kReleaseAfter bytes were counted, the mapping's pages are released
     // (they are the file's, so nothing is lost; the next read maps a page again from the page cache), which
-    // bounds what the mapping keeps resident by about that many bytes. The file's first page, a header read
-    // on every call, is one page however often it is read: its reads do not count and it stays.
+    // bounds what the mapping keeps resident by about that many bytes (twice that across a kept mapping).
+    // The file's first page, a header read on every call, is one page however often it is read: its reads
+    // do not count and it stays.
     void Copied(unsigned long long end, size_t n) {
         if (end <= kFirstPage) return;
         copied_ += std::max(n, kMappedAround);

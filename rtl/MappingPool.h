@@ -14,7 +14,6 @@ public:
     struct Mapping {
         void* addr = nullptr;
         size_t len = 0;
-        size_t copied = 0;  // bytes copied out since its pages were last released
         dev_t dev = 0;
         ino_t ino = 0;
     };
