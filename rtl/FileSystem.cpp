@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/MappedCopy.h"
+#include "rtl/MappingPool.h"
 #include "rtl/Tick.h"
 
 int LockRetries = 10;
@@ -23,7 +25,9 @@ class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
     ~OsFile() override {
-        Unmap();
+        // The mapping serves the file's next open (a file that shrank under it is not mapped any more).
+        if (map_) MappingPool::Keep({map_, mapLen_, dev_, ino_});
+        map_ = nullptr;
         ::close(fd_);
     }
 
@@ -45,7 +49,7 @@ public:
         const unsigned long long end = static_cast<unsigned long long>(off) + n;
         if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
         if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) {
-            Copied(n);
+            Copied(end, n);
             return static_cast<long long>(n);
         }
         // The file was cut below the mapping since: read, and map no more.
@@ -102,14 +106,26 @@ public:
 
 private:
     // Maps the whole file when it holds the bytes up to end (a mapping past the end would read zeros where
-    // a read comes back short); a file that grew is mapped again. False when the bytes are not there or the
-    // file cannot be mapped.
+    // a read comes back short), taking the mapping kept from an earlier open of the file where there is
+    // one; a file that grew is mapped again. False when the bytes are not there or the file cannot be mapped.
     bool Map(unsigned long long end) {
         if (mapRefused_) return false;
         struct stat st;
         if (::fstat(fd_, &st) != 0 || static_cast<unsigned long long>(st.st_size) < end) return false;
         const size_t len = static_cast<size_t>(st.st_size);
-        void* m = map_ ? ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE) : ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0);
+        MappingPool::Mapping kept;
+        if (!map_ && MappingPool::Take(st.st_dev, st.st_ino, kept)) {
+            // Its count starts again: a release in the first reads of the new open would cost it what it
+            // kept, and at most twice the bound stays resident.
+            map_ = kept.addr;
+            mapLen_ = kept.len;
+            copied_ = 0;
+        }
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        void* m = map_;
+        if (!map_) m = ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd_, 0);
+        else if (mapLen_ != len) m = ::mremap(map_, mapLen_, len, MREMAP_MAYMOVE);
         if (m == MAP_FAILED) {
             Unmap();
             mapRefused_ = true;
@@ -127,16 +143,22 @@ private:
     }
     // A page the mapping was read through stays resident in this process until it is released, although
     // the system's page cache holds it anyway: a walk over a large file would hold all of it resident.
-    // Once kReleaseAfter bytes were copied out, the mapping's pages are released (they are the file's, so
-    // nothing is lost; the next read maps a page again from the page cache), which bounds what the mapping
-    // keeps resident by about that many bytes.
-    void Copied(size_t n) {
-        copied_ += n;
+    // A first touch maps the pages around the one touched as well (up to kMappedAround bytes), so each
+    // copy counts as that much. Once kReleaseAfter bytes were counted, the mapping's pages are released
+    // (they are the file's, so nothing is lost; the next read maps a page again from the page cache), which
+    // bounds what the mapping keeps resident by about that many bytes (twice that across a kept mapping).
+    // The file's first page, a header read on every call, is one page however often it is read: its reads
+    // do not count and it stays.
+    void Copied(unsigned long long end, size_t n) {
+        if (end <= kFirstPage) return;
+        copied_ += std::max(n, kMappedAround);
         if (copied_ < kReleaseAfter) return;
         copied_ = 0;
-        ::madvise(map_, mapLen_, MADV_DONTNEED);
+        if (mapLen_ > kFirstPage) ::madvise(static_cast<char*>(map_) + kFirstPage, mapLen_ - kFirstPage, MADV_DONTNEED);
     }
     static constexpr size_t kReleaseAfter = size_t{4} << 20;
+    static constexpr size_t kMappedAround = size_t{64} << 10;
+    static constexpr unsigned long long kFirstPage = 4096;
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
@@ -159,6 +181,8 @@ private:
     void* map_ = nullptr;       // the file's first mapLen_ bytes, shared and read-only
     size_t mapLen_ = 0;
     size_t copied_ = 0;         // bytes copied out of the mapping since its pages were last released
+    dev_t dev_ = 0;             // the mapped file's device and inode
+    ino_t ino_ = 0;
     bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
 };
 

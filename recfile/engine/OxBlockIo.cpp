@@ -99,8 +99,16 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
-        if (ReadFully(f, off, buf, len, rq.passing) != 0) return IoFailErrno(rq);
-        ++rq.fileReads;
+        // A passing read of the main file may come from the window an earlier one read under the same
+        // settled view with nothing written since: as good as a cached block, no read of the file.
+        const bool windowed = rq.passing && !rq.cacheOn && (pos & 0x80000000u) == 0;
+        const uint64_t view = rq.blocks.ViewNumber();
+        if (!windowed || !rq.ahead.Take(off, buf, len, view, rq.writes)) {
+            const int r = windowed ? rq.ahead.Read(f, off, buf, len, rq.blocks.Settled(), view, rq.writes)
+                                   : ReadFully(f, off, buf, len, rq.passing);
+            if (r != 0) return IoFailErrno(rq);
+            ++rq.fileReads;
+        }
         if (GetU16(buf) == kTypeRefused) return IoFail(rq, OX_FLAG_FILE, OXE_BAD_BLOCK);
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
         const bool dataBlock = buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize;
@@ -329,11 +337,13 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
     int r = 0;
     switch (op) {
     case OX_IO_OPEN:
+        rq.ahead.Clear();
         errno = 0;
         rq.main = rq.fs->Open(rq.path, mode);
         if (!rq.main) r = IoFailErrno(rq);
         break;
     case OX_IO_CLOSE:
+        rq.ahead.Clear();
         rq.main.reset();
         for (int i = 0; i < kExtSlots; ++i) {
             rq.ext[i].reset();

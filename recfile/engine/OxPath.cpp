@@ -329,16 +329,30 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     return 0;
 }
 
-// The walk of a loaded handle. The stored header comes first: when it is the image under which this
-// handle's path was confirmed, the handle's header, path buffers and block cache are the file's, and the
-// walk down on them needs no further look at the file unless it had to read blocks from the file; then the
-// file is confirmed once more (no writer at work, the same header). Returns 1 when the path cannot serve
-// (the buffers are forgotten and the error code is as on entry), else the result of the walk.
+// The walk of a loaded handle. While the view under which this handle's path was confirmed is settled
+// (outside a change), the walk goes down on the handle's header, path buffers and block cache, reading from
+// the file what it must, and one read of the stored header after it confirms the lot: a header that is
+// still the view's image means no writer touched the file since the view settled (ConfirmView), so the
+// buffers and cached blocks are the file's and so are the blocks just read. Otherwise the stored header
+// comes first: when it is the view, the walk needs no further look at the file unless it had to read
+// blocks from the file; then the file is confirmed once more. Returns 1 when the path cannot serve (the
+// buffers are forgotten and the error code is as on entry), else the result of the walk.
 int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     const int flag = ERflg, code = OXerr;
+    OxIoRequest& rq = *h->io;
+    if (!rq.cacheOn && rq.blocks.Settled() && h->pathView == rq.blocks.ViewNumber()) {
+        const int walked = load_path_blocks(h, key, false);
+        const int failFlag = ERflg, failCode = OXerr;
+        if (ConfirmView(h)) {
+            if (walked != 0) SetError(h, failFlag, failCode);
+            return walked;
+        }
+        InvalidatePath(h);
+        SetError(h, flag, code);
+        return 1;
+    }
     uint8_t img[hdr::MultiSize];
     if (ReadViewHeader(h, img, h->hd.ImageSize()) != 0) return -1;
-    OxIoRequest& rq = *h->io;
     if (NoteHeaderImage(h, img) && h->pathView == rq.blocks.ViewNumber() && (rq.cacheOn || rq.blocks.Settled())) {
         const uint64_t reads = rq.fileReads;
         const int walked = load_path_blocks(h, key, false);

@@ -4,6 +4,7 @@
 // paths kept per index, and the calls that hand over a data block's records at once (GetRun_OX, COrvex's
 // runs).
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -439,6 +440,54 @@ TEST(OxReadPath, RunsPassTheirDataBlocksBy) {
     const std::string changed = Record(Key8(2000), 40, 7);
     ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
     EXPECT_EQ(walk(), std::make_pair(2000, changed));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
+// A walk by runs up the file reads its data blocks a window at a time, not one read each; a change by
+// another handle to a block the window already holds, made half way through the walk, is what the walk
+// hands over, and so is a change made between two walks.
+TEST(OxReadPath, RunsReadAheadAndSeeChangesMadeAhead) {
+    TunablesGuard guard;
+    TwoIndexFile f(2000);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(r)));
+    // Walks index 1 by runs, calling between after the given run; the records by key, and the runs.
+    auto walk = [&](int at, const std::function<void()>& between) {
+        SetIdx_OX(r, 1);
+        std::map<std::string, std::string> seen;
+        std::string key(8, '\0');
+        int first = 0, runs = 0;
+        for (int n; (n = GetRun_OX(r, key.data(), seen.empty() ? 1 : 0, out.data(), &first)) > 0;) {
+            size_t off = 0;
+            for (int i = 0; i < n; ++i) {
+                const int len = (out[off] << 8) | out[off + 1];
+                const std::string rec(reinterpret_cast<const char*>(out.data() + off + 2), static_cast<size_t>(len));
+                seen[rec.substr(0, 8)] = rec;
+                key = rec.substr(0, 8);
+                off += 2 + static_cast<size_t>(len);
+            }
+            if (++runs == at) between();
+        }
+        return std::make_pair(seen, runs);
+    };
+    auto update = [&](uint64_t k, char fill) {
+        SetIdx_OX(f.h, 1);
+        const std::string changed = Record(Key8(k), 40, fill);
+        ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
+    };
+    walk(0, [] {});
+    const uint64_t reads = r->io->fileReads;
+    auto [seen, runs] = walk(3, [&] { update(120, 5); });
+    ASSERT_EQ(seen.size(), 2000u);
+    EXPECT_EQ(seen[Key8(120)], Record(Key8(120), 40, 5));
+    EXPECT_EQ(seen[Key8(1900)], Record(Key8(1900), 40, 1));
+    EXPECT_GT(runs, 60);
+    EXPECT_LT(r->io->fileReads - reads, static_cast<uint64_t>(runs / 4));
+    update(1900, 6);
+    seen = walk(0, [] {}).first;
+    EXPECT_EQ(seen[Key8(120)], Record(Key8(120), 40, 5));
+    EXPECT_EQ(seen[Key8(1900)], Record(Key8(1900), 40, 6));
     EXPECT_EQ(Close_OX(r), 0);
 }
 

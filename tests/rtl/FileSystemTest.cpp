@@ -116,6 +116,39 @@ TEST(FileSystem, MappedReadsFollowTheFile) {
     FileSystem::Os().Remove(name);
 }
 
+// The mapping of a file closed is kept for its next open: the reader that opens it again sees what was
+// written since, in place, past the old end and below a new one, and a file put in the place of the name
+// (another file) is read as itself, not through the kept mapping of the file it replaced.
+TEST(FileSystem, AKeptMappingServesItsOwnFileAsItIsNow) {
+    const AnsiString name = TempName("kept"), other = TempName("kept-new");
+    auto writer = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(writer);
+    ASSERT_EQ(writer->WriteAt(0, std::string(8192, 'a').data(), 8192), 8192);
+    char buf[16] = {};
+    auto peek = [&](long long off, int n) {
+        auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+        const long long got = reader ? reader->PeekAt(off, buf, static_cast<size_t>(n)) : -1;
+        return got < 0 ? std::string("failed") : std::string(buf, static_cast<size_t>(got));
+    };
+    EXPECT_EQ(peek(100, 4), "aaaa");
+    ASSERT_EQ(writer->WriteAt(100, "bcde", 4), 4);
+    EXPECT_EQ(peek(100, 4), "bcde");
+    ASSERT_EQ(writer->WriteAt(20000, "grown", 5), 5);
+    EXPECT_EQ(peek(20000, 5), "grown");
+    ASSERT_TRUE(writer->Truncate(50));
+    EXPECT_EQ(peek(100, 4), "");
+    EXPECT_EQ(peek(40, 12), std::string(10, 'a'));
+    writer.reset();
+    {
+        auto replacement = FileSystem::Os().Open(other, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(replacement);
+        ASSERT_EQ(replacement->WriteAt(0, std::string(8192, 'c').data(), 8192), 8192);
+    }
+    ASSERT_TRUE(FileSystem::Os().Rename(other, name));
+    EXPECT_EQ(peek(100, 4), "cccc");
+    FileSystem::Os().Remove(name);
+}
+
 TEST(FileSystem, LockedElsewhereSeesOtherOpenFilesOnly) {
     AnsiString name = TempName("held");
     auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
