@@ -27,6 +27,20 @@ struct TablePart {
     std::vector<int> rowMap;
     int rowCells = 0;
 };
+// A text of names and the list NewStrToList made of it.
+struct NamesText {
+    AnsiString text;
+    std::unique_ptr<TStringList> list;
+    // The list of text: the kept one when it is of the same text, else a new one.
+    std::unique_ptr<TStringList> Take(const AnsiString& of) {
+        if (list && text == of) return std::move(list);
+        return std::unique_ptr<TStringList>(CRecFileList::NewStrToList(of));
+    }
+    void Keep(const AnsiString& of, std::unique_ptr<TStringList> made) {
+        text = of;
+        list = std::move(made);
+    }
+};
 }  // namespace
 
 TStringList* CRecFileList::NewStrToList(const AnsiString& text) {
@@ -155,8 +169,14 @@ bool CRecFileList::Insert_c(CTableInfoList* infos, const AnsiString& cols, const
 }
 
 int CRecFileList::Insert_d(CTableInfoList* infos, const AnsiString& cols, const AnsiString& tables, TList* rows) {
-    std::unique_ptr<TStringList> colList(NewStrToList(cols)), tableList(NewStrToList(tables));
-    return Insert_bb(infos, colList.get(), tableList.get(), rows);
+    // A caller inserting row by row names the same columns and tables each time: their last lists are
+    // kept per thread and taken out while in use, so an insert reached from inside this one lexes its own.
+    thread_local NamesText lastCols, lastTables;
+    std::unique_ptr<TStringList> colList = lastCols.Take(cols), tableList = lastTables.Take(tables);
+    const int count = Insert_bb(infos, colList.get(), tableList.get(), rows);
+    lastCols.Keep(cols, std::move(colList));
+    lastTables.Keep(tables, std::move(tableList));
+    return count;
 }
 
 bool CRecFileList::Insert(TStringList* cols, TStringList* tables, TStringList* values) {
