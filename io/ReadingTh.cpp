@@ -2,6 +2,7 @@
 // its log and error halves, and the row iterator.
 #include "io/ReadingTh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <limits>
@@ -632,7 +633,10 @@ bool TReadingTh::ExeCsv() {
     // lock a group holds, so its batches stay changes of their own.
     GroupsBatches = op == CReadCsvParam::OpAdd && Param->Command.IsEmpty();
     int skip = Param->SkipRows();
+    // The row before is kept only for a column that takes its value when empty (flag 8).
     TStringList previous;
+    const bool keepsPrevious = std::any_of(Param->ColFlags.begin(), Param->ColFlags.end(),
+                                           [](uint32_t f) { return (f & 8) != 0; });
     CRuleMacro binding(Param->RuleFolder);
     binding.SetCaps(&TgtCaps);
     binding.TabName = TableName;
@@ -663,7 +667,7 @@ bool TReadingTh::ExeCsv() {
 
     while (!Terminated()) {
         if (Param->ReadCount >= 0 && ProcessedCount >= Param->ReadCount) break;
-        previous.Assign(SrcRow);
+        if (keepsPrevious) previous.Assign(SrcRow);
         SrcRow.Clear();
         if (!AllRows) {
             const bool got = reader->ReadLine(SrcRow);
