@@ -2,6 +2,7 @@
 #include "io/ImportUndo.h"
 
 #include <memory>
+#include <utility>
 
 #include "query/remote/OxRecordNew.h"
 #include "query/select/RecFileList.h"
@@ -91,7 +92,7 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
         values.reserve(recordAt_.size() - 1);
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
-            if (v) values.push_back(v->ToDisp().str());
+            if (v) values.push_back(std::move(v->ToDisp().str()));
             else ok = false;
         }
         if (ok) KeepFirst(id, std::move(values));

@@ -2,6 +2,7 @@
 // its log and error halves, and the row iterator.
 #include "io/ReadingTh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <limits>
@@ -49,8 +50,17 @@ constexpr uint32_t kShowCountMs = 251;
 struct TReadingTh::Batch {
     CStringsList rows;
     std::vector<int> records;
+    // The rows of batches stored before, filled again by later rows: a row costs no allocation.
+    std::vector<std::unique_ptr<TStringList>> spare;
+    TStringList* NewRow() {
+        if (spare.empty()) return new TStringList;
+        TStringList* row = spare.back().release();
+        spare.pop_back();
+        return row;
+    }
     void Clear() {
-        rows.ClearItems();
+        for (int i = 0; i < rows.Count(); ++i) spare.emplace_back(rows.Get(i));
+        rows.Clear();
         records.clear();
     }
 };
@@ -383,6 +393,17 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
 }
 
 void TReadingTh::MappedValues(TStringList& values) {
+    // A row of the right length (one stored before) has its cells replaced, keeping their stores.
+    if (values.Count() == static_cast<int>(MappedPos.size())) {
+        for (size_t i = 0; i < MappedPos.size(); ++i) {
+            const int p = MappedPos[i];
+            AnsiString& cell = values.Strings(static_cast<int>(i));
+            if (p < TgtRow.Count()) cell = TgtRow[p];
+            else cell = AnsiString();
+        }
+        return;
+    }
+    values.Clear();
     for (int p : MappedPos) values.Add(p < TgtRow.Count() ? TgtRow[p] : AnsiString());
 }
 
@@ -531,7 +552,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
     const int op = Param->Operation;
     switch (op) {
         case CReadCsvParam::OpAdd: {
-            auto* row = new TStringList;
+            TStringList* row = batch.NewRow();
             MappedValues(*row);
             batch.rows.Add(row);
             batch.records.push_back(CurrentRecord);
@@ -612,7 +633,10 @@ bool TReadingTh::ExeCsv() {
     // lock a group holds, so its batches stay changes of their own.
     GroupsBatches = op == CReadCsvParam::OpAdd && Param->Command.IsEmpty();
     int skip = Param->SkipRows();
+    // The row before is kept only for a column that takes its value when empty (flag 8).
     TStringList previous;
+    const bool keepsPrevious = std::any_of(Param->ColFlags.begin(), Param->ColFlags.end(),
+                                           [](uint32_t f) { return (f & 8) != 0; });
     CRuleMacro binding(Param->RuleFolder);
     binding.SetCaps(&TgtCaps);
     binding.TabName = TableName;
@@ -643,7 +667,7 @@ bool TReadingTh::ExeCsv() {
 
     while (!Terminated()) {
         if (Param->ReadCount >= 0 && ProcessedCount >= Param->ReadCount) break;
-        previous.Assign(SrcRow);
+        if (keepsPrevious) previous.Assign(SrcRow);
         SrcRow.Clear();
         if (!AllRows) {
             const bool got = reader->ReadLine(SrcRow);

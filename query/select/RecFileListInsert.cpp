@@ -1,4 +1,5 @@
 // CRecFileList: inserts of rows whose columns are spread over several tables.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,24 @@ struct TablePart {
     TStringList names;
     TStringList values;
     std::vector<int> from;
+    // Per table column, the position of its value in a row (-1: not given), and the cells a row needs
+    // for its values to be read in place.
+    std::vector<int> rowMap;
+    int rowCells = 0;
+};
+// A text of names and the list NewStrToList made of it.
+struct NamesText {
+    AnsiString text;
+    std::unique_ptr<TStringList> list;
+    // The list of text: the kept one when it is of the same text, else a new one.
+    std::unique_ptr<TStringList> Take(const AnsiString& of) {
+        if (list && text == of) return std::move(list);
+        return std::unique_ptr<TStringList>(CRecFileList::NewStrToList(of));
+    }
+    void Keep(const AnsiString& of, std::unique_ptr<TStringList> made) {
+        text = of;
+        list = std::move(made);
+    }
 };
 }  // namespace
 
@@ -92,9 +111,15 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
     }
     for (int t = 0; t < infos->Count(); ++t) {
         CTableInfo* info = infos->Get(t);
+        TablePart& part = parts[static_cast<size_t>(t)];
         info->ColMap.assign(static_cast<size_t>(info->ColNames.Count()), -1);
-        for (int c = 0; c < info->ColNames.Count(); ++c)
-            info->ColMap[static_cast<size_t>(c)] = StrListIndexOf(&parts[static_cast<size_t>(t)].names, info->ColNames[c], false);
+        part.rowMap.assign(info->ColMap.size(), -1);
+        for (int c = 0; c < info->ColNames.Count(); ++c) {
+            const int v = StrListIndexOf(&part.names, info->ColNames[c], false);
+            info->ColMap[static_cast<size_t>(c)] = v;
+            if (v >= 0) part.rowMap[static_cast<size_t>(c)] = part.from[static_cast<size_t>(v)];
+        }
+        for (int from : part.from) part.rowCells = std::max(part.rowCells, from + 1);
     }
     const uint32_t insertStart = TickCount32Coarse();
     // Inserts per table: a batch that cannot be written is taken back whole, and so are its inserts.
@@ -104,9 +129,17 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
         auto* row = static_cast<TStringList*>(rows->Items(r));
         for (int t = 0; t < infos->Count() && !failed; ++t) {
             TablePart& part = parts[static_cast<size_t>(t)];
-            for (size_t v = 0; v < part.from.size(); ++v)
-                part.values.Put(static_cast<int>(v), row && part.from[v] < row->Count() ? (*row)[part.from[v]] : AnsiString());
-            if (infos->Get(t)->Rec->InsertSp_a(infos->Get(t)->ColMap, part.values, nullptr, 0))
+            // A row holding every cell the table takes is read where it is; a shorter one is copied out,
+            // its missing cells empty.
+            bool ok;
+            if (row && row->Count() >= part.rowCells) {
+                ok = infos->Get(t)->Rec->InsertSp_a(part.rowMap, *row, nullptr, 0);
+            } else {
+                for (size_t v = 0; v < part.from.size(); ++v)
+                    part.values.Put(static_cast<int>(v), row && part.from[v] < row->Count() ? (*row)[part.from[v]] : AnsiString());
+                ok = infos->Get(t)->Rec->InsertSp_a(infos->Get(t)->ColMap, part.values, nullptr, 0);
+            }
+            if (ok)
                 ++inserted[static_cast<size_t>(t)];
             else
                 failed = true;
@@ -136,8 +169,14 @@ bool CRecFileList::Insert_c(CTableInfoList* infos, const AnsiString& cols, const
 }
 
 int CRecFileList::Insert_d(CTableInfoList* infos, const AnsiString& cols, const AnsiString& tables, TList* rows) {
-    std::unique_ptr<TStringList> colList(NewStrToList(cols)), tableList(NewStrToList(tables));
-    return Insert_bb(infos, colList.get(), tableList.get(), rows);
+    // A caller inserting row by row names the same columns and tables each time: their last lists are
+    // kept per thread and taken out while in use, so an insert reached from inside this one lexes its own.
+    thread_local NamesText lastCols, lastTables;
+    std::unique_ptr<TStringList> colList = lastCols.Take(cols), tableList = lastTables.Take(tables);
+    const int count = Insert_bb(infos, colList.get(), tableList.get(), rows);
+    lastCols.Keep(cols, std::move(colList));
+    lastTables.Keep(tables, std::move(tableList));
+    return count;
 }
 
 bool CRecFileList::Insert(TStringList* cols, TStringList* tables, TStringList* values) {

@@ -20,21 +20,23 @@ int CheckWriter(OxHandle* h) {
 }
 
 // Runs change(h) between taking and releasing the file lock, with find_path for key first and the
-// write-back after. A failure leaves the handle to re-read the file on its next call.
+// write-back after. A failure leaves the handle to re-read the file on its next call. The clock is read
+// only for a change whose phases are timed: an import makes several changes per row.
 template <class Change>
 int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr) {
-    uint32_t t0 = WinGetTickCount();
+    const auto tick = [phases] { return phases ? WinGetTickCount() : 0u; };
+    uint32_t t0 = tick();
     // The change works on the current data block: its kept record offsets are worked out anew after.
     h->offsetsOfPath = false;
     bool took = false;
     if (TakeLock(h, took) != 0) return -1;
-    uint32_t t1 = WinGetTickCount();
+    uint32_t t1 = tick();
     int r = find_path(h, key);
-    uint32_t t2 = WinGetTickCount();
+    uint32_t t2 = tick();
     if (r == 0) r = change();
-    uint32_t t3 = WinGetTickCount();
+    uint32_t t3 = tick();
     if (r == 0) r = flush_ox(h);
-    uint32_t t4 = WinGetTickCount();
+    uint32_t t4 = tick();
     if (r != 0) InvalidatePath(h);
     h->offsetsOfPath = false;
     if (ReleaseLock(h, took) != 0) r = -1;

@@ -578,6 +578,8 @@ protected:
     int changeDepth_ = 0;
     bool changeLocked_ = false;
     bool uniqueRefused_ = false;  // the last index write failed on a unique column's value held elsewhere
+    COxrValueList insertValues_;     // InsertSp_a's values, filled again by each insert
+    bool insertValuesBusy_ = false;  // an InsertSp_a is filling insertValues_
     bool compareMode_ = false;
     COxrBuffer work_{512};
     std::vector<unsigned char> scratch_;

@@ -107,24 +107,36 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
     bool ok = IssueRecordId(id, recId, highest, error);
     Lap(1, mark);
 
-    COxrValueList values;  // columns 1..n-1
+    // Columns 1..n-1. The values of the previous insert are filled again, with no allocation per value;
+    // an insert reached from inside another (a default rule's) takes a list of its own.
+    COxrValueList own;
+    const bool reuse = !insertValuesBusy_;
+    COxrValueList& values = reuse ? insertValues_ : own;
+    insertValuesBusy_ = true;
     const int count = columns_->Count();
+    if (reuse && values.Count() > count - 1) values.ClearObj();
+    // The columns are timed as one lap: a clock read per column cost more than the columns' parsing.
     for (int i = 1; i < count && ok; ++i) {
         COxrColInfo& column = *columns_->Get(i);
-        COxrValue* v = new COxrValue(column.Type);
-        values.Add(v);
+        COxrValue* v = values.Get(i - 1);
+        if (v) {
+            *v = COxrValue(column.Type);
+        } else {
+            v = new COxrValue(column.Type);
+            values.Add(v);
+        }
         int pos = i < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(i)] : -1;
         if (pos >= 0 && pos < texts.Count()) v->FromDisp(column.Type, texts[pos]);
-        Lap(2, mark);
         CheckDefValue(*v, i, false);
-        Lap(3, mark);
         uniqueRefused_ = false;
         if (!WriteIndex(column, v, recId, i)) {
             error = IndexError(column, *v, uniqueRefused_);
             ok = false;
         }
-        Lap(4, mark);
     }
+    // A failed column leaves later values of the last insert behind: the list holds this insert's only.
+    if (!ok) values.ClearObj();
+    Lap(4, mark);
     if (ok && WritePairIndex_b(recId, error) < 0) ok = false;
     Lap(5, mark);
     if (ok && !WriteBody2(values, recId, highest)) {
@@ -132,6 +144,7 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         ok = false;
     }
     Lap(6, mark);
+    if (reuse) insertValuesBusy_ = false;
     if (!EndChange(ok) && ok) {
         error = "レコードの書き込みができません。";
         ok = false;

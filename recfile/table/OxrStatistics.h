@@ -2,8 +2,8 @@
 // are only read for display. Unlocked, like the engine's own.
 #pragma once
 
-constexpr int st_InsertSp_ar_n = 10;  // inserts: 0 whole call, 1 id, 2 parsing, 3 default rules, 4 index
-                                      // writes, 5 pair index, 6 body, 7 calls, 8 failures
+constexpr int st_InsertSp_ar_n = 10;  // inserts: 0 whole call, 1 id, 2-3 unused, 4 the columns (parsing, defaults, index
+                                      // writes), 5 pair index, 6 body, 7 calls, 8 failures
 
 extern "C" {
 extern int st_InsertSp_ar[st_InsertSp_ar_n];

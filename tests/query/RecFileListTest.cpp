@@ -248,6 +248,29 @@ TEST_F(RecFiles, InsertsOverSeveralTables) {
     EXPECT_EQ((*names)[1], "b c");
 }
 
+// Inserts through one open table, each naming fewer columns than the one before or refused half way:
+// a column a row does not give stays empty, whatever the insert before it held.
+TEST_F(RecFiles, AnInsertTakesNothingFromTheInsertBefore) {
+    h_.AddTable("p", {{"a", OxrTypeString}, {"b", OxrTypeInt}, {"c", OxrTypeString}}, {});
+    TStringList names, infos;
+    names.Add("b");
+    infos.Add(COxrColInfo::CompoInfo(oxr::kFlagUnique, "", ""));
+    ASSERT_EQ(files_.SetColInfos("p", &names, &infos), 1);
+    CTableInfoList list;
+    TStringList full, refused, two, fewer;
+    full.SetCommaText("a1,1,c1");
+    refused.SetCommaText("a2,1,c2");  // b is taken
+    two.SetCommaText("a4,4,c4");
+    fewer.SetCommaText("a3");
+    EXPECT_TRUE(files_.Insert_c(&list, "p.a, p.b, p.c", "p", &full));
+    EXPECT_TRUE(files_.Insert_c(&list, "p.a, p.b", "p", &two));
+    EXPECT_FALSE(files_.Insert_c(&list, "p.a, p.b, p.c", "p", &refused));
+    EXPECT_TRUE(files_.Insert_c(&list, "p.a, p.b, p.c", "p", &fewer));
+    EXPECT_EQ(Column("p.a"), (Lines{"a1", "a4", "a3"}));
+    EXPECT_EQ(Column("p.b"), (Lines{"1", "4", ""}));
+    EXPECT_EQ(Column("p.c"), (Lines{"c1", "", ""}));
+}
+
 TEST_F(RecFiles, FirstRefusedInsertStopsTheRest) {
     h_.AddTable("p", {{"a", OxrTypeString}}, {});
     h_.AddTable("q", {{"c", OxrTypeString}}, {{"taken"}});
