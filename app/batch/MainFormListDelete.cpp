@@ -14,10 +14,8 @@
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/DelListUnit.h"
 #include "folders/workers/RecIdQueue.h"
-#include "rtl/ErrorReport.h"
 #include "rtl/List.h"
 #include "users/AccessRights.h"
-#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
 bool TFormMain::PendingListShown() const {
@@ -43,29 +41,16 @@ bool TFormMain::DeletePendingRows() {
     CStringsList rows;
     TList indexes;
     int listed = 0;
-    bool read = true;
-    try {
-        for (;;) {
-            TStringList* fetched = nullptr;
-            const int got = folder->ListNextPackedNB(fetched);
-            if (got < 0) break;
-            if (got == 0) continue;
-            std::unique_ptr<TStringList> row(fetched);
-            if (ListRecids->AddRec(row.get()) < 0) continue;
-            // Rows the user may not delete stay, without a word.
-            if (!RecordRows::MayChange(def, AccDeleteRecord, caps, row.get(), ++listed)) continue;
-            if (script) {
-                indexes.Add(reinterpret_cast<void*>(static_cast<intptr_t>(rows.Count())));
-                rows.Add(row.release());
-            } else {
-                ids.Add(idColumn < row->Count() ? row->Cell(idColumn) : std::string_view());
-            }
+    const bool read = WalkPendingListing(folder, [&](std::unique_ptr<TStringList>& row) {
+        // Rows the user may not delete stay, without a word.
+        if (!RecordRows::MayChange(def, AccDeleteRecord, caps, row.get(), ++listed)) return;
+        if (script) {
+            indexes.Add(reinterpret_cast<void*>(static_cast<intptr_t>(rows.Count())));
+            rows.Add(row.release());
+        } else {
+            ids.Add(idColumn < row->Count() ? row->Cell(idColumn) : std::string_view());
         }
-    } catch (const std::exception& e) {
-        PrintErr("%s", e.what());
-        read = false;
-    }
-    folder->ListEnd();
+    });
     // The result holds none of the rows; the next set that needs the folder lists it afresh, and the tree's
     // refresh after the deletion searches nothing meanwhile.
     DropListForNextSet();

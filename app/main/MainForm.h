@@ -439,6 +439,9 @@ public:
     bool RowsSummedOnly = false;
     // Fetches and shows the pending rows as the search would have; false when none are pending.
     bool FinishPendingFetch();
+    // Walks folder's pending listing to its end, handing take each row the result would have kept (a record
+    // listed twice once), and ends the listing; false when the listing broke off (its error printed).
+    bool WalkPendingListing(CDbFolder* folder, const std::function<void(std::unique_ptr<TStringList>&)>& take);
     // Comparing summaries: appends the summary of Node's folder as a block of its own beside the shown ones
     // (its rows are summed, not listed); false, with a box, when the folder's summary does not fit.
     bool RefreshCmpSum(TTreeNode* Node);

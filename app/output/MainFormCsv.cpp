@@ -19,7 +19,6 @@
 #include "users/QvLog.h"
 #include "users/QvUser.h"
 #include "vcl/Clipboard.h"
-#include "views/ListViewRecids.h"
 #include "views/StringGridEx.h"
 
 bool TFormMain::PendingRowsStream(const CsvOutput::TOptions& Options) const {
@@ -35,25 +34,11 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
     CDbFolder* folder = pending.Folder;
     const CsvOutput::TListLines lines(pending.Caps);
     std::string& out = writer.Buffer();
-    bool read = true;
-    try {
-        for (;;) {
-            TStringList* fetched = nullptr;
-            const int got = folder->ListNextPackedNB(fetched);
-            if (got < 0) break;
-            if (got == 0) continue;
-            const std::unique_ptr<TStringList> row(fetched);
-            // A record listed twice is written once, as the result would have kept it.
-            if (ListRecids->AddRec(row.get()) < 0) continue;
-            lines.Append(out, row.get(), separator);
-            out += "\r\n";
-            writer.LineDone();
-        }
-    } catch (const std::exception& e) {
-        PrintErr("%s", e.what());
-        read = false;
-    }
-    folder->ListEnd();
+    const bool read = WalkPendingListing(folder, [&](std::unique_ptr<TStringList>& row) {
+        lines.Append(out, row.get(), separator);
+        out += "\r\n";
+        writer.LineDone();
+    });
     // The result holds none of the rows: the node is listed afresh when a later command set selects it.
     DropListForNextSet();
     return read;

@@ -378,6 +378,27 @@ bool TFormMain::FinishPendingFetch() {
     return true;
 }
 
+bool TFormMain::WalkPendingListing(CDbFolder* folder,
+                                   const std::function<void(std::unique_ptr<TStringList>&)>& take) {
+    bool read = true;
+    try {
+        for (;;) {
+            TStringList* fetched = nullptr;
+            const int got = folder->ListNextPackedNB(fetched);
+            if (got < 0) break;
+            if (got == 0) continue;
+            std::unique_ptr<TStringList> row(fetched);
+            if (ListRecids->AddRec(row.get()) < 0) continue;
+            take(row);
+        }
+    } catch (const std::exception& e) {
+        PrintErr("%s", e.what());
+        read = false;
+    }
+    folder->ListEnd();
+    return read;
+}
+
 bool TFormMain::RefreshCmpSum(TTreeNode* Node) {
     PrintLog("RefreshCmpSum(): 開始");
     CStringsList* prevRows = PreFolder ? PreResultList.get() : ResultList.get();
