@@ -232,6 +232,22 @@ bool Run(const std::vector<std::string>& args, const std::string& outFile) {
 // The data lines of a CSV file (those that start with a digit), in UTF-8 when the file is Shift_JIS.
 std::vector<std::string> DataLines(const std::string& file, bool shiftJis = false);
 
+// The program runs without a display, as cron runs it, and without a sanitized build's leak check.
+void Headless() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+}
+
+// A round's time is the wall time of run alone, leaving out what the round prepares around it.
+bool Timed(bench::Round& round, const std::function<bool()>& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = run();
+    round.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+}
+
 void BM_BatchCsvExport(benchmark::State& state) {
     Setup& s = Data();
     const bool filtered = state.range(0) == 1;
@@ -240,11 +256,7 @@ void BM_BatchCsvExport(benchmark::State& state) {
         filtered ? U8("SELECT * FROM sales WHERE 得意先コード = 'C001';") : std::string("SELECT * FROM sales;");
     const std::string ours = Scratch(s.dir, "ours.csv"), theirs = Scratch(s.dir, "sqlite.csv");
     const std::string rssFile = Scratch(s.dir, "maxrss.txt");
-    // Without a display, as cron runs it.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Headless();
     bool failed = false;
     long oursRss = 0, theirsRss = 0;
     bench::AlternateRounds(state, {{"talvenor",
@@ -322,26 +334,16 @@ DeleteSetup& DeleteData() {
 
 void BM_BatchDelete(benchmark::State& state) {
     DeleteSetup& s = DeleteData();
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Headless();
     const std::string rssFile = Scratch(s.dir, "maxrss.txt");
     bool failed = false;
     long oursRss = 0, theirsRss = 0;
-    using Clock = std::chrono::steady_clock;
-    auto timed = [](bench::Round& round, const std::function<bool()>& run) {
-        const auto t0 = Clock::now();
-        const bool ok = run();
-        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        return ok;
-    };
     bench::AlternateRounds(
         state, {{"talvenor",
                  [&](bench::Round& round) {
                      Copy(s.pristine, s.table);
                      long rss = 0;
-                     failed |= !timed(round, [&] {
+                     failed |= !Timed(round, [&] {
                          return RunMeasured({TALVENOR_PROGRAM, s.base, "-f", U8("/売上/数量5以下"), "-c", U8("削除")}, "",
                                             rssFile, rss);
                      });
@@ -351,7 +353,7 @@ void BM_BatchDelete(benchmark::State& state) {
                      Copy(s.pristineDb, s.db);
                      std::remove((s.db + "-journal").c_str());
                      long rss = 0;
-                     failed |= !timed(round, [&] {
+                     failed |= !Timed(round, [&] {
                          return RunMeasured({"/usr/bin/sqlite3", s.db, U8("DELETE FROM sales WHERE 数量 <= 5;")}, "", rssFile,
                                             rss);
                      });
@@ -407,10 +409,7 @@ void BM_BatchCross(benchmark::State& state) {
     Setup& s = Data();
     const std::string ours = Scratch(s.dir, "cross-ours.csv"), theirs = Scratch(s.dir, "cross-sqlite.csv");
     const std::string select = U8("SELECT 得意先コード, 担当者, SUM(金額) FROM sales GROUP BY 得意先コード, 担当者;");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Headless();
     bool failed = false;
     bench::AlternateRounds(
         state, {{"talvenor",
@@ -506,29 +505,19 @@ std::vector<std::string> DataLines(const std::string& file, bool shiftJis) {
 
 void BM_BatchCsvImport(benchmark::State& state) {
     ImportSetup& s = ImportData();
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Headless();
     bool failed = false;
-    using Clock = std::chrono::steady_clock;
-    auto timed = [](bench::Round& round, const std::function<bool()>& run) {
-        const auto t0 = Clock::now();
-        const bool ok = run();
-        round.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        return ok;
-    };
     bench::AlternateRounds(
         state, {{"talvenor",
                  [&](bench::Round& round) {
                      Copy(s.pristine, s.table);
-                     failed |= !timed(round, [&] {
+                     failed |= !Timed(round, [&] {
                          return Run({TALVENOR_PROGRAM, s.base, "-f", U8("/売上"), "-c", U8("CSV入力"), "-i", s.rows}, "");
                      });
                  }},
                 {"sqlite3", [&](bench::Round& round) {
                      NewImportDb(s.db);
-                     failed |= !timed(round, [&] {
+                     failed |= !Timed(round, [&] {
                          return Run({"/usr/bin/sqlite3", s.db, ".import --csv " + s.rows + " sales"}, "");
                      });
                  }}});

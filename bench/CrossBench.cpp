@@ -89,10 +89,15 @@ Data& Shared() {
     return *data;
 }
 
-void ShopMonthCaps(CCapInfoList& src, CCapInfoList& caps) {
+// The source rows' captions: shop, month, amount.
+void ShopMonthSource(CCapInfoList& src) {
     Caption(src, "shop", "shop", 0);
     Caption(src, "month", "month", 0);
     Caption(src, "amount", "amount", 1);
+}
+
+void ShopMonthCaps(CCapInfoList& src, CCapInfoList& caps) {
+    ShopMonthSource(src);
     Caption(caps, "shop", "店", 0)->Viewpoint = true;
     Caption(caps, "month", "月", 0)->Viewpoint = true;
     Caption(caps, "amount", "合計", 1)->SumType = 4;
@@ -129,9 +134,7 @@ BENCHMARK(BM_SummaryCross)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_CrossOneSumRounds(benchmark::State& state) {
     Data& data = Shared();
     CCapInfoList src, caps;
-    Caption(src, "shop", "shop", 0);
-    Caption(src, "month", "month", 0);
-    Caption(src, "amount", "amount", 1);
+    ShopMonthSource(src);
     Caption(caps, "shop", "店", 0)->Viewpoint = true;
     Caption(caps, "month", "月", 0)->Viewpoint = true;
     Caption(caps, "amount", "合計", 1)->SumType = 4;
