@@ -419,13 +419,18 @@ bool CCsvFile::ReadTextLine(TStringList& list) {
     recordLine_ = textLine_ + 1;
     unget_char(c);
     const int sep = static_cast<unsigned char>(sep_);
+    // The first cell this record writes: left-over cells of an earlier record are written over.
+    int cell = list.Count() - reuse_;
+    reuse_ = 0;
     int ended;
     do {
         int length = 0;
         ended = CsvReadColumn(field_.data(), kFieldSize, &length);
         ++lineFields_;
         if (lineFields_ <= kMaxFields) {
-            list.Add(AnsiString(field_.data(), length));
+            if (cell < list.Count()) list.Strings(cell).str().assign(field_.data(), static_cast<size_t>(length));
+            else list.Add(AnsiString(field_.data(), length));
+            ++cell;
             if (fieldCut_ && cutColumn_ == 0) {
                 rowError_ |= RowFieldCut;
                 cutColumn_ = lineFields_;
@@ -435,6 +440,7 @@ bool CCsvFile::ReadTextLine(TStringList& list) {
             if (length > 0) droppedText_ = true;
         }
     } while (ended == sep);
+    while (list.Count() > cell) list.Delete(list.Count() - 1);
     if (ended == '\n' || ended == '\r') ++textLine_;
     return true;
 }
@@ -462,6 +468,7 @@ bool CCsvFile::ReadLine(TStringList& list) {
         for (int i = 0; i < list.Count() && empty; ++i) empty = list[i].IsEmpty();
         if (!empty) break;
         list.Clear();
+        reuse_ = 0;
         ++blanks;
     }
     bool deliveredBefore = delivered_ > 0;
@@ -477,6 +484,19 @@ bool CCsvFile::ReadLine(TStringList& list) {
         pending_ = blanks;
     }
     return true;
+}
+
+bool CCsvFile::ReadLineOver(TStringList& list) {
+    // Only the delimited-text splitter, its separator judged, writes over cells; the other sources (and
+    // the judging, which reads records of its own) append to an emptied list.
+    const bool text =
+        !sheet_ && file_ && mode_ != ModeMailLog && mode_ != ModeAccessLog && pending_ == 0 && sep_ != '\0';
+    if (text) reuse_ = list.Count();
+    else list.Clear();
+    const bool got = ReadLine(list);
+    reuse_ = 0;
+    if (!got) list.Clear();
+    return got;
 }
 
 AnsiString CCsvFile::GetRowErrorText() const {

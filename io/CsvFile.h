@@ -74,6 +74,10 @@ public:
     // between data records each run of n blank records is delivered as one record without fields followed
     // by n - 1 records of one empty field, then the data record.
     bool ReadLine(TStringList& list);
+    // ReadLine into a list that holds the previous record: its cells are written over in place (their
+    // text buffers kept, so a row costs no allocation per field), missing ones added and extra ones dropped.
+    // The list ends empty at the end of the source.
+    bool ReadLineOver(TStringList& list);
     // One record of the source as it stands, blank or not; false at the end.
     bool ReadLine_a(TStringList& list);
     // Starts the record sequence again from the first record; the encoding once decided stays.
@@ -182,6 +186,9 @@ private:
     std::string quotes_;        // pairs of opening and closing quote characters
     std::vector<char> field_;
     bool fieldCut_ = false;  // the last field read was cut
+    // Cells at the start of the list ReadTextLine fills that an earlier record left there, to be written
+    // over (ReadLineOver); 0 when it appends.
+    int reuse_ = 0;
     // Byte classes outside quotes for the separator classSep_ and the quote pairs: what the splitter may
     // copy in bulk. Whoever changes the quote pairs sets classSep_ to -1.
     enum ByteClass : unsigned char { ByteOther, ByteLead, ByteBlank, ByteStop };

@@ -355,6 +355,26 @@ void TReadingTh::ApplyColumnFlags(const TStringList& previous, bool& skip) {
     }
 }
 
+namespace {
+
+// True when text is an optional minus and ASCII digits that a stored number writes back unchanged: any
+// digits for a real; for an integer, no leading zero (or "0" itself) and at most nine digits, so that the
+// value lies within the integer range and its digits are the text.
+bool PlainDigits(const AnsiString& text, bool integer) {
+    const char* p = text.c_str();
+    const char* end = p + text.Length();
+    if (p < end && *p == '-') ++p;
+    const long digits = end - p;
+    if (digits < 1) return false;
+    for (const char* q = p; q < end; ++q)
+        if (*q < '0' || *q > '9') return false;
+    if (!integer) return true;
+    if (digits > 9) return false;
+    return *p != '0' || (digits == 1 && p == text.c_str());
+}
+
+}  // namespace
+
 bool TReadingTh::MapSourceRow(AnsiString& reason) {
     reason = "";
     for (int i = TgtCaps.Count() - 1; i >= 0; --i) {
@@ -366,7 +386,14 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
         }
         const AnsiString& raw = SrcRow[src];
         if (raw.IsEmpty() || (cap->SrcType != 1 && cap->SrcType != 2)) {
-            TgtRow.Strings(i) = cap->UnCookedStr(raw);
+            // A text column takes the text as it is, into the cell's own buffer.
+            if (cap->Type != CCapInfo::TypeInteger && cap->Type != CCapInfo::TypeReal) TgtRow.Strings(i) = raw;
+            else TgtRow.Strings(i) = cap->UnCookedStr(raw);
+            continue;
+        }
+        // Plain digits are already the stored form: what the checks below would write back unchanged.
+        if (PlainDigits(raw, cap->SrcType == 1)) {
+            TgtRow.Strings(i) = raw;
             continue;
         }
         // A stored number: the digits of the text, never a text read as 0 nor a fraction cut off.
@@ -668,15 +695,15 @@ bool TReadingTh::ExeCsv() {
     while (!Terminated()) {
         if (Param->ReadCount >= 0 && ProcessedCount >= Param->ReadCount) break;
         if (keepsPrevious) previous.Assign(SrcRow);
-        SrcRow.Clear();
+        // The reader writes the record over the previous one's cells, keeping their text buffers.
         if (!AllRows) {
-            const bool got = reader->ReadLine(SrcRow);
+            const bool got = reader->ReadLineOver(SrcRow);
             ReportRejected(*reader);
             if (!got) break;
-        } else if (RowCounter < AllRows->Count()) {
-            SrcRow.Assign(*AllRows->Get(RowCounter));
-        } else if (RowCounter >= RepeatMax && Param->ReadCount < 0) {
-            break;
+        } else {
+            SrcRow.Clear();
+            if (RowCounter < AllRows->Count()) SrcRow.Assign(*AllRows->Get(RowCounter));
+            else if (RowCounter >= RepeatMax && Param->ReadCount < 0) break;
         }
         ++RowCounter;
         CurrentRecord = RowCounter;

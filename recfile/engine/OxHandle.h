@@ -69,6 +69,12 @@ struct OxSavedPath {
     uint64_t writes = 0;  // the request's write count when saved
     uint64_t view = 0;    // the block cache's view number when saved
     bool valid = false;
+    // The record offsets of the index's data block when they were worked out for its buffer as it stands
+    // (offsetsKept): they come back with the path, so that rows added in turns to several indexes do not
+    // walk each block's records again.
+    std::vector<int> offsets;
+    int offsetsEnd = 0;
+    bool offsetsKept = false;
 };
 
 }  // namespace ox
@@ -93,6 +99,7 @@ struct OxHandle {
     bool writeRefused = false;
     uint8_t idxKey[ox::kMaxIndexes][ox::kMaxKeyLen] = {};  // current key of each index (multi-index)
     std::vector<uint8_t> work;       // record buffer of the key functions and merges
+    std::vector<uint8_t> splitBlock;  // the new data block of a split, built before it is written
     std::vector<int> recOffsets;     // record offsets of the data block being searched
     // recOffsets are those of the current data block (path[0]) as it stands, ending at offsetsEnd; cleared
     // whenever that block is read, swapped or may be changed.

@@ -207,14 +207,20 @@ bool PathUnwritten(const OxHandle* h, const OxSavedPath& in, int n) {
 void SwitchPath(OxHandle* h, int from, int to) {
     OxHeader& hd = h->hd;
     const OxIoRequest& rq = *h->io;
-    h->offsetsOfPath = false;
     if (from >= 1 && from <= kMaxIndexes) {
         OxSavedPath& out = h->savedPaths[from - 1];
         std::memcpy(out.pos, hd.path, sizeof out.pos);
         out.writes = rq.writes;
         out.view = rq.blocks.ViewNumber();
         out.valid = hd.state == 2 && h->pathView == out.view;
+        // The data block's buffer stays the index's own: its offsets hold while nothing reads it anew.
+        out.offsetsKept = out.valid && h->offsetsOfPath;
+        if (out.offsetsKept) {
+            out.offsets.swap(h->recOffsets);
+            out.offsetsEnd = h->offsetsEnd;
+        }
     }
+    h->offsetsOfPath = false;
     std::memset(hd.path, 0, sizeof hd.path);
     if (to < 1 || to > kMaxIndexes) return;
     // The index's own buffers; its positions only when they are still valid.
@@ -225,8 +231,14 @@ void SwitchPath(OxHandle* h, int from, int to) {
     if (in.valid && in.view == rq.blocks.ViewNumber() && PathUnwritten(h, in, to)) {
         std::memcpy(hd.path, in.pos, sizeof hd.path);
         h->pathView = in.view;
+        if (in.offsetsKept) {
+            h->recOffsets.swap(in.offsets);
+            h->offsetsEnd = in.offsetsEnd;
+            h->offsetsOfPath = true;
+        }
     }
     in.valid = false;
+    in.offsetsKept = false;
 }
 
 namespace {

@@ -21,13 +21,14 @@ int CheckWriter(OxHandle* h) {
 
 // Runs change(h) between taking and releasing the file lock, with find_path for key first and the
 // write-back after. A failure leaves the handle to re-read the file on its next call. The clock is read
-// only for a change whose phases are timed: an import makes several changes per row.
+// only for a change whose phases are timed: an import makes several changes per row. A change that keeps
+// the current data block's record offsets up to date as it writes (keepsOffsets: the insert) finds them
+// kept from the call before; any other change has them worked out anew after.
 template <class Change>
-int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr) {
+int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr, bool keepsOffsets = false) {
     const auto tick = [phases] { return phases ? WinGetTickCount() : 0u; };
     uint32_t t0 = tick();
-    // The change works on the current data block: its kept record offsets are worked out anew after.
-    h->offsetsOfPath = false;
+    if (!keepsOffsets) h->offsetsOfPath = false;
     bool took = false;
     if (TakeLock(h, took) != 0) return -1;
     uint32_t t1 = tick();
@@ -38,7 +39,7 @@ int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = n
     if (r == 0) r = flush_ox(h);
     uint32_t t4 = tick();
     if (r != 0) InvalidatePath(h);
-    h->offsetsOfPath = false;
+    if (!keepsOffsets) h->offsetsOfPath = false;
     if (ReleaseLock(h, took) != 0) r = -1;
     if (phases) {
         uint32_t t5 = WinGetTickCount();
@@ -59,7 +60,7 @@ int Insert(OxHandle* h, const void* rec, int len, int mode) {
     const uint8_t* r = static_cast<const uint8_t*>(rec);
     if (!rec || len < h->hd.keyPos + h->hd.keyLen) return Fail(h, OXE_BAD_LENGTH);
     const uint8_t* key = r + h->hd.keyPos;
-    if (LockedChange(h, key, [&] { return ins_rec(h, r, len, mode); }, mode == 1 ? st_AddRec_OX_ar : nullptr) != 0)
+    if (LockedChange(h, key, [&] { return ins_rec(h, r, len, mode); }, mode == 1 ? st_AddRec_OX_ar : nullptr, true) != 0)
         return -1;
     set_cur_key(h, key);
     h->hd.curRecMark = 1;

@@ -170,9 +170,19 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
     // A split leaves room for the new record; a few rounds at most even with very long keys.
     for (int round = 0; round < 8; ++round) {
         uint8_t* b = h->path[0].buf.data();
-        // The first round's block is the one find_path just loaded, whose record offsets it may have worked
-        // out; the block changes below, so they are not kept past the search.
-        DatSearch s = round == 0 ? SearchPathBlock(h, key) : srch_dat_blk(h, b, key);
+        // The first round's block is the one find_path just loaded, whose record offsets it (or the insert
+        // before, into the same block) may have worked out. A key above the block's last record (rows added
+        // in key order) goes at its end with no search.
+        DatSearch s;
+        const int known = static_cast<int>(h->recOffsets.size());
+        if (round == 0 && h->offsetsOfPath && known > 0 &&
+            KeyCmp(h, key, RecKey(h, b, h->recOffsets[known - 1], known - 1)) > 0) {
+            s.at = s.count = known;
+            s.endOff = h->offsetsEnd;
+        } else {
+            s = round == 0 ? SearchPathBlock(h, key) : srch_dat_blk(h, b, key);
+        }
+        // The block changes below: its offsets hold again only once they are brought up to date.
         h->offsetsOfPath = false;
         if (s.found) return Fail(h, OXE_DUPLICATE);
         int freeBytes = GetI16(b + db::Free);
@@ -185,6 +195,12 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
             PutU16(b + db::Count, static_cast<uint32_t>(s.count + 1));
             h->path[0].changed = true;
             CountChange(h, 1);
+            // The offsets of the block as it now stands: the new record's, and those after it moved on.
+            std::vector<int>& offs = h->recOffsets;
+            offs.insert(offs.begin() + s.at, off);
+            for (size_t i = static_cast<size_t>(s.at) + 1; i < offs.size(); ++i) offs[i] += len + 2;
+            h->offsetsEnd = s.endOff + len + 2;
+            h->offsetsOfPath = true;
             return 0;
         }
         // Split the data block: the records from moveFrom on go to a new block.
@@ -192,7 +208,8 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
         uint32_t npos = 0;
         if (alloc_blk(h, true, npos) != 0) return -1;
         b = h->path[0].buf.data();
-        const std::vector<int> offs = h->recOffsets;
+        // Read only until keepEnd is known: nothing below works out other offsets before then.
+        const std::vector<int>& offs = h->recOffsets;
         int moveFrom;
         if (mode == 1) {
             const int mid = db::Records + (D - db::Records) / 2;
@@ -210,7 +227,9 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
         moveFrom = std::max(1, std::min(moveFrom, s.count - 1));
         const int keepEnd = offs[moveFrom];
         const int moved = s.endOff - keepEnd;
-        std::vector<uint8_t> nb(BufferSize(D), 0);
+        // The new block is built in the handle's split buffer: a row-by-row load splits often.
+        std::vector<uint8_t>& nb = h->splitBlock;
+        nb.assign(static_cast<size_t>(BufferSize(D)), 0);
         std::memcpy(nb.data(), b, db::HeaderSize);
         std::memcpy(nb.data() + db::Records, b + keepEnd, moved);
         PutU16(nb.data() + db::Count, static_cast<uint32_t>(s.count - moveFrom));

@@ -119,14 +119,14 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
     for (int i = 1; i < count && ok; ++i) {
         COxrColInfo& column = *columns_->Get(i);
         COxrValue* v = values.Get(i - 1);
-        if (v) {
-            *v = COxrValue(column.Type);
-        } else {
+        if (!v) {
             v = new COxrValue(column.Type);
             values.Add(v);
         }
+        // A given text sets the whole value (type, bytes, shown text); a column left out starts empty.
         int pos = i < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(i)] : -1;
         if (pos >= 0 && pos < texts.Count()) v->FromDisp(column.Type, texts[pos]);
+        else *v = COxrValue(column.Type);
         CheckDefValue(*v, i, false);
         uniqueRefused_ = false;
         if (!WriteIndex(column, v, recId, i)) {

@@ -83,6 +83,43 @@ TEST_F(CsvFile, RowErrorTravelsWithAHeldRecord) {
     EXPECT_EQ(errors, (std::vector<int>{0, 0, 0, CCsvFile::RowFieldCut}));
 }
 
+// ReadLineOver, which writes each record over the previous one's cells, delivers what ReadLine into an
+// emptied list does: rows longer and shorter than the one before, blank records held back, a cut field
+// with its row error, a judged separator, and an empty list at the end.
+TEST_F(CsvFile, ReadLineOverDeliversWhatReadLineDoes) {
+    const std::string wide(6000, 'w');
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        char sep;
+    } cases[] = {
+        {"rows of changing length", "a,b,c\r\nlong text here,y\r\n1,2,3,4,5\r\n\"q,x\",\r\nz\r\n", ','},
+        {"blank records between", "a,b\r\n,\r\n,,\r\nc,d,e\r\n,\r\n", ','},
+        {"cut field", "x,y\r\n" + wide + ",b\r\nlast\r\n", ','},
+        {"judged separator", "a\tb\tc\r\nd\te\r\n", '\0'},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::vector<std::string>, int>> plain, over;
+        for (int pass = 0; pass < 2; ++pass) {
+            CCsvFile csv;
+            ASSERT_TRUE(csv.Open(Write("over.csv", c.bytes), "rb"));
+            csv.SetSepChar(c.sep);
+            auto& got = pass == 0 ? plain : over;
+            TStringList list;
+            for (;;) {
+                if (pass == 0) list.Clear();
+                if (!(pass == 0 ? csv.ReadLine(list) : csv.ReadLineOver(list))) break;
+                std::vector<std::string> fields;
+                for (int i = 0; i < list.Count(); ++i) fields.push_back(list[i].str());
+                got.emplace_back(fields, csv.GetRowError());
+            }
+            if (pass == 1) EXPECT_EQ(list.Count(), 0) << c.name;
+        }
+        EXPECT_FALSE(plain.empty()) << c.name;
+        EXPECT_EQ(over, plain) << c.name;
+    }
+}
+
 TEST_F(CsvFile, SeparatorJudgedFromTheFirstRecords) {
     // TABs outnumber the comma-separated fields: TAB, and the first record comes first afterwards.
     CCsvFile tabs;

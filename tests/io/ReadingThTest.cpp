@@ -122,10 +122,12 @@ TEST_F(ReadingTh, ARowTheTableCannotHoldIsNamedNotStoredAsZero) {
     }
     // Figures written as people write them are numbers.
     MakeSales();
-    auto w = Worker(Write("ok.csv", "1,A,\"1,234\"\r\n2,B,￥500\r\n3,C,7.0\r\n"));
+    auto w = Worker(Write("ok.csv", "1,A,\"1,234\"\r\n2,B,￥500\r\n3,C,7.0\r\n4,D,007\r\n5,E,-0\r\n6,F,-12\r\n"
+                                    "7,G,999999999\r\n8,H,-2147483648\r\n9,I,0\r\n10,J,1000000000\r\n"));
     Run(*w);
     EXPECT_EQ(w->ErrorCount, 0);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|1234", "2|B|500", "3|C|7"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|1234", "2|B|500", "3|C|7", "4|D|7", "5|E|0", "6|F|-12",
+                                                "7|G|999999999", "8|H|-2147483648", "9|I|0", "10|J|1000000000"}));
 }
 
 TEST_F(ReadingTh, AFieldTheReaderCutIsAnError) {

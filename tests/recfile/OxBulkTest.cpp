@@ -135,3 +135,82 @@ INSTANTIATE_TEST_SUITE_P(Modes, OxBulk,
                          ::testing::Values(BatchMode{"NoBatch", 0, 1}, BatchMode{"Batch", 10000, 1},
                                            BatchMode{"BatchOfTwo", 2, 1}, BatchMode{"LinearBatch", 500, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Walks index idx of h forward and compares every record with expect.
+void CheckIndexWalk(OxHandle* h, int idx, const std::map<std::string, std::string>& expect) {
+    static char out[600];
+    ASSERT_EQ(SetIdx_OX(h, idx), 0);
+    auto it = expect.begin();
+    for (int len = GetLstRec_OX(h, out); len >= 0; len = GetNxtRec_OX(h, out), ++it) {
+        ASSERT_NE(it, expect.end());
+        ASSERT_EQ(std::string(out, len), it->second) << "index " << idx;
+    }
+    ASSERT_EQ(OXerr, OXE_NO_GREATER);
+    ASSERT_EQ(it, expect.end()) << "index " << idx;
+}
+
+}  // namespace
+
+// Rows added in turns to two indexes, as a table adds a row's index entry and its body: index 1 takes keys
+// mostly in ascending order (now and then one below the last, and a delete), index 2 random keys, with
+// reads in between; each index keeps every record in byte order through block splits, batches and all.
+TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string name = dir.File("turns.oxr");
+    auto idx = Idx({8, 8});
+    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    OxHandle* h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    const BatchMode& mode = GetParam();
+    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
+    UpdSearchMethod_OX = mode.searchMethod;
+    std::map<std::string, std::string> first, second;
+    std::mt19937_64 rng(20261216);
+    char out[600];
+    const int n = KeyCount() / 4;
+    for (int i = 1; i <= n; ++i) {
+        if (mode.bufMax > 0 && i % 1000 == 1) {
+            ASSERT_EQ(UpdBgn_OX(h), 0);
+        }
+        // Even keys in order; every eleventh step an odd key below the last one.
+        const uint64_t k = i % 11 == 0 ? static_cast<uint64_t>(2 * i - 7) : static_cast<uint64_t>(2 * i);
+        std::string a = Record(Key8(k), 12 + static_cast<int>(k % 97), static_cast<uint32_t>(i));
+        ASSERT_EQ(SetIdx_OX(h, 1), 0);
+        ASSERT_EQ(AddRec_OX(h, a.data(), static_cast<int>(a.size())), 0) << i << " " << OXerr;
+        first.emplace(Key8(k), a);
+        std::string key2 = Key8(rng() | 1);
+        std::string b = Record(key2, 20 + static_cast<int>(rng() % 300), static_cast<uint32_t>(i));
+        ASSERT_EQ(SetIdx_OX(h, 2), 0);
+        ASSERT_EQ(AddRec_OX(h, b.data(), static_cast<int>(b.size())), 0) << i << " " << OXerr;
+        second.emplace(key2, b);
+        if (i % 7 == 0) {
+            // A delete in index 1 between two inserts.
+            const std::string gone = Key8(static_cast<uint64_t>(2 * (i - 3)));
+            if (first.count(gone)) {
+                ASSERT_EQ(SetIdx_OX(h, 1), 0);
+                ASSERT_EQ(DelRec_OX(h, gone.data()), 0) << i << " " << OXerr;
+                first.erase(gone);
+            }
+        }
+        if (i % 5 == 0) {
+            // A read of index 1 between two inserts.
+            ASSERT_EQ(SetIdx_OX(h, 1), 0);
+            const std::string& key = first.begin()->first;
+            ASSERT_EQ(GetEqlRec_OX(h, key.data(), out), static_cast<int>(first.begin()->second.size()));
+        }
+        if (mode.bufMax > 0 && (i % 1000 == 0 || i == n)) {
+            ASSERT_EQ(UpdEnd_OX(h), 0);
+        }
+    }
+    CheckIndexWalk(h, 1, first);
+    CheckIndexWalk(h, 2, second);
+    ASSERT_EQ(Close_OX(h), 0);
+    h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    CheckIndexWalk(h, 1, first);
+    CheckIndexWalk(h, 2, second);
+    ASSERT_EQ(Close_OX(h), 0);
+}
