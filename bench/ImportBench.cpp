@@ -34,6 +34,7 @@
 #include "query/handle/DbHandle.h"
 #include "query/select/RecFileList.h"
 #include "query/select/TableInfo.h"
+#include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/table/OxRecord.h"
@@ -300,8 +301,56 @@ void BM_SqliteUpsert(benchmark::State& state) {
     std::remove(upd.c_str());
 }
 
+// The lines of a file, in order.
+std::vector<std::string> FileLines(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// Every row of our table as its CSV line (the values shown, joined by commas), in the order of the ids.
+std::vector<std::string> OurLines(const std::string& file) {
+    COxRecord t;
+    t.SetFileName(AnsiString(file));
+    std::vector<std::string> lines;
+    if (t.Open() < 0) return lines;
+    t.ClearCond();
+    t.AddCond(oxr::kRecIdColumn, oxr::OpAll, "");
+    t.AddCondEnd();
+    COxrValueList values;
+    for (int r; (r = t.GetRecNB(values)) >= 0;) {
+        if (r != 1) continue;
+        std::string line;
+        for (int c = 1; c < values.Count(); ++c) line += (c > 1 ? "," : "") + values.Get(c)->ToDisp().str();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every row of SQLite's table as its CSV line, in the order of its rows.
+std::vector<std::string> SqliteLines(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM t ORDER BY rowid", -1, &st, nullptr);
+    std::vector<std::string> lines;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string line;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const unsigned char* text = sqlite3_column_text(st, c);
+            line += (c > 0 ? "," : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        lines.push_back(line);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lines;
+}
+
 // 追加 and SQLite's load of the same file in alternating rounds (BenchRounds.h), each round on a new table,
-// by the wall clock and by processor time ("cpu"); state.range(0): both flush (1) or neither (0).
+// by the wall clock and by processor time ("cpu"); state.range(0): both flush (1) or neither (0). After the
+// rounds both tables of the last round are checked to hold the file's rows.
 void BM_ImportAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     const bool flushed = state.range(0) != 0;
@@ -310,8 +359,10 @@ void BM_ImportAddAlternating(benchmark::State& state) {
     const std::string csv = CsvFile("alt", Rows(), 1, 1);
     const std::string file = TempName("alt.db");
     int stored = 0;
+    std::vector<std::string> ours;
     bench::AlternateRounds(state, {{"ox",
                                     [&](bench::Round& round) {
+                                        const auto t0 = std::chrono::steady_clock::now();
                                         const double c0 = CpuMs();
                                         Target target(TempName("alt.oxr"));
                                         ReadCsvKeepStored = true;
@@ -319,6 +370,10 @@ void BM_ImportAddAlternating(benchmark::State& state) {
                                         Run(*w);
                                         stored = w->SuccessCount;
                                         round.extra["cpu"] = CpuMs() - c0;
+                                        round.ms = std::chrono::duration<double, std::milli>(
+                                                       std::chrono::steady_clock::now() - t0)
+                                                       .count();
+                                        ours = OurLines(target.path);  // after the timing
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
                                         const double c0 = CpuMs();
@@ -328,7 +383,9 @@ void BM_ImportAddAlternating(benchmark::State& state) {
                                         round.extra["cpu"] = CpuMs() - c0;
                                     }}});
     SyncMode_OX = savedSync;
+    const std::vector<std::string> lines = FileLines(csv);
     if (stored != Rows()) state.SkipWithError("not every row stored");
+    else if (ours != lines || SqliteLines(file) != lines) state.SkipWithError("the stored rows differ");
     state.counters["rows"] = Rows();
     std::remove(file.c_str());
     std::remove(csv.c_str());
