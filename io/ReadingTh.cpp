@@ -146,6 +146,7 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
 bool TReadingTh::ExeCsvFinish() {
     ClearTargets();
     RowQuery.reset();
+    KeyBinding.Forget();
     InsertInfos.reset();
     DbHandle.reset();
     return true;
@@ -193,6 +194,7 @@ bool TReadingTh::ExeCsvInit() {
     }
 
     RowQuery.reset();
+    KeyBinding.Forget();
     DbHandle.reset(handle->Clone());
     RecFileList = DbHandle->GetRecFileList();
     InsertInfos = std::make_unique<CTableInfoList>();
@@ -491,6 +493,7 @@ bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
 
 CRecSelect* TReadingTh::RowSelect() {
     if (!RowQuery) {
+        KeyBinding.Forget();
         RowQuery = std::make_unique<CRecSelect>(RecFileList);
         RecFileList->HandContext(RowQuery.get(), false);
     }
@@ -501,6 +504,7 @@ void TReadingTh::BeginChunk(const AnsiString& cond) {
     CRecSelect* query = RowSelect();
     CTableInfo* info = query->GetTableInfoList()->Get(TableName);
     if (!info || !info->Rec) {
+        KeyBinding.Forget();
         if (!query->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return;
         info = query->GetTableInfoList()->Get(TableName);
     }
@@ -540,6 +544,7 @@ bool TReadingTh::EndChunk() {
 }
 
 bool TReadingTh::HasRecord(const AnsiString& cond) {
+    KeyBinding.Forget();  // the row query is prepared for another column list
     if (!RowSelect()->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return false;
     RowQuery->SetFlagMultiFile(true);
     RowQuery->SetFlagNoThread(true);
@@ -591,7 +596,16 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             CRecSelect::TBeforeUpdate keep;
             if (UndoActive) keep = [&](const CTableInfo& record) { return Undo.KeepRecord(record, keepError); };
             CRecSelect::TUpdateCount met;
-            if (DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met)) return true;
+            // A key condition like the one before is bound to the query prepared then; any other is prepared.
+            CRecSelect* bound = KeyBinding.Bind(cond);
+            bool updated;
+            if (bound) {
+                updated = DbHandle->UpdatePrepared_b(bound, TableName, &values, keep, &met);
+            } else {
+                updated = DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met);
+                KeyBinding.Capture(RowQuery.get(), TableName, cond);
+            }
+            if (updated) return true;
             if (!keepError.IsEmpty()) {
                 ErrorText = keepError;
                 return false;
@@ -884,6 +898,7 @@ int TReadingTh::ReadLine(CRuleMacro* binding, int) {
 void TReadingTh::ListEnd() {
     ClearTargets();
     RowQuery.reset();
+    KeyBinding.Forget();
     InsertInfos.reset();
     DbHandle.reset();
     IterFiles.reset();

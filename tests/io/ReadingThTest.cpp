@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ImportTestUtil.h"
+#include "io/ImportKeyBinding.h"
 #include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
 #include "io/ReadingDlg.h"
@@ -417,6 +418,63 @@ TEST_F(ReadingTh, UpdateOrAddOfAKeySeveralRecordsHoldUpdatesThemAll) {
         EXPECT_EQ(w->ErrorCount, 0) << keep << memo.CommaText().str();
         EXPECT_EQ(w->SuccessCount, 2) << keep;
         EXPECT_EQ(Rows(), (std::vector<std::string>{"重|壱", "C2|二", "重|壱", "C9|九"})) << keep;
+    }
+}
+
+// A key condition is prepared once and each later row's value bound to it. What it stores is what the same
+// condition prepared for every row stores (the bracketed form, which is never bound), key by key: numbers
+// written in other ways, quotes, "$(", empty keys, double-byte text, blanks and case, keys met twice,
+// keys the run added, updates and adds.
+TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores) {
+    const std::vector<std::vector<std::string>> before = {
+        {"7", "C1", "一"}, {"12", "C'2", "二"}, {"0", "", "空"}, {"5", "Z$(x)", "式"}, {"5", "漢字", "五"}, {"9", "表", "ソ"}};
+    struct Case {
+        std::string column;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"番号", "007,N7,七\r\n12,N12,十二\r\n+5,N5,五\r\n13,N13,十三\r\n13,N13b,十三b\r\n7.0,N7b,七b\r\n-1,N-1,負\r\n"},
+        {"得意先コード", "1,C1,壱\r\n2,C'2,弐\r\n3,,無\r\n4,Z$(x),式b\r\n5,漢字,漢\r\n6,C1 ,空白\r\n7,c1,小\r\n"
+                         "8,新,新\r\n9,新,再\r\n10,表,表\r\n11,'',引用\r\n12,C1,末\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> stored[2];
+        int success[2] = {0, 0}, errors[2] = {0, 0};
+        for (int form = 0; form < 2; ++form) {
+            MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, before);
+            auto w = Worker(Write("key.csv", c.file), CReadCsvParam::OpUpdateAdd);
+            const std::string key = "得意先." + c.column + " = ' + condstr(" + c.column + ")";
+            w->Param->Condition = AnsiString(form == 0 ? "'" + key : "'(" + key + " + ')'");
+            Run(*w);
+            stored[form] = Rows();
+            success[form] = w->SuccessCount;
+            errors[form] = w->ErrorCount;
+            memo.Clear();
+        }
+        EXPECT_EQ(errors[0], 0) << c.column;
+        EXPECT_GT(stored[0].size(), before.size()) << c.column;
+        EXPECT_EQ(stored[0], stored[1]) << c.column;
+        EXPECT_EQ(success[0], success[1]) << c.column;
+        EXPECT_EQ(errors[0], errors[1]) << c.column;
+    }
+}
+
+// Only a literal exactly as the quoting helper writes it, of a value that is not empty and holds no "$",
+// gives a value to bind; every other text is left to be prepared as a condition.
+TEST(ImportKeyBinding, BindsOnlyWhatTheQuotingHelperWrites) {
+    const struct {
+        const char* literal;
+        const char* value;  // null: not bound
+    } cases[] = {{"'C1'", "C1"},          {"'C''2'", "C'2"},    {"'a'''", "a'"},      {"'漢字'", "漢字"},
+                 {"'\x82'", "\x82"},      {"''", nullptr},      {"'$(x)'", nullptr},  {"'$$(x)'", nullptr},
+                 {"'a'b'", nullptr},      {"'a", nullptr},      {"'x' OR 'y'", nullptr}, {"C1", nullptr},
+                 {"'a' ", nullptr}};
+    for (const auto& c : cases) {
+        AnsiString value;
+        EXPECT_EQ(CImportKeyBinding::LiteralValue(c.literal, value), c.value != nullptr) << c.literal;
+        if (c.value) {
+            EXPECT_EQ(value, AnsiString(c.value)) << c.literal;
+        }
     }
 }
 
