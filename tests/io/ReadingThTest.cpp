@@ -32,6 +32,25 @@ protected:
         MakeTable("売上", {{"伝票番号", OxrTypeInt, numberFlags}, {"得意先コード", OxrTypeKeyword}, {"金額", OxrTypeInt}},
                   rows);
     }
+    // 得意先 (番号 int, 得意先コード keyword, 得意先名 string) of rows, then 更新/追加 of file keyed on
+    // column: bound, the key condition as the import binds each row's value to it; else the same condition
+    // bracketed, which is prepared for every row. What the table then holds and the run's counts and log.
+    struct KeyedRun {
+        std::vector<std::string> rows;
+        int success = 0, errors = 0;
+        std::string log;
+    };
+    KeyedRun RunKeyed(const std::vector<std::vector<std::string>>& rows, const std::string& column,
+                      const std::string& file, bool bound) {
+        MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, rows);
+        auto w = Worker(Write("key.csv", file), CReadCsvParam::OpUpdateAdd);
+        const std::string key = "得意先." + column + " = ' + condstr(" + column + ")";
+        w->Param->Condition = AnsiString(bound ? "'" + key : "'(" + key + " + ')'");
+        Run(*w);
+        KeyedRun run{Rows(), w->SuccessCount, w->ErrorCount, memo.CommaText().str()};
+        memo.Clear();
+        return run;
+    }
     // A heading and n rows "10001,C001,100" ..., separated by sep, in CP932.
     static std::string SalesText(int n, char sep = ',') {
         std::string text = std::string("伝票番号") + sep + "得意先コード" + sep + "金額\r\n";
@@ -438,24 +457,13 @@ TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores
                          "8,新,新\r\n9,新,再\r\n10,表,表\r\n11,'',引用\r\n12,C1,末\r\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> stored[2];
-        int success[2] = {0, 0}, errors[2] = {0, 0};
-        for (int form = 0; form < 2; ++form) {
-            MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, before);
-            auto w = Worker(Write("key.csv", c.file), CReadCsvParam::OpUpdateAdd);
-            const std::string key = "得意先." + c.column + " = ' + condstr(" + c.column + ")";
-            w->Param->Condition = AnsiString(form == 0 ? "'" + key : "'(" + key + " + ')'");
-            Run(*w);
-            stored[form] = Rows();
-            success[form] = w->SuccessCount;
-            errors[form] = w->ErrorCount;
-            memo.Clear();
-        }
-        EXPECT_EQ(errors[0], 0) << c.column;
-        EXPECT_GT(stored[0].size(), before.size()) << c.column;
-        EXPECT_EQ(stored[0], stored[1]) << c.column;
-        EXPECT_EQ(success[0], success[1]) << c.column;
-        EXPECT_EQ(errors[0], errors[1]) << c.column;
+        const KeyedRun bound = RunKeyed(before, c.column, c.file, true);
+        const KeyedRun prepared = RunKeyed(before, c.column, c.file, false);
+        EXPECT_EQ(bound.errors, 0) << c.column << bound.log;
+        EXPECT_GT(bound.rows.size(), before.size()) << c.column;
+        EXPECT_EQ(bound.rows, prepared.rows) << c.column;
+        EXPECT_EQ(bound.success, prepared.success) << c.column;
+        EXPECT_EQ(bound.errors, prepared.errors) << c.column;
     }
 }
 
@@ -680,6 +688,33 @@ TEST_F(ReadingTh, RowsAddedForALoggedInUserCarryHisOwnerIds) {
     names = {"伝票番号", "__PU_OWNER_ID__", "__PU_GROUP_ID__"};
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1|5|7", "2|5|7", "3|5|7"}));
     SetDbUserModel(nullptr);
+}
+
+// A record the logged-in user may not change, met through the bound key, fails its row as it does
+// through the condition prepared for the row: nothing is added in its place, and what came before stays
+// when the run keeps what it stored.
+struct UserWhoMayNotChangeFixed : LoggedInUser {
+    bool RecSelFetch(CRecSelect* select, int purpose) override {
+        AnsiString name;
+        return purpose != 2 || !select->GetTableValue("得意先", "得意先名", name) || name != "固";
+    }
+};
+
+TEST_F(ReadingTh, ARecordTheUserMayNotChangeFailsItsRowThroughTheBoundKey) {
+    UserWhoMayNotChangeFixed user;
+    SetDbUserModel(&user);
+    ReadCsvKeepStored = true;
+    const std::vector<std::vector<std::string>> before = {{"1", "C1", "一"}, {"2", "C2", "固"}};
+    const std::string file = "1,C1,壱\r\n3,C3,参\r\n2,C2,弐\r\n4,C4,肆\r\n";
+    const KeyedRun bound = RunKeyed(before, "得意先コード", file, true);
+    const KeyedRun prepared = RunKeyed(before, "得意先コード", file, false);
+    SetDbUserModel(nullptr);
+    EXPECT_EQ(bound.rows, (std::vector<std::string>{"1|C1|壱", "2|C2|固", "3|C3|参"}));
+    EXPECT_EQ(bound.errors, 1);
+    EXPECT_NE(bound.log.find("3 件目を更新できません"), std::string::npos) << bound.log;
+    EXPECT_EQ(prepared.rows, bound.rows);
+    EXPECT_EQ(prepared.success, bound.success);
+    EXPECT_EQ(prepared.errors, bound.errors);
 }
 
 TEST_F(ReadingTh, ADescriptorBeyondTheFieldsGetsAnEmptyValue) {
