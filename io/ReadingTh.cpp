@@ -52,6 +52,8 @@ struct TReadingTh::Batch {
     std::vector<int> records;
     // The rows of batches stored before, filled again by later rows: a row costs no allocation.
     std::vector<std::unique_ptr<TStringList>> spare;
+    // The values 更新/追加 and 更新 write, one row after the other in the same cells.
+    TStringList keyed;
     TStringList* NewRow() {
         if (spare.empty()) return new TStringList;
         TStringList* row = spare.back().release();
@@ -588,7 +590,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
                 return DbHandle->Delete(TableName, cond) ? true : failed("削除");
             }
             ClearPrintErrStr();
-            TStringList values;
+            TStringList& values = batch.keyed;
             MappedValues(values);
             // One look-up finds the records to change: each is kept as it is met, before its change, so that
             // a stop can put it back (through the chunk's table object, which alone sees what the chunk
