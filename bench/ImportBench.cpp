@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -225,6 +226,52 @@ void BM_ImportUpdateAdd(benchmark::State& state) {
     std::remove(upd.c_str());
 }
 
+// A table's rows as a count and a sum that does not depend on their order: each row's ten values joined
+// by "," hashed (FNV-1a). Ours and SQLite's tables hold the same rows when both agree.
+struct RowPrint {
+    long long rows = 0;
+    uint64_t sum = 0;
+    void Add(const std::string& row) {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : row) h = (h ^ ch) * 1099511628211ull;
+        ++rows;
+        sum += h;
+    }
+    bool operator==(const RowPrint& other) const { return rows == other.rows && sum == other.sum; }
+};
+
+RowPrint OurRows(Target& target) {
+    std::unique_ptr<CDbHandle> handle(target.folder.GetDbHandle()->Clone());
+    AnsiString cols;
+    for (int c = 0; c < 10; ++c) cols += AnsiString(c ? "," : "") + "T." + kColumns[c];
+    handle->ListStart("", cols);
+    RowPrint print;
+    TStringList row;
+    while ((row.Clear(), handle->ListNext(&row))) {
+        std::string line;
+        for (int i = 0; i < row.Count(); ++i) line += (i ? "," : "") + row[i].str();
+        print.Add(line);
+    }
+    handle->ListEnd();
+    return print;
+}
+
+RowPrint SqliteRows(sqlite3* db) {
+    RowPrint print;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT code,c1,c2,c3,c4,c5,c6,c7,c8,c9 FROM t", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string line;
+        for (int c = 0; c < 10; ++c) {
+            const unsigned char* text = sqlite3_column_text(st, c);
+            line += (c ? "," : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        print.Add(line);
+    }
+    sqlite3_finalize(st);
+    return print;
+}
+
 // SQLite: the file read line by line, split at commas, bound and inserted in one transaction.
 void LoadSqlite(sqlite3* db, const std::string& csv, const char* sql) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -393,6 +440,7 @@ void BM_ImportAddAlternating(benchmark::State& state) {
 
 // 更新/追加 and SQLite's upsert in alternating rounds: each round loads its base table untimed and times the
 // upsert alone, by the wall clock and by processor time ("cpu"); state.range(1): both flush (1) or neither.
+// After each side's first round its table is read back untimed: both must hold the same rows.
 void BM_ImportUpdateAddAlternating(benchmark::State& state) {
     SilentPrintErr = true;
     const bool flushed = state.range(1) != 0;
@@ -404,6 +452,7 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
     int stored = 0;
+    RowPrint ours, theirs;
     bench::AlternateRounds(state, {{"ox",
                                     [&](bench::Round& round) {
                                         Target target(TempName("altu.oxr"));
@@ -418,6 +467,8 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         round.ms = since(t0);
                                         round.extra["cpu"] = CpuMs() - c0;
                                         stored = w->SuccessCount;
+                                        w.reset();
+                                        if (ours.rows == 0) ours = OurRows(target);
                                     }},
                                    {"sqlite", [&](bench::Round& round) {
                                         sqlite3* db = NewSqlite(file, flushed);
@@ -428,10 +479,13 @@ void BM_ImportUpdateAddAlternating(benchmark::State& state) {
                                         LoadSqlite(db, upd, kUpsert);
                                         round.ms = since(t0);
                                         round.extra["cpu"] = CpuMs() - c0;
+                                        if (theirs.rows == 0) theirs = SqliteRows(db);
                                         sqlite3_close(db);
                                     }}});
     SyncMode_OX = savedSync;
     if (stored != UpsertRows()) state.SkipWithError("not every row stored");
+    else if (!(ours == theirs)) state.SkipWithError("the two tables hold different rows");
+    state.counters["table_rows"] = static_cast<double>(ours.rows);
     state.counters["rows"] = UpsertRows();
     std::remove(file.c_str());
     std::remove(base.c_str());

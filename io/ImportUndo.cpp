@@ -1,6 +1,7 @@
 // Taking back what one import run did to its table.
 #include "io/ImportUndo.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -72,9 +73,25 @@ void CImportUndo::End() {
     added_.reset();
 }
 
-void CImportUndo::KeepFirst(uint32_t id, std::vector<std::string>&& values) {
+void CImportUndo::KeepFirst(uint32_t id, std::string&& image) {
     if (added_->Contains(id)) return;  // added by the run
-    kept_.emplace(id, std::move(values));  // an image kept before stays: it is the first
+    kept_.emplace(id, std::move(image));  // an image kept before stays: it is the first
+}
+
+void CImportUndo::Pack(std::string& image, const char* value, size_t length) {
+    const auto n = static_cast<uint32_t>(length);
+    image.append(reinterpret_cast<const char*>(&n), sizeof n);
+    image.append(value, length);
+}
+
+void CImportUndo::Unpack(const std::string& image, TStringList& values) {
+    for (size_t at = 0; at + sizeof(uint32_t) <= image.size();) {
+        uint32_t n = 0;
+        std::memcpy(&n, image.data() + at, sizeof n);
+        at += sizeof n;
+        values.Add(AnsiString(image.substr(at, n)));
+        at += n;
+    }
 }
 
 bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
@@ -88,14 +105,21 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
     bool ok = idValue && COxRecord::ParseRecordId(idValue->ToDisp(), fileNo, id) && fileNo == -1;
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
-        std::vector<std::string> values;
-        values.reserve(recordAt_.size() - 1);
+        std::string image;
+        image.reserve(imageRoom_ + imageRoom_ / 4);
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
-            if (v) values.push_back(std::move(v->ToDisp().str()));
-            else ok = false;
+            if (!v) {
+                ok = false;
+                break;
+            }
+            const AnsiString text = v->ToDisp();
+            Pack(image, text.c_str(), static_cast<size_t>(text.Length()));
         }
-        if (ok) KeepFirst(id, std::move(values));
+        if (ok) {
+            imageRoom_ = image.size();
+            KeepFirst(id, std::move(image));
+        }
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
     return ok;
@@ -128,9 +152,9 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, 
         }
         ++matched;
         if (kept_.find(id) != kept_.end()) continue;  // its first image is kept
-        std::vector<std::string> values;
-        for (int i = 1; i < row.Count(); ++i) values.push_back(row[i].str());
-        KeepFirst(id, std::move(values));
+        std::string image;
+        for (int i = 1; i < row.Count(); ++i) Pack(image, row[i].c_str(), static_cast<size_t>(row[i].Length()));
+        KeepFirst(id, std::move(image));
     }
     files_->SetOnFetch(filter);
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
@@ -176,7 +200,7 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
             rec->UpdBgn();
             for (const auto& entry : kept_) {
                 TStringList texts;
-                for (const std::string& v : entry.second) texts.Add(AnsiString(v));
+                Unpack(entry.second, texts);
                 if (rec->InsertSp(columns_, texts, nullptr, entry.first))
                     ++restored;
                 else

@@ -58,8 +58,13 @@ public:
 
 private:
     bool CanTakeBack(AnsiString& error);
-    // Keeps values as the first image of record id, unless the run added that record or kept it before.
-    void KeepFirst(uint32_t id, std::vector<std::string>&& values);
+    // Keeps image (values packed by Pack) as the first image of record id, unless the run added that record
+    // or kept it before.
+    void KeepFirst(uint32_t id, std::string&& image);
+    // A record's values as one text, each value its length (4 bytes) and its bytes: a kept record is one
+    // allocation however many columns it has. Unpack gives them back in order.
+    static void Pack(std::string& image, const char* value, size_t length);
+    static void Unpack(const std::string& image, TStringList& values);
 
     bool active_ = false;
     CRecFileList* files_ = nullptr;
@@ -67,7 +72,8 @@ private:
     std::unique_ptr<COxrIssuedIds> added_;  // the ids of the rows the run added
     TStringList columns_;            // every column but the record id, in table order
     AnsiString selectCols_;          // "table.__REC__ID__,table.c1,..."
-    std::map<uint32_t, std::vector<std::string>> kept_;  // record id -> values of columns_
+    std::map<uint32_t, std::string> kept_;  // record id -> values of columns_, packed
+    size_t imageRoom_ = 0;                  // the size of the last image KeepRecord packed: room for the next
     std::unique_ptr<CRecSelect> query_;  // Keep's query, kept open over the run (owner files_)
     std::vector<int> recordAt_;          // KeepRecord: the record id's place among a record's values, then each of columns_'s
 };

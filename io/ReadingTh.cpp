@@ -52,6 +52,8 @@ struct TReadingTh::Batch {
     std::vector<int> records;
     // The rows of batches stored before, filled again by later rows: a row costs no allocation.
     std::vector<std::unique_ptr<TStringList>> spare;
+    // The values 更新/追加 and 更新 write, one row after the other in the same cells.
+    TStringList keyed;
     TStringList* NewRow() {
         if (spare.empty()) return new TStringList;
         TStringList* row = spare.back().release();
@@ -146,6 +148,7 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
 bool TReadingTh::ExeCsvFinish() {
     ClearTargets();
     RowQuery.reset();
+    KeyBinding.Forget();
     InsertInfos.reset();
     DbHandle.reset();
     return true;
@@ -193,6 +196,7 @@ bool TReadingTh::ExeCsvInit() {
     }
 
     RowQuery.reset();
+    KeyBinding.Forget();
     DbHandle.reset(handle->Clone());
     RecFileList = DbHandle->GetRecFileList();
     InsertInfos = std::make_unique<CTableInfoList>();
@@ -518,6 +522,7 @@ bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
 
 CRecSelect* TReadingTh::RowSelect() {
     if (!RowQuery) {
+        KeyBinding.Forget();
         RowQuery = std::make_unique<CRecSelect>(RecFileList);
         RecFileList->HandContext(RowQuery.get(), false);
     }
@@ -528,6 +533,7 @@ void TReadingTh::BeginChunk(const AnsiString& cond) {
     CRecSelect* query = RowSelect();
     CTableInfo* info = query->GetTableInfoList()->Get(TableName);
     if (!info || !info->Rec) {
+        KeyBinding.Forget();
         if (!query->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return;
         info = query->GetTableInfoList()->Get(TableName);
     }
@@ -567,6 +573,7 @@ bool TReadingTh::EndChunk() {
 }
 
 bool TReadingTh::HasRecord(const AnsiString& cond) {
+    KeyBinding.Forget();  // the row query is prepared for another column list
     if (!RowSelect()->Set(TableName + "." + oxr::kRecIdColumn, "", cond)) return false;
     RowQuery->SetFlagMultiFile(true);
     RowQuery->SetFlagNoThread(true);
@@ -610,7 +617,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
                 return DbHandle->Delete(TableName, cond) ? true : failed("削除");
             }
             ClearPrintErrStr();
-            TStringList values;
+            TStringList& values = batch.keyed;
             MappedValues(values);
             // One look-up finds the records to change: each is kept as it is met, before its change, so that
             // a stop can put it back (through the chunk's table object, which alone sees what the chunk
@@ -618,7 +625,16 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             CRecSelect::TBeforeUpdate keep;
             if (UndoActive) keep = [&](const CTableInfo& record) { return Undo.KeepRecord(record, keepError); };
             CRecSelect::TUpdateCount met;
-            if (DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met)) return true;
+            // A key condition like the one before is bound to the query prepared then; any other is prepared.
+            CRecSelect* bound = KeyBinding.Bind(cond);
+            bool updated;
+            if (bound) {
+                updated = DbHandle->UpdatePrepared_b(bound, TableName, &values, keep, &met);
+            } else {
+                updated = DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met);
+                KeyBinding.Capture(RowQuery.get(), TableName, cond);
+            }
+            if (updated) return true;
             if (!keepError.IsEmpty()) {
                 ErrorText = keepError;
                 return false;
@@ -911,6 +927,7 @@ int TReadingTh::ReadLine(CRuleMacro* binding, int) {
 void TReadingTh::ListEnd() {
     ClearTargets();
     RowQuery.reset();
+    KeyBinding.Forget();
     InsertInfos.reset();
     DbHandle.reset();
     IterFiles.reset();

@@ -30,6 +30,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/CsvListSource.h"
+#include "io/ImportKeyBinding.h"
 #include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
 #include "io/ReadCsvParam.h"
@@ -139,6 +140,7 @@ public:
     // The query of each row's update and look-up (更新/追加, 更新): kept for the run, so that its table is
     // opened once and every row is a look-up through the index.
     std::unique_ptr<CRecSelect> RowQuery;
+    CImportKeyBinding KeyBinding;  // RowQuery's key condition, bound to each row's value
     std::unique_ptr<TStringList> IterFiles;
     std::unique_ptr<CRuleMacro> IterBinding;
     int IterFileIndex = 0;

@@ -56,6 +56,10 @@ public:
     virtual bool Update_b(CRecSelect* query, const AnsiString& cols, const AnsiString& table, TStringList* values,
                           const AnsiString& cond, const CRecSelect::TBeforeUpdate& before = {},
                           CRecSelect::TUpdateCount* count = nullptr);
+    // The same over the condition the query holds prepared (CRecSelect::UpdatePrepared).
+    virtual bool UpdatePrepared_b(CRecSelect* query, const AnsiString& table, TStringList* values,
+                                  const CRecSelect::TBeforeUpdate& before = {},
+                                  CRecSelect::TUpdateCount* count = nullptr);
     // Inserts one row through the user model, which fills the owner columns while a user is logged in.
     virtual bool Insert(const AnsiString& cols, const AnsiString& tables, TStringList* values);
 

@@ -43,6 +43,14 @@ bool CDbHandle::Update_b(CRecSelect* query, const AnsiString& cols, const AnsiSt
     return query->Update(cols, table, values, cond, before, count);
 }
 
+bool CDbHandle::UpdatePrepared_b(CRecSelect* query, const AnsiString& table, TStringList* values,
+                                 const CRecSelect::TBeforeUpdate& before, CRecSelect::TUpdateCount* count) {
+    if (count) *count = CRecSelect::TUpdateCount{};
+    if (!query) return false;
+    InstallFetchFilter();
+    return query->UpdatePrepared(table, values, before, count);
+}
+
 bool CDbHandle::Delete(const AnsiString& table, const AnsiString& cond) {
     InstallFetchFilter();
     return files_->Delete(table, cond) >= 0;

@@ -88,6 +88,11 @@ public:
     // receives what the update met.
     bool Update(const AnsiString& columns, const AnsiString& table, TStringList* values, const AnsiString& condition,
                 const TBeforeUpdate& before = {}, TUpdateCount* count = nullptr);
+    // The same over the condition prepared before (by Update or Set, its constants possibly bound anew
+    // through the terms): what a caller changing record after record by one key does without preparing the
+    // same condition again for each. False when nothing is prepared.
+    bool UpdatePrepared(const AnsiString& table, TStringList* values, const TBeforeUpdate& before = {},
+                        TUpdateCount* count = nullptr);
     // Deletes the records of table matching condition; the number deleted, -1 when the query cannot be
     // prepared or the records cannot be deleted.
     int Delete(const AnsiString& table, const AnsiString& condition);

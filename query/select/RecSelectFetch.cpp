@@ -140,6 +140,14 @@ bool CRecSelect::Update(const AnsiString& columns, const AnsiString& table, TStr
                         const AnsiString& condition, const TBeforeUpdate& before, TUpdateCount* count) {
     if (count) *count = TUpdateCount{};
     if (!values || !Set(columns, table, condition)) return false;
+    return UpdatePrepared(table, values, before, count);
+}
+
+bool CRecSelect::UpdatePrepared(const AnsiString& table, TStringList* values, const TBeforeUpdate& before,
+                                TUpdateCount* count) {
+    if (count) *count = TUpdateCount{};
+    if (!values || orList_->Count() == 0) return false;
+    branch_ = 0;
     SetFlagMultiFile(true);
     SetFlagNoThread(true);
     CTableInfo* target = tables_->Get(table);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ImportTestUtil.h"
+#include "io/ImportKeyBinding.h"
 #include "io/ImportSettings.h"
 #include "io/ImportUndo.h"
 #include "io/ReadingDlg.h"
@@ -30,6 +31,25 @@ protected:
     void MakeSales(unsigned numberFlags = 0, const std::vector<std::vector<std::string>>& rows = {}) {
         MakeTable("売上", {{"伝票番号", OxrTypeInt, numberFlags}, {"得意先コード", OxrTypeKeyword}, {"金額", OxrTypeInt}},
                   rows);
+    }
+    // 得意先 (番号 int, 得意先コード keyword, 得意先名 string) of rows, then 更新/追加 of file keyed on
+    // column: bound, the key condition as the import binds each row's value to it; else the same condition
+    // bracketed, which is prepared for every row. What the table then holds and the run's counts and log.
+    struct KeyedRun {
+        std::vector<std::string> rows;
+        int success = 0, errors = 0;
+        std::string log;
+    };
+    KeyedRun RunKeyed(const std::vector<std::vector<std::string>>& rows, const std::string& column,
+                      const std::string& file, bool bound) {
+        MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, rows);
+        auto w = Worker(Write("key.csv", file), CReadCsvParam::OpUpdateAdd);
+        const std::string key = "得意先." + column + " = ' + condstr(" + column + ")";
+        w->Param->Condition = AnsiString(bound ? "'" + key : "'(" + key + " + ')'");
+        Run(*w);
+        KeyedRun run{Rows(), w->SuccessCount, w->ErrorCount, memo.CommaText().str()};
+        memo.Clear();
+        return run;
     }
     // A heading and n rows "10001,C001,100" ..., separated by sep, in CP932.
     static std::string SalesText(int n, char sep = ',') {
@@ -422,6 +442,52 @@ TEST_F(ReadingTh, UpdateOrAddOfAKeySeveralRecordsHoldUpdatesThemAll) {
     }
 }
 
+// A key condition is prepared once and each later row's value bound to it. What it stores is what the same
+// condition prepared for every row stores (the bracketed form, which is never bound), key by key: numbers
+// written in other ways, quotes, "$(", empty keys, double-byte text, blanks and case, keys met twice,
+// keys the run added, updates and adds.
+TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores) {
+    const std::vector<std::vector<std::string>> before = {
+        {"7", "C1", "一"}, {"12", "C'2", "二"}, {"0", "", "空"}, {"5", "Z$(x)", "式"}, {"5", "漢字", "五"}, {"9", "表", "ソ"}};
+    struct Case {
+        std::string column;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"番号", "007,N7,七\r\n12,N12,十二\r\n+5,N5,五\r\n13,N13,十三\r\n13,N13b,十三b\r\n7.0,N7b,七b\r\n-1,N-1,負\r\n"},
+        {"得意先コード", "1,C1,壱\r\n2,C'2,弐\r\n3,,無\r\n4,Z$(x),式b\r\n5,漢字,漢\r\n6,C1 ,空白\r\n7,c1,小\r\n"
+                         "8,新,新\r\n9,新,再\r\n10,表,表\r\n11,'',引用\r\n12,C1,末\r\n"},
+    };
+    for (const Case& c : cases) {
+        const KeyedRun bound = RunKeyed(before, c.column, c.file, true);
+        const KeyedRun prepared = RunKeyed(before, c.column, c.file, false);
+        EXPECT_EQ(bound.errors, 0) << c.column << bound.log;
+        EXPECT_GT(bound.rows.size(), before.size()) << c.column;
+        EXPECT_EQ(bound.rows, prepared.rows) << c.column;
+        EXPECT_EQ(bound.success, prepared.success) << c.column;
+        EXPECT_EQ(bound.errors, prepared.errors) << c.column;
+    }
+}
+
+// Only a literal exactly as the quoting helper writes it, of a value that is not empty and holds no "$",
+// gives a value to bind; every other text is left to be prepared as a condition.
+TEST(ImportKeyBinding, BindsOnlyWhatTheQuotingHelperWrites) {
+    const struct {
+        const char* literal;
+        const char* value;  // null: not bound
+    } cases[] = {{"'C1'", "C1"},          {"'C''2'", "C'2"},    {"'a'''", "a'"},      {"'漢字'", "漢字"},
+                 {"'\x82'", "\x82"},      {"''", nullptr},      {"'$(x)'", nullptr},  {"'$$(x)'", nullptr},
+                 {"'a'b'", nullptr},      {"'a", nullptr},      {"'x' OR 'y'", nullptr}, {"C1", nullptr},
+                 {"'a' ", nullptr}};
+    for (const auto& c : cases) {
+        AnsiString value;
+        EXPECT_EQ(CImportKeyBinding::LiteralValue(c.literal, value), c.value != nullptr) << c.literal;
+        if (c.value) {
+            EXPECT_EQ(value, AnsiString(c.value)) << c.literal;
+        }
+    }
+}
+
 // The row look-ups of one run share one open table: a key the run added is found by a later row, which
 // updates it, whether or not the run keeps what it changed for taking back.
 TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
@@ -624,6 +690,33 @@ TEST_F(ReadingTh, RowsAddedForALoggedInUserCarryHisOwnerIds) {
     names = {"伝票番号", "__PU_OWNER_ID__", "__PU_GROUP_ID__"};
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1|5|7", "2|5|7", "3|5|7"}));
     SetDbUserModel(nullptr);
+}
+
+// A record the logged-in user may not change, met through the bound key, fails its row as it does
+// through the condition prepared for the row: nothing is added in its place, and what came before stays
+// when the run keeps what it stored.
+struct UserWhoMayNotChangeFixed : LoggedInUser {
+    bool RecSelFetch(CRecSelect* select, int purpose) override {
+        AnsiString name;
+        return purpose != 2 || !select->GetTableValue("得意先", "得意先名", name) || name != "固";
+    }
+};
+
+TEST_F(ReadingTh, ARecordTheUserMayNotChangeFailsItsRowThroughTheBoundKey) {
+    UserWhoMayNotChangeFixed user;
+    SetDbUserModel(&user);
+    ReadCsvKeepStored = true;
+    const std::vector<std::vector<std::string>> before = {{"1", "C1", "一"}, {"2", "C2", "固"}};
+    const std::string file = "1,C1,壱\r\n3,C3,参\r\n2,C2,弐\r\n4,C4,肆\r\n";
+    const KeyedRun bound = RunKeyed(before, "得意先コード", file, true);
+    const KeyedRun prepared = RunKeyed(before, "得意先コード", file, false);
+    SetDbUserModel(nullptr);
+    EXPECT_EQ(bound.rows, (std::vector<std::string>{"1|C1|壱", "2|C2|固", "3|C3|参"}));
+    EXPECT_EQ(bound.errors, 1);
+    EXPECT_NE(bound.log.find("3 件目を更新できません"), std::string::npos) << bound.log;
+    EXPECT_EQ(prepared.rows, bound.rows);
+    EXPECT_EQ(prepared.success, bound.success);
+    EXPECT_EQ(prepared.errors, bound.errors);
 }
 
 TEST_F(ReadingTh, ADescriptorBeyondTheFieldsGetsAnEmptyValue) {

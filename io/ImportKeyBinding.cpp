@@ -1,0 +1,58 @@
+// Binding each imported row's key value to the row query's prepared retrieval.
+#include "io/ImportKeyBinding.h"
+
+#include <cstring>
+
+#include "query/select/RecSelect.h"
+#include "query/select/SearchCond.h"
+#include "query/select/SearchCondList.h"
+#include "query/terms/CompSimpleList.h"
+#include "query/terms/CompSimpleRtv.h"
+#include "recfile/conditions/OxrCondCodes.h"
+#include "script/QvStrMacro.h"
+
+bool CImportKeyBinding::LiteralValue(const AnsiString& literal, AnsiString& value) {
+    const int n = literal.Length();
+    if (n < 3 || literal.str().front() != '\'' || literal.str().back() != '\'') return false;
+    if (literal.str().find('$') != std::string::npos) return false;
+    if (std::memchr(literal.c_str(), '\0', static_cast<size_t>(n)) != nullptr) return false;
+    value = TQvStrMacro::CondUnescape(literal.SubString(2, n - 2));
+    return !value.IsEmpty() && TQvStrMacro::CondStr(value) == literal;
+}
+
+void CImportKeyBinding::Capture(CRecSelect* query, const AnsiString& table, const AnsiString& cond) {
+    Forget();
+    CSearchCondList* branches = query ? query->GetSearchList() : nullptr;
+    if (!branches || branches->Count() != 1 || !branches->Get(0)) return;
+    CCompSimpleList* terms = branches->Get(0)->GetList();
+    if (!terms || terms->Count() != 1 || !terms->Get(0) || !terms->Get(0)->TypeIs("rtv")) return;
+    auto* term = static_cast<CCompSimpleRtv*>(terms->Get(0));
+    if (term->GetTableName() != table || term->GetCode() != oxr::OpEql || term->GetValueList() ||
+        term->Attached().Count() != 0)
+        return;
+    const AnsiString literal = TQvStrMacro::CondStr(term->GetConstText());
+    const int fixed = cond.Length() - literal.Length();
+    AnsiString value;
+    if (fixed <= 0 || cond.str().compare(static_cast<size_t>(fixed), std::string::npos, literal.str()) != 0 ||
+        !LiteralValue(literal, value) || value != term->GetConstText())
+        return;
+    query_ = query;
+    term_ = term;
+    fixed_ = cond.SubString(1, fixed);
+}
+
+CRecSelect* CImportKeyBinding::Bind(const AnsiString& cond) {
+    if (!term_ || cond.Length() <= fixed_.Length() ||
+        cond.str().compare(0, static_cast<size_t>(fixed_.Length()), fixed_.str()) != 0)
+        return nullptr;
+    AnsiString value;
+    if (!LiteralValue(cond.SubString(fixed_.Length() + 1, cond.Length() - fixed_.Length()), value)) return nullptr;
+    term_->SetConstText(value);
+    return query_;
+}
+
+void CImportKeyBinding::Forget() {
+    query_ = nullptr;
+    term_ = nullptr;
+    fixed_ = AnsiString();
+}
