@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/FaultFileSystem.h"
@@ -154,9 +155,9 @@ TEST(FileSystem, AKeptMappingServesItsOwnFileAsItIsNow) {
 }
 
 namespace {
-// Whether the page at offset off of this process's mapping of the file path is mapped in (present in the
-// page table), read from /proc/self/maps and /proc/self/pagemap; false when the file is not mapped.
-bool PageMappedIn(const std::string& path, size_t off) {
+// How many pages of [off, off + len) of this process's mapping of the file path are mapped in (present in
+// the page table), read from /proc/self/maps and /proc/self/pagemap; -1 when the file is not mapped.
+int PagesMappedIn(const std::string& path, size_t off, size_t len) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     unsigned long start = 0;
@@ -165,14 +166,18 @@ bool PageMappedIn(const std::string& path, size_t off) {
             start = std::stoul(line.substr(0, line.find('-')), nullptr, 16);
             break;
         }
-    if (start == 0) return false;
+    if (start == 0) return -1;
+    std::vector<uint64_t> entries((len + 4095) / 4096);
     const int fd = open("/proc/self/pagemap", O_RDONLY);
-    uint64_t entry = 0;
-    const bool read = pread(fd, &entry, sizeof entry, static_cast<off_t>((start + off) / 4096 * sizeof entry)) ==
-                      static_cast<ssize_t>(sizeof entry);
+    const ssize_t want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
+    const bool read = pread(fd, entries.data(), static_cast<size_t>(want), static_cast<off_t>((start + off) / 4096 * sizeof(uint64_t))) == want;
     close(fd);
-    return read && (entry >> 63) != 0;
+    if (!read) return -1;
+    int present = 0;
+    for (uint64_t e : entries) present += static_cast<int>(e >> 63);
+    return present;
 }
+bool PageMappedIn(const std::string& path, size_t off) { return PagesMappedIn(path, off, 1) == 1; }
 }  // namespace
 
 // A long walk through the mapping releases the pages it read, but not those of the open's first reads (the
@@ -207,6 +212,8 @@ TEST(FileSystem, AWalkReleasesItsPagesButThoseOfTheFirstReads) {
         }
         EXPECT_FALSE(PageMappedIn(path, walked));
         for (size_t off : firstReads) EXPECT_TRUE(PageMappedIn(path, off)) << off;
+        // What stays mapped is the last stretch of the walk and the first reads, not the 8 MB read.
+        EXPECT_LT(PagesMappedIn(path, 0, 16 * kMb), 1024);
     }
     // Closed, the mapping is kept with those pages in; the next open reads them through it.
     for (size_t off : firstReads) EXPECT_TRUE(PageMappedIn(path, off)) << off;
