@@ -288,7 +288,15 @@ struct Tree {
     }
 };
 
-// The node's rows, by whichever call the fetch makes of it, noting when the first one came.
+// Page faults this process took so far (minor and major).
+long FaultsSoFar() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt + ru.ru_majflt;
+}
+
+// The node's rows, by whichever call the fetch makes of it, noting when the first one came and how many
+// page faults it took to come.
 class TimedSource : public CListSource {
 public:
     explicit TimedSource(CDbFolder* node) : node_(node) {}
@@ -296,15 +304,21 @@ public:
     int ListNextPackedNB(TStringList*& row) override { return Noted(node_->ListNextPackedNB(row)); }
     void ListTerminate() override { node_->ListTerminate(); }
     double FirstMs() const { return first_; }
+    double FirstFaults() const { return static_cast<double>(firstFaults_); }
 
 private:
     int Noted(int got) {
-        if (got == 1 && first_ < 0) first_ = MsSince(start_);
+        if (got == 1 && first_ < 0) {
+            first_ = MsSince(start_);
+            firstFaults_ = FaultsSoFar() - faults_;
+        }
         return got;
     }
     CDbFolder* node_;
     Clock::time_point start_ = Clock::now();
+    long faults_ = FaultsSoFar();
     double first_ = -1;
+    long firstFaults_ = -1;
 };
 
 // The positions of the record id, code, name, clerk and amount among the captions; -1 for one missing.
@@ -331,7 +345,9 @@ void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) 
         CDbFolderList listed;
         listed.Add(node);
         TimedSource source(node);
+        const auto listStart = Clock::now();
         node->ListStart(&listed);
+        const double listStartMs = MsSince(listStart);
         listed.Clear();  // the node stays its parent's
         CListFetch fetch;
         fetch.Rows = &rows;
@@ -342,6 +358,10 @@ void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) 
         round.ms = MsSince(start);
         round.extra["cpu"] = measure.Cpu();
         round.extra["first_row"] = source.FirstMs();
+        // What the first row is made of: ListStart (the table's open, the condition, the index's descent)
+        // and the page faults up to the first row.
+        round.extra["list_start"] = listStartMs;
+        round.extra["first_row_faults"] = source.FirstFaults();
         seen.peak = measure.PeakAdded();
         seen.anon = measure.AnonAdded();
         seen.file = measure.FileAdded();

@@ -146,19 +146,51 @@ private:
     // A first touch maps the pages around the one touched as well (up to kMappedAround bytes), so each
     // copy counts as that much. Once kReleaseAfter bytes were counted, the mapping's pages are released
     // (they are the file's, so nothing is lost; the next read maps a page again from the page cache), which
-    // bounds what the mapping keeps resident by about that many bytes (twice that across a kept mapping).
+    // bounds what the mapping keeps resident by about that many bytes (twice that across a kept mapping),
+    // besides the pages of the first reads (at most kFirstReadBytes).
     // The file's first page, a header read on every call, is one page however often it is read: its reads
-    // do not count and it stays.
+    // do not count and it stays. The pages of the open's first reads stay as well (NoteFirstRead).
     void Copied(unsigned long long end, size_t n) {
         if (end <= kFirstPage) return;
+        NoteFirstRead(static_cast<size_t>(end) - n, static_cast<size_t>(end));
         copied_ += std::max(n, kMappedAround);
         if (copied_ < kReleaseAfter) return;
         copied_ = 0;
-        if (mapLen_ > kFirstPage) ::madvise(static_cast<char*>(map_) + kFirstPage, mapLen_ - kFirstPage, MADV_DONTNEED);
+        Release();
+    }
+    // The first reads of an open are the table's description and the index's descent to its first row; the
+    // next open of the file (the same folder listed again) reads the same pages first. A first touch of a
+    // page costs many times the copy out of it, so their pages are not released with the others: at most
+    // kFirstReads reads and kFirstReadBytes bytes, kept as page ranges.
+    void NoteFirstRead(size_t from, size_t to) {
+        if (firstReadsLeft_ == 0) return;
+        --firstReadsLeft_;
+        from &= ~(kPage - 1);
+        to = (to + kPage - 1) & ~(kPage - 1);
+        if (firstBytes_ + (to - from) > kFirstReadBytes) return;
+        firstBytes_ += to - from;
+        first_[firstCount_++] = {from, to};
+    }
+    // Releases the mapping's pages but the first page and those of the first reads.
+    void Release() {
+        std::sort(first_, first_ + firstCount_, [](const PageRange& a, const PageRange& b) { return a.from < b.from; });
+        size_t from = kFirstPage;
+        auto releaseUpTo = [&](size_t to) {
+            to = std::min(to, mapLen_);
+            if (to > from) ::madvise(static_cast<char*>(map_) + from, to - from, MADV_DONTNEED);
+        };
+        for (int i = 0; i < firstCount_; ++i) {
+            releaseUpTo(first_[i].from);
+            from = std::max(from, first_[i].to);
+        }
+        releaseUpTo(mapLen_);
     }
     static constexpr size_t kReleaseAfter = size_t{4} << 20;
     static constexpr size_t kMappedAround = size_t{64} << 10;
     static constexpr unsigned long long kFirstPage = 4096;
+    static constexpr size_t kPage = 4096;
+    static constexpr int kFirstReads = 16;
+    static constexpr size_t kFirstReadBytes = size_t{256} << 10;
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
@@ -184,6 +216,13 @@ private:
     dev_t dev_ = 0;             // the mapped file's device and inode
     ino_t ino_ = 0;
     bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
+    struct PageRange {
+        size_t from, to;        // byte offsets, page-aligned
+    };
+    PageRange first_[kFirstReads];  // the pages of this open's first reads, which releases keep
+    int firstCount_ = 0;
+    int firstReadsLeft_ = kFirstReads;
+    size_t firstBytes_ = 0;
 };
 
 class OsFileSystem : public FileSystem {

@@ -52,7 +52,6 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         FormLog = new TFormLog(nullptr);
         EditDlg = new TEditDlg(main);
         CandForm = new TCandForm(main);
-        DebugInfoForm = new TDebugInfoForm(nullptr);
         Application->MainForm = main;
         if (started) QTimer::singleShot(0, [main, started] { started(main); });
         Application->Run();
@@ -60,7 +59,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         delete main;  // with EditDlg, which it owns
         EditDlg = nullptr;
         CandForm = nullptr;
-        delete DebugInfoForm;
+        delete DebugInfoForm;  // made when the about box first asked for it, if it did
         delete FormLog;
         delete GetListDlg;
         GetListDlg = nullptr;

@@ -1,7 +1,7 @@
-// CSmtpMail: composing the message (ICU for ISO-2022-JP) and sending it with libcurl's SMTP client.
+// CSmtpMail: composing the message (ICU for ISO-2022-JP) and sending it with libcurl's SMTP client, which is
+// loaded on the first mail sent (CurlLibrary).
 #include "folders/binding/SmtpMail.h"
 
-#include <curl/curl.h>
 #include <iconv.h>
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
+#include "folders/binding/CurlLibrary.h"
 #include "rtl/CodePage.h"
 #include "script/crypto/QvCipher.h"
 
@@ -107,11 +107,6 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     std::memcpy(buffer, up->data->data() + up->offset, n);
     up->offset += n;
     return n;
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
@@ -220,44 +215,46 @@ AnsiString CSmtpMail::Send() const {
     SplitAddresses(From, from);
     SplitAddresses(To, to);
 
-    InitCurlOnce();
-    CURL* curl = curl_easy_init();
+    AnsiString unavailable;
+    const CurlLibrary* lib = CurlLibrary::Get(unavailable);
+    if (!lib) return unavailable;
+    CURL* curl = lib->easy_init();
     if (!curl) return "Error";
     const bool implicitTls = Port == kImplicitTlsPort;
     const std::string url =
         std::string(implicitTls ? "smtps://" : "smtp://") + Server.c_str() + ":" + std::to_string(Port);
     curl_slist* recipients = nullptr;
     for (int i = 0; i < to.Count(); ++i)
-        recipients = curl_slist_append(recipients, ("<" + std::string(to.Strings(i).c_str()) + ">").c_str());
+        recipients = lib->slist_append(recipients, ("<" + std::string(to.Strings(i).c_str()) + ">").c_str());
     const std::string mailFrom = "<" + std::string(from.Strings(0).c_str()) + ">";
     TUpload upload{&message};
     char errbuf[CURL_ERROR_SIZE] = {0};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    lib->easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib->easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    lib->easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, kTotalSeconds);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!User.IsEmpty()) {
         // The password never travels in the clear: without TLS the login fails before it is sent.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, User.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, Password.c_str());
+        lib->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        lib->easy_setopt(curl, CURLOPT_USERNAME, User.c_str());
+        lib->easy_setopt(curl, CURLOPT_PASSWORD, Password.c_str());
     } else if (!implicitTls) {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        lib->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     }
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easy_perform(curl);
+    lib->slist_free_all(recipients);
+    lib->easy_cleanup(curl);
     if (code == CURLE_OK) return AnsiString();
-    const std::string text = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    const std::string text = errbuf[0] ? errbuf : lib->easy_strerror(code);
     return text.empty() ? AnsiString("Error") : AnsiString(text.c_str());
 }

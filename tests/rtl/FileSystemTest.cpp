@@ -1,15 +1,20 @@
 // The file interface: range locks per open file and the fault-injecting test file system.
 #include "rtl/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "rtl/CodePage.h"
 #include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
 
@@ -146,6 +151,79 @@ TEST(FileSystem, AKeptMappingServesItsOwnFileAsItIsNow) {
     }
     ASSERT_TRUE(FileSystem::Os().Rename(other, name));
     EXPECT_EQ(peek(100, 4), "cccc");
+    FileSystem::Os().Remove(name);
+}
+
+namespace {
+// How many pages of [off, off + len) of this process's mapping of the file path are mapped in (present in
+// the page table), read from /proc/self/maps and /proc/self/pagemap; -1 when the file is not mapped.
+int PagesMappedIn(const std::string& path, size_t off, size_t len) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    unsigned long start = 0;
+    while (std::getline(maps, line))
+        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) {
+            start = std::stoul(line.substr(0, line.find('-')), nullptr, 16);
+            break;
+        }
+    if (start == 0) return -1;
+    std::vector<uint64_t> entries((len + 4095) / 4096);
+    const int fd = open("/proc/self/pagemap", O_RDONLY);
+    const ssize_t want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
+    const bool read = pread(fd, entries.data(), static_cast<size_t>(want), static_cast<off_t>((start + off) / 4096 * sizeof(uint64_t))) == want;
+    close(fd);
+    if (!read) return -1;
+    int present = 0;
+    for (uint64_t e : entries) present += static_cast<int>(e >> 63);
+    return present;
+}
+bool PageMappedIn(const std::string& path, size_t off) { return PagesMappedIn(path, off, 1) == 1; }
+}  // namespace
+
+// A long walk through the mapping releases the pages it read, but not those of the open's first reads (the
+// table's description and index descent, which the next listing reads first again); they stay for the
+// next open of the file, which takes over the kept mapping.
+TEST(FileSystem, AWalkReleasesItsPagesButThoseOfTheFirstReads) {
+    const AnsiString name = TempName("walk");
+    const std::string path = Cp932ToUtf8(name);
+    constexpr size_t kMb = size_t{1} << 20;
+    // Each page of the file holds one letter, the page's number in its megabyte, mod 26.
+    auto letter = [](size_t off) { return static_cast<char>('a' + off % kMb / 4096 % 26); };
+    {
+        auto writer = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(writer);
+        std::string block(kMb, '\0');
+        for (size_t i = 0; i < block.size(); ++i) block[i] = letter(i);
+        for (int m = 0; m < 16; ++m) ASSERT_EQ(writer->WriteAt(static_cast<long long>(m * kMb), block.data(), kMb), static_cast<long long>(kMb));
+    }
+    const size_t firstReads[] = {12 * kMb + 100, 10 * kMb + 5000};
+    const size_t walked = 128 << 10;
+    {
+        auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+        ASSERT_TRUE(reader);
+        char buf[4096];
+        for (size_t off : firstReads) {
+            ASSERT_EQ(reader->PeekAt(static_cast<long long>(off), buf, 4), 4);
+            EXPECT_EQ(buf[0], letter(off));
+        }
+        for (size_t off = 64 << 10; off < 8 * kMb; off += sizeof buf) {
+            ASSERT_EQ(reader->PeekAt(static_cast<long long>(off), buf, sizeof buf), static_cast<long long>(sizeof buf));
+            ASSERT_EQ(buf[4095], letter(off)) << off;
+        }
+        EXPECT_FALSE(PageMappedIn(path, walked));
+        for (size_t off : firstReads) EXPECT_TRUE(PageMappedIn(path, off)) << off;
+        // What stays mapped is the last stretch of the walk and the first reads, not the 8 MB read.
+        EXPECT_LT(PagesMappedIn(path, 0, 16 * kMb), 1024);
+    }
+    // Closed, the mapping is kept with those pages in; the next open reads them through it.
+    for (size_t off : firstReads) EXPECT_TRUE(PageMappedIn(path, off)) << off;
+    {
+        auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+        ASSERT_TRUE(reader);
+        char buf[4];
+        ASSERT_EQ(reader->PeekAt(static_cast<long long>(firstReads[0]), buf, 4), 4);
+        EXPECT_EQ(buf[0], letter(firstReads[0]));
+    }
     FileSystem::Os().Remove(name);
 }
 
