@@ -116,8 +116,11 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         if (dataBlock && !CheckDataBlock(buf, len)) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
         asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
         // A passing read keeps out of the block cache unless it comes back to a block passed before
-        // (look-ups in another index's order do, over and over).
-        if (!rq.cacheOn && (!rq.passing || ((pos & 0x80000000u) == 0 && rq.passed.PassedAgain(pos))))
+        // (look-ups in another index's order do, over and over), and then only into room the cache has:
+        // blocks passed in a round larger than the cache would push out every block read again (the
+        // key blocks above them) and each other before their turn came again.
+        if (!rq.cacheOn && (!rq.passing || ((pos & 0x80000000u) == 0 && rq.blocks.Bytes() + len <= BlockCacheBytes &&
+                                            rq.passed.PassedAgain(pos))))
             rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
