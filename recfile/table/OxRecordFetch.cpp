@@ -119,6 +119,12 @@ bool COxRecord::GetRec(COxrValueList& values) { return GetRecSub(values); }
 
 bool COxRecord::GetRecSub(COxrValueList& values) {
     if (!condMod_ || !file_ || !columns_) return false;
+    // Ids a non-blocking request of the same walk took ahead come first.
+    while (!condMod_->Ahead().Empty()) {
+        const int r = NextOfAhead(values);
+        if (r == 1) return true;
+        if (r < 0) return false;
+    }
     unsigned char id[4];
     while (condMod_->GetRecId_1(*file_, id)) {
         // An unreadable record is skipped; a file that cannot be read ends the fetch.
@@ -162,10 +168,15 @@ int COxRecord::NextAhead(COxrValueList& values) {
         }
         ahead.ReadBodies(*file_);
     }
+    ++examined_;
+    return NextOfAhead(values);
+}
+
+int COxRecord::NextOfAhead(COxrValueList& values) {
+    unsigned char id[4];
     const unsigned char* rec = nullptr;
     int len = 0;
-    ahead.Next(*file_, id, rec, len);
-    ++examined_;
+    condMod_->Ahead().Next(*file_, id, rec, len);
     // An unreadable record is skipped; a file that cannot be read ends the walk.
     if (!(rec && BodyValues(rec, len, values)) && !ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;

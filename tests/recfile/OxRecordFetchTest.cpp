@@ -293,9 +293,9 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
 }
 
 // A walk over the index of i gives the ids out of their order (i runs through a permutation of the ids):
-// the rows come in the order of i all the same, across batches of growing size; a change another handle
-// makes to a record whose body was already read ahead, and the deletion of another, are what the rest of
-// the walk shows.
+// the rows come in the order of i all the same, across batches of growing size, and so they do when the
+// walk goes on by blocking requests half way through a batch; a change another handle makes to a record
+// whose body was already read ahead, and the deletion of another, are what the rest of the walk shows.
 TEST_F(OxRecordFetch, RowsOfAnIndexOnAnotherColumnComeInItsOrderAndSeeChangesMadeMeanwhile) {
     constexpr int n = 700;
     const std::string file = dir_.File("perm.oxr");
@@ -317,20 +317,23 @@ TEST_F(OxRecordFetch, RowsOfAnIndexOnAnotherColumnComeInItsOrderAndSeeChangesMad
         return 0;
     };
     const int changed = idOf(5), deleted = idOf(6);
-    for (bool meanwhile : {false, true}) {
+    for (const bool meanwhile : {false, true}) {
         t->ClearCond();
         t->AddCond("i", oxr::OpGrtEql, "0");
         t->AddCondEnd();
         COxrValueList values;
         std::vector<std::pair<int, std::string>> rows;  // (i, s) in the order fetched
-        for (int r; (r = t->GetRecNB(values)) >= 0;) {
+        auto take = [&] { rows.emplace_back(std::stoi(values.Get(1)->ToDisp().str()), values.Get(3)->ToDisp().str()); };
+        // Without a change meanwhile the walk goes on by blocking requests after 40 rows.
+        for (int r; (meanwhile || rows.size() < 40) && (r = t->GetRecNB(values)) >= 0;) {
             if (r != 1) continue;
-            rows.emplace_back(std::stoi(values.Get(1)->ToDisp().str()), values.Get(3)->ToDisp().str());
+            take();
             if (meanwhile && rows.size() == 1) {
                 ASSERT_TRUE(writer->ReplaceData(oxrtest::List({std::to_string(changed), "5", "1", "new", "0.5", "w"})));
                 ASSERT_TRUE(writer->DelRecById(AnsiString(std::to_string(deleted))));
             }
         }
+        while (!meanwhile && t->GetRec(values)) take();
         ASSERT_EQ(rows.size(), meanwhile ? n - 1u : static_cast<size_t>(n));
         for (size_t r = 0; r < rows.size(); ++r) {
             const int i = meanwhile && r >= 6 ? static_cast<int>(r) + 1 : static_cast<int>(r);
