@@ -1,9 +1,9 @@
 // OxPassedBlocks: the main-file blocks that passing reads (one-pass walks, look-ups of scattered records)
 // have brought in, so that a block passed again is known as one read again. A look-up of records in the
 // order of another index (amounts, say, whose records lie all over the file) comes back to the same data
-// blocks over and over: such a block, once passed a second time, enters the block cache like any block
-// read again, while a walk that passes each block once keeps out of it. A filter of hashed positions: a
-// block taken for passed that was not (two positions share a bit) only enters the cache early.
+// blocks over and over: such a block, once passed a second time, enters the block cache (into room it
+// has, pushing out no other block), while a walk that passes each block once keeps out of it. A filter of
+// hashed positions: a block taken for passed that was not (two positions share a bit) only enters early.
 #pragma once
 #include <cstdint>
 #include <vector>
