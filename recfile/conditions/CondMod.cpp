@@ -30,6 +30,7 @@ void CCondMod::Reset() {
     requests_ = 0;
     ended_ = false;
     returned_.Clear();
+    ahead_.Reset();
     fault_.Clear();
     walksAll_ = -1;
     walkStarted_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recfile/conditions/IdBitSet.h"
+#include "recfile/conditions/IdsAhead.h"
 #include "recfile/conditions/OxrCondControl.h"
 #include "recfile/table/OxrEnumAbort.h"
 #include "recfile/table/OxrIndexKeys.h"
@@ -117,6 +118,9 @@ public:
     int StreamCount() const { return streams_.Count(); }
     CStringIdList& Streams() { return streams_; }
     CStringId* GetEnumStream() const { return streams_.GetEnumStream(); }
+    // The ids the non-blocking record-id requests gave that the fetch has not handed out yet, with their
+    // bodies when those were read ahead.
+    CIdsAhead& Ahead() { return ahead_; }
 
 private:
     // Closes the conditions when not yet closed and orders the streams once (with the enumeration column's
@@ -146,6 +150,7 @@ private:
     COxrColInfoList* columns_;
     int requests_ = 0;
     CIdBitSet returned_;  // ids the non-blocking requests returned
+    CIdsAhead ahead_;
     COxrIndexGap gap_;    // what the leading cursor's last read in this request found past its prefix
     int walksAll_ = -1;   // WalksAllRecords decided: 1 yes, 0 no, -1 not yet
     bool walkStarted_ = false;

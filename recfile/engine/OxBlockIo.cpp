@@ -115,7 +115,13 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         const int freeRead = dataBlock ? GetI16(buf + db::Free) : 0;
         if (dataBlock && !CheckDataBlock(buf, len)) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
         asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
-        if (!rq.cacheOn && !rq.passing) rq.blocks.Read(pos, buf, len);
+        // A passing read keeps out of the block cache unless it comes back to a block passed before
+        // (look-ups in another index's order do, over and over), and then only into room the cache has:
+        // blocks passed in a round larger than the cache would push out every block read again (the
+        // key blocks above them) and each other before their turn came again.
+        if (!rq.cacheOn && (!rq.passing || ((pos & 0x80000000u) == 0 && rq.blocks.Bytes() + len <= BlockCacheBytes &&
+                                            rq.passed.PassedAgain(pos))))
+            rq.blocks.Read(pos, buf, len);
     }
     if (rq.cacheOn) {
         if (shortEntry) {
@@ -338,6 +344,7 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
     switch (op) {
     case OX_IO_OPEN:
         rq.ahead.Clear();
+        rq.passed.Clear();
         errno = 0;
         rq.main = rq.fs->Open(rq.path, mode);
         if (!rq.main) r = IoFailErrno(rq);

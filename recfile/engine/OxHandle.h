@@ -11,6 +11,7 @@
 #include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxHeader.h"
 #include "recfile/engine/OxJournal.h"
+#include "recfile/engine/OxPassedBlocks.h"
 #include "recfile/engine/OxReadAhead.h"
 #include "rtl/AnsiString.h"
 #include "rtl/FileSystem.h"
@@ -45,6 +46,7 @@ struct OxIoRequest {
     // mapping, and do not push others out of the block cache.
     bool passing = false;
     OxReadAhead ahead;             // the passing reads' window over the main file
+    OxPassedBlocks passed;         // the main-file blocks passing reads brought in: one passed again is kept
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
     // The positions of the last kWriteLog blocks written, write n at writeLog[n % kWriteLog] (n from 0):
     // an index's kept path stays valid across writes that missed its blocks (SwitchPath).

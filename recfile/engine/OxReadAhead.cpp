@@ -35,9 +35,12 @@ int OxReadAhead::Read(RandomAccessFile* f, long long off, uint8_t* buf, int len,
         for (Window& c : windows_)
             if (c.used < w->used) w = &c;
     }
+    // A walk whose steps are long (its blocks lie among another tree's) would copy a whole window for
+    // the one block it then takes from it: a window is read only where it should serve the next block too.
+    const long long step = ascending ? off - w->last : 0;
     w->last = off;
     w->used = ++uses_;
-    if (!keep || !ascending || len > kLeastBytes) return ReadFully(f, off, buf, len, true);
+    if (!keep || !ascending || len > kLeastBytes || step * 2 > w->want) return ReadFully(f, off, buf, len, true);
     if (w->size > 0 && w->served * 2 >= w->size) w->want = std::min(w->want * 2, kWindowBytes);
     else if (w->size > 0 && w->served * 4 < w->size) w->want = std::max(w->want / 2, kLeastBytes);
     const int want = w->want;

@@ -30,7 +30,8 @@ inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_READ, pos, buf, len);
 }
 // While it lives, the handle's data blocks are read as blocks passed once (passing: by plain reads, not
-// through the file's mapping, and without entering the block cache) or as blocks read again (not passing);
+// through the file's mapping, and without entering the block cache but for a block passed before, which
+// enters into room the cache has: OxPassedBlocks) or as blocks read again (not passing);
 // the mode before is restored at its end.
 class PassingReads {
 public:

@@ -599,6 +599,11 @@ protected:
     // with a matching record in values, 0 or -1 as the request gave them (-1 also when the file cannot be
     // read), 2 for an id whose record is unreadable or fails the body check.
     int NextMatch(bool enumeration, COxrValueList& values);
+    // NextMatch of a walk by record ids: the ids a batch at a time, with the bodies of a batch read in id
+    // order where the walk gives them out of it (CIdsAhead).
+    int NextAhead(COxrValueList& values);
+    // The next id CIdsAhead holds, with its record (its body read ahead or read now): as NextMatch answers.
+    int NextOfAhead(COxrValueList& values);
     // NextMatch of a walk over every record (CCondMod::WalksAllRecords): the body index's next record is
     // the body itself, read without a look-up by id.
     int NextBody(COxrValueList& values);

@@ -119,6 +119,12 @@ bool COxRecord::GetRec(COxrValueList& values) { return GetRecSub(values); }
 
 bool COxRecord::GetRecSub(COxrValueList& values) {
     if (!condMod_ || !file_ || !columns_) return false;
+    // Ids a non-blocking request of the same walk took ahead come first.
+    while (!condMod_->Ahead().Empty()) {
+        const int r = NextOfAhead(values);
+        if (r == 1) return true;
+        if (r < 0) return false;
+    }
     unsigned char id[4];
     while (condMod_->GetRecId_1(*file_, id)) {
         // An unreadable record is skipped; a file that cannot be read ends the fetch.
@@ -134,6 +140,7 @@ bool COxRecord::GetRecSub(COxrValueList& values) {
 
 int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
     if (!enumeration && condMod_->WalksAllRecords(*file_)) return NextBody(values);
+    if (!enumeration) return NextAhead(values);
     unsigned char id[4];
     int r = enumeration ? condMod_->GetEnumIdNB(*file_, enumColName_, id) : condMod_->GetRecIdNB_1(*file_, id);
     if (r <= 0) {
@@ -143,6 +150,35 @@ int COxRecord::NextMatch(bool enumeration, COxrValueList& values) {
     if (!enumeration) ++examined_;
     // An unreadable record is skipped; a file that cannot be read ends the walk.
     if (!ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
+    return condMod_->BodyCheck(values) ? 1 : 2;
+}
+
+int COxRecord::NextAhead(COxrValueList& values) {
+    CIdsAhead& ahead = condMod_->Ahead();
+    unsigned char id[4];
+    if (ahead.Empty()) {
+        // A batch of ids as the requests give them: it ends early where a request finds none yet.
+        ahead.Clear();
+        int r = 1;
+        while (static_cast<int>(ahead.Count()) < ahead.Want() && (r = condMod_->GetRecIdNB_1(*file_, id)) == 1)
+            ahead.Add(id);
+        if (ahead.Empty()) {
+            if (r < 0) NoteReadFailure();
+            return r;
+        }
+        ahead.ReadBodies(*file_);
+    }
+    ++examined_;
+    return NextOfAhead(values);
+}
+
+int COxRecord::NextOfAhead(COxrValueList& values) {
+    unsigned char id[4];
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    condMod_->Ahead().Next(*file_, id, rec, len);
+    // An unreadable record is skipped; a file that cannot be read ends the walk.
+    if (!(rec && BodyValues(rec, len, values)) && !ReadFetched(id, values)) return fetchFailed_ ? -1 : 2;
     return condMod_->BodyCheck(values) ? 1 : 2;
 }
 

@@ -443,6 +443,40 @@ TEST(OxReadPath, RunsPassTheirDataBlocksBy) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
+// Look-ups by runs in another index's order come back to the same data blocks: a block passed a second
+// time enters the block cache, so the third round reads nothing from the file; a change by another
+// handle to a block so kept is what the next look-up hands over.
+TEST(OxReadPath, RunsPassedAgainAreKept) {
+    TunablesGuard guard;
+    TwoIndexFile f(2000);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(SetIdx_OX(r, 1), 0);
+    std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(r)));
+    auto run = [&](uint64_t k) {
+        int first = 0;
+        const std::string key = Key8(k);
+        if (GetRun_OX(r, key.data(), 1, out.data(), &first, 1) != 1) return std::string();
+        const int len = (out[0] << 8) | out[1];
+        return std::string(reinterpret_cast<const char*>(out.data() + 2), static_cast<size_t>(len));
+    };
+    const std::vector<uint64_t> scattered = {7, 1300, 650, 1990, 8, 1301, 651, 1991};
+    std::vector<uint64_t> reads;
+    for (int round = 0; round < 3; ++round) {
+        const uint64_t before = r->io->fileReads;
+        for (uint64_t k : scattered) ASSERT_EQ(run(k), Record(Key8(k), 40, 1));
+        reads.push_back(r->io->fileReads - before);
+    }
+    EXPECT_GE(reads[0], 4u);
+    EXPECT_EQ(reads[2], 0u);
+    SetIdx_OX(f.h, 1);
+    const std::string changed = Record(Key8(1300), 40, 9);
+    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
+    EXPECT_EQ(run(1300), changed);
+    EXPECT_EQ(run(650), Record(Key8(650), 40, 1));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // A walk by runs up the file reads its data blocks a window at a time, not one read each; a change by
 // another handle to a block the window already holds, made half way through the walk, is what the walk
 // hands over, and so is a change made between two walks.

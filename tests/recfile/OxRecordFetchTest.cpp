@@ -292,4 +292,57 @@ TEST_F(OxRecordFetch, AFileThatCannotBeReadEndsTheFetchAsFailed) {
     FileSystem::SetDefault(nullptr);
 }
 
+// A walk over the index of i gives the ids out of their order (i runs through a permutation of the ids):
+// the rows come in the order of i all the same, across batches of growing size, and so they do when the
+// walk goes on by blocking requests half way through a batch; a change another handle makes to a record
+// whose body was already read ahead, and the deletion of another, are what the rest of the walk shows.
+TEST_F(OxRecordFetch, RowsOfAnIndexOnAnotherColumnComeInItsOrderAndSeeChangesMadeMeanwhile) {
+    constexpr int n = 700;
+    const std::string file = dir_.File("perm.oxr");
+    {
+        auto t = oxrtest::MakeTable(file);
+        t->UpdBgn();
+        for (int k = 1; k <= n; ++k)
+            oxrtest::Insert(*t, {std::to_string(k * 311 % n), "1", "s" + std::to_string(k), "0.5", "w"});
+        t->UpdEnd();
+    }
+    auto t = std::make_unique<FetchTable>();
+    t->SetFileName(AnsiString(file));
+    ASSERT_EQ(t->Open(), 0);
+    auto writer = oxrtest::OpenTable(file);
+    // The ids of i = 5 and i = 6 lie far apart: both bodies are read ahead with the first batch.
+    auto idOf = [](int i) {
+        for (int k = 1; k <= n; ++k)
+            if (k * 311 % n == i) return k;
+        return 0;
+    };
+    const int changed = idOf(5), deleted = idOf(6);
+    for (const bool meanwhile : {false, true}) {
+        t->ClearCond();
+        t->AddCond("i", oxr::OpGrtEql, "0");
+        t->AddCondEnd();
+        COxrValueList values;
+        std::vector<std::pair<int, std::string>> rows;  // (i, s) in the order fetched
+        auto take = [&] { rows.emplace_back(std::stoi(values.Get(1)->ToDisp().str()), values.Get(3)->ToDisp().str()); };
+        // Without a change meanwhile the walk goes on by blocking requests after 40 rows.
+        for (int r; (meanwhile || rows.size() < 40) && (r = t->GetRecNB(values)) >= 0;) {
+            if (r != 1) continue;
+            take();
+            if (meanwhile && rows.size() == 1) {
+                ASSERT_TRUE(writer->ReplaceData(oxrtest::List({std::to_string(changed), "5", "1", "new", "0.5", "w"})));
+                ASSERT_TRUE(writer->DelRecById(AnsiString(std::to_string(deleted))));
+            }
+        }
+        while (!meanwhile && t->GetRec(values)) take();
+        ASSERT_EQ(rows.size(), meanwhile ? n - 1u : static_cast<size_t>(n));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int i = meanwhile && r >= 6 ? static_cast<int>(r) + 1 : static_cast<int>(r);
+            EXPECT_EQ(rows[r].first, i) << r;
+            const std::string s = meanwhile && i == 5 ? "new" : "s" + std::to_string(idOf(i));
+            EXPECT_EQ(rows[r].second, s) << r;
+        }
+        EXPECT_FALSE(t->FetchFailed());
+    }
+}
+
 }  // namespace
