@@ -80,6 +80,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             if (static_cast<int>(e->data.size()) >= len) {
                 std::memcpy(buf, e->data.data(), len);
                 ++e->hits;
+                e->used = true;
                 return 0;
             }
             shortEntry = true;
@@ -124,11 +125,8 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
-                rq.result = -1;
-                return -1;
-            }
-            AddCacheEntry(rq, pos, buf, len, 0).asRead = asRead;
+            // A block read never makes the changed ones go to the file: clean ones make room.
+            AddCacheEntry(rq, pos, buf, len, false).asRead = asRead;
         }
     }
     return 0;
@@ -146,14 +144,16 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
                 e->before.assign(stored, stored + had);
             }
             RefreshEntry(*e, buf, len);
-            ++e->writes;
+            e->used = true;
+            rq.cache.Wrote(*e);
             return 0;
         }
-        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) {
-            // Full: the sorted method writes the whole table back and starts over; the linear method
-            // sends this block straight to the file.
+        if (static_cast<int>(rq.cache.Dirty()) >= CacheCapacity(rq)) {
+            // As many changed blocks wait as the cache takes: the sorted method writes them all back in
+            // order (they stay as clean entries); the linear method sends this block straight to the
+            // file.
             if (UpdSearchMethod_OX == 1) {
-                if (flush_cache(rq) != 0) {
+                if (flush_cache(rq, true) != 0) {
                     rq.result = -1;
                     return -1;
                 }

@@ -5,6 +5,7 @@
 #include "OxTestUtil.h"
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxScramble.h"
+#include "recfile/engine/OxStatistics.h"
 #include "rtl/FaultFileSystem.h"
 
 using namespace ox;
@@ -56,12 +57,62 @@ TEST(OxBlockIo, FullCacheIsWrittenBackBeforeTheThirdBlock) {
     EXPECT_EQ(fs.Writes(), before);
     ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
     EXPECT_EQ(fs.Writes(), before + 2);
-    EXPECT_EQ(rq.cache.Size(), 1u);
+    // The two written back stay as clean entries and serve reads; only the third waits.
+    EXPECT_EQ(rq.cache.Dirty(), 1u);
+    EXPECT_EQ(rq.cache.Size(), 3u);
+    const long reads = fs.Reads();
+    std::vector<uint8_t> back(1024);
+    ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x10000, back.data(), 1024), 0);
+    EXPECT_EQ(back, b1);
+    EXPECT_EQ(fs.Reads(), reads);
     ASSERT_EQ(UpdEnd_OX(f.h), 0);
     EXPECT_EQ(fs.Writes(), before + 3);
-    std::vector<uint8_t> back(1024);
     ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x20000, back.data(), 1024), 0);
     EXPECT_EQ(back, b2);
+}
+
+// A batch that reads far more blocks than its cache holds and changes a few of them again and again: the
+// blocks read make room by dropping clean ones, never by writing the changed ones, and each changed block
+// is written once, when the batch ends.
+TEST(OxBlockIo, ABatchWritesEachChangedBlockOnceAtItsEnd) {
+    TunablesGuard guard;
+    FaultFileSystem fs;
+    IoFile f(&fs);
+    UpdBufMax_OX = 4;
+    UpdCashRead_OX = 1;
+    OxIoRequest& rq = *f.h->io;
+    constexpr int kBlocks = 600;  // past the bound of clean blocks (a few hundred)
+    auto at = [](int i) { return static_cast<uint32_t>(0x10000 + i * 1024); };
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    for (int i = 0; i < kBlocks; ++i) {
+        auto b = Block(1024, static_cast<uint8_t>(i));
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), b.data(), 1024), 0);
+    }
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    const long writes = fs.Writes();
+    const int flushed = st_OX_upd_xxx_ar[7];
+    std::vector<uint8_t> back(1024);
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < kBlocks; ++i) {
+            ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+            const bool changed = i % 200 == 7;
+            EXPECT_EQ(back[5], static_cast<uint8_t>(changed && round > 1 ? 100 + round - 1 : i)) << i;
+            if (!changed) continue;
+            auto b = Block(1024, static_cast<uint8_t>(100 + round));
+            ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), b.data(), 1024), 0);
+        }
+    }
+    EXPECT_EQ(fs.Writes(), writes);
+    EXPECT_EQ(rq.cache.Dirty(), 3u);
+    EXPECT_LT(rq.cache.Size(), static_cast<size_t>(kBlocks));
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    EXPECT_EQ(st_OX_upd_xxx_ar[7] - flushed, 3);
+    for (int i = 0; i < kBlocks; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        EXPECT_EQ(back[5], static_cast<uint8_t>(i % 200 == 7 ? 103 : i)) << i;
+    }
 }
 
 TEST(OxBlockIo, PartlyWrittenBlockReadsAsFileBlockWithNewStart) {
