@@ -148,7 +148,7 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             rq.cache.Wrote(*e);
             return 0;
         }
-        if (static_cast<int>(rq.cache.Dirty()) >= CacheCapacity(rq)) {
+        if (!CacheTakesChange(rq, len)) {
             // As many changed blocks wait as the cache takes: the sorted method writes them all back in
             // order (they stay as clean entries); the linear method sends this block straight to the
             // file.

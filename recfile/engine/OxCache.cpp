@@ -24,6 +24,11 @@ int CacheCapacity(const OxIoRequest& rq) {
     return rq.batchOn ? UpdBufMax_OX : std::max(UpdBufMax_OX, kChangeCacheBlocks);
 }
 
+bool CacheTakesChange(const OxIoRequest& rq, int len) {
+    return static_cast<int>(rq.cache.Dirty()) < CacheCapacity(rq) &&
+           (rq.cache.Dirty() == 0 || rq.cache.DirtyBytes() + static_cast<size_t>(len) <= ChangeCacheBytes);
+}
+
 namespace {
 // Clean blocks the cache keeps beside the changed ones: as many as the capacity, and at least enough
 // for the paths of a few records.
@@ -63,7 +68,7 @@ int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
         RefreshEntry(*e, buf, len);
         rq.cache.Wrote(*e);
     } else {
-        if (static_cast<int>(rq.cache.Dirty()) >= CacheCapacity(rq)) return -1;
+        if (!CacheTakesChange(rq, len)) return -1;
         AddCacheEntry(rq, pos, buf, len, true);
     }
     ++st_OX_f_io_ar[UpdSearchMethod_OX == 1 ? 7 : 9];

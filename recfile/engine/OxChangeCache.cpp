@@ -6,6 +6,8 @@
 
 namespace ox {
 
+size_t ChangeCacheBytes = 64u << 20;
+
 size_t OxChangeCache::Slot(uint32_t pos) const {
     const size_t mask = table_.size() - 1;
     size_t i = static_cast<size_t>((pos * 2654435769u) >> shift_);
@@ -29,6 +31,7 @@ OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
     e.data.clear();
     e.hits = 0;
     e.writes = 0;
+    e.dirtyBytes = 0;
     e.used = false;
     e.asRead = false;
     e.before.clear();
@@ -38,12 +41,19 @@ OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
 }
 
 void OxChangeCache::Wrote(OxCacheEntry& e) {
-    if (e.writes++ == 0) ++dirty_;
+    if (e.writes++ > 0) return;
+    ++dirty_;
+    e.dirtyBytes = e.data.size();
+    dirtyBytes_ += e.dirtyBytes;
 }
 
 void OxChangeCache::SetClean(OxCacheEntry& e) {
-    if (e.writes > 0) --dirty_;
+    if (e.writes > 0) {
+        --dirty_;
+        dirtyBytes_ -= e.dirtyBytes;
+    }
     e.writes = 0;
+    e.dirtyBytes = 0;
 }
 
 void OxChangeCache::Clear() {
@@ -53,13 +63,14 @@ void OxChangeCache::Clear() {
         table_[Slot(entries_[count_].pos)] = kNone;
     }
     dirty_ = 0;
+    dirtyBytes_ = 0;
 }
 
 void OxChangeCache::Drop(uint32_t pos) {
     const OxCacheEntry* found = Find(pos);
     if (!found) return;
     const size_t e = static_cast<size_t>(found - entries_.data());
-    if (entries_[e].writes > 0) --dirty_;
+    SetClean(entries_[e]);
     // The later entries move up one place, keeping their order (its buffer goes last), and the table is
     // made anew in that order: Clear relies on every entry's probe passing earlier entries only.
     for (size_t i = e; i + 1 < count_; ++i) std::swap(entries_[i], entries_[i + 1]);

@@ -10,6 +10,10 @@
 
 namespace ox {
 
+// Bytes of changed blocks a change's cache holds before it writes them back early, whatever the number
+// of blocks allows (64 MiB). Tests shorten it.
+extern size_t ChangeCacheBytes;
+
 // One block of the cache. writes == 0: clean (read, or written back already). writes changes only
 // through the cache (Wrote, Cleaned), which counts the dirty entries.
 struct OxCacheEntry {
@@ -19,6 +23,7 @@ struct OxCacheEntry {
     int hits = 0;
     int writes = 0;
     bool used = false;  // found since the last DropClean: a clean entry so kept survives it once
+    size_t dirtyBytes = 0;  // the length counted in the cache's dirty bytes while dirty
     // Clean and as read from the main file, no check having amended it: its first write keeps the bytes
     // stored in the file in before, the journal's before-image of the block (no read of the file then).
     bool asRead = false;
@@ -38,6 +43,8 @@ public:
     size_t Size() const { return count_; }
     // Entries written in the change and not yet written back.
     size_t Dirty() const { return dirty_; }
+    // Their bytes, as long as each was when it was first written.
+    size_t DirtyBytes() const { return dirtyBytes_; }
     // Counts a write of e (its first makes it dirty); SetClean: e's bytes are the file's now.
     void Wrote(OxCacheEntry& e);
     void SetClean(OxCacheEntry& e);
@@ -63,6 +70,7 @@ private:
     std::vector<OxCacheEntry> entries_;  // [0, count_) in use, in order of addition
     size_t count_ = 0;
     size_t dirty_ = 0;        // entries of [0, count_) with writes > 0
+    size_t dirtyBytes_ = 0;   // the sum of their dirtyBytes
     std::vector<int> table_;  // entry index or kNone; linear probing; a power of 2, at most half full
     int shift_ = 32;          // 32 - log2(table size)
 };

@@ -41,34 +41,48 @@ std::vector<uint8_t> Block(int len, uint8_t fill) {
 
 }  // namespace
 
+// The cache is full at two changed blocks, by their number or by their bytes.
 TEST(OxBlockIo, FullCacheIsWrittenBackBeforeTheThirdBlock) {
-    TunablesGuard guard;
-    FaultFileSystem fs;
-    IoFile f(&fs);
-    UpdBufMax_OX = 2;
-    UpdCashRead_OX = 0;
-    ASSERT_EQ(UpdBgn_OX(f.h), 0);
-    OxIoRequest& rq = *f.h->io;
-    long before = fs.Writes();
-    auto b1 = Block(1024, 1), b2 = Block(1024, 2), b3 = Block(1024, 3);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x20000, b2.data(), 1024), 0);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);  // same position: no new entry
-    EXPECT_EQ(fs.Writes(), before);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
-    EXPECT_EQ(fs.Writes(), before + 2);
-    // The two written back stay as clean entries and serve reads; only the third waits.
-    EXPECT_EQ(rq.cache.Dirty(), 1u);
-    EXPECT_EQ(rq.cache.Size(), 3u);
-    const long reads = fs.Reads();
-    std::vector<uint8_t> back(1024);
-    ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x10000, back.data(), 1024), 0);
-    EXPECT_EQ(back, b1);
-    EXPECT_EQ(fs.Reads(), reads);
-    ASSERT_EQ(UpdEnd_OX(f.h), 0);
-    EXPECT_EQ(fs.Writes(), before + 3);
-    ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x20000, back.data(), 1024), 0);
-    EXPECT_EQ(back, b2);
+    struct Bound {
+        int blocks;
+        size_t bytes;
+    };
+    for (const Bound bound : {Bound{2, ChangeCacheBytes}, Bound{10000, 2048}}) {
+        SCOPED_TRACE(bound.blocks);
+        TunablesGuard guard;
+        struct BytesGuard {
+            size_t saved = ChangeCacheBytes;
+            ~BytesGuard() { ChangeCacheBytes = saved; }
+        } bytesGuard;
+        FaultFileSystem fs;
+        IoFile f(&fs);
+        UpdBufMax_OX = bound.blocks;
+        ChangeCacheBytes = bound.bytes;
+        UpdCashRead_OX = 0;
+        ASSERT_EQ(UpdBgn_OX(f.h), 0);
+        OxIoRequest& rq = *f.h->io;
+        long before = fs.Writes();
+        auto b1 = Block(1024, 1), b2 = Block(1024, 2), b3 = Block(1024, 3);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x20000, b2.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);  // same position: no new entry
+        EXPECT_EQ(fs.Writes(), before);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
+        EXPECT_EQ(fs.Writes(), before + 2);
+        // The two written back stay as clean entries and serve reads; only the third waits.
+        EXPECT_EQ(rq.cache.Dirty(), 1u);
+        EXPECT_EQ(rq.cache.DirtyBytes(), 1024u);
+        EXPECT_EQ(rq.cache.Size(), 3u);
+        const long reads = fs.Reads();
+        std::vector<uint8_t> back(1024);
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x10000, back.data(), 1024), 0);
+        EXPECT_EQ(back, b1);
+        EXPECT_EQ(fs.Reads(), reads);
+        ASSERT_EQ(UpdEnd_OX(f.h), 0);
+        EXPECT_EQ(fs.Writes(), before + 3);
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x20000, back.data(), 1024), 0);
+        EXPECT_EQ(back, b2);
+    }
 }
 
 // A batch that reads far more blocks than its cache holds and changes a few of them again and again: the

@@ -68,6 +68,7 @@ TEST(OxChangeCache, DropsOnlyWhatItMayAndKeepsTheRest) {
             dirty += held.dirty ? 1 : 0;
         }
         ASSERT_EQ(cache.Dirty(), dirty);
+        ASSERT_EQ(cache.DirtyBytes(), 2 * dirty);
         const auto ordered = cache.Ordered(true);
         ASSERT_EQ(ordered.size(), dirty);
         for (size_t i = 1; i < ordered.size(); ++i) ASSERT_LT(ordered[i - 1]->pos, ordered[i]->pos);
