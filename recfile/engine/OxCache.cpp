@@ -30,10 +30,11 @@ bool CacheTakesChange(const OxIoRequest& rq, int len) {
 }
 
 namespace {
-// Clean blocks the cache keeps beside the changed ones: as many as the capacity, and at least enough
-// for the paths of a few records.
+// Clean blocks the cache keeps beside the changed ones: as many as the capacity, at least enough for the
+// paths of a few records and at most enough for the upper levels of a large table's indexes.
+constexpr int kCleanBlocksMax = 8192;
 size_t CleanCapacity(const OxIoRequest& rq) {
-    return static_cast<size_t>(std::max(CacheCapacity(rq), kChangeCacheBlocks));
+    return static_cast<size_t>(std::clamp(CacheCapacity(rq), kChangeCacheBlocks, kCleanBlocksMax));
 }
 }  // namespace
 
