@@ -137,6 +137,17 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     rq.NoteWrite(pos);
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
+        // A block that is not changed yet (also one read in the change) must find room among the
+        // changed ones: when as many wait as the cache takes, the sorted method writes them all back in
+        // order first (they stay as clean entries); the linear method sends a block it does not hold
+        // straight to the file.
+        if ((!e || e->writes == 0) && !CacheTakesChange(rq, len) && UpdSearchMethod_OX == 1) {
+            if (flush_cache(rq, true) != 0) {
+                rq.result = -1;
+                return -1;
+            }
+            e = rq.cache.Find(pos);
+        }
         if (e) {
             if (e->writes == 0 && e->asRead) {
                 const int had = static_cast<int>(e->data.size());
@@ -147,17 +158,6 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             e->used = true;
             rq.cache.Wrote(*e);
             return 0;
-        }
-        if (!CacheTakesChange(rq, len)) {
-            // As many changed blocks wait as the cache takes: the sorted method writes them all back in
-            // order (they stay as clean entries); the linear method sends this block straight to the
-            // file.
-            if (UpdSearchMethod_OX == 1) {
-                if (flush_cache(rq, true) != 0) {
-                    rq.result = -1;
-                    return -1;
-                }
-            }
         }
         if (put_cache(rq, pos, buf, len) == 0) return 0;
     }

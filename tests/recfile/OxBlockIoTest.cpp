@@ -127,6 +127,20 @@ TEST(OxBlockIo, ABatchWritesEachChangedBlockOnceAtItsEnd) {
         ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
         EXPECT_EQ(back[5], static_cast<uint8_t>(i % 200 == 7 ? 103 : i)) << i;
     }
+
+    // Blocks read in the batch before they are changed count against the bound as well.
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    auto changed = Block(1024, 200);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), changed.data(), 1024), 0);
+        EXPECT_LE(rq.cache.Dirty(), 4u) << i;
+    }
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        EXPECT_EQ(back[5], static_cast<uint8_t>(i < 10 ? 200 : i)) << i;
+    }
 }
 
 TEST(OxBlockIo, PartlyWrittenBlockReadsAsFileBlockWithNewStart) {
