@@ -15,7 +15,7 @@ namespace ox {
 extern size_t ChangeCacheBytes;
 
 // One block of the cache. writes == 0: clean (read, or written back already). writes changes only
-// through the cache (Wrote, Cleaned), which counts the dirty entries.
+// through the cache (Wrote, SetClean), which counts the dirty entries.
 struct OxCacheEntry {
     int origin = 0;
     uint32_t pos = 0;
