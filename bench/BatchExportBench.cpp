@@ -198,15 +198,18 @@ Setup& Data() {
 bool Run(const std::vector<std::string>& args, const std::string& outFile);
 
 // Runs args as Run does under /usr/bin/time, which tells the largest resident size the program reached (in
-// KB, into maxRssKb): the spawning benchmark's own size would stand in the size a spawned child reports.
+// KB, into maxRssKb) and, where asked, the processor time it took (user and system, in ms): the spawning
+// benchmark's own figures would stand in those of a spawned child.
 bool RunMeasured(const std::vector<std::string>& args, const std::string& outFile, const std::string& rssFile,
-                 long& maxRssKb) {
-    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", rssFile};
+                 long& maxRssKb, double* cpuMs = nullptr) {
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M %U %S", "-o", rssFile};
     timed.insert(timed.end(), args.begin(), args.end());
     const bool ok = Run(timed, outFile);
     std::ifstream in(rssFile);
     maxRssKb = 0;
-    in >> maxRssKb;
+    double user = 0, system = 0;
+    in >> maxRssKb >> user >> system;
+    if (cpuMs) *cpuMs = (user + system) * 1000;
     return ok;
 }
 
@@ -343,20 +346,24 @@ void BM_BatchDelete(benchmark::State& state) {
                  [&](bench::Round& round) {
                      Copy(s.pristine, s.table);
                      long rss = 0;
+                     double cpu = 0;
                      failed |= !Timed(round, [&] {
                          return RunMeasured({TALVENOR_PROGRAM, s.base, "-f", U8("/売上/数量5以下"), "-c", U8("削除")}, "",
-                                            rssFile, rss);
+                                            rssFile, rss, &cpu);
                      });
+                     round.extra["cpu"] = cpu;
                      oursRss = std::max(oursRss, rss);
                  }},
                 {"sqlite3", [&](bench::Round& round) {
                      Copy(s.pristineDb, s.db);
                      std::remove((s.db + "-journal").c_str());
                      long rss = 0;
+                     double cpu = 0;
                      failed |= !Timed(round, [&] {
                          return RunMeasured({"/usr/bin/sqlite3", s.db, U8("DELETE FROM sales WHERE 数量 <= 5;")}, "", rssFile,
-                                            rss);
+                                            rss, &cpu);
                      });
+                     round.extra["cpu"] = cpu;
                      theirsRss = std::max(theirsRss, rss);
                  }}});
     if (failed) state.SkipWithError("a run failed");

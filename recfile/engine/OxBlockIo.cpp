@@ -80,6 +80,7 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             if (static_cast<int>(e->data.size()) >= len) {
                 std::memcpy(buf, e->data.data(), len);
                 ++e->hits;
+                e->used = true;
                 return 0;
             }
             shortEntry = true;
@@ -130,11 +131,8 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             std::memcpy(buf, e.data.data(), e.data.size());
             e.data.assign(buf, buf + len);
         } else if (UpdCashRead_OX == 1) {
-            if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq) && flush_cache(rq) != 0) {
-                rq.result = -1;
-                return -1;
-            }
-            AddCacheEntry(rq, pos, buf, len, 0).asRead = asRead;
+            // A block read never makes the changed ones go to the file: clean ones make room.
+            AddCacheEntry(rq, pos, buf, len, false).asRead = asRead;
         }
     }
     return 0;
@@ -145,6 +143,17 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     rq.NoteWrite(pos);
     if (rq.cacheOn) {
         OxCacheEntry* e = FindCacheEntry(rq, pos);
+        // A block that is not changed yet (also one read in the change) must find room among the
+        // changed ones: when as many wait as the cache takes, the sorted method writes them all back in
+        // order first (they stay as clean entries); the linear method sends a block it does not hold
+        // straight to the file.
+        if ((!e || e->writes == 0) && !CacheTakesChange(rq, len) && UpdSearchMethod_OX == 1) {
+            if (flush_cache(rq, true) != 0) {
+                rq.result = -1;
+                return -1;
+            }
+            e = rq.cache.Find(pos);
+        }
         if (e) {
             if (e->writes == 0 && e->asRead) {
                 const int had = static_cast<int>(e->data.size());
@@ -152,18 +161,9 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
                 e->before.assign(stored, stored + had);
             }
             RefreshEntry(*e, buf, len);
-            ++e->writes;
+            e->used = true;
+            rq.cache.Wrote(*e);
             return 0;
-        }
-        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) {
-            // Full: the sorted method writes the whole table back and starts over; the linear method
-            // sends this block straight to the file.
-            if (UpdSearchMethod_OX == 1) {
-                if (flush_cache(rq) != 0) {
-                    rq.result = -1;
-                    return -1;
-                }
-            }
         }
         if (put_cache(rq, pos, buf, len) == 0) return 0;
     }

@@ -58,8 +58,10 @@ AnsiString ext_file_name(const OxIoRequest& rq, int n);
 // Inserts or refreshes the block in the change's cache and raises its write count; 0, or -1 when the cache
 // is full.
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
-// Writes every changed cache entry in position order and empties the cache; the number of failed writes.
-int flush_cache(OxIoRequest& rq);
+// Writes every changed cache entry in position order; the number of failed writes. The cache is emptied,
+// or with keep (a write-back before the change's end) the entries written stay as clean ones (but the
+// header's).
+int flush_cache(OxIoRequest& rq, bool keep = false);
 // Ends an update batch: writes the cache back, drops it and releases the file lock (also after a failed
 // write); 0, or -1 when a write or the unlock failed.
 int end_batch(OxIoRequest& rq);

@@ -1,6 +1,8 @@
 // The block cache of a change (one span of the file lock) and of an update batch: the blocks it wrote or
-// read, found by position, written back in its order behind the journal once when the change ends or the table
-// fills up.
+// read, found by position. The changed ones wait for the change's end and are written back once, in order
+// of position, behind the journal; only when more of them wait than the capacity are they written back
+// early (and stay as clean entries). Clean blocks are kept beside them up to a bound of their own and
+// dropped, never written, when it is reached.
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +24,20 @@ int CacheCapacity(const OxIoRequest& rq) {
     return rq.batchOn ? UpdBufMax_OX : std::max(UpdBufMax_OX, kChangeCacheBlocks);
 }
 
+bool CacheTakesChange(const OxIoRequest& rq, int len) {
+    return static_cast<int>(rq.cache.Dirty()) < CacheCapacity(rq) &&
+           (rq.cache.Dirty() == 0 || rq.cache.DirtyBytes() + static_cast<size_t>(len) <= ChangeCacheBytes);
+}
+
+namespace {
+// Clean blocks the cache keeps beside the changed ones: as many as the capacity, at least enough for the
+// paths of a few records and at most enough for the upper levels of a large table's indexes.
+constexpr int kCleanBlocksMax = 8192;
+size_t CleanCapacity(const OxIoRequest& rq) {
+    return static_cast<size_t>(std::clamp(CacheCapacity(rq), kChangeCacheBlocks, kCleanBlocksMax));
+}
+}  // namespace
+
 // The look-up is a hash probe, far below the clock's resolution: the statistics count hits and stores
 // and leave their time elements at 0, so no clock is read on this path.
 OxCacheEntry* FindCacheEntry(OxIoRequest& rq, uint32_t pos) {
@@ -35,11 +51,14 @@ void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len) {
     std::memcpy(e.data.data(), buf, len);
 }
 
-OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, int writes) {
-    OxCacheEntry& e = rq.cache.Get(pos);
+OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, bool written) {
+    OxChangeCache& cache = rq.cache;
+    if (!cache.Find(pos) && cache.Size() - cache.Dirty() >= CleanCapacity(rq)) cache.DropClean();
+    OxCacheEntry& e = cache.Get(pos);
     e.data.assign(buf, buf + len);
     e.hits = 0;
-    e.writes = writes;
+    cache.SetClean(e);
+    if (written) cache.Wrote(e);
     e.asRead = false;
     e.before.clear();
     return e;
@@ -48,38 +67,38 @@ OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, i
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     if (OxCacheEntry* e = FindCacheEntry(rq, pos)) {
         RefreshEntry(*e, buf, len);
-        ++e->writes;
+        rq.cache.Wrote(*e);
     } else {
-        if (static_cast<int>(rq.cache.Size()) >= CacheCapacity(rq)) return -1;
-        AddCacheEntry(rq, pos, buf, len, 1);
+        if (!CacheTakesChange(rq, len)) return -1;
+        AddCacheEntry(rq, pos, buf, len, true);
     }
     ++st_OX_f_io_ar[UpdSearchMethod_OX == 1 ? 7 : 9];
     return 0;
 }
 
-int flush_cache(OxIoRequest& rq) {
+int flush_cache(OxIoRequest& rq, bool keep) {
     if (!rq.cacheOn) return 0;
     uint32_t t0 = WinGetTickCount();
     // The statistics count the flushes of update batches.
     int* st = rq.batchOn ? st_OX_upd_xxx_ar : nullptr;
     if (st) {
         ++st[2];
-        st[3] += static_cast<int>(rq.cache.Size());
-        if (static_cast<int>(rq.cache.Size()) >= UpdBufMax_OX) ++st[4];
+        st[3] += static_cast<int>(rq.cache.Dirty());
+        if (static_cast<int>(rq.cache.Dirty()) >= UpdBufMax_OX) ++st[4];
     }
     rq.cacheOn = false;
     int failed = 0;
     // The debugging switch that writes nothing concerns batches only.
     bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
-    const std::vector<OxCacheEntry*> entries = rq.cache.Ordered();
+    const std::vector<OxCacheEntry*> entries = rq.cache.Ordered(true);
     // The changed blocks as they will be stored (scrambled copies where the file keeps them so), and
     // the part of each that must be written.
     std::vector<JournalRange> ranges;
     std::vector<std::vector<uint8_t>> copies;
     if (write) {
+        ranges.reserve(entries.size());
         copies.reserve(entries.size());
         for (const OxCacheEntry* e : entries) {
-            if (e->writes <= 0) continue;
             const int len = static_cast<int>(e->data.size());
             copies.emplace_back();
             const uint8_t* stored = stored_image(rq, e->pos, e->data.data(), len, copies.back());
@@ -94,29 +113,42 @@ int flush_cache(OxIoRequest& rq) {
         failed = static_cast<int>(ranges.size());
         write = false;
     }
-    size_t next = 0;
     bool stopped = false;
-    for (OxCacheEntry* entry : entries) {
-        OxCacheEntry& e = *entry;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        OxCacheEntry& e = *entries[i];
         if (st) {
             st[5] += e.writes;
             st[6] += e.hits;
         }
-        if (e.writes > 0 && write) {
-            const JournalRange& r = ranges[next++];
-            ++st_OX_f_io_ar[5];
-            rq.NoteWrite(e.pos);
-            // After a failed write the change is taken back at its end: the blocks after it are not
-            // written (the header that leads them may be what failed, see OxJournal::Protect).
-            if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {
-                ++failed;
-                stopped = true;
-            } else if (st) {
-                ++st[7];
-            }
+        if (!write) continue;
+        const JournalRange& r = ranges[i];
+        ++st_OX_f_io_ar[5];
+        rq.NoteWrite(e.pos);
+        // After a failed write the change is taken back at its end: the blocks after it are not
+        // written (the header that leads them may be what failed, see OxJournal::Protect).
+        if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {
+            ++failed;
+            stopped = true;
+        } else if (st) {
+            ++st[7];
         }
     }
-    rq.cache.Clear();
+    if (!keep || failed != 0 || !write) {
+        // The change ends, or is taken back at its end; until then its blocks are read as the file holds
+        // them.
+        rq.cache.Clear();
+    } else {
+        // Written back, the blocks stay as clean entries: the bytes of each are the file's now, its
+        // before-image for a later write of the change. The header goes: the journal may have stored
+        // another change counter than its entry holds.
+        for (OxCacheEntry* e : entries) {
+            rq.cache.SetClean(*e);
+            e->hits = 0;
+            e->before.clear();
+            e->asRead = (e->pos & 0x80000000u) == 0;
+        }
+        if (!entries.empty()) rq.cache.Drop(0);
+    }
     rq.cacheOn = true;
     if (st) st[8] += static_cast<int>(WinGetTickCount() - t0);
     return failed;

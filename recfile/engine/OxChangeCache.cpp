@@ -2,8 +2,11 @@
 #include "recfile/engine/OxChangeCache.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ox {
+
+size_t ChangeCacheBytes = 64u << 20;
 
 size_t OxChangeCache::Slot(uint32_t pos) const {
     const size_t mask = table_.size() - 1;
@@ -28,11 +31,29 @@ OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
     e.data.clear();
     e.hits = 0;
     e.writes = 0;
+    e.dirtyBytes = 0;
+    e.used = false;
     e.asRead = false;
     e.before.clear();
     table_[Slot(pos)] = static_cast<int>(count_);
     ++count_;
     return e;
+}
+
+void OxChangeCache::Wrote(OxCacheEntry& e) {
+    if (e.writes++ > 0) return;
+    ++dirty_;
+    e.dirtyBytes = e.data.size();
+    dirtyBytes_ += e.dirtyBytes;
+}
+
+void OxChangeCache::SetClean(OxCacheEntry& e) {
+    if (e.writes > 0) {
+        --dirty_;
+        dirtyBytes_ -= e.dirtyBytes;
+    }
+    e.writes = 0;
+    e.dirtyBytes = 0;
 }
 
 void OxChangeCache::Clear() {
@@ -41,19 +62,59 @@ void OxChangeCache::Clear() {
         --count_;
         table_[Slot(entries_[count_].pos)] = kNone;
     }
+    dirty_ = 0;
+    dirtyBytes_ = 0;
 }
 
-std::vector<OxCacheEntry*> OxChangeCache::Ordered() {
+void OxChangeCache::Drop(uint32_t pos) {
+    const OxCacheEntry* found = Find(pos);
+    if (!found) return;
+    const size_t e = static_cast<size_t>(found - entries_.data());
+    SetClean(entries_[e]);
+    // The later entries move up one place, keeping their order (its buffer goes last), and the table is
+    // made anew in that order: Clear relies on every entry's probe passing earlier entries only.
+    for (size_t i = e; i + 1 < count_; ++i) std::swap(entries_[i], entries_[i + 1]);
+    --count_;
+    Rehash(table_.size());
+}
+
+void OxChangeCache::DropClean() {
+    size_t clean = 0, unused = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        if (entries_[i].writes > 0) continue;
+        ++clean;
+        if (!entries_[i].used) ++unused;
+    }
+    if (clean == 0) return;
+    const bool all = unused == 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        OxCacheEntry& e = entries_[i];
+        if (e.writes == 0 && (all || !e.used)) continue;
+        e.used = false;
+        // Swapped, not copied: the dropped entry's buffer serves a later block.
+        if (kept != i) std::swap(entries_[kept], e);
+        ++kept;
+    }
+    count_ = kept;
+    Rehash(table_.size());
+}
+
+std::vector<OxCacheEntry*> OxChangeCache::Ordered(bool dirtyOnly) {
     std::vector<OxCacheEntry*> out;
-    out.reserve(count_);
-    for (size_t i = 0; i < count_; ++i) out.push_back(&entries_[i]);
+    out.reserve(dirtyOnly ? dirty_ : count_);
+    for (size_t i = 0; i < count_; ++i)
+        if (!dirtyOnly || entries_[i].writes > 0) out.push_back(&entries_[i]);
     std::sort(out.begin(), out.end(), [](const OxCacheEntry* a, const OxCacheEntry* b) { return a->pos < b->pos; });
     return out;
 }
 
 void OxChangeCache::Reserve() {
     if ((count_ + 1) * 2 <= table_.size()) return;
-    const size_t size = table_.empty() ? 64 : table_.size() * 2;
+    Rehash(table_.empty() ? 64 : table_.size() * 2);
+}
+
+void OxChangeCache::Rehash(size_t size) {
     table_.assign(size, kNone);
     shift_ = 32;
     for (size_t s = size; s > 1; s >>= 1) --shift_;

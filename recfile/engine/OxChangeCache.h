@@ -1,7 +1,8 @@
 // OxChangeCache: the blocks a change (one span of the file lock) or an update batch wrote or read,
 // waiting to be written back when it ends. A block is found by its position through an open-addressing
 // table (no tree walk, no allocation on a hit); emptied, the cache keeps its entries and their buffers
-// for the next change. The write-back takes the entries in order of position.
+// for the next change. The write-back takes the changed (dirty) entries in order of position; the cache
+// counts them, so that its owner bounds them apart from the clean ones, which it may drop at any time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +10,20 @@
 
 namespace ox {
 
-// One block of the cache. writes == 0: clean (read, never written).
+// Bytes of changed blocks a change's cache holds before it writes them back early, whatever the number
+// of blocks allows (64 MiB). Tests shorten it.
+extern size_t ChangeCacheBytes;
+
+// One block of the cache. writes == 0: clean (read, or written back already). writes changes only
+// through the cache (Wrote, SetClean), which counts the dirty entries.
 struct OxCacheEntry {
     int origin = 0;
     uint32_t pos = 0;
     std::vector<uint8_t> data;
     int hits = 0;
     int writes = 0;
+    bool used = false;  // found since the last DropClean: a clean entry so kept survives it once
+    size_t dirtyBytes = 0;  // the length counted in the cache's dirty bytes while dirty
     // Clean and as read from the main file, no check having amended it: its first write keeps the bytes
     // stored in the file in before, the journal's before-image of the block (no read of the file then).
     bool asRead = false;
@@ -33,10 +41,22 @@ public:
     // The entry of the block at pos; a new one (no data, no hits, no writes) when there was none.
     OxCacheEntry& Get(uint32_t pos);
     size_t Size() const { return count_; }
+    // Entries written in the change and not yet written back.
+    size_t Dirty() const { return dirty_; }
+    // Their bytes, as long as each was when it was first written.
+    size_t DirtyBytes() const { return dirtyBytes_; }
+    // Counts a write of e (its first makes it dirty); SetClean: e's bytes are the file's now.
+    void Wrote(OxCacheEntry& e);
+    void SetClean(OxCacheEntry& e);
     // Forgets every block (the buffers stay for the next ones).
     void Clear();
-    // The entries in ascending order of position.
-    std::vector<OxCacheEntry*> Ordered();
+    // Forgets the block at pos (its buffer stays); other entries move. Costs a pass over the entries.
+    void Drop(uint32_t pos);
+    // Forgets the clean entries not used since the last call (the others lose their mark); all clean
+    // ones when every one was used. Dirty entries stay; entries move, references to them go stale.
+    void DropClean();
+    // The entries (the dirty ones only with dirtyOnly) in ascending order of position.
+    std::vector<OxCacheEntry*> Ordered(bool dirtyOnly = false);
 
 private:
     static constexpr int kNone = -1;
@@ -44,9 +64,13 @@ private:
     size_t Slot(uint32_t pos) const;
     // Makes the table large enough for one more entry.
     void Reserve();
+    // Puts every entry of [0, count_) into a table of size slots.
+    void Rehash(size_t size);
 
     std::vector<OxCacheEntry> entries_;  // [0, count_) in use, in order of addition
     size_t count_ = 0;
+    size_t dirty_ = 0;        // entries of [0, count_) with writes > 0
+    size_t dirtyBytes_ = 0;   // the sum of their dirtyBytes
     std::vector<int> table_;  // entry index or kNone; linear probing; a power of 2, at most half full
     int shift_ = 32;          // 32 - log2(table size)
 };

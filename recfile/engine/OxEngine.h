@@ -106,8 +106,9 @@ int Lock_OX(OxHandle* h);
 // -1 with OXE_LOCK_TIMEOUT. For calls that must answer promptly (the checks) rather than wait.
 int TryLock_OX(OxHandle* h, int waitMs);
 int Ulock_OX(OxHandle* h);
-// Begins an update batch: takes the file lock unless held and keeps written blocks in a cache of
-// UpdBufMax_OX entries until UpdEnd_OX (0 without a batch when UpdBufMax_OX <= 0).
+// Begins an update batch: takes the file lock unless held and keeps written blocks in a cache until
+// UpdEnd_OX, writing them back early only when more than UpdBufMax_OX (or 64 MiB of them) wait (0 without
+// a batch when UpdBufMax_OX <= 0).
 int UpdBgn_OX(OxHandle* h);
 // Writes the cached blocks, drops the cache and releases the file lock.
 int UpdEnd_OX(OxHandle* h);

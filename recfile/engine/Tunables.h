@@ -6,7 +6,10 @@
 
 extern "C" {
 // Record-file engine (the names the engine has always had).
-extern int UpdBufMax_OX;        // 10000: capacity of an update batch's block cache; <= 0: no batching
+// 65536: changed blocks an update batch's cache holds (within 64 MiB of them) before it writes them back
+// early; <= 0: no batching. A batch of scattered changes to a large table fits, so that each block is
+// written once per batch.
+extern int UpdBufMax_OX;
 extern int UpdSearchMethod_OX;  // 1: batch cache kept sorted and searched binarily; other: linear
 extern int UpdCashRead_OX;      // 1: blocks read during a batch enter the cache
 extern int AskRecMethod_OX;     // 1: binary search in data blocks from LimitVal_01_OX records

@@ -5,6 +5,7 @@
 #include "OxTestUtil.h"
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxScramble.h"
+#include "recfile/engine/OxStatistics.h"
 #include "rtl/FaultFileSystem.h"
 
 using namespace ox;
@@ -40,28 +41,106 @@ std::vector<uint8_t> Block(int len, uint8_t fill) {
 
 }  // namespace
 
+// The cache is full at two changed blocks, by their number or by their bytes.
 TEST(OxBlockIo, FullCacheIsWrittenBackBeforeTheThirdBlock) {
+    struct Bound {
+        int blocks;
+        size_t bytes;
+    };
+    for (const Bound bound : {Bound{2, ChangeCacheBytes}, Bound{10000, 2048}}) {
+        SCOPED_TRACE(bound.blocks);
+        TunablesGuard guard;
+        struct BytesGuard {
+            size_t saved = ChangeCacheBytes;
+            ~BytesGuard() { ChangeCacheBytes = saved; }
+        } bytesGuard;
+        FaultFileSystem fs;
+        IoFile f(&fs);
+        UpdBufMax_OX = bound.blocks;
+        ChangeCacheBytes = bound.bytes;
+        UpdCashRead_OX = 0;
+        ASSERT_EQ(UpdBgn_OX(f.h), 0);
+        OxIoRequest& rq = *f.h->io;
+        long before = fs.Writes();
+        auto b1 = Block(1024, 1), b2 = Block(1024, 2), b3 = Block(1024, 3);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x20000, b2.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);  // same position: no new entry
+        EXPECT_EQ(fs.Writes(), before);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
+        EXPECT_EQ(fs.Writes(), before + 2);
+        // The two written back stay as clean entries and serve reads; only the third waits.
+        EXPECT_EQ(rq.cache.Dirty(), 1u);
+        EXPECT_EQ(rq.cache.DirtyBytes(), 1024u);
+        EXPECT_EQ(rq.cache.Size(), 3u);
+        const long reads = fs.Reads();
+        std::vector<uint8_t> back(1024);
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x10000, back.data(), 1024), 0);
+        EXPECT_EQ(back, b1);
+        EXPECT_EQ(fs.Reads(), reads);
+        ASSERT_EQ(UpdEnd_OX(f.h), 0);
+        EXPECT_EQ(fs.Writes(), before + 3);
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x20000, back.data(), 1024), 0);
+        EXPECT_EQ(back, b2);
+    }
+}
+
+// A batch that reads far more blocks than its cache holds and changes a few of them again and again: the
+// blocks read make room by dropping clean ones, never by writing the changed ones, and each changed block
+// is written once, when the batch ends.
+TEST(OxBlockIo, ABatchWritesEachChangedBlockOnceAtItsEnd) {
     TunablesGuard guard;
     FaultFileSystem fs;
     IoFile f(&fs);
-    UpdBufMax_OX = 2;
-    UpdCashRead_OX = 0;
-    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    UpdBufMax_OX = 4;
+    UpdCashRead_OX = 1;
     OxIoRequest& rq = *f.h->io;
-    long before = fs.Writes();
-    auto b1 = Block(1024, 1), b2 = Block(1024, 2), b3 = Block(1024, 3);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x20000, b2.data(), 1024), 0);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x10000, b1.data(), 1024), 0);  // same position: no new entry
-    EXPECT_EQ(fs.Writes(), before);
-    ASSERT_EQ(blk_io(rq, OX_IO_WRITE, 0x30000, b3.data(), 1024), 0);
-    EXPECT_EQ(fs.Writes(), before + 2);
-    EXPECT_EQ(rq.cache.Size(), 1u);
+    constexpr int kBlocks = 600;  // past the bound of clean blocks (a few hundred)
+    auto at = [](int i) { return static_cast<uint32_t>(0x10000 + i * 1024); };
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    for (int i = 0; i < kBlocks; ++i) {
+        auto b = Block(1024, static_cast<uint8_t>(i));
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), b.data(), 1024), 0);
+    }
     ASSERT_EQ(UpdEnd_OX(f.h), 0);
-    EXPECT_EQ(fs.Writes(), before + 3);
+
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    const long writes = fs.Writes();
+    const int flushed = st_OX_upd_xxx_ar[7];
     std::vector<uint8_t> back(1024);
-    ASSERT_EQ(blk_io(rq, OX_IO_READ, 0x20000, back.data(), 1024), 0);
-    EXPECT_EQ(back, b2);
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < kBlocks; ++i) {
+            ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+            const bool changed = i % 200 == 7;
+            EXPECT_EQ(back[5], static_cast<uint8_t>(changed && round > 1 ? 100 + round - 1 : i)) << i;
+            if (!changed) continue;
+            auto b = Block(1024, static_cast<uint8_t>(100 + round));
+            ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), b.data(), 1024), 0);
+        }
+    }
+    EXPECT_EQ(fs.Writes(), writes);
+    EXPECT_EQ(rq.cache.Dirty(), 3u);
+    EXPECT_LT(rq.cache.Size(), static_cast<size_t>(kBlocks));
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    EXPECT_EQ(st_OX_upd_xxx_ar[7] - flushed, 3);
+    for (int i = 0; i < kBlocks; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        EXPECT_EQ(back[5], static_cast<uint8_t>(i % 200 == 7 ? 103 : i)) << i;
+    }
+
+    // Blocks read in the batch before they are changed count against the bound as well.
+    ASSERT_EQ(UpdBgn_OX(f.h), 0);
+    auto changed = Block(1024, 200);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        ASSERT_EQ(blk_io(rq, OX_IO_WRITE, at(i), changed.data(), 1024), 0);
+        EXPECT_LE(rq.cache.Dirty(), 4u) << i;
+    }
+    ASSERT_EQ(UpdEnd_OX(f.h), 0);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(blk_io(rq, OX_IO_READ, at(i), back.data(), 1024), 0);
+        EXPECT_EQ(back[5], static_cast<uint8_t>(i < 10 ? 200 : i)) << i;
+    }
 }
 
 TEST(OxBlockIo, PartlyWrittenBlockReadsAsFileBlockWithNewStart) {

@@ -1,9 +1,10 @@
-// The change's block cache: every position added is found again (also past table growth and after a
-// clear), nothing else is, and the write-back order is ascending.
+// The change's block cache: every position added is found again (also past table growth, removals and
+// clears), nothing else is, the dirty entries are counted, and the write-back order is ascending.
 #include "recfile/engine/OxChangeCache.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -22,7 +23,7 @@ TEST(OxChangeCache, FindsWhatWasAddedAcrossGrowthAndClears) {
             if (added.insert(pos).second) {
                 EXPECT_EQ(e.writes, 0);
                 EXPECT_TRUE(e.data.empty());
-                e.writes = 1;
+                cache.Wrote(e);
                 e.data.assign(4, static_cast<uint8_t>(pos >> 10));
             }
         }
@@ -41,5 +42,76 @@ TEST(OxChangeCache, FindsWhatWasAddedAcrossGrowthAndClears) {
         cache.Clear();
         EXPECT_EQ(cache.Size(), 0u);
         for (uint32_t pos : added) ASSERT_EQ(cache.Find(pos), nullptr);
+    }
+}
+
+// Random additions, writes, cleanings, drops of one block and drops of the clean ones, checked after each
+// step against a map of what the cache should hold: a dropped clean entry used since the last drop
+// survives one, the dirty ones are never dropped, and the buffers' bytes stay with their positions.
+TEST(OxChangeCache, DropsOnlyWhatItMayAndKeepsTheRest) {
+    struct Held {
+        bool dirty;
+        bool used;
+    };
+    OxChangeCache cache;
+    std::map<uint32_t, Held> model;
+    std::mt19937 g(11);
+    auto check = [&] {
+        ASSERT_EQ(cache.Size(), model.size());
+        size_t dirty = 0;
+        for (const auto& [pos, held] : model) {
+            const OxCacheEntry* e = cache.Find(pos);
+            ASSERT_NE(e, nullptr) << pos;
+            ASSERT_EQ(e->writes > 0, held.dirty) << pos;
+            ASSERT_EQ(e->data.size(), 2u);
+            ASSERT_EQ(e->data[0], static_cast<uint8_t>(pos >> 10));
+            dirty += held.dirty ? 1 : 0;
+        }
+        ASSERT_EQ(cache.Dirty(), dirty);
+        ASSERT_EQ(cache.DirtyBytes(), 2 * dirty);
+        const auto ordered = cache.Ordered(true);
+        ASSERT_EQ(ordered.size(), dirty);
+        for (size_t i = 1; i < ordered.size(); ++i) ASSERT_LT(ordered[i - 1]->pos, ordered[i]->pos);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t pos = (g() % 2000) * 1024u | (g() % 8 == 0 ? 0x80000000u : 0u);
+        const int op = static_cast<int>(g() % 100);
+        if (op < 60) {
+            OxCacheEntry& e = cache.Get(pos);
+            if (!model.count(pos)) model[pos] = Held{false, false};
+            e.data.assign(2, static_cast<uint8_t>(pos >> 10));
+            if (op < 25) {
+                cache.Wrote(e);
+                model[pos].dirty = true;
+            } else {
+                e.used = true;
+                model[pos].used = true;
+            }
+        } else if (op < 75) {
+            if (OxCacheEntry* e = cache.Find(pos)) {
+                cache.SetClean(*e);
+                model[pos].dirty = false;
+            }
+        } else if (op < 90) {
+            cache.Drop(pos);
+            model.erase(pos);
+        } else if (op < 92) {
+            bool anyUnused = false;
+            for (const auto& [p, held] : model) anyUnused |= !held.dirty && !held.used;
+            cache.DropClean();
+            for (auto it = model.begin(); it != model.end();) {
+                if (!it->second.dirty && (!anyUnused || !it->second.used)) {
+                    it = model.erase(it);
+                } else {
+                    it->second.used = false;
+                    ++it;
+                }
+            }
+        } else if (op == 99) {
+            cache.Clear();
+            model.clear();
+        }
+        check();
+        if (HasFatalFailure()) return;
     }
 }
