@@ -2,7 +2,7 @@
 #include "recfile/engine/Tunables.h"
 
 extern "C" {
-int UpdBufMax_OX = 65536;
+int UpdBufMax_OX = 10000;
 int UpdSearchMethod_OX = 1;
 int UpdCashRead_OX = 1;
 int AskRecMethod_OX = 1;

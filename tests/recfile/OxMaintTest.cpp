@@ -354,7 +354,7 @@ TEST(OxMaint, StatisticsText) {
     std::vector<char> buf(4096);
     GetStatic_OX(buf.data(), static_cast<int>(buf.size()));
     std::string text = buf.data();
-    EXPECT_EQ(text.rfind("UpdBufMax_OX=65536\r\nUpdSearchMethod_OX=1\r\nUpdCashRead_OX=1\r\nAskRecMethod_OX=1\r\n"
+    EXPECT_EQ(text.rfind("UpdBufMax_OX=10000\r\nUpdSearchMethod_OX=1\r\nUpdCashRead_OX=1\r\nAskRecMethod_OX=1\r\n"
                          "AskKeyAMethod_OX=1\r\nUpdDebugNoWrite=0\r\nst_AddRec_OX_ar [0:",
                          0),
               0u);

@@ -25,7 +25,7 @@ TEST(Tunables, SettingsKeysReachTheirVariables) {
         int def;
     } defaults[] = {
         {"OxKeySize", &OxKeySize, 1024},           {"OxDatSize", &OxDatSize, 2048},
-        {"UpdBufMax_OX", &UpdBufMax_OX, 65536},    {"UpdSearchMethod_OX", &UpdSearchMethod_OX, 1},
+        {"UpdBufMax_OX", &UpdBufMax_OX, 10000},    {"UpdSearchMethod_OX", &UpdSearchMethod_OX, 1},
         {"UpdCashRead_OX", &UpdCashRead_OX, 1},    {"AskRecMethod_OX", &AskRecMethod_OX, 1},
         {"AskKeyAMethod_OX", &AskKeyAMethod_OX, 1}, {"LimitVal_01_OX", &LimitVal_01_OX, 32},
         {"LimitVal_02_OX", &LimitVal_02_OX, 32},   {"DelRecMagic_OX", &DelRecMagic_OX, 5},
