@@ -96,17 +96,21 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         return -1;
     } else if (pos == 0) {
         // Byte 0 of the main file is the file-lock byte: never read it; the type word is known. The
-        // header is read on every call, like the blocks through the file's mapping where it has one.
+        // header is read on every call, through the file's mapping where it has one (its first page stays
+        // mapped).
         if (ReadFully(f, off + 2, buf + 2, len - 2) != 0) return IoFailErrno(rq);
         PutU16(buf, kTypeHeader);
     } else {
         // A passing read of the main file may come from the window an earlier one read under the same
-        // settled view with nothing written since: as good as a cached block, no read of the file.
+        // settled view with nothing written since: as good as a cached block, no read of the file. Blocks
+        // are read by plain reads: one read again is served by the block cache, and the mapping's pages
+        // are released after every few megabytes copied, so a block copied through it would nearly always
+        // be a first touch of its page, which costs several read calls (more still in a virtual machine).
         const bool windowed = rq.passing && !rq.cacheOn && (pos & 0x80000000u) == 0;
         const uint64_t view = rq.blocks.ViewNumber();
         if (!windowed || !rq.ahead.Take(off, buf, len, view, rq.writes)) {
             const int r = windowed ? rq.ahead.Read(f, off, buf, len, rq.blocks.Settled(), view, rq.writes)
-                                   : ReadFully(f, off, buf, len, rq.passing);
+                                   : ReadFully(f, off, buf, len, true);
             if (r != 0) return IoFailErrno(rq);
             ++rq.fileReads;
         }
@@ -228,17 +232,16 @@ int DoUnlock(OxIoRequest& rq) {
 
 }  // namespace
 
-// Reads len bytes at off through the file's mapping (PeekAt), or with passing (the blocks of a one-pass
-// walk, scattered over the file) by a plain read: each first touch of a mapped page costs more than a read
-// call, and such a walk touches each page once. Goes on after short reads; 0 or -1 (errno
-// set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
+// Reads len bytes at off through the file's mapping (PeekAt), or with plain (blocks, whose repeated reads
+// the block cache serves) by a plain read: each first touch of a mapped page costs more than a read call.
+// Goes on after short reads; 0 or -1 (errno set). The end of the file inside the block fails at once: waiting cannot help a truncated file, and a
 // reader that met a writer extending the file reads again under the file lock (the navigation calls do).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool passing) {
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool plain) {
     int got = 0;
     while (got < len) {
         errno = 0;
-        long long r = passing ? f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got))
-                              : f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
+        long long r = plain ? f->ReadAt(off + got, buf + got, static_cast<size_t>(len - got))
+                            : f->PeekAt(off + got, buf + got, static_cast<size_t>(len - got));
         if (r < 0) return -1;
         if (r == 0) {
             errno = EIO;

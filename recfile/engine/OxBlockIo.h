@@ -32,9 +32,9 @@ enum OxIoOp {
 int blk_io(OxIoRequest& rq, int op, uint32_t pos = 0, uint8_t* buf = nullptr, int len = 0,
            FileOpenMode mode = FileOpenMode::ReadWrite);
 
-// Reads len bytes at off through the file's mapping (PeekAt), or with passing by a plain read, going on
+// Reads len bytes at off through the file's mapping (PeekAt), or with plain by a plain read, going on
 // after short reads; 0, or -1 with errno set (EIO at the end of the file).
-int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool passing = false);
+int ReadFully(RandomAccessFile* f, long long off, uint8_t* buf, int len, bool plain = false);
 
 // The open file and byte offset of position pos, opening an extension file when needed; null (with
 // errno or code 8448 left) on failure.

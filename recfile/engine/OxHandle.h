@@ -42,8 +42,8 @@ struct OxIoRequest {
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
     OxBlockCache blocks;           // blocks read and written lately, valid for one header image
     uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
-    // A one-pass walk reads (GetGteKeys_OX): its blocks are read by plain reads, not through the file's
-    // mapping, and do not push others out of the block cache.
+    // A one-pass walk reads (GetGteKeys_OX): its blocks do not push others out of the block cache, and
+    // blocks that follow closely up the file are read a window at a time.
     bool passing = false;
     OxReadAhead ahead;             // the passing reads' window over the main file
     OxPassedBlocks passed;         // the main-file blocks passing reads brought in: one passed again is kept

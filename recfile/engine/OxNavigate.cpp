@@ -181,9 +181,8 @@ int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) 
     return 0;
 }
 
-// A walk that passes each block once reads its data blocks as passed (PassingReads): a first touch of a
-// mapped page costs more than a read call, and the walk would push out of the block cache the blocks that
-// are read again (the key blocks: ReadKeyBlock).
+// A walk that passes each block once reads its data blocks as passed (PassingReads): the walk would push
+// out of the block cache the blocks that are read again (the key blocks: ReadKeyBlock).
 
 // GetGteKeys_OX's work: the answers for keys in turn, confirmed once at the end.
 int gte_keys(OxHandle* h, const uint8_t* keys, int n, uint8_t* out) {

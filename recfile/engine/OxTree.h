@@ -29,9 +29,9 @@ inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { retur
 inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_READ, pos, buf, len);
 }
-// While it lives, the handle's data blocks are read as blocks passed once (passing: by plain reads, not
-// through the file's mapping, and without entering the block cache but for a block passed before, which
-// enters into room the cache has: OxPassedBlocks) or as blocks read again (not passing);
+// While it lives, the handle's data blocks are read as blocks passed once (passing: without entering the
+// block cache but for a block passed before, which enters into room the cache has: OxPassedBlocks) or as
+// blocks read again (not passing);
 // the mode before is restored at its end.
 class PassingReads {
 public:
@@ -44,8 +44,8 @@ private:
     OxIoRequest& rq_;
     const bool was_;
 };
-// Reads a key block of the tree. Key blocks are passed by look-up after look-up, so they are read through
-// the mapping and kept in the block cache even while the handle's blocks are passed once.
+// Reads a key block of the tree. Key blocks are passed by look-up after look-up, so they are kept in the
+// block cache even while the handle's blocks are passed once.
 inline int ReadKeyBlock(OxHandle* h, uint32_t pos, uint8_t* buf) {
     const PassingReads again(*h->io, false);
     return ReadBlock(h, pos, buf, h->K());
