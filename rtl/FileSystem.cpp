@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
@@ -48,10 +49,10 @@ public:
     long long PeekAt(long long off, void* buf, size_t n) override {
         const unsigned long long end = static_cast<unsigned long long>(off) + n;
         if (off < 0 || (end > mapLen_ && !Map(end))) return ReadAt(off, buf, n);
-        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) {
-            Copied(end, n);
-            return static_cast<long long>(n);
-        }
+        const bool next = static_cast<unsigned long long>(off) == lastEnd_;
+        lastEnd_ = end;
+        if (!Through(static_cast<unsigned long long>(off), end, next)) return ReadAt(off, buf, n);
+        if (MappedCopy(buf, static_cast<const char*>(map_) + off, n)) return static_cast<long long>(n);
         // The file was cut below the mapping since: read, and map no more.
         Unmap();
         mapRefused_ = true;
@@ -119,7 +120,7 @@ private:
             // kept, and at most twice the bound stays resident.
             map_ = kept.addr;
             mapLen_ = kept.len;
-            copied_ = 0;
+            ForgetWindows();
         }
         dev_ = st.st_dev;
         ino_ = st.st_ino;
@@ -139,24 +140,56 @@ private:
         if (map_) ::munmap(map_, mapLen_);
         map_ = nullptr;
         mapLen_ = 0;
-        copied_ = 0;
+        ForgetWindows();
     }
     // A page the mapping was read through stays resident in this process until it is released, although
     // the system's page cache holds it anyway: a walk over a large file would hold all of it resident.
-    // A first touch maps the pages around the one touched as well (up to kMappedAround bytes), so each
-    // copy counts as that much. Once kReleaseAfter bytes were counted, the mapping's pages are released
-    // (they are the file's, so nothing is lost; the next read maps a page again from the page cache), which
-    // bounds what the mapping keeps resident by about that many bytes (twice that across a kept mapping),
-    // besides the pages of the first reads (at most kFirstReadBytes).
+    // A first touch maps the pages around the one touched as well, an aligned window of kMappedAround
+    // bytes, so the mapping is followed by such windows. Once kReleaseAfter bytes of windows were mapped,
+    // the mapping's pages are released (they are the file's, so nothing is lost; the next read maps a page
+    // again from the page cache), which bounds what the mapping keeps resident by about that many bytes
+    // (twice that across a kept mapping), besides the pages of the first reads (at most kFirstReadBytes).
+    // A first touch costs a page fault, several times a plain read of a block, and pays only where its
+    // window is read again: a read that goes on from the last one (a walk), one of the open's first reads,
+    // or one in a window read before since the last release is copied out of the mapping; a scattered read
+    // in a window not read before is read plainly. Blocks read over and over (the upper levels of an index)
+    // are so mapped once per release, blocks read once (scattered leaves) are not mapped at all.
     // The file's first page, a header read on every call, is one page however often it is read: its reads
     // do not count and it stays. The pages of the open's first reads stay as well (NoteFirstRead).
-    void Copied(unsigned long long end, size_t n) {
-        if (end <= kFirstPage) return;
-        NoteFirstRead(static_cast<size_t>(end) - n, static_cast<size_t>(end));
-        copied_ += std::max(n, kMappedAround);
-        if (copied_ < kReleaseAfter) return;
-        copied_ = 0;
+    // True where [off, end) is to be copied out of the mapping.
+    bool Through(unsigned long long off, unsigned long long end, bool next) {
+        if (end <= kFirstPage) return true;
+        const size_t first = static_cast<size_t>(off / kMappedAround), last = static_cast<size_t>((end - 1) / kMappedAround);
+        if (windows_.size() <= last) windows_.resize(last + 1, kUnseen);
+        bool mapped = true, seen = true;
+        for (size_t w = first; w <= last; ++w) {
+            mapped = mapped && windows_[w] == kMapped;
+            seen = seen && windows_[w] != kUnseen;
+        }
+        const bool firstRead = firstReadsLeft_ > 0;
+        NoteFirstRead(static_cast<size_t>(off), static_cast<size_t>(end));
+        if (mapped) return true;
+        if (!next && !seen && !firstRead) {
+            for (size_t w = first; w <= last; ++w) windows_[w] = kSeen;
+            return false;
+        }
+        for (size_t w = first; w <= last; ++w) {
+            if (windows_[w] == kMapped) continue;
+            windows_[w] = kMapped;
+            mapped_ += kMappedAround;
+        }
+        if (mapped_ < kReleaseAfter) return true;
+        // The copy that follows maps this read's windows again: they count from here on.
         Release();
+        ForgetWindows();
+        for (size_t w = first; w <= last; ++w) windows_[w] = kMapped;
+        mapped_ = (last - first + 1) * kMappedAround;
+        return true;
+    }
+    // Forgets which windows were read or mapped: the mapping's pages were released (or are not this open's).
+    void ForgetWindows() {
+        windows_.assign(windows_.size(), kUnseen);
+        mapped_ = 0;
     }
     // The first reads of an open are the table's description and the index's descent to its first row; the
     // next open of the file (the same folder listed again) reads the same pages first. A first touch of a
@@ -191,6 +224,7 @@ private:
     static constexpr size_t kPage = 4096;
     static constexpr int kFirstReads = 16;
     static constexpr size_t kFirstReadBytes = size_t{256} << 10;
+    enum : unsigned char { kUnseen, kSeen, kMapped };  // a window's state since the last release
 
     // Open-file-description locks belong to this open file, not to the process, so closing another
     // descriptor of the same file keeps them, and two opens in one process exclude each other.
@@ -212,7 +246,9 @@ private:
     int fd_;
     void* map_ = nullptr;       // the file's first mapLen_ bytes, shared and read-only
     size_t mapLen_ = 0;
-    size_t copied_ = 0;         // bytes copied out of the mapping since its pages were last released
+    std::vector<unsigned char> windows_;  // per kMappedAround window of the file
+    size_t mapped_ = 0;         // bytes of windows mapped since the mapping's pages were last released
+    unsigned long long lastEnd_ = ~0ULL;  // where the last peek ended
     dev_t dev_ = 0;             // the mapped file's device and inode
     ino_t ino_ = 0;
     bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read

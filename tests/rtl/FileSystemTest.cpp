@@ -227,6 +227,50 @@ TEST(FileSystem, AWalkReleasesItsPagesButThoseOfTheFirstReads) {
     FileSystem::Os().Remove(name);
 }
 
+// Past the open's first reads, a scattered read of a stretch not read before is read plainly, leaving the
+// mapping's pages out; read again, its stretch is mapped; a walk goes through the mapping from its start.
+TEST(FileSystem, AScatteredReadIsMappedOnlyWhenItsStretchIsReadAgain) {
+    const AnsiString name = TempName("scatter");
+    const std::string path = Cp932ToUtf8(name);
+    constexpr size_t kMb = size_t{1} << 20;
+    auto letter = [](size_t off) { return static_cast<char>('a' + off / 4096 % 26); };
+    {
+        auto writer = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(writer);
+        std::string block(kMb, '\0');
+        for (int m = 0; m < 8; ++m) {
+            for (size_t i = 0; i < block.size(); ++i) block[i] = letter(m * kMb + i);
+            ASSERT_EQ(writer->WriteAt(static_cast<long long>(m * kMb), block.data(), kMb), static_cast<long long>(kMb));
+        }
+    }
+    auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+    ASSERT_TRUE(reader);
+    char buf[4096];
+    auto peek = [&](size_t off, size_t n) {
+        ASSERT_EQ(reader->PeekAt(static_cast<long long>(off), buf, n), static_cast<long long>(n));
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(buf[i], letter(off + i)) << off + i;
+    };
+    // The open's first reads (a table's description and index descent) are mapped wherever they fall.
+    for (size_t i = 0; i < 16; ++i) peek(7 * kMb + i * 8192 + 10, 100);
+    EXPECT_TRUE(PageMappedIn(path, 7 * kMb));
+    const size_t scattered[] = {kMb + 300, 3 * kMb + 5000, 5 * kMb + 70000};
+    for (size_t off : scattered) {
+        peek(off, 2048);
+        EXPECT_FALSE(PageMappedIn(path, off)) << off;
+    }
+    for (size_t off : scattered) {
+        peek(off + 4096, 2048);  // another block of the same stretch
+        EXPECT_TRUE(PageMappedIn(path, off + 4096)) << off;
+    }
+    // A read across the end of a stretch not read before, and the walk that goes on from it.
+    peek(6 * kMb - 100, 2048);
+    EXPECT_FALSE(PageMappedIn(path, 6 * kMb));
+    for (size_t off = 6 * kMb - 100 + 2048; off < 6 * kMb + 65536; off += 2048) peek(off, 2048);
+    EXPECT_TRUE(PageMappedIn(path, 6 * kMb + 32768));
+    reader.reset();
+    FileSystem::Os().Remove(name);
+}
+
 TEST(FileSystem, LockedElsewhereSeesOtherOpenFilesOnly) {
     AnsiString name = TempName("held");
     auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
