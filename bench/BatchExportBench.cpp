@@ -153,19 +153,10 @@ void MakeCrossTree(const std::string& dir, const char* base) {
             if (root.Children.Get(i)->Name == "売上") sales = root.Children.Get(i);
         if (!sales) std::abort();
         sales->SumCapInfoList = std::make_unique<CCapInfoList>();
-        auto caption = [&](const char* dbName, const char* heading, int method, bool viewpoint) {
-            auto* cap = new CCapInfo;
-            cap->DbName = dbName;
-            cap->Name = heading;
-            cap->SumType = method;
-            cap->Viewpoint = viewpoint;
-            cap->Visible = true;
-            if (!viewpoint) cap->Type = cap->SrcType = CCapInfo::TypeInteger;
-            sales->SumCapInfoList->Add(cap);
-        };
-        caption("売上.得意先コード", "得意先コード", 0, true);
-        caption("売上.担当者", "担当者", 0, true);
-        caption("売上.金額", "合計", 4, false);
+        CCapInfoList* caps = sales->SumCapInfoList.get();
+        AddCaption(caps, "売上.得意先コード", "得意先コード", 0, true);
+        AddCaption(caps, "売上.担当者", "担当者", 0, true);
+        AddCaption(caps, "売上.金額", "合計", 4, false);
         sales->CrossNum = 1;
         sales->ActionFlags = (sales->ActionFlags & ~CRuleFolder::ActCrossMask) | 0x10000000u;
         if (!root.WriteToFile()) std::abort();

@@ -56,21 +56,6 @@ void Relate(CRuleFolderTbl* folder, const char* own, const char* related) {
     folder->RelSubsts.Add("0");
 }
 
-// A caption of a summary or of a summary column: stored name, heading, aggregate method (0 count, 4 sum).
-CCapInfo* AddCaption(CCapInfoList* list, const char* dbName, const char* heading, int method, bool viewpoint) {
-    auto* cap = new CCapInfo;
-    cap->DbName = dbName;
-    cap->Name = heading;
-    cap->SumType = method;
-    cap->Viewpoint = viewpoint;
-    cap->Visible = true;
-    cap->Width = -1;
-    cap->Align = viewpoint ? 0 : 2;
-    if (!viewpoint) cap->Type = cap->SrcType = CCapInfo::TypeInteger;
-    list->Add(cap);
-    return cap;
-}
-
 // Folders that select by the sales summary per customer: the customers with many sales, and among them
 // those whose sales add up to a large total. Each shows the customer's count and total beside the records.
 void AddSummaryFolders(CRuleFolderTbl* sales) {
@@ -120,6 +105,21 @@ bool BuildTree(CTopRuleFolder& root) {
     return true;
 }
 }  // namespace
+
+// A caption of a summary or of a summary column: stored name, heading, aggregate method (0 count, 4 sum).
+CCapInfo* AddCaption(CCapInfoList* list, const char* dbName, const char* heading, int method, bool viewpoint) {
+    auto* cap = new CCapInfo;
+    cap->DbName = dbName;
+    cap->Name = heading;
+    cap->SumType = method;
+    cap->Viewpoint = viewpoint;
+    cap->Visible = true;
+    cap->Width = -1;
+    cap->Align = viewpoint ? 0 : 2;
+    if (!viewpoint) cap->Type = cap->SrcType = CCapInfo::TypeInteger;
+    list->Add(cap);
+    return cap;
+}
 
 bool MakeSampleTree(const AnsiString& dir, const AnsiString& baseName) {
     // The table folders name their files relative to the working directory, as the program has it.
