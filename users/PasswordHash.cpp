@@ -1,16 +1,13 @@
 // Password hashes: PBKDF2-HMAC-SHA-256 with a random salt through libcrypto, and the earlier SHA-1 form.
 #include "users/PasswordHash.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "script/crypto/CryptoLibrary.h"
 #include "script/crypto/QvCipher.h"
 #include "script/crypto/Sha1.h"
 
@@ -36,20 +33,23 @@ bool IsUpperHex(const AnsiString& text, int digits) {
     return true;
 }
 
-// The derived key of password under salt as upper-case hex; empty when the library fails.
+// The derived key of password under salt as upper-case hex; empty when the library fails or is missing.
 AnsiString DeriveKeyHex(const AnsiString& password, const AnsiString& salt, int iterations) {
+    const CryptoLibrary* lib = CryptoLibrary::Get();
     unsigned char key[kKeyBytes];
-    if (PKCS5_PBKDF2_HMAC(password.c_str(), password.Length(), reinterpret_cast<const unsigned char*>(salt.data()),
-                          salt.Length(), iterations, EVP_sha256(), kKeyBytes, key) != 1)
+    if (!lib || lib->pbkdf2_hmac(password.c_str(), password.Length(), reinterpret_cast<const unsigned char*>(salt.data()),
+                                 salt.Length(), iterations, lib->sha256(), kKeyBytes, key) != 1)
         return AnsiString();
     AnsiString hex = CQvCipher::encode_hex(reinterpret_cast<const char*>(key), kKeyBytes);
-    OPENSSL_cleanse(key, sizeof key);
+    explicit_bzero(key, sizeof key);
     return hex;
 }
 
-// Equal texts, compared in a time that does not depend on where they differ.
+// Equal texts, compared in a time that does not depend on where they differ; never equal without the
+// library.
 bool SameText(const AnsiString& a, const AnsiString& b) {
-    return a.Length() == b.Length() && CRYPTO_memcmp(a.c_str(), b.c_str(), static_cast<size_t>(a.Length())) == 0;
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    return lib && a.Length() == b.Length() && lib->memcmp(a.c_str(), b.c_str(), static_cast<size_t>(a.Length())) == 0;
 }
 
 // Splits "scheme:iterations:salt:key"; false when stored is not of that form.
@@ -89,7 +89,8 @@ void SetPasswordHashIterations(int iterations) {
 
 AnsiString MakePasswordHash(const AnsiString& password) {
     unsigned char salt[kSaltBytes];
-    if (RAND_bytes(salt, kSaltBytes) != 1) return AnsiString();
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    if (!lib || lib->rand_bytes(salt, kSaltBytes) != 1) return AnsiString();
     const AnsiString saltBytes(reinterpret_cast<const char*>(salt), kSaltBytes);
     const int iterations = g_iterations;
     const AnsiString key = DeriveKeyHex(password, saltBytes, iterations);
@@ -131,9 +132,10 @@ AnsiString MakeRandomPassword() {
     static_assert(sizeof kSymbols - 1 == 32, "32 symbols");
     constexpr int kLength = 16;
     unsigned char random[kLength];
-    if (RAND_bytes(random, kLength) != 1) return AnsiString();
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    if (!lib || lib->rand_bytes(random, kLength) != 1) return AnsiString();
     char text[kLength];
     for (int i = 0; i < kLength; ++i) text[i] = kSymbols[random[i] % 32];
-    OPENSSL_cleanse(random, sizeof random);
+    explicit_bzero(random, sizeof random);
     return AnsiString(text, kLength);
 }

@@ -1,10 +1,10 @@
 // Reading a password line with the terminal's echo off.
 #include "users/PasswordInput.h"
 
-#include <openssl/crypto.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "rtl/CodePage.h"
@@ -48,6 +48,6 @@ bool ReadPasswordLine(std::FILE* in, AnsiString& password) {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     password = Utf8ToCp932(line);
-    if (!line.empty()) OPENSSL_cleanse(&line[0], line.size());
+    if (!line.empty()) explicit_bzero(&line[0], line.size());
     return any;
 }

@@ -1,8 +1,6 @@
 // The user editor's operations: loading a user into the form, saving, switching to another user, adding
 // and deleting, with the ids that are never given twice and the change callback shared with the group
 // editor.
-#include <openssl/crypto.h>
-
 #include <cstdlib>
 #include <memory>
 

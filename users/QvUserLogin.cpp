@@ -2,8 +2,6 @@
 // password against the user table, and renaming a user with his password.
 #include "users/QvUser.h"
 
-#include <openssl/crypto.h>
-
 #include <memory>
 
 #include "folders/defs/RuleFolder.h"

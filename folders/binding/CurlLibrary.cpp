@@ -1,10 +1,10 @@
 // The libcurl of the system, opened by its ABI name and kept open for the rest of the process.
 #include "folders/binding/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
+
+#include "rtl/SystemLibrary.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ constexpr const char* kSoname = "libcurl.so.4";
 
 template <typename F>
 bool Resolve(void* handle, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(::dlsym(handle, name));
-    return fn != nullptr;
+    return ResolveSystemFunction(handle, name, fn);
 }
 
 }  // namespace
@@ -25,12 +24,8 @@ const CurlLibrary* CurlLibrary::Get(AnsiString& error) {
     static std::string failure;
     static bool loaded = false;
     std::call_once(once, [] {
-        void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = ::dlerror();
-            failure = std::string("Cannot load ") + kSoname + (why ? std::string(": ") + why : std::string());
-            return;
-        }
+        void* handle = OpenSystemLibrary(kSoname, failure);
+        if (!handle) return;
         if (!Resolve(handle, "curl_global_init", lib.global_init) || !Resolve(handle, "curl_easy_init", lib.easy_init) ||
             !Resolve(handle, "curl_easy_setopt", lib.easy_setopt) ||
             !Resolve(handle, "curl_easy_perform", lib.easy_perform) ||

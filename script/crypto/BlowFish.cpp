@@ -1,4 +1,4 @@
-// Blowfish over libcrypto's block functions. libcrypto marks its plain Blowfish functions as superseded by
+// Blowfish over libcrypto's block functions, loaded when a cipher is first keyed. libcrypto marks its plain Blowfish functions as superseded by
 // its cipher-object interface, which offers Blowfish only through a separately loaded provider and only in
 // the big-endian block layout; the plain functions take the two halves as words, which is what the
 // little-endian layout needs.
@@ -6,12 +6,14 @@
 #include "script/crypto/BlowFish.h"
 
 #include <openssl/blowfish.h>
-#include <openssl/crypto.h>
 
 #include <cstring>
 
+#include "script/crypto/CryptoLibrary.h"
+
 struct CBlowFish::TKeySchedule {
     BF_KEY key;
+    const CryptoLibrary* lib = nullptr;  // set by a successful Initialize
 };
 
 namespace {
@@ -35,25 +37,27 @@ void StoreLe(uint32_t v, unsigned char* p) {
 CBlowFish::CBlowFish() : schedule_(new TKeySchedule()) {}
 
 CBlowFish::~CBlowFish() {
-    OPENSSL_cleanse(schedule_.get(), sizeof(TKeySchedule));  // the schedule reveals the key
+    explicit_bzero(&schedule_->key, sizeof schedule_->key);  // the schedule reveals the key
 }
 
 bool CBlowFish::Initialize(const unsigned char* key, int keyLength) {
-    keyed_ = keyLength > 0;
-    if (keyed_) BF_set_key(&schedule_->key, keyLength < kMaxKeyBytes ? keyLength : kMaxKeyBytes, key);
+    // Without the library the cipher stays unkeyed, as for an empty key (the load reported why).
+    schedule_->lib = keyLength > 0 ? CryptoLibrary::Get() : nullptr;
+    keyed_ = schedule_->lib != nullptr;
+    if (keyed_) schedule_->lib->bf_set_key(&schedule_->key, keyLength < kMaxKeyBytes ? keyLength : kMaxKeyBytes, key);
     return keyed_;
 }
 
 void CBlowFish::Blowfish_encipher(uint32_t* left, uint32_t* right) const {
     BF_LONG data[2] = {*left, *right};
-    BF_encrypt(data, &schedule_->key);
+    schedule_->lib->bf_encrypt(data, &schedule_->key);
     *left = data[0];
     *right = data[1];
 }
 
 void CBlowFish::Blowfish_decipher(uint32_t* left, uint32_t* right) const {
     BF_LONG data[2] = {*left, *right};
-    BF_decrypt(data, &schedule_->key);
+    schedule_->lib->bf_decrypt(data, &schedule_->key);
     *left = data[0];
     *right = data[1];
 }

@@ -1,7 +1,5 @@
-// SHA-1 digests through libcrypto's message-digest interface.
+// SHA-1 digests through libcrypto's message-digest interface, loaded on the first digest.
 #include "script/crypto/Sha1.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +7,19 @@
 #include <new>
 
 #include "rtl/CodePage.h"
+#include "script/crypto/CryptoLibrary.h"
 
-TSha1Context::~TSha1Context() { EVP_MD_CTX_free(md); }
+// A context holds a digest only when the library was loaded.
+TSha1Context::~TSha1Context() {
+    if (md) CryptoLibrary::Get()->md_ctx_free(md);
+}
 
 bool SHA1_Init(TSha1Context* context) {
-    if (!context->md) context->md = EVP_MD_CTX_new();
-    if (context->md && EVP_DigestInit_ex(context->md, EVP_sha1(), nullptr) == 1) return true;
-    EVP_MD_CTX_free(context->md);
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    if (!lib) return false;
+    if (!context->md) context->md = lib->md_ctx_new();
+    if (context->md && lib->digest_init_ex(context->md, lib->sha1(), nullptr) == 1) return true;
+    lib->md_ctx_free(context->md);
     context->md = nullptr;
     return false;
 }
@@ -30,13 +34,14 @@ TSha1Context* SHA1_Init2() {
 }
 
 void SHA1_Update(TSha1Context* context, const void* data, uint32_t length) {
-    if (context->md && length > 0) EVP_DigestUpdate(context->md, data, length);
+    if (context->md && length > 0) CryptoLibrary::Get()->digest_update(context->md, data, length);
 }
 
 void SHA1_Final(unsigned char digest[kSha1DigestLength], TSha1Context* context) {
     if (!context->md) return;
-    EVP_DigestFinal_ex(context->md, digest, nullptr);
-    EVP_MD_CTX_free(context->md);
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    lib->digest_final_ex(context->md, digest, nullptr);
+    lib->md_ctx_free(context->md);
     context->md = nullptr;
 }
 
