@@ -103,7 +103,7 @@ AnsiString MakePasswordHash(const AnsiString& password) {
 AnsiString LegacyPasswordHash(const AnsiString& name, const AnsiString& password) {
     const AnsiString bytes = name + password;
     unsigned char digest[kSha1DigestLength];
-    SHA1(bytes.data(), static_cast<uint32_t>(bytes.Length()), digest);
+    if (!SHA1(bytes.data(), static_cast<uint32_t>(bytes.Length()), digest)) return AnsiString();
     return CQvCipher::encode_hex(reinterpret_cast<const char*>(digest), kSha1DigestLength);
 }
 

@@ -30,7 +30,8 @@ AnsiString MakePasswordHash(const AnsiString& password);
 TPasswordMatch MatchPassword(const AnsiString& stored, const AnsiString& name, const AnsiString& password);
 // Costs what a refused MatchPassword costs: the login of an unknown user takes the time of a wrong password.
 void SpendPasswordCheck(const AnsiString& password);
-// The earlier form: SHA-1 of name's bytes immediately followed by password's, "%02X" per digest byte.
+// The earlier form: SHA-1 of name's bytes immediately followed by password's, "%02X" per digest byte;
+// empty when the library cannot make the digest.
 AnsiString LegacyPasswordHash(const AnsiString& name, const AnsiString& password);
 // A random password of 16 letters and digits (no look-alikes such as 0/O and 1/l); empty when the
 // library's random source fails.

@@ -11,11 +11,6 @@ namespace {
 // The ABI name of libcurl since version 7.16: every version of that ABI has the functions used here.
 constexpr const char* kSoname = "libcurl.so.4";
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& fn) {
-    return ResolveSystemFunction(handle, name, fn);
-}
-
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get(AnsiString& error) {
@@ -26,13 +21,14 @@ const CurlLibrary* CurlLibrary::Get(AnsiString& error) {
     std::call_once(once, [] {
         void* handle = OpenSystemLibrary(kSoname, failure);
         if (!handle) return;
-        if (!Resolve(handle, "curl_global_init", lib.global_init) || !Resolve(handle, "curl_easy_init", lib.easy_init) ||
-            !Resolve(handle, "curl_easy_setopt", lib.easy_setopt) ||
-            !Resolve(handle, "curl_easy_perform", lib.easy_perform) ||
-            !Resolve(handle, "curl_easy_cleanup", lib.easy_cleanup) ||
-            !Resolve(handle, "curl_easy_strerror", lib.easy_strerror) ||
-            !Resolve(handle, "curl_slist_append", lib.slist_append) ||
-            !Resolve(handle, "curl_slist_free_all", lib.slist_free_all)) {
+        if (!ResolveSystemFunction(handle, "curl_global_init", lib.global_init) ||
+            !ResolveSystemFunction(handle, "curl_easy_init", lib.easy_init) ||
+            !ResolveSystemFunction(handle, "curl_easy_setopt", lib.easy_setopt) ||
+            !ResolveSystemFunction(handle, "curl_easy_perform", lib.easy_perform) ||
+            !ResolveSystemFunction(handle, "curl_easy_cleanup", lib.easy_cleanup) ||
+            !ResolveSystemFunction(handle, "curl_easy_strerror", lib.easy_strerror) ||
+            !ResolveSystemFunction(handle, "curl_slist_append", lib.slist_append) ||
+            !ResolveSystemFunction(handle, "curl_slist_free_all", lib.slist_free_all)) {
             failure = std::string(kSoname) + " lacks a function the mail sender calls";
             return;
         }

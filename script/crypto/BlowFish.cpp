@@ -1,7 +1,7 @@
-// Blowfish over libcrypto's block functions, loaded when a cipher is first keyed. libcrypto marks its plain Blowfish functions as superseded by
-// its cipher-object interface, which offers Blowfish only through a separately loaded provider and only in
-// the big-endian block layout; the plain functions take the two halves as words, which is what the
-// little-endian layout needs.
+// Blowfish over libcrypto's block functions, loaded when a cipher is first keyed. libcrypto marks its plain
+// Blowfish functions as superseded by its cipher-object interface, which offers Blowfish only through a
+// separately loaded provider and only in the big-endian block layout; the plain functions take the two
+// halves as words, which is what the little-endian layout needs.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "script/crypto/BlowFish.h"
 

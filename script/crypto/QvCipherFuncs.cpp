@@ -27,7 +27,7 @@ AnsiString TQvCipherFuncs::QvFuncDigest(TStringList* args) {
     if (ArgCount(args) < 1) return AnsiString();
     const AnsiString& text = args->Strings(0);
     unsigned char digest[kSha1DigestLength];
-    SHA1(text.data(), static_cast<uint32_t>(text.Length()), digest);
+    if (!SHA1(text.data(), static_cast<uint32_t>(text.Length()), digest)) return AnsiString();
     return CQvCipher::encode_hex(reinterpret_cast<const char*>(digest), kSha1DigestLength);
 }
 

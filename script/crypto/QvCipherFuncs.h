@@ -11,7 +11,8 @@ public:
     static AnsiString QvFuncEncode(TStringList* args);
     // decode(key in Base64, hexadecimal ciphertext): the deciphered text; empty with fewer than two.
     static AnsiString QvFuncDecode(TStringList* args);
-    // digest(text): the SHA-1 of the text's bytes as 40 upper-case hexadecimal digits.
+    // digest(text): the SHA-1 of the text's bytes as 40 upper-case hexadecimal digits (empty when the library
+    // cannot make it).
     static AnsiString QvFuncDigest(TStringList* args);
     // combine(Base64 a, Base64 b): Base64 of the two decoded texts alternated byte by byte.
     static AnsiString QvFuncCombine(TStringList* args);

@@ -45,11 +45,12 @@ void SHA1_Final(unsigned char digest[kSha1DigestLength], TSha1Context* context) 
     context->md = nullptr;
 }
 
-void SHA1(const void* data, uint32_t length, unsigned char digest[kSha1DigestLength]) {
+bool SHA1(const void* data, uint32_t length, unsigned char digest[kSha1DigestLength]) {
     TSha1Context context;
-    SHA1_Init(&context);
+    if (!SHA1_Init(&context)) return false;
     SHA1_Update(&context, data, length);
     SHA1_Final(digest, &context);
+    return true;
 }
 
 int SHA1_File(const char* path, unsigned char digest[kSha1DigestLength]) {

@@ -31,8 +31,9 @@ void SHA1_Update(TSha1Context* context, const void* data, uint32_t length);
 // Finishes the message, writes the 20-byte digest and clears the context; it needs SHA1_Init again before
 // it is used anew. A context that holds no digest leaves digest untouched.
 void SHA1_Final(unsigned char digest[kSha1DigestLength], TSha1Context* context);
-// The digest of length bytes of data in one call.
-void SHA1(const void* data, uint32_t length, unsigned char digest[kSha1DigestLength]);
+// The digest of length bytes of data in one call; false, digest untouched, when the library cannot make
+// one.
+bool SHA1(const void* data, uint32_t length, unsigned char digest[kSha1DigestLength]);
 // The digest of a file's contents, read as text: a CR LF line end is hashed as LF alone, so a file with
 // either line ends has one digest. path is a CP932 name. Returns 0 with the digest; -1, digest untouched,
 // when the file cannot be opened or read.
