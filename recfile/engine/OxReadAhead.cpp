@@ -16,6 +16,7 @@ bool OxReadAhead::Take(long long off, uint8_t* buf, int len, uint64_t view, uint
         for (size_t k = 0; k < s.offs.size(); ++k) {
             if (s.offs[k] != off) continue;
             std::memcpy(buf, s.bytes.data() + k * static_cast<size_t>(len), static_cast<size_t>(len));
+            ++s.served;
             return true;
         }
     }
@@ -75,6 +76,16 @@ int OxReadAhead::Read(RandomAccessFile* f, long long off, uint8_t* buf, int len,
     return 0;
 }
 
+void OxReadAhead::JudgeBatch(Siblings& s) {
+    // A walk that left its batch with most of it unused (ascending stretches of a few blocks, one apart
+    // from the next) has the first batch of the next walk smaller; one that used all of it, larger.
+    const int read = static_cast<int>(s.offs.size());
+    if (read > 0 && s.served * 2 < read) firstWant_ = std::max(firstWant_ / 2, kLeastBatch);
+    else if (read > 0 && s.served >= read) firstWant_ = std::min(firstWant_ * 2, kBatchBlocks);
+    s.offs.clear();
+    s.served = 0;
+}
+
 int OxReadAhead::SiblingsWanted(uint32_t parent, int i, int count, int len) {
     batchFor_ = nullptr;
     if (noBatches_ || len <= 0 || len > kBatchBytes) return 0;
@@ -93,12 +104,13 @@ int OxReadAhead::SiblingsWanted(uint32_t parent, int i, int count, int len) {
         s = &siblings_[0];
         for (Siblings& c : siblings_)
             if (c.used < s->used) s = &c;
+        JudgeBatch(*s);
         s->parent = parent;
         s->next = i + 1;
         s->atEnd = i + 1 >= count;
         s->streak = 0;
         s->batchEnd = 0;
-        s->want = 8;
+        s->want = firstWant_;
         s->used = ++uses_;
         return 0;
     }
@@ -111,6 +123,7 @@ int OxReadAhead::SiblingsWanted(uint32_t parent, int i, int count, int len) {
     s->atEnd = i + 1 >= count;
     // Three children one after the other make a walk; a child the batch holds needs no further one.
     if (s->streak < 2 || i < s->batchEnd) return 0;
+    JudgeBatch(*s);
     const int n = std::min({s->want, count - i, kBatchBlocks, kBatchBytes / len});
     s->want = std::min(s->want * 2, kBatchBlocks);
     s->batchEnd = i + n;
@@ -132,6 +145,7 @@ bool OxReadAhead::ReadBatch(RandomAccessFile* f, const long long* offs, int n, i
         return false;
     }
     s->offs.assign(offs, offs + got);
+    s->served = 0;
     s->len = len;
     s->view = view;
     s->writes = writes;

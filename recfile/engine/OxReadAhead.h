@@ -68,11 +68,17 @@ private:
         uint64_t used = 0;
         std::vector<uint8_t> bytes;  // the batch: blocks of len bytes
         std::vector<long long> offs;
+        int served = 0;       // the batch's blocks handed out
         int len = 0;
         uint64_t view = 0, writes = 0;
     };
     static constexpr int kSiblingWalks = 4;
     Siblings siblings_[kSiblingWalks];
+    // Notes how much of the walk's batch served (the size of the next walk's first batch follows) and
+    // forgets the batch.
+    void JudgeBatch(Siblings& s);
+    static constexpr int kLeastBatch = 2;
+    int firstWant_ = 8;             // the size of a new walk's first batch
     Siblings* batchFor_ = nullptr;  // the walk SiblingsWanted answered last
     bool noBatches_ = false;        // the file read no batch: none is tried again
 };
