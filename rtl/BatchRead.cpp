@@ -10,14 +10,40 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <atomic>
 
 namespace {
 
+// Forks so far: a child made by fork shares its parent's rings, which it must not use. Each thread's
+// ring notes the count it was made under and is made anew in a child.
+std::atomic<unsigned> g_forks{0};
+void NoteFork() { g_forks.fetch_add(1, std::memory_order_relaxed); }
+const bool g_forksNoted = pthread_atfork(nullptr, nullptr, &NoteFork) == 0;
+
 // One thread's ring: the submission queue, its entries and the completion queue, mapped from the kernel.
 class Ring {
 public:
-    Ring() {
+    Ring() { Make(); }
+    ~Ring() { Close(); }
+    Ring(const Ring&) = delete;
+    Ring& operator=(const Ring&) = delete;
+
+    // In a child made by fork since the ring was made: the parent's ring is let go and a new one made.
+    void FollowFork() {
+        if (forks_ == g_forks.load(std::memory_order_relaxed)) return;
+        Close();
+        Make();
+    }
+
+    bool Usable() const { return fd_ >= 0; }
+
+    int Read(int fd, const long long* offs, int n, char* out, size_t len);
+
+private:
+    void Make() {
+        forks_ = g_forks.load(std::memory_order_relaxed);
         io_uring_params p{};
         const long fd = ::syscall(__NR_io_uring_setup, static_cast<unsigned>(BatchReadMost), &p);
         if (fd < 0) return;
@@ -43,61 +69,7 @@ public:
         cqMask_ = *At<unsigned>(cq_, p.cq_off.ring_mask);
         cqes_ = At<io_uring_cqe>(cq_, p.cq_off.cqes);
     }
-    ~Ring() { Close(); }
-    Ring(const Ring&) = delete;
-    Ring& operator=(const Ring&) = delete;
 
-    bool Usable() const { return fd_ >= 0; }
-
-    int Read(int fd, const long long* offs, int n, char* out, size_t len) {
-        unsigned tail = sqTail_->load(std::memory_order_relaxed);
-        for (int k = 0; k < n; ++k, ++tail) {
-            const unsigned slot = tail & sqMask_;
-            io_uring_sqe& e = sqes_[slot];
-            std::memset(&e, 0, sizeof e);
-            e.opcode = IORING_OP_READ;
-            e.fd = fd;
-            e.addr = reinterpret_cast<unsigned long long>(out + static_cast<size_t>(k) * len);
-            e.len = static_cast<unsigned>(len);
-            e.off = static_cast<unsigned long long>(offs[k]);
-            e.user_data = static_cast<unsigned long long>(k);
-            sqArray_[slot] = slot;
-        }
-        sqTail_->store(tail, std::memory_order_release);
-        // Every completion is waited for: the kernel writes into out until its block's entry is in.
-        bool whole[BatchReadMost] = {};
-        int submitted = 0, done = 0;
-        bool stopped = false;  // a submission failed: only what is in flight is waited for
-        while (done < n) {
-            const unsigned toSubmit = static_cast<unsigned>(n - submitted);
-            const long r = ::syscall(__NR_io_uring_enter, fd_, toSubmit, static_cast<unsigned>(n - done),
-                                     IORING_ENTER_GETEVENTS, nullptr, 0);
-            if (r < 0) {
-                if (errno == EINTR || errno == EAGAIN || errno == EBUSY) {
-                    done += Reap(whole, len);
-                    continue;
-                }
-                // The ring is given up. Blocks already submitted are waited for first: until they are in,
-                // the kernel may still write into out. Should even the wait fail, the ring is left open
-                // (closing it would not stop those writes) and never used again.
-                if (submitted > done && !stopped) {
-                    stopped = true;
-                    n = submitted;
-                    continue;
-                }
-                if (submitted == done) Close();
-                else fd_ = -1;
-                return -1;
-            }
-            submitted += static_cast<int>(r);
-            done += Reap(whole, len);
-        }
-        int read = 0;
-        while (read < n && whole[read]) ++read;
-        return read;
-    }
-
-private:
     template <class T>
     static T* At(void* base, unsigned off) {
         return reinterpret_cast<T*>(static_cast<char*>(base) + off);
@@ -129,6 +101,7 @@ private:
     }
 
     int fd_ = -1;
+    unsigned forks_ = 0;  // g_forks when the ring was made
     void* sq_ = nullptr;
     void* cq_ = nullptr;
     io_uring_sqe* sqes_ = nullptr;
@@ -142,12 +115,63 @@ private:
     io_uring_cqe* cqes_ = nullptr;
 };
 
+int Ring::Read(int fd, const long long* offs, int n, char* out, size_t len) {
+    unsigned tail = sqTail_->load(std::memory_order_relaxed);
+    for (int k = 0; k < n; ++k, ++tail) {
+        const unsigned slot = tail & sqMask_;
+        io_uring_sqe& e = sqes_[slot];
+        std::memset(&e, 0, sizeof e);
+        e.opcode = IORING_OP_READ;
+        e.fd = fd;
+        e.addr = reinterpret_cast<unsigned long long>(out + static_cast<size_t>(k) * len);
+        e.len = static_cast<unsigned>(len);
+        e.off = static_cast<unsigned long long>(offs[k]);
+        e.user_data = static_cast<unsigned long long>(k);
+        sqArray_[slot] = slot;
+    }
+    sqTail_->store(tail, std::memory_order_release);
+    // Every completion is waited for: the kernel writes into out until its block's entry is in.
+    bool whole[BatchReadMost] = {};
+    int submitted = 0, done = 0;
+    bool stopped = false;  // a submission failed: only what is in flight is waited for
+    while (done < n) {
+        const unsigned toSubmit = static_cast<unsigned>(n - submitted);
+        const long r = ::syscall(__NR_io_uring_enter, fd_, toSubmit, static_cast<unsigned>(n - done),
+                                 IORING_ENTER_GETEVENTS, nullptr, 0);
+        if (r < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EBUSY) {
+                done += Reap(whole, len);
+                continue;
+            }
+            // The ring is given up. Blocks already submitted are waited for first: until they are in,
+            // the kernel may still write into out. Should even the wait fail, the ring is left open
+            // (closing it would not stop those writes) and never used again.
+            if (submitted > done && !stopped) {
+                stopped = true;
+                n = submitted;
+                continue;
+            }
+            if (submitted == done) Close();
+            else fd_ = -1;
+            return -1;
+        }
+        submitted += static_cast<int>(r);
+        done += Reap(whole, len);
+    }
+    // Entries a failed submission left in the queue would go with the next batch: the ring ends here.
+    if (stopped) Close();
+    int read = 0;
+    while (read < n && whole[read]) ++read;
+    return read;
+}
+
 }  // namespace
 
 int BatchRead(int fd, const long long* offs, int n, void* out, size_t len) {
     if (n <= 0) return 0;
     if (n > BatchReadMost) n = BatchReadMost;
     thread_local Ring ring;
+    ring.FollowFork();
     if (!ring.Usable()) return -1;
     return ring.Read(fd, offs, n, static_cast<char*>(out), len);
 }

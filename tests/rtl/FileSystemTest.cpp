@@ -89,8 +89,9 @@ TEST(FileSystem, ReadWriteAtAndNames) {
 }
 
 // A batch of blocks at scattered offsets, out of order, reads each block as ReadAt does, and sees what
-// another open file wrote just before; a block cut by the end of the file ends the count. A file that
-// reads no batches (the kernel offers none, the fault test file system) says so.
+// another open file wrote just before, in this process and in a child made by fork; a block cut by the
+// end of the file ends the count. A file that reads no batches (the kernel offers none, the fault test
+// file system) says so.
 TEST(FileSystem, ABatchOfBlocksReadsEachAsAReadWould) {
     AnsiString name = TempName("batch");
     auto f = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
@@ -110,6 +111,19 @@ TEST(FileSystem, ABatchOfBlocksReadsEachAsAReadWould) {
     ASSERT_EQ(got, static_cast<int>(offs.size()));
     for (size_t k = 0; k < offs.size(); ++k)
         EXPECT_EQ(std::memcmp(out.data() + k * kLen, image.data() + offs[k], kLen), 0) << "block " << k;
+    // A child made by fork reads its batches by a ring of its own, not by its parent's.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char> mine(kLen);
+        const long long at = 5 * kLen;
+        _exit(f->ReadBlocksAt(&at, 1, mine.data(), kLen) == 1 && std::memcmp(mine.data(), image.data() + at, kLen) == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(f->ReadBlocksAt(offs.data(), 1, out.data(), kLen), 1);
     const std::vector<long long> pastEnd = {kLen, (kBlocks - 1) * kLen + 10, 3 * kLen};
     EXPECT_EQ(f->ReadBlocksAt(pastEnd.data(), 3, out.data(), kLen), 1);
     EXPECT_EQ(std::memcmp(out.data(), image.data() + kLen, kLen), 0);
