@@ -329,14 +329,6 @@ std::vector<int> DigestColumns(CCapInfoList* caps) {
     return at;
 }
 
-// Merges the chunks a round freed into the allocator's free memory now, outside any time: the first
-// large allocation after many small frees merges them all, and would otherwise fall to the next round of
-// the other side (SQLite's kept rows are hundreds of thousands of small allocations).
-void MergeFreedChunks() {
-    void* volatile chunk = std::malloc(4096);  // volatile: the pair is not optimised away
-    std::free(chunk);
-}
-
 // One round of the command road over the folder's node.
 void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) {
     CDbFolder* node = tree.Node(folder);
@@ -387,7 +379,6 @@ void Command(bench::Round& round, Tree& tree, const Folder& folder, Seen& seen) 
         }
     }
     CommandMode = wasCommandMode;
-    MergeFreedChunks();
 }
 
 // One round of SQLite: the same SELECT stepped to its last row, every column's text copied into rows kept in
@@ -421,8 +412,6 @@ void Sqlite(bench::Round& round, sqlite3* db, const Folder& folder, Seen& seen) 
         const std::string_view cells[5] = {row[0], row[1], row[2], row[3], row[4]};
         seen.digest.Add(cells);
     }
-    kept = {};
-    MergeFreedChunks();
 }
 
 // ---- Memory, each side in a process of its own: the side's first listing of the folder in a fresh
