@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "rtl/BatchRead.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/MappedCopy.h"
@@ -57,6 +58,10 @@ public:
         Unmap();
         mapRefused_ = true;
         return ReadAt(off, buf, n);
+    }
+
+    int ReadBlocksAt(const long long* offs, int n, void* out, size_t len) override {
+        return BatchRead(fd_, offs, n, out, len);
     }
 
     long long WriteAt(long long off, const void* buf, size_t n) override {

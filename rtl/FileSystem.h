@@ -27,6 +27,13 @@ public:
     // blocks): a file that can be mapped copies from a shared mapping, so no system call is made, and sees
     // what other writers of the file wrote as a read would. The default reads.
     virtual long long PeekAt(long long off, void* buf, size_t n) { return ReadAt(off, buf, n); }
+    // Reads n blocks of len bytes at offs[0..n) into out (block k at out + k * len) in one batch, for
+    // walks that know the blocks they will read next: the number read whole from the first on, or -1 when
+    // the file reads no batches (the caller reads block by block). The default reads none.
+    virtual int ReadBlocksAt(const long long* offs, int n, void* out, size_t len) {
+        (void)offs, (void)n, (void)out, (void)len;
+        return -1;
+    }
     // Writes n bytes at off, extending the file as needed; returns n or -1.
     virtual long long WriteAt(long long off, const void* buf, size_t n) = 0;
     // Takes an exclusive lock on [off, off+len). The lock belongs to this open file: closing another

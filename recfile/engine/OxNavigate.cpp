@@ -36,6 +36,7 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
         return Fail(h, OXE_CHAIN_BROKEN);
     }
     const uint64_t reads = h->io->fileReads;
+    ReadNextSiblingsAhead(h, pos);
     if (blk_io(*h->io, OX_IO_READ, pos, b, h->D()) != 0) {
         h->hd.path[0] = 0;
         return -1;

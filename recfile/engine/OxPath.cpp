@@ -204,6 +204,29 @@ bool PathUnwritten(const OxHandle* h, const OxSavedPath& in, int n) {
 
 }  // namespace
 
+void ReadSiblingsAhead(OxHandle* h, const uint8_t* b, int i) {
+    OxIoRequest& rq = *h->io;
+    if (!rq.passing || rq.cacheOn || !rq.blocks.Settled() || !rq.main) return;
+    const int n = rq.ahead.SiblingsWanted(h->hd.path[1], i, GetI16(b + kb::Count), h->D());
+    long long offs[OxReadAhead::kBatchBlocks];
+    int k = 0;
+    for (; k < n; ++k) {
+        const uint32_t pos = GetU32(KeyEntry(h, b, i + k) + h->hd.keyLen);
+        if ((pos & 0x80000000u) != 0 || !PlausibleBlock(h, pos)) break;
+        offs[k] = pos;
+    }
+    if (rq.ahead.ReadBatch(rq.main.get(), offs, k, h->D(), rq.blocks.ViewNumber(), rq.writes)) ++rq.fileReads;
+}
+
+void ReadNextSiblingsAhead(OxHandle* h, uint32_t pos) {
+    const OxHeader& hd = h->hd;
+    if (!h->io->passing || hd.state != 2 || hd.height < 1 || hd.path[1] == 0 || h->path[1].buf.empty()) return;
+    const uint8_t* b = h->path[1].buf.data();
+    const int count = GetI16(b + kb::Count);
+    for (int i = 0; i < count && i <= KeyCapacity(h); ++i)
+        if (GetU32(KeyEntry(h, b, i) + hd.keyLen) == pos) return ReadSiblingsAhead(h, b, i);
+}
+
 void SwitchPath(OxHandle* h, int from, int to) {
     OxHeader& hd = h->hd;
     const OxIoRequest& rq = *h->io;
@@ -334,6 +357,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
             low = KeyEntry(h, b, i);
             if (i + 1 < GetI16(b + kb::Count)) high = KeyEntry(h, b, i + 1);
             d = GetU32(low + hd.keyLen);
+            if (j == 1 && (changed || d != oldPos[0])) ReadSiblingsAhead(h, b, i);
         }
     }
     if (hd.state == 1) hd.state = 2;

@@ -53,6 +53,14 @@ inline int ReadKeyBlock(OxHandle* h, uint32_t pos, uint8_t* buf) {
 inline int WriteBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_WRITE, pos, buf, len);
 }
+// Before a passing read of the data block of entry i of key block b (the path's level 1): a walk that
+// reads the key block's children one after the other gets the next ones read in one batch
+// (OxReadAhead::SiblingsWanted). The batch counts as a read of the file: the walk's view is confirmed after
+// it, as after any block read from the file.
+void ReadSiblingsAhead(OxHandle* h, const uint8_t* b, int i);
+// As ReadSiblingsAhead, before a passing read of the data block at pos that the chain leads to from the
+// path's data block: when pos is a child of the path's key block.
+void ReadNextSiblingsAhead(OxHandle* h, uint32_t pos);
 // Makes buf at least BufferSize(size) bytes (zeroed when it grows).
 void EnsureBlockBuffer(std::vector<uint8_t>& buf, int size);
 // True when a position read from a block or the header may name a block: past the header, before the end.

@@ -525,6 +525,52 @@ TEST(OxReadPath, RunsReadAheadAndSeeChangesMadeAhead) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
+// A walk by runs that reads a key block's data blocks one after the other reads the next ones in batches;
+// a record another handle deletes from a block a batch already holds, and one it changes there, half way
+// through the walk, are what the walk hands over.
+TEST(OxReadPath, RunsReadNextBlocksInBatchesAndSeeDeletesMadeAhead) {
+    TunablesGuard guard;
+    TwoIndexFile f(2000);
+    OxHandle* r = Open_OX(f.name.c_str());
+    ASSERT_NE(r, nullptr);
+    std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(r)));
+    auto walk = [&](int at, const std::function<void(uint64_t)>& between) {
+        SetIdx_OX(r, 1);
+        std::map<std::string, std::string> seen;
+        std::string key(8, '\0');
+        int first = 0, runs = 0;
+        for (int n; (n = GetRun_OX(r, key.data(), seen.empty() ? 1 : 0, out.data(), &first)) > 0;) {
+            size_t off = 0;
+            for (int i = 0; i < n; ++i) {
+                const int len = (out[off] << 8) | out[off + 1];
+                const std::string rec(reinterpret_cast<const char*>(out.data() + off + 2), static_cast<size_t>(len));
+                seen[rec.substr(0, 8)] = rec;
+                key = rec.substr(0, 8);
+                off += 2 + static_cast<size_t>(len);
+            }
+            if (++runs == at) between(seen.size());
+        }
+        return std::make_pair(seen, runs);
+    };
+    walk(0, [](uint64_t) {});
+    const uint64_t reads = r->io->fileReads;
+    // The records a few blocks past the fourth run's, whose blocks a batch read by then.
+    uint64_t gone = 0, changed = 0;
+    auto [seen, runs] = walk(4, [&](uint64_t walked) {
+        gone = walked + 30;
+        changed = walked + 35;
+        SetIdx_OX(f.h, 1);
+        ASSERT_EQ(DelRec_OX(f.h, Key8(gone).data()), 0);
+        ASSERT_EQ(UpdRec_OX(f.h, Record(Key8(changed), 40, 8).data(), 40), 0);
+    });
+    EXPECT_EQ(seen.size(), 1999u);
+    EXPECT_EQ(seen.count(Key8(gone)), 0u);
+    EXPECT_EQ(seen[Key8(changed)], Record(Key8(changed), 40, 8));
+    EXPECT_EQ(seen[Key8(1999)], Record(Key8(1999), 40, 1));
+    EXPECT_LT(r->io->fileReads - reads, static_cast<uint64_t>(runs / 4));
+    EXPECT_EQ(Close_OX(r), 0);
+}
+
 // GetGteKeys_OX answers many look-ups in one call as GetGteKey_OX answers each: between records, on records,
 // from the reserved all-zero key, out of order, and past the end (fewer answered). A change of another
 // handle between calls is seen; while another handle writes a change back the call fails rather than answer

@@ -88,6 +88,55 @@ TEST(FileSystem, ReadWriteAtAndNames) {
     EXPECT_EQ(errno, ENOENT);
 }
 
+// A batch of blocks at scattered offsets, out of order, reads each block as ReadAt does, and sees what
+// another open file wrote just before, in this process and in a child made by fork; a block cut by the
+// end of the file ends the count. A file that reads no batches (the kernel offers none, the fault test
+// file system) says so.
+TEST(FileSystem, ABatchOfBlocksReadsEachAsAReadWould) {
+    AnsiString name = TempName("batch");
+    auto f = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+    ASSERT_TRUE(f);
+    constexpr int kLen = 512, kBlocks = 40;
+    std::vector<char> image(kLen * kBlocks);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + i / kLen);
+    ASSERT_EQ(f->WriteAt(0, image.data(), image.size()), static_cast<long long>(image.size()));
+    auto other = FileSystem::Os().Open(name, FileOpenMode::ReadWrite);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->WriteAt(9 * kLen + 3, "changed", 7), 7);
+    std::memcpy(image.data() + 9 * kLen + 3, "changed", 7);
+    const std::vector<long long> offs = {9 * kLen, 2 * kLen, 39 * kLen, 0, 17 * kLen + 100};
+    std::vector<char> out(offs.size() * kLen);
+    const int got = f->ReadBlocksAt(offs.data(), static_cast<int>(offs.size()), out.data(), kLen);
+    if (got < 0) GTEST_SKIP() << "this kernel reads no batches";
+    ASSERT_EQ(got, static_cast<int>(offs.size()));
+    for (size_t k = 0; k < offs.size(); ++k)
+        EXPECT_EQ(std::memcmp(out.data() + k * kLen, image.data() + offs[k], kLen), 0) << "block " << k;
+    // A child made by fork reads its batches by a ring of its own, not by its parent's.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char> mine(kLen);
+        const long long at = 5 * kLen;
+        _exit(f->ReadBlocksAt(&at, 1, mine.data(), kLen) == 1 && std::memcmp(mine.data(), image.data() + at, kLen) == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(f->ReadBlocksAt(offs.data(), 1, out.data(), kLen), 1);
+    const std::vector<long long> pastEnd = {kLen, (kBlocks - 1) * kLen + 10, 3 * kLen};
+    EXPECT_EQ(f->ReadBlocksAt(pastEnd.data(), 3, out.data(), kLen), 1);
+    EXPECT_EQ(std::memcmp(out.data(), image.data() + kLen, kLen), 0);
+    FaultFileSystem faults;
+    auto faulty = faults.Open(name, FileOpenMode::ReadOnly);
+    ASSERT_TRUE(faulty);
+    EXPECT_EQ(faulty->ReadBlocksAt(offs.data(), 1, out.data(), kLen), -1);
+    f.reset();
+    other.reset();
+    faulty.reset();
+    EXPECT_TRUE(FileSystem::Os().Remove(name));
+}
+
 // Reads through the file's mapping see what another open file wrote at once, stop at the end of the file
 // as a read does, follow the file as it grows, and fall back to reading when the file shrank under the
 // mapping (where touching the mapping would raise SIGBUS).
