@@ -232,8 +232,8 @@ public:
     // Deletes the record of id text "%lu" here, or "%d_%lu" in further file %d.
     virtual bool DelRecById(const AnsiString& id);
     virtual bool DelRecById(const UnicodeString& id);
-    // Deletes the records of the id texts as DelRecById does each, in one change where it can (ids of this
-    // file, no pair index); returns how many were deleted.
+    // Deletes the records of the id texts as DelRecById does each, a few hundred in one change where it can
+    // (ids of this file, no pair index); returns how many were deleted.
     int DelRecsById(const TStringList& ids);
     // Deletes every record of this file that the current condition yields (AddCond ... AddCondEnd); true
     // when at least one was deleted. The matching ids are gathered first, so the deletions never disturb

@@ -1,6 +1,7 @@
-// COxRecord: the delete of many records in one change. The records' index entries go index by index, each
-// index's in key order, so that deletes one after the other fall in the same data block and the engine
-// finds it loaded; then the bodies go in id order. The outcome is that of deleting the records one by one.
+// COxRecord: the delete of many records, a few hundred to a change. A change's index entries go index by
+// index, each index's in key order, so that deletes one after the other fall in the same data block and the
+// engine finds it loaded; then the bodies go in id order. The outcome is that of deleting the records one
+// by one: a change that fails is taken back whole and its records are deleted one by one instead.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,10 @@
 #include "recfile/values/OxrValue.h"
 
 namespace {
+
+// Records deleted in one change: enough for deletes that follow each other to share data blocks, few enough
+// that the blocks a change touches stay in the engine's cache until it ends.
+constexpr int kIdsPerChange = 512;
 
 // Bytes that order the records' entries of one column as the column's index orders them: a numeric
 // column's index key; the text of any other (its entries follow the text's dictionary entry), then the id.
@@ -45,14 +50,21 @@ int COxRecord::DelRecsById(const TStringList& ids) {
         if (ParseRecordId(ids[i], fileNo, id) && fileNo < 0) numbers.push_back(id);
         else together = false;
     }
-    if (together) {
-        const int n = DeleteInOneChange(std::move(numbers));
-        if (n >= 0) return n;
-    }
-    // One by one: each record goes whole or stays, whatever becomes of the others.
+    if (!together) numbers.clear();
     int deleted = 0;
-    for (int i = 0; i < ids.Count(); ++i)
-        if (DelRecById(ids[i])) ++deleted;
+    for (int from = 0; from < ids.Count(); from += kIdsPerChange) {
+        const int to = std::min(ids.Count(), from + kIdsPerChange);
+        if (together) {
+            const int n = DeleteInOneChange(std::vector<uint32_t>(numbers.begin() + from, numbers.begin() + to));
+            if (n >= 0) {
+                deleted += n;
+                continue;
+            }
+        }
+        // One by one: each record goes whole or stays, whatever becomes of the others.
+        for (int i = from; i < to; ++i)
+            if (DelRecById(ids[i])) ++deleted;
+    }
     return deleted;
 }
 

@@ -424,8 +424,11 @@ TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves
     EXPECT_EQ(AllRecords(*t_), AllRecords(*other));
     // What is left reads and deletes as before; the text of no row is gone from the dictionary.
     for (uint32_t id : oxrtest::BodyIds(*t_)) EXPECT_EQ(oxrtest::Row(*t_, id), oxrtest::Row(*other, id));
+    // An id text of no record of this file sends the others one by one.
     TStringList rest;
+    rest.Add(AnsiString("17x"));
     for (uint32_t id : oxrtest::BodyIds(*t_)) rest.Add(AnsiString(std::to_string(id)));
+    rest.Add(AnsiString("3_5"));
     EXPECT_EQ(t_->DelRecsById(rest), 600);
     EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
     EXPECT_EQ(oxrtest::RefCount(*t_, 3, "text1"), -1);
