@@ -53,9 +53,7 @@ int CRecFileList::DeleteRecByIds_b(COxRecord** rec, const AnsiString& table, TSt
         (*rec)->SetFlagMultiFile(true);
     }
     (*rec)->UpdBgn();
-    int deleted = 0;
-    for (int i = 0; ids && i < ids->Count(); ++i)
-        if ((*rec)->DelRecById((*ids)[i])) ++deleted;
+    const int deleted = ids ? (*rec)->DelRecsById(*ids) : 0;
     // A batch that could not be written was taken back whole: nothing was deleted.
     return (*rec)->UpdEnd() ? deleted : 0;
 }

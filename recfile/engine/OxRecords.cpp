@@ -22,8 +22,8 @@ int CheckWriter(OxHandle* h) {
 // Runs change(h) between taking and releasing the file lock, with find_path for key first and the
 // write-back after. A failure leaves the handle to re-read the file on its next call. The clock is read
 // only for a change whose phases are timed: an import makes several changes per row. A change that keeps
-// the current data block's record offsets up to date as it writes (keepsOffsets: the insert) finds them
-// kept from the call before; any other change has them worked out anew after.
+// the current data block's record offsets up to date as it writes (keepsOffsets: the insert, the delete) finds
+// them kept from the call before; any other change has them worked out anew after.
 template <class Change>
 int LockedChange(OxHandle* h, const uint8_t* key, Change change, int* phases = nullptr, bool keepsOffsets = false) {
     const auto tick = [phases] { return phases ? WinGetTickCount() : 0u; };
@@ -68,7 +68,7 @@ int Insert(OxHandle* h, const void* rec, int len, int mode) {
 }
 
 int Delete(OxHandle* h, const uint8_t* key) {
-    if (LockedChange(h, key, [&] { return del_rec_blk(h, key); }) != 0) return -1;
+    if (LockedChange(h, key, [&] { return del_rec_blk(h, key); }, nullptr, true) != 0) return -1;
     uint8_t k[kMaxKeyLen];
     std::memcpy(k, key, h->hd.keyLen);
     set_cur_key(h, k);

@@ -267,13 +267,17 @@ int ins_rec(OxHandle* h, const uint8_t* rec, int len, int mode) {
 int del_rec_blk(OxHandle* h, const uint8_t* key) {
     const int D = h->D(), kl = h->hd.keyLen;
     uint8_t* b = h->path[0].buf.data();
-    DatSearch s = srch_dat_blk(h, b, key);
+    // The block find_path just loaded, whose record offsets it (or the delete before, from the same block)
+    // may have worked out: deletes of keys close together find them kept.
+    DatSearch s = SearchPathBlock(h, key);
     if (!s.found) return Fail(h, OXE_NOT_FOUND);
     const int i = s.at;
     const int off = h->recOffsets[i];
     const int len = GetI16(b + off);
     if (i == 0) {
         if (s.count == 1) {
+            // The block is freed: the path no longer leads to it.
+            h->offsetsOfPath = false;
             if (del_key(h, 1, key, nullptr) != 0) return -1;
             CountChange(h, -1);
             h->path[0].changed = false;
@@ -289,6 +293,11 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
     PutU16(b + db::Count, static_cast<uint32_t>(s.count - 1));
     h->path[0].changed = true;
     CountChange(h, -1);
+    // The offsets of the block as it now stands: the record's gone, those after it moved back.
+    std::vector<int>& offs = h->recOffsets;
+    offs.erase(offs.begin() + i);
+    for (size_t j = static_cast<size_t>(i); j < offs.size(); ++j) offs[j] -= len + 2;
+    h->offsetsEnd = s.endOff - len - 2;
 
     // Merge into the previous block when this one is nearly empty and the previous one has room.
     const long long M = DelRecMagic_OX;
@@ -300,6 +309,8 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
     if (!DataBlockSound(pb.data())) return Fail(h, OXE_CHAIN_BROKEN);
     const int used = D - db::Records - freeBytes;
     if (GetI16(pb.data() + db::Free) <= used) return 0;
+    // The records move into the previous block, which becomes the path's: offsets are worked out anew.
+    h->offsetsOfPath = false;
     uint8_t prevFirst[kMaxKeyLen], thisFirst[kMaxKeyLen];
     std::memcpy(prevFirst, RecKey(h, pb.data(), db::Records, 0), kl);
     std::memcpy(thisFirst, RecKey(h, b, db::Records, 0), kl);
@@ -318,6 +329,7 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
     PutU16(p + db::Count, static_cast<uint32_t>(GetI16(p + db::Count) + movedCount));
     h->path[0].changed = true;
     CountChange(h, 0);
+    h->offsetsOfPath = false;
     return 0;
 }
 

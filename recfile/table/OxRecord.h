@@ -232,6 +232,9 @@ public:
     // Deletes the record of id text "%lu" here, or "%d_%lu" in further file %d.
     virtual bool DelRecById(const AnsiString& id);
     virtual bool DelRecById(const UnicodeString& id);
+    // Deletes the records of the id texts as DelRecById does each, a few hundred in one change where it can
+    // (ids of this file, no pair index); returns how many were deleted.
+    int DelRecsById(const TStringList& ids);
     // Deletes every record of this file that the current condition yields (AddCond ... AddCondEnd); true
     // when at least one was deleted. The matching ids are gathered first, so the deletions never disturb
     // the index walk; when the walk fails, nothing is deleted.
@@ -283,6 +286,9 @@ public:
     bool MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) const;
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
+    // Deletes the records of ids (of this file) in one change: how many, or -1 when the change failed and
+    // was taken back whole.
+    int DeleteInOneChange(std::vector<uint32_t> ids);
 
     // ---- Column, string and pair indexes of one record. colNo is the column's position.
     // Adds the entries of value (null: the column type's empty value); false when a write fails or a unique

@@ -268,10 +268,12 @@ bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, ui
         column.PairBuf.Add(pat, oxr::kPatternLen);
         oxr::OccurKey(occ, sid, recId);
         StoreDelete(oxr::kIdxOccur, occ, occ, oxr::kOccurKeyLen);
-        // The dictionary record lives while any record still holds the text.
-        unsigned char probe[oxr::kOccurKeyLen], next[oxr::kOccurKeyLen];
-        oxr::OccurKey(probe, sid, 0);
-        bool remains = file_->SetIdx(oxr::kIdxOccur) && file_->GetGteKey(probe, next) && oxrbe::Get32(next) == sid;
+        // The dictionary record lives while any record still holds the text: an occurrence of the text
+        // beside the one just removed, looked for where it was (the neighbours share its data block).
+        unsigned char near[oxr::kOccurKeyLen];
+        bool remains = file_->SetIdx(oxr::kIdxOccur) &&
+                       ((file_->GetGteKey(occ, near) && oxrbe::Get32(near) == sid) ||
+                        (file_->GetLssKey(occ, near) && oxrbe::Get32(near) == sid));
         std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
         if (remains) {
             uint32_t refs = oxrbe::Get32(rec.Data() + oxr::kDictRefPos);

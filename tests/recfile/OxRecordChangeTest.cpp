@@ -1,5 +1,7 @@
 // Record changes through the table object: dictionary counts, unique refusals that leave no trace, keyword
-// and pair index maintenance, ids given to inserts, both id text forms, whole-table copies and comparisons.
+// and pair index maintenance, ids given to inserts, both id text forms, whole-table copies and comparisons,
+// deletes of many ids in one change.
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -367,4 +369,67 @@ TEST_F(OxRecordChange, DelRecDeletesWhatTheConditionYields) {
     EXPECT_TRUE(t_->DelRec());
     t_->ClearCond();
     EXPECT_EQ(oxrtest::BodyIds(*t_).size(), 22u);  // 1, 5, ..., 29 went
+}
+
+namespace {
+
+// Every record of every index but the header's, index by index, for comparisons of whole files.
+std::vector<std::string> AllRecords(COxRecord& t) {
+    std::vector<std::string> out;
+    COrvex& f = *t.GetOrvex();
+    std::vector<unsigned char> rec(static_cast<size_t>(f.GetMaxLen()) + 1);
+    for (int idx = 2; f.SetIdx(idx); ++idx) {
+        out.push_back("index " + std::to_string(idx));
+        int len = 0;
+        for (bool more = f.GainLstRec(len, rec.data()); more; more = f.GainNxtRec(len, rec.data()))
+            out.emplace_back(reinterpret_cast<const char*>(rec.data()), static_cast<size_t>(len));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves) {
+    // Two tables of the same rows: texts, numbers and keyword lists shared by many rows, enough of them to
+    // fill many data blocks per index, so that the deletes empty and merge blocks.
+    auto other = oxrtest::MakeTable(dir_.File("other.oxr"));
+    std::mt19937 random(7);
+    const char* const words[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
+    for (int row = 0; row < 3000; ++row) {
+        const std::string s = "text" + std::to_string(random() % 40);
+        const std::string k = std::string(words[random() % 5]) + "," + words[random() % 5];
+        const oxrtest::Texts values = {std::to_string(static_cast<int>(random() % 1000) - 500),
+                                       std::to_string(random() % 7), s, std::to_string(random() % 100) + ".5", k};
+        ASSERT_NE(oxrtest::Insert(*t_, values), 0u);
+        ASSERT_NE(oxrtest::Insert(*other, values), 0u);
+    }
+    // Most rows, some ids twice, in no order, with ids that name no record: batches as the delete worker sends.
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= 3000; ++id)
+        if (id % 5 != 0) ids.push_back(id);
+    std::shuffle(ids.begin(), ids.end(), random);
+    ids.insert(ids.begin() + 10, ids[3]);
+    ids.push_back(4000);
+    int together = 0, alone = 0;
+    for (size_t from = 0; from < ids.size(); from += 1000) {
+        TStringList batch;
+        for (size_t i = from; i < std::min(ids.size(), from + 1000); ++i) batch.Add(AnsiString(std::to_string(ids[i])));
+        together += t_->DelRecsById(batch);
+        for (int i = 0; i < batch.Count(); ++i)
+            if (other->DelRecById(batch[i])) ++alone;
+    }
+    EXPECT_EQ(together, 2400);
+    EXPECT_EQ(alone, 2400);
+    EXPECT_EQ(oxrtest::BodyIds(*t_).size(), 600u);
+    EXPECT_EQ(AllRecords(*t_), AllRecords(*other));
+    // What is left reads and deletes as before; the text of no row is gone from the dictionary.
+    for (uint32_t id : oxrtest::BodyIds(*t_)) EXPECT_EQ(oxrtest::Row(*t_, id), oxrtest::Row(*other, id));
+    // An id text of no record of this file sends the others one by one.
+    TStringList rest;
+    rest.Add(AnsiString("17x"));
+    for (uint32_t id : oxrtest::BodyIds(*t_)) rest.Add(AnsiString(std::to_string(id)));
+    rest.Add(AnsiString("3_5"));
+    EXPECT_EQ(t_->DelRecsById(rest), 600);
+    EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
+    EXPECT_EQ(oxrtest::RefCount(*t_, 3, "text1"), -1);
 }

@@ -1,0 +1,113 @@
+// COxRecord: the delete of many records, a few hundred to a change. A change's index entries go index by
+// index, each index's in key order, so that deletes one after the other fall in the same data block and the
+// engine finds it loaded; then the bodies go in id order. The outcome is that of deleting the records one
+// by one: a change that fails is taken back whole and its records are deleted one by one instead.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrIndexKeys.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/values/OxrValue.h"
+
+namespace {
+
+// Records deleted in one change: enough for deletes that follow each other to share data blocks, few enough
+// that the blocks a change touches stay in the engine's cache until it ends.
+constexpr int kIdsPerChange = 512;
+
+// Bytes that order the records' entries of one column as the column's index orders them: a numeric
+// column's index key; the text of any other (its entries follow the text's dictionary entry), then the id.
+std::string EntryOrder(const COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo, bool v110) {
+    COxrValue tmp;
+    const COxrValue& v = COxRecord::AsColumnType(value, column.Type, tmp);
+    if (OxrIsNumericType(column.Type)) {
+        unsigned char key[oxr::kNumKeyMax];
+        const int keyLen = oxr::NumericIndexKey(key, v110, colNo, v.GetData(), v.GetSize(), recId);
+        return std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(keyLen));
+    }
+    std::string order(reinterpret_cast<const char*>(v.GetData()), static_cast<size_t>(std::max(v.GetSize(), 0)));
+    order.push_back('\0');
+    unsigned char id[4];
+    oxrbe::Put32(id, recId);
+    order.append(reinterpret_cast<const char*>(id), 4);
+    return order;
+}
+
+}  // namespace
+
+int COxRecord::DelRecsById(const TStringList& ids) {
+    // One change serves ids of this file only; pair entries are worked out from one record's values at a time.
+    std::vector<uint32_t> numbers;
+    bool together = file_ && columns_ && ids.Count() > 1 && !HasPairIndex();
+    for (int i = 0; together && i < ids.Count(); ++i) {
+        int fileNo = -1;
+        uint32_t id = 0;
+        if (ParseRecordId(ids[i], fileNo, id) && fileNo < 0) numbers.push_back(id);
+        else together = false;
+    }
+    if (!together) numbers.clear();
+    int deleted = 0;
+    for (int from = 0; from < ids.Count(); from += kIdsPerChange) {
+        const int to = std::min(ids.Count(), from + kIdsPerChange);
+        if (together) {
+            const int n = DeleteInOneChange(std::vector<uint32_t>(numbers.begin() + from, numbers.begin() + to));
+            if (n >= 0) {
+                deleted += n;
+                continue;
+            }
+        }
+        // One by one: each record goes whole or stays, whatever becomes of the others.
+        for (int i = from; i < to; ++i)
+            if (DelRecById(ids[i])) ++deleted;
+    }
+    return deleted;
+}
+
+int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
+    if (!BeginChange()) return -1;
+    // An id named twice is deleted once, as the second delete of it would find nothing.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // The records that exist, with their values; an id without one is not deleted.
+    std::vector<uint32_t> found;
+    std::vector<std::unique_ptr<COxrValueList>> rows;
+    for (uint32_t id : ids) {
+        auto values = std::make_unique<COxrValueList>();
+        if (!ReadValues(id, *values)) continue;
+        found.push_back(id);
+        rows.push_back(std::move(values));
+    }
+    bool ok = true;
+    std::vector<std::pair<std::string, size_t>> order;
+    for (int i = 1; ok && i < columns_->Count(); ++i) {
+        COxrColInfo& column = *columns_->Get(i);
+        if (column.Flags & oxr::kFlagNoIndex) {
+            column.PairBuf.Clear();
+            continue;
+        }
+        order.clear();
+        for (size_t k = 0; k < found.size(); ++k)
+            order.emplace_back(EntryOrder(column, rows[k]->Get(i), found[k], i, oxr::IsV110(version_)), k);
+        std::sort(order.begin(), order.end());
+        for (const auto& entry : order) {
+            const size_t k = entry.second;
+            if (!DeleteIndex(column, rows[k]->Get(i), found[k], i)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    // A record goes with every entry; a body that could not be removed takes the whole change back.
+    for (size_t k = 0; ok && k < found.size(); ++k) {
+        unsigned char key[4];
+        oxrbe::Put32(key, found[k]);
+        ok = DeleteBody(key);
+    }
+    if (!EndChange(ok)) return ok ? 0 : -1;
+    return static_cast<int>(found.size());
+}
