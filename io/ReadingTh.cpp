@@ -856,7 +856,8 @@ void TReadingTh::ShowCount() {
 }
 
 void TReadingTh::ShowCountSometimes() {
-    const uint32_t now = TickCount32();
+    // Asked once a row: the coarse tick serves a quarter-second pace at a fraction of a clock read.
+    const uint32_t now = TickCount32Coarse();
     if (now - LastShown < kShowCountMs) return;
     LastShown = now;
     Synchronize([this] { ShowCount(); });
