@@ -423,14 +423,16 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
     return reason.IsEmpty();
 }
 
-void TReadingTh::MappedValues(TStringList& values) {
-    // A row of the right length (one stored before) has its cells replaced, keeping their stores.
+void TReadingTh::MappedValues(TStringList& values, bool take) {
+    // A row of the right length (one stored before) has its cells replaced, keeping their stores; taken,
+    // the texts change places with the mapped cells' and nothing is copied.
     if (values.Count() == static_cast<int>(MappedPos.size())) {
         for (size_t i = 0; i < MappedPos.size(); ++i) {
             const int p = MappedPos[i];
             AnsiString& cell = values.Strings(static_cast<int>(i));
-            if (p < TgtRow.Count()) cell = TgtRow[p];
-            else cell = AnsiString();
+            if (p >= TgtRow.Count()) cell = AnsiString();
+            else if (take) cell.str().swap(TgtRow.Strings(p).str());
+            else cell = TgtRow[p];
         }
         return;
     }
@@ -587,7 +589,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
     switch (op) {
         case CReadCsvParam::OpAdd: {
             TStringList* row = batch.NewRow();
-            MappedValues(*row);
+            MappedValues(*row, true);
             batch.rows.Add(row);
             batch.records.push_back(CurrentRecord);
             counted = false;
@@ -856,7 +858,8 @@ void TReadingTh::ShowCount() {
 }
 
 void TReadingTh::ShowCountSometimes() {
-    const uint32_t now = TickCount32();
+    // Asked once a row: the coarse tick serves a quarter-second pace at a fraction of a clock read.
+    const uint32_t now = TickCount32Coarse();
     if (now - LastShown < kShowCountMs) return;
     LastShown = now;
     Synchronize([this] { ShowCount(); });

@@ -224,7 +224,9 @@ protected:
     AnsiString InsertCsv();
     int InsertRows(TList* rows);
     bool InsertRow(TStringList* row);
-    void MappedValues(TStringList& values);
+    // take: the row's cells take the texts of the mapped cells, which are left with the row's old ones
+    // (an add's batch row; the next row's mapping writes every mapped cell anew).
+    void MappedValues(TStringList& values, bool take = false);
     // Starts recording what a storing run changes, so that a stop can take it back (unless kept).
     void BeginUndo();
     void FinishRun(bool stoppedEarly);

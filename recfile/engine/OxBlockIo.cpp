@@ -73,6 +73,8 @@ int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) 
 }
 
 int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
+    // A batch's header read is its own latest: the one due goes into the cache first.
+    if (pos == 0 && rq.headerDue && write_due_header(rq) != 0) return -1;
     ++st_OX_f_io_ar[0];
     bool shortEntry = false;
     if (rq.cacheOn) {
@@ -143,6 +145,8 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
 }
 
 int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
+    // A header written outright comes after the one due, as it would have been written before it.
+    if (pos == 0 && rq.headerDue && write_due_header(rq) != 0) return -1;
     ++st_OX_f_io_ar[5];
     rq.NoteWrite(pos);
     if (rq.cacheOn) {
@@ -207,6 +211,7 @@ int DoLock(OxIoRequest& rq, bool wait) {
     }
     rq.journal.Begin();
     rq.cache.Clear();
+    rq.headerDue = false;
     rq.cacheOn = true;
     return 0;
 }
@@ -220,6 +225,7 @@ int DoUnlock(OxIoRequest& rq) {
         if (flush_cache(rq) != 0) r = -1;
         rq.cacheOn = false;
         rq.cache.Clear();
+        rq.headerDue = false;
         if (rq.journal.End(rq) != 0) r = -1;
         if (r != 0 && rq.owner) InvalidatePath(rq.owner);
     }
@@ -231,6 +237,30 @@ int DoUnlock(OxIoRequest& rq) {
 }
 
 }  // namespace
+
+bool defer_header(OxHandle* h) {
+    OxIoRequest& rq = *h->io;
+    // Only where every block of the batch waits in its cache (the sorted method): the linear one sends
+    // blocks it finds no room for straight to the file, in the order they were written.
+    if (!rq.batchOn || !rq.cacheOn || rq.readOnly || rq.owner != h || UpdSearchMethod_OX != 1) return false;
+    h->hd.erFlag = static_cast<uint32_t>(h->erflg);
+    h->hd.erCode = static_cast<uint32_t>(h->oxerr);
+    rq.dueHeader = h->hd;
+    rq.headerDue = true;
+    // Counted as the write it stands for: kept paths see as many writes as before (PathUnwritten).
+    rq.NoteWrite(0);
+    return true;
+}
+
+int write_due_header(OxIoRequest& rq) {
+    if (!rq.headerDue) return 0;
+    rq.headerDue = false;
+    if (!rq.cacheOn) return 0;
+    uint8_t img[hdr::MultiSize];
+    const int size = rq.dueHeader.ImageSize();
+    EncodeHeader(rq.dueHeader, img, size);
+    return DoWrite(rq, 0, img, size);
+}
 
 // Reads len bytes at off through the file's mapping (PeekAt), or with plain (blocks, whose repeated reads
 // the block cache serves) by a plain read: each first touch of a mapped page costs more than a read call.
@@ -270,7 +300,11 @@ int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8
                 const std::vector<BlockSpan>& spans) {
     long long off = 0;
     RandomAccessFile* f = get_blk_fd(rq, pos, off);
-    if (!f) return -1;
+    if (!f) {
+        // The blocks after this one go unwritten: the change must be taken back whole, not stand half.
+        rq.journal.MarkFailed();
+        return -1;
+    }
     if (rq.journal.InChange()) rq.journal.Written(pos);
     // The block cache follows the file: the written bytes replace the entry, a failed write drops it.
     // A block's spans go in one write from the first to the end of the last: the bytes between them are
@@ -292,6 +326,19 @@ int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8
         return IoFailErrno(rq);
     }
     return 0;
+}
+
+int write_run(OxIoRequest& rq, uint32_t pos, const uint8_t* stored, int len) {
+    long long off = 0;
+    RandomAccessFile* f = get_blk_fd(rq, pos, off);
+    if (f) {
+        if (rq.journal.InChange()) rq.journal.Written(pos);
+        if (WriteFully(f, off, stored, len) == 0) return 0;
+        IoFailErrno(rq);
+    }
+    // The change is taken back whole at its end.
+    rq.journal.MarkFailed();
+    return -1;
 }
 
 AnsiString ext_file_name(const OxIoRequest& rq, int n) { return ExtFileName(rq.path, n); }

@@ -52,12 +52,23 @@ const uint8_t* stored_image(const OxIoRequest& rq, uint32_t pos, const uint8_t* 
 int write_spans(OxIoRequest& rq, uint32_t pos, const uint8_t* plain, const uint8_t* stored, int len,
                 const std::vector<BlockSpan>& spans);
 
+// Writes len bytes of stored blocks that follow each other in one file, from the block at pos, in one
+// write. 0, or -1 with the error set (a failed write also marks the change failed); the caller keeps the
+// block cache.
+int write_run(OxIoRequest& rq, uint32_t pos, const uint8_t* stored, int len);
+
 // The name of extension file n of the request's main file.
 AnsiString ext_file_name(const OxIoRequest& rq, int n);
 
 // Inserts or refreshes the block in the change's cache and raises its write count; 0, or -1 when the cache
 // is full.
 int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len);
+// In an update batch of the request's owner h (sorted method): takes h's header (with h's error codes) as the batch's
+// header due to be written (see OxIoRequest::headerDue) and returns true; false elsewhere, where the
+// caller writes the header itself.
+bool defer_header(OxHandle* h);
+// Writes a due header into the change's cache (nothing when none is due); 0, or -1 with the error set.
+int write_due_header(OxIoRequest& rq);
 // Writes every changed cache entry in position order; the number of failed writes. The cache is emptied,
 // or with keep (a write-back before the change's end) the entries written stay as clean ones (but the
 // header's).

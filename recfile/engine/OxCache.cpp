@@ -76,8 +76,25 @@ int put_cache(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     return 0;
 }
 
+namespace {
+// Bytes of blocks written back in one write at most.
+constexpr size_t kRunBytes = 1u << 20;
+
+// True when the block of range b directly follows that of range a in the same file and both are
+// written whole (neither being the header, whose spans go apart): one write carries both.
+bool JoinsRun(const JournalRange& a, const JournalRange& b) {
+    const auto whole = [](const JournalRange& r) {
+        return r.pos != 0 && r.spans.size() == 1 && r.spans[0].from == 0 && r.spans[0].to == r.len;
+    };
+    return whole(a) && whole(b) && a.pos + static_cast<uint32_t>(a.len) == b.pos &&
+           SplitPosition(a.pos).file == SplitPosition(b.pos).file;
+}
+}  // namespace
+
 int flush_cache(OxIoRequest& rq, bool keep) {
     if (!rq.cacheOn) return 0;
+    // The batch's header due is one of the blocks written back (with them, behind the journal).
+    const bool headerFailed = write_due_header(rq) != 0;
     uint32_t t0 = WinGetTickCount();
     // The statistics count the flushes of update batches.
     int* st = rq.batchOn ? st_OX_upd_xxx_ar : nullptr;
@@ -90,6 +107,12 @@ int flush_cache(OxIoRequest& rq, bool keep) {
     int failed = 0;
     // The debugging switch that writes nothing concerns batches only.
     bool write = !(UpdDebugNoWrite == 1 && rq.batchOn);
+    if (headerFailed) {
+        // The change is taken back at its end: none of its blocks may reach the file.
+        rq.journal.MarkFailed();
+        failed = 1;
+        write = false;
+    }
     const std::vector<OxCacheEntry*> entries = rq.cache.Ordered(true);
     // The changed blocks as they will be stored (scrambled copies where the file keeps them so), and
     // the part of each that must be written.
@@ -114,24 +137,52 @@ int flush_cache(OxIoRequest& rq, bool keep) {
         write = false;
     }
     bool stopped = false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        OxCacheEntry& e = *entries[i];
-        if (st) {
-            st[5] += e.writes;
-            st[6] += e.hits;
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < entries.size();) {
+        // Whole blocks that follow each other in one file (a table growing at its end) go in one write.
+        size_t end = i + 1;
+        if (write && !stopped) {
+            size_t bytes = static_cast<size_t>(ranges[i].len);
+            while (end < entries.size() && JoinsRun(ranges[end - 1], ranges[end]) &&
+                   bytes + static_cast<size_t>(ranges[end].len) <= kRunBytes)
+                bytes += static_cast<size_t>(ranges[end++].len);
         }
-        if (!write) continue;
-        const JournalRange& r = ranges[i];
-        ++st_OX_f_io_ar[5];
-        rq.NoteWrite(e.pos);
+        for (size_t k = i; k < end; ++k) {
+            OxCacheEntry& e = *entries[k];
+            if (st) {
+                st[5] += e.writes;
+                st[6] += e.hits;
+            }
+            if (!write) continue;
+            ++st_OX_f_io_ar[5];
+            rq.NoteWrite(e.pos);
+        }
+        if (!write) {
+            i = end;
+            continue;
+        }
         // After a failed write the change is taken back at its end: the blocks after it are not
         // written (the header that leads them may be what failed, see OxJournal::Protect).
-        if (stopped || write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) != 0) {
-            ++failed;
+        bool ok = !stopped;
+        if (ok && end - i == 1) {
+            const OxCacheEntry& e = *entries[i];
+            const JournalRange& r = ranges[i];
+            ok = write_spans(rq, e.pos, e.data.data(), r.stored, r.len, r.spans) == 0;
+        } else if (ok) {
+            run.clear();
+            for (size_t k = i; k < end; ++k) run.insert(run.end(), ranges[k].stored, ranges[k].stored + ranges[k].len);
+            ok = write_run(rq, ranges[i].pos, run.data(), static_cast<int>(run.size())) == 0;
+            // The block cache follows the file: the written blocks replace their entries, a failed write
+            // drops them.
+            for (size_t k = i; k < end; ++k) rq.blocks.Written(entries[k]->pos, entries[k]->data.data(), ranges[k].len, ok);
+        }
+        if (!ok) {
+            failed += static_cast<int>(end - i);
             stopped = true;
         } else if (st) {
-            ++st[7];
+            st[7] += static_cast<int>(end - i);
         }
+        i = end;
     }
     if (!keep || failed != 0 || !write) {
         // The change ends, or is taken back at its end; until then its blocks are read as the file holds

@@ -54,6 +54,11 @@ struct OxIoRequest {
     uint32_t writeLog[kWriteLog] = {};
     void NoteWrite(uint32_t pos) { writeLog[writes++ % kWriteLog] = pos; }
     OxJournal journal;             // the rollback journal of the change under way
+    // A batch's header not yet written into its cache: the owner's header as the batch's last change to
+    // it left it (defer_header). It goes into the cache, encoded, before anything reads block 0 through
+    // the request or the cache is written back; a batch writes it once, not once per change.
+    bool headerDue = false;
+    OxHeader dueHeader;
 };
 
 // A block of the current path with its changed mark.

@@ -388,8 +388,12 @@ int walk_loaded_path(OxHandle* h, const uint8_t* key) {
         return 1;
     }
     uint8_t img[hdr::MultiSize];
-    if (ReadViewHeader(h, img, h->hd.ImageSize()) != 0) return -1;
-    if (NoteHeaderImage(h, img) && h->pathView == rq.blocks.ViewNumber() && (rq.cacheOn || rq.blocks.Settled())) {
+    // A batch's own header (due, or written into its cache) is the view: nothing to read or compare.
+    const OxCacheEntry* own = rq.cacheOn ? rq.cache.Find(0) : nullptr;
+    const bool ownHeader = rq.cacheOn && (rq.headerDue || (own && own->writes > 0));
+    if (!ownHeader && ReadViewHeader(h, img, h->hd.ImageSize()) != 0) return -1;
+    if ((ownHeader || NoteHeaderImage(h, img)) && h->pathView == rq.blocks.ViewNumber() &&
+        (rq.cacheOn || rq.blocks.Settled())) {
         const uint64_t reads = rq.fileReads;
         const int walked = load_path_blocks(h, key, false);
         const int failFlag = ERflg, failCode = OXerr;
@@ -473,7 +477,8 @@ int flush_ox(OxHandle* h) {
             hd.idx[hd.curIdx - 1].root = hd.path[hd.height];
         }
         hd.changed = false;
-        if (WriteHeaderImage(h) != 0) return -1;
+        // In a batch the header goes into its cache once, when it is read or the batch is written back.
+        if (!defer_header(h) && WriteHeaderImage(h) != 0) return -1;
     }
     if (h->datFreeChanged) {
         if (WriteBlock(h, hd.datFreePos, h->datFree.data(), h->K()) != 0) return -1;

@@ -214,3 +214,63 @@ TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
     CheckIndexWalk(h, 2, second);
     ASSERT_EQ(Close_OX(h), 0);
 }
+
+// A batch writes its header once, when it is read or the batch is written back, not once per change: the
+// file it leaves is byte for byte the file of the same changes whose every header went into the cache at
+// once (the linear method's batch), early write-backs or not, and the stored change counter read inside
+// the batch is the one its last change left.
+TEST(OxBulkHeader, ABatchLeavesTheHeaderOfItsLastChange) {
+    TunablesGuard guard;
+    TempDir dir;
+    const auto idx = Idx({8, 8});
+    struct Writer {
+        const char* name;
+        int bufMax;
+        int searchMethod;
+        std::string file;
+        OxHandle* h = nullptr;
+    };
+    std::vector<Writer> writers{{"linear", 10000, 0, ""}, {"sorted", 10000, 1, ""}, {"sorted, early", 3, 1, ""}};
+    for (size_t k = 0; k < writers.size(); ++k) {
+        Writer& w = writers[k];
+        w.file = dir.File("w" + std::to_string(k) + ".oxr");
+        ASSERT_EQ(Create_MI(w.file.c_str(), 1024, 2048, idx.data()), 0);
+        w.h = Open_OX(w.file.c_str());
+        ASSERT_NE(w.h, nullptr);
+    }
+    char out[600];
+    for (int i = 1; i <= 900; ++i) {
+        for (Writer& w : writers) {
+            SCOPED_TRACE(w.name);
+            UpdBufMax_OX = w.bufMax;
+            UpdSearchMethod_OX = w.searchMethod;
+            if (i % 300 == 1) {
+                ASSERT_EQ(UpdBgn_OX(w.h), 0);
+            }
+            const std::string a = Record(Key8(static_cast<uint64_t>(i)), 40 + i % 50, static_cast<uint32_t>(i));
+            const std::string b = Record(Key8(static_cast<uint64_t>(i) * 7919 % 1009 + 1), 60, static_cast<uint32_t>(i));
+            ASSERT_EQ(SetIdx_OX(w.h, 1), 0);
+            ASSERT_EQ(AddRec_OX(w.h, a.data(), static_cast<int>(a.size())), 0) << i;
+            ASSERT_EQ(SetIdx_OX(w.h, 2), 0);
+            ASSERT_EQ(AddRec_OX(w.h, b.data(), static_cast<int>(b.size())), 0) << i;
+            if (i % 37 == 0) {
+                // A refused add (its key is held) between two that stand.
+                EXPECT_LT(AddRec_OX(w.h, b.data(), static_cast<int>(b.size())), 0);
+                ASSERT_EQ(SetIdx_OX(w.h, 1), 0);
+                ASSERT_EQ(GetEqlRec_OX(w.h, a.data(), out), static_cast<int>(a.size()));
+            }
+            if (i % 300 == 0) {
+                ASSERT_EQ(UpdEnd_OX(w.h), 0);
+            }
+        }
+        if (i % 50 == 0) {
+            // Inside a batch and after one, every writer's stored counter is the same.
+            for (Writer& w : writers) EXPECT_EQ(GetModCnt_OX(w.h, 1), GetModCnt_OX(writers[0].h, 1)) << w.name << " " << i;
+        }
+        if (i % 300 == 0) {
+            for (Writer& w : writers) EXPECT_TRUE(ReadFileBytes(w.file) == ReadFileBytes(writers[0].file)) << w.name << " " << i;
+        }
+    }
+    for (Writer& w : writers) ASSERT_EQ(Close_OX(w.h), 0);
+    for (Writer& w : writers) EXPECT_TRUE(ReadFileBytes(w.file) == ReadFileBytes(writers[0].file)) << w.name;
+}
