@@ -46,11 +46,8 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         }
     }
     if (ok && changed) {
-        unsigned char id[4];
-        oxrbe::Put32(id, recId);
-        DeleteBody(id);
         COxrValue* first = static_cast<COxrValue*>(nw.Extract(0));
-        ok = WriteBody2(nw, recId, false);
+        ok = RewriteBody(recId, nw);
         nw.Insert(0, first);
         if (!ok) error = "レコードの書き込みができません。";
     }
