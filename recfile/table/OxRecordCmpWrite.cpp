@@ -3,7 +3,6 @@
 // old values removed. A failure takes back everything the change wrote, the old body included.
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
-#include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/CFormat.h"
