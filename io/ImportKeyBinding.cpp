@@ -6,6 +6,7 @@
 #include "query/select/RecSelect.h"
 #include "query/select/SearchCond.h"
 #include "query/select/SearchCondList.h"
+#include "query/select/TableInfo.h"
 #include "query/terms/CompSimpleList.h"
 #include "query/terms/CompSimpleRtv.h"
 #include "recfile/conditions/OxrCondCodes.h"
@@ -36,6 +37,8 @@ void CImportKeyBinding::Capture(CRecSelect* query, const AnsiString& table, cons
     if (fixed <= 0 || cond.str().compare(static_cast<size_t>(fixed), std::string::npos, literal.str()) != 0 ||
         !LiteralValue(literal, value) || value != term->GetConstText())
         return;
+    // Each key is looked up once and the table changes between look-ups: the look-up cache never serves.
+    if (term->Info()) term->Info()->NoCash = true;
     query_ = query;
     term_ = term;
     fixed_ = cond.SubString(1, fixed);

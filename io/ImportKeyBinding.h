@@ -14,7 +14,8 @@ class CImportKeyBinding {
 public:
     // Notes query, just prepared from cond: when the condition compiled into one equality retrieval on
     // table whose constant is the value of the quoted literal that ends cond, the text before that literal
-    // is the fixed part of later conditions. Anything else forgets the binding.
+    // is the fixed part of later conditions, and the table's look-ups bypass the look-up cache (each key
+    // is looked up once). Anything else forgets the binding.
     void Capture(CRecSelect* query, const AnsiString& table, const AnsiString& cond);
     // When cond is the fixed part followed by one quoted literal, binds the literal's value to the query
     // noted and answers it; else null, the query left as it is. A value that is empty or holds "$" (which

@@ -1,6 +1,7 @@
 // Taking back what one import run did to its table.
 #include "io/ImportUndo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -19,6 +20,8 @@
 namespace {
 // Record ids deleted in one call while taking back.
 constexpr uint32_t kDeleteChunk = 10000;
+// The room of a chunk of kept images (one image longer than that has a chunk of its own).
+constexpr size_t kKeptChunkBytes = size_t{1} << 20;
 }  // namespace
 
 bool CImportUndo::CanTakeBack(AnsiString& error) {
@@ -69,13 +72,24 @@ void CImportUndo::End() {
     active_ = false;
     query_.reset();
     kept_.clear();
+    keptChunks_.clear();
+    image_.clear();
+    image_.shrink_to_fit();
     recordAt_.clear();
     added_.reset();
 }
 
-void CImportUndo::KeepFirst(uint32_t id, std::string&& image) {
+void CImportUndo::KeepFirst(uint32_t id, const std::string& image) {
     if (added_->Contains(id)) return;  // added by the run
-    kept_.emplace(id, std::move(image));  // an image kept before stays: it is the first
+    const auto [entry, isNew] = kept_.try_emplace(id);
+    if (!isNew) return;  // an image kept before stays: it is the first
+    if (keptChunks_.empty() || keptChunks_.back().capacity() - keptChunks_.back().size() < image.size()) {
+        keptChunks_.emplace_back();
+        keptChunks_.back().reserve(std::max(kKeptChunkBytes, image.size()));
+    }
+    std::string& chunk = keptChunks_.back();
+    entry->second = KeptAt{keptChunks_.size() - 1, chunk.size(), image.size()};
+    chunk.append(image);
 }
 
 void CImportUndo::Pack(std::string& image, const char* value, size_t length) {
@@ -84,13 +98,15 @@ void CImportUndo::Pack(std::string& image, const char* value, size_t length) {
     image.append(value, length);
 }
 
-void CImportUndo::Unpack(const std::string& image, TStringList& values) {
-    for (size_t at = 0; at + sizeof(uint32_t) <= image.size();) {
+void CImportUndo::Unpack(const std::string& chunk, size_t at, size_t size, TStringList& values) {
+    const size_t end = std::min(chunk.size(), at + size);
+    while (at + sizeof(uint32_t) <= end) {
         uint32_t n = 0;
-        std::memcpy(&n, image.data() + at, sizeof n);
+        std::memcpy(&n, chunk.data() + at, sizeof n);
         at += sizeof n;
-        values.Add(AnsiString(image.substr(at, n)));
-        at += n;
+        const size_t length = std::min<size_t>(n, end - at);
+        values.Add(AnsiString(chunk.substr(at, length)));
+        at += length;
     }
 }
 
@@ -105,8 +121,8 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
     bool ok = idValue && COxRecord::ParseRecordId(idValue->ToDisp(), fileNo, id) && fileNo == -1;
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
-        std::string image;
-        image.reserve(imageRoom_ + imageRoom_ / 4);
+        std::string& image = image_;
+        image.clear();
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
             if (!v) {
@@ -116,10 +132,7 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
             const AnsiString text = v->ToDisp();
             Pack(image, text.c_str(), static_cast<size_t>(text.Length()));
         }
-        if (ok) {
-            imageRoom_ = image.size();
-            KeepFirst(id, std::move(image));
-        }
+        if (ok) KeepFirst(id, image);
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
     return ok;
@@ -152,9 +165,9 @@ bool CImportUndo::Keep(const AnsiString& cond, int& matched, AnsiString& error, 
         }
         ++matched;
         if (kept_.find(id) != kept_.end()) continue;  // its first image is kept
-        std::string image;
-        for (int i = 1; i < row.Count(); ++i) Pack(image, row[i].c_str(), static_cast<size_t>(row[i].Length()));
-        KeepFirst(id, std::move(image));
+        image_.clear();
+        for (int i = 1; i < row.Count(); ++i) Pack(image_, row[i].c_str(), static_cast<size_t>(row[i].Length()));
+        KeepFirst(id, image_);
     }
     files_->SetOnFetch(filter);
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
@@ -200,7 +213,8 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
             rec->UpdBgn();
             for (const auto& entry : kept_) {
                 TStringList texts;
-                Unpack(entry.second, texts);
+                const KeptAt& kept = entry.second;
+                Unpack(keptChunks_[kept.chunk], kept.at, kept.size, texts);
                 if (rec->InsertSp(columns_, texts, nullptr, entry.first))
                     ++restored;
                 else

@@ -59,12 +59,12 @@ public:
 private:
     bool CanTakeBack(AnsiString& error);
     // Keeps image (values packed by Pack) as the first image of record id, unless the run added that record
-    // or kept it before.
-    void KeepFirst(uint32_t id, std::string&& image);
-    // A record's values as one text, each value its length (4 bytes) and its bytes: a kept record is one
-    // allocation however many columns it has. Unpack gives them back in order.
+    // or kept it before: copied to the end of the last chunk of keptChunks_, or of a new one.
+    void KeepFirst(uint32_t id, const std::string& image);
+    // A record's values as one text, each value its length (4 bytes) and its bytes. Unpack gives the size
+    // bytes of an image packed at at of chunk back in order.
     static void Pack(std::string& image, const char* value, size_t length);
-    static void Unpack(const std::string& image, TStringList& values);
+    static void Unpack(const std::string& chunk, size_t at, size_t size, TStringList& values);
 
     bool active_ = false;
     CRecFileList* files_ = nullptr;
@@ -72,8 +72,17 @@ private:
     std::unique_ptr<COxrIssuedIds> added_;  // the ids of the rows the run added
     TStringList columns_;            // every column but the record id, in table order
     AnsiString selectCols_;          // "table.__REC__ID__,table.c1,..."
-    std::map<uint32_t, std::string> kept_;  // record id -> values of columns_, packed
-    size_t imageRoom_ = 0;                  // the size of the last image KeepRecord packed: room for the next
+    // Where a kept image lies: its chunk of keptChunks_, its place and its size there.
+    struct KeptAt {
+        size_t chunk = 0;
+        size_t at = 0;
+        size_t size = 0;
+    };
+    std::map<uint32_t, KeptAt> kept_;  // record id -> values of columns_, packed
+    // The kept images one after the other, in chunks of about a megabyte: one allocation per chunk rather
+    // than per record.
+    std::vector<std::string> keptChunks_;
+    std::string image_;  // the image being packed, its room kept for the next
     std::unique_ptr<CRecSelect> query_;  // Keep's query, kept open over the run (owner files_)
     std::vector<int> recordAt_;          // KeepRecord: the record id's place among a record's values, then each of columns_'s
 };

@@ -31,6 +31,9 @@ public:
     TStringList InsValues;     // an insert's values for the columns of this table
     COxrValueList Values;      // the current record, one value per column
     TCashData Cash;            // the lookup cache
+    // Look-ups of this table neither fill nor search the cache: a run that looks each key up once, and
+    // changes the table in between, would only copy rows into it and drop them again.
+    bool NoCash = false;
     AnsiString AcTableId;      // access-rights table id, empty when the table has none
     int SerialNo;              // from a process-wide counter starting at 1; the fetch filter reads it
     bool Used = true;          // named by the current preparation of the query

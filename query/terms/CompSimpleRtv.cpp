@@ -415,7 +415,7 @@ void CCompSimpleRtv::Dump(const AnsiString& prefix) {
 }
 
 bool CCompSimpleRtv::CashAdmits() const {
-    if (valueList_ || IsPseudoTable(table_)) return false;
+    if (valueList_ || IsPseudoTable(table_) || (info_ && info_->NoCash)) return false;
     switch (CashMethod_CD) {
     case 0: return false;
     case 1: return code_ == oxr::OpEql;
@@ -438,7 +438,7 @@ AnsiString CCompSimpleRtv::MakeCashKey(TStringList* list) {
 int CCompSimpleRtv::SearchCash(TStringList* list) {
     delete cashHits_;
     cashHits_ = nullptr;
-    if (valueList_ || IsPseudoTable(table_) || !Info() || !info_->Rec) return -1;
+    if (valueList_ || IsPseudoTable(table_) || !Info() || !info_->Rec || info_->NoCash) return -1;
     info_->Cash.Check(info_->Rec->GetModCount(1));
     if (info_->Cash.GetCount() == 0) return -1;
     cashHits_ = info_->Cash.Search(MakeCashKey(list));

@@ -273,6 +273,15 @@ public:
     // longer than one record. append: the engine's ascending-key store (id is the highest). A body longer
     // than the file can hold (oxr::MaxBodyLength), compressed or not, is not stored. Requires: open.
     bool WriteBody2(const COxrValueList& values, uint32_t id, bool append);
+    // WriteBody2's first step: the stored form of id's body (plain, compressed, scrambled) into work_;
+    // false for a body longer than the file can hold.
+    bool EncodeBody(const COxrValueList& values, uint32_t id);
+    // WriteBody2's second step: stores the body encoded in work_, with its continuation records.
+    bool StoreEncodedBody(bool append);
+    // Replaces the body of id by the body of values (columns 1..n-1) inside a change: a body that was and
+    // stays one engine record of the same length is updated in place, one engine change; any other is
+    // deleted and stored anew (WriteBody2). False when the new body could not be stored.
+    bool RewriteBody(uint32_t id, const COxrValueList& values);
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer);
     // Completes (continuation records), unscrambles and inflates a body whose first engine record is in
@@ -571,10 +580,16 @@ protected:
     // takes the new values from newValues and runs CmpWriteRec; failures are reported.
     bool RewriteRecord(uint32_t id, COxrValueList* old,
                        const std::function<COxrValueList&(COxrValueList& previous)>& newValues);
-    // Reads and rebuilds the values of record id; false when absent or unreadable.
-    bool ReadValues(uint32_t id, COxrValueList& values);
+    // Reads and rebuilds the values of record id; false when absent or unreadable. raw, when given,
+    // receives the body's first engine record as stored.
+    bool ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw = nullptr);
 
     oxr::COxrBodyScramble bodyScramble_;
+    // The first engine record of the body RewriteRecord read, while its change runs: RewriteBody updates
+    // it in place without reading it again.
+    std::vector<unsigned char> heldBody_;
+    uint32_t heldBodyId_ = 0;
+    bool heldBodyValid_ = false;
     COxrUndoLog undo_;
     int batchDepth_ = 0;            // UpdBgn calls not yet ended
     std::vector<uint32_t> batchIssued_;  // ids issued to a collector (OxrIssuedIds.h) in the open batch

@@ -82,16 +82,24 @@ bool COxRecord::Decompression(COxrBuffer& buffer) const {
     return true;
 }
 
-bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append) {
+bool COxRecord::EncodeBody(const COxrValueList& values, uint32_t id) {
     if (!file_) return false;
-    const int maxLen = file_->GetMaxLen();
     Values2Buf(work_, id, values);
     // A body longer than the file can hold is refused even when it would compress to fit: reads inflate
     // no further than that, so it could never be read back.
-    if (work_.Length() > oxr::MaxBodyLength(maxLen)) return false;
+    if (work_.Length() > oxr::MaxBodyLength(file_->GetMaxLen())) return false;
     if (work_.Length() > OxrNoCompressSize) Compression(work_);
     BodyScramble().Apply(work_.Data(), work_.Length());
+    return true;
+}
 
+bool COxRecord::WriteBody2(const COxrValueList& values, uint32_t id, bool append) {
+    return EncodeBody(values, id) && StoreEncodedBody(append);
+}
+
+bool COxRecord::StoreEncodedBody(bool append) {
+    if (!file_) return false;
+    const int maxLen = file_->GetMaxLen();
     const int len = work_.Length();
     const int pieces = oxr::ContinuationCount(len, maxLen);
     // A body that cannot be stored whole is not stored at all.

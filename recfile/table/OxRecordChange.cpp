@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,16 @@ bool COxRecord::ParseRecordId(const AnsiString& text, int& fileNo, uint32_t& id)
     return true;
 }
 
-bool COxRecord::ReadValues(uint32_t id, COxrValueList& values) {
+bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw) {
     if (!file_ || !columns_) return false;
     unsigned char key[4];
     oxrbe::Put32(key, id);
     COxrBuffer body(file_->GetMaxLen());
-    return ReadBody(key, body) && MakeValueList(values, body, *columns_);
+    if (!raw) return ReadBody(key, body) && MakeValueList(values, body, *columns_);
+    if (!ReadRecord(oxr::kIdxBody, key, *raw)) return false;
+    body.SetLength(static_cast<int>(raw->size()));
+    if (!raw->empty()) std::memcpy(body.Data(), raw->data(), raw->size());
+    return ReadBodyExt(body) && MakeValueList(values, body, *columns_);
 }
 
 int COxRecord::Conv2Avlist(COxrValueList& out, const TStringList& texts) {
@@ -130,10 +135,13 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
     }
     COxrValueList temp;
     COxrValueList& previous = old ? *old : temp;
-    bool ok = ReadValues(id, previous);
+    bool ok = ReadValues(id, previous, &heldBody_);
     AnsiString error;
     if (ok) {
+        heldBodyId_ = id;
+        heldBodyValid_ = true;
         ok = CmpWriteRec(id, newValues(previous), previous, error);
+        heldBodyValid_ = false;
     }
     if (!EndChange(ok) && ok) {
         error = "レコードの書き込みができません。";

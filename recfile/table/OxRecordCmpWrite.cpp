@@ -3,7 +3,6 @@
 // old values removed. A failure takes back everything the change wrote, the old body included.
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
-#include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrValue.h"
 #include "rtl/CFormat.h"
@@ -46,11 +45,8 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         }
     }
     if (ok && changed) {
-        unsigned char id[4];
-        oxrbe::Put32(id, recId);
-        DeleteBody(id);
         COxrValue* first = static_cast<COxrValue*>(nw.Extract(0));
-        ok = WriteBody2(nw, recId, false);
+        ok = RewriteBody(recId, nw);
         nw.Insert(0, first);
         if (!ok) error = "レコードの書き込みができません。";
     }

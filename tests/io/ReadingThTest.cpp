@@ -634,6 +634,30 @@ TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
     }
 }
 
+// A run that changed more records than one chunk of kept images holds (about a megabyte), then meets a
+// duplicate: every record is put back as it was.
+TEST_F(ReadingTh, TakingBackAnUpdateRunOfManyLongRecordsRestoresEveryOne) {
+    std::vector<std::vector<std::string>> before;
+    std::string text;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = std::to_string(i) + std::string(2000, static_cast<char>('a' + i % 26));
+        before.push_back({"C" + std::to_string(i), name});
+        text += "C" + std::to_string(i) + ",新" + std::to_string(i) + "\r\n";
+    }
+    text += "C0,新1\r\n";  // the name C1 has by now: refused
+    MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString, oxr::kFlagUnique}}, before);
+    ReadCsvKeepStored = false;
+    auto w = Worker(Write("long.csv", text), CReadCsvParam::OpUpdateAdd);
+    w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 1);
+    EXPECT_TRUE(w->TakenBack) << memo.CommaText().str();
+    EXPECT_EQ(w->TakenBackRestored, 600);
+    std::vector<std::string> expected;
+    for (const auto& r : before) expected.push_back(r[0] + "|" + r[1]);
+    EXPECT_EQ(Rows(), expected);
+}
+
 TEST_F(ReadingTh, RowLimitSkipRowsFlagsAndFolderCondition) {
     MakeSales();
     {

@@ -177,6 +177,53 @@ TEST_F(OxRecordBody, BodyLongerThanTheFileCanHoldIsRefusedEvenWhenItCompresses) 
     SilentPrintErr = false;
 }
 
+// A replaced body is rewritten where it lies while old and new fit one engine record, and goes to and
+// from continuation records when either does not; a body too long for the file leaves the record as it was.
+TEST_F(OxRecordBody, ReplacedBodiesReadBackWhateverTheirLengthsAndLeaveTheirNeighboursAlone) {
+    SilentPrintErr = true;
+    OxrNoCompressSize = 1 << 30;  // lengths as written
+    auto t = oxrtest::MakeTable(file_);
+    const int m = t->GetOrvex()->GetMaxLen();
+    ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", "before", "3", "k"}), 1u);
+    ASSERT_EQ(oxrtest::Insert(*t, {"4", "5", "neighbour", "6", "n"}), 2u);
+    const Texts neighbour = oxrtest::Row(*t, 2);
+    const auto replace = [&](const Texts& row) {
+        COxrValueList values;
+        Texts texts = {"1"};
+        texts.insert(texts.end(), row.begin(), row.end());
+        return t->Conv2Avlist(values, oxrtest::List(texts)) == 6 && t->ReplaceData(values);
+    };
+    const std::string longText(static_cast<size_t>(3 * m), 'L');
+    const int64_t max = oxr::MaxBodyLength(m);
+    struct Step {
+        Texts row;
+        bool continued;  // the body needs continuation records
+    } steps[] = {
+        {{"7", "8", "BEFORE", "9", "k"}, false},  // the same length: overwritten in place
+        {{"7", "8", "a longer text", "9", "k,j"}, false},
+        {{"7", "8", "", "9", ""}, false},
+        {{"7", "8", longText, "9", "k"}, true},
+        {{"7", "8", longText + "+", "9", "k"}, true},
+        {{"7", "8", "short again", "9", "k"}, false},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(replace(step.row)) << step.row[2].size();
+        EXPECT_EQ(oxrtest::Row(*t, 1), step.row);
+        EXPECT_EQ(oxrtest::CountKeys(*t, 2), 2);
+        EXPECT_EQ(oxrtest::CountKeys(*t, 8) > 0, step.continued) << step.row[2].size();
+        EXPECT_EQ(oxrtest::Row(*t, 2), neighbour);
+    }
+    // Too long for the file: refused, the record and its entries as they were.
+    EXPECT_FALSE(replace({"0", "0", std::string(static_cast<size_t>(max), 'x'), "0", "z"}));
+    EXPECT_EQ(oxrtest::Row(*t, 1), steps[5].row);
+    EXPECT_EQ(oxrtest::RefCount(*t, 5, "z"), -1);
+    t.reset();
+    auto again = oxrtest::OpenTable(file_);
+    EXPECT_EQ(oxrtest::Row(*again, 1), steps[5].row);
+    EXPECT_EQ(oxrtest::Row(*again, 2), neighbour);
+    SilentPrintErr = false;
+}
+
 TEST_F(OxRecordBody, ColumnAddedLaterReadsEmptyAndRealKeepsItsText) {
     auto t = oxrtest::MakeTable(file_);
     ASSERT_EQ(oxrtest::Insert(*t, {"1", "2", "x", "1.50", "k"}), 1u);
