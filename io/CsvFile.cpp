@@ -556,45 +556,71 @@ bool CCsvFile::SetSubName(int index) {
     return ok;
 }
 
-void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {
-    // Most fields need neither quotes nor changes: they are looked over first and appended whole.
+namespace {
+// How a field's byte is looked at: 0 plain, 1 the lead byte of a double-byte character, 2 a byte that makes
+// the field quoted (or doubled). The latter are all below 0x40, so none of them is ever a trail byte.
+struct TFieldBytes {
+    unsigned char kind[256];
+    TFieldBytes() {
+        for (int c = 0; c < 256; ++c) kind[c] = IsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
+        for (unsigned char c : {'"', ' ', ',', '\n', '\r', '\t'}) kind[c] = 2;
+    }
+};
+const TFieldBytes kFieldBytes;
+}  // namespace
+
+char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
+    // Most fields need neither quotes nor changes: they are looked over first and copied whole.
+    const size_t n = in.size();
     bool plain = true;
-    for (size_t i = 0; i < in.size() && plain; ++i) {
-        const char c = in[i];
-        if (IsLeadByte(c)) {
-            plain = i + 1 < in.size();
-            ++i;
-        } else {
-            plain = c != '"' && c != ' ' && c != ',' && c != '\n' && c != '\r' && c != '\t';
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(in[i])];
+        if (kind == 0) continue;
+        if (kind == 2 || i + 1 == n) {
+            plain = false;
+            break;
         }
+        ++i;  // the trail byte
     }
     if (plain) {
-        out.append(in);
-        return;
+        if (n > 0) std::memcpy(out, in.data(), n);
+        return out + n;
     }
-    const size_t start = out.size();
+    // One place is left for the opening quote, filled once the field is known to need it.
+    char* const start = out++;
     bool quote = false;
-    for (size_t i = 0; i < in.size(); ++i) {
-        char c = in[i];
+    for (size_t i = 0; i < n; ++i) {
+        const char c = in[i];
         if (IsLeadByte(c)) {
             // A lead byte without its trail is dropped: before a closing quote it would swallow it.
-            if (i + 1 == in.size()) break;
-            out += c;
-            out += in[++i];
+            if (i + 1 == n) break;
+            *out++ = c;
+            *out++ = in[++i];
             continue;
         }
         if (c == '"') {
-            out += "\"\"";
+            *out++ = '"';
+            *out++ = '"';
             quote = true;
             continue;
         }
         if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') quote = true;
-        out += c;
+        *out++ = c;
     }
-    if (quote) {
-        out.insert(start, 1, '"');
-        out += '"';
+    if (!quote) {
+        std::memmove(start, start + 1, static_cast<size_t>(out - start - 1));
+        return out - 1;
     }
+    *start = '"';
+    *out++ = '"';
+    return out;
+}
+
+void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {
+    const size_t at = out.size();
+    out.resize(at + EscapedBound(in.size()));
+    char* const end = WriteEscaped(&out[at], in);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 AnsiString CCsvFile::EscapeText(const AnsiString& text) {

@@ -123,6 +123,11 @@ public:
     // The same written onto the end of out, with no text made in between (for long outputs).
     static void AppendXsvLine(std::string& out, const TStringList& strings, char sep);
     static void AppendEscaped(std::string& out, std::string_view text);
+    // The same written at out, which has room for EscapedBound(text.size()) bytes; answers the end of what
+    // was written.
+    static char* WriteEscaped(char* out, std::string_view text);
+    // The most bytes a field of size bytes takes escaped: every byte a doubled quote, and the enclosing pair.
+    static constexpr size_t EscapedBound(size_t size) { return 2 * size + 2; }
     // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
     // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
     // working folder. Within a folder the names come sorted.

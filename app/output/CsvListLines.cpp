@@ -17,17 +17,27 @@ TListLines::TListLines(CCapInfoList* caps) {
 }
 
 void TListLines::Append(std::string& out, const TStringList* row, char separator) const {
+    // The line is written in place: room for the longest it can be is made once, and what is left over
+    // taken back at the end, so a field costs no growth check of its own.
+    const int count = row ? row->Count() : 0;
+    size_t bound = cells_.size();
+    for (const int cell : cells_)
+        if (cell < count) bound += CCsvFile::EscapedBound(row->Cell(cell).size());
+    const size_t at = out.size();
+    out.resize(at + bound);
+    char* p = &out[at];
     for (size_t k = 0; k < cells_.size(); ++k) {
-        if (k > 0) out += separator;
+        if (k > 0) *p++ = separator;
         const int cell = cells_[k];
-        if (!row || cell >= row->Count()) continue;
-        // Only a text with escapes is copied, to strip them.
+        if (cell >= count) continue;
+        // Only a text with escapes is copied, to strip them; stripped, it is no longer than it was.
         const std::string_view text = row->Cell(cell);
         if (CapAccess::HasES(text))
-            CCsvFile::AppendEscaped(out, CapAccess::StripES(row->CellText(cell)).str());
+            p = CCsvFile::WriteEscaped(p, CapAccess::StripES(row->CellText(cell)).str());
         else
-            CCsvFile::AppendEscaped(out, text);
+            p = CCsvFile::WriteEscaped(p, text);
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 }  // namespace CsvOutput

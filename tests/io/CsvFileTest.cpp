@@ -169,6 +169,7 @@ TEST(CsvWriter, EscapeAndJoin) {
         {"plain", "plain"},
         {"a,b", "\"a,b\""},
         {"tab\there", "\"tab\there\""},
+        {"\"\"\"", "\"\"\"\"\"\"\"\""},  // the longest a field can grow: every byte doubled, and quoted
         {"line\r\nbreak", "\"line\r\nbreak\""},
         {"ソ\\", "ソ\\"},     // a 0x5C trail byte is no reason to quote
         {"\x81\x22", "\x81\x22"},  // nor a 0x22 trail byte
