@@ -231,3 +231,28 @@ TEST(OxUpdateResize, GrownAndShrunkRecordsKeepEveryOtherRecord) {
         ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("reopened", true));
     }
 }
+
+// The all-zero key belongs to no record (only to the file's reserved first one, whose bytes are not a
+// record's): an update or delete of it is refused, and the file keeps every record and stays sound.
+TEST(OxUpdateResize, ZeroKeyIsRefusedAndLeavesTheFileAsItWas) {
+    for (int keyPos : {0, 6}) {
+        SCOPED_TRACE(testing::Message() << "keyPos " << keyPos);
+        TunablesGuard guard;
+        ResizeFile f(keyPos, 1);
+        for (uint64_t k = 1; k <= 100; ++k) {
+            std::string rec = f.Make(k * 3, 40 + static_cast<int>(k % 50), static_cast<uint32_t>(k));
+            ASSERT_EQ(AddRec_OX(f.h, rec.data(), static_cast<int>(rec.size())), 0);
+            f.model[0][f.KeyIn(rec)] = rec;
+        }
+        for (int len : {keyPos + 8, 30, 120}) {
+            std::string zero(static_cast<size_t>(len), '\0');
+            EXPECT_EQ(UpdRec_OX(f.h, zero.data(), len), -1) << len;
+            EXPECT_EQ(OXerr, OXE_ZERO_KEY) << len;
+            ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("zero key, length " + std::to_string(len), true));
+        }
+        const std::string zeroKey(8, '\0');
+        EXPECT_EQ(DelRec_OX(f.h, zeroKey.data()), -1);
+        EXPECT_EQ(OXerr, OXE_ZERO_KEY);
+        ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("zero key deleted", true));
+    }
+}
