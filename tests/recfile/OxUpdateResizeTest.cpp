@@ -8,6 +8,7 @@
 
 #include "OxTestUtil.h"
 #include "recfile/engine/OxMaint.h"
+#include "rtl/FaultFileSystem.h"
 
 using namespace oxtest;
 
@@ -255,4 +256,45 @@ TEST(OxUpdateResize, ZeroKeyIsRefusedAndLeavesTheFileAsItWas) {
         EXPECT_EQ(OXerr, OXE_ZERO_KEY);
         ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("zero key deleted", true));
     }
+}
+
+// A resized update whose n-th write fails: the call fails, the record keeps its old bytes and every other
+// record stays, for each write the change makes (header, blocks, a split's new block, the journal).
+TEST(OxUpdateResize, FailedWriteKeepsTheOldRecord) {
+    TunablesGuard guard;
+    ResizeFile f(0, 1);
+    const int maxLen = GetMaxLen_OX(f.h);
+    std::mt19937 rng(77);
+    for (int i = 0; i < 200; ++i) {
+        std::string rec = f.Make(1 + rng() % 2000, RandomLength(rng, 8, maxLen), static_cast<uint32_t>(i));
+        if (f.model[0].count(f.KeyIn(rec))) continue;
+        ASSERT_EQ(AddRec_OX(f.h, rec.data(), static_cast<int>(rec.size())), 0);
+        f.model[0][f.KeyIn(rec)] = rec;
+    }
+    ASSERT_EQ(Close_OX(f.h), 0);
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    f.h = Open_OX(f.name.c_str());
+    ASSERT_NE(f.h, nullptr);
+    int failed = 0;
+    for (int n = 1; n <= 16; ++n) {
+        for (int grow = 0; grow < 2; ++grow) {
+            auto it = f.model[0].begin();
+            std::advance(it, static_cast<long>(rng() % f.model[0].size()));
+            const int len = grow ? maxLen - static_cast<int>(rng() % 4) : 8 + static_cast<int>(rng() % 4);
+            if (len == static_cast<int>(it->second.size())) continue;
+            std::string rec = f.Make(EngineKey(it->first), len, static_cast<uint32_t>(1000 + n));
+            fs.FailNthWrite(n);
+            const int r = UpdRec_OX(f.h, rec.data(), len);
+            fs.Reset();
+            if (r == 0) {
+                it->second = rec;
+            } else {
+                ++failed;
+                EXPECT_EQ(OXerr, EIO) << n;
+            }
+            ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("write " + std::to_string(n) + (grow ? " grow" : " shrink"), true));
+        }
+    }
+    EXPECT_GT(failed, 4);
 }
