@@ -118,16 +118,19 @@ TEST(OxUpdateResize, GrownAndShrunkRecordsKeepEveryOtherRecord) {
         int keyPos, indexes;
         bool second;
         Grouping grouping;
+        int batchBlocks;  // blocks a batch keeps before it writes back early (0: the default)
     } cases[] = {
-        {0, 1, false, Grouping::None},  {6, 1, true, Grouping::None},  {0, 2, true, Grouping::None},
-        {0, 1, false, Grouping::Lock},  {0, 3, false, Grouping::Lock}, {0, 2, true, Grouping::Batch},
-        {6, 1, true, Grouping::Batch},
+        {0, 1, false, Grouping::None, 0},  {6, 1, true, Grouping::None, 0},  {0, 2, true, Grouping::None, 0},
+        {0, 1, false, Grouping::Lock, 0},  {0, 3, false, Grouping::Lock, 0}, {0, 2, true, Grouping::Batch, 0},
+        {6, 1, true, Grouping::Batch, 0},  {0, 2, false, Grouping::Batch, 3},
     };
     constexpr int kGroup = 8;  // changes per lock or batch
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "keyPos " << c.keyPos << ", indexes " << c.indexes << ", second "
-                                        << c.second << ", grouping " << static_cast<int>(c.grouping));
+                                        << c.second << ", grouping " << static_cast<int>(c.grouping)
+                                        << ", batch blocks " << c.batchBlocks);
         TunablesGuard guard;
+        if (c.batchBlocks > 0) UpdBufMax_OX = c.batchBlocks;
         ResizeFile f(c.keyPos, c.indexes);
         const bool grouped = c.grouping != Grouping::None;
         OxHandle* other = nullptr;
