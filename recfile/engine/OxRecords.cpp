@@ -4,6 +4,7 @@
 
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxStatistics.h"
 #include "recfile/engine/OxTree.h"
 #include "recfile/engine/WinTick.h"
@@ -68,6 +69,8 @@ int Insert(OxHandle* h, const void* rec, int len, int mode) {
 }
 
 int Delete(OxHandle* h, const uint8_t* key) {
+    // The all-zero key is that of the file's reserved first record, which is never removed.
+    if (IsZeroKey(key, h->hd.keyLen)) return Fail(h, OXE_ZERO_KEY);
     if (LockedChange(h, key, [&] { return del_rec_blk(h, key); }, nullptr, true) != 0) return -1;
     uint8_t k[kMaxKeyLen];
     std::memcpy(k, key, h->hd.keyLen);
@@ -92,8 +95,10 @@ int UpdRec_OX(OxHandle* h, const void* rec, int len) {
     const int kl = h->hd.keyLen;
     if (!rec || len < h->hd.keyPos + kl) return Fail(h, OXE_BAD_LENGTH);
     const uint8_t* key = r + h->hd.keyPos;
-    // A length the insert would refuse is refused before the old record is deleted.
+    // A length the insert would refuse is refused before the old record is deleted. The all-zero key is
+    // that of the file's reserved first record, which no call may change or remove.
     if (len >= RecordLimit(h->D())) return Fail(h, OXE_BAD_LENGTH);
+    if (IsZeroKey(key, kl)) return Fail(h, OXE_ZERO_KEY);
     bool absent = false;
     int result = LockedChange(h, key, [&]() -> int {
         uint8_t* b = h->path[0].buf.data();
