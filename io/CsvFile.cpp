@@ -591,20 +591,16 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
     bool quote = false;
     for (size_t i = 0; i < n; ++i) {
         const char c = in[i];
-        if (IsLeadByte(c)) {
+        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(c)];
+        if (kind == 1) {
             // A lead byte without its trail is dropped: before a closing quote it would swallow it.
             if (i + 1 == n) break;
             *out++ = c;
             *out++ = in[++i];
             continue;
         }
-        if (c == '"') {
-            *out++ = '"';
-            *out++ = '"';
-            quote = true;
-            continue;
-        }
-        if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') quote = true;
+        if (kind == 2) quote = true;
+        if (c == '"') *out++ = '"';
         *out++ = c;
     }
     if (!quote) {
