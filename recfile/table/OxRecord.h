@@ -310,6 +310,12 @@ public:
     // Removes one text's occurrence and drops its dictionary reference; true when the text has no
     // dictionary record.
     bool DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
+    // Removes the text entries of a column of every record of a change at once (version 110): each text's
+    // occurrences, then its dictionary record's references once, as deleting them one by one leaves them.
+    bool DeleteTextEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
+                           const std::vector<std::unique_ptr<COxrValueList>>& rows);
+    // The words a keyword value is indexed by; a value without words is indexed as one text.
+    static void IndexWords(const COxrValue& v, COxrValueList& words);
     // Finds the dictionary record of a text (version 110); true with the whole record in buffer.
     bool GetStrEqlRec(COxrBuffer& buffer, COxrColInfo& column, const COxrValue& text, int colNo);
     // The value as a column of type holds it: itself when the types agree, else tmp read from its display

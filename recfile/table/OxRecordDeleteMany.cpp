@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrLayout.h"
@@ -83,6 +84,7 @@ int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
         rows.push_back(std::move(values));
     }
     bool ok = true;
+    const bool v110 = oxr::IsV110(version_);
     std::vector<std::pair<std::string, size_t>> order;
     for (int i = 1; ok && i < columns_->Count(); ++i) {
         COxrColInfo& column = *columns_->Get(i);
@@ -90,9 +92,13 @@ int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
             column.PairBuf.Clear();
             continue;
         }
+        if (v110 && !OxrIsNumericType(column.Type)) {
+            ok = DeleteTextEntries(column, i, found, rows);
+            continue;
+        }
         order.clear();
         for (size_t k = 0; k < found.size(); ++k)
-            order.emplace_back(EntryOrder(column, rows[k]->Get(i), found[k], i, oxr::IsV110(version_)), k);
+            order.emplace_back(EntryOrder(column, rows[k]->Get(i), found[k], i, v110), k);
         std::sort(order.begin(), order.end());
         for (const auto& entry : order) {
             const size_t k = entry.second;
@@ -110,4 +116,69 @@ int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
     }
     if (!EndChange(ok)) return ok ? 0 : -1;
     return static_cast<int>(found.size());
+}
+
+bool COxRecord::DeleteTextEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
+                                  const std::vector<std::unique_ptr<COxrValueList>>& rows) {
+    // The texts the records are indexed by (a keyword value's words; a word named twice by one record
+    // counts twice, as its deletes do one by one), ordered by their bytes and then the record id.
+    COxrValueList texts;
+    struct Entry {
+        std::string bytes;
+        uint32_t id;
+        int text;
+    };
+    std::vector<Entry> entries;
+    COxrValueList words;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        COxrValue tmp;
+        const COxrValue& v = AsColumnType(rows[k]->Get(colNo), column.Type, tmp);
+        words.ClearObj();
+        if (column.Type == OxrTypeKeyword) IndexWords(v, words);
+        else words.Add(v.Clone());
+        while (words.Count() > 0) {
+            COxrValue* word = words.Get(0);
+            words.Extract(0);
+            entries.push_back(Entry{std::string(reinterpret_cast<const char*>(word->GetData()),
+                                                static_cast<size_t>(std::max(word->GetSize(), 0))),
+                                    ids[k], texts.Count()});
+            texts.Add(word);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.bytes != b.bytes ? a.bytes < b.bytes : a.id < b.id;
+    });
+    ChangeLockScope lock(*this);
+    if (!lock.Locked()) return false;
+    column.PairBuf.Clear();
+    COxrBuffer rec(oxr::kDictRecMax);
+    for (size_t from = 0, to = 0; from < entries.size(); from = to) {
+        to = from + 1;
+        while (to < entries.size() && entries[to].bytes == entries[from].bytes) ++to;
+        // A text without a dictionary record keeps its occurrences, as each delete of it would.
+        if (!GetStrEqlRec(rec, column, *texts.Get(entries[from].text), colNo)) continue;
+        const uint32_t sid = oxrbe::Get32(rec.Data() + oxr::kDictSidPos);
+        unsigned char occ[oxr::kOccurKeyLen];
+        for (size_t e = from; e < to; ++e) {
+            oxr::OccurKey(occ, sid, entries[e].id);
+            StoreDelete(oxr::kIdxOccur, occ, occ, oxr::kOccurKeyLen);
+        }
+        // The dictionary record lives while any record still holds the text, with one reference fewer per
+        // delete; the last occurrence gone takes it too.
+        unsigned char near[oxr::kOccurKeyLen];
+        const bool remains = file_->SetIdx(oxr::kIdxOccur) &&
+                             ((file_->GetGteKey(occ, near) && oxrbe::Get32(near) == sid) ||
+                              (file_->GetLssKey(occ, near) && oxrbe::Get32(near) == sid));
+        std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
+        bool done;
+        if (remains) {
+            const uint32_t refs = oxrbe::Get32(rec.Data() + oxr::kDictRefPos), n = static_cast<uint32_t>(to - from);
+            oxrbe::Put32(rec.Data() + oxr::kDictRefPos, refs > n ? refs - n : 0);
+            done = StoreUpdate(oxr::kIdxDict, rec.Data(), rec.Length(), old.data(), static_cast<int>(old.size()));
+        } else {
+            done = StoreDelete(oxr::kIdxDict, rec.Data(), old.data(), static_cast<int>(old.size()));
+        }
+        if (!done) return false;
+    }
+    return true;
 }

@@ -26,13 +26,6 @@ struct TextBytes {
     int n;
 };
 
-// The words a keyword value is indexed by; a value without words is indexed as one text.
-void IndexWords(const COxrValue& v, COxrValueList& words) {
-    words.ClearObj();
-    v.GetKeywordList(&words);
-    if (words.Count() == 0) words.Add(v.Clone());
-}
-
 bool HasEqual(const COxrValueList& list, const COxrValue& v) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.Get(i)->Compare(v) == 0) return true;
@@ -51,6 +44,12 @@ int NumericIdx(const COxrColInfo& column) {
 }
 
 }  // namespace
+
+void COxRecord::IndexWords(const COxrValue& v, COxrValueList& words) {
+    words.ClearObj();
+    v.GetKeywordList(&words);
+    if (words.Count() == 0) words.Add(v.Clone());
+}
 
 const COxrValue& COxRecord::AsColumnType(const COxrValue* value, int type, COxrValue& tmp) {
     if (value && value->GetType() == type) return *value;
