@@ -257,7 +257,29 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         mainSize_ = rq.main->Size();
         if (mainSize_ < 0) return FailFile(rq);
     }
-    std::vector<Image> images;
+    // The entries of the before-images go straight into one buffer, in order, as the journal file takes
+    // them, behind room for the change counter's entry (which leads them when the counter must be advanced,
+    // see below). Their sums take the journal's nonce: a journal not yet created gets it with its first entry.
+    constexpr size_t kCounterEntry = jr::EntHeader + 2;
+    std::vector<uint8_t>& out = entries_;
+    out.assign(kCounterEntry, 0);
+    size_t images = 0;
+    auto add = [&](uint8_t* at, uint32_t pos, const uint8_t* bytes, int len) {
+        if (!file_ && images == 0) nonce_ = NewNonce();
+        uint8_t eh[jr::EntHeader];
+        PutU32(eh + jr::EntPos, pos);
+        PutU32(eh + jr::EntLen, static_cast<uint32_t>(len));
+        PutU32(eh + jr::EntSum, EntrySum(nonce_, eh, bytes, len));
+        if (at) {
+            std::memcpy(at, eh, jr::EntHeader);
+            std::memcpy(at + jr::EntHeader, bytes, static_cast<size_t>(len));
+            return;
+        }
+        out.insert(out.end(), eh, eh + jr::EntHeader);
+        out.insert(out.end(), bytes, bytes + len);
+        ++images;
+    };
+    std::vector<uint8_t> read;
     for (JournalRange& r : ranges) {
         r.spans.assign(1, BlockSpan{0, r.len});
         // Once the change has made the header differ from its image at the start, no header it writes
@@ -288,41 +310,41 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
             covered_[r.pos] = r.len;
             continue;
         }
-        Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
+        // The bytes the block holds now: the caller's before-image, else read from the file.
+        const uint8_t* before = nullptr;
         long long got = r.len;
-        if (r.before && fileNo == 0 && r.pos != 0 && off + r.len <= size->second)
-            std::memcpy(im.bytes.data(), r.before, static_cast<size_t>(r.len));
-        else
-            got = ReadUpTo(*f, off, im.bytes.data(), r.len);
+        if (r.before && fileNo == 0 && r.pos != 0 && off + r.len <= size->second) {
+            before = r.before;
+        } else {
+            read.resize(static_cast<size_t>(r.len));
+            got = ReadUpTo(*f, off, read.data(), r.len);
+            before = read.data();
+        }
         if (got < 0) return FailFile(rq);
         // Before the change's first overwrite the stored header is the one it found.
-        if (r.pos == 0 && !marked_ && got == r.len) startHeader_ = im.bytes;
+        if (r.pos == 0 && !marked_ && got == r.len) startHeader_.assign(before, before + r.len);
         if (r.stored && got == r.len && fileNo == 0) {
             // Only the bytes that change are written and journaled (each run at its own position in the
             // main file). The block is not marked covered: a later write of it in this change journals
             // what it changes then, and the older image, applied last, wins where the two overlap.
-            r.spans = DifferingRuns(im.bytes.data(), r.stored, r.len);
+            r.spans = DifferingRuns(before, r.stored, r.len);
             if (r.spans.size() != 1 || r.spans[0].from != 0 || r.spans[0].to != r.len) {
-                for (const BlockSpan& span : r.spans) {
-                    const auto first = im.bytes.begin() + span.from, last = im.bytes.begin() + span.to;
-                    const uint32_t at = r.pos + static_cast<uint32_t>(span.from);
-                    images.push_back(Image{at, std::vector<uint8_t>(first, last)});
-                }
+                for (const BlockSpan& span : r.spans)
+                    add(nullptr, r.pos + static_cast<uint32_t>(span.from), before + span.from, span.to - span.from);
                 continue;
             }
         }
         covered_[r.pos] = r.len;
         // Bytes past the end of the file are new: nothing to take back there.
         if (got == 0) continue;
-        im.bytes.resize(static_cast<size_t>(got));
-        images.push_back(std::move(im));
+        add(nullptr, r.pos, before, static_cast<int>(got));
     }
     // The first overwrite of existing bytes in this change: the stored header must differ from the image
     // it had before any of them is written (see ConfirmView). Ranges are written in their order; when the
     // first is a header unlike that image it does so by itself, else the change counter is advanced
-    // first, its before-image journaled with the rest.
+    // first, its before-image journaled ahead of the rest.
     bool advance = false;
-    if (!marked_ && !images.empty()) {
+    if (!marked_ && images > 0) {
         const int headerLen = rq.owner ? rq.owner->hd.ImageSize() : hdr::SingleSize;
         if (static_cast<int>(startHeader_.size()) != headerLen) {
             startHeader_.assign(static_cast<size_t>(headerLen), 0);
@@ -336,18 +358,16 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
                                  std::memcmp(first.stored, startHeader_.data(), startHeader_.size()) != 0;
         if (!headerLeads) {
             advance = true;
-            const auto counter = startHeader_.begin() + hdr::ModCnt;
-            images.insert(images.begin(), Image{hdr::ModCnt, std::vector<uint8_t>(counter, counter + 2)});
+            add(out.data(), hdr::ModCnt, startHeader_.data() + hdr::ModCnt, 2);
         }
     }
-    if (!images.empty()) {
+    if (images > 0) {
         if (!file_) {
             const AnsiString name = NameFor(rq.path);
             errno = 0;
             file_ = rq.fs->Open(name, FileOpenMode::ReadWriteCreate);
             if (!file_) return FailFile(rq);
             created_ = true;
-            nonce_ = NewNonce();
             uint8_t head[jr::HeadSize] = {};
             std::memcpy(head + jr::Magic, jr::kMagic, sizeof jr::kMagic);
             PutU32(head + jr::Nonce, nonce_);
@@ -357,19 +377,13 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
             if (!file_->Truncate(0) || !WriteAll(*file_, 0, head, jr::HeadSize)) return FailFile(rq);
             fileEnd_ = jr::HeadSize;
         }
-        std::vector<uint8_t> out;
-        for (const Image& im : images) {
-            uint8_t eh[jr::EntHeader];
-            PutU32(eh + jr::EntPos, im.pos);
-            PutU32(eh + jr::EntLen, static_cast<uint32_t>(im.bytes.size()));
-            PutU32(eh + jr::EntSum, EntrySum(nonce_, eh, im.bytes.data(), static_cast<int>(im.bytes.size())));
-            out.insert(out.end(), eh, eh + jr::EntHeader);
-            out.insert(out.end(), im.bytes.begin(), im.bytes.end());
-        }
-        if (!WriteAll(*file_, fileEnd_, out.data(), out.size())) return FailFile(rq);
-        fileEnd_ += static_cast<long long>(out.size());
+        const size_t skip = advance ? 0 : kCounterEntry;
+        if (!WriteAll(*file_, fileEnd_, out.data() + skip, out.size() - skip)) return FailFile(rq);
+        fileEnd_ += static_cast<long long>(out.size() - skip);
         unflushed_ = true;
     }
+    // The buffer stays for the next write-back unless it grew large.
+    if (out.capacity() > kKeptEntryBytes) std::vector<uint8_t>().swap(out);
     if (unflushed_ && SyncMode_OX != 0) {
         errno = 0;
         if (!file_->Sync()) return FailFile(rq);
@@ -386,7 +400,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         if (rq.blocks.SameView(startHeader_.data(), static_cast<int>(startHeader_.size())))
             rq.blocks.OwnView(marked.data(), static_cast<int>(marked.size()));
     }
-    if (!images.empty()) marked_ = true;
+    if (images > 0) marked_ = true;
     return 0;
 }
 

@@ -13,6 +13,7 @@
 // nonce, position, length and bytes, then the bytes as stored in the file). Entries are applied last
 // first, so the oldest image of a byte wins; a torn or foreign entry ends the journal.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,9 @@ private:
     bool marked_ = false;
     std::vector<uint8_t> startHeader_;
     std::vector<uint8_t> unlikeStart_;  // a header to be written that would have been startHeader_, counter moved
+    // The journal entries of one Protect, as written; kept for the next while no larger than kKeptEntryBytes.
+    static constexpr size_t kKeptEntryBytes = size_t{16} << 20;
+    std::vector<uint8_t> entries_;
 };
 
 }  // namespace ox
