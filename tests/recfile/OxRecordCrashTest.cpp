@@ -60,6 +60,20 @@ Step DeleteStep(uint32_t id) {
     return {[=](COxRecord& t) { return t.DelRecById(AnsiString(std::to_string(id))); }, [=](Rows& r) { r.erase(id); }};
 }
 
+// Records deleted together in one update batch (the batch delete's road), acknowledged by its end.
+Step BatchDeleteStep(const std::vector<uint32_t>& ids) {
+    return {[=](COxRecord& t) {
+                TStringList list;
+                for (uint32_t id : ids) list.Add(AnsiString(std::to_string(id)));
+                t.UpdBgn();
+                const int deleted = t.DelRecsById(list);
+                return t.UpdEnd() && deleted == static_cast<int>(ids.size());
+            },
+            [=](Rows& r) {
+                for (uint32_t id : ids) r.erase(id);
+            }};
+}
+
 // A batch of inserts, acknowledged by its end.
 Step BatchStep(uint32_t firstId, int count) {
     auto row = [](uint32_t id) {
@@ -173,6 +187,8 @@ TEST_F(OxRecordCrash, Changes) {
 }
 
 TEST_F(OxRecordCrash, Deletes) { CrashEverywhere({DeleteStep(2), DeleteStep(6), DeleteStep(1)}); }
+
+TEST_F(OxRecordCrash, BatchDeletes) { CrashEverywhere({BatchDeleteStep({2, 4, 5}), BatchDeleteStep({6, 1})}); }
 
 TEST_F(OxRecordCrash, Batches) {
     CrashEverywhere({BatchStep(7, 40), InsertStep(47, {"47", "1", "after", "1", "b"})});
