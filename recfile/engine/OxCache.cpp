@@ -80,13 +80,12 @@ namespace {
 // Bytes of blocks written back in one write at most.
 constexpr size_t kRunBytes = 1u << 20;
 
-// True when the block of range b directly follows that of range a in the same file and both are
-// written whole (neither being the header, whose spans go apart): one write carries both.
+// True when the block of range b directly follows that of range a in the same file and both have bytes
+// to write (neither being the header, whose spans go apart): one write carries both, from the first byte
+// to write of a's block to the last of b's. The bytes between those of their spans are the file's already
+// (the journal cut the spans to the runs that differ from it), so writing them again changes nothing.
 bool JoinsRun(const JournalRange& a, const JournalRange& b) {
-    const auto whole = [](const JournalRange& r) {
-        return r.pos != 0 && r.spans.size() == 1 && r.spans[0].from == 0 && r.spans[0].to == r.len;
-    };
-    return whole(a) && whole(b) && a.pos + static_cast<uint32_t>(a.len) == b.pos &&
+    return a.pos != 0 && !a.spans.empty() && !b.spans.empty() && a.pos + static_cast<uint32_t>(a.len) == b.pos &&
            SplitPosition(a.pos).file == SplitPosition(b.pos).file;
 }
 }  // namespace
@@ -171,7 +170,13 @@ int flush_cache(OxIoRequest& rq, bool keep) {
         } else if (ok) {
             run.clear();
             for (size_t k = i; k < end; ++k) run.insert(run.end(), ranges[k].stored, ranges[k].stored + ranges[k].len);
-            ok = write_run(rq, ranges[i].pos, run.data(), static_cast<int>(run.size())) == 0;
+            // Within the main file only (an extension file's positions count in larger units), the write
+            // leaves out the run's unchanged bytes at its ends.
+            const bool mainFile = (ranges[i].pos & 0x80000000u) == 0;
+            const int from = mainFile ? ranges[i].spans.front().from : 0;
+            const int cut = mainFile ? ranges[end - 1].len - ranges[end - 1].spans.back().to : 0;
+            ok = write_run(rq, ranges[i].pos + static_cast<uint32_t>(from), run.data() + from,
+                           static_cast<int>(run.size()) - from - cut) == 0;
             // The block cache follows the file: the written blocks replace their entries, a failed write
             // drops them.
             for (size_t k = i; k < end; ++k) rq.blocks.Written(entries[k]->pos, entries[k]->data.data(), ranges[k].len, ok);

@@ -62,7 +62,7 @@ TEST(OxJournal, TheNextHolderOfTheLockTakesBackWhatADeadWriterLeft) {
     DieHalfWayThroughABatch(file, 3);
     ASSERT_TRUE(FileSystem::Os().Exists(AnsiString(file + ".jnl")));
     EXPECT_EQ(Check_OX(file.c_str()), 0);  // the check's lock took the change back first
-    DieHalfWayThroughABatch(file, 5);
+    DieHalfWayThroughABatch(file, 4);
     // A handle open since before the crash takes the lock for its own change.
     ASSERT_EQ(AddRec_OX(survivor, Record(Key8(5000), 100, 1).data(), 100), 0);
     EXPECT_FALSE(FileSystem::Os().Exists(AnsiString(file + ".jnl")));
