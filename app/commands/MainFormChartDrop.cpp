@@ -91,6 +91,13 @@ int TargetPlace(CSummaryMod* summary, const TChartPlaces& places, int Part, int&
 }  // namespace
 
 void TFormMain::BindChartDrops() {
+    Chart2->OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState state, bool& accept) {
+        Chart2DragOver(s, source, x, y, state, accept);
+    };
+    Chart2->OnDragDrop = [this](TObject* s, TObject* source, int x, int y) { Chart2DragDrop(s, source, x, y); };
+}
+
+void TFormMain::BindChartPanelDrops() {
     for (TComboBox* box : {Panel3->ViewBox, Panel3->SumBox, Panel3->Sum2Box}) {
         box->OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState, bool& accept) {
             auto* object = dynamic_cast<TQvDragObject*>(source);
@@ -101,10 +108,6 @@ void TFormMain::BindChartDrops() {
                 ViewBoxDragFunc(static_cast<TComboBox*>(static_cast<TControl*>(s)), object, x, y, true);
         };
     }
-    Chart2->OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState state, bool& accept) {
-        Chart2DragOver(s, source, x, y, state, accept);
-    };
-    Chart2->OnDragDrop = [this](TObject* s, TObject* source, int x, int y) { Chart2DragDrop(s, source, x, y); };
 }
 
 void TFormMain::Chart2DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {

@@ -791,8 +791,12 @@ public:
     // Both arrangement switches (Sender tells which).
     void OpeArrangeSumColExecute(TObject* Sender);
     // ---- The chart panel (app/commands/MainFormChartPanel.cpp)
-    TChartPanel* Panel3 = nullptr;  // on the right of Chart2, mirroring the chart settings window
+    // On the right of Chart2, mirroring the chart settings window: made when the chart first shows
+    // (ChartPanel), so that a run that never shows the chart, batch mode among them, does without it.
+    TChartPanel* Panel3 = nullptr;
     void BindChartPanel();
+    // Panel3, made on the first call.
+    TChartPanel* ChartPanel();
     // The "グラフ" menu's kind items (tags 1 to 10) choose through the panel's kind box.
     void ChartKindActClick(int Tag);
     // The change view chose the aggregate Text: the panel's aggregate box follows in the chart view.
@@ -802,6 +806,8 @@ public:
     // marks it and shows the plus cursor while Ctrl adds a viewpoint; ChartDragFunc_a decides for a chart
     // part (1 集計, 2 視点, 3 集計２, 5 title, 6 legend, 7 plot).
     void BindChartDrops();
+    // The same for the panel's boxes, once the panel is made.
+    void BindChartPanelDrops();
     void Chart2DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
     void Chart2DragDrop(TObject* Sender, TObject* Source, int X, int Y);
     bool ChartDragFunc(TQvChart* Chart, TQvDragObject* Object, int X, int Y, bool Drop);

@@ -47,8 +47,10 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         InstallSheetReaders();
         InstallTableCopyRun();
         InstallEditorBoxes();
-        GetListDlg = new TGetListDlg;
         auto* main = new TFormMain(args, programPath);
+        // The listing's dialog comes after the main window, whose command line decides batch mode: in batch
+        // it lists without a window, as every progress dialog does there.
+        GetListDlg = new TGetListDlg;
         FormLog = new TFormLog(nullptr);
         EditDlg = new TEditDlg(main);
         CandForm = new TCandForm(main);

@@ -217,6 +217,7 @@ void TFormMain::RemakeListView() {
     const bool chart = CurTab == 3;
     NotBuiltLabel->setVisible(false);
     StringGridEx1->setVisible(!chart);
+    if (chart) ChartPanel();
     Chart2->SetVisible(chart);
     if (chart) Chart2->raise();
     if (CurTab != 0) {
