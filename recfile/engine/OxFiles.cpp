@@ -9,6 +9,7 @@
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxHandlePool.h"
 #include "recfile/engine/OxScramble.h"
 #include "recfile/engine/OxStatistics.h"
 #include "recfile/engine/OxTree.h"
@@ -44,12 +45,6 @@ OxHandle* NewHandle(const char* name) {
     h->io->owner = h;
     h->fileNumber = ++g_fileNumbers;
     return h;
-}
-
-void FreeHandle(OxHandle* h) {
-    if (!h) return;
-    blk_io(*h->io, OX_IO_CLOSE);
-    delete h;
 }
 
 // A key block can hold two entries and a data block the reserved record and one record.
@@ -222,6 +217,92 @@ void UseIndex(OxHandle* h, int n) {
     std::memcpy(hd.curKey, h->idxKey[n - 1], kMaxKeyLen);
 }
 
+// What a new open reads once its file is open: a dead writer's change taken back, the stored header, the
+// free-list heads, no path yet and the first index current. 0 or -1 (the error set).
+int LoadOpenState(OxHandle* h) {
+    OxIoRequest& rq = *h->io;
+    // A change that a dead writer left half done is taken back under the file lock before anything is read.
+    if (!rq.readOnly && rq.fs->Exists(OxJournal::NameFor(rq.path))) {
+        bool took = false;
+        if (TakeLock(h, took) != 0 || ReleaseLock(h, took) != 0) return -1;
+    }
+    // Read the header until two reads agree on the change counter (no writer in between).
+    bool settled = false;
+    for (int attempt = 0; attempt < 10 && !settled; ++attempt) {
+        uint16_t again = 0;
+        if (ReadHeaderAnyKind(h) != 0 || ReadStoredModCount(h, again) != 0) return -1;
+        settled = again == h->hd.modCnt;
+    }
+    if (!settled) {
+        bool took = false;
+        if (TakeLock(h, took) != 0) return -1;
+        int r = ReadHeaderAnyKind(h);
+        if (ReleaseLock(h, took) != 0 || r != 0) return -1;
+    }
+    OxHeader& hd = h->hd;
+    if (!HeaderSound(hd)) return Fail(nullptr, OXE_BAD_BLOCK);
+    // Free-list heads: data list first, then key list.
+    h->datFree.assign(BufferSize(hd.keyBlk), 0);
+    h->keyFree.assign(BufferSize(hd.keyBlk), 0);
+    if (blk_io(rq, OX_IO_READ, hd.datFreePos, h->datFree.data(), hd.keyBlk) != 0 ||
+        blk_io(rq, OX_IO_READ, hd.keyFreePos, h->keyFree.data(), hd.keyBlk) != 0)
+        return -1;
+    const int cap = FreeListCapacity(hd.keyBlk);
+    if (GetU16(h->datFree.data()) != kTypeDatFree || GetU16(h->keyFree.data()) != kTypeKeyFree ||
+        GetI16(h->datFree.data() + fl::Count) < 0 || GetI16(h->datFree.data() + fl::Count) > cap ||
+        GetI16(h->keyFree.data() + fl::Count) < 0 || GetI16(h->keyFree.data() + fl::Count) > cap)
+        return Fail(nullptr, OXE_BAD_BLOCK);
+    h->datFreeChanged = h->keyFreeChanged = false;
+    std::memset(hd.path, 0, sizeof hd.path);
+    std::memset(hd.curKey, 0, sizeof hd.curKey);
+    hd.curRecMark = 0;
+    if (hd.IsMulti()) {
+        UseIndex(h, 1);
+    } else {
+        hd.curIdx = 1;
+    }
+    hd.state = 1;
+    h->writeRefused = hd.salt != 0 && !ScrambleTable();
+    return 0;
+}
+
+// The kept handle of the file at name (OxHandlePool), read as a new open reads it: only its open files,
+// mapping and block cache (which serves while the stored header is the view it holds) are kept. Null when
+// none serves: the file at the name changed or was replaced since it was kept, a writer is at work in it,
+// or the reading fails.
+OxHandle* ReopenParked(const char* name) {
+    FileSystem& fs = FileSystem::Default();
+    OxHandle* h = TakeParkedHandle(&fs, fs.FullPath(AnsiString(name ? name : "")));
+    if (!h) return nullptr;
+    OxIoRequest& rq = *h->io;
+    uint8_t img[hdr::MultiSize];
+    const int len = h->hd.ImageSize();
+    if (!FileQuiet(rq) || ReadFully(rq.main.get(), 2, img + 2, len - 2) != 0) {
+        FreeHandle(h);
+        return nullptr;
+    }
+    PutU16(img, kTypeHeader);
+    if (!rq.blocks.SameView(img, len)) {
+        FreeHandle(h);
+        return nullptr;
+    }
+    // No path of the handle's is trusted: the first look-up of each index reads its own.
+    for (OxSavedPath& saved : h->savedPaths) saved.valid = saved.offsetsKept = false;
+    h->path = h->pathSets[0];
+    h->offsetsOfPath = false;
+    h->pathView = ~uint64_t{0};
+    h->viewMoved = false;
+    std::memset(h->idxKey, 0, sizeof h->idxKey);
+    if (LoadOpenState(h) != 0) {
+        FreeHandle(h);
+        return nullptr;
+    }
+    h->fileNumber = ++g_fileNumbers;
+    h->oxerr = OXerr;
+    h->erflg = ERflg;
+    return h;
+}
+
 }  // namespace
 
 extern "C" {
@@ -301,6 +382,7 @@ int Remove_OX(const char* name) {
 OxHandle* Open_OX(const char* name) {
     OxCall call(nullptr);
     BuildScrambleTableIfNeeded();
+    if (OxHandle* kept = ReopenParked(name)) return kept;
     OxHandle* h = NewHandle(name);
     OxIoRequest& rq = *h->io;
     if (blk_io(rq, OX_IO_OPEN, 0, nullptr, 0, FileOpenMode::ReadWrite) != 0) {
@@ -318,48 +400,7 @@ OxHandle* Open_OX(const char* name) {
         SetError(nullptr, f, c);
         return nullptr;
     };
-    // A change that a dead writer left half done is taken back under the file lock before anything is read.
-    if (!rq.readOnly && rq.fs->Exists(OxJournal::NameFor(rq.path))) {
-        bool took = false;
-        if (TakeLock(h, took) != 0 || ReleaseLock(h, took) != 0) return fail(0);
-    }
-    // Read the header until two reads agree on the change counter (no writer in between).
-    bool settled = false;
-    for (int attempt = 0; attempt < 10 && !settled; ++attempt) {
-        uint16_t again = 0;
-        if (ReadHeaderAnyKind(h) != 0 || ReadStoredModCount(h, again) != 0) return fail(0);
-        settled = again == h->hd.modCnt;
-    }
-    if (!settled) {
-        bool took = false;
-        if (TakeLock(h, took) != 0) return fail(0);
-        int r = ReadHeaderAnyKind(h);
-        if (ReleaseLock(h, took) != 0 || r != 0) return fail(0);
-    }
-    OxHeader& hd = h->hd;
-    if (!HeaderSound(hd)) return fail(OXE_BAD_BLOCK);
-    // Free-list heads: data list first, then key list.
-    h->datFree.assign(BufferSize(hd.keyBlk), 0);
-    h->keyFree.assign(BufferSize(hd.keyBlk), 0);
-    if (blk_io(rq, OX_IO_READ, hd.datFreePos, h->datFree.data(), hd.keyBlk) != 0 ||
-        blk_io(rq, OX_IO_READ, hd.keyFreePos, h->keyFree.data(), hd.keyBlk) != 0)
-        return fail(0);
-    const int cap = FreeListCapacity(hd.keyBlk);
-    if (GetU16(h->datFree.data()) != kTypeDatFree || GetU16(h->keyFree.data()) != kTypeKeyFree ||
-        GetI16(h->datFree.data() + fl::Count) < 0 || GetI16(h->datFree.data() + fl::Count) > cap ||
-        GetI16(h->keyFree.data() + fl::Count) < 0 || GetI16(h->keyFree.data() + fl::Count) > cap)
-        return fail(OXE_BAD_BLOCK);
-    h->datFreeChanged = h->keyFreeChanged = false;
-    std::memset(hd.path, 0, sizeof hd.path);
-    std::memset(hd.curKey, 0, sizeof hd.curKey);
-    hd.curRecMark = 0;
-    if (hd.IsMulti()) {
-        UseIndex(h, 1);
-    } else {
-        hd.curIdx = 1;
-    }
-    hd.state = 1;
-    h->writeRefused = hd.salt != 0 && !ScrambleTable();
+    if (LoadOpenState(h) != 0) return fail(0);
     h->oxerr = OXerr;
     h->erflg = ERflg;
     return h;
@@ -385,7 +426,8 @@ int Close_OX(OxHandle* h) {
     }
     call.Forget();
     int code = OXerr, flag = ERflg;
-    FreeHandle(h);
+    // A clean handle is kept for the file's next open.
+    if (r != 0 || !ParkHandle(h)) FreeHandle(h);
     SetError(nullptr, flag, code);
     return r;
 }
