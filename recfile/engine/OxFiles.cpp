@@ -217,59 +217,10 @@ void UseIndex(OxHandle* h, int n) {
     std::memcpy(hd.curKey, h->idxKey[n - 1], kMaxKeyLen);
 }
 
-// What a new open reads once its file is open: a dead writer's change taken back, the stored header, the
-// free-list heads, no path yet and the first index current. 0 or -1 (the error set).
-int LoadOpenState(OxHandle* h) {
-    OxIoRequest& rq = *h->io;
-    // A change that a dead writer left half done is taken back under the file lock before anything is read.
-    if (!rq.readOnly && rq.fs->Exists(OxJournal::NameFor(rq.path))) {
-        bool took = false;
-        if (TakeLock(h, took) != 0 || ReleaseLock(h, took) != 0) return -1;
-    }
-    // Read the header until two reads agree on the change counter (no writer in between).
-    bool settled = false;
-    for (int attempt = 0; attempt < 10 && !settled; ++attempt) {
-        uint16_t again = 0;
-        if (ReadHeaderAnyKind(h) != 0 || ReadStoredModCount(h, again) != 0) return -1;
-        settled = again == h->hd.modCnt;
-    }
-    if (!settled) {
-        bool took = false;
-        if (TakeLock(h, took) != 0) return -1;
-        int r = ReadHeaderAnyKind(h);
-        if (ReleaseLock(h, took) != 0 || r != 0) return -1;
-    }
-    OxHeader& hd = h->hd;
-    if (!HeaderSound(hd)) return Fail(nullptr, OXE_BAD_BLOCK);
-    // Free-list heads: data list first, then key list.
-    h->datFree.assign(BufferSize(hd.keyBlk), 0);
-    h->keyFree.assign(BufferSize(hd.keyBlk), 0);
-    if (blk_io(rq, OX_IO_READ, hd.datFreePos, h->datFree.data(), hd.keyBlk) != 0 ||
-        blk_io(rq, OX_IO_READ, hd.keyFreePos, h->keyFree.data(), hd.keyBlk) != 0)
-        return -1;
-    const int cap = FreeListCapacity(hd.keyBlk);
-    if (GetU16(h->datFree.data()) != kTypeDatFree || GetU16(h->keyFree.data()) != kTypeKeyFree ||
-        GetI16(h->datFree.data() + fl::Count) < 0 || GetI16(h->datFree.data() + fl::Count) > cap ||
-        GetI16(h->keyFree.data() + fl::Count) < 0 || GetI16(h->keyFree.data() + fl::Count) > cap)
-        return Fail(nullptr, OXE_BAD_BLOCK);
-    h->datFreeChanged = h->keyFreeChanged = false;
-    std::memset(hd.path, 0, sizeof hd.path);
-    std::memset(hd.curKey, 0, sizeof hd.curKey);
-    hd.curRecMark = 0;
-    if (hd.IsMulti()) {
-        UseIndex(h, 1);
-    } else {
-        hd.curIdx = 1;
-    }
-    hd.state = 1;
-    h->writeRefused = hd.salt != 0 && !ScrambleTable();
-    return 0;
-}
-
-// The kept handle of the file at name (OxHandlePool), read as a new open reads it: only its open files,
-// mapping and block cache (which serves while the stored header is the view it holds) are kept. Null when
-// none serves: the file at the name changed or was replaced since it was kept, a writer is at work in it,
-// or the reading fails.
+// The kept handle of the file at name (OxHandlePool), made ready as a new open leaves one: the file at the
+// name untouched since it was kept, no writer at work in it, and its stored header still the view the
+// handle holds. Its header, free-list heads, block cache and index paths are then the file's, as those of
+// a handle left open are (each look-up checks the view again). Null when none serves.
 OxHandle* ReopenParked(const char* name) {
     FileSystem& fs = FileSystem::Default();
     OxHandle* h = TakeParkedHandle(&fs, fs.FullPath(AnsiString(name ? name : "")));
@@ -286,17 +237,12 @@ OxHandle* ReopenParked(const char* name) {
         FreeHandle(h);
         return nullptr;
     }
-    // No path of the handle's is trusted: the first look-up of each index reads its own.
-    for (OxSavedPath& saved : h->savedPaths) saved.valid = saved.offsetsKept = false;
-    h->path = h->pathSets[0];
-    h->offsetsOfPath = false;
-    h->pathView = ~uint64_t{0};
-    h->viewMoved = false;
+    // What a new open sets: no current key, the first index current.
+    OxHeader& hd = h->hd;
     std::memset(h->idxKey, 0, sizeof h->idxKey);
-    if (LoadOpenState(h) != 0) {
-        FreeHandle(h);
-        return nullptr;
-    }
+    std::memset(hd.curKey, 0, sizeof hd.curKey);
+    hd.curRecMark = 0;
+    if (hd.IsMulti()) UseIndex(h, 1);
     h->fileNumber = ++g_fileNumbers;
     h->oxerr = OXerr;
     h->erflg = ERflg;
@@ -400,7 +346,48 @@ OxHandle* Open_OX(const char* name) {
         SetError(nullptr, f, c);
         return nullptr;
     };
-    if (LoadOpenState(h) != 0) return fail(0);
+    // A change that a dead writer left half done is taken back under the file lock before anything is read.
+    if (!rq.readOnly && rq.fs->Exists(OxJournal::NameFor(rq.path))) {
+        bool took = false;
+        if (TakeLock(h, took) != 0 || ReleaseLock(h, took) != 0) return fail(0);
+    }
+    // Read the header until two reads agree on the change counter (no writer in between).
+    bool settled = false;
+    for (int attempt = 0; attempt < 10 && !settled; ++attempt) {
+        uint16_t again = 0;
+        if (ReadHeaderAnyKind(h) != 0 || ReadStoredModCount(h, again) != 0) return fail(0);
+        settled = again == h->hd.modCnt;
+    }
+    if (!settled) {
+        bool took = false;
+        if (TakeLock(h, took) != 0) return fail(0);
+        int r = ReadHeaderAnyKind(h);
+        if (ReleaseLock(h, took) != 0 || r != 0) return fail(0);
+    }
+    OxHeader& hd = h->hd;
+    if (!HeaderSound(hd)) return fail(OXE_BAD_BLOCK);
+    // Free-list heads: data list first, then key list.
+    h->datFree.assign(BufferSize(hd.keyBlk), 0);
+    h->keyFree.assign(BufferSize(hd.keyBlk), 0);
+    if (blk_io(rq, OX_IO_READ, hd.datFreePos, h->datFree.data(), hd.keyBlk) != 0 ||
+        blk_io(rq, OX_IO_READ, hd.keyFreePos, h->keyFree.data(), hd.keyBlk) != 0)
+        return fail(0);
+    const int cap = FreeListCapacity(hd.keyBlk);
+    if (GetU16(h->datFree.data()) != kTypeDatFree || GetU16(h->keyFree.data()) != kTypeKeyFree ||
+        GetI16(h->datFree.data() + fl::Count) < 0 || GetI16(h->datFree.data() + fl::Count) > cap ||
+        GetI16(h->keyFree.data() + fl::Count) < 0 || GetI16(h->keyFree.data() + fl::Count) > cap)
+        return fail(OXE_BAD_BLOCK);
+    h->datFreeChanged = h->keyFreeChanged = false;
+    std::memset(hd.path, 0, sizeof hd.path);
+    std::memset(hd.curKey, 0, sizeof hd.curKey);
+    hd.curRecMark = 0;
+    if (hd.IsMulti()) {
+        UseIndex(h, 1);
+    } else {
+        hd.curIdx = 1;
+    }
+    hd.state = 1;
+    h->writeRefused = hd.salt != 0 && !ScrambleTable();
     h->oxerr = OXerr;
     h->erflg = ERflg;
     return h;

@@ -57,9 +57,11 @@ void FreeHandle(OxHandle* h) {
 
 bool ParkHandle(OxHandle* h) {
     OxIoRequest& rq = *h->io;
-    // Only a loaded handle of the file system in use, with nothing under way, opened for writing (a handle
-    // opened for reading only would refuse the writes of an open that could write).
-    if (h->hd.state != 2 || rq.readOnly || h->writeRefused || rq.lockHeld || rq.cacheOn || rq.batchOn ||
+    // Only a loaded handle of the file system in use, its header and paths its look-ups' own, with nothing
+    // under way, opened for writing (a handle opened for reading only would refuse the writes of an open
+    // that could write), of a plain file (what a scrambled file's open may do depends on the scramble table
+    // the process has at that time).
+    if (h->hd.state != 2 || h->headerOverwritten || h->hd.salt != 0 || rq.readOnly || h->writeRefused || rq.lockHeld || rq.cacheOn || rq.batchOn ||
         !rq.main || rq.fs != &FileSystem::Default())
         return false;
     Parked parked{h, FileStamp(), getpid(), std::chrono::steady_clock::now()};
