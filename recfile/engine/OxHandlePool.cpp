@@ -61,8 +61,8 @@ bool ParkHandle(OxHandle* h) {
     // under way, opened for writing (a handle opened for reading only would refuse the writes of an open
     // that could write), of a plain file (what a scrambled file's open may do depends on the scramble table
     // the process has at that time).
-    if (h->hd.state != 2 || h->headerOverwritten || h->hd.salt != 0 || rq.readOnly || h->writeRefused || rq.lockHeld || rq.cacheOn || rq.batchOn ||
-        !rq.main || rq.fs != &FileSystem::Default())
+    if (h->hd.state != 2 || h->headerOverwritten || h->hd.salt != 0 || rq.readOnly || h->writeRefused ||
+        rq.lockHeld || rq.cacheOn || rq.batchOn || !rq.main || rq.fs != &FileSystem::Default())
         return false;
     Parked parked{h, FileStamp(), getpid(), std::chrono::steady_clock::now()};
     if (!rq.main->Stamp(parked.stamp)) return false;

@@ -1,9 +1,10 @@
 // The handles of record files closed lately, kept open for the next open of the same file in this process:
 // a table listed again is opened again, and a fresh handle pays for the open, the reading of the header and
 // the free-list heads, and a descent of every index it uses, all of which a kept handle still holds. Only
-// a clean handle is kept (no change, batch or lock under way), only a few, and none for long; one is handed
-// out again only while the file at its name is still the file it holds, untouched by any writer since
-// (stamp), and its stored header is still the view the handle holds. Safe for use from several threads.
+// a clean handle is kept (no change, batch or lock under way), only a few, and none for long (a kept handle
+// keeps a removed file's space in use); one is handed out again only in the process that kept it, while
+// the file at its name is still the file it holds, untouched by any writer since (its stamp), and its
+// stored header is still the view the handle holds. Safe for use from several threads.
 #pragma once
 #include "rtl/AnsiString.h"
 
