@@ -23,6 +23,15 @@ int LockRetries = 10;
 unsigned LockIntervalMs = 1000;
 
 namespace {
+FileStamp StampOf(const struct stat& st) {
+    FileStamp s;
+    s.dev = static_cast<unsigned long long>(st.st_dev);
+    s.ino = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
 class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
@@ -109,6 +118,12 @@ public:
 
     bool Truncate(long long n) override { return ::ftruncate(fd_, static_cast<off_t>(n)) == 0; }
     bool Sync() override { return ::fdatasync(fd_) == 0; }
+    bool Stamp(FileStamp& out) override {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) return false;
+        out = StampOf(st);
+        return true;
+    }
 
 private:
     // Maps the whole file when it holds the bytes up to end (a mapping past the end would read zeros where
@@ -285,6 +300,12 @@ public:
         return std::rename(Cp932ToUtf8(from).c_str(), Cp932ToUtf8(to).c_str()) == 0;
     }
     bool Exists(const AnsiString& name) override { return ::access(Cp932ToUtf8(name).c_str(), F_OK) == 0; }
+    bool Stamp(const AnsiString& name, FileStamp& out) override {
+        struct stat st;
+        if (::stat(Cp932ToUtf8(name).c_str(), &st) != 0) return false;
+        out = StampOf(st);
+        return true;
+    }
     bool SyncDirectory(const AnsiString& name) override {
         AnsiString dir = ExtractFileDir(name);
         int fd = ::open(Cp932ToUtf8(dir.IsEmpty() ? AnsiString(".") : dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

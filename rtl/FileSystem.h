@@ -12,6 +12,17 @@
 // as a file or as a link, so that a link planted at the name is never followed.
 enum class FileOpenMode { ReadOnly, ReadWrite, ReadWriteCreate, CreateNew };
 
+// What the system records of a file: its device and inode, its size and the time of its last change of
+// contents or status (a write, a change of rights or of links). Two equal stamps of one name are the same
+// file, left untouched in between (as far as the clock's steps tell).
+struct FileStamp {
+    unsigned long long dev = 0, ino = 0, size = 0;
+    long long changedNs = 0;
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && changedNs == o.changedNs;
+    }
+};
+
 // One open file. Failures return -1 or false and leave errno set. Not copyable; closing is destruction.
 class RandomAccessFile {
 public:
@@ -48,6 +59,11 @@ public:
     virtual bool Truncate(long long n) = 0;
     // Flushes what was written to the file to the disk; only then does it survive a power loss.
     virtual bool Sync() = 0;
+    // The open file's stamp; false where the file system keeps none (the default).
+    virtual bool Stamp(FileStamp& out) {
+        (void)out;
+        return false;
+    }
 };
 
 class FileSystem {
@@ -66,6 +82,12 @@ public:
     // Flushes the folder that holds name to the disk, so that files created, removed or renamed in it
     // stay so after a power loss.
     virtual bool SyncDirectory(const AnsiString& name) = 0;
+    // The stamp of the file now at name; false when it is not there or the file system keeps none (the
+    // default).
+    virtual bool Stamp(const AnsiString& name, FileStamp& out) {
+        (void)name, (void)out;
+        return false;
+    }
     // The absolute form of name (relative names against the working directory, "." and ".." folded).
     virtual AnsiString FullPath(const AnsiString& name);
 

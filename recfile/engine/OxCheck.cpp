@@ -233,6 +233,7 @@ int CheckFile(const char* name, AnsiString& problem) {
     }
     FileChecker checker(h, problem);
     bool sound = false;
+    h->headerOverwritten = true;
     if (ReadHeaderImage(h) != 0) {  // the header as it stands under the lock
         checker.readFailed_ = true;
         problem = "the header cannot be read";

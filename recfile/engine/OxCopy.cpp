@@ -155,6 +155,7 @@ extern "C" int Comp_OX(const char* source, const char* target, int keyBlk, int d
     }
     if (batch && UpdEnd_OX(s) != 0) err.Keep();
     if (UpdBufMax_OX > 0 && UpdEnd_OX(t) != 0) err.Keep();
+    s->headerOverwritten = true;
     int32_t sourceCount = ReadHeaderImage(s) == 0 ? s->hd.recCount : -1;
     int32_t targetCount = t->hd.recCount;
     if (Close_OX(t) != 0) err.Keep();

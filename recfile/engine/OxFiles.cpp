@@ -9,6 +9,7 @@
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
+#include "recfile/engine/OxHandlePool.h"
 #include "recfile/engine/OxScramble.h"
 #include "recfile/engine/OxStatistics.h"
 #include "recfile/engine/OxTree.h"
@@ -44,12 +45,6 @@ OxHandle* NewHandle(const char* name) {
     h->io->owner = h;
     h->fileNumber = ++g_fileNumbers;
     return h;
-}
-
-void FreeHandle(OxHandle* h) {
-    if (!h) return;
-    blk_io(*h->io, OX_IO_CLOSE);
-    delete h;
 }
 
 // A key block can hold two entries and a data block the reserved record and one record.
@@ -222,6 +217,38 @@ void UseIndex(OxHandle* h, int n) {
     std::memcpy(hd.curKey, h->idxKey[n - 1], kMaxKeyLen);
 }
 
+// The kept handle of the file at name (OxHandlePool), made ready as a new open leaves one: the file at the
+// name untouched since it was kept, no writer at work in it, and its stored header still the view the
+// handle holds. Its header, free-list heads, block cache and index paths are then the file's, as those of
+// a handle left open are (each look-up checks the view again). Null when none serves.
+OxHandle* ReopenParked(const char* name) {
+    FileSystem& fs = FileSystem::Default();
+    OxHandle* h = TakeParkedHandle(&fs, fs.FullPath(AnsiString(name ? name : "")));
+    if (!h) return nullptr;
+    OxIoRequest& rq = *h->io;
+    uint8_t img[hdr::MultiSize];
+    const int len = h->hd.ImageSize();
+    if (!FileQuiet(rq) || ReadFully(rq.main.get(), 2, img + 2, len - 2) != 0) {
+        FreeHandle(h);
+        return nullptr;
+    }
+    PutU16(img, kTypeHeader);
+    if (!rq.blocks.SameView(img, len)) {
+        FreeHandle(h);
+        return nullptr;
+    }
+    // What a new open sets: no current key, the first index current.
+    OxHeader& hd = h->hd;
+    std::memset(h->idxKey, 0, sizeof h->idxKey);
+    std::memset(hd.curKey, 0, sizeof hd.curKey);
+    hd.curRecMark = 0;
+    if (hd.IsMulti()) UseIndex(h, 1);
+    h->fileNumber = ++g_fileNumbers;
+    h->oxerr = OXerr;
+    h->erflg = ERflg;
+    return h;
+}
+
 }  // namespace
 
 extern "C" {
@@ -301,6 +328,7 @@ int Remove_OX(const char* name) {
 OxHandle* Open_OX(const char* name) {
     OxCall call(nullptr);
     BuildScrambleTableIfNeeded();
+    if (OxHandle* kept = ReopenParked(name)) return kept;
     OxHandle* h = NewHandle(name);
     OxIoRequest& rq = *h->io;
     if (blk_io(rq, OX_IO_OPEN, 0, nullptr, 0, FileOpenMode::ReadWrite) != 0) {
@@ -385,7 +413,8 @@ int Close_OX(OxHandle* h) {
     }
     call.Forget();
     int code = OXerr, flag = ERflg;
-    FreeHandle(h);
+    // A clean handle is kept for the file's next open.
+    if (r != 0 || !ParkHandle(h)) FreeHandle(h);
     SetError(nullptr, flag, code);
     return r;
 }

@@ -119,6 +119,9 @@ struct OxHandle {
     // A read call met a change of another process after its path was confirmed: it starts again.
     bool viewMoved = false;
     int fileNumber = 0;              // number returned by GetFileHandle_OX
+    // The header was overwritten with the stored image outside a look-up (a copy's or a check's count): the
+    // path positions may not be the index's any more, so the handle is not kept for a later open.
+    bool headerOverwritten = false;
 
     int K() const { return hd.keyBlk; }
     int D() const { return hd.datBlk; }
