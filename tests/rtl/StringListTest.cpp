@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -235,25 +236,23 @@ TEST(StringList, PackedRowReadsInPlaceAndActsAsAList) {
     EXPECT_EQ(none->Count(), 0);
 }
 
-// Rows made and freed one at a time, as a stream written while it is listed makes them, are cut again and
-// again from the same memory of one block instead of ever new memory; the memory handed out again is
-// whole and usable (the sanitized build poisons freed rows).
+// Rows made and freed one at a time, as a stream written while it is listed makes them, are cut again
+// from the start of their one block once it is full, instead of from a block of new memory; the memory
+// handed out again is whole and usable (the sanitized build poisons freed rows).
 TEST(StringList, RowsFreedOneAtATimeReuseTheirMemory) {
     std::thread maker([] {
         const std::string text(200, 'r');
         const uint32_t ends[] = {3, static_cast<uint32_t>(text.size())};
         const int blocksBefore = RowArena::BlockCount();
-        uintptr_t lowest = UINTPTR_MAX, highest = 0;
-        // 20,000 rows of some 200 bytes would fill two blocks were each cut anew.
-        for (int i = 0; i < 20000; ++i) {
+        std::set<uintptr_t> blocks;
+        // 30,000 rows of some 250 bytes fill three blocks of 2 MB were each cut anew.
+        for (int i = 0; i < 30000; ++i) {
             std::unique_ptr<TStringList> row(TStringList::NewPackedRow(text, ends, 2));
             ASSERT_EQ(row->Cell(1).size(), text.size() - 3);
             row->Strings(0) = "x";  // written where a row freed before lay
-            const uintptr_t at = reinterpret_cast<uintptr_t>(row.get());
-            lowest = std::min(lowest, at);
-            highest = std::max(highest, at);
+            blocks.insert(reinterpret_cast<uintptr_t>(row.get()) & ~((uintptr_t{2} << 20) - 1));
         }
-        EXPECT_LT(highest - lowest, 4096u);
+        EXPECT_EQ(blocks.size(), 1u);
         EXPECT_LE(RowArena::BlockCount() - blocksBefore, 1);
         // Rows kept still take fresh room after one another.
         std::unique_ptr<TStringList> first(TStringList::NewPackedRow(text, ends, 2));
