@@ -111,7 +111,17 @@ void* RowArena::Allocate(size_t size, void*& block) {
     const size_t need = (size + kAlign - 1) / kAlign * kAlign;
     if (need > kBlockSize / 8) return nullptr;
     Cutter& c = t_cutter;
-    if ((!c.block || c.used + need > kBlockSize) && !c.NewBlock()) return nullptr;
+    if (!c.block || c.used + need > kBlockSize) {
+        // A full block whose pieces were all freed again is cut from its start once more (only its own
+        // thread adds pieces, so none can come meanwhile): rows made and freed one at a time, as a stream
+        // written while it is listed makes them, stay in the one block already touched.
+        if (c.block && c.block->live.load(std::memory_order_acquire) == 1) {
+            ROW_ARENA_UNPOISON(reinterpret_cast<char*>(c.block) + sizeof(Block), c.used - sizeof(Block));
+            c.used = sizeof(Block);
+        } else if (!c.NewBlock()) {
+            return nullptr;
+        }
+    }
     char* piece = reinterpret_cast<char*>(c.block) + c.used;
     c.used += need;
     c.block->live.fetch_add(1, std::memory_order_relaxed);

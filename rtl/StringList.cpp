@@ -100,15 +100,9 @@ TStringList* TStringList::NewPackedRow(const TStringList& cells) {
         row->Assign(cells);
         return row;
     }
-    const size_t size = sizeof(ListHead) + kInlineAt + sizeof(uint32_t) * static_cast<size_t>(n) + bytes;
-    void* from = nullptr;
-    void* block = RowArena::Allocate(size, from);
-    if (!block) block = ::operator new(size);
-    auto* head = ::new (block) ListHead{from, size};
-    auto* row = ::new (head + 1) TStringList;
-    char* at = reinterpret_cast<char*>(row) + kInlineAt;
-    auto* ends = reinterpret_cast<uint32_t*>(at);
-    char* text = at + sizeof(uint32_t) * static_cast<size_t>(n);
+    char* text = nullptr;
+    uint32_t* ends = nullptr;
+    TStringList* row = NewPackedBlock(n, bytes, text, ends);
     uint32_t end = 0;
     for (int i = 0; i < n; ++i) {
         const std::string_view cell = cells.Cell(i);
@@ -116,11 +110,34 @@ TStringList* TStringList::NewPackedRow(const TStringList& cells) {
         end += static_cast<uint32_t>(cell.size());
         ends[i] = end;
     }
-    row->packed_ = at;
-    row->count_ = n;
     row->sorted_ = cells.sorted_;
     row->caseSensitive_ = cells.caseSensitive_;
     row->duplicates_ = cells.duplicates_;
+    return row;
+}
+
+TStringList* TStringList::NewPackedRow(std::string_view texts, const uint32_t* ends, int n) {
+    if (n <= 0) return NewRow(0);
+    char* text = nullptr;
+    uint32_t* rowEnds = nullptr;
+    TStringList* row = NewPackedBlock(n, texts.size(), text, rowEnds);
+    std::memcpy(rowEnds, ends, sizeof(uint32_t) * static_cast<size_t>(n));
+    if (!texts.empty()) std::memcpy(text, texts.data(), texts.size());
+    return row;
+}
+
+TStringList* TStringList::NewPackedBlock(int n, size_t bytes, char*& text, uint32_t*& ends) {
+    const size_t size = sizeof(ListHead) + kInlineAt + sizeof(uint32_t) * static_cast<size_t>(n) + bytes;
+    void* from = nullptr;
+    void* block = RowArena::Allocate(size, from);
+    if (!block) block = ::operator new(size);
+    auto* head = ::new (block) ListHead{from, size};
+    auto* row = ::new (head + 1) TStringList;
+    char* at = reinterpret_cast<char*>(row) + kInlineAt;
+    ends = reinterpret_cast<uint32_t*>(at);
+    text = at + sizeof(uint32_t) * static_cast<size_t>(n);
+    row->packed_ = at;
+    row->count_ = n;
     return row;
 }
 

@@ -25,6 +25,10 @@ public:
     // into a list of items first, so every caller sees an ordinary list. Cells carrying objects are
     // copied as a list of items instead (NewRow).
     static TStringList* NewPackedRow(const TStringList& cells);
+    // A packed row of n cells whose texts lie one after the other in texts, cell i ending at ends[i]
+    // (ascending, the last one texts' size): a producer that writes its texts into one buffer copies them
+    // once. n 0 gives an empty row.
+    static TStringList* NewPackedRow(std::string_view texts, const uint32_t* ends, int n);
     // A list made by new carries a small head before it telling heap from row block, so delete frees
     // either, whatever the list's size.
     static void* operator new(size_t size);
@@ -145,6 +149,9 @@ private:
     Item** InlineSlots();
     Item* InlineSlab() { return reinterpret_cast<Item*>(InlineSlots() + inline_); }
     // A packed row (NewPackedRow): the end offset of each cell, then the bytes of all cells.
+    // NewPackedBlock cuts the block of a packed row of n cells and bytes of text and answers where the
+    // ends and the text go.
+    static TStringList* NewPackedBlock(int n, size_t bytes, char*& text, uint32_t*& ends);
     const uint32_t* PackedEnds() const { return reinterpret_cast<const uint32_t*>(packed_); }
     const char* PackedBytes() const { return packed_ + sizeof(uint32_t) * static_cast<size_t>(count_); }
     // Turns a packed row into a list of items (the packed bytes stay unused in its block). Reading through

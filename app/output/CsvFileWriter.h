@@ -12,8 +12,9 @@
 namespace CsvOutput {
 class TCsvFileWriter {
 public:
-    // encoding: one of CsvOutput::Encoding; chunk: the buffered bytes that make a write.
-    explicit TCsvFileWriter(int encoding, size_t chunk = 1 << 20);
+    // encoding: one of CsvOutput::Encoding; chunk: the buffered bytes that make a write (a buffer that
+    // stays in the processor's cache, and few pages touched for the first time).
+    explicit TCsvFileWriter(int encoding, size_t chunk = 256 << 10);
     ~TCsvFileWriter();  // a file not committed is removed
     TCsvFileWriter(const TCsvFileWriter&) = delete;
     TCsvFileWriter& operator=(const TCsvFileWriter&) = delete;

@@ -17,15 +17,17 @@ TListLines::TListLines(CCapInfoList* caps) {
 }
 
 void TListLines::Append(std::string& out, const TStringList* row, char separator) const {
-    // The line is written in place: room for the longest it can be is made once, and what is left over
-    // taken back at the end, so a field costs no growth check of its own.
+    // The line is written in place into room for the longest it can be, and only what was written is
+    // kept, so a field costs no growth check of its own. A line of usual length is made on the stack and
+    // appended at once; a longer one in the output itself.
     const int count = row ? row->Count() : 0;
     size_t bound = cells_.size();
     for (const int cell : cells_)
         if (cell < count) bound += CCsvFile::EscapedBound(row->Cell(cell).size());
+    char local[2048];
     const size_t at = out.size();
-    out.resize(at + bound);
-    char* p = &out[at];
+    char* const start = bound <= sizeof local ? local : (out.resize(at + bound), &out[at]);
+    char* p = start;
     for (size_t k = 0; k < cells_.size(); ++k) {
         if (k > 0) *p++ = separator;
         const int cell = cells_[k];
@@ -37,7 +39,10 @@ void TListLines::Append(std::string& out, const TStringList* row, char separator
         else
             p = CCsvFile::WriteEscaped(p, text);
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    if (start == local)
+        out.append(local, static_cast<size_t>(p - local));
+    else
+        out.resize(at + static_cast<size_t>(p - start));
 }
 
 }  // namespace CsvOutput

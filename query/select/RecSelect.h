@@ -205,8 +205,9 @@ private:
     void ForEachResultValue(Take take);
     // The current records' result as one packed row.
     TStringList* MakePackedResult();
-    // MakePackedResult's cells, kept from row to row for their room.
-    TStringList packedCells_;
+    // MakePackedResult's texts one after the other and the end of each, kept from row to row for their room.
+    std::string packedText_;
+    std::vector<uint32_t> packedEnds_;
     // One step of the fetch: 1 the current records are the next result, 0 none yet, -1 the end.
     int NextMatchNB();
     // True when an AND-list before branch yields the current records too.

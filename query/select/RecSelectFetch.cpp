@@ -39,17 +39,15 @@ void CRecSelect::MakeResult(TStringList* row) {
 }
 
 TStringList* CRecSelect::MakePackedResult() {
-    // The texts go into the cells of one list kept from row to row (a short text costs no allocation
-    // there), and from it into the packed row: no list of items is made and freed per row.
-    const int n = ResultColumnCount();
-    if (packedCells_.Count() != n) {
-        packedCells_.Clear();
-        packedCells_.Reserve(n);
-        for (int i = 0; i < n; ++i) packedCells_.Add(AnsiString());
-    }
-    int i = 0;
-    ForEachResultValue([this, &i](const COxrValue* v) { packedCells_.Strings(i++) = v ? v->ToDisp() : AnsiString(); });
-    return TStringList::NewPackedRow(packedCells_);
+    // The values write their texts one after the other into one buffer kept from row to row, and the
+    // packed row is cut from it: no text and no list of items is made and freed per row.
+    packedText_.clear();
+    packedEnds_.clear();
+    ForEachResultValue([this](const COxrValue* v) {
+        if (v) v->AppendDisp(packedText_);
+        packedEnds_.push_back(static_cast<uint32_t>(packedText_.size()));
+    });
+    return TStringList::NewPackedRow(packedText_, packedEnds_.data(), static_cast<int>(packedEnds_.size()));
 }
 
 int CRecSelect::FetchNB(TStringList* row) {

@@ -19,17 +19,17 @@
 namespace {
 const char ErrorText[] = "#ERROR#";
 
-// The text of v as printf's "%d", "%u" or "%lg" writes it (to_chars in general form with 6 significant
-// digits follows "%g" exactly, in the "C" locale).
+// Appends the text of v as printf's "%d", "%u" or "%lg" writes it (to_chars in general form with 6
+// significant digits follows "%g" exactly, in the "C" locale).
 template <class Number>
-AnsiString NumberText(Number v) {
+void AppendNumber(std::string& out, Number v) {
     char text[32];
     std::to_chars_result r;
     if constexpr (std::is_floating_point_v<Number>)
         r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
     else
         r = std::to_chars(text, text + sizeof text, v);
-    return AnsiString(text, static_cast<int>(r.ptr - text));
+    out.append(text, static_cast<size_t>(r.ptr - text));
 }
 constexpr uint32_t ErrorMarker32 = 0xFFFFFFFFu;
 
@@ -123,21 +123,32 @@ void COxrValue::FromDisp(const char* text) {
 }
 
 AnsiString COxrValue::ToDisp() const {
-    if (IsNumeric() && HoldsErrorMarker()) return AnsiString();
-    if (hasDisp_) return disp_;
+    if (hasDisp_ && !IsNumeric()) return disp_;
+    std::string text;
+    AppendDisp(text);
+    return AnsiString(std::move(text));
+}
+
+void COxrValue::AppendDisp(std::string& out) const {
+    if (IsNumeric() && HoldsErrorMarker()) return;
+    if (hasDisp_) {
+        out += disp_.str();
+        return;
+    }
     switch (type_) {
-    // Numbers are written straight into the result, without the parse of a format text: a fetch formats
+    // Numbers are written straight into the text, without the parse of a format text: a fetch formats
     // every number of every row.
-    case OxrTypeInt: return NumberText(GetInt());
-    case OxrTypeUnsigned: return NumberText(GetUnsigned());
+    case OxrTypeInt: AppendNumber(out, GetInt()); return;
+    case OxrTypeUnsigned: AppendNumber(out, GetUnsigned()); return;
     case OxrTypeString:
-    case OxrTypeKeyword: return AnsiString(Text());
+    case OxrTypeKeyword: out += Text(); return;
     case OxrTypeReal: {
         static const unsigned char zeros[RealSize] = {};
-        if (size_ != RealSize || std::memcmp(Data(), zeros, RealSize) == 0) return AnsiString();
-        return NumberText(RealFromKey(Data()));
+        if (size_ != RealSize || std::memcmp(Data(), zeros, RealSize) == 0) return;
+        AppendNumber(out, RealFromKey(Data()));
+        return;
     }
-    default: return AnsiString(ErrorText);
+    default: out += ErrorText; return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -58,6 +59,8 @@ public:
     // The text to show: empty for a number holding the error marker, else the display text when there is
     // one, else the value formatted by type ("#ERROR#" for no type).
     AnsiString ToDisp() const;
+    // Appends ToDisp's text to out: a fetch that writes every value of every row makes no text of its own.
+    void AppendDisp(std::string& out) const;
     // Reads the value's body form at p by the value's type (which the caller has set) and returns the number
     // of bytes used. Requires: p holds a complete body form (strings end in a NUL).
     int FromMem(const unsigned char* p);

@@ -25,6 +25,13 @@ COxrValue Read(OxrValueType type, const char* text) {
     return v;
 }
 
+// The text AppendDisp adds after what a buffer holds already.
+std::string Appended(const COxrValue& v) {
+    std::string out = "|";
+    v.AppendDisp(out);
+    return out.substr(1);
+}
+
 struct KeyCase {
     OxrValueType type;
     const char* text;
@@ -78,6 +85,7 @@ TEST(OxrValue, KeyFormsAndDisplayTexts) {
         COxrValue v = Read(c.type, c.text);
         EXPECT_EQ(Hex(v), c.key);
         EXPECT_EQ(v.ToDisp(), AnsiString(c.disp));
+        EXPECT_EQ(Appended(v), c.disp);
         EXPECT_EQ(v.GetType(), c.type);
     }
 }
@@ -91,12 +99,14 @@ TEST(OxrValue, DisplayWithoutText) {
     COxrValue i(OxrTypeInt);
     EXPECT_EQ(i.FromMem(intBody), 4);
     EXPECT_EQ(i.ToDisp(), "-10");
+    EXPECT_EQ(Appended(i), "-10");
     EXPECT_EQ(i.GetInt(), -10);
     const unsigned char realBody[] = {0xB9, 0x87, 0x73, 0x59, 0x40, 0x00, 0};
     COxrValue r(OxrTypeReal);
     EXPECT_EQ(r.FromMem(realBody), 7);
     EXPECT_FALSE(r.HasDispText());
     EXPECT_EQ(r.ToDisp(), "12.5");
+    EXPECT_EQ(Appended(r), "12.5");
     EXPECT_DOUBLE_EQ(r.GetReal(), 12.5);
     const unsigned char realBodyWithText[] = {0xB8, 0x85, 0xF5, 0xE1, 0x00, 0x00, '1', '.', '5', '0', 0};
     EXPECT_EQ(r.FromMem(realBodyWithText), 11);
@@ -104,14 +114,19 @@ TEST(OxrValue, DisplayWithoutText) {
     const unsigned char zeros[] = {0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(r.FromMem(zeros), 7);
     EXPECT_EQ(r.ToDisp(), "");
+    EXPECT_EQ(Appended(r), "");
     const char textBody[] = "long text value\0rest";
     COxrValue s(OxrTypeString);
     EXPECT_EQ(s.FromMem(textBody), 16);
     EXPECT_EQ(s.GetString(), "long text value");
     EXPECT_EQ(s.GetSize(), 16);
+    EXPECT_EQ(Appended(s), "long text value");
     COxrValue none(0);
     EXPECT_EQ(none.FromMem(textBody), 0);
     EXPECT_EQ(none.ToDisp(), "#ERROR#");
+    EXPECT_EQ(Appended(none), "#ERROR#");
+    EXPECT_EQ(Appended(COxrValue(0x7FFFFFFFu)), "2147483647");
+    EXPECT_EQ(Appended(COxrValue(0xFFFFFFFFu)), "");
 }
 
 TEST(OxrValue, ConstructionNullAndClear) {

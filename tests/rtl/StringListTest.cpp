@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -220,4 +223,42 @@ TEST(StringList, PackedRowReadsInPlaceAndActsAsAList) {
     EXPECT_EQ(withObject->Objects(0), &marked);
     std::unique_ptr<TStringList> empty(TStringList::NewPackedRow(TStringList()));
     EXPECT_EQ(empty->Count(), 0);
+
+    // The same row from its texts written one after the other, with the end of each.
+    const std::string texts = std::string("12東京本店") + longText;
+    const uint32_t ends[] = {0, 2, 10, 10, static_cast<uint32_t>(texts.size())};
+    std::unique_ptr<TStringList> flat(TStringList::NewPackedRow(texts, ends, 5));
+    EXPECT_TRUE(flat->Packed());
+    check(*flat);
+    flat->Add("more");
+    EXPECT_EQ(flat->Count(), 6);
+    std::unique_ptr<TStringList> none(TStringList::NewPackedRow(std::string_view(), nullptr, 0));
+    EXPECT_EQ(none->Count(), 0);
+}
+
+// Rows made and freed one at a time, as a stream written while it is listed makes them, are cut again
+// from the start of their one block once it is full, instead of from a block of new memory; the memory
+// handed out again is whole and usable (the sanitized build poisons freed rows).
+TEST(StringList, RowsFreedOneAtATimeReuseTheirMemory) {
+    std::thread maker([] {
+        const std::string text(200, 'r');
+        const uint32_t ends[] = {3, static_cast<uint32_t>(text.size())};
+        const int blocksBefore = RowArena::BlockCount();
+        std::set<uintptr_t> blocks;
+        // 30,000 rows of some 250 bytes fill three blocks of 2 MB were each cut anew.
+        for (int i = 0; i < 30000; ++i) {
+            std::unique_ptr<TStringList> row(TStringList::NewPackedRow(text, ends, 2));
+            ASSERT_EQ(row->Cell(1).size(), text.size() - 3);
+            row->Strings(0) = "x";  // written where a row freed before lay
+            blocks.insert(reinterpret_cast<uintptr_t>(row.get()) & ~((uintptr_t{2} << 20) - 1));
+        }
+        EXPECT_EQ(blocks.size(), 1u);
+        EXPECT_LE(RowArena::BlockCount() - blocksBefore, 1);
+        // Rows kept still take fresh room after one another.
+        std::unique_ptr<TStringList> first(TStringList::NewPackedRow(text, ends, 2));
+        std::unique_ptr<TStringList> second(TStringList::NewPackedRow(text, ends, 2));
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_EQ(second->Cell(0), "rrr");
+    });
+    maker.join();
 }
