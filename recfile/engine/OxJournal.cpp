@@ -257,7 +257,17 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         mainSize_ = rq.main->Size();
         if (mainSize_ < 0) return FailFile(rq);
     }
-    std::vector<Image> images;
+    // The before-images, in order: each points into the caller's before bytes (which stay put during the
+    // call) or, for bytes read from the file, into read (by offset: the vector grows). Nothing is copied
+    // until the entries are written out.
+    struct Piece {
+        uint32_t pos;
+        const uint8_t* bytes;  // null: at offset at of read
+        size_t at;
+        size_t len;
+    };
+    std::vector<Piece> images;
+    std::vector<uint8_t> read;
     for (JournalRange& r : ranges) {
         r.spans.assign(1, BlockSpan{0, r.len});
         // Once the change has made the header differ from its image at the start, no header it writes
@@ -288,34 +298,37 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
             covered_[r.pos] = r.len;
             continue;
         }
-        Image im{r.pos, std::vector<uint8_t>(static_cast<size_t>(r.len))};
+        // The bytes the block holds now: those the cache kept when it read the block, else the file's.
+        const uint8_t* kept = nullptr;
+        size_t at = 0;
         long long got = r.len;
-        if (r.before && fileNo == 0 && r.pos != 0 && off + r.len <= size->second)
-            std::memcpy(im.bytes.data(), r.before, static_cast<size_t>(r.len));
-        else
-            got = ReadUpTo(*f, off, im.bytes.data(), r.len);
-        if (got < 0) return FailFile(rq);
+        if (r.before && fileNo == 0 && r.pos != 0 && off + r.len <= size->second) {
+            kept = r.before;
+        } else {
+            at = read.size();
+            read.resize(at + static_cast<size_t>(r.len));
+            got = ReadUpTo(*f, off, read.data() + at, r.len);
+            if (got < 0) return FailFile(rq);
+        }
+        const uint8_t* was = kept ? kept : read.data() + at;
         // Before the change's first overwrite the stored header is the one it found.
-        if (r.pos == 0 && !marked_ && got == r.len) startHeader_ = im.bytes;
+        if (r.pos == 0 && !marked_ && got == r.len) startHeader_.assign(was, was + r.len);
         if (r.stored && got == r.len && fileNo == 0) {
             // Only the bytes that change are written and journaled (each run at its own position in the
             // main file). The block is not marked covered: a later write of it in this change journals
             // what it changes then, and the older image, applied last, wins where the two overlap.
-            r.spans = DifferingRuns(im.bytes.data(), r.stored, r.len);
+            r.spans = DifferingRuns(was, r.stored, r.len);
             if (r.spans.size() != 1 || r.spans[0].from != 0 || r.spans[0].to != r.len) {
-                for (const BlockSpan& span : r.spans) {
-                    const auto first = im.bytes.begin() + span.from, last = im.bytes.begin() + span.to;
-                    const uint32_t at = r.pos + static_cast<uint32_t>(span.from);
-                    images.push_back(Image{at, std::vector<uint8_t>(first, last)});
-                }
+                for (const BlockSpan& span : r.spans)
+                    images.push_back(Piece{r.pos + static_cast<uint32_t>(span.from), kept ? kept + span.from : nullptr,
+                                           at + static_cast<size_t>(span.from), static_cast<size_t>(span.to - span.from)});
                 continue;
             }
         }
         covered_[r.pos] = r.len;
         // Bytes past the end of the file are new: nothing to take back there.
         if (got == 0) continue;
-        im.bytes.resize(static_cast<size_t>(got));
-        images.push_back(std::move(im));
+        images.push_back(Piece{r.pos, kept, at, static_cast<size_t>(got)});
     }
     // The first overwrite of existing bytes in this change: the stored header must differ from the image
     // it had before any of them is written (see ConfirmView). Ranges are written in their order; when the
@@ -336,8 +349,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
                                  std::memcmp(first.stored, startHeader_.data(), startHeader_.size()) != 0;
         if (!headerLeads) {
             advance = true;
-            const auto counter = startHeader_.begin() + hdr::ModCnt;
-            images.insert(images.begin(), Image{hdr::ModCnt, std::vector<uint8_t>(counter, counter + 2)});
+            images.insert(images.begin(), Piece{hdr::ModCnt, startHeader_.data() + hdr::ModCnt, 0, 2});
         }
     }
     if (!images.empty()) {
@@ -357,14 +369,17 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
             if (!file_->Truncate(0) || !WriteAll(*file_, 0, head, jr::HeadSize)) return FailFile(rq);
             fileEnd_ = jr::HeadSize;
         }
-        std::vector<uint8_t> out;
-        for (const Image& im : images) {
-            uint8_t eh[jr::EntHeader];
-            PutU32(eh + jr::EntPos, im.pos);
-            PutU32(eh + jr::EntLen, static_cast<uint32_t>(im.bytes.size()));
-            PutU32(eh + jr::EntSum, EntrySum(nonce_, eh, im.bytes.data(), static_cast<int>(im.bytes.size())));
-            out.insert(out.end(), eh, eh + jr::EntHeader);
-            out.insert(out.end(), im.bytes.begin(), im.bytes.end());
+        size_t total = 0;
+        for (const Piece& im : images) total += jr::EntHeader + im.len;
+        std::vector<uint8_t> out(total);
+        uint8_t* to = out.data();
+        for (const Piece& im : images) {
+            const uint8_t* bytes = im.bytes ? im.bytes : read.data() + im.at;
+            PutU32(to + jr::EntPos, im.pos);
+            PutU32(to + jr::EntLen, static_cast<uint32_t>(im.len));
+            PutU32(to + jr::EntSum, EntrySum(nonce_, to, bytes, static_cast<int>(im.len)));
+            std::memcpy(to + jr::EntHeader, bytes, im.len);
+            to += jr::EntHeader + im.len;
         }
         if (!WriteAll(*file_, fileEnd_, out.data(), out.size())) return FailFile(rq);
         fileEnd_ += static_cast<long long>(out.size());
