@@ -92,6 +92,14 @@ void CImportUndo::KeepFirst(uint32_t id, const std::string& image) {
     chunk.append(image);
 }
 
+std::vector<uint32_t> CImportUndo::KeptIds() const {
+    std::vector<uint32_t> ids;
+    ids.reserve(kept_.size());
+    for (const auto& entry : kept_) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void CImportUndo::Pack(std::string& image, const char* value, size_t length) {
     const auto n = static_cast<uint32_t>(length);
     image.append(reinterpret_cast<const char*>(&n), sizeof n);
@@ -198,8 +206,9 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
     if (ids.Count() > 0) deleteIds();
     // What it changed or deleted: removed where it still is, then put back under its own id.
     if (!kept_.empty()) {
-        for (const auto& entry : kept_) {
-            ids.Add(AnsiString(std::to_string(entry.first)));
+        const std::vector<uint32_t> keptIds = KeptIds();
+        for (uint32_t id : keptIds) {
+            ids.Add(AnsiString(std::to_string(id)));
             if (ids.Count() >= static_cast<int>(kDeleteChunk)) {
                 files_->DeleteRecByIds(table_, &ids);
                 ids.Clear();
@@ -211,11 +220,11 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
             ok = false;
         } else {
             rec->UpdBgn();
-            for (const auto& entry : kept_) {
+            for (uint32_t id : keptIds) {
                 TStringList texts;
-                const KeptAt& kept = entry.second;
+                const KeptAt& kept = kept_.at(id);
                 Unpack(keptChunks_[kept.chunk], kept.at, kept.size, texts);
-                if (rec->InsertSp(columns_, texts, nullptr, entry.first))
+                if (rec->InsertSp(columns_, texts, nullptr, id))
                     ++restored;
                 else
                     ok = false;

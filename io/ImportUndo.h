@@ -12,9 +12,9 @@
 // updated or added rows, a delete: each is one journaled change of the file), and nothing is taken back.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -65,6 +65,8 @@ private:
     // bytes of an image packed at at of chunk back in order.
     static void Pack(std::string& image, const char* value, size_t length);
     static void Unpack(const std::string& chunk, size_t at, size_t size, TStringList& values);
+    // The ids of the kept records in ascending order, the order they are put back in.
+    std::vector<uint32_t> KeptIds() const;
 
     bool active_ = false;
     CRecFileList* files_ = nullptr;
@@ -78,7 +80,9 @@ private:
         size_t at = 0;
         size_t size = 0;
     };
-    std::map<uint32_t, KeptAt> kept_;  // record id -> values of columns_, packed
+    // record id -> values of columns_, packed. Hashed: the records an update meets come in any order, and
+    // a tree's walk to each of many thousands misses the processor's cache at every level.
+    std::unordered_map<uint32_t, KeptAt> kept_;
     // The kept images one after the other, in chunks of about a megabyte: one allocation per chunk rather
     // than per record.
     std::vector<std::string> keptChunks_;

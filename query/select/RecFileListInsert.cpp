@@ -26,7 +26,42 @@ struct TablePart {
     // for its values to be read in place.
     std::vector<int> rowMap;
     int rowCells = 0;
+    std::vector<int> colMap;  // the table information's ColMap for this part
 };
+// The mapping of one call's columns onto its tables' parts, with what it was made from: the column names
+// and each table's name and columns. A call over the same names maps its columns the same.
+struct PartsMapping {
+    std::vector<std::string> cols;
+    std::vector<std::vector<std::string>> tables;  // per table: its name, then its columns
+    std::vector<TablePart> parts;
+    bool Matches(const TStringList* colList, const CTableInfoList* infos) const {
+        if (parts.empty() || !colList || static_cast<int>(cols.size()) != colList->Count() ||
+            static_cast<int>(tables.size()) != infos->Count())
+            return false;
+        for (int i = 0; i < colList->Count(); ++i)
+            if (cols[static_cast<size_t>(i)] != (*colList)[i].str()) return false;
+        for (int t = 0; t < infos->Count(); ++t) {
+            const CTableInfo* info = infos->Get(t);
+            const std::vector<std::string>& noted = tables[static_cast<size_t>(t)];
+            if (static_cast<int>(noted.size()) != info->ColNames.Count() + 1 || noted[0] != info->TableName.str())
+                return false;
+            for (int c = 0; c < info->ColNames.Count(); ++c)
+                if (noted[static_cast<size_t>(c) + 1] != info->ColNames[c].str()) return false;
+        }
+        return true;
+    }
+    void Note(const TStringList* colList, const CTableInfoList* infos) {
+        cols.clear();
+        tables.clear();
+        for (int i = 0; colList && i < colList->Count(); ++i) cols.push_back((*colList)[i].str());
+        for (int t = 0; t < infos->Count(); ++t) {
+            const CTableInfo* info = infos->Get(t);
+            tables.emplace_back(1, info->TableName.str());
+            for (int c = 0; c < info->ColNames.Count(); ++c) tables.back().push_back(info->ColNames[c].str());
+        }
+    }
+};
+
 // A text of names and the list NewStrToList made of it.
 struct NamesText {
     AnsiString text;
@@ -99,28 +134,38 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
     const uint32_t start = TickCount32Coarse();
     if (!OpenInfos(infos, tables)) return 0;
     for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->Rec->UpdBgn();
-    // The columns are mapped once, for every row.
-    std::vector<TablePart> parts(static_cast<size_t>(infos->Count()));
-    for (int i = 0; cols && i < cols->Count(); ++i) {
-        int t, c;
-        if (!FindIndex(infos, (*cols)[i], t, c)) continue;
-        TablePart& part = parts[static_cast<size_t>(t)];
-        part.names.Add(infos->Get(t)->ColNames[c]);
-        part.values.Add(AnsiString());
-        part.from.push_back(i);
-    }
-    for (int t = 0; t < infos->Count(); ++t) {
-        CTableInfo* info = infos->Get(t);
-        TablePart& part = parts[static_cast<size_t>(t)];
-        info->ColMap.assign(static_cast<size_t>(info->ColNames.Count()), -1);
-        part.rowMap.assign(info->ColMap.size(), -1);
-        for (int c = 0; c < info->ColNames.Count(); ++c) {
-            const int v = StrListIndexOf(&part.names, info->ColNames[c], false);
-            info->ColMap[static_cast<size_t>(c)] = v;
-            if (v >= 0) part.rowMap[static_cast<size_t>(c)] = part.from[static_cast<size_t>(v)];
+    // The columns are mapped once, for every row; a caller inserting row by row over the same columns and
+    // tables finds the mapping of its call before kept per thread (taken out while in use, so that an
+    // insert reached from inside this one maps its own).
+    thread_local PartsMapping lastMapping;
+    PartsMapping mapping;
+    if (lastMapping.Matches(cols, infos)) mapping = std::move(lastMapping);
+    std::vector<TablePart>& parts = mapping.parts;
+    if (parts.empty()) {
+        parts.resize(static_cast<size_t>(infos->Count()));
+        for (int i = 0; cols && i < cols->Count(); ++i) {
+            int t, c;
+            if (!FindIndex(infos, (*cols)[i], t, c)) continue;
+            TablePart& part = parts[static_cast<size_t>(t)];
+            part.names.Add(infos->Get(t)->ColNames[c]);
+            part.values.Add(AnsiString());
+            part.from.push_back(i);
         }
-        for (int from : part.from) part.rowCells = std::max(part.rowCells, from + 1);
+        for (int t = 0; t < infos->Count(); ++t) {
+            const CTableInfo* info = infos->Get(t);
+            TablePart& part = parts[static_cast<size_t>(t)];
+            part.colMap.assign(static_cast<size_t>(info->ColNames.Count()), -1);
+            part.rowMap.assign(part.colMap.size(), -1);
+            for (int c = 0; c < info->ColNames.Count(); ++c) {
+                const int v = StrListIndexOf(&part.names, info->ColNames[c], false);
+                part.colMap[static_cast<size_t>(c)] = v;
+                if (v >= 0) part.rowMap[static_cast<size_t>(c)] = part.from[static_cast<size_t>(v)];
+            }
+            for (int from : part.from) part.rowCells = std::max(part.rowCells, from + 1);
+        }
+        mapping.Note(cols, infos);
     }
+    for (int t = 0; t < infos->Count(); ++t) infos->Get(t)->ColMap = parts[static_cast<size_t>(t)].colMap;
     const uint32_t insertStart = TickCount32Coarse();
     // Inserts per table: a batch that cannot be written is taken back whole, and so are its inserts.
     std::vector<int> inserted(static_cast<size_t>(infos->Count()), 0);
@@ -159,6 +204,7 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
     st_Insert_bb[1] += static_cast<int>(endStart - insertStart);
     st_Insert_bb[2] += static_cast<int>(end - endStart);
     st_Insert_bb[3] += static_cast<int>(end - insertStart);
+    lastMapping = std::move(mapping);
     return count;
 }
 

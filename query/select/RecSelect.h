@@ -224,6 +224,8 @@ private:
     // Prepares the nested query of the lookup functions; null when it cannot be prepared.
     CRecSelect* PrepareNested(const AnsiString& columns, const AnsiString& condition);
 
+    // FileUpdate's new values, kept from one record to the next: a run of updates fills them in place.
+    COxrValueList updateValues_;
     CRecFileList* owner_;
     std::unique_ptr<CSearchCondList> orList_;
     int branch_ = 0;

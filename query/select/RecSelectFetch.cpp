@@ -113,7 +113,18 @@ void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
 bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
     CTableInfo* info = tables_->Get(table);
     if (!info) return true;
-    std::unique_ptr<COxrValueList> copy(info->Values.Clone());
+    // The current record's values, copied over those of the record before (same columns, same types)
+    // where they can be: no value is made anew per record.
+    COxrValueList* copy = &updateValues_;
+    const int count = info->Values.Count();
+    bool inPlace = copy->Count() == count;
+    for (int i = 0; inPlace && i < count; ++i) inPlace = copy->Get(i)->GetType() == info->Values.Get(i)->GetType();
+    if (inPlace) {
+        for (int i = 0; i < count; ++i) *copy->Get(i) = *info->Values.Get(i);
+    } else {
+        copy->ClearObj();
+        for (int i = 0; i < count; ++i) copy->Add(info->Values.Get(i)->Clone());
+    }
     const int n = std::min(columns_->Count(), values->Count());
     int taken = 0;
     for (int i = n - 1; i >= 0; --i) {

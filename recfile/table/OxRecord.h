@@ -596,6 +596,9 @@ protected:
     std::vector<unsigned char> heldBody_;
     uint32_t heldBodyId_ = 0;
     bool heldBodyValid_ = false;
+    // RewriteRecord's old values when its caller keeps none, kept for the next change; busy while in use.
+    COxrValueList rewriteOld_;
+    bool rewriteOldBusy_ = false;
     COxrUndoLog undo_;
     int batchDepth_ = 0;            // UpdBgn calls not yet ended
     std::vector<uint32_t> batchIssued_;  // ids issued to a collector (OxrIssuedIds.h) in the open batch

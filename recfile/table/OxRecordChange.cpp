@@ -133,8 +133,12 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
         PrintErr("%s", "ロックができません。");
         return false;
     }
+    // Without a caller's list the old values go into the one kept from the change before, filled in place
+    // (no value made anew per change); a change made from inside another takes a list of its own.
     COxrValueList temp;
-    COxrValueList& previous = old ? *old : temp;
+    const bool keptFree = !old && !rewriteOldBusy_;
+    COxrValueList& previous = old ? *old : keptFree ? rewriteOld_ : temp;
+    if (keptFree) rewriteOldBusy_ = true;
     bool ok = ReadValues(id, previous, &heldBody_);
     AnsiString error;
     if (ok) {
@@ -143,6 +147,7 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
         ok = CmpWriteRec(id, newValues(previous), previous, error);
         heldBodyValid_ = false;
     }
+    if (keptFree) rewriteOldBusy_ = false;
     if (!EndChange(ok) && ok) {
         error = "レコードの書き込みができません。";
         ok = false;

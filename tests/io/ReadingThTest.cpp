@@ -634,15 +634,16 @@ TEST_F(ReadingTh, UpdateOnlyAndDeleteAndTheirTakingBack) {
     }
 }
 
-// A run that changed more records than one chunk of kept images holds (about a megabyte), then meets a
-// duplicate: every record is put back as it was.
+// A run that changed more records than one chunk of kept images holds (about a megabyte), meeting them
+// out of the order of their ids, then meets a duplicate: every record is put back as it was.
 TEST_F(ReadingTh, TakingBackAnUpdateRunOfManyLongRecordsRestoresEveryOne) {
     std::vector<std::vector<std::string>> before;
     std::string text;
     for (int i = 0; i < 600; ++i) {
         const std::string name = std::to_string(i) + std::string(2000, static_cast<char>('a' + i % 26));
         before.push_back({"C" + std::to_string(i), name});
-        text += "C" + std::to_string(i) + ",新" + std::to_string(i) + "\r\n";
+        const int k = i * 7 % 600;  // every key once, scattered
+        text += "C" + std::to_string(k) + ",新" + std::to_string(k) + "\r\n";
     }
     text += "C0,新1\r\n";  // the name C1 has by now: refused
     MakeTable("得意先", {{"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString, oxr::kFlagUnique}}, before);

@@ -271,6 +271,26 @@ TEST_F(RecFiles, AnInsertTakesNothingFromTheInsertBefore) {
     EXPECT_EQ(Column("p.c"), (Lines{"c1", "", ""}));
 }
 
+// Row-by-row inserts of the same column names into tables that order those columns differently, in
+// turn: each row lands in its own table's columns.
+TEST_F(RecFiles, InsertsInTurnIntoTablesOfOtherColumnOrdersMapEachTable) {
+    h_.AddTable("p", {{"a", OxrTypeString}, {"b", OxrTypeInt}}, {});
+    h_.AddTable("r", {{"b", OxrTypeInt}, {"x", OxrTypeString}, {"a", OxrTypeString}}, {});
+    CTableInfoList toP, toR;
+    TStringList row;
+    for (int i = 1; i <= 3; ++i) {
+        row.SetCommaText(AnsiString("p" + std::to_string(i) + "," + std::to_string(i)));
+        EXPECT_TRUE(files_.Insert_c(&toP, "a, b", "p", &row));
+        row.SetCommaText(AnsiString("r" + std::to_string(i) + "," + std::to_string(10 * i)));
+        EXPECT_TRUE(files_.Insert_c(&toR, "a, b", "r", &row));
+    }
+    EXPECT_EQ(Column("p.a"), (Lines{"p1", "p2", "p3"}));
+    EXPECT_EQ(Column("p.b"), (Lines{"1", "2", "3"}));
+    EXPECT_EQ(Column("r.a"), (Lines{"r1", "r2", "r3"}));
+    EXPECT_EQ(Column("r.b"), (Lines{"10", "20", "30"}));
+    EXPECT_EQ(Column("r.x"), (Lines{"", "", ""}));
+}
+
 TEST_F(RecFiles, FirstRefusedInsertStopsTheRest) {
     h_.AddTable("p", {{"a", OxrTypeString}}, {});
     h_.AddTable("q", {{"c", OxrTypeString}}, {{"taken"}});

@@ -118,6 +118,21 @@ TEST_F(Select, UpdatesByCondition) {
     EXPECT_EQ(Rows("A.y", "A", "A.x = 3"), (Lines{"8"}));
 }
 
+// One query updating records of one table and then of another, of other columns: each record gets its
+// own values with the changed ones, nothing of the record or table changed before.
+TEST_F(Select, UpdatesInTurnWriteEachRecordItsOwnValues) {
+    CRecSelect query(&files_);
+    TStringList text, name, number;
+    text.Add("t");
+    name.Add("zwei");
+    number.Add("5");
+    EXPECT_TRUE(query.Update("A.s", "A", &text, "A.x = 1"));
+    EXPECT_TRUE(query.Update("B.z", "B", &name, "B.x = 2"));
+    EXPECT_TRUE(query.Update("A.y", "A", &number, "A.x >= 2"));
+    EXPECT_EQ(Rows("A.x, A.y, A.s", "A", ""), (Lines{"1|2|t", "1|3|t", "2|5|r", "3|5|s"}));
+    EXPECT_EQ(Rows("B.x, B.z", "B", ""), (Lines{"1|one", "2|zwei"}));
+}
+
 TEST_F(Select, DeletesByCondition) {
     EXPECT_EQ(files_.Delete("A", "A.x = 1 )"), -1);
     EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
