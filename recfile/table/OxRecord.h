@@ -314,6 +314,9 @@ public:
     // occurrences, then its dictionary record's references once, as deleting them one by one leaves them.
     bool DeleteTextEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
                            const std::vector<std::unique_ptr<COxrValueList>>& rows);
+    // After n occurrences of the text whose dictionary record is rec were removed, the last at key occ: the
+    // record loses n references while an occurrence of the text remains beside occ, else it is deleted.
+    bool ReleaseDictRecord(COxrBuffer& rec, uint32_t sid, const unsigned char* occ, uint32_t n);
     // The words a keyword value is indexed by; a value without words is indexed as one text.
     static void IndexWords(const COxrValue& v, COxrValueList& words);
     // Finds the dictionary record of a text (version 110); true with the whole record in buffer.

@@ -163,22 +163,7 @@ bool COxRecord::DeleteTextEntries(COxrColInfo& column, int colNo, const std::vec
             oxr::OccurKey(occ, sid, entries[e].id);
             StoreDelete(oxr::kIdxOccur, occ, occ, oxr::kOccurKeyLen);
         }
-        // The dictionary record lives while any record still holds the text, with one reference fewer per
-        // delete; the last occurrence gone takes it too.
-        unsigned char near[oxr::kOccurKeyLen];
-        const bool remains = file_->SetIdx(oxr::kIdxOccur) &&
-                             ((file_->GetGteKey(occ, near) && oxrbe::Get32(near) == sid) ||
-                              (file_->GetLssKey(occ, near) && oxrbe::Get32(near) == sid));
-        std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
-        bool done;
-        if (remains) {
-            const uint32_t refs = oxrbe::Get32(rec.Data() + oxr::kDictRefPos), n = static_cast<uint32_t>(to - from);
-            oxrbe::Put32(rec.Data() + oxr::kDictRefPos, refs > n ? refs - n : 0);
-            done = StoreUpdate(oxr::kIdxDict, rec.Data(), rec.Length(), old.data(), static_cast<int>(old.size()));
-        } else {
-            done = StoreDelete(oxr::kIdxDict, rec.Data(), old.data(), static_cast<int>(old.size()));
-        }
-        if (!done) return false;
+        if (!ReleaseDictRecord(rec, sid, occ, static_cast<uint32_t>(to - from))) return false;
     }
     return true;
 }

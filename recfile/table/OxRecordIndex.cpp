@@ -250,6 +250,20 @@ bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t
     return ok;
 }
 
+bool COxRecord::ReleaseDictRecord(COxrBuffer& rec, uint32_t sid, const unsigned char* occ, uint32_t n) {
+    // The dictionary record lives while any record still holds the text: an occurrence of the text beside
+    // the one last removed, looked for where it was (the neighbours share its data block).
+    unsigned char near[oxr::kOccurKeyLen];
+    const bool remains = file_->SetIdx(oxr::kIdxOccur) &&
+                         ((file_->GetGteKey(occ, near) && oxrbe::Get32(near) == sid) ||
+                          (file_->GetLssKey(occ, near) && oxrbe::Get32(near) == sid));
+    std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
+    if (!remains) return StoreDelete(oxr::kIdxDict, rec.Data(), old.data(), static_cast<int>(old.size()));
+    const uint32_t refs = oxrbe::Get32(rec.Data() + oxr::kDictRefPos);
+    oxrbe::Put32(rec.Data() + oxr::kDictRefPos, refs > n ? refs - n : 0);
+    return StoreUpdate(oxr::kIdxDict, rec.Data(), rec.Length(), old.data(), static_cast<int>(old.size()));
+}
+
 bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
     if (!file_) return false;
     TextBytes t(text);
@@ -267,20 +281,7 @@ bool COxRecord::DeleteStringIndex(COxrColInfo& column, const COxrValue& text, ui
         column.PairBuf.Add(pat, oxr::kPatternLen);
         oxr::OccurKey(occ, sid, recId);
         StoreDelete(oxr::kIdxOccur, occ, occ, oxr::kOccurKeyLen);
-        // The dictionary record lives while any record still holds the text: an occurrence of the text
-        // beside the one just removed, looked for where it was (the neighbours share its data block).
-        unsigned char near[oxr::kOccurKeyLen];
-        bool remains = file_->SetIdx(oxr::kIdxOccur) &&
-                       ((file_->GetGteKey(occ, near) && oxrbe::Get32(near) == sid) ||
-                        (file_->GetLssKey(occ, near) && oxrbe::Get32(near) == sid));
-        std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
-        if (remains) {
-            uint32_t refs = oxrbe::Get32(rec.Data() + oxr::kDictRefPos);
-            oxrbe::Put32(rec.Data() + oxr::kDictRefPos, refs > 0 ? refs - 1 : 0);
-            ok = StoreUpdate(oxr::kIdxDict, rec.Data(), rec.Length(), old.data(), static_cast<int>(old.size()));
-        } else {
-            ok = StoreDelete(oxr::kIdxDict, rec.Data(), old.data(), static_cast<int>(old.size()));
-        }
+        ok = ReleaseDictRecord(rec, sid, occ, 1);
     } else {
         const int keyLen = column.KeyLen;
         std::vector<unsigned char> key(static_cast<size_t>(keyLen)), old;
