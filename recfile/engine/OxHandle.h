@@ -113,6 +113,9 @@ struct OxHandle {
     bool offsetsOfPath = false;
     int offsetsEnd = 0;
     ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
+    // The entry of the path's key block (path[1]) that named the path's data block when the path was
+    // walked last; only a hint, checked before use (the data block may have been left along the chain).
+    int dataEntry = -1;
     // The block cache's view number under which the current path was read and found whole (no other
     // process wrote while it was read); with any other number the path's buffers are read anew.
     uint64_t pathView = ~uint64_t{0};

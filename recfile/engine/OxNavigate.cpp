@@ -93,6 +93,103 @@ int find_g_rec(OxHandle* h, const uint8_t* key, bool equalAllowed) {
     return 0;
 }
 
+// ---- The step of a walk by runs.
+
+// StepToNext's answer when the step does not serve: the caller descends from the root.
+constexpr int kNoStep = -2;
+
+// The entry of the path's key block that names the path's data block, or -1 when none does (the data block
+// was reached along the chain from a child of another key block).
+int DataEntry(OxHandle* h) {
+    const uint8_t* parent = h->path[1].buf.data();
+    const int entries = GetI16(parent + kb::Count);
+    auto names = [&](int e) {
+        return e >= 0 && e < entries && GetU32(KeyEntry(h, parent, e) + h->hd.keyLen) == h->hd.path[0];
+    };
+    if (names(h->dataEntry)) return h->dataEntry;
+    const int e = ChildEntry(h, parent, RecKey(h, h->path[0].buf.data(), h->recOffsets[0], 0));
+    return names(e) ? e : -1;
+}
+
+// A walk by runs that has used up the run it holds asks for a key past every record of that run's data
+// block; the answer then most likely lies in the next data block, which the path's key block names beside
+// it. When the handle's path is one its view confirmed, under the rules walk_loaded_path's own walk follows
+// (outside a change, the view settled, the path read under it), and the key lies past every record of the
+// path's data block and below the key block's entry after the next one, the next data block becomes the
+// path's without a descent from the root: read as the descent reads it (with the batch of the siblings
+// after it), checked as the descent and the chain are checked (in place under its entry, linked both ways
+// with the block before, its first key above that block's last), and trusted only once the stored header
+// proves to be still the view after the read. The index of the first record above key (or equal when
+// allowed) in the new data block; kNoStep when the step does not serve, with the error codes as they were
+// and the path as valid as before or forgotten: the caller then descends as it always did.
+int StepToNext(OxHandle* h, const uint8_t* key, bool equalAllowed) {
+    OxIoRequest& rq = *h->io;
+    OxHeader& hd = h->hd;
+    if (rq.cacheOn || !rq.blocks.Settled() || h->pathView != rq.blocks.ViewNumber() || hd.state != 2 ||
+        hd.height < 1 || hd.height > kMaxLevels || hd.path[0] == 0 || hd.path[1] == 0 || h->path[0].changed ||
+        h->path[1].changed)
+        return kNoStep;
+    uint8_t* b = h->path[0].buf.data();
+    if (!h->offsetsOfPath) {
+        h->offsetsEnd = RecordOffsets(h, b);
+        h->offsetsOfPath = true;
+    }
+    const int count = static_cast<int>(h->recOffsets.size());
+    if (count < 1) return kNoStep;
+    const int toLast = KeyCmp(h, RecKey(h, b, h->recOffsets[count - 1], count - 1), key);
+    if (equalAllowed ? toLast >= 0 : toLast > 0) return kNoStep;
+    const uint8_t* parent = h->path[1].buf.data();
+    const int entries = GetI16(parent + kb::Count);
+    const int at = DataEntry(h);
+    if (at < 0 || at + 1 >= entries) return kNoStep;
+    // Every record of the block after the next one begins at its entry's key: one at or below the key
+    // sought means the answer lies further on, where a descent goes straight.
+    const uint8_t* low = KeyEntry(h, parent, at + 1);
+    const uint8_t* high = at + 2 < entries ? KeyEntry(h, parent, at + 2) : nullptr;
+    if (high && KeyCmp(h, high, key) <= 0) return kNoStep;
+    const uint32_t from = hd.path[0], next = GetU32(low + hd.keyLen);
+    if (GetU32(b + db::Next) != next || !PlausibleBlock(h, next)) return kNoStep;
+    uint8_t fromLast[kMaxKeyLen];
+    std::memcpy(fromLast, RecKey(h, b, h->recOffsets[count - 1], count - 1), static_cast<size_t>(hd.keyLen));
+
+    const int flag = ERflg, code = OXerr;
+    auto decline = [&] {
+        SetError(h, flag, code);
+        return kNoStep;
+    };
+    ReadSiblingsAhead(h, parent, at + 1);
+    // From here the data block's buffer is the next block's, or the path forgets its data block.
+    h->offsetsOfPath = false;
+    if (ReadBlock(h, next, b, h->D()) != 0) {
+        hd.path[0] = 0;
+        return decline();
+    }
+    hd.path[0] = next;
+    if (!DataBlockSound(b) || GetU32(b + db::Prev) != from) {
+        hd.path[0] = 0;
+        return decline();
+    }
+    h->offsetsEnd = RecordOffsets(h, b);
+    h->offsetsOfPath = true;
+    if (!BlockInPlace(h, b, 0, low, high) || KeyCmp(h, RecKey(h, b, h->recOffsets[0], 0), fromLast) <= 0) {
+        hd.path[0] = 0;
+        h->offsetsOfPath = false;
+        return decline();
+    }
+    // A block read without the lock is another process's change, or half of one, unless the stored header
+    // is still the view: else everything the handle holds goes and the caller reads the file afresh.
+    if (!ConfirmView(h)) {
+        InvalidatePath(h);
+        return decline();
+    }
+    h->dataEntry = at + 1;
+    const DatSearch s = SearchPathBlock(h, key);
+    const int i = s.found && !equalAllowed ? s.at + 1 : s.at;
+    if (i >= s.count) return decline();
+    ++st_OX_read_blk_ar[5];
+    return i;
+}
+
 // First record with a key above key (or equal when allowed).
 int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
     const int i = find_g_rec(h, key, equalAllowed);
@@ -332,7 +429,9 @@ int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, 
         // The caller keeps the run it copies out (COrvexRun): its data block is read once.
         const PassingReads passing(*h->io, true);
         const uint8_t* k = K(key);
-        int i = find_g_rec(h, k, orEqual != 0);
+        // A walk that has used up its run asks past it: the next data block answers without a descent.
+        int i = StepToNext(h, k, orEqual != 0);
+        if (i == kNoStep) i = find_g_rec(h, k, orEqual != 0);
         // The reserved record is not a record: from the all-zero key the walk starts after it.
         if (i == 0 && IsReserved(h, 0)) {
             if (h->recOffsets.size() > 1) i = 1;

@@ -357,7 +357,10 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
             low = KeyEntry(h, b, i);
             if (i + 1 < GetI16(b + kb::Count)) high = KeyEntry(h, b, i + 1);
             d = GetU32(low + hd.keyLen);
-            if (j == 1 && (changed || d != oldPos[0])) ReadSiblingsAhead(h, b, i);
+            if (j == 1) {
+                h->dataEntry = i;
+                if (changed || d != oldPos[0]) ReadSiblingsAhead(h, b, i);
+            }
         }
     }
     if (hd.state == 1) hd.state = 2;

@@ -11,6 +11,7 @@
 #include "OxTestUtil.h"
 #include "recfile/engine/OxBlockCache.h"
 #include "recfile/engine/OxMaint.h"
+#include "recfile/engine/OxStatistics.h"
 #include "recfile/engine/Orvex.h"
 #include "rtl/FaultFileSystem.h"
 #include "rtl/Files.h"
@@ -29,18 +30,19 @@ struct CacheBound {
     ~CacheBound() { BlockCacheBytes = saved; }
 };
 
-// A multi-index file (8-byte keys in index 1, 6-byte keys in index 2) with n records in each index.
+// A multi-index file (8-byte keys in index 1, 6-byte keys in index 2) with n records in each index, their
+// keys 1 .. n times step.
 struct TwoIndexFile {
     TempDir dir;
     std::string name = dir.File("two.oxr");
     OxHandle* h = nullptr;
     char out[4096];
-    explicit TwoIndexFile(int n) {
+    explicit TwoIndexFile(int n, int step = 1) {
         auto idx = Idx({8, 6});
         EXPECT_EQ(Create_MI(name.c_str(), 512, 1024, idx.data()), 0);
         h = Open_OX(name.c_str());
         EXPECT_NE(h, nullptr);
-        for (int k = 1; k <= n; ++k) {
+        for (uint64_t k = step; k <= static_cast<uint64_t>(n) * step; k += step) {
             SetIdx_OX(h, 1);
             EXPECT_EQ(AddRec_OX(h, Record(Key8(k), 40, 1).data(), 40), 0);
             SetIdx_OX(h, 2);
@@ -569,6 +571,97 @@ TEST(OxReadPath, RunsReadNextBlocksInBatchesAndSeeDeletesMadeAhead) {
     EXPECT_EQ(seen[Key8(1999)], Record(Key8(1999), 40, 1));
     EXPECT_LT(r->io->fileReads - reads, static_cast<uint64_t>(runs / 4));
     EXPECT_EQ(Close_OX(r), 0);
+}
+
+// A walk by runs that has used up its run asks past it: the next data block comes from the path's key block,
+// without a descent from the root. Over an index of many data blocks under several key blocks, look-ups of
+// every key or of scattered ones (each followed by the next key's) answer as fresh look-ups do, also when a
+// change made right before a step (after the look-up of a block's last key) updates, deletes and splits in
+// the blocks ahead: through the same COrvex, or by another handle while the walk holds those blocks read
+// ahead, which it must not answer from.
+TEST(OxReadPath, RunsStepToTheNextBlockAndAnswerAsFreshLookUps) {
+    TunablesGuard guard;
+    enum Change { kNone, kOwn, kOther };
+    struct Case {
+        const char* name;
+        int every;      // look-ups of every n-th key of the index as it was made
+        Change change;  // made a third of the way through
+    };
+    const Case cases[] = {{"every key", 1, kNone},
+                          {"every fifth key", 5, kNone},
+                          {"own change ahead", 1, kOwn},
+                          {"other handle's change ahead", 1, kOther},
+                          {"other handle's change ahead, scattered", 3, kOther}};
+    constexpr int kRecords = 2000, kStep = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoIndexFile f(kRecords, kStep);
+        std::map<std::string, std::string> fresh;  // what a fresh look-up answers
+        for (uint64_t k = kStep; k <= uint64_t{kRecords} * kStep; k += kStep) fresh[Key8(k)] = Record(Key8(k), 40, 1);
+        // The last key of the data block a third of the way through (the run from a key holds the rest of
+        // its block).
+        SetIdx_OX(f.h, 1);
+        std::vector<uint8_t> out(static_cast<size_t>(GetBlkSize_OX(f.h)));
+        int first = 0;
+        const int rest = GetRun_OX(f.h, Key8(kRecords / 3 * kStep).data(), 1, out.data(), &first);
+        ASSERT_GT(rest, 0);
+        const uint64_t blockEnd = (kRecords / 3 + rest - 1) * uint64_t{kStep};
+        // The next block's first record changed, its second deleted, records long enough to split it added.
+        auto change = [&](const std::function<void(const std::string&)>& add,
+                          const std::function<void(const std::string&)>& update,
+                          const std::function<void(const std::string&)>& remove) {
+            const std::string changed = Record(Key8(blockEnd + kStep), 40, 7);
+            update(changed);
+            fresh[changed.substr(0, 8)] = changed;
+            remove(Key8(blockEnd + 2 * kStep));
+            fresh.erase(Key8(blockEnd + 2 * kStep));
+            for (uint64_t k = blockEnd + 3 * kStep; k < blockEnd + 9 * kStep; k += kStep) {
+                const std::string added = Record(Key8(k + 1), 200, 3);
+                add(added);
+                fresh[added.substr(0, 8)] = added;
+            }
+        };
+        COrvex file;
+        ASSERT_TRUE(file.Open(f.name.c_str()));
+        bool changed = c.change == kNone;
+        auto changeBefore = [&](uint64_t k, bool past) {
+            if (changed || (past ? k <= blockEnd : k < blockEnd)) return;
+            changed = true;
+            if (c.change == kOwn) {
+                ASSERT_TRUE(file.SetIdx(1));
+                change([&](const std::string& r) { ASSERT_TRUE(file.AddRec(r.data(), static_cast<int>(r.size()))); },
+                       [&](const std::string& r) { ASSERT_TRUE(file.UpdRec(r.data(), static_cast<int>(r.size()))); },
+                       [&](const std::string& k) { ASSERT_TRUE(file.DelRec(k.data())); });
+            } else {
+                SetIdx_OX(f.h, 1);
+                change([&](const std::string& r) { ASSERT_EQ(AddRec_OX(f.h, r.data(), static_cast<int>(r.size())), 0); },
+                       [&](const std::string& r) { ASSERT_EQ(UpdRec_OX(f.h, r.data(), static_cast<int>(r.size())), 0); },
+                       [&](const std::string& k) { ASSERT_EQ(DelRec_OX(f.h, k.data()), 0); });
+            }
+        };
+        const int steps = st_OX_read_blk_ar[5];
+        const unsigned char* rec = nullptr;
+        int len = 0;
+        for (uint64_t k = kStep; k <= uint64_t{kRecords} * kStep; k += uint64_t{kStep} * c.every) {
+            const std::string key = Key8(k);
+            ASSERT_NO_FATAL_FAILURE(changeBefore(k, true));
+            const auto at = fresh.find(key);
+            ASSERT_EQ(file.RunEql(1, key.data(), rec, len), at != fresh.end() ? 1 : 0) << k;
+            if (at != fresh.end()) {
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), at->second) << k;
+            }
+            ASSERT_NO_FATAL_FAILURE(changeBefore(k, false));
+            const auto above = fresh.upper_bound(key);
+            ASSERT_EQ(file.RunGrt(1, key.data(), false, rec, len), above != fresh.end() ? 1 : 0) << k;
+            if (above != fresh.end()) {
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), above->second) << k;
+            }
+        }
+        // Nearly every data block after the first was reached by a step: the descents are those into the
+        // first block under each key block and those a change made necessary.
+        const int blocks = kRecords * 42 / 1000;
+        EXPECT_GT(st_OX_read_blk_ar[5] - steps, blocks * 3 / 4);
+    }
 }
 
 // GetGteKeys_OX answers many look-ups in one call as GetGteKey_OX answers each: between records, on records,
