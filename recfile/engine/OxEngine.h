@@ -86,8 +86,10 @@ int GetLteKey_OX(OxHandle* h, const void* key, void* out);
 // Finds the first record with a key above key (orEqual: at or above) and copies it and the records after
 // it in its data block into out (at most most records; most < 1: all), each as a 2-byte big-endian length
 // and the record bytes, in key order; *first receives the position of the record found among them (0). out
-// must hold the data block size (GetBlkSize_OX). The record found becomes the current record. Returns the
-// number of records copied, or -1 (OXE_NO_GREATER at the end).
+// must hold the data block size (GetBlkSize_OX). The record found becomes the current record. A key past
+// every record of the current data block (a walk whose run is used up) is looked for in the next data block,
+// taken from the path's key block without a descent from the root. Returns the number of records copied,
+// or -1 (OXE_NO_GREATER at the end).
 int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most = 0);
 // The data block size D of the file.
 int GetBlkSize_OX(OxHandle* h);
