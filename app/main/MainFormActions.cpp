@@ -367,9 +367,10 @@ void TFormMain::BuildToolBars() {
     ToolBar5->AddButton(FolDoCmd);
     ToolBar5->SetButtonWidth(104);
     ToolBar3->AddButton(HelpAbout);
-    for (TToolBar* bar : {MenuBar1, ToolBar1, ToolBar4, ToolBar5, ToolBar3}) CoolBar1->AddBand(bar);
-    // The menu bar is the window's own; the menu as a tool bar and the classic layout's help bar stay hidden
-    // until the settings choose the classic layout.
+    // Every bar is laid out once while all show, so that the hidden ones keep the widths the settings save
+    // for them. The menu bar is the window's own; the menu as a tool bar and the classic layout's help bar
+    // stay hidden until the settings choose the classic layout.
+    CoolBar1->AddBands({MenuBar1, ToolBar1, ToolBar4, ToolBar5, ToolBar3});
     MenuBar1->Hide();
     ToolBar3->Hide();
     CoolBar1->ArrangeBands();

@@ -26,6 +26,7 @@
 #include "io/TableCopyRun.h"
 #include "rtl/CodePage.h"
 #include "vcl/Application.h"
+#include "vcl/DeferredIconStyle.h"
 #include "vcl/QtTranslations.h"
 
 int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started) {
@@ -34,6 +35,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     // A batch run needs no display: it works on Qt's offscreen platform unless the caller chose one.
     if (CommandLine::IsBatch(args) && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    InstallDeferredIconStyle();
     InstallQtTranslations();
     Application->Title = "Talvenor";
     QApplication::setApplicationName(QStringLiteral("Talvenor"));

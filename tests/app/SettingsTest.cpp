@@ -140,8 +140,12 @@ TEST_F(Settings, CoolBarBandsComeBackInTheSavedOrderOrNotAtAll) {
 }
 
 TEST_F(Settings, TheWindowPartIsWrittenAtCloseAndReadAtTheNextStart) {
+    int menuBarWidth = 0, helpBarWidth = 0;
     {
         auto w = Start(nullptr);
+        // The hidden bands, the menu as a tool bar and the help bar, as wide as their buttons.
+        menuBarWidth = w->MenuBar1->sizeHint().width();
+        helpBarWidth = w->ToolBar3->sizeHint().width();
         w->Close();
         QApplication::processEvents();
     }
@@ -152,6 +156,9 @@ TEST_F(Settings, TheWindowPartIsWrittenAtCloseAndReadAtTheNextStart) {
     EXPECT_EQ(written.ReadString("StringGridEx1", "Font", "x"), "");
     EXPECT_NE(written.ReadString("FormMain", "Font", ""), "");
     EXPECT_EQ(written.ReadString("CoolBar1", "Band0.Control", ""), "MenuBar1");
+    EXPECT_EQ(written.ReadInteger("CoolBar1", "Band0.Width", -1), menuBarWidth);
+    EXPECT_EQ(written.ReadString("CoolBar1", "Band4.Control", ""), "ToolBar3");
+    EXPECT_EQ(written.ReadInteger("CoolBar1", "Band4.Width", -1), helpBarWidth);
     EXPECT_EQ(written.ReadInteger("StringGridEx1", "Ctl3D", -1), 0);
 
     {

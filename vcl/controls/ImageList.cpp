@@ -1,6 +1,7 @@
 // TImageList over QIcon.
 #include "vcl/controls/ImageList.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -13,7 +14,11 @@ int TImageList::Add(const QImage& picture) {
 }
 
 int TImageList::AddIconFile(const AnsiString& fileName) {
-    QImageReader reader(QString::fromStdString(Cp932ToUtf8(fileName)));
+    const QString path = QString::fromStdString(Cp932ToUtf8(fileName));
+    // A missing file is told apart before a reader is made: a reader tries the name with the suffix of
+    // every image format it knows, which reads the list of image plugins.
+    if (!QFileInfo::exists(path)) return -1;
+    QImageReader reader(path);
     QImage picture = reader.read();
     if (picture.isNull()) return -1;
     return Add(picture);

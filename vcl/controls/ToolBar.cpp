@@ -50,6 +50,11 @@ void TCoolBar::AddBand(TControl* control, bool newRow) {
     ArrangeBands();
 }
 
+void TCoolBar::AddBands(std::initializer_list<TControl*> controls) {
+    for (TControl* control : controls) bands_.push_back(TCoolBand{control, false, 0, 0});
+    ArrangeBands();
+}
+
 int TCoolBar::IndexOfBand(const TControl* control) const {
     for (size_t i = 0; i < bands_.size(); ++i)
         if (bands_[i].Control == control) return static_cast<int>(i);

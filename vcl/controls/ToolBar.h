@@ -3,6 +3,7 @@
 #pragma once
 #include <QToolBar>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
 #include "vcl/Control.h"
@@ -42,6 +43,9 @@ public:
 
     // Makes control (a child of the bar) the next band.
     void AddBand(TControl* control, bool newRow = false);
+    // Makes the controls (children of the bar) the next bands, on the current row, and lays the bar out
+    // once for all of them.
+    void AddBands(std::initializer_list<TControl*> controls);
     int BandCount() const { return static_cast<int>(bands_.size()); }
     const TCoolBand& Bands(int i) const { return bands_[static_cast<size_t>(i)]; }
     TCoolBand& Bands(int i) { return bands_[static_cast<size_t>(i)]; }

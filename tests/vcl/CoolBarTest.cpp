@@ -1,0 +1,37 @@
+// The cool bar's bands: bands added together are laid out as the same bands added one at a time, hidden
+// bands taking no room, and the bar takes the height of its rows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "vcl/controls/ToolBar.h"
+
+namespace {
+// A cool bar 150 wide with four tool bars of buttons, the third hidden.
+struct Bars {
+    QWidget host;
+    TCoolBar* cool = new TCoolBar(&host);
+    TToolBar* bars[4] = {new TToolBar(cool), new TToolBar(cool), new TToolBar(cool), new TToolBar(cool)};
+    Bars() {
+        cool->resize(150, 10);
+        for (int b = 0; b < 4; ++b)
+            for (int i = 0; i <= b; ++i) bars[b]->addAction(QStringLiteral("ボタン%1").arg(i));
+        bars[2]->Hide();
+    }
+};
+}  // namespace
+
+TEST(CoolBar, BandsAddedTogetherAreLaidOutAsBandsAddedOneByOne) {
+    Bars one, together;
+    for (TToolBar* bar : one.bars) one.cool->AddBand(bar);
+    together.cool->AddBands({together.bars[0], together.bars[1], together.bars[2], together.bars[3]});
+    ASSERT_EQ(together.cool->BandCount(), 4);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(together.cool->Bands(b).Control, together.bars[b]);
+        EXPECT_EQ(together.bars[b]->geometry(), one.bars[b]->geometry()) << b;
+    }
+    EXPECT_EQ(together.cool->height(), one.cool->height());
+    // The bars do not fit in one row of 150: the last is on a row below the first, within the bar.
+    EXPECT_GT(together.bars[3]->y(), 0);
+    EXPECT_EQ(together.cool->height(), together.bars[3]->geometry().bottom() + 1);
+}
