@@ -3,6 +3,9 @@
 // texts. Every entry written or removed also leaves its 8-byte pair pattern in the column's pattern buffer.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
@@ -321,6 +324,32 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
     column.PairBuf.Add(pat, oxr::kPatternLen);
     // An entry that is already missing (left so by damage) counts as removed.
     return StoreDelete(NumericIdx(column), key, key, keyLen) || file_->GetOXerr() == OXE_NOT_FOUND;
+}
+
+bool COxRecord::DeleteNumericEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
+                                     const std::vector<std::unique_ptr<COxrValueList>>& rows) {
+    if (!file_) return false;
+    column.PairBuf.Clear();
+    const int idx = NumericIdx(column);
+    const int keyLen = file_->GetKeyLen(idx);
+    const bool v110 = oxr::IsV110(version_);
+    std::vector<std::string> keys;
+    keys.reserve(ids.size());
+    bool ok = true;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        COxrValue tmp;
+        const COxrValue& v = COxRecord::AsColumnType(rows[k]->Get(colNo), column.Type, tmp);
+        unsigned char key[oxr::kNumKeyMax];
+        const int n = oxr::NumericIndexKey(key, v110, colNo, v.GetData(), v.GetSize(), ids[k]);
+        if (n == keyLen) keys.emplace_back(reinterpret_cast<const char*>(key), static_cast<size_t>(n));
+        else ok = DeleteIndex(column, rows[k]->Get(colNo), ids[k], colNo) && ok;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<unsigned char> all;
+    all.reserve(keys.size() * static_cast<size_t>(std::max(keyLen, 0)));
+    for (const std::string& key : keys) all.insert(all.end(), key.begin(), key.end());
+    // An entry that is already missing (left so by damage) counts as removed, as DeleteIndex has it.
+    return ok && StoreDeleteMany(idx, all, keyLen) >= 0;
 }
 
 int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COxrValue& old, uint32_t recId, int colNo) {
