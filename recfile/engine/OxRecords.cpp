@@ -184,8 +184,13 @@ int DelRecs_OX(OxHandle* h, const void* keys, int n, uint8_t* gone) {
             if (r != 0) break;
             loaded = true;
         }
-        if (!SearchPathBlock(h, key).found) continue;
+        // A key without a record fails before anything changes: it is passed over.
         r = del_rec_blk(h, key);
+        if (r != 0 && OXerr == OXE_NOT_FOUND && ERflg == OX_FLAG_ENGINE) {
+            SetError(h, OX_FLAG_ENGINE, 0);
+            r = 0;
+            continue;
+        }
         if (r != 0) break;
         ++deleted;
         if (gone) gone[i] = 1;

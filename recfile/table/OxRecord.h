@@ -302,8 +302,8 @@ public:
     // records, in one engine call for the bodies; false unless every body was removed.
     bool DeleteBodies(const std::vector<uint32_t>& ids, const std::vector<std::vector<unsigned char>>& bodies);
     // Deletes the records of ids (of this file) in one change: how many, or -1 when the change failed and
-    // was taken back whole.
-    int DeleteInOneChange(std::vector<uint32_t> ids);
+    // was taken back whole. rows holds value lists from the change before, filled again in place.
+    int DeleteInOneChange(std::vector<uint32_t> ids, std::vector<std::unique_ptr<COxrValueList>>& rows);
 
     // ---- Column, string and pair indexes of one record. colNo is the column's position.
     // Adds the entries of value (null: the column type's empty value); false when a write fails or a unique

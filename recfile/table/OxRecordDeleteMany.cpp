@@ -50,10 +50,11 @@ int COxRecord::DelRecsById(const TStringList& ids) {
     }
     if (!together) numbers.clear();
     int deleted = 0;
+    std::vector<std::unique_ptr<COxrValueList>> rows;
     for (int from = 0; from < ids.Count(); from += kIdsPerChange) {
         const int to = std::min(ids.Count(), from + kIdsPerChange);
         if (together) {
-            const int n = DeleteInOneChange(std::vector<uint32_t>(numbers.begin() + from, numbers.begin() + to));
+            const int n = DeleteInOneChange(std::vector<uint32_t>(numbers.begin() + from, numbers.begin() + to), rows);
             if (n >= 0) {
                 deleted += n;
                 continue;
@@ -66,25 +67,24 @@ int COxRecord::DelRecsById(const TStringList& ids) {
     return deleted;
 }
 
-int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
+int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids, std::vector<std::unique_ptr<COxrValueList>>& rows) {
     if (!BeginChange()) return -1;
     // An id named twice is deleted once, as the second delete of it would find nothing.
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     // The records that exist, with their values and their body records as stored (what the undo log keeps
     // of a body deleted); an id without one is not deleted.
+    // Record k's values are rows[k]; the lists are kept for the next change, whose values fill them again.
     std::vector<uint32_t> found;
-    std::vector<std::unique_ptr<COxrValueList>> rows;
     std::vector<std::vector<unsigned char>> bodies;
     COxrBuffer buffer(file_->GetMaxLen());
     for (uint32_t id : ids) {
-        auto values = std::make_unique<COxrValueList>();
+        if (rows.size() <= found.size()) rows.push_back(std::make_unique<COxrValueList>());
         std::vector<unsigned char> body;
         unsigned char key[oxr::kRecIdLen];
         oxrbe::Put32(key, id);
-        if (!ReadBody(key, buffer, &body) || !MakeValueList(*values, buffer, *columns_)) continue;
+        if (!ReadBody(key, buffer, &body) || !MakeValueList(*rows[found.size()], buffer, *columns_)) continue;
         found.push_back(id);
-        rows.push_back(std::move(values));
         bodies.push_back(std::move(body));
     }
     bool ok = true;
@@ -124,32 +124,40 @@ int COxRecord::DeleteInOneChange(std::vector<uint32_t> ids) {
 bool COxRecord::DeleteTextEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
                                   const std::vector<std::unique_ptr<COxrValueList>>& rows) {
     // The texts the records are indexed by (a keyword value's words; a word named twice by one record
-    // counts twice, as its deletes do one by one), ordered by their bytes and then the record id.
-    COxrValueList texts;
+    // counts twice, as its deletes do one by one), ordered by their bytes and then the record id. A value of
+    // the column's type is its own text; words and converted values are kept in owned while they serve.
     struct Entry {
-        std::string bytes;
+        const COxrValue* text;
         uint32_t id;
-        int text;
     };
     std::vector<Entry> entries;
-    COxrValueList words;
+    entries.reserve(ids.size());
+    COxrValueList owned, words;
     for (size_t k = 0; k < ids.size(); ++k) {
+        const COxrValue* value = rows[k]->Get(colNo);
+        if (column.Type != OxrTypeKeyword && value && value->GetType() == column.Type) {
+            entries.push_back(Entry{value, ids[k]});
+            continue;
+        }
         COxrValue tmp;
-        const COxrValue& v = AsColumnType(rows[k]->Get(colNo), column.Type, tmp);
+        const COxrValue& v = AsColumnType(value, column.Type, tmp);
         words.ClearObj();
         if (column.Type == OxrTypeKeyword) IndexWords(v, words);
         else words.Add(v.Clone());
-        while (words.Count() > 0) {
-            COxrValue* word = words.Get(0);
-            words.Extract(0);
-            entries.push_back(Entry{std::string(reinterpret_cast<const char*>(word->GetData()),
-                                                static_cast<size_t>(std::max(word->GetSize(), 0))),
-                                    ids[k], texts.Count()});
-            texts.Add(word);
+        for (int w = 0; w < words.Count(); ++w) {
+            owned.Add(words.Get(w));
+            entries.push_back(Entry{words.Get(w), ids[k]});
         }
+        words.Clear();
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.bytes != b.bytes ? a.bytes < b.bytes : a.id < b.id;
+    auto order = [](const COxrValue* a, const COxrValue* b) {
+        const int na = std::max(a->GetSize(), 0), nb = std::max(b->GetSize(), 0);
+        const int c = std::memcmp(a->GetData(), b->GetData(), static_cast<size_t>(std::min(na, nb)));
+        return c != 0 ? c : na - nb;
+    };
+    std::sort(entries.begin(), entries.end(), [&order](const Entry& a, const Entry& b) {
+        const int c = order(a.text, b.text);
+        return c != 0 ? c < 0 : a.id < b.id;
     });
     ChangeLockScope lock(*this);
     if (!lock.Locked()) return false;
@@ -167,8 +175,8 @@ bool COxRecord::DeleteTextEntries(COxrColInfo& column, int colNo, const std::vec
     COxrBuffer rec(oxr::kDictRecMax);
     for (size_t from = 0, to = 0; from < entries.size(); from = to) {
         to = from + 1;
-        while (to < entries.size() && entries[to].bytes == entries[from].bytes) ++to;
-        if (!GetStrEqlRec(rec, column, *texts.Get(entries[from].text), colNo)) continue;
+        while (to < entries.size() && order(entries[to].text, entries[from].text) == 0) ++to;
+        if (!GetStrEqlRec(rec, column, *entries[from].text, colNo)) continue;
         Text t{std::vector<unsigned char>(rec.Data(), rec.Data() + rec.Length()),
                oxrbe::Get32(rec.Data() + oxr::kDictSidPos), static_cast<uint32_t>(to - from), {}};
         for (size_t e = from; e < to; ++e) {

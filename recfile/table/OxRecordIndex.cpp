@@ -2,9 +2,10 @@
 // one value of one record: adding, removing, comparing, and the dictionary look-up with its cache of long
 // texts. Every entry written or removed also leaves its 8-byte pair pattern in the column's pattern buffer.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "recfile/engine/Orvex.h"
@@ -333,7 +334,7 @@ bool COxRecord::DeleteNumericEntries(COxrColInfo& column, int colNo, const std::
     const int idx = NumericIdx(column);
     const int keyLen = file_->GetKeyLen(idx);
     const bool v110 = oxr::IsV110(version_);
-    std::vector<std::string> keys;
+    std::vector<std::array<unsigned char, oxr::kNumKeyMax>> keys;
     keys.reserve(ids.size());
     bool ok = true;
     for (size_t k = 0; k < ids.size(); ++k) {
@@ -341,13 +342,18 @@ bool COxRecord::DeleteNumericEntries(COxrColInfo& column, int colNo, const std::
         const COxrValue& v = COxRecord::AsColumnType(rows[k]->Get(colNo), column.Type, tmp);
         unsigned char key[oxr::kNumKeyMax];
         const int n = oxr::NumericIndexKey(key, v110, colNo, v.GetData(), v.GetSize(), ids[k]);
-        if (n == keyLen) keys.emplace_back(reinterpret_cast<const char*>(key), static_cast<size_t>(n));
-        else ok = DeleteIndex(column, rows[k]->Get(colNo), ids[k], colNo) && ok;
+        if (n != keyLen) {
+            ok = DeleteIndex(column, rows[k]->Get(colNo), ids[k], colNo) && ok;
+            continue;
+        }
+        keys.emplace_back();
+        std::memcpy(keys.back().data(), key, static_cast<size_t>(n));
     }
-    std::sort(keys.begin(), keys.end());
+    const size_t n = static_cast<size_t>(std::max(keyLen, 0));
+    std::sort(keys.begin(), keys.end(), [n](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), n) < 0; });
     std::vector<unsigned char> all;
-    all.reserve(keys.size() * static_cast<size_t>(std::max(keyLen, 0)));
-    for (const std::string& key : keys) all.insert(all.end(), key.begin(), key.end());
+    all.reserve(keys.size() * n);
+    for (const auto& key : keys) all.insert(all.end(), key.begin(), key.begin() + static_cast<std::ptrdiff_t>(n));
     // An entry that is already missing (left so by damage) counts as removed, as DeleteIndex has it.
     return ok && StoreDeleteMany(idx, all, keyLen) >= 0;
 }
