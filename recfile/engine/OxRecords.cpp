@@ -1,5 +1,5 @@
-// Record changes: add, append, update and delete, each one operation under the file lock (unless a
-// Lock_OX or a batch already holds it), written back before the lock is released.
+// Record changes: add, append, update, delete and the delete of many keys, each one operation under the
+// file lock (unless a Lock_OX or a batch already holds it), written back before the lock is released.
 #include <cstring>
 #include <vector>
 
