@@ -113,6 +113,11 @@ bool COrvex::DelRec(const void* key) {
     ++changes_;
     return Run([&] { return DelRec_OX(handle_, key); });
 }
+int COrvex::DelRecs(const void* keys, int n, unsigned char* gone) {
+    if (!handle_) return 0;
+    ++changes_;
+    return Run([&] { return DelRecs_OX(handle_, keys, n, gone); }) ? result_ : -1;
+}
 bool COrvex::DelCurRec() {
     ++changes_;
     return Run([&] { return DelCurRec_OX(handle_); });

@@ -45,6 +45,9 @@ public:
     bool UpdRec(const void* rec, int len);
     bool DelRec(const void* key);
     bool DelCurRec();
+    // Deletes the records of n keys of the current index in one engine call (DelRecs_OX): gone receives a
+    // flag per key, 1 for each deleted. The number deleted, or -1 on a failure (stores).
+    int DelRecs(const void* keys, int n, unsigned char* gone);
 
     // Record reads (store). out must hold GetMaxLen() bytes.
     bool GetEqlRec(const void* key, void* out);

@@ -58,6 +58,13 @@ int AppendRec_OX(OxHandle* h, const void* rec, int len);
 int UpdRec_OX(OxHandle* h, const void* rec, int len);
 int DelRec_OX(OxHandle* h, const void* key);
 int DelCurRec_OX(OxHandle* h);
+// Deletes the records of n keys (keys holds them one after the other, each of the current index's key
+// length) in one call under the file lock. Keys that follow each other in the same data block are taken
+// from it without a descent from the root for each, and the block is written back once: ascending keys
+// cost the blocks they lie in. A key without a record is passed over. gone (when given) receives n flags:
+// 1 for a key whose record was deleted. Returns the number deleted, or -1 on a failure (then gone tells
+// what was deleted before it, and the change is to be taken back). Leaves no current record.
+int DelRecs_OX(OxHandle* h, const void* keys, int n, uint8_t* gone);
 int GetEqlRec_OX(OxHandle* h, const void* key, void* out);
 int GetGrtRec_OX(OxHandle* h, const void* key, void* out);
 int GetGteRec_OX(OxHandle* h, const void* key, void* out);

@@ -178,29 +178,35 @@ int DropJournal(OxIoRequest& rq, std::unique_ptr<RandomAccessFile>& journal, boo
 // and a little more (a run of its own would cost as much).
 std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len) {
     constexpr int kJoinGap = 64;
-    // Eight bytes at a time over the stretches where the two agree (most of a block a change touches)
-    // and where they differ in every byte (a block written anew), then byte by byte at the edges.
+    // Eight bytes at a time: a word's differing bytes show in the exclusive or of the two, the first and the
+    // last of them found by counting its zero bits (words are read little-endian: byte k is bits 8k..8k+7).
+    // A run goes on over equal bytes until kJoinGap of them follow its last differing byte.
     auto word = [](const uint8_t* p) {
         uint64_t w;
         std::memcpy(&w, p, sizeof w);
+        if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) w = __builtin_bswap64(w);
         return w;
     };
-    auto noEqualByte = [](uint64_t x) {
-        return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) == 0;
-    };
     std::vector<BlockSpan> runs;
+    int from = -1, last = -1;  // the open run's first and last differing byte
+    auto differs = [&](int first, int lastByte) {
+        if (from >= 0 && first - (last + 1) < kJoinGap) {
+            last = lastByte;
+            return;
+        }
+        if (from >= 0) runs.push_back(BlockSpan{from, last + 1});
+        from = first;
+        last = lastByte;
+    };
     int i = 0;
-    while (i < len) {
-        while (i + 8 <= len && word(a + i) == word(b + i)) i += 8;
-        while (i < len && a[i] == b[i]) ++i;
-        if (i == len) break;
-        int end = i + 1;
-        while (end + 8 <= len && noEqualByte(word(a + end) ^ word(b + end))) end += 8;
-        while (end < len && a[end] != b[end]) ++end;
-        if (!runs.empty() && i - runs.back().to < kJoinGap) runs.back().to = end;
-        else runs.push_back(BlockSpan{i, end});
-        i = end;
+    for (; i + 8 <= len; i += 8) {
+        const uint64_t x = word(a + i) ^ word(b + i);
+        if (x == 0) continue;
+        differs(i + __builtin_ctzll(x) / 8, i + (63 - __builtin_clzll(x)) / 8);
     }
+    for (; i < len; ++i)
+        if (a[i] != b[i]) differs(i, i);
+    if (from >= 0) runs.push_back(BlockSpan{from, last + 1});
     return runs;
 }
 

@@ -1,6 +1,7 @@
-// Record changes: add, append, update and delete, each one operation under the file lock (unless a
-// Lock_OX or a batch already holds it), written back before the lock is released.
+// Record changes: add, append, update, delete and the delete of many keys, each one operation under the
+// file lock (unless a Lock_OX or a batch already holds it), written back before the lock is released.
 #include <cstring>
+#include <vector>
 
 #include "recfile/engine/OxCall.h"
 #include "recfile/engine/OxEngine.h"
@@ -79,6 +80,16 @@ int Delete(OxHandle* h, const uint8_t* key) {
     return 0;
 }
 
+// True when key lies between the first and the last record of the path's data block, whose record
+// offsets are known: its record, if the index holds one, is in that block.
+bool InPathBlock(OxHandle* h, const uint8_t* key) {
+    const std::vector<int>& offs = h->recOffsets;
+    const int n = static_cast<int>(offs.size());
+    if (!h->offsetsOfPath || h->hd.state != 2 || n == 0) return false;
+    const uint8_t* b = h->path[0].buf.data();
+    return KeyCmp(h, key, RecKey(h, b, offs[0], 0)) >= 0 && KeyCmp(h, key, RecKey(h, b, offs[n - 1], n - 1)) <= 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -145,6 +156,49 @@ int DelCurRec_OX(OxHandle* h) {
     uint8_t key[kMaxKeyLen];
     std::memcpy(key, h->hd.curKey, kMaxKeyLen);
     return Delete(h, key);
+}
+
+int DelRecs_OX(OxHandle* h, const void* keys, int n, uint8_t* gone) {
+    OxCall call(h);
+    if (CheckWriter(h) != 0) return -1;
+    h->hd.curRecMark = 0;
+    if (n < 0 || (n > 0 && !keys)) return Fail(h, OXE_NOT_FOUND);
+    const uint8_t* all = static_cast<const uint8_t*>(keys);
+    const int kl = h->hd.keyLen;
+    if (gone) std::memset(gone, 0, static_cast<size_t>(n));
+    // The all-zero key is that of the file's reserved first record, which is never removed.
+    for (int i = 0; i < n; ++i)
+        if (IsZeroKey(all + static_cast<size_t>(i) * kl, kl)) return Fail(h, OXE_ZERO_KEY);
+    bool took = false;
+    if (TakeLock(h, took) != 0) return -1;
+    int deleted = 0, r = 0;
+    // The path leads to the data block of the key before, whose changes wait in the path's buffers: the
+    // next key in the same block is deleted from it as it stands. One beyond it, or a block freed or merged
+    // (its record offsets are then unknown), writes the path back and loads the path anew.
+    bool loaded = false;
+    for (int i = 0; r == 0 && i < n; ++i) {
+        const uint8_t* key = all + static_cast<size_t>(i) * kl;
+        if (!loaded || !InPathBlock(h, key)) {
+            if (loaded) r = flush_ox(h);
+            if (r == 0) r = find_path(h, key);
+            if (r != 0) break;
+            loaded = true;
+        }
+        // A key without a record fails before anything changes: it is passed over.
+        r = del_rec_blk(h, key);
+        if (r != 0 && OXerr == OXE_NOT_FOUND && ERflg == OX_FLAG_ENGINE) {
+            SetError(h, OX_FLAG_ENGINE, 0);
+            r = 0;
+            continue;
+        }
+        if (r != 0) break;
+        ++deleted;
+        if (gone) gone[i] = 1;
+    }
+    if (r == 0 && loaded) r = flush_ox(h);
+    if (r != 0) InvalidatePath(h);
+    if (ReleaseLock(h, took) != 0) r = -1;
+    return r == 0 ? deleted : -1;
 }
 
 int ReadBlk(OxHandle* h, const void* key) {

@@ -282,8 +282,9 @@ public:
     // stays one engine record of the same length is updated in place, one engine change; any other is
     // deleted and stored anew (WriteBody2). False when the new body could not be stored.
     bool RewriteBody(uint32_t id, const COxrValueList& values);
-    // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain.
-    bool ReadBody(const unsigned char* id, COxrBuffer& buffer);
+    // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain;
+    // stored (when given) receives its first engine record as the file holds it.
+    bool ReadBody(const unsigned char* id, COxrBuffer& buffer, std::vector<unsigned char>* stored = nullptr);
     // Completes (continuation records), unscrambles and inflates a body whose first engine record is in
     // buffer (with its length); false for an incomplete or damaged body. Leaves the continuation index
     // current when it had to read continuation records: scans of index 2 go on by key (GetGrtRec).
@@ -295,9 +296,14 @@ public:
     bool MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) const;
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
+    // Removes the continuation records of the body of id (4 bytes), from the first on while they are there.
+    void DeleteContinuations(const unsigned char* id);
+    // Removes the bodies of ids (ascending), whose body records as stored are bodies, and their continuation
+    // records, in one engine call for the bodies; false unless every body was removed.
+    bool DeleteBodies(const std::vector<uint32_t>& ids, const std::vector<std::vector<unsigned char>>& bodies);
     // Deletes the records of ids (of this file) in one change: how many, or -1 when the change failed and
-    // was taken back whole.
-    int DeleteInOneChange(std::vector<uint32_t> ids);
+    // was taken back whole. rows holds value lists from the change before, filled again in place.
+    int DeleteInOneChange(std::vector<uint32_t> ids, std::vector<std::unique_ptr<COxrValueList>>& rows);
 
     // ---- Column, string and pair indexes of one record. colNo is the column's position.
     // Adds the entries of value (null: the column type's empty value); false when a write fails or a unique
@@ -307,6 +313,10 @@ public:
     bool WriteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
     // Removes the entries of value; true when every needed removal succeeded.
     bool DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo);
+    // Removes the entries of a numeric column of every record of a change at once, in key order; false when
+    // a removal failed. Keys of another length than the index's go one by one (DeleteIndex).
+    bool DeleteNumericEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
+                              const std::vector<std::unique_ptr<COxrValueList>>& rows);
     // Removes one text's occurrence and drops its dictionary reference; true when the text has no
     // dictionary record.
     bool DeleteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo);
@@ -533,6 +543,12 @@ protected:
     bool StoreAppend(int idx, const void* rec, int len, int keyLen);
     bool StoreUpdate(int idx, const void* rec, int len, const void* oldRec, int oldLen);
     bool StoreDelete(int idx, const void* key, const void* oldRec, int oldLen);
+    // Deletes the records of index idx whose keys (keyLen bytes each) follow each other in keys, in one
+    // engine call (ascending keys share data blocks); a key without a record is passed over. Each record
+    // removed is recorded as records holds it (null: the key is the whole record). The number removed, or
+    // -1 when the engine failed.
+    int StoreDeleteMany(int idx, const std::vector<unsigned char>& keys, int keyLen,
+                        const std::vector<std::vector<unsigned char>>* records = nullptr);
     // The file lock of one record change: taken by the outermost change, released when it ends. Releasing
     // it ends the engine's change: false when that failed and the file took the change back.
     bool ChangeLock();

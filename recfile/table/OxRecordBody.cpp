@@ -131,12 +131,13 @@ bool COxRecord::StoreEncodedBody(bool append) {
     return true;
 }
 
-bool COxRecord::ReadBody(const unsigned char* id, COxrBuffer& buffer) {
+bool COxRecord::ReadBody(const unsigned char* id, COxrBuffer& buffer, std::vector<unsigned char>* stored) {
     if (!file_) return false;
     // Bodies are read a data block at a time: neighbouring ids cost no further engine call.
     const unsigned char* rec = nullptr;
     int len = 0;
     if (file_->RunEql(oxr::kIdxBody, id, rec, len) <= 0) return false;
+    if (stored) stored->assign(rec, rec + len);
     buffer.SetLength(len);
     std::memcpy(buffer.Data(), rec, static_cast<size_t>(len));
     return ReadBodyExt(buffer);
@@ -271,11 +272,37 @@ bool COxRecord::DeleteBody(const unsigned char* id) {
     std::vector<unsigned char> rec;
     if (keep && !ReadRecord(oxr::kIdxBody, id, rec)) return false;
     bool removed = StoreDelete(oxr::kIdxBody, id, keep ? rec.data() : nullptr, static_cast<int>(rec.size()));
+    DeleteContinuations(id);
+    return removed;
+}
+
+void COxRecord::DeleteContinuations(const unsigned char* id) {
+    const bool keep = undo_.Active();
+    std::vector<unsigned char> rec;
     unsigned char key[oxr::kContKeyLen];
     for (int seq = 0; seq < oxr::kMaxContinuations; ++seq) {
         oxr::ContinuationKey(id, seq, key);
         if (keep && !ReadRecord(contIdx_, key, rec)) break;
         if (!StoreDelete(contIdx_, key, keep ? rec.data() : nullptr, static_cast<int>(rec.size()))) break;
     }
-    return removed;
+}
+
+bool COxRecord::DeleteBodies(const std::vector<uint32_t>& ids, const std::vector<std::vector<unsigned char>>& bodies) {
+    if (!file_) return false;
+    const size_t n = ids.size();
+    std::vector<unsigned char> keys(n * oxr::kRecIdLen);
+    for (size_t k = 0; k < n; ++k) oxrbe::Put32(keys.data() + k * oxr::kRecIdLen, ids[k]);
+    if (StoreDeleteMany(oxr::kIdxBody, keys, oxr::kRecIdLen, &bodies) != static_cast<int>(n)) return false;
+    // Continuation records: one seek in order finds the bodies that have a first one; the rest have none.
+    // Without an answer (a file without the continuation index) every body looks for its own.
+    std::vector<unsigned char> first(n * oxr::kContKeyLen), found(n * oxr::kContKeyLen);
+    for (size_t k = 0; k < n; ++k) oxr::ContinuationKey(keys.data() + k * oxr::kRecIdLen, 0, first.data() + k * oxr::kContKeyLen);
+    const int answered = n > 0 ? file_->SeekKeys(contIdx_, first.data(), static_cast<int>(n), found.data()) : 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t at = k * oxr::kContKeyLen;
+        if (answered < 0 || (static_cast<int>(k) < answered &&
+                             std::memcmp(first.data() + at, found.data() + at, oxr::kContKeyLen) == 0))
+            DeleteContinuations(keys.data() + k * oxr::kRecIdLen);
+    }
+    return true;
 }

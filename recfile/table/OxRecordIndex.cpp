@@ -2,7 +2,11 @@
 // one value of one record: adding, removing, comparing, and the dictionary look-up with its cache of long
 // texts. Every entry written or removed also leaves its 8-byte pair pattern in the column's pattern buffer.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
@@ -321,6 +325,37 @@ bool COxRecord::DeleteIndex(COxrColInfo& column, const COxrValue* value, uint32_
     column.PairBuf.Add(pat, oxr::kPatternLen);
     // An entry that is already missing (left so by damage) counts as removed.
     return StoreDelete(NumericIdx(column), key, key, keyLen) || file_->GetOXerr() == OXE_NOT_FOUND;
+}
+
+bool COxRecord::DeleteNumericEntries(COxrColInfo& column, int colNo, const std::vector<uint32_t>& ids,
+                                     const std::vector<std::unique_ptr<COxrValueList>>& rows) {
+    if (!file_) return false;
+    column.PairBuf.Clear();
+    const int idx = NumericIdx(column);
+    const int keyLen = file_->GetKeyLen(idx);
+    const bool v110 = oxr::IsV110(version_);
+    std::vector<std::array<unsigned char, oxr::kNumKeyMax>> keys;
+    keys.reserve(ids.size());
+    bool ok = true;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        COxrValue tmp;
+        const COxrValue& v = COxRecord::AsColumnType(rows[k]->Get(colNo), column.Type, tmp);
+        unsigned char key[oxr::kNumKeyMax];
+        const int n = oxr::NumericIndexKey(key, v110, colNo, v.GetData(), v.GetSize(), ids[k]);
+        if (n != keyLen) {
+            ok = DeleteIndex(column, rows[k]->Get(colNo), ids[k], colNo) && ok;
+            continue;
+        }
+        keys.emplace_back();
+        std::memcpy(keys.back().data(), key, static_cast<size_t>(n));
+    }
+    const size_t n = static_cast<size_t>(std::max(keyLen, 0));
+    std::sort(keys.begin(), keys.end(), [n](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), n) < 0; });
+    std::vector<unsigned char> all;
+    all.reserve(keys.size() * n);
+    for (const auto& key : keys) all.insert(all.end(), key.begin(), key.begin() + static_cast<std::ptrdiff_t>(n));
+    // An entry that is already missing (left so by damage) counts as removed, as DeleteIndex has it.
+    return ok && StoreDeleteMany(idx, all, keyLen) >= 0;
 }
 
 int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COxrValue& old, uint32_t recId, int colNo) {

@@ -29,6 +29,22 @@ bool COxRecord::StoreDelete(int idx, const void* key, const void* oldRec, int ol
     return true;
 }
 
+int COxRecord::StoreDeleteMany(int idx, const std::vector<unsigned char>& keys, int keyLen,
+                               const std::vector<std::vector<unsigned char>>* records) {
+    const size_t n = keyLen > 0 ? keys.size() / static_cast<size_t>(keyLen) : 0;
+    if (n == 0) return 0;
+    std::vector<unsigned char> gone(n);
+    if (!file_->SetIdx(idx)) return -1;
+    const int removed = file_->DelRecs(keys.data(), static_cast<int>(n), gone.data());
+    // Also after a failure: what went before it is taken back with the change.
+    for (size_t i = 0; i < n; ++i) {
+        if (!gone[i]) continue;
+        if (records) undo_.Deleted(idx, (*records)[i].data(), static_cast<int>((*records)[i].size()));
+        else undo_.Deleted(idx, keys.data() + i * static_cast<size_t>(keyLen), keyLen);
+    }
+    return removed;
+}
+
 bool COxRecord::ChangeLock() {
     if (!file_) return false;
     if (changeDepth_++ > 0) return changeLocked_;

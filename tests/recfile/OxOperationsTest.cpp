@@ -7,6 +7,7 @@
 
 #include "OxTestUtil.h"
 #include "recfile/engine/OxFormat.h"
+#include "recfile/engine/OxMaint.h"
 
 using namespace oxtest;
 
@@ -419,4 +420,62 @@ TEST(OxOperations, FreeListsGrowPastOneBlockAndAreReused) {
     std::vector<uint64_t> keys = f.Walk();
     ASSERT_EQ(keys.size(), 3000u);
     EXPECT_EQ(f.Get(1234), Record(Key8(1234), 400, 5));
+}
+
+// Deleting many keys in one call leaves the file that deleting them one call each leaves, block for block:
+// runs that empty several blocks in a row, thinning that merges blocks into their predecessors, and keys
+// in no order with some named twice or naming no record. Each key's flag tells whether its record went.
+TEST(OxOperations, DeletingManyKeysInOneCallLeavesWhatOneCallPerKeyLeaves) {
+    TunablesGuard guard;
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> keys;
+    };
+    std::vector<Case> cases;
+    std::vector<uint64_t> run, thin, mixed;
+    for (uint64_t k = 200; k < 900; ++k) run.push_back(k);
+    for (uint64_t k = 1; k <= 3000; ++k)
+        if (k % 4 != 0) thin.push_back(k);
+    std::mt19937 random(11);
+    for (uint64_t k = 1; k <= 3200; ++k)
+        if (random() % 3 == 0) mixed.push_back(k);
+    mixed.push_back(mixed[5]);
+    mixed.push_back(5000);
+    std::shuffle(mixed.begin(), mixed.end(), random);
+    cases.push_back({"a run across blocks", run});
+    cases.push_back({"three keys of four", thin});
+    cases.push_back({"no order", mixed});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFile together, alone;
+        // Records of 60 to 300 bytes: some 6 to 30 to a data block, two key levels over them.
+        for (uint64_t k = 1; k <= 3000; ++k) {
+            const int len = 60 + static_cast<int>((k * 37) % 241);
+            ASSERT_EQ(together.Add(k, len), 0);
+            ASSERT_EQ(alone.Add(k, len), 0);
+        }
+        std::string keys;
+        for (uint64_t k : c.keys) keys += Key8(k);
+        std::vector<uint8_t> gone(c.keys.size(), 9);
+        const int n = static_cast<int>(c.keys.size());
+        const int deleted = DelRecs_OX(together.h, keys.data(), n, gone.data());
+        std::vector<uint8_t> expected;
+        for (uint64_t k : c.keys) expected.push_back(DelRec_OX(alone.h, Key8(k).data()) == 0 ? 1 : 0);
+        EXPECT_EQ(gone, expected);
+        EXPECT_EQ(deleted, static_cast<int>(std::count(expected.begin(), expected.end(), 1)));
+        EXPECT_EQ(together.Walk(), alone.Walk());
+        ASSERT_EQ(Close_OX(together.h), 0);
+        ASSERT_EQ(Close_OX(alone.h), 0);
+        together.h = alone.h = nullptr;
+        EXPECT_EQ(Check_OX(together.name.c_str()), 0);
+        // The same blocks emptied, freed and merged: the data blocks' chain is the same.
+        EXPECT_EQ(DataChain(together.name), DataChain(alone.name));
+    }
+    // The reserved all-zero key is refused before anything is deleted.
+    EngineFile f;
+    ASSERT_EQ(f.Add(1, 50), 0);
+    const std::string keys = Key8(1) + std::string(8, '\0');
+    EXPECT_EQ(DelRecs_OX(f.h, keys.data(), 2, nullptr), -1);
+    EXPECT_EQ(OXerr, OXE_ZERO_KEY);
+    EXPECT_EQ(f.Walk(), std::vector<uint64_t>{1});
 }

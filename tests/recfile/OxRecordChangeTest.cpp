@@ -391,18 +391,23 @@ std::vector<std::string> AllRecords(COxRecord& t) {
 
 TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves) {
     // Two tables of the same rows: texts, numbers and keyword lists shared by many rows, enough of them to
-    // fill many data blocks per index, so that the deletes empty and merge blocks.
+    // fill many data blocks per index, so that the deletes empty and merge blocks. Every 97th row's text is
+    // too long for one engine record (letters at random, which do not pack): its body is continued.
     auto other = oxrtest::MakeTable(dir_.File("other.oxr"));
     std::mt19937 random(7);
     const char* const words[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
     for (int row = 0; row < 3000; ++row) {
-        const std::string s = "text" + std::to_string(random() % 40);
+        std::string s = "text" + std::to_string(random() % 40);
+        if (row % 97 == 0)
+            for (int c = 0; c < 1500; ++c) s.push_back(static_cast<char>('a' + random() % 26));
         const std::string k = std::string(words[random() % 5]) + "," + words[random() % 5];
         const oxrtest::Texts values = {std::to_string(static_cast<int>(random() % 1000) - 500),
                                        std::to_string(random() % 7), s, std::to_string(random() % 100) + ".5", k};
         ASSERT_NE(oxrtest::Insert(*t_, values), 0u);
         ASSERT_NE(oxrtest::Insert(*other, values), 0u);
     }
+    const int continued = oxrtest::CountKeys(*t_, t_->ContinuationIndex());
+    ASSERT_GT(continued, 0);
     // Most rows, some ids twice, in no order, with ids that name no record: batches as the delete worker sends.
     std::vector<uint32_t> ids;
     for (uint32_t id = 1; id <= 3000; ++id)
@@ -431,5 +436,6 @@ TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves
     rest.Add(AnsiString("3_5"));
     EXPECT_EQ(t_->DelRecsById(rest), 600);
     EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
+    EXPECT_EQ(oxrtest::CountKeys(*t_, t_->ContinuationIndex()), 0);
     EXPECT_EQ(oxrtest::RefCount(*t_, 3, "text1"), -1);
 }
