@@ -700,3 +700,44 @@ TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), changed);
     ASSERT_TRUE(reader.Ulock());
 }
+
+// An open batch holds the file lock from its start: the runs read under it serve the batches begun inside
+// it and the lock each change takes (a look-up and the change of the record it found read it once), while
+// the batch's start drops those read before it and a change through the object drops them as ever.
+TEST(OxReadPath, OrvexRunsServeAnOpenBatchUntilAChange) {
+    TunablesGuard guard;
+    TwoIndexFile f(100);
+    COrvex file;
+    ASSERT_TRUE(file.Open(f.name.c_str()));
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    auto text = [&] { return std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)); };
+    ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+    SetIdx_OX(f.h, 1);
+    const std::string other = Record(Key8(31), 40, 9);
+    ASSERT_EQ(UpdRec_OX(f.h, other.data(), 40), 0);
+    file.UpdBgn();
+    ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+    EXPECT_EQ(text(), other);
+    for (int change = 1; change <= 3; ++change) {
+        file.UpdBgn();
+        ASSERT_TRUE(file.Lock());
+        ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+        const std::string own = Record(Key8(31), 40, 10 + change);
+        EXPECT_NE(text(), own);
+        ASSERT_TRUE(file.SetIdx(1));
+        ASSERT_TRUE(file.UpdRec(own.data(), 40));
+        ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+        EXPECT_EQ(text(), own) << change;
+        ASSERT_TRUE(file.Ulock());
+        ASSERT_TRUE(file.UpdEnd());
+        ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+        EXPECT_EQ(text(), own) << change;
+    }
+    ASSERT_TRUE(file.UpdEnd());
+    EXPECT_EQ(f.Get(f.h, 1, 31), Record(Key8(31), 40, 13));
+    // After the batch another handle's change is seen again.
+    ASSERT_EQ(UpdRec_OX(f.h, other.data(), 40), 0);
+    ASSERT_EQ(file.RunEql(1, Key8(31).data(), rec, len), 1);
+    EXPECT_EQ(text(), other);
+}
