@@ -152,6 +152,10 @@ bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return Get
 
 
 uint64_t COrvex::RunStamp() {
+    // An open batch holds the file lock from its start: only this object's own changes move the stored
+    // counter then, and each of them moves changes_ as well (as do the batch's start and end), so the
+    // counter need not be read.
+    if (handle_ && batchOpen_) return changes_ << 16;
     // The stored change counter, read afresh: the handle's own copy moves only when an engine call reads
     // the header, and runs answer without one, so a change of another process would go unnoticed. The
     // error codes of the last call stay as they were (the short read touches none).
