@@ -187,6 +187,10 @@ bool CCompSimpleRtv::SetAtRecCond() {
     if (IsPseudoTable(table_)) return true;
     if (!Info() || !info_->Rec) return false;
     COxRecord* rec = info_->Rec;
+    // A retrieval on its own whose table holds the same comparison with another value (the one before,
+    // in a run of look-ups by key) only rebinds the value.
+    condSet_ = attached_.Count() == 0 && rec->RebindCond(colName_, IndexCode(), constText_);
+    if (condSet_) return true;
     rec->ClearCond();
     rec->AddCond(colName_, IndexCode(), constText_);
     for (int i = 0; i < attached_.Count(); ++i) {

@@ -47,9 +47,31 @@ void CCondMod::Reset() {
 void CCondMod::AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text) {
     Reset();
     streams_.AddCond(colPos, column, code, text);
+    if (conds_ >= 0) ++conds_;
+    condPos_ = colPos;
+    condCode_ = code;
 }
 
-void CCondMod::SetEnumCol(int position, COxrColInfo* column) { streams_.SetEnumCol(position, column); }
+bool CCondMod::Rebind(int colPos, int code, const AnsiString& text) {
+    // One comparison makes one stream; closing the conditions adds a second only when its column has no
+    // index, and such a module is made afresh.
+    if (conds_ != 1 || condPos_ != colPos || condCode_ != code || streams_.Count() != 1) return false;
+    CStringId* stream = streams_.Get(0);
+    if (stream->ColPos() != colPos || stream->EnumFlag || stream->PairPartner) return false;
+    Reset();
+    started_ = false;
+    dictEntry_ = false;
+    occurStarted_ = false;
+    stream->Reset();
+    stream->Enabled = true;
+    stream->SetCond(code, text);
+    return true;
+}
+
+void CCondMod::SetEnumCol(int position, COxrColInfo* column) {
+    conds_ = -1;
+    streams_.SetEnumCol(position, column);
+}
 
 void CCondMod::AddCondEnd_b() {
     bool indexed = false;

@@ -40,6 +40,11 @@ public:
     // Adds the comparison code with value text on the column at position colPos (the table keeps it), and
     // resets the module. Requires: the module has not started.
     void AddCond(int colPos, COxrColInfo* column, int code, const AnsiString& text);
+    // For a module made from exactly one comparison, code on the column at colPos: the comparison takes
+    // the value text instead and the module starts over, as a module made afresh with that comparison
+    // would (the streams are kept, their controllers set anew by the first request). False, nothing
+    // changed, for a module of any other shape, an enumeration's among them.
+    bool Rebind(int colPos, int code, const AnsiString& text);
     // Closes the conditions: a walk over __REC__ID__ when no stream lies on an indexed column, ALL
     // comparisons dropped beside real ones, every stream's controller set. Run by the first request.
     void AddCondEnd_b();
@@ -144,6 +149,10 @@ private:
     bool orderingNeeded_ = true;
     bool started_ = false;
     bool ended_ = false;          // the iteration has ended; later requests answer the end again
+    // The comparisons added (-1 once an enumeration column was set), and the last one's column and code.
+    int conds_ = 0;
+    int condPos_ = -1;
+    int condCode_ = 0;
     CStringIdList streams_;
     CRecIdList cursors_;
     std::vector<CRecId*> active_;  // cursors of the enabled streams, the leading one first

@@ -53,6 +53,12 @@ void CStringId::AddCond(int code, const AnsiString& text) {
     texts_.push_back(text);
 }
 
+void CStringId::SetCond(int code, const AnsiString& text) {
+    codes_.clear();
+    texts_.clear();
+    AddCond(code, text);
+}
+
 void CStringId::AddCondEnd() {
     control_.Set(colPos_, column_, codes_, texts_);
     rangeWidth_ = control_.GetRangeWidth();

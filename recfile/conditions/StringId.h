@@ -27,6 +27,8 @@ public:
     // Appends one comparison. On __REC__ID__ a text with any character but the digits and '+' makes the
     // comparison REJ.
     void AddCond(int code, const AnsiString& text);
+    // Drops the comparisons not yet handed to the controller and appends this one.
+    void SetCond(int code, const AnsiString& text);
     // Hands the comparisons to the controller (combined with AND into one range list), computes the range
     // width and empties the comparison lists.
     void AddCondEnd();

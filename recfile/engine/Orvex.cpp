@@ -69,8 +69,9 @@ bool COrvex::TryLock(int waitMs) {
     locked_ = result_ >= 0;
     // The runs were read without the lock and answer without an engine call, so they may predate another
     // handle's change: a lock span reads the file as it now stands (a read retried under the lock, the
-    // records a change replaces).
-    if (locked_) ++changes_;
+    // records a change replaces). Inside an open batch, which holds the lock from its start, the runs
+    // were read under it already.
+    if (locked_ && !batchOpen_) ++changes_;
     return locked_;
 }
 
@@ -156,6 +157,10 @@ bool COrvex::GainPreRec(int& len, void* out) { return Gain(len, [&] { return Get
 
 
 uint64_t COrvex::RunStamp() {
+    // An open batch holds the file lock from its start: only this object's own changes move the stored
+    // counter then, and each of them moves changes_ as well (as do the batch's start and end), so the
+    // counter need not be read.
+    if (handle_ && batchOpen_) return changes_ << 16;
     // The stored change counter, read afresh: the handle's own copy moves only when an engine call reads
     // the header, and runs answer without one, so a change of another process would go unnoticed. The
     // error codes of the last call stay as they were (the short read touches none).
@@ -276,20 +281,21 @@ int COrvex::GetOXerr() { return handle_ ? GetOXerr_OX(handle_) : 0; }
 int COrvex::GetERflg() { return handle_ ? GetERflg_OX(handle_) : 0; }
 
 void COrvex::UpdBgn() {
-    ++changes_;
     if (!handle_) return;
+    // A batch begun inside the open one neither locks nor writes: the runs read before it still hold.
     if (batchDepth_++ > 0) return;
+    ++changes_;
     // Without a write-back cache the engine opens no batch: each change is then written as it ends.
     batchOpen_ = Guarded([&] { return UpdBgn_OX(handle_); }) == 0 && UpdBufMax_OX > 0;
 }
 
 bool COrvex::UpdEnd() {
-    ++changes_;
     if (!handle_) return false;
     if (batchDepth_ > 1) {
         --batchDepth_;
         return true;
     }
+    ++changes_;
     batchDepth_ = 0;
     batchOpen_ = false;
     result_ = Guarded([&] { return UpdEnd_OX(handle_); });

@@ -268,6 +268,13 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
     // see below). Their sums take the journal's nonce: a journal not yet created gets it with its first entry.
     constexpr size_t kCounterEntry = jr::EntHeader + 2;
     std::vector<uint8_t>& out = entries_;
+    // Room for every range's whole before-image at once (changed spans alone take less), up to what is
+    // kept for the next: a write-back of thousands of blocks then fills one buffer instead of copying it
+    // over into ever larger ones, and a buffer that would have been kept is never given up for room that
+    // goes unused.
+    size_t most = kCounterEntry;
+    for (const JournalRange& r : ranges) most += jr::EntHeader + static_cast<size_t>(std::max(r.len, 0));
+    out.reserve(std::min(most, kKeptEntryBytes));
     out.assign(kCounterEntry, 0);
     size_t images = 0;
     auto add = [&](uint8_t* at, uint32_t pos, const uint8_t* bytes, int len) {

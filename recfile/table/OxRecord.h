@@ -497,6 +497,12 @@ public:
     // Forwards to the further files' tables; a module left without any stream is deleted (the table then
     // yields no record).
     virtual void AddCondEnd();
+    // The conditions ClearCond, AddCond(name, code, text) and AddCondEnd would set, made by giving the one
+    // comparison of a module set that way (with another value) the value text: the module and its streams
+    // are kept, so a run of look-ups by one key column makes no module per look-up. False, nothing
+    // changed, when the conditions are of another shape or the table spreads over further files: the
+    // caller sets them anew.
+    virtual bool RebindCond(const AnsiString& name, int code, const AnsiString& text);
     // The condition module; null when no condition is set. The table owns it.
     CCondMod* GetCondMod() const { return condMod_.get(); }
 

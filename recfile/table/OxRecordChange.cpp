@@ -57,7 +57,14 @@ bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsig
     oxrbe::Put32(key, id);
     COxrBuffer body(file_->GetMaxLen());
     if (!raw) return ReadBody(key, body) && MakeValueList(values, body, *columns_);
-    if (!ReadRecord(oxr::kIdxBody, key, *raw)) return false;
+    // The body a fetch read just before (a look-up followed by its change) is still in the file's run
+    // while the file has not changed since: it is taken from there rather than looked up again.
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    if (file_->RunEql(oxr::kIdxBody, key, rec, len) > 0)
+        raw->assign(rec, rec + len);
+    else if (!ReadRecord(oxr::kIdxBody, key, *raw))
+        return false;
     body.SetLength(static_cast<int>(raw->size()));
     if (!raw->empty()) std::memcpy(body.Data(), raw->data(), raw->size());
     return ReadBodyExt(body) && MakeValueList(values, body, *columns_);

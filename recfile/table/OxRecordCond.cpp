@@ -43,6 +43,15 @@ void COxRecord::AddCond(const AnsiString& name, int code, const AnsiString& text
     condMod_->AddCond(pos, columns_->Get(pos), code, text);
 }
 
+bool COxRecord::RebindCond(const AnsiString& name, int code, const AnsiString& text) {
+    if (!condMod_ || !columns_ || subFiles_.Count() > 0) return false;
+    const int pos = columns_->GetIndex(name);
+    if (pos < 0) return false;
+    // The readers work on the module: they stop first, as for ClearCond.
+    ClearThList();
+    return condMod_->Rebind(pos, code, text);
+}
+
 void COxRecord::AddCondEnd() {
     if (multiFile_) {
         for (int i = 0; i < subFiles_.Count(); ++i)

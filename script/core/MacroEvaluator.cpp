@@ -268,6 +268,9 @@ bool TQvStrMacro::DoCall(const AnsiString& name, const char* nameStart, const ch
     }
     TStringList args;
     TList positions;
+    // The name's two ends, the start of each argument and the closing bracket: room for a few arguments
+    // at once rather than growing one place at a time.
+    positions.SetCapacity(8);
     positions.Add(const_cast<char*>(nameStart));
     positions.Add(const_cast<char*>(nameEnd));
     positions.Add(const_cast<char*>(CurPos));

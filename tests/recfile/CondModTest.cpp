@@ -190,6 +190,70 @@ TEST_F(CondModSmall, ConditionsGroupIntoStreams) {
     EXPECT_EQ(oxrbe::Get32(id), 5u);
 }
 
+// A module made from one comparison takes each new value in place (the module kept, whether or not it
+// served ids) and finds what a module made afresh finds: numbers written with leading zeros or a sign, a
+// key held by several records, an absent one, texts with lead bytes, keywords, record ids, and a column
+// without an index (made afresh once it served, as it walks every record then).
+TEST_F(CondModSmall, AReboundComparisonFindsWhatAFreshOneFinds) {
+    Fill(40);
+    condtest::InsertRows(*t_, {{"7", "\x95\x5c", "\x83\x5c, kk", "p9", "1", "\x95\x5c"},
+                               {"7", "\x83\x5c", "kk", "p9", "1", "\x83\x5c"}});
+    const struct {
+        const char* column;
+        int code;
+        std::vector<const char*> values;
+        bool rebinds;  // after serving ids
+    } cases[] = {
+        {"a", OpEql, {"7", "007", "+7", "7.0", "39", "40", "-1", "x"}, true},
+        {"a", OpLes, {"3", "03", "0"}, true},
+        {"s", OpEql, {"s3", "\x95\x5c", "\x83\x5c", "\x95", "s33", "s3"}, true},
+        {"k", OpEql, {"kk", "\x83\x5c", "k1", "k9"}, true},
+        {"__REC__ID__", OpEql, {"17", "+5", "1_17", "99", "x"}, true},
+        {"n", OpEql, {"n3", "\x95\x5c", "n9"}, false},
+    };
+    const auto setUp = [&](const char* column, int code, const char* value) {
+        t_->ClearCond();
+        t_->AddCond(column, code, value);
+        t_->AddCondEnd();
+        return t_->GetCondMod();
+    };
+    for (const auto& c : cases) {
+        const char* before = c.values.back();
+        for (const char* value : c.values) {
+            const condtest::Result fresh = condtest::Query(*t_, {{c.column, c.code, value}});
+            // A module that has served nothing yet, one that served one id, and one that served all.
+            for (int served : {0, 1, -1}) {
+                CCondMod* module = setUp(c.column, c.code, before);
+                unsigned char id[4];
+                if (served == 1) module->GetRecIdNB_1(*t_->GetOrvex(), id);
+                if (served < 0) condtest::Collect(*t_);
+                const bool rebound = t_->RebindCond(c.column, c.code, value);
+                EXPECT_EQ(rebound, served == 0 || c.rebinds) << c.column << " " << value << " " << served;
+                if (!rebound) continue;
+                EXPECT_EQ(t_->GetCondMod(), module);
+                const condtest::Result got = condtest::Collect(*t_);
+                EXPECT_EQ(got.ids, fresh.ids) << c.column << " " << value << " " << served;
+                EXPECT_FALSE(got.failed);
+            }
+            before = value;
+        }
+    }
+    EXPECT_EQ(Ids(*t_, {{"a", OpEql, "7"}}), (Idv{8, 41, 42}));
+    // Any other shape is set anew: two comparisons, another code or column, an enumeration column.
+    condtest::Query(*t_, {{"a", OpGrt, "3"}, {"a", OpLes, "9"}});
+    EXPECT_FALSE(t_->RebindCond("a", OpGrt, "4"));
+    condtest::Query(*t_, {{"a", OpEql, "3"}});
+    EXPECT_FALSE(t_->RebindCond("a", OpLes, "3"));
+    EXPECT_FALSE(t_->RebindCond("y", OpEql, "3"));
+    EXPECT_FALSE(t_->RebindCond("nope", OpEql, "3"));
+    t_->ClearCond();
+    EXPECT_FALSE(t_->RebindCond("a", OpEql, "3"));
+    t_->AddCond("a", OpEql, "3");
+    t_->SetEnumCol("a", 10);
+    t_->AddCondEnd();
+    EXPECT_FALSE(t_->RebindCond("a", OpEql, "4"));
+}
+
 TEST_F(CondModSmall, KeywordRecordsUnderTwoMatchingWordsRepeatOnlyInBlockingRequests) {
     condtest::InsertRows(*t_, {{"1", "s", "apple, apricot", "p", "1", "n"}, {"2", "s", "banana", "p", "1", "n"},
                                {"3", "s", "avocado", "p", "1", "n"}});

@@ -774,22 +774,70 @@ TEST(OxReadPath, OrvexRunsAnswerAsTheEngine) {
     EXPECT_EQ(file.RunEql(1, Key8(8).data(), rec, len), 0);
 }
 
+namespace {
+
+// A COrvex opened on a file of 100 records beside the engine handle that wrote them, and the answer of its
+// last run look-up.
+struct OrvexBesideHandle {
+    TunablesGuard guard;
+    TwoIndexFile f{100};
+    COrvex file;
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    OrvexBesideHandle() { EXPECT_TRUE(file.Open(f.name.c_str())); }
+    int Eql(uint64_t k) { return file.RunEql(1, Key8(k).data(), rec, len); }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)); }
+};
+
+}  // namespace
+
 // Runs answer without an engine call, so they may be older than another handle's last change; the file
 // lock ends that: once a COrvex holds the lock, its look-ups answer as the file now stands (a read that
 // failed without the lock is tried again under it, and a change reads the records it replaces).
 TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
-    TunablesGuard guard;
-    TwoIndexFile f(100);
-    COrvex reader;
-    ASSERT_TRUE(reader.Open(f.name.c_str()));
-    const unsigned char* rec = nullptr;
-    int len = 0;
-    ASSERT_EQ(reader.RunEql(1, Key8(30).data(), rec, len), 1);
-    SetIdx_OX(f.h, 1);
+    OrvexBesideHandle o;
+    ASSERT_EQ(o.Eql(30), 1);
+    SetIdx_OX(o.f.h, 1);
     const std::string changed = Record(Key8(31), 40, 9);
-    ASSERT_EQ(UpdRec_OX(f.h, changed.data(), 40), 0);
-    ASSERT_TRUE(reader.Lock());
-    ASSERT_EQ(reader.RunEql(1, Key8(31).data(), rec, len), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)), changed);
-    ASSERT_TRUE(reader.Ulock());
+    ASSERT_EQ(UpdRec_OX(o.f.h, changed.data(), 40), 0);
+    ASSERT_TRUE(o.file.Lock());
+    ASSERT_EQ(o.Eql(31), 1);
+    EXPECT_EQ(o.Text(), changed);
+    ASSERT_TRUE(o.file.Ulock());
+}
+
+// An open batch holds the file lock from its start: the runs read under it serve the batches begun inside
+// it and the lock each change takes (a look-up and the change of the record it found read it once), while
+// the batch's start drops those read before it and a change through the object drops them as ever.
+TEST(OxReadPath, OrvexRunsServeAnOpenBatchUntilAChange) {
+    OrvexBesideHandle o;
+    COrvex& file = o.file;
+    ASSERT_EQ(o.Eql(31), 1);
+    SetIdx_OX(o.f.h, 1);
+    const std::string other = Record(Key8(31), 40, 9);
+    ASSERT_EQ(UpdRec_OX(o.f.h, other.data(), 40), 0);
+    file.UpdBgn();
+    ASSERT_EQ(o.Eql(31), 1);
+    EXPECT_EQ(o.Text(), other);
+    for (int change = 1; change <= 3; ++change) {
+        file.UpdBgn();
+        ASSERT_TRUE(file.Lock());
+        ASSERT_EQ(o.Eql(31), 1);
+        const std::string own = Record(Key8(31), 40, 10 + change);
+        EXPECT_NE(o.Text(), own);
+        ASSERT_TRUE(file.SetIdx(1));
+        ASSERT_TRUE(file.UpdRec(own.data(), 40));
+        ASSERT_EQ(o.Eql(31), 1);
+        EXPECT_EQ(o.Text(), own) << change;
+        ASSERT_TRUE(file.Ulock());
+        ASSERT_TRUE(file.UpdEnd());
+        ASSERT_EQ(o.Eql(31), 1);
+        EXPECT_EQ(o.Text(), own) << change;
+    }
+    ASSERT_TRUE(file.UpdEnd());
+    EXPECT_EQ(o.f.Get(o.f.h, 1, 31), Record(Key8(31), 40, 13));
+    // After the batch another handle's change is seen again.
+    ASSERT_EQ(UpdRec_OX(o.f.h, other.data(), 40), 0);
+    ASSERT_EQ(o.Eql(31), 1);
+    EXPECT_EQ(o.Text(), other);
 }
