@@ -570,22 +570,23 @@ const TFieldBytes kFieldBytes;
 }  // namespace
 
 char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
-    // Most fields need neither quotes nor changes: they are looked over first and copied whole.
+    // Most fields need neither quotes nor changes, and are mostly a few bytes: each byte is copied as it is
+    // looked over (cheaper than a call of memcpy afterwards), and a field that needs either is written again.
     const size_t n = in.size();
-    bool plain = true;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(in[i])];
-        if (kind == 0) continue;
-        if (kind == 2 || i + 1 == n) {
-            plain = false;
-            break;
+    const char* const text = in.data();
+    size_t at = 0;
+    while (at < n) {
+        const char c = text[at];
+        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(c)];
+        if (kind != 0) {
+            if (kind == 2 || at + 1 == n) break;
+            out[at] = c;
+            ++at;  // the trail byte
         }
-        ++i;  // the trail byte
+        out[at] = text[at];
+        ++at;
     }
-    if (plain) {
-        if (n > 0) std::memcpy(out, in.data(), n);
-        return out + n;
-    }
+    if (at == n) return out + n;
     // One place is left for the opening quote, filled once the field is known to need it.
     char* const start = out++;
     bool quote = false;

@@ -59,7 +59,11 @@ bool MappedCopy(void* dst, const void* src, size_t n) {
     t_copyJump = &jump;
     // The fences keep the copy between the two stores, where a fault lands in this function's jump.
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(dst, src, n);
+    // A counter's few bytes are moved inline: a call of memcpy would cost more than the copy.
+    if (n == 2)
+        std::memcpy(dst, src, 2);
+    else
+        std::memcpy(dst, src, n);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_copyJump = nullptr;
     return true;

@@ -40,14 +40,20 @@ void CRecSelect::MakeResult(TStringList* row) {
 
 TStringList* CRecSelect::MakePackedResult() {
     // The values write their texts one after the other into one buffer kept from row to row, and the
-    // packed row is cut from it: no text and no list of items is made and freed per row.
-    packedText_.clear();
+    // packed row is cut from it: no text and no list of items is made and freed per row. The buffer grows
+    // only where a value might not fit (it soon holds any row), so a value is written without checks.
     packedEnds_.clear();
-    ForEachResultValue([this](const COxrValue* v) {
-        if (v) v->AppendDisp(packedText_);
-        packedEnds_.push_back(static_cast<uint32_t>(packedText_.size()));
+    size_t used = 0;
+    ForEachResultValue([this, &used](const COxrValue* v) {
+        if (v) {
+            const size_t need = used + v->DispBound();
+            if (packedText_.size() < need) packedText_.resize(std::max(need, 2 * packedText_.size()));
+            used = static_cast<size_t>(v->WriteDisp(packedText_.data() + used) - packedText_.data());
+        }
+        packedEnds_.push_back(static_cast<uint32_t>(used));
     });
-    return TStringList::NewPackedRow(packedText_, packedEnds_.data(), static_cast<int>(packedEnds_.size()));
+    return TStringList::NewPackedRow(std::string_view(packedText_.data(), used), packedEnds_.data(),
+                                     static_cast<int>(packedEnds_.size()));
 }
 
 int CRecSelect::FetchNB(TStringList* row) {

@@ -73,9 +73,10 @@ bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
     if (!rq.cacheOn && rq.main) {
         // Outside a change the counter is the file's: its two bytes straight from the main file (through
         // its mapping where it has one), without the block layer's bookkeeping. The end of the file is a
-        // failure, as for any header read.
+        // failure, as for any header read. One peek nearly always brings both bytes; anything less is read
+        // again as any header read is.
         uint8_t b[2];
-        if (ReadFully(rq.main.get(), hdr::ModCnt, b, 2) != 0) return false;
+        if (rq.main->PeekAt(hdr::ModCnt, b, 2) != 2 && ReadFully(rq.main.get(), hdr::ModCnt, b, 2) != 0) return false;
         count = GetU16(b);
         return true;
     }

@@ -19,17 +19,14 @@
 namespace {
 const char ErrorText[] = "#ERROR#";
 
-// Appends the text of v as printf's "%d", "%u" or "%lg" writes it (to_chars in general form with 6
-// significant digits follows "%g" exactly, in the "C" locale).
+// Writes the text of v as printf's "%d", "%u" or "%lg" writes it (to_chars in general form with 6
+// significant digits follows "%g" exactly, in the "C" locale) at out, which has room for end - out bytes.
 template <class Number>
-void AppendNumber(std::string& out, Number v) {
-    char text[32];
-    std::to_chars_result r;
+char* WriteNumber(char* out, char* end, Number v) {
     if constexpr (std::is_floating_point_v<Number>)
-        r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+        return std::to_chars(out, end, v, std::chars_format::general, 6).ptr;
     else
-        r = std::to_chars(text, text + sizeof text, v);
-    out.append(text, static_cast<size_t>(r.ptr - text));
+        return std::to_chars(out, end, v).ptr;
 }
 constexpr uint32_t ErrorMarker32 = 0xFFFFFFFFu;
 
@@ -77,8 +74,14 @@ void COxrValue::SetErrorMarker(int n) { std::memset(Allocate(n), 0xFF, static_ca
 bool COxrValue::IsNumeric() const { return OxrIsNumericType(type_); }
 
 bool COxrValue::HoldsErrorMarker() const {
-    // Compared over the value's own size, so a cleared value (size 0) counts as the marker too.
+    // Compared over the value's own size, so a cleared value (size 0) counts as the marker too. An int's
+    // four bytes are compared at once: every number of every fetched row is asked.
     const unsigned char* d = Data();
+    if (size_ == IntSize) {
+        uint32_t bits;
+        std::memcpy(&bits, d, IntSize);
+        return bits == ErrorMarker32;
+    }
     for (int i = 0; i < size_; ++i)
         if (d[i] != 0xFF) return false;
     return true;
@@ -130,25 +133,39 @@ AnsiString COxrValue::ToDisp() const {
 }
 
 void COxrValue::AppendDisp(std::string& out) const {
-    if (IsNumeric() && HoldsErrorMarker()) return;
+    const size_t at = out.size();
+    out.resize(at + DispBound());
+    out.resize(static_cast<size_t>(WriteDisp(out.data() + at) - out.data()));
+}
+
+char* COxrValue::WriteDisp(char* out) const {
+    if (IsNumeric() && HoldsErrorMarker()) return out;
     if (hasDisp_) {
-        out += disp_.str();
-        return;
+        const std::string& text = disp_.str();
+        CopyBytes(reinterpret_cast<unsigned char*>(out), text.data(), static_cast<int>(text.size()));
+        return out + text.size();
     }
+    char* const end = out + NumberBound;
     switch (type_) {
     // Numbers are written straight into the text, without the parse of a format text: a fetch formats
     // every number of every row.
-    case OxrTypeInt: AppendNumber(out, GetInt()); return;
-    case OxrTypeUnsigned: AppendNumber(out, GetUnsigned()); return;
+    case OxrTypeInt: return WriteNumber(out, end, GetInt());
+    case OxrTypeUnsigned: return WriteNumber(out, end, GetUnsigned());
     case OxrTypeString:
-    case OxrTypeKeyword: out += Text(); return;
+    case OxrTypeKeyword: {
+        // The text ends at its NUL, which lies inside the key form's size bytes.
+        const size_t n = size_ > 0 ? strnlen(Text(), static_cast<size_t>(size_)) : 0;
+        CopyBytes(reinterpret_cast<unsigned char*>(out), Text(), static_cast<int>(n));
+        return out + n;
+    }
     case OxrTypeReal: {
         static const unsigned char zeros[RealSize] = {};
-        if (size_ != RealSize || std::memcmp(Data(), zeros, RealSize) == 0) return;
-        AppendNumber(out, RealFromKey(Data()));
-        return;
+        if (size_ != RealSize || std::memcmp(Data(), zeros, RealSize) == 0) return out;
+        return WriteNumber(out, end, RealFromKey(Data()));
     }
-    default: out += ErrorText; return;
+    default:
+        std::memcpy(out, ErrorText, sizeof ErrorText - 1);
+        return out + sizeof ErrorText - 1;
     }
 }
 

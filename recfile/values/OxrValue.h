@@ -61,6 +61,15 @@ public:
     AnsiString ToDisp() const;
     // Appends ToDisp's text to out: a fetch that writes every value of every row makes no text of its own.
     void AppendDisp(std::string& out) const;
+    // The most bytes WriteDisp writes.
+    size_t DispBound() const {
+        if (hasDisp_) return disp_.str().size();
+        if (OxrIsTextType(type_)) return size_ > 0 ? static_cast<size_t>(size_) : 0;
+        return NumberBound;
+    }
+    // Writes ToDisp's text at out, which has room for DispBound() bytes, and answers its end: a row's values
+    // go one after the other into one buffer sized once, with no growth check per value.
+    char* WriteDisp(char* out) const;
     // Reads the value's body form at p by the value's type (which the caller has set) and returns the number
     // of bytes used. Requires: p holds a complete body form (strings end in a NUL).
     int FromMem(const unsigned char* p);
@@ -149,6 +158,8 @@ public:
 
 private:
     static constexpr int InlineSize = 8;
+    // Room for any number's text ("%d", "%u", "%lg") and for the error text.
+    static constexpr size_t NumberBound = 24;
 
     unsigned char* Data() { return heap_ ? heap_.get() : inline_; }
     const unsigned char* Data() const { return heap_ ? heap_.get() : inline_; }
