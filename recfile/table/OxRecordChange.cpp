@@ -55,19 +55,10 @@ bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsig
     if (!file_ || !columns_) return false;
     unsigned char key[4];
     oxrbe::Put32(key, id);
+    // ReadBody reads through the file's run: the body a fetch read just before (a look-up followed by its
+    // change) is taken from there while the file has not changed since, rather than looked up again.
     COxrBuffer body(file_->GetMaxLen());
-    if (!raw) return ReadBody(key, body) && MakeValueList(values, body, *columns_);
-    // The body a fetch read just before (a look-up followed by its change) is still in the file's run
-    // while the file has not changed since: it is taken from there rather than looked up again.
-    const unsigned char* rec = nullptr;
-    int len = 0;
-    if (file_->RunEql(oxr::kIdxBody, key, rec, len) > 0)
-        raw->assign(rec, rec + len);
-    else if (!ReadRecord(oxr::kIdxBody, key, *raw))
-        return false;
-    body.SetLength(static_cast<int>(raw->size()));
-    if (!raw->empty()) std::memcpy(body.Data(), raw->data(), raw->size());
-    return ReadBodyExt(body) && MakeValueList(values, body, *columns_);
+    return ReadBody(key, body, raw) && MakeValueList(values, body, *columns_);
 }
 
 int COxRecord::Conv2Avlist(COxrValueList& out, const TStringList& texts) {
