@@ -215,15 +215,18 @@ int COrvex::RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run) {
     run->Clear();
     if (!SetIdx(idx)) return -1;
     const int keyLen = GetKeyLen(idx);
-    runBuf_.resize(static_cast<size_t>(std::max(GetBlkSize_OX(handle_), 0)));
+    const int blockSize = std::max(GetBlkSize_OX(handle_), 0);
+    runBuf_.resize(static_cast<size_t>(blockSize));
+    runOffs_.resize(static_cast<size_t>(blockSize / 2 + 1));
     int first = 0;
-    result_ = Guarded([&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first, most); });
+    result_ = Guarded(
+        [&] { return GetRun_OX(handle_, key, orEqual ? 1 : 0, runBuf_.data(), &first, most, runOffs_.data()); });
     if (result_ < 0) return GetOXerr_OX(handle_) == OXE_NO_GREATER ? -2 : -1;
     // The run carries the stamp taken before the call: a change made since, even while the call read, is
     // newer than the stamp, so the run is read again rather than trusted.
     run->SetIndex(idx);
     run->SetShort(most > 0);
-    if (!run->Take(runBuf_, result_, first, key, orEqual, keyLen, stamp)) return -1;
+    if (!run->Take(runBuf_, runOffs_, result_, first, key, orEqual, keyLen, stamp)) return -1;
     return first;
 }
 

@@ -181,4 +181,5 @@ private:
     bool batchOpen_ = false;  // the outermost UpdBgn opened an engine batch
     std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first
     std::vector<unsigned char> runBuf_;             // a data block's records as the engine hands them over
+    std::vector<int> runOffs_;                      // and where each of them lies in runBuf_
 };

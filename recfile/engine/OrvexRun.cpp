@@ -5,31 +5,21 @@
 
 #include "recfile/values/OxrBigEndian.h"
 
-void COrvexRun::Clear() {
-    count_ = 0;
-    offs_.clear();
-}
+void COrvexRun::Clear() { count_ = 0; }
 
-bool COrvexRun::Take(std::vector<unsigned char>& data, int count, int first, const void* key, bool orEqual,
-                     int keyLen, uint64_t stamp) {
+bool COrvexRun::Take(std::vector<unsigned char>& data, std::vector<int>& offsets, int count, int first,
+                     const void* key, bool orEqual, int keyLen, uint64_t stamp) {
     Clear();
+    if (count < 1 || first < 0 || first >= count || offsets.size() < static_cast<size_t>(count) + 1) return false;
     data_.swap(data);
-    int off = 0;
-    const int size = static_cast<int>(data_.size());
-    for (int i = 0; i < count; ++i) {
-        if (size - off < 2) return false;
-        const int len = (data_[static_cast<size_t>(off)] << 8) | data_[static_cast<size_t>(off) + 1];
-        if (len < keyLen || off + 2 + len > size) {
-            offs_.clear();
-            return false;
-        }
-        offs_.push_back(off);
-        off += 2 + len;
-    }
-    if (count < 1 || first < 0 || first >= count) {
-        offs_.clear();
-        return false;
-    }
+    offs_.swap(offsets);
+    // The places come from the engine's walk of the block: each record's length is the step to the next
+    // place, so the records lie within the copy when the places rise from its start to an end inside the
+    // data, each step long enough for a length word and a key.
+    const int* offs = offs_.data();
+    bool fits = offs[0] == 0 && offs[count] <= static_cast<int>(data_.size());
+    for (int i = 0; i < count; ++i) fits &= offs[i + 1] - offs[i] - 2 >= keyLen;
+    if (!fits) return false;
     count_ = count;
     keyLen_ = keyLen;
     from_.assign(static_cast<const unsigned char*>(key), static_cast<const unsigned char*>(key) + keyLen);
@@ -37,11 +27,6 @@ bool COrvexRun::Take(std::vector<unsigned char>& data, int count, int first, con
     last_ = first;
     stamp_ = stamp;
     return true;
-}
-
-int COrvexRun::Length(int i) const {
-    const unsigned char* p = data_.data() + offs_[static_cast<size_t>(i)];
-    return (p[0] << 8) | p[1];
 }
 
 int COrvexRun::Cmp(const void* key, int i) const {

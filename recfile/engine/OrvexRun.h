@@ -14,11 +14,12 @@ public:
     COrvexRun(const COrvexRun&) = delete;
     COrvexRun& operator=(const COrvexRun&) = delete;
 
-    // Takes the records GetRun_OX copied (count of them in data, which it swaps with its own buffer; the
-    // one found at first) for key read with orEqual, keys of keyLen bytes at the start of each record; stamp
-    // tells the state of the file they belong to. False (and empty) for records that do not fit their data.
-    bool Take(std::vector<unsigned char>& data, int count, int first, const void* key, bool orEqual, int keyLen,
-              uint64_t stamp);
+    // Takes the records GetRun_OX copied (count of them in data, where offsets tells each one's place and
+    // then the copy's end; both are swapped with the run's own buffers; the one found at first) for key read
+    // with orEqual, keys of keyLen bytes at the start of each record; stamp tells the state of the file they
+    // belong to. False (and empty) for records that do not fit their data or are too short for their key.
+    bool Take(std::vector<unsigned char>& data, std::vector<int>& offsets, int count, int first, const void* key,
+              bool orEqual, int keyLen, uint64_t stamp);
     // Forgets the records.
     void Clear();
     // True when the run holds records of index idx of the file state stamp.
@@ -35,7 +36,7 @@ public:
     int Find(const void* key, bool orEqual);
     // Record i: its bytes and length.
     const unsigned char* Record(int i) const { return data_.data() + offs_[static_cast<size_t>(i)] + 2; }
-    int Length(int i) const;
+    int Length(int i) const { return offs_[static_cast<size_t>(i) + 1] - offs_[static_cast<size_t>(i)] - 2; }
     int KeyLen() const { return keyLen_; }
     // The position Find answered last, -1 when the run is empty.
     int LastAnswer() const { return count_ > 0 ? last_ : -1; }
@@ -45,7 +46,7 @@ private:
     int Cmp(const void* key, int i) const;
 
     std::vector<unsigned char> data_;  // (2-byte length, bytes) of every record, in key order
-    std::vector<int> offs_;            // where each record's length word lies in data_
+    std::vector<int> offs_;            // where each record's length word lies in data_, then their end
     int count_ = 0;
     int idx_ = 0;
     int keyLen_ = 0;

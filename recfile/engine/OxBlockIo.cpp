@@ -2,6 +2,7 @@
 // file lock on byte 0.
 #include "recfile/engine/OxBlockIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,9 +31,15 @@ int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? 
 
 // After reading a whole data block: walks its records; false when its record count runs past its end (or
 // a record is longer than any can be), which is damage: reading on would hand back bytes that are no
-// record. Sets the free bytes from the walk.
-bool CheckDataBlock(uint8_t* b, int len) {
-    int count = GetI16(b + db::Count);
+// record. Sets the free bytes from the walk; with offsets, each record's offset goes there (the reader
+// walks them next) and the answer is where they end.
+int CheckDataBlock(uint8_t* b, int len, std::vector<int>* offsets) {
+    const int count = GetI16(b + db::Count);
+    int* offs = nullptr;
+    if (offsets) {
+        offsets->resize(static_cast<size_t>(std::max(count, 0)));
+        offs = offsets->data();
+    }
     int off = db::Records;
     int walked = 0;
     while (walked < count) {
@@ -41,15 +48,16 @@ bool CheckDataBlock(uint8_t* b, int len) {
         // No record is as long as the record limit: a longer one is damage, and would overrun the
         // buffers callers size by that limit.
         if (l <= 0 || off + 2 + l > len || l >= RecordLimit(len)) break;
+        if (offs) offs[walked] = off;
         off += 2 + l;
         ++walked;
     }
     if (walked < count) {
         ++st_OX_err_check_ar[0];
-        return false;
+        return 0;
     }
     if (GetI16(b + db::Free) != len - off) PutU16(b + db::Free, static_cast<uint32_t>(len - off));
-    return true;
+    return off;
 }
 
 int WriteFully(RandomAccessFile* f, long long off, const uint8_t* buf, int len) {
@@ -120,7 +128,11 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         if (Scrambled(rq, pos, buf, len)) ScrambleBlock(buf, len, pos, rq.owner->hd.salt);
         const bool dataBlock = buf[0] == 0 && buf[1] == 0 && len > db::HeaderSize;
         const int freeRead = dataBlock ? GetI16(buf + db::Free) : 0;
-        if (dataBlock && !CheckDataBlock(buf, len)) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+        if (dataBlock) {
+            const int end = CheckDataBlock(buf, len, rq.cacheOn ? nullptr : rq.offsetsOut);
+            if (end == 0) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
+            if (!rq.cacheOn) rq.offsetsEnd = end;
+        }
         asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
         // A passing read keeps out of the block cache unless it comes back to a block passed before
         // (look-ups in another index's order do, over and over), and then only into room the cache has:

@@ -95,9 +95,12 @@ int GetLteKey_OX(OxHandle* h, const void* key, void* out);
 // and the record bytes, in key order; *first receives the position of the record found among them (0). out
 // must hold the data block size (GetBlkSize_OX). The record found becomes the current record. A key past
 // every record of the current data block (a walk whose run is used up) is looked for in the next data block,
-// taken from the path's key block without a descent from the root. Returns the number of records copied,
-// or -1 (OXE_NO_GREATER at the end).
-int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most = 0);
+// taken from the path's key block without a descent from the root. offsets, when given (room for one more
+// than a data block's records: GetBlkSize_OX / 2), receives where each copied record's length word lies in
+// out and, after the last, where the copied bytes end: the walk that found the records tells them, so the
+// caller need not walk the copy again. Returns the number of records copied, or -1 (OXE_NO_GREATER at the
+// end).
+int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most = 0, int* offsets = nullptr);
 // The data block size D of the file.
 int GetBlkSize_OX(OxHandle* h);
 // ---- Seeks in order: for each of n keys (keys holds them one after the other, ascending), the key of the

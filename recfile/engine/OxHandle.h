@@ -46,6 +46,11 @@ struct OxIoRequest {
     // blocks that follow closely up the file are read a window at a time.
     bool passing = false;
     OxReadAhead ahead;             // the passing reads' window over the main file
+    // Set by a reader that will walk the records of the data block it reads next: the check of a block read
+    // from the file writes each record's offset there and sets offsetsEnd to where they end (0 when the
+    // block came from elsewhere and was not walked).
+    std::vector<int>* offsetsOut = nullptr;
+    int offsetsEnd = 0;
     OxPassedBlocks passed;         // the main-file blocks passing reads brought in: one passed again is kept
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
     // The positions of the last kWriteLog blocks written, write n at writeLog[n % kWriteLog] (n from 0):

@@ -158,9 +158,20 @@ int StepToNext(OxHandle* h, const uint8_t* key, bool equalAllowed) {
         return kNoStep;
     };
     ReadSiblingsAhead(h, parent, at + 1);
-    // From here the data block's buffer is the next block's, or the path forgets its data block.
+    // From here the data block's buffer is the next block's, or the path forgets its data block. A block
+    // read from the file is walked by its check, which leaves the record offsets the search needs.
     h->offsetsOfPath = false;
-    if (ReadBlock(h, next, b, h->D()) != 0) {
+    int read = -1;
+    {
+        struct Asked {
+            OxIoRequest& rq;
+            ~Asked() { rq.offsetsOut = nullptr; }
+        } asked{rq};
+        rq.offsetsOut = &h->recOffsets;
+        rq.offsetsEnd = 0;
+        read = ReadBlock(h, next, b, h->D());
+    }
+    if (read != 0) {
         hd.path[0] = 0;
         return decline();
     }
@@ -169,7 +180,7 @@ int StepToNext(OxHandle* h, const uint8_t* key, bool equalAllowed) {
         hd.path[0] = 0;
         return decline();
     }
-    h->offsetsEnd = RecordOffsets(h, b);
+    h->offsetsEnd = rq.offsetsEnd != 0 ? rq.offsetsEnd : RecordOffsets(h, b);
     h->offsetsOfPath = true;
     if (!BlockInPlace(h, b, 0, low, high) || KeyCmp(h, RecKey(h, b, h->recOffsets[0], 0), fromLast) <= 0) {
         hd.path[0] = 0;
@@ -197,14 +208,20 @@ int get_g_rec(OxHandle* h, const uint8_t* key, void* out, bool equalAllowed) {
 }
 
 // The records of the current data block from record i to its last into out as stored (length word,
-// bytes); their number. A walk goes on upward, so what lies below record i is not handed over.
-int CopyRun(OxHandle* h, int i, uint8_t* out, int most) {
+// bytes); their number. A walk goes on upward, so what lies below record i is not handed over. offsets
+// (when given) receives where each record copied begins in out, then where the copy ends.
+int CopyRun(OxHandle* h, int i, uint8_t* out, int most, int* offsets) {
     const uint8_t* b = h->path[0].buf.data();
     const int count = static_cast<int>(h->recOffsets.size());
     const int n = most > 0 && most < count - i ? most : count - i;
     const int begin = h->recOffsets[i];
     const int end = i + n < count ? h->recOffsets[i + n] : h->offsetsEnd;
     std::memcpy(out, b + begin, static_cast<size_t>(end - begin));
+    if (offsets) {
+        const int* offs = h->recOffsets.data() + i;
+        for (int k = 0; k < n; ++k) offsets[k] = offs[k] - begin;
+        offsets[n] = end - begin;
+    }
     return n;
 }
 
@@ -424,7 +441,7 @@ int GetEqlRec_OX(OxHandle* h, const void* key, void* out) {
     });
 }
 
-int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most) {
+int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, int most, int* offsets) {
     return RecordCall(h, [&] {
         // The caller keeps the run it copies out (COrvexRun): its data block is read once.
         const PassingReads passing(*h->io, true);
@@ -441,7 +458,7 @@ int GetRun_OX(OxHandle* h, const void* key, int orEqual, void* out, int* first, 
         // h->recOffsets are the block's: SearchPathBlock or StepTo worked them out.
         TakeRecord(h, i, nullptr);
         if (first) *first = 0;
-        return CopyRun(h, i, static_cast<uint8_t*>(out), most);
+        return CopyRun(h, i, static_cast<uint8_t*>(out), most, offsets);
     });
 }
 
