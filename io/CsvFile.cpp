@@ -571,7 +571,7 @@ const TFieldBytes kFieldBytes;
 
 char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
     // Most fields need neither quotes nor changes, and are mostly a few bytes: each byte is copied as it is
-    // looked over (cheaper than a call of memcpy afterwards), and a field that needs either is written again.
+    // looked over (cheaper than a call of memcpy afterwards).
     const size_t n = in.size();
     const char* const text = in.data();
     size_t at = 0;
@@ -579,7 +579,9 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
         const char c = text[at];
         const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(c)];
         if (kind != 0) {
-            if (kind == 2 || at + 1 == n) break;
+            if (kind == 2) break;
+            // A lead byte without its trail is dropped: before a closing quote it would swallow it.
+            if (at + 1 == n) return out + at;
             out[at] = c;
             ++at;  // the trail byte
         }
@@ -587,28 +589,23 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
         ++at;
     }
     if (at == n) return out + n;
-    // One place is left for the opening quote, filled once the field is known to need it.
-    char* const start = out++;
-    bool quote = false;
-    for (size_t i = 0; i < n; ++i) {
+    // A byte that needs the quotes: what was copied before it is written the same inside them (no double
+    // quote outside a double-byte character), so it moves up one place for the opening quote, and the rest
+    // is written after it.
+    std::memmove(out + 1, out, at);
+    *out = '"';
+    out += 1 + at;
+    for (size_t i = at; i < n; ++i) {
         const char c = in[i];
-        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(c)];
-        if (kind == 1) {
-            // A lead byte without its trail is dropped: before a closing quote it would swallow it.
+        if (kFieldBytes.kind[static_cast<unsigned char>(c)] == 1) {
             if (i + 1 == n) break;
             *out++ = c;
             *out++ = in[++i];
             continue;
         }
-        if (kind == 2) quote = true;
         if (c == '"') *out++ = '"';
         *out++ = c;
     }
-    if (!quote) {
-        std::memmove(start, start + 1, static_cast<size_t>(out - start - 1));
-        return out - 1;
-    }
-    *start = '"';
     *out++ = '"';
     return out;
 }

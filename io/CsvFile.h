@@ -12,7 +12,9 @@
 // Calling order: construct; Open; optionally SetSepChar, SetReadMode and SetEncodeType (before the first
 // read) or SetSubName; ReadLine until it returns false, Rewind to start over; destroy.
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -128,6 +130,11 @@ public:
     static char* WriteEscaped(char* out, std::string_view text);
     // The most bytes a field of size bytes takes escaped: every byte a doubled quote, and the enclosing pair.
     static constexpr size_t EscapedBound(size_t size) { return 2 * size + 2; }
+    // When text is plain (every byte a printable ASCII character other than the double quote and the comma,
+    // so that WriteEscaped would copy it unchanged), writes it at out, which has room for
+    // EscapedBound(text.size()) bytes, moves out past it and answers true; else writes nothing and answers
+    // false. Numbers, dates and codes mostly are: a row's fields are written without looking at each byte.
+    static bool WritePlain(char*& out, std::string_view text);
     // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
     // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
     // working folder. Within a folder the names come sorted.
@@ -220,3 +227,42 @@ private:
     TStringList rejected_;              // reports not yet taken
     int rejectedCount_ = 0;
 };
+
+inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
+    // Eight bytes at a time: a word holds a byte that is not plain when one is 0x80 or above, below '!' (the
+    // blank, TAB, LF, CR and the other controls, the escape of a decorated text among them), or '"' or ','
+    // (the classic zero-byte test of the word with that byte's pattern removed). A field shorter than a word
+    // is read as overlapping pieces of itself (and filled with plain bytes), the last word of a longer one
+    // overlaps the one before: no byte outside the field is read or written.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto plain = [](uint64_t w) {
+        const uint64_t quote = w ^ (kOnes * '"'), comma = w ^ (kOnes * ',');
+        return ((w | ((w - kOnes * '!') & ~w) | ((quote - kOnes) & ~quote) | ((comma - kOnes) & ~comma)) & kHigh) == 0;
+    };
+    auto load = [](const char* p, size_t n) {
+        uint64_t v = 0;
+        std::memcpy(&v, p, n);
+        return v;
+    };
+    const size_t n = text.size();
+    const char* const in = text.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (!plain(load(in + i, 8))) return false;
+        if (!plain(load(in + n - 8, 8))) return false;
+        std::memcpy(out, in, n);
+    } else if (n >= 4) {
+        const uint64_t head = load(in, 4), tail = load(in + n - 4, 4);
+        if (!plain(head | tail << 32)) return false;
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + n - 4, &tail, 4);
+    } else if (n > 0) {
+        const unsigned char a = in[0], b = in[n / 2], c = in[n - 1];
+        if (!plain(0x4141414141000000ull | a | b << 8 | static_cast<uint64_t>(c) << 16)) return false;
+        out[0] = static_cast<char>(a);
+        out[n / 2] = static_cast<char>(b);
+        out[n - 1] = static_cast<char>(c);
+    }
+    out += n;
+    return true;
+}

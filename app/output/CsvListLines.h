@@ -4,6 +4,7 @@
 // stays packed; the shown columns are looked up once, not per row.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CCapInfoList;
@@ -15,8 +16,8 @@ public:
     // The shown columns of caps and the cell each reads (the column's index in the grid's row, or its
     // position in caps where it has none).
     explicit TListLines(CCapInfoList* caps);
-    // Appends row's fields joined by separator, without the line end; a null row gives empty fields.
-    void Append(std::string& out, const TStringList* row, char separator) const;
+    // Appends row's fields joined by separator, then lineEnd; a null row gives empty fields.
+    void Append(std::string& out, const TStringList* row, char separator, std::string_view lineEnd = {}) const;
 
 private:
     std::vector<int> cells_;

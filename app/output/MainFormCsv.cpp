@@ -35,8 +35,7 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
     const CsvOutput::TListLines lines(pending.Caps);
     std::string& out = writer.Buffer();
     const bool read = WalkPendingListing(folder, [&](std::unique_ptr<TStringList>& row) {
-        lines.Append(out, row.get(), separator);
-        out += "\r\n";
+        lines.Append(out, row.get(), separator, "\r\n");
         writer.LineDone();
     });
     // The result holds none of the rows: the node is listed afresh when a later command set selects it.

@@ -180,6 +180,33 @@ TEST(CsvWriter, EscapeAndJoin) {
     for (const Case& c : cases) EXPECT_EQ(CCsvFile::EscapeText(c.text).str(), c.escaped) << c.text;
 }
 
+// The plain copy reads fields word by word, with overlapping pieces for short ones and the last word: at
+// every length and every place, one byte that needs quoting, doubling or more care sends the field to the
+// escaping write, and a plain field comes out exactly as that write would give it.
+TEST(CsvWriter, PlainFieldsAreThoseEscapingLeavesAlone) {
+    const char odd[] = {'"', ',', ' ', '\t', '\n', '\r', '\x1b', '\x01', '\x80', '\x81', '\xa1', '\xff'};
+    for (size_t n = 0; n <= 19; ++n) {
+        for (size_t at = 0; at <= n; ++at) {
+            for (const char c : odd) {
+                std::string text;
+                for (size_t i = 0; i < n; ++i) text += "0aZ9/-~!(:_\x7f"[i % 12];
+                if (at < n) text[at] = c;
+                else if (c != '"') continue;  // once per length: the field as it is
+                std::string out(CCsvFile::EscapedBound(n) + 2, '#');
+                char* p = &out[1];
+                const bool plain = CCsvFile::WritePlain(p, text);
+                EXPECT_EQ(plain, at == n) << n << " " << at << " " << int(c);
+                EXPECT_EQ(p - &out[1], plain ? static_cast<long>(n) : 0);
+                EXPECT_EQ(out[0], '#');
+                EXPECT_EQ(out.substr(1, static_cast<size_t>(p - &out[1])), plain ? text : std::string());
+                EXPECT_EQ(out.substr(1 + static_cast<size_t>(p - &out[1])),
+                          std::string(out.size() - 1 - static_cast<size_t>(p - &out[1]), '#'));
+                if (plain) EXPECT_EQ(CCsvFile::EscapeText(text).str(), text);
+            }
+        }
+    }
+}
+
 TEST_F(CsvFile, WrittenLinesReadBack) {
     TStringList fields;
     for (const char* s : {" lead", "q\"uote", "a,b", "表ソ", "", "x\r\ny"}) fields.Add(s);
