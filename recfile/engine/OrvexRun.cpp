@@ -39,23 +39,29 @@ int COrvexRun::Find(const void* key, bool orEqual) {
         const int c = Cmp(key, i);
         return orEqual ? c <= 0 : c < 0;
     };
-    // Walks ask about the record answered last or the one after it: two comparisons decide.
+    // Walks ask about the record answered last or the one after it: two comparisons decide. Else they
+    // tell on which side of the record answered last the answer lies (fits rises along the records).
+    int lo = 0, hi = count_ - 1;
     if (fits(last_)) {
-        if (last_ > 0 && !fits(last_ - 1)) return last_;
-    } else if (last_ + 1 < count_ && fits(last_ + 1)) {
-        return ++last_;
+        if (last_ > 0) {
+            if (!fits(last_ - 1)) return last_;
+            hi = last_ - 1;
+        }
+        // Below the first record only the gap the run was read across is known to be empty.
+        if (Cmp(key, 0) < 0) {
+            const int toFrom = std::memcmp(key, from_.data(), static_cast<size_t>(keyLen_));
+            if (orEqual && !fromIncl_ ? toFrom <= 0 : toFrom < 0) return -1;
+            last_ = 0;
+            return 0;
+        }
+    } else {
+        if (last_ + 1 < count_ && fits(last_ + 1)) return ++last_;
+        // Beyond the last record the answer lies in a later block.
+        const int toLast = Cmp(key, count_ - 1);
+        if (orEqual ? toLast > 0 : toLast >= 0) return -1;
+        lo = last_ + 2;
     }
-    // Beyond the last record the answer lies in a later block.
-    const int toLast = Cmp(key, count_ - 1);
-    if (orEqual ? toLast > 0 : toLast >= 0) return -1;
-    // Below the first record only the gap the run was read across is known to be empty.
-    if (Cmp(key, 0) < 0) {
-        const int toFrom = std::memcmp(key, from_.data(), static_cast<size_t>(keyLen_));
-        if (orEqual && !fromIncl_ ? toFrom <= 0 : toFrom < 0) return -1;
-        last_ = 0;
-        return 0;
-    }
-    int lo = 0, hi = count_ - 1;  // fits(hi) holds
+    // fits(hi) holds, and the answer lies in lo..hi.
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (fits(mid)) hi = mid;

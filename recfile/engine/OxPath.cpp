@@ -68,25 +68,39 @@ int ReadStoredModCount(OxHandle* h, uint16_t& count) {
     return 0;
 }
 
-bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
-    OxIoRequest& rq = *h->io;
-    if (!rq.cacheOn && rq.main) {
-        // Outside a change the counter is the file's: its two bytes straight from the main file (through
-        // its mapping where it has one), without the block layer's bookkeeping. The end of the file is a
-        // failure, as for any header read. One peek nearly always brings both bytes; anything less is read
-        // again as any header read is.
-        uint8_t b[2];
-        if (rq.main->PeekAt(hdr::ModCnt, b, 2) != 2 && ReadFully(rq.main.get(), hdr::ModCnt, b, 2) != 0) return false;
-        count = GetU16(b);
-        return true;
-    }
-    // A change's own header may wait in its cache: read through the block layer, keeping the codes.
+namespace {
+
+// PeekStoredModCount's rarer ways, kept out of its own so that the usual peek costs no more than it needs:
+// a peek that brought less than both bytes is read again as any header read is, and a change's own header
+// may wait in its cache: read through the block layer, keeping the codes.
+[[gnu::noinline]] bool ReadModCountAgain(OxHandle* h, uint16_t& count) {
+    uint8_t b[2];
+    if (ReadFully(h->io->main.get(), hdr::ModCnt, b, 2) != 0) return false;
+    count = GetU16(b);
+    return true;
+}
+
+[[gnu::noinline]] bool ReadModCountOfChange(OxHandle* h, uint16_t& count) {
     const int flag = ERflg, code = OXerr, hflag = h->erflg, hcode = h->oxerr;
     const bool ok = ReadStoredModCount(h, count) == 0;
     SetError(h, hflag, hcode);
     ERflg = flag;
     OXerr = code;
     return ok;
+}
+
+}  // namespace
+
+bool PeekStoredModCount(OxHandle* h, uint16_t& count) {
+    OxIoRequest& rq = *h->io;
+    if (rq.cacheOn || !rq.main) return ReadModCountOfChange(h, count);
+    // Outside a change the counter is the file's: its two bytes straight from the main file (through its
+    // mapping where it has one), without the block layer's bookkeeping. The end of the file is a failure,
+    // as for any header read. One peek nearly always brings both bytes.
+    uint8_t b[2];
+    if (rq.main->PeekAt(hdr::ModCnt, b, 2) != 2) return ReadModCountAgain(h, count);
+    count = GetU16(b);
+    return true;
 }
 
 bool FileQuiet(OxIoRequest& rq) {
