@@ -229,15 +229,17 @@ private:
 };
 
 inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
-    // Eight bytes at a time: a word holds a byte that is not plain when one is 0x80 or above, below '!' (the
-    // blank, TAB, LF, CR and the other controls, the escape of a decorated text among them), or '"' or ','
-    // (the classic zero-byte test of the word with that byte's pattern removed). A field shorter than a word
-    // is read as overlapping pieces of itself (and filled with plain bytes), the last word of a longer one
-    // overlaps the one before: no byte outside the field is read or written.
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // Eight bytes at a time: with the top bits set apart, adding to each byte's low seven bits carries into
+    // its top bit exactly when the byte is '!' or above, and when it differs from '"' and from ','; a byte
+    // is plain when all three carry and its own top bit is clear. A field shorter than a word is read as
+    // overlapping pieces of itself (and filled with plain bytes), the last word of a longer one overlaps
+    // the one before: no byte outside the field is read or written.
+    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7full, kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
     auto plain = [](uint64_t w) {
-        const uint64_t quote = w ^ (kOnes * '"'), comma = w ^ (kOnes * ',');
-        return ((w | ((w - kOnes * '!') & ~w) | ((quote - kOnes) & ~quote) | ((comma - kOnes) & ~comma)) & kHigh) == 0;
+        const uint64_t low = w & kLow;
+        const uint64_t printable = low + kOnes * (0x80 - '!');
+        const uint64_t notQuote = (low ^ (kOnes * '"')) + kLow, notComma = (low ^ (kOnes * ',')) + kLow;
+        return (printable & notQuote & notComma & ~w & kHigh) == kHigh;
     };
     auto load = [](const char* p, size_t n) {
         uint64_t v = 0;
@@ -249,8 +251,14 @@ inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
     if (n >= 8) {
         for (size_t i = 0; i + 8 <= n; i += 8)
             if (!plain(load(in + i, 8))) return false;
-        if (!plain(load(in + n - 8, 8))) return false;
-        std::memcpy(out, in, n);
+        const uint64_t last = load(in + n - 8, 8);
+        if (!plain(last)) return false;
+        if (n <= 16) {
+            std::memcpy(out, in, 8);
+            std::memcpy(out + n - 8, &last, 8);
+        } else {
+            std::memcpy(out, in, n);
+        }
     } else if (n >= 4) {
         const uint64_t head = load(in, 4), tail = load(in + n - 4, 4);
         if (!plain(head | tail << 32)) return false;
