@@ -5,30 +5,29 @@
 #include <cstdio>
 
 namespace {
-// Parses the decimal digits [s, end) without a leading zero (a lone "0" excepted) and below 2^32 into v.
-bool Digits(const char* s, const char* end, uint64_t& v) {
-    if (s == end || end - s > 10 || (*s == '0' && end - s > 1)) return false;
+// Parses the decimal digits from s on up to the first other byte (or end) into v and answers where they
+// stop; null unless they are a number without a leading zero (a lone "0" excepted) below 2^32.
+const char* Digits(const char* s, const char* end, uint64_t& v) {
+    const char* p = s;
     v = 0;
-    for (; s < end; ++s) {
-        if (*s < '0' || *s > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(*s - '0');
-    }
-    return v <= 0xFFFFFFFFu;
+    for (; p < end && p - s <= 10 && *p >= '0' && *p <= '9'; ++p) v = v * 10 + static_cast<uint64_t>(*p - '0');
+    if (p == s || p - s > 10 || (*s == '0' && p - s > 1) || v > 0xFFFFFFFFu) return nullptr;
+    return p;
 }
 }  // namespace
 
 bool CRecIdQueue::Number(std::string_view text, uint64_t& number) {
-    const char* s = text.data();
-    const char* end = s + text.size();
-    const char* bar = s;
-    while (bar < end && *bar != '_') ++bar;
+    // One pass: the digits up to the end, or up to the bar of a further file's id and then to the end.
+    const char* end = text.data() + text.size();
     uint64_t id = 0, file = 0;
-    if (bar == end) {
-        if (!Digits(s, end, id)) return false;
+    const char* at = Digits(text.data(), end, id);
+    if (!at) return false;
+    if (at == end) {
         number = id;
         return true;
     }
-    if (!Digits(s, bar, file) || file >= 0x7FFFFFFF || !Digits(bar + 1, end, id)) return false;
+    file = id;
+    if (*at != '_' || file >= 0x7FFFFFFF || Digits(at + 1, end, id) != end) return false;
     number = ((file + 1) << 32) | id;
     return true;
 }
