@@ -29,10 +29,10 @@ int IoFail(OxIoRequest& rq, int flag, int code) {
 }
 int IoFailErrno(OxIoRequest& rq) { return IoFail(rq, OX_FLAG_FILE, errno != 0 ? errno : EIO); }
 
-// After reading a whole data block: walks its records; false when its record count runs past its end (or
-// a record is longer than any can be), which is damage: reading on would hand back bytes that are no
-// record. Sets the free bytes from the walk; with offsets, each record's offset goes there (the reader
-// walks them next) and the answer is where they end.
+// After reading a whole data block: walks its records; 0 when its record count runs past its end (or a
+// record is longer than any can be), which is damage: reading on would hand back bytes that are no record.
+// Else sets the free bytes from the walk and answers where the records end; with offsets, each record's
+// offset goes there too (the reader walks them next).
 int CheckDataBlock(uint8_t* b, int len, std::vector<int>* offsets) {
     const int count = GetI16(b + db::Count);
     int* offs = nullptr;
