@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <initializer_list>
@@ -10,11 +11,22 @@
 #include "vcl/QtText.h"
 
 namespace {
+// Whether the machine has the family, case aside; a foundry in brackets after the name ("Family [Foundry]",
+// as Qt reads a family name) is left out. The families are listed once. Requires: the GUI application.
+bool Installed(const QString& family) {
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& f : QFontDatabase::families()) names.insert(f.toCaseFolded());
+        return names;
+    }();
+    const qsizetype bracket = family.indexOf(QLatin1Char('['));
+    return installed.contains((bracket < 0 ? family : family.left(bracket)).trimmed().toCaseFolded());
+}
+
 // The first of the families that the machine has; empty when it has none.
 AnsiString FirstInstalled(std::initializer_list<const char*> candidates) {
-    const QStringList families = QFontDatabase::families();
     for (const char* c : candidates)
-        if (families.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) return AnsiString(c);
+        if (Installed(QString::fromLatin1(c))) return AnsiString(c);
     return AnsiString();
 }
 }  // namespace
@@ -123,7 +135,13 @@ QFont TFont::ToQFont(bool printed) const {
         // Noto CJK faces, whose shaped digits the PDF writer cannot name.
         families << ToQString(PrintJapaneseFontName()) << QStringLiteral("DejaVu Sans");
     } else {
-        families << ToQString(DefaultJapaneseFontName());
+        // A face the machine lacks is left out when the Japanese family behind it is installed: Qt would
+        // draw with that family all the same, after first sorting every installed font against the missing
+        // name for each script and style it is asked for.
+        const QString japanese = ToQString(DefaultJapaneseFontName());
+        if (!families.isEmpty() && QGuiApplication::instance() && !Installed(families.first()) && Installed(japanese))
+            families.clear();
+        families << japanese;
     }
     f.setFamilies(families);
     // A positive height includes the internal leading; the em size is about four fifths of it.
