@@ -98,26 +98,65 @@ int COrvex::GetKeyLen(int n) {
 }
 
 
+uint64_t COrvex::KeepableStamp() { return handle_ && batchOpen_ && index_ >= 1 ? RunStamp() : kNoStamp; }
+
+template <class Patch>
+void COrvex::FollowChange(uint64_t before, bool done, Patch patch) {
+    if (before == kNoStamp || !done) return;
+    // Inside the batch nobody else changes the file: the runs of other indexes still hold what they held,
+    // and those of the changed index hold it once the change is made in them too.
+    const uint64_t now = RunStamp();
+    for (auto& r : runs_) {
+        if (!r->Holds(r->Index(), before)) continue;
+        if (r->Index() == index_ && !patch(*r)) {
+            r->Clear();
+            continue;
+        }
+        r->Restamp(now);
+    }
+}
+
 bool COrvex::AddRec(const void* rec, int len) {
+    const uint64_t before = KeepableStamp();
     ++changes_;
-    return Run([&] { return AddRec_OX(handle_, rec, len); });
+    const bool done = Run([&] { return AddRec_OX(handle_, rec, len); });
+    FollowChange(before, done, [&](COrvexRun& r) { return r.Added(static_cast<const unsigned char*>(rec), len, false); });
+    return done;
 }
 bool COrvex::AppendRec(const void* rec, int len) {
+    const uint64_t before = KeepableStamp();
     ++changes_;
-    return Run([&] { return AppendRec_OX(handle_, rec, len); });
+    const bool done = Run([&] { return AppendRec_OX(handle_, rec, len); });
+    FollowChange(before, done, [&](COrvexRun& r) { return r.Added(static_cast<const unsigned char*>(rec), len, false); });
+    return done;
 }
 bool COrvex::UpdRec(const void* rec, int len) {
+    const uint64_t before = KeepableStamp();
     ++changes_;
-    return Run([&] { return UpdRec_OX(handle_, rec, len); });
+    const bool done = Run([&] { return UpdRec_OX(handle_, rec, len); });
+    FollowChange(before, done, [&](COrvexRun& r) { return r.Added(static_cast<const unsigned char*>(rec), len, true); });
+    return done;
 }
 bool COrvex::DelRec(const void* key) {
+    const uint64_t before = KeepableStamp();
     ++changes_;
-    return Run([&] { return DelRec_OX(handle_, key); });
+    const bool done = Run([&] { return DelRec_OX(handle_, key); });
+    FollowChange(before, done, [&](COrvexRun& r) { return r.Removed(static_cast<const unsigned char*>(key)); });
+    return done;
 }
 int COrvex::DelRecs(const void* keys, int n, unsigned char* gone) {
     if (!handle_) return 0;
+    const uint64_t before = KeepableStamp();
     ++changes_;
-    return Run([&] { return DelRecs_OX(handle_, keys, n, gone); }) ? result_ : -1;
+    const bool done = Run([&] { return DelRecs_OX(handle_, keys, n, gone); });
+    FollowChange(before, done, [&](COrvexRun& r) {
+        const auto* k = static_cast<const unsigned char*>(keys);
+        if (!gone) return false;
+        for (int i = 0; i < n; ++i)
+            if (gone[i] && !r.Removed(k + static_cast<size_t>(i) * static_cast<size_t>(r.KeyLen()))) return false;
+        return true;
+    });
+    return done ? result_ : -1;
 }
 bool COrvex::DelCurRec() {
     ++changes_;

@@ -98,7 +98,9 @@ public:
     // ---- Block-at-a-time reads. The records of the data block read last for each index are kept, so
     // that look-ups and walks in key order cost one engine call per data block. What is kept is dropped by
     // every change made through this object and whenever an engine call of this object notices a change of
-    // the file (its change counter moved). Each answers 1 with the record in rec and len (valid until the
+    // the file (its change counter moved); inside an open batch, where the lock keeps every other writer
+    // out, a record added, replaced or deleted through this object is made in what is kept instead (a
+    // change through DelCurRec, whose key is not known here, still drops it). Each answers 1 with the record in rec and len (valid until the
     // next call on this object), 0 when there is none, -1 on a failure (GetERflg, GetOXerr tell it).
     // The first record of index idx with a key above key (orEqual: at or above).
     int RunGrt(int idx, const void* key, bool orEqual, const unsigned char*& rec, int& len);
@@ -171,6 +173,14 @@ private:
     // The run of index idx that answers a question about key, reading one from the engine when the kept
     // one cannot; the position of the answer in it, -2 when there is none, -1 on a failure.
     int RunFind(int idx, const void* key, bool orEqual, COrvexRun*& run);
+    // The stamp of the runs before a change through this object that they may follow (an open batch and
+    // a known current index), else kNoStamp.
+    uint64_t KeepableStamp();
+    // After the change: when it was made (done) and before is a stamp, the runs of the current index that
+    // held at before are brought up to date by patch (dropped where it answers false) and every run that
+    // held at before is stamped with the file's state now.
+    template <class Patch>
+    void FollowChange(uint64_t before, bool done, Patch patch);
 
     OxHandle* handle_ = nullptr;
     int result_ = 0;

@@ -70,3 +70,71 @@ int COrvexRun::Find(const void* key, bool orEqual) {
     last_ = lo;
     return lo;
 }
+
+bool COrvexRun::Covers(const unsigned char* key) const {
+    if (count_ == 0) return false;
+    if (Cmp(key, count_ - 1) > 0) return false;
+    const int toFrom = std::memcmp(key, from_.data(), static_cast<size_t>(keyLen_));
+    return fromIncl_ ? toFrom >= 0 : toFrom > 0;
+}
+
+int COrvexRun::LowerBound(const unsigned char* key) const {
+    int lo = 0, hi = count_;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (Cmp(key, mid) > 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void COrvexRun::Shift(int from, int by) {
+    for (size_t i = static_cast<size_t>(from); i < offs_.size(); ++i) offs_[i] += by;
+}
+
+bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
+    if (count_ == 0 || !Covers(rec)) return true;
+    if (len < keyLen_ || len > 0xFFFF) return false;
+    const int at = LowerBound(rec);  // a covered key lies at or below the last record
+    const bool same = Cmp(rec, at) == 0;
+    // An added key the run already holds, or a replaced one it does not, is not the change it knows.
+    if (same != replace) return false;
+    // data_ may run on past the records (the engine's buffer): only the records' bytes count.
+    const size_t used = static_cast<size_t>(offs_.back()) + 2 + static_cast<size_t>(Length(count_ - 1));
+    const size_t begin = static_cast<size_t>(offs_[static_cast<size_t>(at)]);
+    const size_t end = same ? begin + 2 + static_cast<size_t>(Length(at)) : begin;
+    const long by = static_cast<long>(len) + 2 - static_cast<long>(end - begin);
+    data_.resize(used);
+    // The place of the record grows or shrinks at its end to the new length, then takes it.
+    if (by > 0) data_.insert(data_.begin() + static_cast<long>(end), static_cast<size_t>(by), 0);
+    else if (by < 0) data_.erase(data_.begin() + static_cast<long>(end) + by, data_.begin() + static_cast<long>(end));
+    data_[begin] = static_cast<unsigned char>(len >> 8);
+    data_[begin + 1] = static_cast<unsigned char>(len);
+    std::memcpy(data_.data() + begin + 2, rec, static_cast<size_t>(len));
+    if (!same) {
+        offs_.insert(offs_.begin() + at, static_cast<int>(begin));
+        ++count_;
+        if (at <= last_) ++last_;
+    }
+    Shift(at + 1, static_cast<int>(by));
+    return true;
+}
+
+bool COrvexRun::Removed(const unsigned char* key) {
+    if (count_ == 0 || !Covers(key)) return true;
+    const int at = LowerBound(key);
+    if (Cmp(key, at) != 0) return false;  // a removed record the run should have held
+    const size_t begin = static_cast<size_t>(offs_[static_cast<size_t>(at)]);
+    const int size = 2 + Length(at);
+    data_.erase(data_.begin() + static_cast<long>(begin), data_.begin() + static_cast<long>(begin) + size);
+    offs_.erase(offs_.begin() + at);
+    --count_;
+    if (count_ == 0) {
+        Clear();
+        return true;
+    }
+    Shift(at, -size);
+    if (at < last_) --last_;
+    if (last_ >= count_) last_ = count_ - 1;
+    return true;
+}

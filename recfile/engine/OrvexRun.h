@@ -22,6 +22,15 @@ public:
               bool orEqual, int keyLen, uint64_t stamp);
     // Forgets the records.
     void Clear();
+    // Brings the run up to date with a change of its index made through the object that keeps it: the
+    // record rec of len bytes added (or, with replace, taking the place of the record of its key), or the
+    // record of key removed. A key outside what the run knows (above its last record, below the key it was
+    // read for) leaves it as it is, so it still holds exactly the records of its key range. False when the
+    // run cannot follow (a record that does not fit its format); the caller drops it then.
+    bool Added(const unsigned char* rec, int len, bool replace);
+    bool Removed(const unsigned char* key);
+    // Marks the run as belonging to the file state stamp (after it was brought up to date).
+    void Restamp(uint64_t stamp) { stamp_ = stamp; }
     // True when the run holds records of index idx of the file state stamp.
     bool Holds(int idx, uint64_t stamp) const { return count_ > 0 && idx_ == idx && stamp_ == stamp; }
     // The index the run reads; set before Take.
@@ -44,6 +53,13 @@ public:
 
 private:
     int Cmp(const void* key, int i) const;
+    // True when a record of key lies in the key range the run knows (from the key it was read for up to
+    // its last record).
+    bool Covers(const unsigned char* key) const;
+    // The position of the first record at or above key (count_ when none).
+    int LowerBound(const unsigned char* key) const;
+    // Moves the places of the records from position from on by by bytes.
+    void Shift(int from, int by);
 
     std::vector<unsigned char> data_;  // (2-byte length, bytes) of every record, in key order
     std::vector<int> offs_;            // where each record's length word lies in data_, then their end

@@ -111,26 +111,45 @@ int UpdRec_OX(OxHandle* h, const void* rec, int len) {
     if (len >= RecordLimit(h->D())) return Fail(h, OXE_BAD_LENGTH);
     if (IsZeroKey(key, kl)) return Fail(h, OXE_ZERO_KEY);
     bool absent = false;
-    int result = LockedChange(h, key, [&]() -> int {
-        uint8_t* b = h->path[0].buf.data();
-        // The block find_path just loaded (its record offsets perhaps worked out); it changes below.
-        DatSearch s = SearchPathBlock(h, key);
-        h->offsetsOfPath = false;
-        if (!s.found) {
-            absent = true;
-            return -1;
-        }
-        int off = h->recOffsets[s.at];
-        if (GetI16(b + off) == len) {
+    int result = LockedChange(
+        h, key,
+        [&]() -> int {
+            uint8_t* b = h->path[0].buf.data();
+            // The block find_path just loaded (its record offsets perhaps worked out, or kept from the change
+            // before in the same block).
+            DatSearch s = SearchPathBlock(h, key);
+            if (!s.found) {
+                absent = true;
+                return -1;
+            }
+            std::vector<int>& offs = h->recOffsets;
+            const int off = offs[s.at];
+            const int oldLen = GetI16(b + off);
+            const int freeBytes = GetI16(b + db::Free);
+            const int delta = len - oldLen;
+            // The record is replaced where it lies unless it grows past the room an insert would leave in
+            // the block: the records behind it move by the difference, and the block's keys (hence its
+            // key-block entry) stay as they are. A record that does not fit is deleted and inserted again,
+            // which splits the block.
+            if (delta > 0 && freeBytes - delta < kl) {
+                if (del_rec_blk(h, key) != 0 || flush_ox(h) != 0 || find_path(h, key) != 0) return -1;
+                return ins_rec(h, r, len, 1);
+            }
+            if (delta != 0) {
+                const int tail = off + 2 + oldLen;
+                std::memmove(b + tail + delta, b + tail, static_cast<size_t>(s.endOff - tail));
+                PutU16(b + off, static_cast<uint32_t>(len));
+                PutU16(b + db::Free, static_cast<uint32_t>(freeBytes - delta));
+                for (size_t i = static_cast<size_t>(s.at) + 1; i < offs.size(); ++i) offs[i] += delta;
+                h->offsetsEnd = s.endOff + delta;
+            }
             std::memcpy(b + off + 2, r, len);
             h->path[0].changed = true;
             ++h->hd.modCnt;
             h->hd.changed = true;
             return 0;
-        }
-        if (del_rec_blk(h, key) != 0 || flush_ox(h) != 0 || find_path(h, key) != 0) return -1;
-        return ins_rec(h, r, len, 1);
-    });
+        },
+        nullptr, true);
     if (result != 0) {
         if (absent) SetError(h, OX_FLAG_ENGINE, 0);
         return -1;

@@ -55,10 +55,14 @@ bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsig
     if (!file_ || !columns_) return false;
     unsigned char key[4];
     oxrbe::Put32(key, id);
-    // ReadBody reads through the file's run: the body a fetch read just before (a look-up followed by its
-    // change) is taken from there while the file has not changed since, rather than looked up again.
-    COxrBuffer body(file_->GetMaxLen());
-    return ReadBody(key, body, raw) && MakeValueList(values, body, *columns_);
+    // The body is read through the file's run: the one a fetch read just before (a look-up followed by its
+    // change) is taken from there while the file has not changed since, rather than looked up again, and a
+    // plain body's values are read from the run's record where it lies.
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    if (file_->RunEql(oxr::kIdxBody, key, rec, len) <= 0) return false;
+    if (raw) raw->assign(rec, rec + len);
+    return BodyValues(rec, len, values);
 }
 
 int COxRecord::Conv2Avlist(COxrValueList& out, const TStringList& texts) {

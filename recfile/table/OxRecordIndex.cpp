@@ -378,7 +378,7 @@ int COxRecord::CmpWriteIndex(COxrColInfo& column, const COxrValue& nw, const COx
 
 bool COxRecord::CmpDeleteIndex(COxrColInfo& column, const COxrValue& a, const COxrValue& b, uint32_t recId, int colNo) {
     // Index-equality, not Compare: a keyword list compares equal to any one of its words.
-    if (CompareIndex(a, b) == 0 || (column.Flags & oxr::kFlagNoIndex)) return true;
+    if ((column.Flags & oxr::kFlagNoIndex) || CompareIndex(a, b) == 0) return true;
     COxrValue ta, tb;
     const COxrValue& va = COxRecord::AsColumnType(&a, column.Type, ta);
     const COxrValue& vb = COxRecord::AsColumnType(&b, column.Type, tb);

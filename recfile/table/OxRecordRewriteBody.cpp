@@ -1,7 +1,7 @@
-// COxRecord: rewriting a record's body. A body that was and stays one engine record of the same length is
-// overwritten where it lies (one engine change, recorded in the undo log with the old record); one of
-// another length is deleted and stored anew without looking for continuation records it cannot have; a
-// body with continuation records on either side takes the whole delete-and-store road.
+// COxRecord: rewriting a record's body. A body that was and stays one engine record is replaced in one
+// engine change (recorded in the undo log with the old record), whatever its new length: the engine
+// replaces it in its block where it fits. A body with continuation records on either side takes the whole
+// delete-and-store road.
 #include <vector>
 
 #include "recfile/engine/Orvex.h"
@@ -23,11 +23,8 @@ bool COxRecord::RewriteBody(uint32_t id, const COxrValueList& values) {
                            old.size() >= static_cast<size_t>(oxr::kBodyHeadLen) &&
                            oxr::BodyStoredLength(old.data()) <= static_cast<uint32_t>(maxLen);
     const int len = work_.Length();
-    if (oldSingle && len <= maxLen) {
-        const int oldLen = static_cast<int>(old.size());
-        if (len == oldLen) return StoreUpdate(oxr::kIdxBody, work_.Data(), len, old.data(), oldLen);
-        return StoreDelete(oxr::kIdxBody, key, old.data(), oldLen) && StoreEncodedBody(false);
-    }
+    if (oldSingle && len <= maxLen)
+        return StoreUpdate(oxr::kIdxBody, work_.Data(), len, old.data(), static_cast<int>(old.size()));
     // DeleteBody reads records of its own (work_ is left alone).
     DeleteBody(key);
     return StoreEncodedBody(false);

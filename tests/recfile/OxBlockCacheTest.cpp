@@ -808,7 +808,7 @@ TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
 
 // An open batch holds the file lock from its start: the runs read under it serve the batches begun inside
 // it and the lock each change takes (a look-up and the change of the record it found read it once), while
-// the batch's start drops those read before it and a change through the object drops them as ever.
+// the batch's start drops those read before it; a change through the object is seen at once.
 TEST(OxReadPath, OrvexRunsServeAnOpenBatchUntilAChange) {
     OrvexBesideHandle o;
     COrvex& file = o.file;
@@ -840,4 +840,97 @@ TEST(OxReadPath, OrvexRunsServeAnOpenBatchUntilAChange) {
     ASSERT_EQ(UpdRec_OX(o.f.h, other.data(), 40), 0);
     ASSERT_EQ(o.Eql(31), 1);
     EXPECT_EQ(o.Text(), other);
+}
+
+// Inside an open batch the runs follow the changes made through the same COrvex (records added, replaced
+// with other lengths, deleted one by one and many at once, added long enough to split their blocks, on the
+// index looked up and on another): every look-up between the changes answers as a fresh look-up of the
+// engine and as a map of the same changes do.
+TEST(OxReadPath, OrvexRunsFollowOwnChangesInABatch) {
+    TwoIndexFile f(600, 4);
+    std::map<std::string, std::string> model[3];
+    for (uint64_t k = 4; k <= 2400; k += 4) {
+        model[1][Key8(k)] = Record(Key8(k), 40, 1);
+        model[2][Key8(k).substr(2)] = Record(Key8(k).substr(2), 30, 2);
+    }
+    COrvex file;
+    ASSERT_TRUE(file.Open(f.name.c_str()));
+    std::mt19937 rng(7);
+    std::vector<char> out(static_cast<size_t>(file.GetMaxLen()) + 1);
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    auto keyOf = [](int idx, uint64_t k) { return idx == 1 ? Key8(k) : Key8(k).substr(2); };
+    // A look-up of both kinds by runs, checked against the map and the engine's own answer.
+    auto lookUp = [&](int idx, uint64_t k, const char* after) {
+        const std::string key = keyOf(idx, k);
+        const auto at = model[idx].find(key);
+        ASSERT_EQ(file.RunEql(idx, key.data(), rec, len), at != model[idx].end() ? 1 : 0) << after << " " << k;
+        if (at != model[idx].end()) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), at->second) << after;
+        for (bool orEqual : {false, true}) {
+            const auto above = orEqual ? model[idx].lower_bound(key) : model[idx].upper_bound(key);
+            ASSERT_EQ(file.RunGrt(idx, key.data(), orEqual, rec, len), above != model[idx].end() ? 1 : 0)
+                << after << " " << k;
+            if (above == model[idx].end()) continue;
+            const std::string got(reinterpret_cast<const char*>(rec), static_cast<size_t>(len));
+            ASSERT_EQ(got, above->second) << after << " " << k;
+            ASSERT_TRUE(file.SetIdx(idx));
+            int freshLen = 0;
+            ASSERT_TRUE(orEqual ? file.GainGteRec(freshLen, key.data(), out.data())
+                                : file.GainGrtRec(freshLen, key.data(), out.data()));
+            ASSERT_EQ(std::string(out.data(), static_cast<size_t>(freshLen)), got) << after << " " << k;
+        }
+    };
+    file.UpdBgn();
+    for (int step = 0; step < 3000; ++step) {
+        const int idx = rng() % 4 == 0 ? 2 : 1;
+        const uint64_t k = 1 + rng() % 2420;
+        const std::string key = keyOf(idx, k);
+        const bool held = model[idx].count(key) > 0;
+        const char* what = "";
+        ASSERT_TRUE(file.SetIdx(idx));
+        switch (rng() % 4) {
+            case 0: {  // added, often long enough to split its block
+                if (held) break;
+                const std::string r = Record(key, rng() % 2 ? 200 : 24, step);
+                ASSERT_TRUE(rng() % 2 ? file.AddRec(r.data(), static_cast<int>(r.size())) : file.AppendRec(r.data(), static_cast<int>(r.size())));
+                model[idx][key] = r;
+                what = "add";
+                break;
+            }
+            case 1: {  // replaced by a record of another length
+                if (!held) break;
+                const std::string r = Record(key, 12 + static_cast<int>(rng() % 100), step);
+                ASSERT_TRUE(file.UpdRec(r.data(), static_cast<int>(r.size())));
+                model[idx][key] = r;
+                what = "update";
+                break;
+            }
+            case 2: {  // deleted
+                if (!held) break;
+                ASSERT_TRUE(file.DelRec(key.data()));
+                model[idx].erase(key);
+                what = "delete";
+                break;
+            }
+            default: {  // several deleted at once, held or not
+                std::string keys;
+                std::vector<std::string> each;
+                for (uint64_t d = k; d < k + 12; d += 3) each.push_back(keyOf(idx, d));
+                for (const std::string& e : each) keys += e;
+                std::vector<unsigned char> gone(each.size());
+                ASSERT_GE(file.DelRecs(keys.data(), static_cast<int>(each.size()), gone.data()), 0);
+                for (size_t i = 0; i < each.size(); ++i) {
+                    ASSERT_EQ(gone[i] != 0, model[idx].erase(each[i]) > 0) << k;
+                }
+                what = "delete many";
+                break;
+            }
+        }
+        // Look-ups near the change and of the other index, where runs were kept across it.
+        ASSERT_NO_FATAL_FAILURE(lookUp(idx, k, what));
+        ASSERT_NO_FATAL_FAILURE(lookUp(idx, k + 1 + rng() % 8, what));
+        ASSERT_NO_FATAL_FAILURE(lookUp(3 - idx, k, what));
+    }
+    ASSERT_TRUE(file.UpdEnd());
+    for (uint64_t k = 1; k <= 2420; k += 7) ASSERT_NO_FATAL_FAILURE(lookUp(1, k, "after the batch"));
 }

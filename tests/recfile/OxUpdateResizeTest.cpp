@@ -1,12 +1,15 @@
-// Updates that change a record's length: the engine deletes the old record and inserts the new one in
-// one locked change. Many grown and shrunk records at random keys and in key order, splitting and
-// merging blocks, are checked against an in-memory copy after every step and against the file's
-// structure check whenever no lock or batch is held.
+// Updates that change a record's length, in one locked change: the engine replaces the record in its
+// block where it fits and deletes and inserts it again where it does not. Many grown and shrunk records at
+// random keys and in key order, splitting and merging blocks, are checked against an in-memory copy after
+// every step and against the file's structure check whenever no lock or batch is held; records at a
+// block's edges are grown to its last byte of room, past it and shrunk to their key.
 #include <algorithm>
 #include <map>
 #include <random>
 
+#include "OxBlockScan.h"
 #include "OxTestUtil.h"
+#include "recfile/engine/OxFormat.h"
 #include "recfile/engine/OxMaint.h"
 #include "rtl/FaultFileSystem.h"
 
@@ -90,6 +93,34 @@ int RandomLength(std::mt19937& rng, int minLen, int maxLen) {
         case 1: return maxLen - static_cast<int>(rng() % 8);
         default: return minLen + static_cast<int>(rng() % static_cast<uint32_t>(maxLen - minLen + 1));
     }
+}
+
+// A data block of the stored file: its position, free bytes and the keys of its records in order.
+struct StoredBlock {
+    size_t pos = 0;
+    int free = 0;
+    std::vector<uint64_t> keys;
+};
+
+// The data blocks of file name (one index, 8-byte keys at offset 0), each with its records' keys; the
+// reserved first record (the all-zero key) is left out.
+std::vector<StoredBlock> DataBlocks(const std::string& name) {
+    const std::string f = ReadFileBytes(name);
+    std::vector<StoredBlock> blocks;
+    ScanBlocks(f, [&](BlockKind kind, size_t pos) {
+        if (kind != BlockKind::Data) return;
+        StoredBlock b;
+        b.pos = pos;
+        b.free = BeU16(f, pos + ox::db::Free);
+        size_t at = pos + ox::db::Records;
+        for (int i = 0, n = BeU16(f, pos + ox::db::Count); i < n; ++i) {
+            const uint64_t key = EngineKey(f.substr(at + 2, 8));
+            if (key != 0) b.keys.push_back(key);
+            at += 2 + BeU16(f, at);
+        }
+        blocks.push_back(b);
+    });
+    return blocks;
 }
 
 void Begin(OxHandle* h, Grouping g) {
@@ -300,4 +331,79 @@ TEST(OxUpdateResize, FailedWriteKeepsTheOldRecord) {
         }
     }
     EXPECT_GT(failed, 4);
+}
+
+// A record that is its block's first, one inside it or its last grows to fill the block's room to the
+// last byte an insert leaves (replaced where it lies: no block is added), grows one byte past it (the block
+// splits) or shrinks to its bare key, and its neighbour is rewritten right after; each change keeps every
+// record, and the file stays sound.
+TEST(OxUpdateResize, RecordsAtABlocksEdgesGrowToItsRoomPastItAndShrink) {
+    enum class Where { First, Inside, Last };
+    enum class Change { FillRoom, PastRoom, ToKey };
+    const struct {
+        Where where;
+        Change change;
+    } cases[] = {
+        {Where::First, Change::FillRoom},  {Where::Inside, Change::FillRoom}, {Where::Last, Change::FillRoom},
+        {Where::First, Change::PastRoom},  {Where::Inside, Change::PastRoom}, {Where::Last, Change::PastRoom},
+        {Where::First, Change::ToKey},     {Where::Inside, Change::ToKey},    {Where::Last, Change::ToKey},
+    };
+    constexpr int kLen = 60, kKeyLen = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << ", change "
+                                        << static_cast<int>(c.change));
+        TunablesGuard guard;
+        ResizeFile f(0, 1);
+        // Appended in key order, the blocks are left nearly full: a record grown by their room stays short
+        // of the longest one the file takes.
+        for (uint64_t k = 1; k <= 60; ++k) {
+            std::string rec = f.Make(k * 10, kLen, static_cast<uint32_t>(k));
+            ASSERT_EQ(AppendRec_OX(f.h, rec.data(), kLen), 0) << k;
+            f.model[0][f.KeyIn(rec)] = rec;
+        }
+        const std::vector<StoredBlock> before = DataBlocks(f.name);
+        ASSERT_GE(before.size(), 3u);
+        // A block inside the file: neither the first (it holds the reserved record) nor the last.
+        const StoredBlock& block = before[before.size() / 2];
+        ASSERT_GE(block.keys.size(), 3u);
+        const uint64_t key = c.where == Where::First  ? block.keys.front()
+                             : c.where == Where::Last ? block.keys.back()
+                                                      : block.keys[block.keys.size() / 2];
+        const int room = kLen + block.free - kKeyLen;
+        const int len = c.change == Change::FillRoom ? room : c.change == Change::PastRoom ? room + 1 : kKeyLen;
+        ASSERT_LT(len, GetMaxLen_OX(f.h));
+        std::string rec = f.Make(key, len, 999);
+        ASSERT_EQ(UpdRec_OX(f.h, rec.data(), len), 0);
+        f.model[0][f.KeyIn(rec)] = rec;
+        // At once, with nothing read between, the next record of the block (the one before the last)
+        // gets new bytes of its own length: it is found where the first change moved it.
+        const auto at = std::find(block.keys.begin(), block.keys.end(), key) - block.keys.begin();
+        const uint64_t next = block.keys[static_cast<size_t>(c.where == Where::Last ? at - 1 : at + 1)];
+        std::string neighbour = f.Make(next, kLen, 998);
+        ASSERT_EQ(UpdRec_OX(f.h, neighbour.data(), kLen), 0);
+        f.model[0][f.KeyIn(neighbour)] = neighbour;
+        ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("updated", true));
+
+        const std::vector<StoredBlock> after = DataBlocks(f.name);
+        if (c.change == Change::PastRoom) {
+            EXPECT_EQ(after.size(), before.size() + 1);
+            continue;
+        }
+        ASSERT_EQ(after.size(), before.size());
+        const auto same = std::find_if(after.begin(), after.end(), [&](const StoredBlock& b) { return b.pos == block.pos; });
+        ASSERT_NE(same, after.end());
+        EXPECT_EQ(same->keys, block.keys);
+        EXPECT_EQ(same->free, c.change == Change::FillRoom ? kKeyLen : block.free + kLen - kKeyLen);
+        // Back to its first length, where it stood.
+        rec = f.Make(key, kLen, 1000);
+        ASSERT_EQ(UpdRec_OX(f.h, rec.data(), kLen), 0);
+        f.model[0][f.KeyIn(rec)] = rec;
+        ASSERT_NO_FATAL_FAILURE(f.ExpectMatches("restored", true));
+        const std::vector<StoredBlock> restored = DataBlocks(f.name);
+        ASSERT_EQ(restored.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(restored[i].keys, before[i].keys) << i;
+            EXPECT_EQ(restored[i].free, before[i].free) << i;
+        }
+    }
 }
