@@ -127,8 +127,15 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     int fileNo = -1;
     uint32_t id = 0;
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
-    bool ok = idValue && COxRecord::ParseRecordId(idValue->ToDisp(), fileNo, id) && fileNo == -1;
+    bool ok = idValue != nullptr;
+    if (ok) {
+        idText_.str().clear();
+        idValue->AppendDisp(idText_.str());
+        ok = COxRecord::ParseRecordId(idText_, fileNo, id) && fileNo == -1;
+    }
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
+        // Each value's text is written straight after its length, which is filled in once it is known:
+        // the bytes Pack writes, without a text of its own per value.
         std::string& image = image_;
         image.clear();
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
@@ -137,8 +144,11 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
                 ok = false;
                 break;
             }
-            const AnsiString text = v->ToDisp();
-            Pack(image, text.c_str(), static_cast<size_t>(text.Length()));
+            const size_t at = image.size();
+            image.append(sizeof(uint32_t), '\0');
+            v->AppendDisp(image);
+            const auto n = static_cast<uint32_t>(image.size() - at - sizeof(uint32_t));
+            std::memcpy(&image[at], &n, sizeof n);
         }
         if (ok) KeepFirst(id, image);
     }
