@@ -134,23 +134,28 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
         ok = COxRecord::ParseRecordId(idText_, fileNo, id) && fileNo == -1;
     }
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
-        // Each value's text is written straight after its length, which is filled in once it is known:
-        // the bytes Pack writes, without a text of its own per value.
-        std::string& image = image_;
-        image.clear();
+        // Each value's text is written straight after its length, which is filled in once it is known, in
+        // room sized for all of them first: the bytes Pack writes, without a text of its own per value.
+        size_t bound = 0;
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
-            if (!v) {
-                ok = false;
-                break;
-            }
-            const size_t at = image.size();
-            image.append(sizeof(uint32_t), '\0');
-            v->AppendDisp(image);
-            const auto n = static_cast<uint32_t>(image.size() - at - sizeof(uint32_t));
-            std::memcpy(&image[at], &n, sizeof n);
+            ok = v != nullptr;
+            if (ok) bound += sizeof(uint32_t) + v->DispBound();
         }
-        if (ok) KeepFirst(id, image);
+        std::string& image = image_;
+        image.resize(bound);
+        char* out = &image[0];
+        for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
+            char* text = out + sizeof(uint32_t);
+            char* end = record.Values.Get(recordAt_[i])->WriteDisp(text);
+            const auto n = static_cast<uint32_t>(end - text);
+            std::memcpy(out, &n, sizeof n);
+            out = end;
+        }
+        if (ok) {
+            image.resize(static_cast<size_t>(out - image.data()));
+            KeepFirst(id, image);
+        }
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
     return ok;
