@@ -1,6 +1,7 @@
 // The lexer of the formula language: blanks, comments, quoted strings, comparison operators, one-character
 // punctuation tokens and words (numbers, AND/OR/NOT/LIKE/UNLIKE, names). Double-byte Shift_JIS characters
-// are stepped over whole, so a trail byte never ends a word or a string.
+// are stepped over whole, so a trail byte never ends a word or a string. The tokens of a short text that
+// top-level evaluations read again and again are kept and handed out from then on.
 #include <cstring>
 
 #include "rtl/CodePage.h"
