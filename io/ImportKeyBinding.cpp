@@ -1,7 +1,7 @@
 // Binding each imported row's key value to the row query's prepared retrieval.
 #include "io/ImportKeyBinding.h"
 
-#include <cstring>
+#include <utility>
 
 #include "query/select/RecSelect.h"
 #include "query/select/SearchCond.h"
@@ -13,12 +13,7 @@
 #include "script/QvStrMacro.h"
 
 bool CImportKeyBinding::LiteralValue(const AnsiString& literal, AnsiString& value) {
-    const int n = literal.Length();
-    if (n < 3 || literal.str().front() != '\'' || literal.str().back() != '\'') return false;
-    if (literal.str().find('$') != std::string::npos) return false;
-    if (std::memchr(literal.c_str(), '\0', static_cast<size_t>(n)) != nullptr) return false;
-    value = TQvStrMacro::CondUnescape(literal.SubString(2, n - 2));
-    return !value.IsEmpty() && TQvStrMacro::CondStr(value) == literal;
+    return TQvStrMacro::CondStrValue(literal.c_str(), literal.Length(), value);
 }
 
 void CImportKeyBinding::Capture(CRecSelect* query, const AnsiString& table, const AnsiString& cond) {
@@ -49,8 +44,9 @@ CRecSelect* CImportKeyBinding::Bind(const AnsiString& cond) {
         cond.str().compare(0, static_cast<size_t>(fixed_.Length()), fixed_.str()) != 0)
         return nullptr;
     AnsiString value;
-    if (!LiteralValue(cond.SubString(fixed_.Length() + 1, cond.Length() - fixed_.Length()), value)) return nullptr;
-    term_->SetConstText(value);
+    if (!TQvStrMacro::CondStrValue(cond.c_str() + fixed_.Length(), cond.Length() - fixed_.Length(), value))
+        return nullptr;
+    term_->SetConstText(std::move(value));
     return query_;
 }
 

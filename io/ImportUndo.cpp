@@ -127,20 +127,35 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     int fileNo = -1;
     uint32_t id = 0;
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
-    bool ok = idValue && COxRecord::ParseRecordId(idValue->ToDisp(), fileNo, id) && fileNo == -1;
+    bool ok = idValue != nullptr;
+    if (ok) {
+        idText_.str().clear();
+        idValue->AppendDisp(idText_.str());
+        ok = COxRecord::ParseRecordId(idText_, fileNo, id) && fileNo == -1;
+    }
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
-        std::string& image = image_;
-        image.clear();
+        // Each value's text is written straight after its length, which is filled in once it is known, in
+        // room sized for all of them first: the bytes Pack writes, without a text of its own per value.
+        size_t bound = 0;
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
-            if (!v) {
-                ok = false;
-                break;
-            }
-            const AnsiString text = v->ToDisp();
-            Pack(image, text.c_str(), static_cast<size_t>(text.Length()));
+            ok = v != nullptr;
+            if (ok) bound += sizeof(uint32_t) + v->DispBound();
         }
-        if (ok) KeepFirst(id, image);
+        std::string& image = image_;
+        image.resize(bound);
+        char* out = &image[0];
+        for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
+            char* text = out + sizeof(uint32_t);
+            char* end = record.Values.Get(recordAt_[i])->WriteDisp(text);
+            const auto n = static_cast<uint32_t>(end - text);
+            std::memcpy(out, &n, sizeof n);
+            out = end;
+        }
+        if (ok) {
+            image.resize(static_cast<size_t>(out - image.data()));
+            KeepFirst(id, image);
+        }
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
     return ok;

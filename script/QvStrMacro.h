@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 #include "rtl/List.h"
@@ -159,6 +161,9 @@ public:
     static AnsiString CondEscape(const AnsiString& text, char quote = '\'');
     static AnsiString CondUnescape(const AnsiString& text);
     static AnsiString CondStr(const AnsiString& text);
+    // The value whose CondStr is exactly the length bytes at literal, read in one pass, for a value that
+    // holds no "$" and no NUL and is not empty; false (value unspecified) for any other text.
+    static bool CondStrValue(const char* literal, int length, AnsiString& value);
     // text with every "$(" written "$$(": a value that lands outside a quoted literal of expanded text.
     // MacroUnescape is its reverse (the value a literal read from condition text matches).
     static AnsiString MacroEscape(const AnsiString& text);
@@ -237,6 +242,32 @@ private:
     bool SkipToClose();
     // Evaluates a folder's script text directly with ScanOnly cleared; an empty script yields "".
     bool RunFolderScript(const AnsiString& folderName, AnsiString& value);
+
+    // The tokens of the text a top-level evaluation reads, kept while the same text is evaluated again and
+    // again (a row's condition, a computed column): each token is read once, then taken from here. The
+    // lexer reads the same bytes the same way wherever it starts, so a token kept for a place is the token
+    // it would read there. Only texts up to kMaxTokenText bytes are kept.
+    struct CachedToken {
+        int32_t kind;
+        int32_t len;
+        int32_t skip;  // blanks and comments before the token
+        AnsiString text;
+    };
+    static const int kMaxTokenText = 512;
+    // Points the cache at p for a top-level evaluation: p when p's text is the one kept (kept from its
+    // second evaluation on), else null, the text noted for the next time.
+    const char* TokenCacheFor(const char* p);
+    // Reads the token at CurPos into the token fields, without the cache.
+    void ScanToken();
+    std::string tokenText_;                 // the text whose tokens are kept
+    int tokenUses_ = 0;                     // evaluations of tokenText_ in a row
+    std::vector<int32_t> tokenAt_;          // per byte offset: index into tokens_, -1 when not read yet
+    std::vector<CachedToken> tokens_;
+    const char* tokenBase_ = nullptr;       // where tokenText_ lies during an evaluation; null otherwise
+
+    // The built-in handler of the name looked up last.
+    AnsiString lastFuncName_;
+    TQvFuncHandler lastFunc_ = nullptr;
 
     std::unique_ptr<CMacroVars> localVars_;
     int nesting_ = 0;  // current depth of the recursive reading

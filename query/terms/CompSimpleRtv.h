@@ -6,6 +6,7 @@
 // lookup reads the table once per distinct key. The same term enumerates the distinct values of a column.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "query/terms/CompSimple.h"
@@ -74,6 +75,7 @@ public:
     void SetCode(int code) { code_ = code; }
     const AnsiString& GetConstText() const { return constText_; }
     void SetConstText(const AnsiString& text) { constText_ = text; }
+    void SetConstText(AnsiString&& text) { constText_ = std::move(text); }
     TStringList* GetValueList() const { return valueList_.get(); }
     const AnsiString& GetEnumCol() const { return enumCol_; }
     // Later filters of the same table whose conditions this retrieval adds to its own (not owned).

@@ -58,12 +58,20 @@ bool CCondMod::Rebind(int colPos, int code, const AnsiString& text) {
     if (conds_ != 1 || condPos_ != colPos || condCode_ != code || streams_.Count() != 1) return false;
     CStringId* stream = streams_.Get(0);
     if (stream->ColPos() != colPos || stream->EnumFlag || stream->PairPartner) return false;
+    const bool closed = started_;
     Reset();
     started_ = false;
     dictEntry_ = false;
     occurStarted_ = false;
     stream->Reset();
     stream->Enabled = true;
+    // A closed module of one EQL stream moves the stream's one range to the new value; closing it again
+    // would build the same range anew.
+    if (closed && stream->RebindEql(code, text)) {
+        started_ = true;
+        streams_.SetCursor(stream);
+        return true;
+    }
     stream->SetCond(code, text);
     return true;
 }

@@ -89,6 +89,22 @@ void COxrCondControl::Set(int colNo, COxrColInfo* column, const std::vector<int>
     Rewind();
 }
 
+bool COxrCondControl::RebindEql(const AnsiString& text) {
+    // Set makes of one EQL comparison one range from the value to itself, both borders inclusive.
+    COxrValue* value = values_.Get(0);
+    COxrRange* range = ranges_.Get(0);
+    if (!column_ || codes_.size() != 1 || codes_[0] != oxr::OpEql || values_.Count() != 1 || !value ||
+        ranges_.Count() != 1 || !range->Low.IsValue() || !range->High.IsValue() || !range->Low.Inclusive ||
+        !range->High.Inclusive)
+        return false;
+    value->FromDisp(column_->Type, text);
+    range->Low.Val = *value;
+    range->High.Val = *value;
+    PrepareQuickCheck();
+    Rewind();
+    return true;
+}
+
 void COxrCondControl::PrepareQuickCheck() {
     allOnly_ = column_ && !codes_.empty();
     for (int code : codes_) allOnly_ = allOnly_ && code == oxr::OpAll;

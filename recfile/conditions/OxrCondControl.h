@@ -51,6 +51,10 @@ public:
     // comparison. Ends with Rewind.
     void Set(int colNo, COxrColInfo* column, const std::vector<int>& codes, const std::vector<AnsiString>& texts);
     void Set(int colNo, COxrColInfo* column, int code, const AnsiString& text);
+    // For a condition of one EQL comparison on a column: the comparison takes the value text instead, its
+    // one range moved to the new value in place, as Set with that comparison would leave it. False,
+    // nothing changed, for a condition of any other shape.
+    bool RebindEql(const AnsiString& text);
     // Restarts the walk at the first range; the saved state becomes that start.
     void Rewind();
 

@@ -66,6 +66,12 @@ void CStringId::AddCondEnd() {
     texts_.clear();
 }
 
+bool CStringId::RebindEql(int code, const AnsiString& text) {
+    if (code != oxr::OpEql || !codes_.empty() || IsRecIdName(column_) || !control_.RebindEql(text)) return false;
+    rangeWidth_ = control_.GetRangeWidth();
+    return true;
+}
+
 bool CStringId::DropAllCodes() {
     for (size_t i = codes_.size(); i-- > 0;) {
         if (codes_[i] == oxr::OpAll) {

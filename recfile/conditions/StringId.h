@@ -32,6 +32,10 @@ public:
     // Hands the comparisons to the controller (combined with AND into one range list), computes the range
     // width and empties the comparison lists.
     void AddCondEnd();
+    // For a stream whose controller holds one EQL comparison (none pending, not on __REC__ID__): the
+    // comparison takes text in place, as SetCond and AddCondEnd would leave it. False, nothing changed,
+    // for any other stream or code.
+    bool RebindEql(int code, const AnsiString& text);
     // Removes every ALL comparison; false when none is left.
     bool DropAllCodes();
     // Samples up to n more prefixes into the prefetch buffer (pair-driven streams and columns without an

@@ -75,7 +75,13 @@ AnsiString TQvStrMacro::FuncExec_a(const AnsiString& name, TStringList* args, TS
     int32_t mark = cmd ? cmd->Resolve : 0;
     uint32_t start = QvStatTick();
     if (!(mark & 1)) {
-        if (TQvFuncHandler handler = QvFindFuncName(name)) {
+        // The built-in table never changes: the name found last is not sought again.
+        TQvFuncHandler handler = lastFunc_ && name == lastFuncName_ ? lastFunc_ : QvFindFuncName(name);
+        if (handler && handler != lastFunc_) {
+            lastFuncName_ = name;
+            lastFunc_ = handler;
+        }
+        if (handler) {
             QvStatAdd(st_QvStrMacro_ar, 12, 1);
             QvStatAdd(st_QvStrMacro_ar, 13, static_cast<int32_t>(QvStatTick() - start));
             if (cmd) {

@@ -3,6 +3,7 @@
 // CmdTarget is set (always together with ScanOnly) each construct also appends its commands in postfix
 // order, which is how a formula is compiled.
 #include <cmath>
+#include <utility>
 
 #include "rtl/CodePage.h"
 #include "script/core/MacroGlobals.h"
@@ -45,11 +46,21 @@ int32_t CallKind(const AnsiString& name) {
     if (name == "反復") return CmdFor;
     if (name == "フォルダ") return CmdFolder;
     if (name.Length() > 8) return CmdCall;
-    AnsiString upper = name.UpperCase();
-    if (upper == "IF") return CmdIf;
-    if (upper == "GET" || upper == "GETVALUE") return CmdGet;
-    if (upper == "FOR") return CmdFor;
-    if (upper == "FOLDER") return CmdFolder;
+    // The English names in any case; a name with a double-byte character is none of them.
+    auto is = [&name](const char* upper) {
+        const std::string& s = name.str();
+        size_t i = 0;
+        for (; i < s.size() && upper[i]; ++i) {
+            char c = s[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c != upper[i]) return false;
+        }
+        return i == s.size() && upper[i] == '\0';
+    };
+    if (is("IF")) return CmdIf;
+    if (is("GET") || is("GETVALUE")) return CmdGet;
+    if (is("FOR")) return CmdFor;
+    if (is("FOLDER")) return CmdFolder;
     return CmdCall;
 }
 
@@ -89,7 +100,7 @@ bool TQvStrMacro::DoMacroExpr_a(AnsiString& value) {
         AnsiString right;
         if (!QvTextIsTrue(left)) {
             if (!DoMacroExpr_a(right)) return false;
-            left = right;
+            left = std::move(right);
         } else if (!DoMacroExpr_scan(right)) {
             return false;
         }
@@ -99,7 +110,7 @@ bool TQvStrMacro::DoMacroExpr_a(AnsiString& value) {
     if (ScanOnly && !ExitFlag)
         value = AnsiString(start, static_cast<int>(CurPos - start));
     else
-        value = left;
+        value = std::move(left);
     return true;
 }
 
@@ -120,7 +131,7 @@ bool TQvStrMacro::DoMacroExpr_b(AnsiString& value) {
         AnsiString right;
         if (QvTextIsTrue(left)) {
             if (!DoMacroExpr_b(right)) return false;
-            left = right;
+            left = std::move(right);
         } else {
             bool scanOnly = ScanOnly;
             ScanOnly = true;
@@ -129,7 +140,7 @@ bool TQvStrMacro::DoMacroExpr_b(AnsiString& value) {
             if (!ok) return false;
         }
     }
-    value = left;
+    value = std::move(left);
     return true;
 }
 
@@ -155,7 +166,7 @@ bool TQvStrMacro::DoMacroExpr_c(AnsiString& value) {
         value = DoBoolean(left, right, op);
         return true;
     }
-    value = left;
+    value = std::move(left);
     return true;
 }
 
@@ -170,7 +181,7 @@ bool TQvStrMacro::DoMacroExpr(AnsiString& value) {
         AddCmd(op, AnsiString(static_cast<char>(op)));
         left = DoCalc(left, right, op);
     }
-    value = left;
+    value = std::move(left);
     return true;
 }
 
@@ -185,7 +196,7 @@ bool TQvStrMacro::DoMulexpr(AnsiString& value) {
         AddCmd(op, AnsiString(static_cast<char>(op)));
         left = DoCalc(left, right, op);
     }
-    value = left;
+    value = std::move(left);
     return true;
 }
 
@@ -195,7 +206,7 @@ bool TQvStrMacro::DoPrim(AnsiString& value) {
     switch (TokenKind) {
         case LexString:
             AddCmd(LexString, TokenText);
-            value = TokenText;
+            value = std::move(TokenText);  // the next scan sets the token text anew
             LexNext();
             return true;
         case LexNumber:
@@ -209,7 +220,7 @@ bool TQvStrMacro::DoPrim(AnsiString& value) {
             if (!DoMacroExpr_a(inner)) return false;
             if (TokenKind != ')') return false;
             LexNext();
-            value = inner;
+            value = std::move(inner);
             return true;
         }
         case '+':
@@ -236,7 +247,7 @@ bool TQvStrMacro::DoPrim(AnsiString& value) {
             return DoCall("$", start, start + 1, value);
         }
         case LexName: {
-            AnsiString name = TokenText;
+            AnsiString name = std::move(TokenText);
             const char* start = CurPos;
             const char* end = CurPos + TokenLen;
             LexNext();
@@ -325,7 +336,7 @@ bool TQvStrMacro::DoCommaList(TStringList* args, TList* positions, TSmCmdInfoLis
         const char* exprEnd = PrevPos + PrevLen;
         addPosition(exprEnd);
         if (ScanOnly) v = AnsiString(exprStart, static_cast<int>(exprEnd - exprStart));
-        args->Add(v);
+        args->Add(std::move(v));
         firstInSlot = false;
         if (TokenKind == ',') {
             nextSlot();

@@ -1,6 +1,9 @@
 // The lexer of the formula language: blanks, comments, quoted strings, comparison operators, one-character
 // punctuation tokens and words (numbers, AND/OR/NOT/LIKE/UNLIKE, names). Double-byte Shift_JIS characters
-// are stepped over whole, so a trail byte never ends a word or a string.
+// are stepped over whole, so a trail byte never ends a word or a string. The tokens of a short text that
+// top-level evaluations read again and again are kept and handed out from then on.
+#include <cstring>
+
 #include "rtl/CodePage.h"
 #include "script/QvStrMacro.h"
 
@@ -44,7 +47,43 @@ void TQvStrMacro::LexNext() {
     LexScan();
 }
 
+const char* TQvStrMacro::TokenCacheFor(const char* p) {
+    const size_t n = strnlen(p, kMaxTokenText + 1);
+    if (n > static_cast<size_t>(kMaxTokenText)) return nullptr;
+    if (n == tokenText_.size() && std::memcmp(p, tokenText_.data(), n) == 0) {
+        if (++tokenUses_ < 2) return nullptr;
+        if (tokenAt_.size() != n + 1) tokenAt_.assign(n + 1, -1);
+        return p;
+    }
+    tokenText_.assign(p, n);
+    tokenUses_ = 1;
+    tokenAt_.clear();
+    tokens_.clear();
+    return nullptr;
+}
+
 void TQvStrMacro::LexScan() {
+    const char* base = tokenBase_;
+    if (!base || CurPos < base || CurPos > base + tokenText_.size()) {
+        ScanToken();
+        return;
+    }
+    int32_t& slot = tokenAt_[static_cast<size_t>(CurPos - base)];
+    if (slot >= 0) {
+        const CachedToken& t = tokens_[static_cast<size_t>(slot)];
+        CurPos += t.skip;
+        TokenKind = t.kind;
+        TokenLen = t.len;
+        TokenText = t.text;
+        return;
+    }
+    const char* start = CurPos;
+    ScanToken();
+    slot = static_cast<int32_t>(tokens_.size());
+    tokens_.push_back(CachedToken{TokenKind, TokenLen, static_cast<int32_t>(CurPos - start), TokenText});
+}
+
+void TQvStrMacro::ScanToken() {
     TokenKind = LexNone;
     TokenText = AnsiString();
     const char* p = CurPos;
@@ -74,19 +113,19 @@ void TQvStrMacro::LexScan() {
         std::string text;
         const char* s = p + 1;
         for (;;) {
+            // The run of characters up to the next quote or the end is copied at once; a lead byte takes
+            // the byte after it whole, even a quote.
+            const char* run = s;
+            while (*s != '\0' && *s != c) s += MbcsCharLenZ(s);
+            text.append(run, static_cast<size_t>(s - run));
             if (*s == '\0') break;  // an unterminated string takes the rest of the text
-            if (*s == c) {
-                if (s[1] == c) {
-                    text += c;
-                    s += 2;
-                    continue;
-                }
-                ++s;
-                break;
+            if (s[1] == c) {
+                text += c;
+                s += 2;
+                continue;
             }
-            int n = MbcsCharLenZ(s);
-            text.append(s, static_cast<size_t>(n));
-            s += n;
+            ++s;
+            break;
         }
         TokenKind = LexString;
         TokenText = AnsiString(std::move(text));

@@ -21,12 +21,12 @@ int TextLength(const AnsiString& text) { return static_cast<int>(strnlen(text.c_
 
 namespace {
 
-// text up to its first NUL with quote doubled (when not 0) and, when escapeMacros, every "$(" written "$$(".
-AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
+// Appends to r text up to its first NUL with quote doubled (when not 0) and, when escapeMacros, every "$("
+// written "$$(".
+void EscapeInto(std::string& r, const AnsiString& text, char quote, bool escapeMacros) {
     const char* p = text.c_str();
     const char* end = p + TextLength(text);
-    std::string r;
-    r.reserve(static_cast<size_t>(end - p) + 8);
+    r.reserve(r.size() + static_cast<size_t>(end - p) + 8);
     while (p < end) {
         const int len = LiteralCharLen(p, end, quote);
         if (len == 1 && quote && *p == quote) r += quote;
@@ -34,6 +34,11 @@ AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
         r.append(p, static_cast<size_t>(len));
         p += len;
     }
+}
+
+AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
+    std::string r;
+    EscapeInto(r, text, quote, escapeMacros);
     return AnsiString(std::move(r));
 }
 
@@ -59,7 +64,34 @@ AnsiString TQvStrMacro::CondEscape(const AnsiString& text, char quote) { return 
 
 AnsiString TQvStrMacro::CondUnescape(const AnsiString& text) { return Unescape(text, '\'', true); }
 
-AnsiString TQvStrMacro::CondStr(const AnsiString& text) { return "'" + CondEscape(text) + "'"; }
+AnsiString TQvStrMacro::CondStr(const AnsiString& text) {
+    std::string r(1, '\'');
+    EscapeInto(r, text, '\'', true);
+    r += '\'';
+    return AnsiString(std::move(r));
+}
+
+bool TQvStrMacro::CondStrValue(const char* literal, int length, AnsiString& value) {
+    if (length < 3 || literal[0] != '\'' || literal[length - 1] != '\'') return false;
+    const char* p = literal + 1;
+    const char* end = literal + length - 1;
+    std::string& r = value.str();
+    r.clear();
+    // Characters as Escape steps over them: Escape doubles every quote it meets and changes nothing else
+    // in a text without "$", so the body is exactly its output when each quote comes doubled.
+    while (p < end) {
+        if (*p == '$' || *p == '\0') return false;
+        const int len = LiteralCharLen(p, end, '\'');
+        if (len == 2 && p[1] == '$') return false;
+        if (len == 1 && *p == '\'') {
+            if (p + 1 >= end || p[1] != '\'') return false;
+            ++p;
+        }
+        r.append(p, static_cast<size_t>(len));
+        p += len;
+    }
+    return !r.empty();
+}
 
 AnsiString TQvStrMacro::MacroEscape(const AnsiString& text) { return Escape(text, 0, true); }
 

@@ -3,6 +3,7 @@
 // groups of texts, the body check, and failures of the file kept rather than taken for the end.
 #include <errno.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,70 @@ TEST_F(OxrCondControlTest, SavedStateResumesTheWalk) {
     ASSERT_TRUE(c.GetId(*t_->GetOrvex(), id));
     EXPECT_EQ(oxrbe::Get32(id.Data() + 2) ^ 0x80000000u, 1u);
     EXPECT_EQ(c.GetRangeWidth(), 0xFFFFFFFFu);
+}
+
+// An EQL comparison rebound to another value leaves the controller as setting that comparison afresh does:
+// the same value, the same one range with the same borders, the same walk; any other shape is refused.
+TEST_F(OxrCondControlTest, AReboundEqualityMatchesAFreshlySetOne) {
+    condtest::InsertRows(*t_, {{"7", "\x95\x5c", "1.5", "k"}, {"8", "abc", "2", "\x83\x5c"}, {"7", "ab", "", "k"}});
+    const auto sameValue = [](const COxrValue& a, const COxrValue& b) {
+        return a.GetType() == b.GetType() && a.GetSize() == b.GetSize() && a.IsNaN() == b.IsNaN() &&
+               std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetSize())) == 0;
+    };
+    const struct {
+        int col;
+        std::vector<const char*> values;
+    } cases[] = {
+        {1, {"7", "007", "+7", "7.0", "8", "", "x", "-1"}},
+        {2, {"abc", "\x95\x5c", "\x83\x5c", "ab", "", "\x95"}},
+        {3, {"1.5", "2", "", "2.0", "x"}},
+        {4, {"k", "\x83\x5c", "kk", ""}},
+    };
+    for (const auto& c : cases) {
+        COxrColInfo* column = t_->GetColInfoList()->Get(c.col);
+        COxrCondControl rebound;
+        rebound.SetVersion(t_->GetVersion());
+        rebound.Set(c.col, column, OpEql, c.values.back());
+        for (const char* value : c.values) {
+            ASSERT_TRUE(rebound.RebindEql(value)) << c.col << " " << value;
+            COxrCondControl fresh;
+            fresh.SetVersion(t_->GetVersion());
+            fresh.Set(c.col, column, OpEql, value);
+            ASSERT_EQ(rebound.Ranges().Count(), 1);
+            ASSERT_EQ(fresh.Ranges().Count(), 1);
+            const COxrRange& r = *rebound.Ranges().Get(0);
+            const COxrRange& f = *fresh.Ranges().Get(0);
+            EXPECT_TRUE(sameValue(*rebound.Values().Get(0), *fresh.Values().Get(0))) << c.col << " " << value;
+            for (const auto* b : {&r.Low, &r.High}) {
+                const COxrBorderPt& fb = b == &r.Low ? f.Low : f.High;
+                EXPECT_EQ(b->Kind, fb.Kind);
+                EXPECT_EQ(b->Inclusive, fb.Inclusive);
+                EXPECT_TRUE(sameValue(b->Val, fb.Val)) << c.col << " " << value;
+            }
+            EXPECT_EQ(rebound.GetRangeWidth(), fresh.GetRangeWidth());
+            EXPECT_EQ(rebound.Codes(), fresh.Codes());
+            const auto walk = [&](COxrCondControl& control) {
+                std::vector<std::string> ids;
+                COxrBuffer id(16);
+                while (control.GetId(*t_->GetOrvex(), id)) {
+                    ids.emplace_back(reinterpret_cast<const char*>(id.Data()), static_cast<size_t>(id.Length()));
+                    id.Clear();
+                }
+                return ids;
+            };
+            EXPECT_EQ(walk(rebound), walk(fresh)) << c.col << " " << value;
+        }
+    }
+    // Other shapes are set anew by the caller: two comparisons, another code, no column.
+    COxrCondControl other;
+    other.Set(1, t_->GetColInfoList()->Get(1), std::vector<int>{OpGrt, OpLes}, std::vector<AnsiString>{"1", "9"});
+    EXPECT_FALSE(other.RebindEql("3"));
+    other.Set(1, t_->GetColInfoList()->Get(1), OpLes, "3");
+    EXPECT_FALSE(other.RebindEql("3"));
+    other.Set(1, t_->GetColInfoList()->Get(1), OpNotEql, "3");
+    EXPECT_FALSE(other.RebindEql("3"));
+    other.Set(1, nullptr, OpEql, "3");
+    EXPECT_FALSE(other.RebindEql("3"));
 }
 
 TEST_F(OxrCondControlTest, BodyCheckAppliesEveryComparisonByItsOwnCode) {

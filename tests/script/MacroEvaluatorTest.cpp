@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "MacroTestUtil.h"
 
@@ -223,6 +224,58 @@ TEST(MacroEvaluator, QuotingHelpers) {
     EXPECT_EQ(TQvStrMacro::LikeStr("50%\\"), "50\\%\\\\");
     EXPECT_EQ(TQvStrMacro::LikeStr("a_b'c"), "a_b'c");
     EXPECT_EQ(TQvStrMacro::LikeStr("表%"), "表\\%");  // 表 ends in 0x5C, which stays single
+}
+
+// The value CondStrValue reads back is the one CondStr wrote; any other literal gives none.
+TEST(MacroEvaluator, QuotedValueIsReadBackOnlyFromWhatCondStrWrites) {
+    for (const char* value : {"C1", "It's", "a'", "''", "\x83'", "a\x83", "\x95\x5c", "\x83\x5c", "007", "+7", "漢字"}) {
+        const AnsiString literal = TQvStrMacro::CondStr(value);
+        AnsiString back;
+        EXPECT_TRUE(TQvStrMacro::CondStrValue(literal.c_str(), literal.Length(), back)) << value;
+        EXPECT_EQ(back, AnsiString(value)) << value;
+    }
+    for (const std::string& literal : {std::string("''"), std::string("'a'b'"), std::string("'a"), std::string("a'"),
+                                       std::string("'"), std::string("'$(x)'"), std::string("'$$(x)'"),
+                                       std::string("'\x83$'"), std::string("'a'''b'"), std::string("'a\0b'", 5),
+                                       std::string("'a' ")}) {
+        AnsiString back;
+        EXPECT_FALSE(TQvStrMacro::CondStrValue(literal.data(), static_cast<int>(literal.size()), back)) << literal;
+    }
+}
+
+// A text evaluated again and again gives each time what a fresh interpreter gives for it: the text read
+// anew when it changed in place, names looked up anew each time, errors the same.
+TEST(MacroEvaluator, RepeatedEvaluationFollowsTheTextAndTheNames) {
+    TQvStrMacro m;
+    AnsiString code = "C1";
+    m.OnColmValue = [&code](AnsiString& r, const AnsiString& name) { r = name == "code" ? code : "<" + name + ">"; };
+    char text[64] = "'T.code = ' + condstr(code)";
+    const char* const codes[] = {"C1", "C'2", "\x95\x5c"};
+    const char* const expected[] = {"T.code = 'C1'", "T.code = 'C''2'", "T.code = '\x95\x5c'"};
+    for (int round = 0; round < 3; ++round) {
+        code = codes[round];
+        bool ok = false;
+        EXPECT_EQ(Eval(m, text, &ok), AnsiString(expected[round])) << round;
+        EXPECT_TRUE(ok);
+    }
+    // A local variable of the same name now answers before the hook.
+    m.LocalVars().Set("code", "V");
+    EXPECT_EQ(Eval(m, text), AnsiString("T.code = 'V'"));
+    // The same buffer holding other texts, each evaluated a few times, against a fresh interpreter.
+    for (const char* other : {"'T.code = ' + condstr(cod)", "1 + 2 // note", "'unclosed + 1", "f(1 + )",
+                              "'\x83' + 'x'", "x + 'T.code = ' + condstr(code)", "1 + AND"}) {
+        std::strcpy(text, other);
+        TQvStrMacro fresh;
+        fresh.OnColmValue = m.OnColmValue;
+        fresh.LocalVars().Set("code", "V");
+        bool freshOk = false;
+        const AnsiString want = Eval(fresh, other, &freshOk);
+        for (int round = 0; round < 3; ++round) {
+            bool ok = !freshOk;
+            EXPECT_EQ(Eval(m, text, &ok), want) << other << " " << round;
+            EXPECT_EQ(ok, freshOk) << other;
+        }
+    }
 }
 
 TEST(MacroEvaluator, DeepNestingFailsInsteadOfExhaustingTheStack) {
