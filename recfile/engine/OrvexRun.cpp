@@ -100,7 +100,7 @@ bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
     // An added key the run already holds, or a replaced one it does not, is not the change it knows.
     if (same != replace) return false;
     // data_ may run on past the records (the engine's buffer): only the records' bytes count.
-    const size_t used = static_cast<size_t>(offs_.back()) + 2 + static_cast<size_t>(Length(count_ - 1));
+    const size_t used = static_cast<size_t>(offs_[static_cast<size_t>(count_)]);
     const size_t begin = static_cast<size_t>(offs_[static_cast<size_t>(at)]);
     const size_t end = same ? begin + 2 + static_cast<size_t>(Length(at)) : begin;
     const long by = static_cast<long>(len) + 2 - static_cast<long>(end - begin);
