@@ -71,7 +71,11 @@ private:
     size_t count_ = 0;
     size_t dirty_ = 0;        // entries of [0, count_) with writes > 0
     size_t dirtyBytes_ = 0;   // the sum of their dirtyBytes
-    std::vector<int> table_;  // entry index or kNone; linear probing; a power of 2, at most half full
+    struct TableSlot {
+        uint32_t pos = 0;
+        int entry = kNone;  // index into entries_, or kNone: an empty slot
+    };
+    std::vector<TableSlot> table_;  // linear probing; a power of 2, at most half full
     int shift_ = 32;          // 32 - log2(table size)
 };
 
