@@ -30,13 +30,11 @@ bool CacheTakesChange(const OxIoRequest& rq, int len) {
 }
 
 namespace {
-// Clean blocks the cache keeps beside the changed ones: four times the capacity, at least enough for the
-// paths of a few records and at most 32,768 (64 MiB of 2 KiB blocks). Scattered changes to a large table
-// read a data block and the index blocks above it for each record; the blocks written back early and
-// those a batch leaves for the next change (KeptCacheHolds) are read again from here, not from the file.
-constexpr int kCleanBlocksMax = 32768;
+// Clean blocks the cache keeps beside the changed ones: as many as the capacity, at least enough for the
+// paths of a few records and at most enough for the upper levels of a large table's indexes.
+constexpr int kCleanBlocksMax = 8192;
 size_t CleanCapacity(const OxIoRequest& rq) {
-    return static_cast<size_t>(std::clamp(4 * CacheCapacity(rq), kChangeCacheBlocks, kCleanBlocksMax));
+    return static_cast<size_t>(std::clamp(CacheCapacity(rq), kChangeCacheBlocks, kCleanBlocksMax));
 }
 }  // namespace
 
