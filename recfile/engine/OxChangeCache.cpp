@@ -79,19 +79,24 @@ void OxChangeCache::Drop(uint32_t pos) {
     Rehash(table_.size());
 }
 
-void OxChangeCache::DropClean() {
+void OxChangeCache::DropClean(size_t keep) {
     size_t clean = 0, unused = 0;
     for (size_t i = 0; i < count_; ++i) {
         if (entries_[i].writes > 0) continue;
         ++clean;
         if (!entries_[i].used) ++unused;
     }
-    if (clean == 0) return;
+    if (clean <= keep) return;
+    size_t excess = clean - keep;
     const bool all = unused == 0;
     size_t kept = 0;
+    // The oldest go first (entries stay in order of addition).
     for (size_t i = 0; i < count_; ++i) {
         OxCacheEntry& e = entries_[i];
-        if (e.writes == 0 && (all || !e.used)) continue;
+        if (excess > 0 && e.writes == 0 && (all || !e.used)) {
+            --excess;
+            continue;
+        }
         e.used = false;
         // Swapped, not copied: the dropped entry's buffer serves a later block.
         if (kept != i) std::swap(entries_[kept], e);
