@@ -203,6 +203,21 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
     return write_spans(rq, pos, buf, stored, len, {BlockSpan{0, len}});
 }
 
+// True when the blocks the last batch left in the cache are still the file's: the lock is held, the block
+// cache kept the view that batch ended with (a journal put back, a failed change or a reader that met
+// another header starts a new one), and the stored header, read now, is still that image. Any other writer
+// makes the header differ before it overwrites a byte and never brings an earlier image back (see
+// ConfirmView), so the same image means the same blocks.
+bool KeptCacheHolds(OxIoRequest& rq) {
+    if (!rq.cacheKept || !rq.owner || rq.blocks.ViewNumber() != rq.keptView || !rq.blocks.Settled()) return false;
+    uint8_t img[hdr::MultiSize];
+    const int len = rq.owner->hd.ImageSize();
+    // Byte 0 is the lock byte: the type word is known (as DoRead reads the header).
+    if (len <= 2 || len > hdr::MultiSize || ReadFully(rq.main.get(), 2, img + 2, len - 2) != 0) return false;
+    PutU16(img, kTypeHeader);
+    return rq.blocks.SameView(img, len);
+}
+
 // Takes the file lock and starts a change: a journal left by a writer that died is applied first (the lock
 // is given back when that fails), then writes wait in the cache until the lock is released. Without wait
 // a lock held elsewhere fails at once (OXE_LOCK_TIMEOUT).
@@ -222,7 +237,8 @@ int DoLock(OxIoRequest& rq, bool wait) {
         return -1;
     }
     rq.journal.Begin();
-    rq.cache.Clear();
+    if (!KeptCacheHolds(rq)) rq.cache.Clear();
+    rq.cacheKept = false;
     rq.headerDue = false;
     rq.cacheOn = true;
     return 0;
@@ -234,12 +250,22 @@ int DoLock(OxIoRequest& rq, bool wait) {
 int DoUnlock(OxIoRequest& rq) {
     int r = 0;
     if (rq.cacheOn) {
-        if (flush_cache(rq) != 0) r = -1;
+        // A batch's blocks stay for the next change (see KeptCacheHolds); written back, they are clean.
+        const bool keep = rq.keepBlocks;
+        rq.keepBlocks = false;
+        if (flush_cache(rq, keep) != 0) r = -1;
         rq.cacheOn = false;
-        rq.cache.Clear();
         rq.headerDue = false;
         if (rq.journal.End(rq) != 0) r = -1;
         if (r != 0 && rq.owner) InvalidatePath(rq.owner);
+        rq.cacheKept = keep && r == 0;
+        if (rq.cacheKept) {
+            // The header goes: the journal writes its change counter past the cache.
+            rq.cache.Drop(0);
+            rq.keptView = rq.blocks.ViewNumber();
+        } else {
+            rq.cache.Clear();
+        }
     }
     if (rq.readOnly) return r;
     errno = 0;
@@ -405,6 +431,7 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
     int r = 0;
     switch (op) {
     case OX_IO_OPEN:
+        rq.cacheKept = false;
         rq.ahead.Clear();
         rq.passed.Clear();
         errno = 0;
@@ -412,6 +439,8 @@ int blk_io(OxIoRequest& rq, int op, uint32_t pos, uint8_t* buf, int len, FileOpe
         if (!rq.main) r = IoFailErrno(rq);
         break;
     case OX_IO_CLOSE:
+        rq.cacheKept = false;
+        rq.cache.Clear();
         rq.ahead.Clear();
         rq.main.reset();
         for (int i = 0; i < kExtSlots; ++i) {

@@ -53,7 +53,9 @@ void RefreshEntry(OxCacheEntry& e, const uint8_t* buf, int len) {
 
 OxCacheEntry& AddCacheEntry(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len, bool written) {
     OxChangeCache& cache = rq.cache;
-    if (!cache.Find(pos) && cache.Size() - cache.Dirty() >= CleanCapacity(rq)) cache.DropClean();
+    // Half the clean blocks go, the oldest unused ones first: the blocks a batch wrote back early or
+    // left for the next change are not all given up at once for the next block read.
+    if (!cache.Find(pos) && cache.Size() - cache.Dirty() >= CleanCapacity(rq)) cache.DropClean(CleanCapacity(rq) / 2);
     OxCacheEntry& e = cache.Get(pos);
     e.data.assign(buf, buf + len);
     e.hits = 0;
@@ -211,7 +213,10 @@ int flush_cache(OxIoRequest& rq, bool keep) {
 }
 
 int end_batch(OxIoRequest& rq) {
-    int failed = flush_cache(rq);
+    // Written back, the blocks stay as clean entries for the next change, should nothing else change the
+    // file before it (a failed write-back empties the cache).
+    int failed = flush_cache(rq, true);
+    rq.keepBlocks = failed == 0;
     rq.batchOn = false;
     rq.lockHeld = 0;
     if (blk_io(rq, OX_IO_UNLOCK) != 0) return -1;

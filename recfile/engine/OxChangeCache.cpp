@@ -11,13 +11,14 @@ size_t ChangeCacheBytes = 64u << 20;
 size_t OxChangeCache::Slot(uint32_t pos) const {
     const size_t mask = table_.size() - 1;
     size_t i = static_cast<size_t>((pos * 2654435769u) >> shift_);
-    while (table_[i] != kNone && entries_[static_cast<size_t>(table_[i])].pos != pos) i = (i + 1) & mask;
+    // The slot holds the position beside the entry's index: a probe reads the table alone.
+    while (table_[i].entry != kNone && table_[i].pos != pos) i = (i + 1) & mask;
     return i;
 }
 
 OxCacheEntry* OxChangeCache::Find(uint32_t pos) {
     if (count_ == 0) return nullptr;
-    const int e = table_[Slot(pos)];
+    const int e = table_[Slot(pos)].entry;
     return e == kNone ? nullptr : &entries_[static_cast<size_t>(e)];
 }
 
@@ -35,7 +36,7 @@ OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
     e.used = false;
     e.asRead = false;
     e.before.clear();
-    table_[Slot(pos)] = static_cast<int>(count_);
+    table_[Slot(pos)] = TableSlot{pos, static_cast<int>(count_)};
     ++count_;
     return e;
 }
@@ -60,7 +61,7 @@ void OxChangeCache::Clear() {
     // Last added first: a later entry's probe only passed earlier ones, so each slot is still found.
     while (count_ > 0) {
         --count_;
-        table_[Slot(entries_[count_].pos)] = kNone;
+        table_[Slot(entries_[count_].pos)] = TableSlot{};
     }
     dirty_ = 0;
     dirtyBytes_ = 0;
@@ -78,19 +79,24 @@ void OxChangeCache::Drop(uint32_t pos) {
     Rehash(table_.size());
 }
 
-void OxChangeCache::DropClean() {
+void OxChangeCache::DropClean(size_t keep) {
     size_t clean = 0, unused = 0;
     for (size_t i = 0; i < count_; ++i) {
         if (entries_[i].writes > 0) continue;
         ++clean;
         if (!entries_[i].used) ++unused;
     }
-    if (clean == 0) return;
+    if (clean <= keep) return;
+    size_t excess = clean - keep;
     const bool all = unused == 0;
     size_t kept = 0;
+    // The oldest go first (entries stay in order of addition).
     for (size_t i = 0; i < count_; ++i) {
         OxCacheEntry& e = entries_[i];
-        if (e.writes == 0 && (all || !e.used)) continue;
+        if (excess > 0 && e.writes == 0 && (all || !e.used)) {
+            --excess;
+            continue;
+        }
         e.used = false;
         // Swapped, not copied: the dropped entry's buffer serves a later block.
         if (kept != i) std::swap(entries_[kept], e);
@@ -115,10 +121,10 @@ void OxChangeCache::Reserve() {
 }
 
 void OxChangeCache::Rehash(size_t size) {
-    table_.assign(size, kNone);
+    table_.assign(size, TableSlot{});
     shift_ = 32;
     for (size_t s = size; s > 1; s >>= 1) --shift_;
-    for (size_t i = 0; i < count_; ++i) table_[Slot(entries_[i].pos)] = static_cast<int>(i);
+    for (size_t i = 0; i < count_; ++i) table_[Slot(entries_[i].pos)] = TableSlot{entries_[i].pos, static_cast<int>(i)};
 }
 
 }  // namespace ox

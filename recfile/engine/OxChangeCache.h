@@ -53,8 +53,10 @@ public:
     // Forgets the block at pos (its buffer stays); other entries move. Costs a pass over the entries.
     void Drop(uint32_t pos);
     // Forgets the clean entries not used since the last call (the others lose their mark); all clean
-    // ones when every one was used. Dirty entries stay; entries move, references to them go stale.
-    void DropClean();
+    // ones when every one was used. With keep, only the oldest of them, as many as leave keep clean
+    // entries (nothing when no more are held). Dirty entries stay; entries move, references to them go
+    // stale.
+    void DropClean(size_t keep = 0);
     // The entries (the dirty ones only with dirtyOnly) in ascending order of position.
     std::vector<OxCacheEntry*> Ordered(bool dirtyOnly = false);
 
@@ -71,7 +73,11 @@ private:
     size_t count_ = 0;
     size_t dirty_ = 0;        // entries of [0, count_) with writes > 0
     size_t dirtyBytes_ = 0;   // the sum of their dirtyBytes
-    std::vector<int> table_;  // entry index or kNone; linear probing; a power of 2, at most half full
+    struct TableSlot {
+        uint32_t pos = 0;
+        int entry = kNone;  // index into entries_, or kNone: an empty slot
+    };
+    std::vector<TableSlot> table_;  // linear probing; a power of 2, at most half full
     int shift_ = 32;          // 32 - log2(table size)
 };
 

@@ -36,6 +36,12 @@ struct OxIoRequest {
     bool cacheOn = false;  // while this handle holds the file lock: writes wait in the cache until it ends
     bool batchOn = false;  // during an update batch
     OxChangeCache cache;  // the change's blocks by position, flushed in order
+    // The blocks an update batch left in the cache (all clean, the file's bytes when it ended) wait for
+    // the next change, which starts with them while the block cache's view is still keptView and the stored
+    // header still its image (nothing changed the file since); any other change starts with an empty cache.
+    bool keepBlocks = false;  // the batch ending asks the unlock to keep its blocks
+    bool cacheKept = false;
+    uint64_t keptView = 0;
     bool readOnly = false;      // the main file could only be opened for reading
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer

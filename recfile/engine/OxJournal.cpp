@@ -199,10 +199,15 @@ std::vector<BlockSpan> DifferingRuns(const uint8_t* a, const uint8_t* b, int len
         last = lastByte;
     };
     int i = 0;
-    for (; i + 8 <= len; i += 8) {
+    while (i + 8 <= len) {
+        // Most of a block is as stored: equal stretches are passed 32 bytes at a time.
+        if (i + 32 <= len && std::memcmp(a + i, b + i, 32) == 0) {
+            i += 32;
+            continue;
+        }
         const uint64_t x = word(a + i) ^ word(b + i);
-        if (x == 0) continue;
-        differs(i + __builtin_ctzll(x) / 8, i + (63 - __builtin_clzll(x)) / 8);
+        if (x != 0) differs(i + __builtin_ctzll(x) / 8, i + (63 - __builtin_clzll(x)) / 8);
+        i += 8;
     }
     for (; i < len; ++i)
         if (a[i] != b[i]) differs(i, i);

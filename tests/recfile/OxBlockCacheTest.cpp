@@ -343,6 +343,43 @@ TEST(OxReadPath, AChangeUnderTheLockSeesAnotherHandlesChange) {
     EXPECT_EQ(Close_OX(r), 0);
 }
 
+// The blocks a batch leaves in its cache serve the handle's next batch without a read of the file, unless
+// another handle changed the file in between: then the next batch reads the other's record, not the kept
+// block, and writing its own change back does not undo the other's.
+TEST(OxReadPath, BlocksKeptForTheNextBatchGiveWayToAnotherWriter) {
+    for (const bool otherWriter : {false, true}) {
+        SCOPED_TRACE(otherWriter);
+        TunablesGuard guard;
+        UpdCashRead_OX = 1;
+        TwoIndexFile f(200);
+        SetIdx_OX(f.h, 1);
+        ASSERT_EQ(UpdBgn_OX(f.h), 0);
+        ASSERT_EQ(UpdRec_OX(f.h, Record(Key8(20), 40, 3).data(), 40), 0);
+        ASSERT_EQ(f.Get(f.h, 1, 150), Record(Key8(150), 40, 1));
+        ASSERT_EQ(UpdEnd_OX(f.h), 0);
+        const std::string next = Record(Key8(21), 40, otherWriter ? 5 : 1);
+        if (otherWriter) {
+            OxHandle* w = Open_OX(f.name.c_str());
+            ASSERT_NE(w, nullptr);
+            SetIdx_OX(w, 1);
+            ASSERT_EQ(UpdRec_OX(w, next.data(), 40), 0);
+            EXPECT_EQ(Close_OX(w), 0);
+        }
+        ASSERT_EQ(UpdBgn_OX(f.h), 0);
+        const uint64_t reads = f.h->io->fileReads;
+        EXPECT_EQ(f.Get(f.h, 1, 21), next);
+        EXPECT_EQ(f.h->io->fileReads != reads, otherWriter);
+        const std::string mine = Record(Key8(20), 40, 7);
+        ASSERT_EQ(UpdRec_OX(f.h, mine.data(), 40), 0);
+        ASSERT_EQ(UpdEnd_OX(f.h), 0);
+        OxHandle* r = Open_OX(f.name.c_str());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(f.Get(r, 1, 21), next);
+        EXPECT_EQ(f.Get(r, 1, 20), mine);
+        EXPECT_EQ(Close_OX(r), 0);
+    }
+}
+
 // The header is checked on every call, also when every block comes from the cache: a file that has
 // become unreadable fails the call (also its second try under the file lock).
 TEST(OxReadPath, AFaultOnTheHeaderReadFailsTheCall) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 using namespace ox;
 
@@ -114,4 +115,48 @@ TEST(OxChangeCache, DropsOnlyWhatItMayAndKeepsTheRest) {
         check();
         if (HasFatalFailure()) return;
     }
+}
+
+// Dropping down to a number of clean entries takes the oldest unused ones first (the oldest of all when
+// every one was used), leaves dirty ones, and the kept ones lose their mark for the next drop.
+TEST(OxChangeCache, DropsTheOldestCleanEntriesDownToWhatItKeeps) {
+    struct Add {
+        uint32_t pos;
+        bool dirty, used;
+    };
+    struct Case {
+        std::vector<Add> adds;
+        size_t keep;
+        std::vector<uint32_t> left;  // in any order
+    };
+    const Case cases[] = {
+        {{{1, false, false}, {2, false, true}, {3, true, false}, {4, false, false}, {5, false, false}}, 2, {2, 3, 5}},
+        {{{1, false, true}, {2, false, true}, {3, false, true}}, 1, {3}},
+        {{{1, false, false}, {2, true, false}}, 1, {1, 2}},
+        {{{1, false, false}, {2, false, true}, {3, false, false}}, 0, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        OxChangeCache cache;
+        for (const Add& a : c.adds) {
+            OxCacheEntry& e = cache.Get(a.pos * 1024);
+            e.used = a.used;
+            if (a.dirty) cache.Wrote(e);
+        }
+        cache.DropClean(c.keep);
+        std::set<uint32_t> left;
+        for (const OxCacheEntry* e : cache.Ordered()) {
+            left.insert(e->pos / 1024);
+            EXPECT_FALSE(e->used);
+        }
+        EXPECT_EQ(left, std::set<uint32_t>(c.left.begin(), c.left.end()));
+        for (const Add& a : c.adds) EXPECT_EQ(cache.Find(a.pos * 1024) != nullptr, left.count(a.pos) == 1) << a.pos;
+    }
+    // The marks are gone: a second drop to one clean entry takes the older of the two left.
+    OxChangeCache cache;
+    for (uint32_t pos : {1u, 2u, 3u}) cache.Get(pos * 1024).used = pos != 1;
+    cache.DropClean(2);
+    cache.DropClean(1);
+    ASSERT_EQ(cache.Size(), 1u);
+    EXPECT_NE(cache.Find(3 * 1024), nullptr);
 }
