@@ -36,7 +36,8 @@
 extern char** environ;
 
 namespace {
-std::string g_base = "sample-data/talvenor-sample";
+// The sample the build made, wherever the benchmark is started from; a first argument names another base.
+std::string g_base = TALVENOR_SAMPLE_BASE;
 
 void BM_StartToShownMainWindow(benchmark::State& state) {
     SplashMinimumMs = 0;
