@@ -6,6 +6,7 @@
 
 #include "rtl/CodePage.h"
 #include "script/MacroVars.h"
+#include "script/core/ScopedValue.h"
 
 TQvStrMacro::TQvStrMacro() : localVars_(new CMacroVars) {}
 
@@ -101,27 +102,12 @@ bool TQvStrMacro::GetMacroExpr(const AnsiString& text, int& length, AnsiString& 
     return GetMacroExpr(text.c_str(), length, value);
 }
 
-namespace {
-// Sets where the token cache serves for the lifetime of the object and puts the previous place back.
-class CTokenBaseScope {
-public:
-    CTokenBaseScope(const char*& base, const char* p) : base_(base), saved_(base) { base_ = p; }
-    ~CTokenBaseScope() { base_ = saved_; }
-    CTokenBaseScope(const CTokenBaseScope&) = delete;
-    CTokenBaseScope& operator=(const CTokenBaseScope&) = delete;
-
-private:
-    const char*& base_;
-    const char* saved_;
-};
-}  // namespace
-
 bool TQvStrMacro::GetMacroExpr_x(const char* p, int& length, AnsiString& value) {
     if (!p) p = "";
     ExitFlag = false;
     // A top-level evaluation reads through the token cache; a nested one (a script a function runs) reads
     // its text directly, the outer text's tokens left as they are.
-    CTokenBaseScope tokenScope(tokenBase_, nesting_ == 0 ? TokenCacheFor(p) : nullptr);
+    CScopedValue<const char*> tokenScope(tokenBase_, nesting_ == 0 ? TokenCacheFor(p) : nullptr);
     LexStart(p);
     if (TokenKind == LexEnd) {
         length = static_cast<int>(CurPos - p);

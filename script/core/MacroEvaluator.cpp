@@ -8,6 +8,7 @@
 #include "rtl/CodePage.h"
 #include "script/core/MacroGlobals.h"
 #include "script/core/MacroNumber.h"
+#include "script/core/ScopedValue.h"
 #include "script/MacroVars.h"
 #include "script/QvStrMacro.h"
 
@@ -25,21 +26,6 @@ private:
 };
 
 namespace {
-// Points CmdTarget at another list for the lifetime of the object (no change when not compiling).
-class CCmdTargetScope {
-public:
-    CCmdTargetScope(TSmCmdInfoList*& target, TSmCmdInfoList* list) : target_(target), saved_(target) {
-        if (list) target_ = list;
-    }
-    ~CCmdTargetScope() { target_ = saved_; }
-    CCmdTargetScope(const CCmdTargetScope&) = delete;
-    CCmdTargetScope& operator=(const CCmdTargetScope&) = delete;
-
-private:
-    TSmCmdInfoList*& target_;
-    TSmCmdInfoList* saved_;
-};
-
 // The compiled kind of a call: a special form by one of its names, otherwise an ordinary call.
 int32_t CallKind(const AnsiString& name) {
     if (name == "分岐") return CmdIf;
@@ -96,7 +82,7 @@ bool TQvStrMacro::DoMacroExpr_a(AnsiString& value) {
             sub = cmd->ArgLists->AddList();
         }
         LexNext();
-        CCmdTargetScope scope(CmdTarget, sub);
+        CScopedValue<TSmCmdInfoList*> scope(CmdTarget, sub ? sub : CmdTarget);  // not compiling: unchanged
         AnsiString right;
         if (!QvTextIsTrue(left)) {
             if (!DoMacroExpr_a(right)) return false;
@@ -127,7 +113,7 @@ bool TQvStrMacro::DoMacroExpr_b(AnsiString& value) {
             sub = cmd->ArgLists->AddList();
         }
         LexNext();
-        CCmdTargetScope scope(CmdTarget, sub);
+        CScopedValue<TSmCmdInfoList*> scope(CmdTarget, sub ? sub : CmdTarget);  // not compiling: unchanged
         AnsiString right;
         if (QvTextIsTrue(left)) {
             if (!DoMacroExpr_b(right)) return false;
@@ -301,7 +287,7 @@ bool TQvStrMacro::DoCall(const AnsiString& name, const char* nameStart, const ch
 }
 
 bool TQvStrMacro::DoCommaList(TStringList* args, TList* positions, TSmCmdInfoListList* argLists) {
-    CCmdTargetScope scope(CmdTarget, nullptr);
+    CScopedValue<TSmCmdInfoList*> scope(CmdTarget, CmdTarget);  // the slots below move it
     auto nextSlot = [&]() {
         if (argLists) CmdTarget = argLists->AddList();
     };
