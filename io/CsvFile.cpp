@@ -610,6 +610,31 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
     return out;
 }
 
+char* CCsvFile::EscapeWritten(char* field, char* end) {
+    const size_t n = static_cast<size_t>(end - field);
+    // Numbers, dates and codes are plain: looked over word by word. Other text byte by byte, as
+    // WriteEscaped's first pass looks at it.
+    if (IsPlain(std::string_view(field, n))) return end;
+    size_t at = 0;
+    while (at < n) {
+        const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(field[at])];
+        if (kind == 2 || (kind == 1 && at + 1 == n)) break;
+        at += kind + 1;
+    }
+    if (at >= n) return end;
+    // The text is read from a copy while the escaped field is written over it.
+    char local[256];
+    std::string more;
+    char* copy = local;
+    if (n > sizeof local) {
+        more.assign(field, n);
+        copy = more.data();
+    } else {
+        std::memcpy(local, field, n);
+    }
+    return WriteEscaped(field, std::string_view(copy, n));
+}
+
 void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {
     const size_t at = out.size();
     out.resize(at + EscapedBound(in.size()));

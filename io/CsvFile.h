@@ -135,6 +135,12 @@ public:
     // EscapedBound(text.size()) bytes, moves out past it and answers true; else writes nothing and answers
     // false. Numbers, dates and codes mostly are: a row's fields are written without looking at each byte.
     static bool WritePlain(char*& out, std::string_view text);
+    // Whether text is plain as WritePlain takes it (without writing it).
+    static bool IsPlain(std::string_view text);
+    // The field whose text was written at field (up to end), in room for EscapedBound(end - field) bytes,
+    // escaped where it lies as WriteEscaped escapes it; answers the end of the field. A field that needs
+    // nothing (most do not) is only looked over: a value is written as a field straight into the output.
+    static char* EscapeWritten(char* field, char* end);
     // Appends the full paths of the files that match pattern: '*' and '?' in the file name, and '*' in any
     // folder step, which then stands for every matching sub-folder. Relative patterns are taken against the
     // working folder. Within a folder the names come sorted.
@@ -228,12 +234,12 @@ private:
     int rejectedCount_ = 0;
 };
 
-inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
+inline bool CCsvFile::IsPlain(std::string_view text) {
     // Eight bytes at a time: with the top bits set apart, adding to each byte's low seven bits carries into
     // its top bit exactly when the byte is '!' or above, and when it differs from '"' and from ','; a byte
     // is plain when all three carry and its own top bit is clear. A field shorter than a word is read as
     // overlapping pieces of itself (and filled with plain bytes), the last word of a longer one overlaps
-    // the one before: no byte outside the field is read or written.
+    // the one before: no byte outside the field is read.
     constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7full, kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
     auto plain = [](uint64_t w) {
         const uint64_t low = w & kLow;
@@ -251,25 +257,31 @@ inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
     if (n >= 8) {
         for (size_t i = 0; i + 8 <= n; i += 8)
             if (!plain(load(in + i, 8))) return false;
-        const uint64_t last = load(in + n - 8, 8);
-        if (!plain(last)) return false;
-        if (n <= 16) {
-            std::memcpy(out, in, 8);
-            std::memcpy(out + n - 8, &last, 8);
-        } else {
-            std::memcpy(out, in, n);
-        }
+        return plain(load(in + n - 8, 8));
+    }
+    if (n >= 4) return plain(load(in, 4) | load(in + n - 4, 4) << 32);
+    if (n == 0) return true;
+    const unsigned char a = in[0], b = in[n / 2], c = in[n - 1];
+    return plain(0x4141414141000000ull | a | b << 8 | static_cast<uint64_t>(c) << 16);
+}
+
+inline bool CCsvFile::WritePlain(char*& out, std::string_view text) {
+    if (!IsPlain(text)) return false;
+    // Short fields as overlapping pieces of themselves, as IsPlain read them.
+    const size_t n = text.size();
+    const char* const in = text.data();
+    if (n > 16) {
+        std::memcpy(out, in, n);
+    } else if (n >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
     } else if (n >= 4) {
-        const uint64_t head = load(in, 4), tail = load(in + n - 4, 4);
-        if (!plain(head | tail << 32)) return false;
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + n - 4, &tail, 4);
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
     } else if (n > 0) {
-        const unsigned char a = in[0], b = in[n / 2], c = in[n - 1];
-        if (!plain(0x4141414141000000ull | a | b << 8 | static_cast<uint64_t>(c) << 16)) return false;
-        out[0] = static_cast<char>(a);
-        out[n / 2] = static_cast<char>(b);
-        out[n - 1] = static_cast<char>(c);
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
     }
     out += n;
     return true;

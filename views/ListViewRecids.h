@@ -10,6 +10,7 @@
 #include "views/RecIdKeySet.h"
 
 class CCapInfoList;
+class COxrValue;
 
 // Switches the check off: every row is taken (settings key DEBUG/RecidsNoCheck).
 extern bool LvRecidsNoCheck;
@@ -26,6 +27,8 @@ public:
     virtual int AddRec(const TStringList* Row);
     // The same for the listing worker, which hands its rows as they are.
     int AddRec(TStringList* Row) override { return AddRec(static_cast<const TStringList*>(Row)); }
+    // The same for a row of values (CDbFolder::ListNextValuesNB), the id cells being their display texts.
+    int AddRec(const std::vector<const COxrValue*>& Row);
     // Forgets the columns and every key.
     void Clear() override;
 
@@ -35,5 +38,11 @@ public:
     std::vector<int> RecIdColumns;
 
 private:
+    // Adds the key of ids[0..RecIdColumns.size()-1], id(k) giving the k-th (an empty one ends the key
+    // early: the row is taken without remembering it). As AddRec answers.
+    template <class Id>
+    int AddKey(Id id);
+
     CRecIdKeySet keys_;
+    std::string idTexts_;  // AddRec's id texts of a row of values, kept from row to row for their room
 };

@@ -17,6 +17,8 @@ class CRecIdKeySet {
 public:
     // Adds the key of the texts ids[0..n-1]; true when it was not in the set before.
     bool Add(const std::string_view* ids, int n);
+    // The same for a key of one id given as the number of its text (IdNumber's), with no text made.
+    bool AddNumber(uint64_t number);
     // The number of keys held.
     int Count() const { return static_cast<int>(bitsHeld_ + used_ + packed_.size() + texts_.size()); }
     void Clear();
@@ -31,7 +33,6 @@ private:
         uint32_t file = 0;
         std::vector<uint64_t> words;
     };
-    bool AddNumber(uint64_t number);
     // The word and mask of the number's bit, growing its file's range while the bits stay no larger than
     // the hash set would be; false when the id lies beyond that (or too many files have bits already).
     bool BitOf(uint64_t number, uint64_t*& word, uint64_t& mask);

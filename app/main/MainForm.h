@@ -30,6 +30,7 @@ class CDbFolder;
 class CGridUtil;
 class CLiveRows;
 class CListViewRecids;
+class COxrValue;
 class CRuleFolder;
 class CRuleMacro;
 class CTopRuleFolder;
@@ -442,6 +443,12 @@ public:
     // Walks folder's pending listing to its end, handing take each row the result would have kept (a record
     // listed twice once), and ends the listing; false when the listing broke off (its error printed).
     bool WalkPendingListing(CDbFolder* folder, const std::function<void(std::unique_ptr<TStringList>&)>& take);
+    // The same with each row as the values of its columns (valid while take runs); requires a folder that
+    // lists values (CDbFolder::ListsValues).
+    bool WalkPendingValues(CDbFolder* folder, const std::function<void(const std::vector<const COxrValue*>&)>& take);
+    // Runs step (one row of folder's listing: its answer as ListNextNB's) until the listing ends, and ends it;
+    // false when it broke off (its error printed).
+    bool WalkListing(CDbFolder* folder, const std::function<int()>& step);
     // Comparing summaries: appends the summary of Node's folder as a block of its own beside the shown ones
     // (its rows are summed, not listed); false, with a box, when the folder's summary does not fit.
     bool RefreshCmpSum(TTreeNode* Node);

@@ -3,6 +3,7 @@
 
 #include "folders/columns/CapInfoList.h"
 #include "io/CsvFile.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/StringList.h"
 #include "views/CapInfoAccess.h"
 
@@ -16,36 +17,62 @@ TListLines::TListLines(CCapInfoList* caps) {
     }
 }
 
-void TListLines::Append(std::string& out, const TStringList* row, char separator, std::string_view lineEnd) const {
+template <class Bound, class Write>
+void TListLines::AppendLine(std::string& out, char separator, std::string_view lineEnd, Bound bound, Write write) const {
     // The line is written in place into room for the longest it can be, and only what was written is
     // kept, so a field costs no growth check of its own. A line of usual length is made on the stack and
     // appended at once, its end with it; a longer one in the output itself.
-    const int count = row ? row->Count() : 0;
-    size_t bound = cells_.size() + lineEnd.size();
-    for (const int cell : cells_)
-        if (cell < count) bound += CCsvFile::EscapedBound(row->Cell(cell).size());
+    size_t room = cells_.size() + lineEnd.size();
+    for (const int cell : cells_) room += bound(cell);
     char local[2048];
     const size_t at = out.size();
-    char* const start = bound <= sizeof local ? local : (out.resize(at + bound), &out[at]);
+    char* const start = room <= sizeof local ? local : (out.resize(at + room), &out[at]);
     char* p = start;
     for (size_t k = 0; k < cells_.size(); ++k) {
         if (k > 0) *p++ = separator;
-        const int cell = cells_[k];
-        if (cell >= count) continue;
-        // A plain text is copied as it is; a text with escapes begins with a control byte, so it is not
-        // plain. Only a text with escapes is copied, to strip them; stripped, it is no longer than it was.
-        const std::string_view text = row->Cell(cell);
-        if (CCsvFile::WritePlain(p, text)) continue;
-        if (CapAccess::HasES(text))
-            p = CCsvFile::WriteEscaped(p, CapAccess::StripES(row->CellText(cell)).str());
-        else
-            p = CCsvFile::WriteEscaped(p, text);
+        p = write(cells_[k], p);
     }
     for (const char c : lineEnd) *p++ = c;
     if (start == local)
         out.append(local, static_cast<size_t>(p - local));
     else
         out.resize(at + static_cast<size_t>(p - start));
+}
+
+void TListLines::Append(std::string& out, const TStringList* row, char separator, std::string_view lineEnd) const {
+    const int count = row ? row->Count() : 0;
+    AppendLine(
+        out, separator, lineEnd,
+        [row, count](int cell) { return cell < count ? CCsvFile::EscapedBound(row->Cell(cell).size()) : 0; },
+        [row, count](int cell, char* p) {
+            if (cell >= count) return p;
+            // A plain text is copied as it is; a text with escapes begins with a control byte, so it is not
+            // plain. Only a text with escapes is copied, to strip them; stripped, it is no longer than it was.
+            const std::string_view text = row->Cell(cell);
+            if (CCsvFile::WritePlain(p, text)) return p;
+            if (CapAccess::HasES(text)) return CCsvFile::WriteEscaped(p, CapAccess::StripES(row->CellText(cell)).str());
+            return CCsvFile::WriteEscaped(p, text);
+        });
+}
+
+void TListLines::Append(std::string& out, const std::vector<const COxrValue*>& row, char separator,
+                        std::string_view lineEnd) const {
+    // Each value writes its text where its field begins, and the field is escaped where it lies.
+    const int count = static_cast<int>(row.size());
+    AppendLine(
+        out, separator, lineEnd,
+        [&row, count](int cell) {
+            return cell < count && row[cell] ? CCsvFile::EscapedBound(row[cell]->DispBound()) : 0;
+        },
+        [&row, count](int cell, char* field) {
+            if (cell >= count || !row[cell]) return field;
+            char* const end = row[cell]->WriteDisp(field);
+            const std::string_view text(field, static_cast<size_t>(end - field));
+            if (!CapAccess::HasES(text)) return CCsvFile::EscapeWritten(field, end);
+            // Stripped, the text is no longer than it was: it is written escaped over itself from a copy.
+            const AnsiString stripped = CapAccess::StripES(AnsiString(text.data(), static_cast<int>(text.size())));
+            return CCsvFile::WriteEscaped(field, stripped.str());
+        });
 }
 
 }  // namespace CsvOutput

@@ -34,10 +34,17 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
     CDbFolder* folder = pending.Folder;
     const CsvOutput::TListLines lines(pending.Caps);
     std::string& out = writer.Buffer();
-    const bool read = WalkPendingListing(folder, [&](std::unique_ptr<TStringList>& row) {
-        lines.Append(out, row.get(), separator, "\r\n");
-        writer.LineDone();
-    });
+    // Rows of records are written from their values; a CSV-bound folder's rows are texts.
+    const bool read = folder->ListsValues()
+                          ? WalkPendingValues(folder,
+                                              [&](const std::vector<const COxrValue*>& row) {
+                                                  lines.Append(out, row, separator, "\r\n");
+                                                  writer.LineDone();
+                                              })
+                          : WalkPendingListing(folder, [&](std::unique_ptr<TStringList>& row) {
+                                lines.Append(out, row.get(), separator, "\r\n");
+                                writer.LineDone();
+                            });
     // The result holds none of the rows: the node is listed afresh when a later command set selects it.
     DropListForNextSet();
     return read;

@@ -380,16 +380,30 @@ bool TFormMain::FinishPendingFetch() {
 
 bool TFormMain::WalkPendingListing(CDbFolder* folder,
                                    const std::function<void(std::unique_ptr<TStringList>&)>& take) {
+    return WalkListing(folder, [&] {
+        TStringList* fetched = nullptr;
+        const int got = folder->ListNextPackedNB(fetched);
+        if (got != 1) return got;
+        std::unique_ptr<TStringList> row(fetched);
+        if (ListRecids->AddRec(row.get()) >= 0) take(row);
+        return got;
+    });
+}
+
+bool TFormMain::WalkPendingValues(CDbFolder* folder,
+                                  const std::function<void(const std::vector<const COxrValue*>&)>& take) {
+    std::vector<const COxrValue*> row;
+    return WalkListing(folder, [&] {
+        const int got = folder->ListNextValuesNB(row);
+        if (got == 1 && ListRecids->AddRec(row) >= 0) take(row);
+        return got;
+    });
+}
+
+bool TFormMain::WalkListing(CDbFolder* folder, const std::function<int()>& step) {
     bool read = true;
     try {
-        for (;;) {
-            TStringList* fetched = nullptr;
-            const int got = folder->ListNextPackedNB(fetched);
-            if (got < 0) break;
-            if (got == 0) continue;
-            std::unique_ptr<TStringList> row(fetched);
-            if (ListRecids->AddRec(row.get()) < 0) continue;
-            take(row);
+        while (step() >= 0) {
         }
     } catch (const std::exception& e) {
         PrintErr("%s", e.what());

@@ -324,6 +324,9 @@ public:
     // The same, the row packed into a new list the caller owns (set only with 1): the records' display
     // texts go straight into it (CDbHandle::ListNextPackedNB); a CSV-bound folder's row is packed.
     virtual int ListNextPackedNB(TStringList*& row);
+    // The same as the values of the row's columns, valid until the next call (CDbHandle::ListNextValuesNB).
+    // A CSV-bound folder holds texts, not values: -1 (it lists its rows through ListNextPackedNB).
+    int ListNextValuesNB(std::vector<const COxrValue*>& row);
     // The same; ignoreLimit goes on past the row limit. A CSV-bound folder delivers the import's records
     // that satisfy its condition, without limit.
     virtual int ListNextNB_a(TStringList* row, bool ignoreLimit);
@@ -939,6 +942,10 @@ private:
     void PrepareTableSet(CDbHandle* handle);
     // Registers on handle every computed column that cond uses (scanned, nothing evaluated).
     void RegisterCondFreeCols(const AnsiString& cond, CDbHandle* handle);
+    // One step of the listing through its handle (next asks it): -1 without a listing or at the row limit,
+    // else next's answer, a row counted.
+    template <class Next>
+    int ListNextByHandle(Next next);
     // The no-children flag of a node this folder made: clear when the folder has children, else set exactly
     // when the node's folder group has no other member.
     bool NodeIsLeaf(CDbFolder* node);

@@ -84,6 +84,16 @@ int CRuleFolder::ListNextNB_a(TStringList* row, bool ignoreLimit) {
     return 1;
 }
 
+template <class Next>
+int CRuleFolder::ListNextByHandle(Next next) {
+    if (!ListHandle) return -1;
+    if (MaxSearch >= 0 && ListCount >= MaxSearch) return -1;
+    const int got = next(*ListHandle);
+    if (got != 1) return got;
+    ++ListCount;
+    return 1;
+}
+
 int CRuleFolder::ListNextPackedNB(TStringList*& row) {
     if (IsCsvBound()) {
         TStringList cells;
@@ -91,12 +101,12 @@ int CRuleFolder::ListNextPackedNB(TStringList*& row) {
         if (got == 1) row = TStringList::NewPackedRow(cells);
         return got;
     }
-    if (!ListHandle) return -1;
-    if (MaxSearch >= 0 && ListCount >= MaxSearch) return -1;
-    const int got = ListHandle->ListNextPackedNB(row);
-    if (got != 1) return got;
-    ++ListCount;
-    return 1;
+    return ListNextByHandle([&row](CDbHandle& handle) { return handle.ListNextPackedNB(row); });
+}
+
+int CRuleFolder::ListNextValuesNB(std::vector<const COxrValue*>& row) {
+    if (IsCsvBound()) return -1;
+    return ListNextByHandle([&row](CDbHandle& handle) { return handle.ListNextValuesNB(row); });
 }
 
 int CRuleFolder::ListNextNB_f(TStringList* row, bool) {

@@ -156,6 +156,10 @@ public:
     int ListNextNB(TStringList* row) override;
     // The same into a new packed row (CRuleFolder::ListNextPackedNB).
     int ListNextPackedNB(TStringList*& row) override;
+    // True when the rows come from records, so that ListNextValuesNB lists them (not a CSV-bound definition).
+    bool ListsValues() const;
+    // The same as the values of the row's columns, valid until the next call (CRuleFolder::ListNextValuesNB).
+    int ListNextValuesNB(std::vector<const COxrValue*>& row);
     virtual void ListEnd();
     // Pauses the fetch, so that a continued listing resumes it.
     void ListTerminate() override;

@@ -37,6 +37,12 @@ int CDbFolder::ListNextNB(TStringList* row) { return RuleFolder ? RuleFolder->Li
 
 int CDbFolder::ListNextPackedNB(TStringList*& row) { return RuleFolder ? RuleFolder->ListNextPackedNB(row) : -1; }
 
+bool CDbFolder::ListsValues() const { return RuleFolder && !RuleFolder->IsCsvBound(); }
+
+int CDbFolder::ListNextValuesNB(std::vector<const COxrValue*>& row) {
+    return RuleFolder ? RuleFolder->ListNextValuesNB(row) : -1;
+}
+
 void CDbFolder::ListEnd() {
     if (RuleFolder) RuleFolder->ListEnd();
 }

@@ -77,6 +77,9 @@ public:
     // The same, the row's texts packed into a new row the caller owns (TStringList::NewPackedRow), set only
     // when 1 is answered: the display texts go straight from the records into it.
     virtual int ListNextPackedNB(TStringList*& row);
+    // The same as the values of the row's columns, valid until the next call (CRecFileList::FetchValuesNB):
+    // a writer takes each value's text straight from it.
+    virtual int ListNextValuesNB(std::vector<const COxrValue*>& row);
     // Ends the listing.
     virtual void ListEnd();
     // Pauses the reading ahead of the listing without ending it.

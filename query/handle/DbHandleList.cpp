@@ -30,6 +30,7 @@ void CDbHandle::ListStart(const AnsiString& cond, const AnsiString& cols) {
 bool CDbHandle::ListNext(TStringList* row) { return files_->Fetch(row); }
 int CDbHandle::ListNextNB(TStringList* row) { return files_->FetchNB(row); }
 int CDbHandle::ListNextPackedNB(TStringList*& row) { return files_->FetchPackedNB(row); }
+int CDbHandle::ListNextValuesNB(std::vector<const COxrValue*>& row) { return files_->FetchValuesNB(row); }
 void CDbHandle::ListEnd() { files_->QuitFetch(); }
 void CDbHandle::ListTerminate() { files_->FetchPause(); }
 

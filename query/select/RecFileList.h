@@ -146,6 +146,8 @@ public:
     int FetchNB(TStringList* row);
     // The same into a new packed row the caller owns (CRecSelect::FetchPackedNB), set only with 1.
     int FetchPackedNB(TStringList*& row);
+    // The same as the values of the result columns (CRecSelect::FetchValuesNB), valid until the next fetch.
+    int FetchValuesNB(std::vector<const COxrValue*>& row);
     // Pauses the reader threads of the current query.
     void FetchPause();
     // Deletes the current query.

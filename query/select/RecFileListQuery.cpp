@@ -68,6 +68,13 @@ int CRecFileList::FetchPackedNB(TStringList*& row) {
     return r;
 }
 
+int CRecFileList::FetchValuesNB(std::vector<const COxrValue*>& row) {
+    if (!select_) return -1;
+    const int r = select_->FetchValuesNB(row);
+    if (r < 0) select_.reset();
+    return r;
+}
+
 void CRecFileList::FetchPause() {
     if (select_) select_->FetchPause();
 }

@@ -64,6 +64,9 @@ public:
     // The same, the row's display texts packed into one new row (TStringList::NewPackedRow) that the
     // caller owns: row is set only when 1 is answered.
     int FetchPackedNB(TStringList*& row);
+    // The same, row set to the values of the result columns of the current records (null for a column no
+    // table fills) in place of their texts: no text is made. They stay valid until the next fetch.
+    int FetchValuesNB(std::vector<const COxrValue*>& row);
     // Pauses the reader threads of every opened table.
     void FetchPause();
     void SetFlagMultiFile(bool on);

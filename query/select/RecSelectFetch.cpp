@@ -68,6 +68,16 @@ int CRecSelect::FetchPackedNB(TStringList*& row) {
     return r;
 }
 
+int CRecSelect::FetchValuesNB(std::vector<const COxrValue*>& row) {
+    const int r = NextMatchNB();
+    if (r == 1) {
+        row.resize(static_cast<size_t>(ResultColumnCount()));
+        const COxrValue** at = row.data();
+        ForEachResultValue([&at](const COxrValue* v) { *at++ = v; });
+    }
+    return r;
+}
+
 int CRecSelect::NextMatchNB() {
     if (branch_ >= orList_->Count()) return -1;
     const int r = orList_->Get(branch_)->FetchNB();

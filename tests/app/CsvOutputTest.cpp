@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -17,15 +21,18 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/output/CsvFileWriter.h"
+#include "app/output/CsvListLines.h"
 #include "app/output/CsvOutput.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/views/GridCaps.h"
 #include "folders/defs/RuleFolder.h"
 #include "views/GridUtil.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "io/CsvFile.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/Files.h"
 #include "sample/SampleTables.h"
 #include "sample/SampleTree.h"
@@ -71,6 +78,86 @@ struct CsvOutputCommand : OutputWindow {
         return Records(all.begin() + 2, all.end());
     }
 };
+
+// A line written straight from a row's values holds the bytes of the line of their display texts, for
+// every kind of value alone and all of them in one line (with a hidden column and one whose cell lies
+// elsewhere in the row), under either separator.
+TEST(CsvOutputEdge, ValuesLineIsTheLineOfTheirTexts) {
+    auto typed = [](OxrValueType type, const char* text) {
+        COxrValue v(type);
+        v.FromDisp(text);
+        return v;
+    };
+    // A real as a record holds it without a display text of its own: formatted from its key form.
+    auto stored = [](const COxrValue& real) {
+        unsigned char form[COxrValue::RealSize + 1] = {};
+        std::memcpy(form, real.GetData(), COxrValue::RealSize);
+        COxrValue v(OxrTypeReal);
+        v.FromMem(form);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        COxrValue value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"negative int", typed(OxrTypeInt, "-12"), "-12"},
+        {"zero", typed(OxrTypeInt, "0"), "0"},
+        {"unsigned", COxrValue(uint32_t{4000000000u}), "4000000000"},
+        {"real text", typed(OxrTypeReal, "1.50"), "1.50"},
+        {"stored real", stored(typed(OxrTypeReal, "-3.25")), "-3.25"},
+        {"unreadable number", typed(OxrTypeInt, "x"), nullptr},
+        {"empty number", COxrValue(OxrTypeInt), ""},
+        {"date", COxrValue("2024/02/29"), "2024/02/29"},
+        {"empty", COxrValue(""), ""},
+        {"keyword", typed(OxrTypeKeyword, "C001 東京"), "\"C001 東京\""},
+        {"comma", COxrValue("a,b"), "\"a,b\""},
+        {"quote", COxrValue("x\"y"), "\"x\"\"y\""},
+        {"line break", COxrValue("line\r\nbreak\ttab"), "\"line\r\nbreak\ttab\""},
+        {"lone LF", COxrValue("a\nb"), "\"a\nb\""},
+        {"double-byte", COxrValue("ソ表"), "ソ表"},
+        {"trail bytes 5C and 22", COxrValue("ソ\x81\x22"), "ソ\x81\x22"},
+        {"dangling lead byte", COxrValue("ソ表 \x81\x22\x81"), "\"ソ表 \x81\x22\""},
+        {"decorated", COxrValue("\x1b" "c=red!b!a b"), "\"a b\""},
+        {"long", COxrValue((std::string(3000, 'z') + ",").c_str()), nullptr},
+    };
+    auto linesOf = [](CCapInfoList& caps, const std::vector<const COxrValue*>& values, char sep) {
+        const CsvOutput::TListLines lines(&caps);
+        TStringList texts;
+        for (const COxrValue* v : values) texts.Add(v ? v->ToDisp() : AnsiString());
+        std::unique_ptr<TStringList> packed(TStringList::NewPackedRow(texts));
+        std::string fromTexts = "head|", fromValues = "head|";
+        lines.Append(fromTexts, packed.get(), sep, "\r\n");
+        lines.Append(fromValues, values, sep, "\r\n");
+        return std::make_pair(fromTexts, fromValues);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCapInfoList caps;
+        caps.Add(new CCapInfo);
+        caps.Get(0)->Visible = true;
+        const auto [fromTexts, fromValues] = linesOf(caps, {&c.value}, ',');
+        EXPECT_EQ(fromValues, fromTexts);
+        if (c.field) EXPECT_EQ(fromValues, std::string("head|") + c.field + "\r\n");
+    }
+    // One line of all of them: every other column shown, the first shown reading the last cell, and a
+    // null value and a missing cell written empty.
+    std::vector<const COxrValue*> row;
+    for (const Case& c : cases) row.push_back(&c.value);
+    row.push_back(nullptr);
+    CCapInfoList caps;
+    for (size_t i = 0; i <= row.size(); ++i) {
+        caps.Add(new CCapInfo);
+        caps.Get(static_cast<int>(i))->Visible = i % 5 != 3;
+    }
+    caps.Get(0)->CellIndex = static_cast<int>(row.size()) - 2;
+    for (const char sep : {',', '\t'}) {
+        const auto [fromTexts, fromValues] = linesOf(caps, row, sep);
+        EXPECT_EQ(fromValues, fromTexts) << int(sep);
+        EXPECT_GT(fromValues.size(), 3000u);
+    }
+}
 
 TEST(CsvOutputEdge, EncodingsNameAndFolders) {
     const AnsiString text = "伝票,a\r\n";

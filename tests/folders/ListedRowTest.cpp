@@ -1,7 +1,8 @@
 // The one road by which the fetches take a folder's rows (TakeListedRow over ListNextPackedNB): the rows it
-// keeps equal those of the plain listing (ListNextNB) over a table of conditions, its first row comes with
-// the first step that has one and stays packed, repeats are dropped through the registry, and a change
-// another writer makes between two requests shows in the rows listed after it.
+// keeps equal those of the plain listing (ListNextNB) over a table of conditions, as do the texts of the
+// rows listed as values (ListNextValuesNB); its first row comes with the first step that has one and stays
+// packed, repeats are dropped through the registry, and a change another writer makes between two requests
+// shows in the rows listed after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/workers/ListPorts.h"
 #include "folders/workers/ResultRing.h"
+#include "recfile/values/OxrValue.h"
 
 using tabletree::TableTree;
 
@@ -79,6 +81,20 @@ TEST(ListedRow, SameRowsAsThePlainListing) {
         TakeAll(t, cond, taken);
         EXPECT_EQ(SortedRows(taken), SortedRows(plain)) << cond;
         for (int i = 0; i < taken.Count(); ++i) ASSERT_TRUE(taken.Get(i)->Packed()) << cond;
+        // The rows as values (the writers' road) show the same texts.
+        ASSERT_TRUE(t.node.ListsValues());
+        t.node.ListStart2(cond);
+        std::vector<std::string> fromValues;
+        std::vector<const COxrValue*> values;
+        for (int r; (r = t.node.ListNextValuesNB(values)) >= 0;) {
+            if (r != 1) continue;
+            std::string text;
+            for (const COxrValue* v : values) text += (v ? v->ToDisp().str() : std::string()) + "|";
+            fromValues.push_back(text);
+        }
+        t.node.ListEnd();
+        std::sort(fromValues.begin(), fromValues.end());
+        EXPECT_EQ(fromValues, SortedRows(plain)) << cond;
     }
     EXPECT_EQ(t.List("T.name LIKE 'k1%'").size(), 100u);
 }

@@ -176,8 +176,16 @@ TEST(CsvWriter, EscapeAndJoin) {
         {"a\x81", "a"},      // a lead byte without its trail is dropped
         {"\x81", ""},
         {"表 \x81", "\"表 \""},  // also from a quoted field
+        {std::string(300, 'x') + ",\"", "\"" + std::string(300, 'x') + ",\"\"\""},  // longer than a line's usual room
     };
-    for (const Case& c : cases) EXPECT_EQ(CCsvFile::EscapeText(c.text).str(), c.escaped) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CCsvFile::EscapeText(c.text).str(), c.escaped) << c.text;
+        // The same field escaped where its text was written, with the room a field may take.
+        std::string room = c.text;
+        room.resize(CCsvFile::EscapedBound(c.text.size()), '#');
+        char* const end = CCsvFile::EscapeWritten(room.data(), room.data() + c.text.size());
+        EXPECT_EQ(std::string(room.data(), end), c.escaped) << c.text;
+    }
 }
 
 // The plain copy reads fields word by word, with overlapping pieces for short ones and the last word: at

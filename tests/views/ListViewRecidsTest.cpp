@@ -1,12 +1,14 @@
-// The record-id list: rows of one and of several tables, empty ids, no id column, and the switch that
-// takes every row.
+// The record-id list: rows of one and of several tables, empty ids, no id column, the switch that takes
+// every row, and rows of values beside rows of texts.
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "recfile/values/OxrValue.h"
 #include "views/ListViewRecids.h"
 
 namespace {
@@ -121,4 +123,42 @@ TEST(ListViewRecids, IdsKeptAsBitsAndHashedMeetOnce) {
             ASSERT_EQ(Add(ids, {id.c_str()}), -1) << id;
         }
     EXPECT_EQ(ids.KeyCount(), 3 + 200000 + 1 + 20 * 100);
+}
+
+// A row of values meets the row of their texts: an id as the engine holds it (a number), a further
+// file's id (a text), a text of another form, and the error marker, which writes no text and so is taken
+// every time; for one table and for two.
+TEST(ListViewRecids, RowsOfValuesMeetTheRowsOfTheirTexts) {
+    auto text = [](const char* t) {
+        COxrValue v;
+        v.FromDisp(OxrTypeString, t);
+        return v;
+    };
+    const COxrValue ids[] = {COxrValue(uint32_t{5}), COxrValue(uint32_t{0}), COxrValue(uint32_t{4000000000u}),
+                             text("2_12"), text("012"), text(""), COxrValue(uint32_t{0xFFFFFFFFu})};
+    const COxrValue amount(uint32_t{100});
+    Captions one({"売上.__REC__ID__", "売上.金額"});
+    CListViewRecids recids;
+    recids.SetCaps(&one.list);
+    for (const COxrValue& id : ids) {
+        const std::string shown = id.ToDisp().str();
+        SCOPED_TRACE(shown);
+        const std::vector<const COxrValue*> row{&id, &amount};
+        const int again = shown.empty() ? 0 : -1;
+        EXPECT_EQ(recids.AddRec(row), 0);
+        EXPECT_EQ(Add(recids, {shown.c_str(), "100"}), again);
+        EXPECT_EQ(recids.AddRec(row), again);
+    }
+    // A row shorter than its id column is taken without a key.
+    EXPECT_EQ(recids.AddRec(std::vector<const COxrValue*>{}), 0);
+    EXPECT_EQ(recids.AddRec(std::vector<const COxrValue*>{nullptr, &amount}), 0);
+
+    Captions two({"売上.__REC__ID__", "得意先.__REC__ID__"});
+    recids.Clear();
+    recids.SetCaps(&two.list);
+    const std::vector<const COxrValue*> pair{&ids[0], &ids[3]};
+    EXPECT_EQ(recids.AddRec(pair), 0);
+    EXPECT_EQ(Add(recids, {"5", "2_12"}), -1);
+    EXPECT_EQ(Add(recids, {"2_12", "5"}), 0);
+    EXPECT_EQ(recids.AddRec(std::vector<const COxrValue*>{&ids[3], &ids[0]}), -1);
 }
