@@ -68,6 +68,9 @@ void TListLines::Append(std::string& out, const std::vector<const COxrValue*>& r
             if (cell >= count || !row[cell]) return field;
             char* const end = row[cell]->WriteDisp(field);
             const std::string_view text(field, static_cast<size_t>(end - field));
+            // As for a row of texts, a plain text (numbers, dates, codes) is its field as it lies; a text
+            // with escapes begins with a control byte, so it is not plain.
+            if (CCsvFile::IsPlain(text)) return end;
             if (!CapAccess::HasES(text)) return CCsvFile::EscapeWritten(field, end);
             // Stripped, the text is no longer than it was: it is written escaped over itself from a copy.
             const AnsiString stripped = CapAccess::StripES(AnsiString(text.data(), static_cast<int>(text.size())));
