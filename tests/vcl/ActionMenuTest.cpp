@@ -33,6 +33,13 @@ TEST(ActionMenu, ItemsFollowTheirActionAndMayNameItInTheirOwnWords) {
     edit->SetCaption("編集２");
     EXPECT_EQ(plain->Caption(), "編集２");
     EXPECT_EQ(named->Caption(), "フォルダ編集(&L)");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")));
+    // The key follows the caption after a tab, in the item's own words too.
+    edit->SetShortCut("Ctrl+E");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")) + "\t" + QKeySequence("Ctrl+E").toString());
+    EXPECT_TRUE(named->Action()->text().endsWith("\tCtrl+E"));
+    edit->SetShortCut("");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")));
     edit->SetEnabled(false);
     EXPECT_FALSE(plain->Action()->isEnabled());
     named->Click();
