@@ -24,6 +24,7 @@ void TMenuItem::Update() {
     action_->setSeparator(IsSeparator());
     // A separator's caption "-" is no text: styles would draw it beside the line.
     action_->setText(IsSeparator() ? QString() : ToQString(caption_));
+    textShown_ = false;
     action_->setCheckable(checked_ || RadioItem);
     action_->setChecked(checked_);
     action_->setEnabled(enabled_);
@@ -37,6 +38,7 @@ void TMenuItem::SetAction(TAction* action, const AnsiString& caption) {
     if (!action) return;
     if (!ownCaption_) caption_ = action->Caption();
     QObject::connect(action->QtAction(), &QAction::changed, action_, [this] { FollowAction(); });
+    textShown_ = false;
     FollowAction();
 }
 
@@ -46,8 +48,15 @@ void TMenuItem::FollowAction() {
     action_->setSeparator(false);
     // The item shows the action's key after a tab but holds no shortcut of its own: the window's action
     // owns the key, and a second holder would make the key ambiguous whenever the menu bar has the focus.
-    const QString key = a->shortcut().toString(QKeySequence::NativeText);
-    action_->setText(ToQString(caption_) + (key.isEmpty() ? QString() : "\t" + key));
+    // The text is made again only when the caption or the key changed (most changes are of the action's
+    // enabled or checked state).
+    if (!textShown_ || caption_ != shownCaption_ || linked_->ShortCut() != shownKey_) {
+        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        action_->setText(ToQString(caption_) + (key.isEmpty() ? QString() : "\t" + key));
+        textShown_ = true;
+        shownCaption_ = caption_;
+        shownKey_ = linked_->ShortCut();
+    }
     action_->setToolTip(a->toolTip());
     action_->setCheckable(a->isCheckable());
     action_->setChecked(a->isChecked());

@@ -69,6 +69,9 @@ private:
     TMenuItem* parent_ = nullptr;
     TAction* linked_ = nullptr;
     bool ownCaption_ = false;
+    // The caption and key the Qt action's text was last made from while linked (unset: none yet).
+    bool textShown_ = false;
+    AnsiString shownCaption_, shownKey_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
     QAction* action_;
 };

@@ -1,6 +1,7 @@
 // Actions shown by menus: an item follows its action's state and may name it in words of its own, an
 // item disabled by itself stays so, choosing an item runs the action, radio items of a group check one;
-// a shortcut reaches the action; and a control canvas puts back exactly what it covered.
+// a shortcut reaches the action, its key names read the same with Qt's Japanese texts installed; and a
+// control canvas puts back exactly what it covered.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include "vcl/ControlCanvas.h"
 #include "vcl/Menus.h"
 #include "vcl/QtText.h"
+#include "vcl/QtTranslations.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Label.h"
 
@@ -31,6 +33,13 @@ TEST(ActionMenu, ItemsFollowTheirActionAndMayNameItInTheirOwnWords) {
     edit->SetCaption("編集２");
     EXPECT_EQ(plain->Caption(), "編集２");
     EXPECT_EQ(named->Caption(), "フォルダ編集(&L)");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")));
+    // The key follows the caption after a tab, in the item's own words too.
+    edit->SetShortCut("Ctrl+E");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")) + "\t" + QKeySequence("Ctrl+E").toString());
+    EXPECT_TRUE(named->Action()->text().endsWith("\tCtrl+E"));
+    edit->SetShortCut("");
+    EXPECT_EQ(plain->Action()->text(), ToQString(AnsiString("編集２")));
     edit->SetEnabled(false);
     EXPECT_FALSE(plain->Action()->isEnabled());
     named->Click();
@@ -93,6 +102,26 @@ TEST(ActionMenu, AShortcutRunsTheActionOfTheActiveWindow) {
     save->SetEnabled(false);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
+}
+
+// The keys the windows name, with Qt's Japanese texts installed as the program installs them.
+TEST(ActionMenu, ShortcutKeyNamesAreReadInTheirEnglishFormWhateverTheTranslation) {
+    InstallQtTranslations();
+    const struct {
+        const char* text;
+        QKeyCombination key;
+    } cases[] = {
+        {"Ctrl+E", Qt::CTRL | Qt::Key_E},           {"Del", QKeyCombination(Qt::Key_Delete)},
+        {"Backspace", QKeyCombination(Qt::Key_Backspace)}, {"Shift+Backspace", Qt::SHIFT | Qt::Key_Backspace},
+        {"Alt+Up", Qt::ALT | Qt::Key_Up},           {"Ctrl+Q", Qt::CTRL | Qt::Key_Q},
+    };
+    TAction action;
+    for (const auto& c : cases) {
+        action.SetShortCut(c.text);
+        EXPECT_EQ(action.QtAction()->shortcut(), QKeySequence(c.key)) << c.text;
+    }
+    action.SetShortCut("");
+    EXPECT_TRUE(action.QtAction()->shortcut().isEmpty());
 }
 
 TEST(ControlCanvas, MarksCoverTheControlAndSavedPixelsPutItBack) {

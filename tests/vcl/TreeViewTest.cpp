@@ -1,6 +1,7 @@
 // The tree view's events as the folder tree uses them: a refused expansion, collapse or selection change is
 // undone without asking again, an in-place edit passes through OnEdited, deleted nodes tell OnDeletion
-// children first (clearing included), and a moved node keeps its subtree's expanded state and the selection.
+// children first (clearing included), and a moved node keeps its subtree's expanded state and the selection;
+// rows laid out while their window was minimised take their own fonts' sizes once it is restored.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -99,4 +100,33 @@ TEST_F(Tree, AMovedNodeKeepsItsSubtreeOpenAndTheSelection) {
     EXPECT_TRUE(a->Expanded());
     EXPECT_EQ(view.Selected(), a1);
     EXPECT_EQ(changes, 0);
+}
+
+// A node drawn in a big font, laid out while its window is minimised, has the rows a never-minimised window's
+// tree has once the window is restored: the big node's height and the places of the rows below it.
+TEST(TreeRows, RowsLaidOutWhileMinimisedTakeTheirOwnFontsOnceTheWindowIsRestored) {
+    struct Window {
+        QWidget top;
+        TTreeView* view = new TTreeView(&top);
+        TTreeNode* root;
+        std::vector<TTreeNode*> nodes;
+        explicit Window(bool minimised) {
+            view->setGeometry(0, 0, 200, 300);
+            view->OnCustomDrawItem = [](TObject* sender, TTreeNode* node, TCustomDrawState, bool&) {
+                if (node->Text() == "big") static_cast<TTreeView*>(sender)->Canvas().Font().SetHeight(-40);
+            };
+            if (minimised) top.showMinimized();
+            else top.show();
+            root = view->Items()->Add(nullptr, "root");
+            for (const char* text : {"a", "big", "b"}) nodes.push_back(view->Items()->AddChild(root, text));
+            root->Expand(false);
+            view->SetSelected(nodes[1]);
+        }
+    };
+    Window plain(false), minimised(true);
+    (void)minimised.view->visualItemRect(minimised.nodes[2]);  // laid out while minimised
+    minimised.top.showNormal();
+    EXPECT_GE(plain.view->visualItemRect(plain.nodes[1]).height(), 40);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(minimised.view->visualItemRect(minimised.nodes[i]), plain.view->visualItemRect(plain.nodes[i])) << i;
 }

@@ -46,7 +46,9 @@ void TAction::SetCheckable(bool v) {
 }
 void TAction::SetShortCut(const AnsiString& v) {
     shortCut_ = v;
-    action_->setShortcut(QKeySequence(ToQString(v)));
+    // The key is written with Qt's English key names; read as such, no name is looked up in the installed
+    // translation first (which the native form does for every modifier and key name it tries).
+    action_->setShortcut(QKeySequence::fromString(ToQString(v), QKeySequence::PortableText));
     action_->setShortcutContext(Qt::WindowShortcut);
 }
 void TAction::SetImageIndex(int v, const TImageList* images) {

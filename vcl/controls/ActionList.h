@@ -31,8 +31,8 @@ public:
     void SetChecked(bool v);
     // A check action: its menu items and tool buttons show a check mark or a pressed state.
     void SetCheckable(bool v);
-    // The key that runs the action while its window is active, written as "Ctrl+E", "Del", "Shift+Backspace"
-    // (empty: none).
+    // The key that runs the action while its window is active, written with Qt's English key names as
+    // "Ctrl+E", "Del", "Shift+Backspace" whatever the language (empty: none).
     AnsiString ShortCut() const { return shortCut_; }
     void SetShortCut(const AnsiString& v);
     int ImageIndex() const { return imageIndex_; }

@@ -167,10 +167,20 @@ public:
         node->SetText(text);
     }
 
+    // In a minimised window the row is measured in the view's font; the window's restoring measures it again.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!view_->window()->isMinimized()) return QStyledItemDelegate::sizeHint(option, index);
+        view_->RemeasureWhenRestored();
+        viewFontOnly_ = true;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        viewFontOnly_ = false;
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!view_->OnCustomDrawItem) return;
+        if (!view_->OnCustomDrawItem || viewFontOnly_) return;
         // An item whose node half is already gone (it is being deleted) is drawn as it is.
         auto* node = dynamic_cast<TTreeNode*>(view_->itemFromIndex(index));
         if (!node) return;
@@ -204,6 +214,7 @@ protected:
 
 private:
     TTreeView* view_;
+    mutable bool viewFontOnly_ = false;  // a row of a minimised window is being measured
 };
 
 TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this), nodes_(this) {
@@ -231,6 +242,24 @@ TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this), nod
     QObject::connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
         if (!undoing_) NodeCollapsed(static_cast<TTreeNode*>(item));
     });
+}
+
+void TTreeView::RemeasureWhenRestored() {
+    QWidget* top = window();
+    if (minimisedWindow_ == top) return;
+    if (minimisedWindow_) minimisedWindow_->removeEventFilter(this);
+    minimisedWindow_ = top;
+    top->installEventFilter(this);
+}
+
+bool TTreeView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched && watched == minimisedWindow_ && event->type() == QEvent::WindowStateChange &&
+        !minimisedWindow_->isMinimized()) {
+        minimisedWindow_->removeEventFilter(this);
+        minimisedWindow_ = nullptr;
+        doItemsLayout();
+    }
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 void TTreeView::NodeExpanded(TTreeNode* node) {

@@ -6,7 +6,13 @@
 // Expanding, collapsing and selecting are asked of the handlers as the user or the program opens or closes a
 // node or moves the selection; a refused change is undone without asking again. A node text edited in place
 // (where the owner allows editing) passes through OnEdited. A deleted node tells OnDeletion, its children first.
+//
+// While the view's window is minimised its rows are measured in the view's own font, not in the fonts the
+// owner's drawing gives single items (a bold one, say), so that no font is opened for text nobody sees (a
+// batch run's window stays minimised throughout); the rows are measured again, in their own fonts, as the
+// window is restored and before anything is drawn.
 #pragma once
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -134,13 +140,19 @@ public:
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class ItemDelegate;
     void NodeExpanded(TTreeNode* node);
     void NodeCollapsed(TTreeNode* node);
+    // Rows measured while the window was minimised are measured again once it no longer is.
+    void RemeasureWhenRestored();
 
     TTreeNodes nodes_;
     TImageList* images_ = nullptr;
     TCanvas canvas_;
     bool undoing_ = false;  // a refused expansion, collapse or selection change is being undone
+    QPointer<QWidget> minimisedWindow_;  // the window whose restoring measures the rows again
 };
