@@ -1,5 +1,5 @@
 // The block arena: regions mapped from the system and advised for huge pages, carved into buffers by
-// length, buffers given back listed by length.
+// length, buffers given back listed by length; and the mapping of large buffers for huge pages.
 #include "recfile/engine/OxBlockArena.h"
 
 #include <sys/mman.h>
@@ -26,7 +26,7 @@ constexpr size_t kHugeBytes = size_t{2} << 20;
 OxBlockArena::~OxBlockArena() {
     for (const auto& [start, len] : regions_) {
         OX_ARENA_UNPOISON(start, len);
-        ::munmap(start, len);
+        UnmapHuge(start, len);
     }
 }
 
@@ -46,19 +46,27 @@ OxBlockArena::FreeList& OxBlockArena::ListFor(size_t bytes) {
     return lists_.back();
 }
 
-bool OxBlockArena::NewRegion() {
+void* MapHuge(size_t len) {
     // Mapped a huge page longer than needed, then cut to a run of whole huge pages.
-    void* m = ::mmap(nullptr, kRegionBytes + kHugeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return false;
+    void* m = ::mmap(nullptr, len + kHugeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
     const auto raw = reinterpret_cast<uintptr_t>(m);
     const uintptr_t start = (raw + kHugeBytes - 1) & ~(kHugeBytes - 1);
     if (start > raw) ::munmap(m, start - raw);
-    const uintptr_t end = start + kRegionBytes;
-    if (raw + kRegionBytes + kHugeBytes > end) ::munmap(reinterpret_cast<void*>(end), raw + kRegionBytes + kHugeBytes - end);
-    void* region = reinterpret_cast<void*>(start);
+    const uintptr_t end = start + len;
+    if (raw + len + kHugeBytes > end) ::munmap(reinterpret_cast<void*>(end), raw + len + kHugeBytes - end);
+    void* p = reinterpret_cast<void*>(start);
 #ifdef MADV_HUGEPAGE
-    ::madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a refusal leaves ordinary pages
+    ::madvise(p, len, MADV_HUGEPAGE);  // a refusal leaves ordinary pages
 #endif
+    return p;
+}
+
+void UnmapHuge(void* p, size_t len) { ::munmap(p, len); }
+
+bool OxBlockArena::NewRegion() {
+    void* region = MapHuge(kRegionBytes);
+    if (!region) return false;
     OX_ARENA_POISON(region, kRegionBytes);
     regions_.emplace_back(region, kRegionBytes);
     regionBytes_ += kRegionBytes;

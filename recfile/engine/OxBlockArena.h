@@ -4,10 +4,11 @@
 // kernel may back with huge pages (one fault per region part instead of one per page), carves them into
 // buffers of the sizes asked for, and lists a buffer given back under its size for the next one. Its
 // regions go back to the system when it is destroyed. BlockAlloc hands a vector its buffers from an arena,
-// or from the heap without one.
+// or from the heap without one; LargeAlloc maps a vector's buffer of megabytes for huge pages.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -48,6 +49,43 @@ private:
     size_t regionBytes_ = 0;
     char* next_ = nullptr;  // the uncarved rest of the last region
     size_t left_ = 0;
+};
+
+// Maps len bytes (a multiple of 2 MiB) aligned for huge pages and advises the kernel to back them so;
+// null when they cannot be had. MapHuge's memory goes back through UnmapHuge(p, len).
+void* MapHuge(size_t len);
+void UnmapHuge(void* p, size_t len);
+
+// An allocator of a change's one-piece buffers of megabytes (the journal's entries of a write-back):
+// those of kLargeBytes and more are mapped for huge pages, so that filling them costs a fault per huge
+// page instead of one per page; smaller ones come from the heap.
+template <class T>
+struct LargeAlloc {
+    using value_type = T;
+    static constexpr size_t kLargeBytes = size_t{1} << 20;
+    static constexpr size_t kHugeBytes = size_t{2} << 20;
+
+    LargeAlloc() noexcept = default;
+    template <class U>
+    LargeAlloc(const LargeAlloc<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kLargeBytes) return static_cast<T*>(::operator new(bytes));
+        void* p = MapHuge(Mapped(bytes));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kLargeBytes) ::operator delete(p);
+        else UnmapHuge(p, Mapped(bytes));
+    }
+    friend bool operator==(const LargeAlloc&, const LargeAlloc&) noexcept { return true; }
+    friend bool operator!=(const LargeAlloc&, const LargeAlloc&) noexcept { return false; }
+
+private:
+    static size_t Mapped(size_t bytes) { return (bytes + kHugeBytes - 1) & ~(kHugeBytes - 1); }
 };
 
 // An allocator of a vector's bytes from an arena (the heap when it has none, or for buffers too long for

@@ -89,3 +89,18 @@ TEST(OxBlockArena, VectorsKeepTheirBytesAcrossArenaAndHeap) {
     EXPECT_EQ(moved.size(), 100u);
     EXPECT_EQ(moved[99], 0x22);
 }
+
+// A vector of megabytes mapped for huge pages keeps its bytes as it grows from the heap into mappings and
+// from one mapping into a larger one.
+TEST(OxBlockArena, LargeBuffersKeepTheirBytesAsTheyGrow) {
+    std::vector<uint8_t, LargeAlloc<uint8_t>> bytes;
+    for (size_t n : {size_t{1000}, LargeAlloc<uint8_t>::kLargeBytes, size_t{5} << 20, size_t{9} << 20}) {
+        const size_t had = bytes.size();
+        bytes.resize(n);
+        for (size_t i = had; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + i / 4096);
+        for (size_t i = 0; i < n; i += 997) ASSERT_EQ(bytes[i], static_cast<uint8_t>(i * 31 + i / 4096)) << i;
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+    EXPECT_EQ(bytes.capacity(), 0u);
+}
