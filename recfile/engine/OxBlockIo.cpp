@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "recfile/engine/OxCacheFind.h"
 #include "recfile/engine/OxCall.h"
@@ -175,12 +176,21 @@ int DoWrite(OxIoRequest& rq, uint32_t pos, const uint8_t* buf, int len) {
             e = rq.cache.Find(pos);
         }
         if (e) {
+            bool filled = false;
             if (e->writes == 0 && e->asRead) {
                 const int had = static_cast<int>(e->data.size());
                 const uint8_t* stored = stored_image(rq, pos, e->data.data(), had, rq.scratch);
-                e->before.assign(stored, stored + had);
+                if (stored == e->data.data() && len >= had) {
+                    // Stored as held and overwritten whole: the bytes read become the before-image as they
+                    // are, and the write fills the other buffer (no copy of the block).
+                    std::swap(e->before, e->data);
+                    e->data.assign(buf, buf + len);
+                    filled = true;
+                } else {
+                    e->before.assign(stored, stored + had);
+                }
             }
-            RefreshEntry(*e, buf, len);
+            if (!filled) RefreshEntry(*e, buf, len);
             e->used = true;
             rq.cache.Wrote(*e);
             return 0;

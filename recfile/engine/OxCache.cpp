@@ -138,7 +138,7 @@ int flush_cache(OxIoRequest& rq, bool keep) {
         write = false;
     }
     bool stopped = false;
-    std::vector<uint8_t> run;
+    std::vector<uint8_t>& run = rq.runBytes;
     for (size_t i = 0; i < entries.size();) {
         // Whole blocks that follow each other in one file (a table growing at its end) go in one write.
         size_t end = i + 1;

@@ -25,7 +25,13 @@ OxCacheEntry* OxChangeCache::Find(uint32_t pos) {
 OxCacheEntry& OxChangeCache::Get(uint32_t pos) {
     if (OxCacheEntry* e = Find(pos)) return *e;
     Reserve();
-    if (count_ == entries_.size()) entries_.emplace_back();
+    if (count_ == entries_.size()) {
+        entries_.emplace_back();
+        if (entries_.size() > kHeapEntries) {
+            entries_.back().data = BlockBytes(BlockAlloc<uint8_t>(&arena_));
+            entries_.back().before = BlockBytes(BlockAlloc<uint8_t>(&arena_));
+        }
+    }
     OxCacheEntry& e = entries_[count_];
     e.origin = 0;
     e.pos = pos;

@@ -1,12 +1,14 @@
 // OxChangeCache: the blocks a change (one span of the file lock) or an update batch wrote or read,
 // waiting to be written back when it ends. A block is found by its position through an open-addressing
 // table (no tree walk, no allocation on a hit); emptied, the cache keeps its entries and their buffers
-// for the next change. The write-back takes the changed (dirty) entries in order of position; the cache
+// for the next change. The buffers of a large cache come from its block arena (see OxBlockArena). The write-back takes the changed (dirty) entries in order of position; the cache
 // counts them, so that its owner bounds them apart from the clean ones, which it may drop at any time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "recfile/engine/OxBlockArena.h"
 
 namespace ox {
 
@@ -19,7 +21,7 @@ extern size_t ChangeCacheBytes;
 struct OxCacheEntry {
     int origin = 0;
     uint32_t pos = 0;
-    std::vector<uint8_t> data;
+    BlockBytes data;
     int hits = 0;
     int writes = 0;
     bool used = false;  // found since the last DropClean: a clean entry so kept survives it once
@@ -27,7 +29,7 @@ struct OxCacheEntry {
     // Clean and as read from the main file, no check having amended it: its first write keeps the bytes
     // stored in the file in before, the journal's before-image of the block (no read of the file then).
     bool asRead = false;
-    std::vector<uint8_t> before;  // empty unless so kept
+    BlockBytes before;  // empty unless so kept
 };
 
 class OxChangeCache {
@@ -62,6 +64,9 @@ public:
 
 private:
     static constexpr int kNone = -1;
+    // Entries whose buffers come from the heap; the buffers of later ones come from the arena. A change
+    // of a few records never maps a region; a batch's thousands of blocks fill regions instead of pages.
+    static constexpr size_t kHeapEntries = 512;
     // The slot that holds pos, or the empty slot where it would go.
     size_t Slot(uint32_t pos) const;
     // Makes the table large enough for one more entry.
@@ -69,6 +74,7 @@ private:
     // Puts every entry of [0, count_) into a table of size slots.
     void Rehash(size_t size);
 
+    OxBlockArena arena_;  // before the entries: it outlives their buffers
     std::vector<OxCacheEntry> entries_;  // [0, count_) in use, in order of addition
     size_t count_ = 0;
     size_t dirty_ = 0;        // entries of [0, count_) with writes > 0

@@ -46,6 +46,7 @@ struct OxIoRequest {
     OxHandle* owner = nullptr;  // receives error codes
     int result = 0;             // 0 or -1 after each transfer
     std::vector<uint8_t> scratch;  // write buffer (blocks are scrambled in a copy)
+    std::vector<uint8_t> runBytes;  // a write-back's blocks that go in one write, kept for the next
     OxBlockCache blocks;           // blocks read and written lately, valid for one header image
     uint64_t fileReads = 0;        // blocks other than the header read from the file (not a cache)
     // A one-pass walk reads (GetGteKeys_OX): its blocks do not push others out of the block cache, and

@@ -272,7 +272,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
     // them, behind room for the change counter's entry (which leads them when the counter must be advanced,
     // see below). Their sums take the journal's nonce: a journal not yet created gets it with its first entry.
     constexpr size_t kCounterEntry = jr::EntHeader + 2;
-    std::vector<uint8_t>& out = entries_;
+    auto& out = entries_;
     // Room for every range's whole before-image at once (changed spans alone take less), up to what is
     // kept for the next: a write-back of thousands of blocks then fills one buffer instead of copying it
     // over into ever larger ones, and a buffer that would have been kept is never given up for room that
@@ -401,7 +401,7 @@ int OxJournal::Protect(OxIoRequest& rq, std::vector<JournalRange>& ranges) {
         unflushed_ = true;
     }
     // The buffer stays for the next write-back unless it grew large.
-    if (out.capacity() > kKeptEntryBytes) std::vector<uint8_t>().swap(out);
+    if (out.capacity() > kKeptEntryBytes) decltype(entries_)().swap(out);
     if (unflushed_ && SyncMode_OX != 0) {
         errno = 0;
         if (!file_->Sync()) return FailFile(rq);

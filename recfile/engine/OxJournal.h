@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "recfile/engine/OxBlockArena.h"
 #include "rtl/AnsiString.h"
 #include "rtl/FileSystem.h"
 
@@ -117,7 +118,7 @@ private:
     std::vector<uint8_t> unlikeStart_;  // a header to be written that would have been startHeader_, counter moved
     // The journal entries of one Protect, as written; kept for the next while no larger than kKeptEntryBytes.
     static constexpr size_t kKeptEntryBytes = size_t{16} << 20;
-    std::vector<uint8_t> entries_;
+    std::vector<uint8_t, LargeAlloc<uint8_t>> entries_;
 };
 
 }  // namespace ox

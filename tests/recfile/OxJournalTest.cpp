@@ -1,7 +1,7 @@
 // The rollback journal of the engine: a change a dead writer left half done is taken back by the next
 // holder of the file lock (also a handle that was open all along), a change whose write-back fails is taken
-// back at once and leaves the file's bytes as they were, a journal stays with its own file, and a single
-// change journals only the bytes it changes.
+// back at once and leaves the file's bytes as they were (also one of a batch over many blocks), a journal
+// stays with its own file, and a single change journals only the bytes it changes.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -108,6 +108,53 @@ TEST(OxJournal, AFailedWriteBackLeavesTheFileAsItWas) {
     }
     FileSystem::SetDefault(nullptr);
     EXPECT_GT(failures, 3);
+}
+
+// A batch that rewrites records all over a file of many blocks (more than a small cache keeps in its
+// first buffers, so its blocks live in the cache's arena; adjacent ones go in runs of a few dozen writes):
+// a write-back that fails at its start or in its middle leaves the file's bytes as they were; one that
+// does not fail stores every record.
+TEST(OxJournal, AFailedWriteBackOfAManyBlockBatchLeavesTheFileAsItWas) {
+    TunablesGuard guard;
+    TempDir dir;
+    constexpr int kRecords = 12000;
+    const std::string file = MakeFile(dir, "t.oxr", kRecords);
+    FaultFileSystem fs;
+    FileSystem::SetDefault(&fs);
+    for (long failAt : {2L, 20L, 1L << 30}) {
+        const std::string before = ReadFileBytes(file);
+        fs.Reset();
+        OxHandle* h = Open_OX(file.c_str());
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(UpdBgn_OX(h), 0);
+        for (int i = 0; i < kRecords; ++i) {
+            const int k = 1 + static_cast<int>((static_cast<long>(i) * 7919) % kRecords);
+            ASSERT_EQ(UpdRec_OX(h, Record(Key8(k), 110, k + 1).data(), 110), 0) << k;
+        }
+        fs.FailNthWrite(failAt);
+        const int ended = UpdEnd_OX(h);
+        ASSERT_EQ(Close_OX(h), 0);
+        if (failAt < (1L << 30)) {
+            ASSERT_NE(ended, 0) << failAt;
+            std::string after = ReadFileBytes(file);
+            ASSERT_EQ(after.size(), before.size()) << failAt;
+            after.replace(6, 2, before.substr(6, 2));  // the change counter moves on
+            EXPECT_TRUE(after == before) << failAt;
+            continue;
+        }
+        ASSERT_EQ(ended, 0);
+        fs.Reset();
+        h = Open_OX(file.c_str());
+        ASSERT_NE(h, nullptr);
+        for (int k = 1; k <= kRecords; k += 97) {
+            char out[200];
+            ASSERT_EQ(GetEqlRec_OX(h, Key8(k).data(), out), 110) << k;
+            EXPECT_EQ(std::string(out, 110), Record(Key8(k), 110, k + 1)) << k;
+        }
+        EXPECT_EQ(Close_OX(h), 0);
+    }
+    FileSystem::SetDefault(nullptr);
+    EXPECT_EQ(Check_OX(file.c_str()), 0);
 }
 
 TEST(OxJournal, AJournalStaysWithItsOwnFile) {
