@@ -1,6 +1,7 @@
 // COrvexRun: look-ups in the records of one data block.
 #include "recfile/engine/OrvexRun.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "recfile/values/OxrBigEndian.h"
@@ -89,7 +90,9 @@ int COrvexRun::LowerBound(const unsigned char* key) const {
 }
 
 void COrvexRun::Shift(int from, int by) {
-    for (size_t i = static_cast<size_t>(from); i < offs_.size(); ++i) offs_[i] += by;
+    // Only the places of the records and their end are in use: the buffer taken from the engine runs on.
+    int* offs = offs_.data();
+    for (int i = from; i <= count_; ++i) offs[i] += by;
 }
 
 bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
@@ -112,7 +115,10 @@ bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
     data_[begin + 1] = static_cast<unsigned char>(len);
     std::memcpy(data_.data() + begin + 2, rec, static_cast<size_t>(len));
     if (!same) {
-        offs_.insert(offs_.begin() + at, static_cast<int>(begin));
+        // The places from at on, the end's included, move up one.
+        if (offs_.size() < static_cast<size_t>(count_) + 2) offs_.resize(static_cast<size_t>(count_) + 2);
+        std::copy_backward(offs_.begin() + at, offs_.begin() + count_ + 1, offs_.begin() + count_ + 2);
+        offs_[static_cast<size_t>(at)] = static_cast<int>(begin);
         ++count_;
         if (at <= last_) ++last_;
     }
@@ -126,8 +132,10 @@ bool COrvexRun::Removed(const unsigned char* key) {
     if (Cmp(key, at) != 0) return false;  // a removed record the run should have held
     const size_t begin = static_cast<size_t>(offs_[static_cast<size_t>(at)]);
     const int size = 2 + Length(at);
+    // data_ may run on past the records (the engine's buffer): only the records' bytes move.
+    data_.resize(static_cast<size_t>(offs_[static_cast<size_t>(count_)]));
     data_.erase(data_.begin() + static_cast<long>(begin), data_.begin() + static_cast<long>(begin) + size);
-    offs_.erase(offs_.begin() + at);
+    std::copy(offs_.begin() + at + 1, offs_.begin() + count_ + 1, offs_.begin() + at);
     --count_;
     if (count_ == 0) {
         Clear();

@@ -94,6 +94,17 @@ const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i) {
     return b + off + 2 + (reserved ? 0 : h->hd.keyPos);
 }
 
+bool BlockHolds(const OxHandle* h, const uint8_t* b, const std::vector<int>& offs, const uint8_t* key) {
+    const int n = static_cast<int>(offs.size());
+    if (n == 0 || KeyCmp(h, key, RecKey(h, b, offs[0], 0)) < 0) return false;
+    return KeyCmp(h, key, RecKey(h, b, offs[n - 1], n - 1)) <= 0 || GetU32(b + db::Next) == kNoNext;
+}
+
+bool PathBlockHolds(const OxHandle* h, const uint8_t* key) {
+    if (!h->offsetsOfPath || h->hd.state != 2 || h->hd.path[0] == 0) return false;
+    return BlockHolds(h, h->path[0].buf.data(), h->recOffsets, key);
+}
+
 namespace {
 
 // Searches data block b for key over the offsets in h->recOffsets (which end at endOff).

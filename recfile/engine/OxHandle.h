@@ -94,6 +94,35 @@ struct OxSavedPath {
     std::vector<int> offsets;
     int offsetsEnd = 0;
     bool offsetsKept = false;
+    bool chained = false;  // the handle's pathChained when saved
+};
+
+// A block of an index's path that a walk left for another at the same level, kept so that changes
+// going back and forth between two places of the index (a record replaced in the middle, the next one
+// added at the end) take it back instead of reading it again. Valid while the handle's view of the file
+// is still the one it was kept under and the handle wrote no block at its position since.
+struct OxSpareBlock {
+    std::vector<uint8_t> buf;
+    uint32_t pos = 0;     // 0: none kept
+    uint64_t writes = 0;  // the request's write count when kept
+    uint64_t view = 0;    // the block cache's view number when kept
+    // A data block's record offsets, when they were known for the buffer as it stands.
+    std::vector<int> offsets;
+    int offsetsEnd = 0;
+    bool offsetsKept = false;
+};
+
+// The path an index's last descent left (its blocks a chain, as pathChained tells of the path): the data
+// block's key range found on it again takes the whole path back, each block from the path itself (a block
+// both paths pass) or from its level's spare, with no descent. Valid while the view is the one it was kept
+// under and the handle wrote none of its blocks since.
+struct OxSparePath {
+    uint32_t pos[kPathSlots] = {};
+    int height = 0;
+    int dataEntry = -1;
+    uint64_t writes = 0;
+    uint64_t view = 0;
+    bool valid = false;
 };
 
 }  // namespace ox
@@ -108,6 +137,11 @@ struct OxHandle {
     // [1..height] the key blocks above it.
     ox::OxPathBlock pathSets[ox::kMaxIndexes][ox::kPathSlots];
     ox::OxPathBlock* path = pathSets[0];
+    // The blocks each index's path left last, one per level; spare is the current index's set.
+    ox::OxSpareBlock spareSets[ox::kMaxIndexes][ox::kPathSlots];
+    ox::OxSpareBlock* spare = spareSets[0];
+    ox::OxSparePath sparePaths[ox::kMaxIndexes];
+    ox::OxSparePath* sparePath = sparePaths;
     std::vector<uint8_t> keyFree, datFree;  // free-list head blocks
     bool keyFreeChanged = false, datFreeChanged = false;
     std::unique_ptr<ox::OxIoRequest> io;
@@ -124,6 +158,11 @@ struct OxHandle {
     // whenever that block is read, swapped or may be changed.
     bool offsetsOfPath = false;
     int offsetsEnd = 0;
+    // The path's blocks are the chain a descent from the root leaves (each block the child of the one
+    // above it that leads to the keys of the data block): a key among the data block's records, or past
+    // the last record of the index's last block, is found there without a descent. Cleared whenever the
+    // data block is left along the chain or freed, and with the path.
+    bool pathChained = false;
     ox::OxSavedPath savedPaths[ox::kMaxIndexes];  // per index (multi-index files)
     // The entry of the path's key block (path[1]) that named the path's data block when the path was
     // walked last; only a hint, checked before use (the data block may have been left along the chain).

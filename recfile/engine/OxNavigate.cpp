@@ -50,6 +50,7 @@ int StepTo(OxHandle* h, uint32_t pos, int statElement) {
     }
     h->hd.path[0] = pos;
     h->path[0].changed = false;
+    h->pathChained = false;  // a neighbour along the chain may have another parent
     if (!DataBlockSound(b)) {
         ++st_OX_err_check_ar[statElement];
         h->hd.path[0] = 0;
@@ -285,6 +286,7 @@ int ForwardGte(OxHandle* h, const uint8_t* key, int i, uint64_t confirmedReads) 
     }
     h->hd.path[0] = next;
     h->path[0].changed = false;
+    h->pathChained = false;  // a neighbour along the chain may have another parent
     h->offsetsEnd = RecordOffsets(h, b);
     h->offsetsOfPath = true;
     // The chain must lead upward (a damaged one must not answer below the key).

@@ -191,6 +191,7 @@ int ReleaseLock(OxHandle* h, bool took) {
 
 void InvalidatePath(OxHandle* h) {
     h->offsetsOfPath = false;
+    h->pathChained = false;
     // What the handle holds may not be the file's any more (a failed change, a rollback): its cache goes too.
     h->io->blocks.Clear();
     h->hd.state = 1;
@@ -201,20 +202,49 @@ void InvalidatePath(OxHandle* h) {
 
 namespace {
 
+// True when the handle may have written the block at pos since its write count was since: a write to it
+// is in the log, or the log no longer reaches back that far.
+bool WrittenSince(const OxIoRequest& rq, uint64_t since, uint32_t pos) {
+    if (rq.writes - since > static_cast<uint64_t>(OxIoRequest::kWriteLog)) return true;
+    for (uint64_t w = since; w < rq.writes; ++w)
+        if (rq.writeLog[w % OxIoRequest::kWriteLog] == pos) return true;
+    return false;
+}
+
 // True when none of the blocks of the kept path of index n was written since it was kept and its root is
 // still the index's: the handle's own writes to other indexes leave it as it was.
 bool PathUnwritten(const OxHandle* h, const OxSavedPath& in, int n) {
     const OxIoRequest& rq = *h->io;
     if (in.writes == rq.writes) return true;
-    if (rq.writes - in.writes > static_cast<uint64_t>(OxIoRequest::kWriteLog)) return false;
     const OxIndexEntry& e = h->hd.idx[n - 1];
     if (e.height < 1 || e.height > kMaxLevels || in.pos[e.height] != e.root) return false;
-    for (uint64_t w = in.writes; w < rq.writes; ++w) {
-        const uint32_t pos = rq.writeLog[w % OxIoRequest::kWriteLog];
-        for (int j = 0; j <= e.height; ++j)
-            if (in.pos[j] == pos) return false;
-    }
+    for (int j = 0; j <= e.height; ++j)
+        if (WrittenSince(rq, in.writes, in.pos[j])) return false;
     return true;
+}
+
+// The walk leaves the block at level j of the path (at pos, its buffer trusted as the file's) for the
+// block at next: the block left becomes the level's spare, and the spare comes back as the path's block
+// when it is the block at next and still the file's (true: the buffer holds it, its record offsets
+// brought back with it where they were kept). Else the buffer is the old spare's, to be read into.
+bool SwapSpare(OxHandle* h, int j, uint32_t pos, uint32_t next) {
+    OxIoRequest& rq = *h->io;
+    OxSpareBlock& sp = h->spare[j];
+    OxPathBlock& pb = h->path[j];
+    const uint64_t view = rq.blocks.ViewNumber();
+    const bool back = sp.pos == next && next != 0 && sp.view == view && !WrittenSince(rq, sp.writes, next);
+    pb.buf.swap(sp.buf);
+    if (j == 0) {
+        sp.offsets.swap(h->recOffsets);
+        std::swap(sp.offsetsEnd, h->offsetsEnd);
+        const bool kept = sp.offsetsKept;
+        sp.offsetsKept = h->offsetsOfPath;
+        h->offsetsOfPath = back && kept;
+    }
+    sp.pos = pos;
+    sp.writes = rq.writes;
+    sp.view = view;
+    return back;
 }
 
 }  // namespace
@@ -253,22 +283,27 @@ void SwitchPath(OxHandle* h, int from, int to) {
         out.valid = hd.state == 2 && h->pathView == out.view;
         // The data block's buffer stays the index's own: its offsets hold while nothing reads it anew.
         out.offsetsKept = out.valid && h->offsetsOfPath;
+        out.chained = out.valid && h->pathChained;
         if (out.offsetsKept) {
             out.offsets.swap(h->recOffsets);
             out.offsetsEnd = h->offsetsEnd;
         }
     }
     h->offsetsOfPath = false;
+    h->pathChained = false;
     std::memset(hd.path, 0, sizeof hd.path);
     if (to < 1 || to > kMaxIndexes) return;
     // The index's own buffers; its positions only when they are still valid.
     h->path = h->pathSets[to - 1];
+    h->spare = h->spareSets[to - 1];
+    h->sparePath = &h->sparePaths[to - 1];
     for (int j = 0; j < kPathSlots; ++j) h->path[j].changed = false;
     OxSavedPath& in = h->savedPaths[to - 1];
     h->pathView = ~uint64_t{0};
     if (in.valid && in.view == rq.blocks.ViewNumber() && PathUnwritten(h, in, to)) {
         std::memcpy(hd.path, in.pos, sizeof hd.path);
         h->pathView = in.view;
+        h->pathChained = in.chained;
         if (in.offsetsKept) {
             h->recOffsets.swap(in.offsets);
             h->offsetsEnd = in.offsetsEnd;
@@ -277,9 +312,46 @@ void SwitchPath(OxHandle* h, int from, int to) {
     }
     in.valid = false;
     in.offsetsKept = false;
+    in.chained = false;
 }
 
 namespace {
+
+// For a walk from a chained path whose data block does not hold the key: when the index's spare path
+// leads to the key's place and every block of it is at hand and still the file's, it becomes the path
+// (the path left becoming the spare path) and true is returned; else nothing changes.
+bool TakeSparePath(OxHandle* h, const uint8_t* key) {
+    OxSparePath& sp = *h->sparePath;
+    OxHeader& hd = h->hd;
+    const OxIoRequest& rq = *h->io;
+    if (!sp.valid || sp.view != rq.blocks.ViewNumber() || sp.height != hd.height || sp.pos[hd.height] != hd.path[hd.height])
+        return false;
+    for (int j = 0; j <= hd.height; ++j) {
+        if (sp.pos[j] == 0 || WrittenSince(rq, sp.writes, sp.pos[j])) return false;
+        if (sp.pos[j] == hd.path[j]) continue;
+        // The path's own block at this level becomes the spare: only as the file holds it.
+        const OxSpareBlock& b = h->spare[j];
+        if (hd.path[j] == 0 || h->path[j].changed || b.pos != sp.pos[j] || b.view != sp.view ||
+            WrittenSince(rq, b.writes, b.pos))
+            return false;
+    }
+    // The key's place: its data block is the spare's (the paths differ there, or the path's own would
+    // have held it), with its record offsets.
+    const OxSpareBlock& data = h->spare[0];
+    if (sp.pos[0] == hd.path[0] || !data.offsetsKept || !BlockHolds(h, data.buf.data(), data.offsets, key)) return false;
+    uint32_t left[kPathSlots];
+    std::memcpy(left, hd.path, sizeof left);
+    for (int j = 0; j <= hd.height; ++j) {
+        if (sp.pos[j] == left[j]) continue;
+        SwapSpare(h, j, left[j], sp.pos[j]);
+        hd.path[j] = sp.pos[j];
+    }
+    std::memcpy(sp.pos, left, sizeof sp.pos);
+    std::swap(sp.dataEntry, h->dataEntry);
+    sp.writes = rq.writes;
+    h->pathChained = true;
+    return true;
+}
 
 // Takes a stored header image into the handle, keeping what is the handle's own: the current index and
 // key, the record mark, the state and the path positions below the root. The root comes from the image.
@@ -341,6 +413,20 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
     if (changed && ReadFreeHeads(h) != 0) return -1;
     h->keyFreeChanged = h->datFreeChanged = false;
     st_OX_read_blk_ar[3] += static_cast<int>(WinGetTickCount() - t0);
+    // A path left as a descent left it, whose data block holds the key's place, is where a descent would
+    // lead again: changes one after the other in one block, or adds past the end, walk no key block.
+    if (!changed && h->pathChained) {
+        if (PathBlockHolds(h, key) || TakeSparePath(h, key)) return 0;
+        // The path is left for another: it is kept, its blocks as the walk leaves them.
+        OxSparePath& sp = *h->sparePath;
+        std::memcpy(sp.pos, hd.path, sizeof sp.pos);
+        sp.height = hd.height;
+        sp.dataEntry = h->dataEntry;
+        sp.writes = h->io->writes;
+        sp.view = h->io->blocks.ViewNumber();
+        sp.valid = true;
+    }
+    h->pathChained = false;
 
     uint32_t d = root;
     // The keys that the block reached must begin with (the root's: the all-zero key) and stay below (none).
@@ -351,12 +437,19 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
         OxPathBlock& pb = h->path[j];
         if (!PlausibleBlock(h, d)) return Fail(h, OXE_CHAIN_BROKEN);
         if (changed || d != oldPos[j]) {
-            if (j == 0) h->offsetsOfPath = false;
-            if ((j == 0 ? ReadBlock(h, d, pb.buf.data(), h->D()) : ReadKeyBlock(h, d, pb.buf.data())) != 0) return -1;
+            // A block of the path as the file holds it (no change of it waiting) is kept as the level's
+            // spare when the walk leaves it, and the spare is taken back when it is the block wanted.
+            const bool spared = !changed && oldPos[j] != 0 && !pb.changed && SwapSpare(h, j, oldPos[j], d);
+            if (!spared) {
+                EnsureBlockBuffer(pb.buf, j == 0 ? h->D() : h->K());
+                if (j == 0) h->offsetsOfPath = false;
+                if ((j == 0 ? ReadBlock(h, d, pb.buf.data(), h->D()) : ReadKeyBlock(h, d, pb.buf.data())) != 0)
+                    return -1;
+            }
             hd.path[j] = d;
             const bool sound = j > 0 ? KeyBlockSound(h, pb.buf.data(), j) : DataBlockSound(pb.buf.data());
             // A data block's record offsets serve its place check and the search that follows.
-            if (sound && j == 0) {
+            if (sound && j == 0 && !h->offsetsOfPath) {
                 h->offsetsEnd = RecordOffsets(h, pb.buf.data());
                 h->offsetsOfPath = true;
             }
@@ -379,6 +472,7 @@ int load_path_blocks(OxHandle* h, const uint8_t* key, bool readHeader) {
         }
     }
     if (hd.state == 1) hd.state = 2;
+    h->pathChained = true;
     st_OX_read_blk_ar[4] += static_cast<int>(WinGetTickCount() - t0);
     return 0;
 }

@@ -80,16 +80,6 @@ int Delete(OxHandle* h, const uint8_t* key) {
     return 0;
 }
 
-// True when key lies between the first and the last record of the path's data block, whose record
-// offsets are known: its record, if the index holds one, is in that block.
-bool InPathBlock(OxHandle* h, const uint8_t* key) {
-    const std::vector<int>& offs = h->recOffsets;
-    const int n = static_cast<int>(offs.size());
-    if (!h->offsetsOfPath || h->hd.state != 2 || n == 0) return false;
-    const uint8_t* b = h->path[0].buf.data();
-    return KeyCmp(h, key, RecKey(h, b, offs[0], 0)) >= 0 && KeyCmp(h, key, RecKey(h, b, offs[n - 1], n - 1)) <= 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -197,7 +187,7 @@ int DelRecs_OX(OxHandle* h, const void* keys, int n, uint8_t* gone) {
     bool loaded = false;
     for (int i = 0; r == 0 && i < n; ++i) {
         const uint8_t* key = all + static_cast<size_t>(i) * kl;
-        if (!loaded || !InPathBlock(h, key)) {
+        if (!loaded || !PathBlockHolds(h, key)) {
             if (loaded) r = flush_ox(h);
             if (r == 0) r = find_path(h, key);
             if (r != 0) break;

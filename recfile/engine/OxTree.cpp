@@ -278,6 +278,7 @@ int del_rec_blk(OxHandle* h, const uint8_t* key) {
         if (s.count == 1) {
             // The block is freed: the path no longer leads to it.
             h->offsetsOfPath = false;
+            h->pathChained = false;
             if (del_key(h, 1, key, nullptr) != 0) return -1;
             CountChange(h, -1);
             h->path[0].changed = false;

@@ -163,6 +163,12 @@ DatSearch SearchPathBlock(OxHandle* h, const uint8_t* key);
 // The key bytes of record i (at offset off) of data block b: the reserved first record of an index's
 // first block has its key at record offset 0.
 const uint8_t* RecKey(const OxHandle* h, const uint8_t* b, int off, int i);
+// True when data block b, its records at offs, holds the place of key: key lies between its first and
+// its last record, or past the last when the block is the index's last. A record of key, if the index
+// holds one, is in that block, and a new one goes there.
+bool BlockHolds(const OxHandle* h, const uint8_t* b, const std::vector<int>& offs, const uint8_t* key);
+// BlockHolds for the path's data block, when its record offsets are known.
+bool PathBlockHolds(const OxHandle* h, const uint8_t* key);
 
 // ---- Changes. Require: the file lock held and find_path done for the record's key.
 // Inserts a record of len bytes; mode 1 splits blocks in the middle, mode 2 (ascending input) moves only

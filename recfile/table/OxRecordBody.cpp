@@ -57,8 +57,14 @@ void COxRecord::Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList&
     for (int i = 0; i < count; ++i) {
         const COxrValue* v = values.Get(i);
         if (columns_) {
-            COxrValue tmp;
-            AddBodyForm(buffer, AsColumnType(v, columns_->Get(i + 1)->Type, tmp));
+            // A value of the column's type goes in as it is; only another is converted, in a value of its own.
+            const int type = columns_->Get(i + 1)->Type;
+            if (v && v->GetType() == type) {
+                AddBodyForm(buffer, *v);
+            } else {
+                COxrValue tmp;
+                AddBodyForm(buffer, AsColumnType(v, type, tmp));
+            }
         } else if (v) {
             AddBodyForm(buffer, *v);
         }

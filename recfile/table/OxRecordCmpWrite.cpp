@@ -28,6 +28,14 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         COxrColInfo& column = *columns_->Get(i);
         COxrValue& value = *nw.Get(i);
         CheckDefValue(value, i, true);
+        const bool differs = value.Compare(*old.Get(i)) != 0;
+        if (differs) changed = true;
+        // A column without an index has no entries to write or remove and lends no patterns to pairs: a
+        // value that differs changes the body alone, with no comparison of index forms.
+        if (differs && (column.Flags & oxr::kFlagNoIndex) && column.Type != OxrTypeKeyword) {
+            column.PairBuf.Clear();
+            continue;
+        }
         uniqueRefused_ = false;
         int r = CmpWriteIndex(column, value, *old.Get(i), recId, i);
         if (r < 0) {
@@ -38,7 +46,6 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
             ok = false;
             break;
         }
-        if (value.Compare(*old.Get(i)) != 0) changed = true;
         if (r > 0) {
             changed = true;
             marked[static_cast<size_t>(i)] = true;

@@ -274,6 +274,58 @@ TEST(OxOperations, AppendLeavesFullBlocksAndAddSplitsInHalf) {
     EXPECT_LT(appChain.size() * 3 / 2, addChain.size());
 }
 
+// Changes in key order go where the path stands (a key inside its data block, or past the last key of
+// the last one) or back along the path they left, without a descent; a file so built, splits and replaced
+// records that grow past their block's room included, is byte for byte the file built by the same changes
+// with a look-up at the first record before each one (every change descends from the root), past the
+// header that tells where the path stood last.
+TEST(OxOperations, ChangesWithoutADescentLeaveTheFileThatDescentsLeave) {
+    enum class Kind { Add, Append, UpdateThenAdd };
+    for (Kind kind : {Kind::Add, Kind::Append, Kind::UpdateThenAdd}) {
+        for (bool batch : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", batch " << batch);
+            TunablesGuard guard;
+            EngineFile straight, descending;
+            for (EngineFile* f : {&straight, &descending}) {
+                std::mt19937 rng(99);
+                if (batch) {
+                    ASSERT_EQ(UpdBgn_OX(f->h), 0);
+                }
+                for (uint64_t k = 1; k <= 700; ++k) {
+                    auto step = [&](auto change) {
+                        if (f == &descending && k > 1) {
+                            ASSERT_GE(GetLstRec_OX(f->h, f->out), 0);
+                        }
+                        ASSERT_EQ(change(), 0) << k;
+                    };
+                    const int len = 20 + static_cast<int>(rng() % 150);
+                    if (kind == Kind::UpdateThenAdd && k > 1 && k % 2 == 0) {
+                        // A record of the first half is replaced, now and then past its block's room.
+                        const int grown = k % 14 == 0 ? 500 : 20 + static_cast<int>(rng() % 150);
+                        std::string r = Record(Key8(k / 2), grown, static_cast<uint32_t>(k));
+                        step([&] { return UpdRec_OX(f->h, r.data(), grown); });
+                    }
+                    std::string r = Record(Key8(k), len, 7);
+                    step([&] {
+                        return kind == Kind::Append ? AppendRec_OX(f->h, r.data(), len) : AddRec_OX(f->h, r.data(), len);
+                    });
+                }
+                if (batch) {
+                    ASSERT_EQ(UpdEnd_OX(f->h), 0);
+                }
+                ASSERT_EQ(Close_OX(f->h), 0);
+                f->h = nullptr;
+            }
+            EXPECT_GT(DataChain(straight.name).size(), 20u);
+            // Past the header, which tells where each file's path stood last.
+            const std::string a = ReadFileBytes(straight.name), b = ReadFileBytes(descending.name);
+            EXPECT_TRUE(a.size() == b.size() && a.compare(ox::hdr::SingleSize, std::string::npos, b, ox::hdr::SingleSize) == 0);
+            AnsiString problem;
+            EXPECT_EQ(ox::CheckFile(straight.name.c_str(), problem), 0) << problem.c_str();
+        }
+    }
+}
+
 TEST(OxOperations, DeletingTheOnlyRecordFreesTheBlockForReuse) {
     TunablesGuard guard;
     DelRecMagic_OX = 1000;  // no merging: blocks empty out completely
