@@ -27,13 +27,24 @@ void EscapeInto(std::string& r, const AnsiString& text, char quote, bool escapeM
     const char* p = text.c_str();
     const char* end = p + TextLength(text);
     r.reserve(r.size() + static_cast<size_t>(end - p) + 8);
+    // The bytes go over in runs: a run ends before a quote or a "$(" that is a character of its own, where
+    // the escape byte is written before the character starts the next run.
+    const char* run = p;
     while (p < end) {
         const int len = LiteralCharLen(p, end, quote);
-        if (len == 1 && quote && *p == quote) r += quote;
-        if (len == 1 && escapeMacros && *p == '$' && p + 1 < end && p[1] == '(') r += '$';
-        r.append(p, static_cast<size_t>(len));
+        if (len == 1) {
+            const bool doubled = quote && *p == quote;
+            const bool macro = escapeMacros && *p == '$' && p + 1 < end && p[1] == '(';
+            if (doubled || macro) {
+                r.append(run, static_cast<size_t>(p - run));
+                run = p;
+                if (doubled) r += quote;
+                if (macro) r += '$';
+            }
+        }
         p += len;
     }
+    r.append(run, static_cast<size_t>(end - run));
 }
 
 AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
