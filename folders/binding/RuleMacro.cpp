@@ -111,9 +111,9 @@ void CRuleMacro::MakeWorkTgtCols() {
 
 int CRuleMacro::ColumnIndex(const AnsiString& name) {
     CCapInfoList* caps = GetCaps();
-    // A name without its table ("." after the first byte) is a column of TabName.
-    const int dot = name.Pos(".");
-    const bool bare = dot <= 1;
+    // A name without its table (no "." after the first byte) is a column of TabName.
+    const size_t dot = name.str().find('.');
+    const bool bare = dot == std::string::npos || dot == 0;
     if (Stage != RfCmdSumMenu) {
         // A look-up per row makes no text: the stored name is compared in its two parts.
         return bare ? caps->GetByDbName(TabName, name) : caps->GetByDbName(name);

@@ -89,18 +89,23 @@ bool TQvStrMacro::CondStrValue(const char* literal, int length, AnsiString& valu
     std::string& r = value.str();
     r.clear();
     // Characters as Escape steps over them: Escape doubles every quote it meets and changes nothing else
-    // in a text without "$", so the body is exactly its output when each quote comes doubled.
+    // in a text without "$", so the body is exactly its output when each quote comes doubled. The bytes go
+    // over in runs, each ending with the first quote of a pair.
+    const char* run = p;
     while (p < end) {
         if (*p == '$' || *p == '\0') return false;
         const int len = LiteralCharLen(p, end, '\'');
         if (len == 2 && p[1] == '$') return false;
         if (len == 1 && *p == '\'') {
             if (p + 1 >= end || p[1] != '\'') return false;
-            ++p;
+            r.append(run, static_cast<size_t>(p + 1 - run));
+            p += 2;
+            run = p;
+            continue;
         }
-        r.append(p, static_cast<size_t>(len));
         p += len;
     }
+    r.append(run, static_cast<size_t>(end - run));
     return !r.empty();
 }
 

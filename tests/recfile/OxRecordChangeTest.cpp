@@ -445,7 +445,8 @@ TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves
 // cut at the stored length (on either side of a double-byte character), numbers and empty values.
 TEST(OxRecordIndexCompare, AgreesWithTheDictionaryRecords) {
     const std::string longA = std::string(210, 'a'), longB = std::string(205, 'a') + "bbbbb";
-    const std::string cutLead = std::string(199, 'a') + "\x82\xa0" + "x", cutLeadOther = std::string(199, 'a') + "\x82\xa0" + "y";
+    const std::string cutLead = std::string(199, 'a') + "\x82\xa0" + "x";
+    const std::string cutLeadOther = std::string(199, 'a') + "\x82\xa0" + "y";
     const std::string prefix = std::string(24, 'p') + "1", prefixOther = std::string(24, 'p') + "2";
     const struct {
         OxrValueType type;

@@ -278,7 +278,8 @@ TEST(MacroEvaluator, QuotingHelpers) {
 
 // The value CondStrValue reads back is the one CondStr wrote; any other literal gives none.
 TEST(MacroEvaluator, QuotedValueIsReadBackOnlyFromWhatCondStrWrites) {
-    for (const char* value : {"C1", "It's", "a'", "''", "\x83'", "a\x83", "\x95\x5c", "\x83\x5c", "007", "+7", "漢字"}) {
+    for (const char* value :
+         {"C1", "It's", "a'", "''", "\x83'", "a\x83", "\x95\x5c", "\x83\x5c", "007", "+7", "漢字", "'x''y'"}) {
         const AnsiString literal = TQvStrMacro::CondStr(value);
         AnsiString back;
         EXPECT_TRUE(TQvStrMacro::CondStrValue(literal.c_str(), literal.Length(), back)) << value;
