@@ -265,6 +265,17 @@ private:
     std::vector<CachedToken> tokens_;
     const char* tokenBase_ = nullptr;       // where tokenText_ lies during an evaluation; null otherwise
 
+    // The argument list and source positions of the calls being read, one pair per depth of nested calls,
+    // kept from call to call: a call makes no list, and its arguments' items reuse the list's block. A
+    // call's pair is emptied when the call ends (CCallLists).
+    struct CallLists {
+        TStringList args;
+        TList positions;
+    };
+    std::vector<std::unique_ptr<CallLists>> callLists_;
+    int callDepth_ = 0;
+    friend class CCallLists;
+
     // The built-in handler of the name looked up last.
     AnsiString lastFuncName_;
     TQvFuncHandler lastFunc_ = nullptr;

@@ -111,14 +111,18 @@ void CRuleMacro::MakeWorkTgtCols() {
 
 int CRuleMacro::ColumnIndex(const AnsiString& name) {
     CCapInfoList* caps = GetCaps();
-    const AnsiString full = CCapInfo::TableName(name).IsEmpty() ? TabName + "." + name : name;
-    if (Stage == RfCmdSumMenu) {
-        // The summary menu names columns by their headings first; the later of two equal ones wins.
-        for (int i = caps->Count() - 1; i >= 0; --i)
-            if (caps->Get(i) && caps->Get(i)->Name == name) return i;
-        for (int i = caps->Count() - 1; i >= 0; --i)
-            if (caps->Get(i) && caps->Get(i)->DbName == full) return i;
-        return -1;
+    // A name without its table (no "." after the first byte) is a column of TabName.
+    const size_t dot = name.str().find('.');
+    const bool bare = dot == std::string::npos || dot == 0;
+    if (Stage != RfCmdSumMenu) {
+        // A look-up per row makes no text: the stored name is compared in its two parts.
+        return bare ? caps->GetByDbName(TabName, name) : caps->GetByDbName(name);
     }
-    return caps->GetByDbName(full);
+    // The summary menu names columns by their headings first; the later of two equal ones wins.
+    const AnsiString full = bare ? TabName + "." + name : name;
+    for (int i = caps->Count() - 1; i >= 0; --i)
+        if (caps->Get(i) && caps->Get(i)->Name == name) return i;
+    for (int i = caps->Count() - 1; i >= 0; --i)
+        if (caps->Get(i) && caps->Get(i)->DbName == full) return i;
+    return -1;
 }

@@ -87,6 +87,19 @@ int CCapInfoList::GetByDbName(const AnsiString& name) const {
     return -1;
 }
 
+int CCapInfoList::GetByDbName(const AnsiString& table, const AnsiString& column) const {
+    const size_t t = static_cast<size_t>(table.Length()), c = static_cast<size_t>(column.Length());
+    for (int i = 0; i < Count(); ++i) {
+        const CCapInfo* cap = static_cast<const CCapInfo*>(Items(i));
+        if (!cap) continue;
+        const std::string& db = cap->DbName.str();
+        if (db.size() == t + 1 + c && db[t] == '.' && db.compare(0, t, table.str()) == 0 &&
+            db.compare(t + 1, c, column.str()) == 0)
+            return i;
+    }
+    return -1;
+}
+
 int CCapInfoList::GetByColName(const AnsiString& col) const {
     for (int i = 0; i < Count(); ++i) {
         const CCapInfo* cap = static_cast<const CCapInfo*>(Items(i));

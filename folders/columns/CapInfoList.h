@@ -42,6 +42,9 @@ public:
     // byte; -1 when none.
     int GetByName(const AnsiString& name) const;
     int GetByDbName(const AnsiString& name) const;
+    // Index of the first descriptor whose DbName is table "." column, compared in parts (no text is made);
+    // -1 when none.
+    int GetByDbName(const AnsiString& table, const AnsiString& column) const;
     int GetByColName(const AnsiString& col) const;
 
     // Brings the list in line with the stored names ("table.column") of one table: descriptors of that table

@@ -71,12 +71,14 @@ void COxRecord::MakeStrRec(COxrBuffer& buffer, int colNo, const COxrValue& text,
 }
 
 int COxRecord::CompareIndex(const COxrValue& a, const COxrValue& b) {
-    unsigned char ra[oxr::kDictRecMax], rb[oxr::kDictRecMax];
+    // Two dictionary records of one column differ only in their key prefix (the first bytes of the text)
+    // and in the stored text, which begins with the same bytes: they agree exactly when the stored lengths
+    // and the stored texts agree, so the texts are compared without laying out either record.
     TextBytes ta(a), tb(b);
-    int na = oxr::DictRecord(ra, 1, ta.p, ta.n, 1, 1);
-    int nb = oxr::DictRecord(rb, 1, tb.p, tb.n, 1, 1);
-    if (na != nb) return na < nb ? -1 : 1;
-    return std::memcmp(ra, rb, static_cast<size_t>(na));
+    const int da = oxr::DictStoredLength(ta.p, ta.n);
+    const int db = oxr::DictStoredLength(tb.p, tb.n);
+    if (da != db) return da < db ? -1 : 1;
+    return std::memcmp(ta.p, tb.p, static_cast<size_t>(da));
 }
 
 bool COxRecord::GetStrEqlRec(COxrBuffer& buffer, COxrColInfo& column, const COxrValue& text, int colNo) {

@@ -3,6 +3,7 @@
 // CmdTarget is set (always together with ScanOnly) each construct also appends its commands in postfix
 // order, which is how a formula is compiled.
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "rtl/CodePage.h"
@@ -23,6 +24,39 @@ public:
 
 private:
     TQvStrMacro& m_;
+};
+
+// Lends a call the argument list and positions of its depth for its lifetime and empties them after it. A
+// list a function left sorted or with another comparison is replaced, so the next call starts from a
+// plain list.
+class CCallLists {
+public:
+    explicit CCallLists(TQvStrMacro& m) : m_(m) {
+        auto& pool = m_.callLists_;
+        if (m_.callDepth_ >= static_cast<int>(pool.size())) {
+            pool.push_back(std::make_unique<TQvStrMacro::CallLists>());
+            // The name's two ends, the start of each argument and the closing bracket; a few arguments.
+            pool.back()->positions.SetCapacity(8);
+            pool.back()->args.Reserve(4);
+        }
+        lists_ = pool[static_cast<size_t>(m_.callDepth_++)].get();
+    }
+    ~CCallLists() {
+        --m_.callDepth_;
+        TStringList& args = lists_->args;
+        args.Clear();
+        lists_->positions.Clear();
+        if (args.Sorted() || args.CaseSensitive() || args.Duplicates() != dupIgnore)
+            m_.callLists_[static_cast<size_t>(m_.callDepth_)] = std::make_unique<TQvStrMacro::CallLists>();
+    }
+    CCallLists(const CCallLists&) = delete;
+    CCallLists& operator=(const CCallLists&) = delete;
+    TStringList& Args() { return lists_->args; }
+    TList& Positions() { return lists_->positions; }
+
+private:
+    TQvStrMacro& m_;
+    TQvStrMacro::CallLists* lists_;
 };
 
 namespace {
@@ -263,11 +297,9 @@ bool TQvStrMacro::DoCall(const AnsiString& name, const char* nameStart, const ch
             default: break;
         }
     }
-    TStringList args;
-    TList positions;
-    // The name's two ends, the start of each argument and the closing bracket: room for a few arguments
-    // at once rather than growing one place at a time.
-    positions.SetCapacity(8);
+    CCallLists lists(*this);
+    TStringList& args = lists.Args();
+    TList& positions = lists.Positions();
     positions.Add(const_cast<char*>(nameStart));
     positions.Add(const_cast<char*>(nameEnd));
     positions.Add(const_cast<char*>(CurPos));

@@ -27,13 +27,24 @@ void EscapeInto(std::string& r, const AnsiString& text, char quote, bool escapeM
     const char* p = text.c_str();
     const char* end = p + TextLength(text);
     r.reserve(r.size() + static_cast<size_t>(end - p) + 8);
+    // The bytes go over in runs: a run ends before a quote or a "$(" that is a character of its own, where
+    // the escape byte is written before the character starts the next run.
+    const char* run = p;
     while (p < end) {
         const int len = LiteralCharLen(p, end, quote);
-        if (len == 1 && quote && *p == quote) r += quote;
-        if (len == 1 && escapeMacros && *p == '$' && p + 1 < end && p[1] == '(') r += '$';
-        r.append(p, static_cast<size_t>(len));
+        if (len == 1) {
+            const bool doubled = quote && *p == quote;
+            const bool macro = escapeMacros && *p == '$' && p + 1 < end && p[1] == '(';
+            if (doubled || macro) {
+                r.append(run, static_cast<size_t>(p - run));
+                run = p;
+                if (doubled) r += quote;
+                if (macro) r += '$';
+            }
+        }
         p += len;
     }
+    r.append(run, static_cast<size_t>(end - run));
 }
 
 AnsiString Escape(const AnsiString& text, char quote, bool escapeMacros) {
@@ -78,18 +89,23 @@ bool TQvStrMacro::CondStrValue(const char* literal, int length, AnsiString& valu
     std::string& r = value.str();
     r.clear();
     // Characters as Escape steps over them: Escape doubles every quote it meets and changes nothing else
-    // in a text without "$", so the body is exactly its output when each quote comes doubled.
+    // in a text without "$", so the body is exactly its output when each quote comes doubled. The bytes go
+    // over in runs, each ending with the first quote of a pair.
+    const char* run = p;
     while (p < end) {
         if (*p == '$' || *p == '\0') return false;
         const int len = LiteralCharLen(p, end, '\'');
         if (len == 2 && p[1] == '$') return false;
         if (len == 1 && *p == '\'') {
             if (p + 1 >= end || p[1] != '\'') return false;
-            ++p;
+            r.append(run, static_cast<size_t>(p + 1 - run));
+            p += 2;
+            run = p;
+            continue;
         }
-        r.append(p, static_cast<size_t>(len));
         p += len;
     }
+    r.append(run, static_cast<size_t>(end - run));
     return !r.empty();
 }
 

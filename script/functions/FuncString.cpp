@@ -317,7 +317,11 @@ AnsiString TQvFuncString::FuncStrOr(TStringList* args) { return CombineBits(args
 AnsiString TQvFuncString::FuncStrAnd(TStringList* args) { return CombineBits(args, BitOp::And); }
 AnsiString TQvFuncString::FuncStrXor(TStringList* args) { return CombineBits(args, BitOp::Xor); }
 
-AnsiString TQvFuncString::FuncCondStr(TStringList* args) { return TQvStrMacro::CondStr(ArgsJoined(args)); }
+AnsiString TQvFuncString::FuncCondStr(TStringList* args) {
+    // One argument (the usual call) is quoted where it lies; several are joined first.
+    if (ArgCount(args) == 1) return TQvStrMacro::CondStr(args->Strings(0));
+    return TQvStrMacro::CondStr(ArgsJoined(args));
+}
 AnsiString TQvFuncString::FuncLikeStr(TStringList* args) { return TQvStrMacro::LikeStr(ArgsJoined(args)); }
 
 AnsiString TQvFuncString::FuncPathStr(TStringList* args) {

@@ -2,6 +2,7 @@
 // text, the row functions of folder scripts and computed columns evaluated on rows.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,46 @@ TEST_F(Binding, ColumnReferencesReadTheCurrentRowOrVariables) {
     EXPECT_EQ(binding.GetColmValue("price"), "3");
     binding.CurRow = nullptr;
     EXPECT_EQ(binding.GetColmValue("price"), "");
+}
+
+// A bare name is a column of the folder's table and a name with its table is taken as written; the stored
+// name is matched whole, never one that only shares its bytes, the first of two equal ones wins, and a
+// caption renamed between two rows is seen at the next. Each answer agrees with the stored name matched
+// as one text.
+TEST(RuleMacroColumns, NamesMatchTheWholeStoredNameOfTheFirstCaption) {
+    FakeTableFolder folder{nullptr, "sales"};
+    CCapInfoList caps;
+    for (const char* db : {"sale.sprice", "salesXprice", "sales.pric", "sales.price", "sales.price", "stock.price",
+                           "sales.qty"})
+        caps.Add(Column(db));
+    std::unique_ptr<TStringList> row(Row({"0", "1", "2", "3", "4", "5", "6"}));
+    CRuleMacro binding(&folder);
+    binding.SetCaps(&caps);
+    binding.CurRow = row.get();
+    const auto whole = [&](const std::string& name) {
+        const size_t dot = name.find('.');
+        const bool bare = dot == std::string::npos || dot == 0;
+        const int i = caps.GetByDbName(AnsiString(bare ? "sales." + name : name));
+        return i >= 0 ? row->Strings(i).str() : std::string();
+    };
+    const auto agree = [&] {
+        for (const char* name : {"price", "pric", "prices", "sprice", "Xprice", ".price", "qty", "stock.price",
+                                 "sales.price", "sale.sprice", "cost", "s", ""})
+            EXPECT_EQ(binding.GetColmValue(name).str(), whole(name)) << name;
+    };
+    agree();
+    EXPECT_EQ(binding.GetColmValue("price"), "3");
+    caps.Get(3)->DbName = "sales.cost";  // renamed between two rows: the second "price" answers
+    agree();
+    EXPECT_EQ(binding.GetColmValue("price"), "4");
+    EXPECT_EQ(binding.GetColmValue("cost"), "3");
+    // A script variable of a column's name: the column answers; of no column's: the variable.
+    binding.VarNames.Add("qty");
+    binding.VarValues.Add("var");
+    binding.VarNames.Add("pric2");
+    binding.VarValues.Add("var2");
+    EXPECT_EQ(binding.GetColmValue("qty"), "6");
+    EXPECT_EQ(binding.GetColmValue("pric2"), "var2");
 }
 
 TEST_F(Binding, CompiledScriptRunsManyTimesAndFollowsItsText) {

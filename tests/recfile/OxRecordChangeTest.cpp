@@ -439,3 +439,40 @@ TEST_F(OxRecordChange, DeletingManyIdsAtOnceLeavesWhatDeletingThemOneByOneLeaves
     EXPECT_EQ(oxrtest::CountKeys(*t_, t_->ContinuationIndex()), 0);
     EXPECT_EQ(oxrtest::RefCount(*t_, 3, "text1"), -1);
 }
+
+// Whether two values give the same index entries is read from their texts alone: it must agree with
+// comparing the dictionary records the values lay out, for short texts, texts past the key prefix, texts
+// cut at the stored length (on either side of a double-byte character), numbers and empty values.
+TEST(OxRecordIndexCompare, AgreesWithTheDictionaryRecords) {
+    const std::string longA = std::string(210, 'a'), longB = std::string(205, 'a') + "bbbbb";
+    const std::string cutLead = std::string(199, 'a') + "\x82\xa0" + "x";
+    const std::string cutLeadOther = std::string(199, 'a') + "\x82\xa0" + "y";
+    const std::string prefix = std::string(24, 'p') + "1", prefixOther = std::string(24, 'p') + "2";
+    const struct {
+        OxrValueType type;
+        std::string a, b;
+    } cases[] = {
+        {OxrTypeString, "007", "007"},       {OxrTypeString, "007", "7"},
+        {OxrTypeString, "abc", "abd"},       {OxrTypeString, "", ""},
+        {OxrTypeString, "", "a"},            {OxrTypeString, prefix, prefixOther},
+        {OxrTypeString, prefix, prefix},     {OxrTypeString, longA, longB},
+        {OxrTypeString, longA, longA + "z"}, {OxrTypeString, cutLead, cutLeadOther},
+        {OxrTypeString, cutLead, longA},     {OxrTypeInt, "12", "12"},
+        {OxrTypeInt, "12", "13"},            {OxrTypeInt, "-1", "1"},
+        {OxrTypeInt, "", "0"},               {OxrTypeReal, "1.5", "1.50"},
+    };
+    for (const auto& c : cases) {
+        COxrValue a, b;
+        a.FromDisp(c.type, c.a.c_str());
+        b.FromDisp(c.type, c.b.c_str());
+        unsigned char ra[oxr::kDictRecMax], rb[oxr::kDictRecMax];
+        const auto record = [](const COxrValue& v, unsigned char* rec) {
+            const unsigned char* p = v.GetSize() > 0 ? v.GetData() : reinterpret_cast<const unsigned char*>("");
+            return oxr::DictRecord(rec, 1, p, std::max(v.GetSize(), 1), 1, 1);
+        };
+        const int na = record(a, ra), nb = record(b, rb);
+        const bool same = na == nb && std::memcmp(ra, rb, static_cast<size_t>(na)) == 0;
+        EXPECT_EQ(COxRecord::CompareIndex(a, b) == 0, same) << c.a.substr(0, 30) << " / " << c.b.substr(0, 30);
+        EXPECT_EQ(COxRecord::CompareIndex(b, a) == 0, same);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MacroTestUtil.h"
 
@@ -179,6 +180,54 @@ TEST(MacroEvaluator, FuncNotifyReceivesPositions) {
     EXPECT_EQ(p.offsets, (std::vector<long>{0, 2, 3, 4, 7, 9, 10}));
 }
 
+// Calls inside calls, a function that evaluates text on the same interpreter while its own arguments are
+// held, a call that fails half read and a function that sorts its arguments: every call sees exactly its
+// own arguments, in their order.
+TEST(MacroEvaluator, EveryCallSeesItsOwnArguments) {
+    TQvStrMacro m;
+    std::vector<std::string> seen;
+    m.OnFuncExec = [&](AnsiString& result, const AnsiString& name, TStringList* args) {
+        AnsiString nested;
+        if (name == "inner") {
+            // Evaluates more calls on the same interpreter while this call's arguments are held.
+            int len;
+            m.GetMacroExpr("g(7, h(8))", len, nested);
+        }
+        std::string joined = name.str() + "(";
+        for (int i = 0; i < args->Count(); ++i) joined += (i ? "," : "") + args->Strings(i).str();
+        if (name == "inner") {
+            joined += ")" + nested.str();
+        } else if (name == "sorts") {
+            args->SetSorted(true);
+            joined += ")";
+        } else {
+            joined += ")";
+        }
+        seen.push_back(joined);
+        result = AnsiString(joined);
+    };
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"f(1, g(2, 3), 4)", true}, {"f(inner(5, 6), 9)", false}, {"f(1, g(2,", false},
+        {"sorts('b', 'a')", true},  {"f('z', 'y', 'x')", true},
+    };
+    for (const auto& c : cases) {
+        AnsiString v;
+        int len;
+        // (A reading inside a call leaves the interpreter's lexer at its own end: the outer reading stops
+        // there, after its calls saw their arguments.)
+        EXPECT_EQ(m.GetMacroExpr(c.text, len, v), c.ok) << c.text;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "g(2,3)", "f(1,g(2,3),4)",                                   // nested
+                        "h(8)", "g(7,h(8))", "inner(5,6)g(7,h(8))",                  // re-entered
+                        "sorts(b,a)",                                                // then sorted by itself
+                        "f(z,y,x)",                                                  // then in order again
+                    }));
+}
+
 TEST(MacroEvaluator, NumberTests) {
     struct N {
         const char* text;
@@ -210,6 +259,7 @@ TEST(MacroEvaluator, QuotingHelpers) {
         {"$$(x)", "'$$$(x)'"},
         {"\x95\x5c$(", "'\x95\x5c$$('"},  // a character ending in 0x5C, then "$("
         {"\x83$(", "'\x83$('"},        // the "$" is the lead byte's partner
+        {"'a''b$(c)'", "'''a''''b$$(c)'''"},  // escapes at both ends and side by side
         {std::string("a\0b", 3), "'a'"},  // a text ends at a NUL
     };
     for (const auto& c : cases) {
@@ -228,7 +278,8 @@ TEST(MacroEvaluator, QuotingHelpers) {
 
 // The value CondStrValue reads back is the one CondStr wrote; any other literal gives none.
 TEST(MacroEvaluator, QuotedValueIsReadBackOnlyFromWhatCondStrWrites) {
-    for (const char* value : {"C1", "It's", "a'", "''", "\x83'", "a\x83", "\x95\x5c", "\x83\x5c", "007", "+7", "漢字"}) {
+    for (const char* value :
+         {"C1", "It's", "a'", "''", "\x83'", "a\x83", "\x95\x5c", "\x83\x5c", "007", "+7", "漢字", "'x''y'"}) {
         const AnsiString literal = TQvStrMacro::CondStr(value);
         AnsiString back;
         EXPECT_TRUE(TQvStrMacro::CondStrValue(literal.c_str(), literal.Length(), back)) << value;
