@@ -1,13 +1,13 @@
 // RowArena: blocks mapped whole from the system, cut in order by their thread, freed with their last piece.
 #include "rtl/RowArena.h"
 
+#include "rtl/HugePages.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -21,7 +21,7 @@
 namespace {
 // A block is one huge page of the system where it offers them: a fresh block costs one first touch
 // instead of 512, which is most of the time of a first listing in a fresh process.
-constexpr size_t kBlockSize = size_t{2} << 20;
+constexpr size_t kBlockSize = HugePages::kBytes;
 // Pieces are kept at the alignment of pointers: rows hold nothing aligned wider.
 constexpr size_t kAlign = alignof(void*);
 
@@ -54,23 +54,7 @@ void Release(Block* block) {
         }
     }
     ROW_ARENA_UNPOISON(block, kBlockSize);
-    munmap(block, kBlockSize);
-}
-
-// A block mapped at a multiple of its size and marked for a huge page; null when none can be had.
-void* MapBlock() {
-    const size_t span = 2 * kBlockSize;
-    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t aligned = (start + kBlockSize - 1) & ~(kBlockSize - 1);
-    if (aligned > start) munmap(p, aligned - start);
-    const uintptr_t end = aligned + kBlockSize;
-    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), kBlockSize, MADV_HUGEPAGE);  // a hint: small pages also do
-#endif
-    return reinterpret_cast<void*>(aligned);
+    HugePages::Unmap(block, kBlockSize);
 }
 
 void* TakeBlock() {
@@ -83,7 +67,7 @@ void* TakeBlock() {
             return p;
         }
     }
-    return MapBlock();
+    return HugePages::Map(kBlockSize);
 }
 
 // The block a thread cuts from; the thread's end lets it go.

@@ -1,8 +1,6 @@
-// The block arena: regions mapped from the system and advised for huge pages, carved into buffers by
-// length, buffers given back listed by length; and the mapping of large buffers for huge pages.
+// The block arena: regions mapped for huge pages, carved into buffers by length, buffers given back
+// listed by length.
 #include "recfile/engine/OxBlockArena.h"
-
-#include <sys/mman.h>
 
 #include <cstdint>
 
@@ -18,15 +16,14 @@
 namespace ox {
 
 namespace {
-// A region's length and the alignment that lets the kernel back it with huge pages.
+// A region's length, a run of whole huge pages.
 constexpr size_t kRegionBytes = size_t{8} << 20;
-constexpr size_t kHugeBytes = size_t{2} << 20;
 }  // namespace
 
 OxBlockArena::~OxBlockArena() {
     for (const auto& [start, len] : regions_) {
         OX_ARENA_UNPOISON(start, len);
-        UnmapHuge(start, len);
+        HugePages::Unmap(start, len);
     }
 }
 
@@ -46,26 +43,9 @@ OxBlockArena::FreeList& OxBlockArena::ListFor(size_t bytes) {
     return lists_.back();
 }
 
-void* MapHuge(size_t len) {
-    // Mapped a huge page longer than needed, then cut to a run of whole huge pages.
-    void* m = ::mmap(nullptr, len + kHugeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return nullptr;
-    const auto raw = reinterpret_cast<uintptr_t>(m);
-    const uintptr_t start = (raw + kHugeBytes - 1) & ~(kHugeBytes - 1);
-    if (start > raw) ::munmap(m, start - raw);
-    const uintptr_t end = start + len;
-    if (raw + len + kHugeBytes > end) ::munmap(reinterpret_cast<void*>(end), raw + len + kHugeBytes - end);
-    void* p = reinterpret_cast<void*>(start);
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, len, MADV_HUGEPAGE);  // a refusal leaves ordinary pages
-#endif
-    return p;
-}
-
-void UnmapHuge(void* p, size_t len) { ::munmap(p, len); }
 
 bool OxBlockArena::NewRegion() {
-    void* region = MapHuge(kRegionBytes);
+    void* region = HugePages::Map(kRegionBytes);
     if (!region) return false;
     OX_ARENA_POISON(region, kRegionBytes);
     regions_.emplace_back(region, kRegionBytes);

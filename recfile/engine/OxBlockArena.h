@@ -6,6 +6,8 @@
 // regions go back to the system when it is destroyed. BlockAlloc hands a vector its buffers from an arena,
 // or from the heap without one; LargeAlloc maps a vector's buffer of megabytes for huge pages.
 #pragma once
+#include "rtl/HugePages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -51,11 +53,6 @@ private:
     size_t left_ = 0;
 };
 
-// Maps len bytes (a multiple of 2 MiB) aligned for huge pages and advises the kernel to back them so;
-// null when they cannot be had. MapHuge's memory goes back through UnmapHuge(p, len).
-void* MapHuge(size_t len);
-void UnmapHuge(void* p, size_t len);
-
 // An allocator of a change's one-piece buffers of megabytes (the journal's entries of a write-back):
 // those of kLargeBytes and more are mapped for huge pages, so that filling them costs a fault per huge
 // page instead of one per page; smaller ones come from the heap.
@@ -63,7 +60,6 @@ template <class T>
 struct LargeAlloc {
     using value_type = T;
     static constexpr size_t kLargeBytes = size_t{1} << 20;
-    static constexpr size_t kHugeBytes = size_t{2} << 20;
 
     LargeAlloc() noexcept = default;
     template <class U>
@@ -72,20 +68,20 @@ struct LargeAlloc {
     T* allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
         if (bytes < kLargeBytes) return static_cast<T*>(::operator new(bytes));
-        void* p = MapHuge(Mapped(bytes));
+        void* p = HugePages::Map(Mapped(bytes));
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) noexcept {
         const size_t bytes = n * sizeof(T);
         if (bytes < kLargeBytes) ::operator delete(p);
-        else UnmapHuge(p, Mapped(bytes));
+        else HugePages::Unmap(p, Mapped(bytes));
     }
     friend bool operator==(const LargeAlloc&, const LargeAlloc&) noexcept { return true; }
     friend bool operator!=(const LargeAlloc&, const LargeAlloc&) noexcept { return false; }
 
 private:
-    static size_t Mapped(size_t bytes) { return (bytes + kHugeBytes - 1) & ~(kHugeBytes - 1); }
+    static size_t Mapped(size_t bytes) { return (bytes + HugePages::kBytes - 1) & ~(HugePages::kBytes - 1); }
 };
 
 // An allocator of a vector's bytes from an arena (the heap when it has none, or for buffers too long for
