@@ -22,15 +22,18 @@ void TListLines::AppendLine(std::string& out, char separator, std::string_view l
     // The line is written in place into room for the longest it can be, and only what was written is
     // kept, so a field costs no growth check of its own. A line of usual length is made on the stack and
     // appended at once, its end with it; a longer one in the output itself.
-    size_t room = cells_.size() + lineEnd.size();
-    for (const int cell : cells_) room += bound(cell);
+    // The cells are read through locals: a byte written into the line could otherwise be the list's own.
+    const int* const cells = cells_.data();
+    const size_t n = cells_.size();
+    size_t room = n + lineEnd.size();
+    for (size_t k = 0; k < n; ++k) room += bound(cells[k]);
     char local[2048];
     const size_t at = out.size();
     char* const start = room <= sizeof local ? local : (out.resize(at + room), &out[at]);
     char* p = start;
-    for (size_t k = 0; k < cells_.size(); ++k) {
+    for (size_t k = 0; k < n; ++k) {
         if (k > 0) *p++ = separator;
-        p = write(cells_[k], p);
+        p = write(cells[k], p);
     }
     for (const char c : lineEnd) *p++ = c;
     if (start == local)
@@ -59,14 +62,19 @@ void TListLines::Append(std::string& out, const std::vector<const COxrValue*>& r
                         std::string_view lineEnd) const {
     // Each value writes its text where its field begins, and the field is escaped where it lies.
     const int count = static_cast<int>(row.size());
+    const COxrValue* const* const values = row.data();
     AppendLine(
         out, separator, lineEnd,
-        [&row, count](int cell) {
-            return cell < count && row[cell] ? CCsvFile::EscapedBound(row[cell]->DispBound()) : 0;
+        [values, count](int cell) {
+            return cell < count && values[cell] ? CCsvFile::EscapedBound(values[cell]->DispBound()) : 0;
         },
-        [&row, count](int cell, char* field) {
-            if (cell >= count || !row[cell]) return field;
-            char* const end = row[cell]->WriteDisp(field);
+        [values, count](int cell, char* field) {
+            if (cell >= count || !values[cell]) return field;
+            const COxrValue& value = *values[cell];
+            char* const end = value.WriteDisp(field);
+            // A whole number the value writes itself is digits and a sign, so it is its field as written.
+            const OxrValueType type = value.GetType();
+            if ((type == OxrTypeInt || type == OxrTypeUnsigned) && !value.HasDispText()) return end;
             const std::string_view text(field, static_cast<size_t>(end - field));
             // As for a row of texts, a plain text (numbers, dates, codes) is its field as it lies; a text
             // with escapes begins with a control byte, so it is not plain.
