@@ -589,18 +589,24 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
         ++at;
     }
     if (at == n) return out + n;
-    // A byte that needs the quotes: what was copied before it is written the same inside them (no double
+    return QuoteFrom(out, at, in.substr(at));
+}
+
+char* CCsvFile::QuoteFrom(char* out, size_t at, std::string_view rest) {
+    // What was copied before the byte that needs the quotes is written the same inside them (no double
     // quote outside a double-byte character), so it moves up one place for the opening quote, and the rest
     // is written after it.
     std::memmove(out + 1, out, at);
     *out = '"';
     out += 1 + at;
-    for (size_t i = at; i < n; ++i) {
-        const char c = in[i];
+    const size_t n = rest.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = rest[i];
         if (kFieldBytes.kind[static_cast<unsigned char>(c)] == 1) {
+            // A lead byte without its trail is dropped: before the closing quote it would swallow it.
             if (i + 1 == n) break;
             *out++ = c;
-            *out++ = in[++i];
+            *out++ = rest[++i];
             continue;
         }
         if (c == '"') *out++ = '"';
@@ -618,21 +624,25 @@ char* CCsvFile::EscapeWritten(char* field, char* end) {
     size_t at = 0;
     while (at < n) {
         const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(field[at])];
-        if (kind == 2 || (kind == 1 && at + 1 == n)) break;
+        if (kind == 2) break;
+        // A lead byte without its trail is dropped, as WriteEscaped drops it.
+        if (kind == 1 && at + 1 == n) return field + at;
         at += kind + 1;
     }
     if (at >= n) return end;
-    // The text is read from a copy while the escaped field is written over it.
+    // What stands before the byte that needs quotes stays where it is; the rest is read from a copy while
+    // the escaped field is written over it.
+    const size_t restBytes = n - at;
     char local[256];
     std::string more;
     char* copy = local;
-    if (n > sizeof local) {
-        more.assign(field, n);
+    if (restBytes > sizeof local) {
+        more.assign(field + at, restBytes);
         copy = more.data();
     } else {
-        std::memcpy(local, field, n);
+        std::memcpy(local, field + at, restBytes);
     }
-    return WriteEscaped(field, std::string_view(copy, n));
+    return QuoteFrom(field, at, std::string_view(copy, restBytes));
 }
 
 void CCsvFile::AppendEscaped(std::string& out, std::string_view in) {

@@ -155,6 +155,10 @@ public:
     static bool IsLeadByte(char c) { return ::IsLeadByte(static_cast<unsigned char>(c)); }
 
 private:
+    // Finishes a field that needs quotes: its first at bytes, at out, were copied unchanged; they move up for
+    // the opening quote, and rest (the text from the byte that needs them) is written escaped after them.
+    static char* QuoteFrom(char* out, size_t at, std::string_view rest);
+
     bool OpenSheet(const AnsiString& path, CSheetReader::Product product);
     void RestartText();
     void RestartRecords();
