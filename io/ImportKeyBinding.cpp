@@ -34,6 +34,8 @@ void CImportKeyBinding::Capture(CRecSelect* query, const AnsiString& table, cons
         return;
     // Each key is looked up once and the table changes between look-ups: the look-up cache never serves.
     if (term->Info()) term->Info()->NoCash = true;
+    // Each row's look-up goes straight through the key column's index where the table serves that.
+    term->SetDirectKey(true);
     query_ = query;
     term_ = term;
     fixed_ = cond.SubString(1, fixed);

@@ -1,7 +1,8 @@
 // CImportKeyBinding: the per-row condition of an import that updates by key ("T.code = " and each row's
 // value through the quoting helper) prepared once on the row query and bound to each row's value from then
 // on: the query keeps its compiled retrieval, and each row only sets the retrieval's constant, so a run of
-// many rows looks every key up through the index without reading and compiling the same condition again.
+// many rows looks every key up through the index without reading and compiling the same condition again
+// (straight through the key column's index, without the table's conditions, where the table serves that).
 // A condition of any other shape, or a row's literal that does not give its value back byte for byte, is
 // left to the caller, who prepares that row's condition as text.
 #pragma once

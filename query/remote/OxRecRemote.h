@@ -100,6 +100,8 @@ public:
     void AddCondEnd() override;
     // The server's conditions are always set anew: false.
     bool RebindCond(const AnsiString&, int, const AnsiString&) override { return false; }
+    // The records are the server's: no look-up reads them here.
+    bool BeginKeyLookUp(const AnsiString&, const AnsiString&) override { return false; }
     bool GetRec(COxrValueList& values) override;
     // Serves records received ahead first, without traffic; otherwise asks the server, which may send
     // further records with the one asked for. 1 a record, 0 none yet, -1 the end or a failure.

@@ -88,6 +88,7 @@ void CCompSimpleRtv::Reset() {
     condSet_ = false;
     started_ = false;
     cacheRun_ = false;
+    directRun_ = false;
     alt_ = -1;
     FreeCash();
     if (valueList_ && valueList_->Count() > 0) {
@@ -217,7 +218,10 @@ int CCompSimpleRtv::Step(TStringList* list) {
         }
         cacheRun_ = SearchCash(list) > 0;
         if (!cacheRun_) {
-            if (!SetAtRecCond()) {
+            // A lone equality marked for it looks its key up directly when the table serves that.
+            directRun_ = directKey_ && !list && attached_.Count() == 0 && !valueList_ && !IsPseudoTable(table_) &&
+                         IndexCode() == oxr::OpEql && info_->Rec->BeginKeyLookUp(colName_, constText_);
+            if (!directRun_ && !SetAtRecCond()) {
                 rowCount_ = -1;
                 return -1;
             }
@@ -235,7 +239,9 @@ int CCompSimpleRtv::Step(TStringList* list) {
         // row); an enumeration starts from empty values.
         if (list) info_->Values.ClearObj();
         info_->DefaultRow = false;
-        r = list ? info_->Rec->GetEnumNB_a(info_->Values, *list) : info_->Rec->GetRecNB(info_->Values);
+        r = list         ? info_->Rec->GetEnumNB_a(info_->Values, *list)
+            : directRun_ ? info_->Rec->NextKeyLookUp(info_->Values)
+                         : info_->Rec->GetRecNB(info_->Values);
         if (r > 0 && !AcceptRow()) {
             if (list) list->Clear();
             return 0;

@@ -80,6 +80,10 @@ public:
     const AnsiString& GetEnumCol() const { return enumCol_; }
     // Later filters of the same table whose conditions this retrieval adds to its own (not owned).
     TList& Attached() { return attached_; }
+    // Each run of this lone equality reads its value's records straight through the table's index
+    // (COxRecord::BeginKeyLookUp) where the table serves that, without setting the table's conditions: a
+    // run of look-ups by key, the constant set anew for each.
+    void SetDirectKey(bool on) { directKey_ = on; }
     // The table information of the term's table, looked up on first use.
     CTableInfo* Info();
     // The cache key of this run (list: in enumeration).
@@ -126,6 +130,8 @@ protected:
     bool started_ = false;   // the first step of this run was taken
     bool enumRows_ = true;   // enumeration steps bring their rows (SetEnumRows)
     bool cacheRun_ = false;  // this run is served from the cache
+    bool directKey_ = false;  // SetDirectKey
+    bool directRun_ = false;  // this run reads through the table's look-up by key
     TCashDataItemList* cashPending_ = nullptr;
     TCashDataItemList* cashHits_ = nullptr;
     AnsiString cashKey_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "recfile/conditions/CondMod.h"
+#include "recfile/conditions/OxrKeyLookUp.h"
 #include "recfile/table/OxrBodyCodec.h"
 #include "recfile/table/OxrBuffer.h"
 #include "recfile/table/OxrColInfoList.h"
@@ -503,6 +504,15 @@ public:
     // changed, when the conditions are of another shape or the table spreads over further files: the
     // caller sets them anew.
     virtual bool RebindCond(const AnsiString& name, int code, const AnsiString& text);
+    // The records whose column name equals the value text, read straight through the column's index
+    // (COxrKeyLookUp) instead of through conditions: what ClearCond, AddCond(name, EQL, text), AddCondEnd
+    // and GetRecNB would give, in the same order, for a run of look-ups by key that need no condition
+    // module. BeginKeyLookUp starts the look-up (the conditions set stay as they are); false, nothing
+    // started, for a table spread over further files or a column or value the look-up does not serve.
+    // NextKeyLookUp: 1 with the next record in values, -1 at the end or on a read failure (reported as
+    // the fetch reports it).
+    virtual bool BeginKeyLookUp(const AnsiString& name, const AnsiString& text);
+    int NextKeyLookUp(COxrValueList& values);
     // The condition module; null when no condition is set. The table owns it.
     CCondMod* GetCondMod() const { return condMod_.get(); }
 
@@ -782,4 +792,5 @@ protected:
 
     // ==== State of the conditions.
     std::unique_ptr<CCondMod> condMod_;
+    COxrKeyLookUp keyLookUp_;  // the look-up by key BeginKeyLookUp started
 };

@@ -1,7 +1,9 @@
 // COxRecord: setting and dropping the conditions of a table (the condition module of CondMod.h), with
-// the forwarding to the further files of a table spread over several files.
+// the forwarding to the further files of a table spread over several files; and the look-up by key that
+// reads one value's records without conditions.
 #include "recfile/table/OxRecord.h"
 #include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/table/OxrEnumAbort.h"
 #include "recfile/table/OxrLayout.h"
 
 void COxRecord::ClearCond() {
@@ -58,4 +60,38 @@ void COxRecord::AddCondEnd() {
             if (SubTable(i)) SubTable(i)->AddCondEnd();
     }
     if (condMod_ && condMod_->StreamCount() == 0) condMod_.reset();
+}
+
+bool COxRecord::BeginKeyLookUp(const AnsiString& name, const AnsiString& text) {
+    if (!file_ || !columns_ || subFiles_.Count() > 0) return false;
+    const int pos = columns_->GetIndex(name);
+    if (pos < 0 || !keyLookUp_.Set(pos, columns_->Get(pos), version_, text)) return false;
+    // Readers of an earlier fetch work on this file: they stop first, as for a change of the conditions.
+    if (!threads_.empty() || consumer_.threaded) ClearThList();
+    fetchFailed_ = false;
+    bodyUnreadable_ = false;
+    failureReported_ = false;
+    return true;
+}
+
+int COxRecord::NextKeyLookUp(COxrValueList& values) {
+    unsigned char id[4];
+    for (;;) {
+        const int r = file_ ? keyLookUp_.NextId(*file_, id) : 0;
+        if (r > 0) {
+            ++examined_;
+            // An unreadable record is skipped; a file that cannot be read ends the look-up.
+            if (ReadFetched(id, values)) {
+                if (keyLookUp_.BodyCheck(values)) return 1;
+                continue;
+            }
+            if (!fetchFailed_) continue;
+        } else if (r < 0) {
+            fetchFailed_ = true;
+        }
+        OxrCntGetRecSubNB += examined_;
+        examined_ = 0;
+        if (ReadFailed()) ReportFetchFailure();
+        return -1;
+    }
 }

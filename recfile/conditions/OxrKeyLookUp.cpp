@@ -1,0 +1,73 @@
+// The look-up of one number's records straight through its column's index.
+#include "recfile/conditions/OxrKeyLookUp.h"
+
+#include "recfile/conditions/OxrCondCodes.h"
+#include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrColInfo.h"
+#include "recfile/table/OxrLayout.h"
+#include "recfile/values/OxrBigEndian.h"
+
+namespace {
+constexpr int kLookUpIdBytes = 4;
+// Version-110 value keys: the column number in 2 bytes, then the value's key form.
+constexpr int kLookUpColBytes = 2;
+}  // namespace
+
+bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, const AnsiString& text) {
+    ended_ = true;
+    if (!column || !oxr::IsV110(version) || (column->Flags & oxr::kFlagNoIndex) != 0 ||
+        column->IdxNo == oxr::kIdxBody || column->Name == oxr::kRecIdColumn ||
+        (column->Type != OxrTypeInt && column->Type != OxrTypeUnsigned))
+        return false;
+    const int width = column->KeyLen - kLookUpIdBytes;
+    if (width < kLookUpColBytes + COxrValue::IntSize) return false;
+    value_.FromDisp(column->Type, text);
+    // An empty or unreadable number is filed under the error marker and compared apart: the condition
+    // takes it.
+    if (value_.IsNaN() || value_.GetSize() != COxrValue::IntSize) return false;
+    colPos_ = colPos;
+    type_ = column->Type;
+    idxNo_ = column->IdxNo;
+    width_ = width;
+    bound_ = oxrbe::Get32(value_.GetData());
+    // The prefix as the condition's range border makes it, then record id 0, which no record has.
+    key_.Clear();
+    key_.Add(static_cast<unsigned short>(colPos));
+    key_.Add(value_.GetData(), COxrValue::IntSize);
+    key_.Fill(0x00, width - key_.Length() + kLookUpIdBytes);
+    fault_.Clear();
+    ended_ = false;
+    return true;
+}
+
+int COxrKeyLookUp::NextId(COrvex& file, unsigned char* id) {
+    if (ended_) return 0;
+    const int keyLen = width_ + kLookUpIdBytes;
+    const unsigned char* rec = nullptr;
+    int len = 0;
+    const int r = file.RunGrt(idxNo_, key_.Data(), false, rec, len);
+    if (r < 0 && fault_.Note(file)) {
+        ended_ = true;
+        return -1;
+    }
+    if (r <= 0 || len < keyLen || oxrbe::KeyCmp(rec, key_.Data(), width_) != 0) {
+        ended_ = true;
+        return 0;
+    }
+    oxrbe::CopyKey(key_.Data(), rec, keyLen);
+    oxrbe::CopyKey(id, rec + width_, kLookUpIdBytes);
+    return 1;
+}
+
+bool COxrKeyLookUp::BodyCheck(const COxrValueList& values) const {
+    const COxrValue* v = values.Get(colPos_);
+    if (!v) return false;
+    // A readable 4-byte number of the column's type compares by its key form; anything else as the
+    // equality compares values.
+    if (v->GetType() == type_ && v->GetSize() == COxrValue::IntSize) {
+        const uint32_t a = oxrbe::Get32(v->GetData());
+        if (a != 0xFFFFFFFFu) return a == bound_;
+    }
+    return COxRecord::CompColmSt(v, oxr::OpEql, &value_, false);
+}
