@@ -503,11 +503,11 @@ bool TReadingTh::EndGroup() {
 
 bool TReadingTh::EvalCondition(CRuleMacro& binding, AnsiString& cond) {
     cond = "";
-    int consumed = 0;
     bool ok;
     {
         ThreadQuietScope quiet;
-        ok = binding.GetMacroExpr(Param->Condition.c_str(), consumed, cond);
+        // Every row evaluates the same text: it is compiled once.
+        ok = binding.GetMacroExprKept(Param->Condition, cond);
     }
     if (!ok) {
         ErrorText = CFormat("ファイル %s の %d 件目: 条件 %s を評価できません。", SourceName().c_str(), CurrentRecord,

@@ -92,6 +92,14 @@ public:
     // runs it; with a filled list only runs it (p is not read, length not set). False when the text does
     // not compile (value: text read so far + "<<--ERROR") or when an exit ended the run.
     bool GetMacroExpr_a(const char* p, int& length, AnsiString& value, TSmCmdInfoList* list);
+    // True when running list gives exactly what direct evaluation of the text it was compiled from gives
+    // (the compiled form differs in places, see the tests): a literal that no number begins with, joined by
+    // "+" to literals, names and calls whose arguments are literals or names. Such a text can be run
+    // compiled wherever it would be evaluated directly.
+    static bool RunsAsDirect(const TSmCmdInfoList* list);
+    // Runs a list RunsAsDirect accepts into value, for a top-level evaluation (ScanOnly clear): what direct
+    // evaluation gives, also after a call that exits (the empty text). Clears ExitFlag first.
+    void RunAsDirect(TSmCmdInfoList* list, AnsiString& value);
     // Clears ExitFlag, runs list into value, restores ScanOnly. False when an exit ended the run.
     bool RunCmds(TSmCmdInfoList* list, AnsiString& value);
     // The runner, also used for every sub-list. False when ExitFlag stopped the run.
@@ -265,8 +273,8 @@ private:
     std::vector<CachedToken> tokens_;
     const char* tokenBase_ = nullptr;       // where tokenText_ lies during an evaluation; null otherwise
 
-    // The argument list and source positions of the calls being read, one pair per depth of nested calls,
-    // kept from call to call: a call makes no list, and its arguments' items reuse the list's block. A
+    // The argument list and source positions of the calls being read or run, one pair per depth of nested
+    // calls, kept from call to call: a call makes no list, and its arguments' items reuse the list's block. A
     // call's pair is emptied when the call ends (CCallLists).
     struct CallLists {
         TStringList args;
@@ -275,6 +283,11 @@ private:
     std::vector<std::unique_ptr<CallLists>> callLists_;
     int callDepth_ = 0;
     friend class CCallLists;
+    // The value stacks of the compiled runs in progress, one per depth of nested runs, kept from run to
+    // run (CRunStack).
+    std::vector<std::unique_ptr<std::vector<TSmCell>>> runStacks_;
+    int runDepth_ = 0;
+    friend class CRunStack;
 
     // The built-in handler of the name looked up last.
     AnsiString lastFuncName_;

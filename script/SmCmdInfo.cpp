@@ -1,6 +1,8 @@
 // Compiled commands, their owning lists and the runner's value cells.
 #include "script/SmCmdInfo.h"
 
+#include <utility>
+
 #include "script/core/MacroNumber.h"
 
 TSmCmdInfo::~TSmCmdInfo() { delete ArgLists; }
@@ -61,6 +63,13 @@ void TSmCell::SetText(const AnsiString& s) {
     textReady_ = true;
 }
 
+void TSmCell::SetText(AnsiString&& s) {
+    Kind = LexString;
+    Number = std::numeric_limits<double>::quiet_NaN();
+    text_ = std::move(s);
+    textReady_ = true;
+}
+
 void TSmCell::SetLiteral(int32_t kind, const AnsiString& text, double number) {
     Kind = kind;
     Number = number;
@@ -74,6 +83,11 @@ const AnsiString& TSmCell::Text() const {
         textReady_ = true;
     }
     return text_;
+}
+
+AnsiString TSmCell::TakeText() {
+    Text();
+    return std::move(text_);
 }
 
 bool TSmCell::IsTrue() const {

@@ -70,11 +70,14 @@ struct TSmCell {
     void SetNumber(double v);
     // A text cell.
     void SetText(const AnsiString& s);
+    void SetText(AnsiString&& s);
     // A number cell that keeps the literal's text as written.
     void SetLiteral(int32_t kind, const AnsiString& text, double number);
     // True for a number cell that holds a number.
     bool HasNumber() const { return Kind == LexNumber && !std::isnan(Number); }
     const AnsiString& Text() const;
+    // The text, moved out: the cell is left without one (for a cell about to be dropped).
+    AnsiString TakeText();
     // The cell truth test of TSmCmdInfo::IsTrue.
     bool IsTrue() const;
 

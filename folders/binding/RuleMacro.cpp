@@ -65,6 +65,28 @@ bool CRuleMacro::GetMacroExpr(const char* text, int& consumed, AnsiString& value
     return Macro->GetMacroExpr(text, consumed, value);
 }
 
+bool CRuleMacro::GetMacroExprKept(const AnsiString& text, AnsiString& value) {
+    if (!Macro) return false;
+    if (!exprRead_ || exprText_ != text) {
+        exprText_ = text;
+        exprCmds_.Clear();
+        int length = 0;
+        AnsiString ignored;
+        exprRead_ = true;
+        // Compiled only where the run gives what direct evaluation gives; any other text (or one that does
+        // not compile) is evaluated directly every time.
+        if (!Macro->GetMacroExpr_pre(exprText_.c_str(), length, ignored, &exprCmds_) ||
+            !TQvStrMacro::RunsAsDirect(&exprCmds_))
+            exprCmds_.Clear();
+    }
+    if (exprCmds_.Count() == 0) {
+        int consumed = 0;
+        return Macro->GetMacroExpr(exprText_.c_str(), consumed, value);
+    }
+    Macro->RunAsDirect(&exprCmds_, value);
+    return true;
+}
+
 bool CRuleMacro::GetMacroExpr(const AnsiString* script, AnsiString& value) {
     if (!Macro || !script) return false;
     // The compiled form belongs to the text, not to the object holding it: a script changed in place is

@@ -67,6 +67,12 @@ public:
     // Evaluates the one expression at text; consumed receives its length in bytes. False without an
     // interpreter or when the expression fails (value: the text read so far and "<<--ERROR").
     bool GetMacroExpr(const char* text, int& consumed, AnsiString& value);
+    // Evaluates the one expression at the start of text as GetMacroExpr above does (the same value, the
+    // same failures). A text evaluated for every row (an import's key condition) of a shape whose compiled
+    // run gives what direct evaluation gives (TQvStrMacro::RunsAsDirect) is compiled on the first call, and
+    // again whenever text differs from the text read last, and then only run: its names are still read
+    // afresh on every run. Any other text is evaluated directly.
+    bool GetMacroExprKept(const AnsiString& text, AnsiString& value);
     // Runs a folder script: compiled on the first call and again whenever its text differs from the text
     // compiled last, then run from the compiled commands. False without an interpreter, when any expression
     // of the script fails to compile (nothing runs then) or when the run fails.
@@ -109,4 +115,7 @@ private:
     std::unique_ptr<TQvStrMacro> ownMacro_;  // the interpreter when there is no record selector
     TQvFuncExecHook savedFuncExec_;          // the interpreter's function hook before the binding's
     bool compiled_ = false;                  // CompiledText holds the text Cmds belongs to
+    TSmCmdInfoList exprCmds_;                // GetMacroExprKept's compiled text; empty: evaluated directly
+    AnsiString exprText_;                    // the text GetMacroExprKept read last
+    bool exprRead_ = false;                  // exprText_ and exprCmds_ are set
 };

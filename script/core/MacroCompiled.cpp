@@ -2,10 +2,13 @@
 // cells, and the compiled operations and special forms. A list is compiled once and then run per record
 // without reading the text again; calls resolved on the first run are called directly later.
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "script/core/MacroCallLists.h"
 #include "script/core/MacroGlobals.h"
 #include "script/core/MacroNumber.h"
+#include "script/core/MacroRunStack.h"
 #include "script/QvStrMacro.h"
 
 namespace {
@@ -70,7 +73,42 @@ TSmCell& Top(std::vector<TSmCell>& stack) {
 }
 
 int ArgListCount(const TSmCmdInfo* cmd) { return cmd->ArgLists ? cmd->ArgLists->Count() : 0; }
+
+// True when no text that begins with text reads as a number by the "%lg" reading: past the blanks it
+// skips comes a byte that no number, infinity or NaN begins with.
+bool NeverReadsAsNumber(const AnsiString& text) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+    const char c = *p;
+    if (c == '\0' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) return false;
+    return c != 'i' && c != 'I' && c != 'n' && c != 'N';
+}
+
+// A string literal or a name: runs to the text direct evaluation gives it (a name's cell is a number only
+// where its text is the number's own form).
+bool RunsToItsText(const TSmCmdInfo* cmd) { return cmd && (cmd->Kind == LexString || cmd->Kind == LexName); }
 }  // namespace
+
+bool TQvStrMacro::RunsAsDirect(const TSmCmdInfoList* list) {
+    // A literal, then operands each added by "+": the left side of every "+" begins with the literal, so
+    // it never reads as a number and every "+" joins texts, as directly. Each operand is a literal, a name
+    // or a call (not "$") whose every argument is a literal or a name: its arguments are the same texts, as
+    // many as directly, and its name resolves as directly.
+    const int n = list ? list->Count() : 0;
+    if (n == 0 || n % 2 == 0 || list->Cmd(0)->Kind != LexString || !NeverReadsAsNumber(list->Cmd(0)->Text))
+        return false;
+    for (int i = 1; i < n; i += 2) {
+        const TSmCmdInfo* operand = list->Cmd(i);
+        if (list->Cmd(i + 1)->Kind != '+') return false;
+        if (RunsToItsText(operand)) continue;
+        if (operand->Kind != CmdCall || operand->Text == "$" || ArgListCount(operand) == 0) return false;
+        for (int a = 0; a < ArgListCount(operand); ++a) {
+            const TSmCmdInfoList* arg = operand->ArgLists->List(a);
+            if (!arg || arg->Count() != 1 || !RunsToItsText(arg->Cmd(0))) return false;
+        }
+    }
+    return true;
+}
 
 bool TQvStrMacro::GetMacroExpr_pre(const char* p, int& length, AnsiString& value, TSmCmdInfoList* list) {
     if (!list) return false;
@@ -110,6 +148,29 @@ bool TQvStrMacro::GetMacroExpr_a(const char* p, int& length, AnsiString& value, 
     return ok;
 }
 
+void TQvStrMacro::RunAsDirect(TSmCmdInfoList* list, AnsiString& value) {
+    ExitFlag = false;
+    const bool scanOnly = ScanOnly;
+    // Every "+" joins texts (RunsAsDirect): the operands' texts are appended in order, without cells.
+    std::string joined = list->Cmd(0)->Text.str();
+    for (int i = 1; i < list->Count() && !ExitFlag; i += 2) {
+        TSmCmdInfo* operand = list->Cmd(i);
+        if (operand->Kind == LexString) {
+            joined += operand->Text.str();
+        } else if (operand->Kind == LexName) {
+            joined += GetColmValue(operand->Text).str();
+        } else {
+            TSmCell cell;
+            FuncExecCmd(cell, operand);
+            joined += cell.Text().str();
+        }
+    }
+    // After an exit a direct evaluation gives the empty text for every later "+", and each call is followed
+    // by one.
+    value = ExitFlag ? AnsiString() : AnsiString(std::move(joined));
+    ScanOnly = scanOnly;
+}
+
 bool TQvStrMacro::RunCmds(TSmCmdInfoList* list, AnsiString& value) {
     ExitFlag = false;
     bool scanOnly = ScanOnly;
@@ -119,7 +180,8 @@ bool TQvStrMacro::RunCmds(TSmCmdInfoList* list, AnsiString& value) {
 }
 
 bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
-    std::vector<TSmCell> stack;
+    CRunStack held(*this);
+    std::vector<TSmCell>& stack = held.Cells();
     const int n = list ? list->Count() : 0;
     stack.reserve(static_cast<size_t>(n < 8 ? 8 : n));
     uint32_t tick = QvStatTick();
@@ -207,7 +269,7 @@ bool TQvStrMacro::RunCmdsHir(TSmCmdInfoList* list, AnsiString& value) {
     else if (stack.back().HasNumber())
         value = QvNumberText(stack.back().Number);  // a literal "007" runs to "7"
     else
-        value = stack.back().Text();
+        value = stack.back().TakeText();  // the stack is emptied next
     return !ExitFlag;
 }
 
@@ -218,8 +280,7 @@ void TQvStrMacro::DoCalc(TSmCell& result, const TSmCell& left, const TSmCell& ri
     if (outcome == calcNumber) {
         result.SetNumber(r);
     } else if (outcome == calcJoin) {
-        AnsiString joined = left.Text() + right.Text();
-        result.SetText(joined);
+        result.SetText(left.Text() + right.Text());
     } else {
         result.SetText(AnsiString());
     }
@@ -251,13 +312,21 @@ void TQvStrMacro::GetColmCell(const AnsiString& name, TSmCell& cell) {
 }
 
 void TQvStrMacro::FuncExecCmd(TSmCell& cell, TSmCmdInfo* cmd) {
-    TStringList args;
+    CCallLists lists(*this);
+    TStringList& args = lists.Args();
     {
         CQvStatTimer timer(st_QvStrMacro_ar, 17);
         for (int i = 0; i < ArgListCount(cmd); ++i) {
+            const TSmCmdInfoList* arg = cmd->ArgLists->List(i);
+            // A lone name runs to its text as read: a cell made a number only where its text is the
+            // number's own form, so it gives that text back.
+            if (arg->Count() == 1 && arg->Cmd(0)->Kind == LexName && !ExitFlag) {
+                args.Add(GetColmValue(arg->Cmd(0)->Text));
+                continue;
+            }
             AnsiString v;
             RunCmdsHir(cmd->ArgLists->List(i), v);
-            args.Add(v);
+            args.Add(std::move(v));
         }
     }
     AnsiString result;

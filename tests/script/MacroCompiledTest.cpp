@@ -141,6 +141,48 @@ TEST(MacroCompiled, SpecifiedDifferencesFromDirectEvaluation) {
     EXPECT_EQ(Eval(m, "argc(num(1) num(2))"), "2");
 }
 
+// The texts whose compiled run gives exactly the direct value (the same value, the same calls in the same
+// order), over names whose texts read as numbers, blanks, quotes and none; every text of another shape is
+// refused, those of the specified differences among them.
+TEST(MacroCompiled, RunsAsDirectOnlyWhereTheRunGivesTheDirectValue) {
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"'T.a = ' + num(a)", true},        {"'x' + a + 'y' + num(b, 'c') + d", true},
+        {"'k=' + num(z) + num(e)", true},   {"'x'", true},
+        {"'a' + exit('x') + b", true},      {"'\x8a\xbf' + num(a)", true},
+        {"'5' + a", false},                 {"' ' + a", false},
+        {"'inf' + a", false},               {"'Nx' + a", false},
+        {"'' + a", false},                  {"a + 'x'", false},
+        {"'x' + argc()", false},            {"'x' + argc(a,)", false},
+        {"'x' + argc(num(1) num(2))", false}, {"'x' + $(a)", false},
+        {"'x' + num(num(a))", false},       {"'x' - a", false},
+        {"'x' + (a + b)", false},           {"'x' + 007", false},
+        {"'x' + a + 1", false},             {"IF(a, 'x', 'y')", false},
+        {"'x' AND 1", false},               {"", false},
+    };
+    const std::map<std::string, std::string> cols = {{"a", "007"}, {"b", "12"}, {"d", " 5"}, {"e", "x'y"}, {"z", ""}};
+    for (const auto& c : cases) {
+        Bound compiled, direct;
+        compiled.cols = direct.cols = cols;
+        TSmCmdInfoList list;
+        int length = 0;
+        AnsiString ignored;
+        const bool read = compiled.GetMacroExpr_pre(c.text, length, ignored, &list);
+        EXPECT_EQ(read && TQvStrMacro::RunsAsDirect(&list), c.accepted) << c.text;
+        if (!c.accepted) continue;
+        for (int run = 0; run < 2; ++run) {
+            compiled.calls.clear();
+            direct.calls.clear();
+            AnsiString value = "before";
+            compiled.RunAsDirect(&list, value);
+            EXPECT_EQ(value, Eval(direct, c.text)) << c.text << " run " << run;
+            EXPECT_EQ(compiled.calls, direct.calls) << c.text;
+        }
+    }
+}
+
 TEST(MacroCompiled, FunctionResultsCompareAsNumbers) {
     // A function result is a text cell; it still compares as a number against a number, as directly.
     Bound m;
