@@ -42,6 +42,7 @@ bool FileReplacement::Create() {
     failed_ = false;
     renamed_ = false;
     size_ = 0;
+    startedTo_ = 0;
     const AnsiString prefix = TempPrefix(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const AnsiString name = prefix + AnsiString(RandomLetters()) + kSuffix;
@@ -57,9 +58,17 @@ bool FileReplacement::Create() {
 
 bool FileReplacement::Write(const void* data, size_t n) {
     if (!file_ || failed_) return false;
-    if (n > 0 && file_->WriteAt(size_, data, n) != static_cast<long long>(n)) failed_ = true;
-    else size_ += static_cast<long long>(n);
-    return !failed_;
+    if (n > 0 && file_->WriteAt(size_, data, n) != static_cast<long long>(n)) {
+        failed_ = true;
+        return false;
+    }
+    size_ += static_cast<long long>(n);
+    // A long file goes to the disk while the rest is made, so that Commit's flush waits for its end only.
+    if (size_ - startedTo_ >= kWriteBackStep) {
+        file_->StartWriteBack(startedTo_, size_ - startedTo_);
+        startedTo_ = size_;
+    }
+    return true;
 }
 
 bool FileReplacement::Commit() {

@@ -24,7 +24,7 @@ public:
     // when no fresh name could be created in the target's folder.
     bool Create();
     // Appends data to the temporary file; false when it is not created or the write fails, after which
-    // Commit refuses.
+    // Commit refuses. A long file's bytes start toward the disk as it grows (StartWriteBack).
     bool Write(const void* data, size_t n);
     bool Write(const std::string& data) { return Write(data.data(), data.size()); }
     // Flushes the temporary file, renames it over the target and flushes the folder. False when any step
@@ -47,7 +47,11 @@ private:
     const AnsiString target_;
     AnsiString temp_;
     std::unique_ptr<RandomAccessFile> file_;
+    // Written bytes are handed to the disk's write-back every kWriteBackStep bytes; those below
+    // startedTo_ were.
+    static constexpr long long kWriteBackStep = 512 << 10;
     long long size_ = 0;
+    long long startedTo_ = 0;
     bool failed_ = false;
     bool renamed_ = false;
 };

@@ -118,6 +118,11 @@ public:
 
     bool Truncate(long long n) override { return ::ftruncate(fd_, static_cast<off_t>(n)) == 0; }
     bool Sync() override { return ::fdatasync(fd_) == 0; }
+    void StartWriteBack(long long off, long long len) override {
+        const int saved = errno;
+        ::sync_file_range(fd_, static_cast<off_t>(off), static_cast<off_t>(len), SYNC_FILE_RANGE_WRITE);
+        errno = saved;
+    }
     bool Stamp(FileStamp& out) override {
         struct stat st;
         if (::fstat(fd_, &st) != 0) return false;

@@ -59,6 +59,10 @@ public:
     virtual bool Truncate(long long n) = 0;
     // Flushes what was written to the file to the disk; only then does it survive a power loss.
     virtual bool Sync() = 0;
+    // Starts writing [off, off+len) to the disk without waiting for it, so that a later Sync of a long
+    // file written piece by piece has little left to wait for. A hint: it makes nothing durable, and does
+    // nothing where unsupported (the default).
+    virtual void StartWriteBack(long long off, long long len) { (void)off, (void)len; }
     // The open file's stamp; false where the file system keeps none (the default).
     virtual bool Stamp(FileStamp& out) {
         (void)out;

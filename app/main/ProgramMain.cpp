@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <vector>
@@ -29,11 +30,12 @@
 #include "vcl/DeferredIconStyle.h"
 #include "vcl/QtTranslations.h"
 
-int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started) {
+int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started, RunEnd end) {
     std::vector<AnsiString> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
+    const bool batch = CommandLine::IsBatch(args);
     // A batch run needs no display: it works on Qt's offscreen platform unless the caller chose one.
-    if (CommandLine::IsBatch(args) && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (batch && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     InstallDeferredIconStyle();
     InstallQtTranslations();
@@ -69,6 +71,12 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         GetListDlg = nullptr;
         RemoveEditorBoxes();
         RemoveErrorReporting();
+        if (batch && end == RunEnd::EndBatchProcess) {
+            // What the run wrote is in the files its windows closed; what standard output and error hold
+            // goes out before the process ends.
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
         code = 1;

@@ -2,4 +2,4 @@
 // message loop. The first argument may name the folder tree to work on (its ".ini" and ".fld" siblings).
 #include "app/main/ProgramMain.h"
 
-int main(int argc, char** argv) { return RunTalvenor(argc, argv); }
+int main(int argc, char** argv) { return RunTalvenor(argc, argv, nullptr, RunEnd::EndBatchProcess); }

@@ -8,6 +8,7 @@
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxErrors.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/values/KeywordCmp.h"
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrColInfo.h"
 #include "recfile/conditions/OxrCondCodes.h"
@@ -64,6 +65,7 @@ void COxrCondControl::Set(int colNo, COxrColInfo* column, int code, const AnsiSt
 void COxrCondControl::Set(int colNo, COxrColInfo* column, const std::vector<int>& codes,
                           const std::vector<AnsiString>& texts) {
     codes_.clear();
+    quickText_ = nullptr;
     values_.ClearObj();
     ranges_.Init();
     colNo_ = colNo;
@@ -125,6 +127,14 @@ void COxrCondControl::PrepareQuickCheck() {
         quick_ = quick_ && b && b->GetType() == column_->Type && b->GetSize() == COxrValue::IntSize && !b->IsNaN();
         quickBounds_.push_back(quick_ ? oxrbe::Get32(b->GetData()) : 0);
     }
+    const COxrValue* bound = values_.Get(0);
+    bool text = column_ && OxrIsTextType(column_->Type) && codes_.size() == 1 && codes_[0] == oxr::OpEql && bound &&
+                bound->GetType() == column_->Type && bound->GetSize() > 0;
+    if (text && column_->Type == OxrTypeKeyword) {
+        const char* bytes = reinterpret_cast<const char*>(bound->GetData());
+        text = !IsKeywordBlank(bytes[0]) && !std::memchr(bytes, ',', static_cast<size_t>(bound->GetSize()));
+    }
+    quickText_ = text ? bound : nullptr;
 }
 
 // Two readable 4-byte numbers of one type compare as CompareBytes compares them: as big-endian unsigned
@@ -181,6 +191,8 @@ bool COxrCondControl::NumberCanMatch(int code, const COxrValue& value, const COx
 }
 
 bool COxrCondControl::CheckValue(const COxrValue* v) const {
+    // A record found through an equality's index entries mostly holds the bound's very bytes.
+    if (v && SameAsTextBound(*v)) return true;
     if (quick_ && v && v->GetType() == column_->Type && v->GetSize() == COxrValue::IntSize) {
         const uint32_t a = oxrbe::Get32(v->GetData());
         if (a != 0xFFFFFFFFu) return QuickCheck(a);

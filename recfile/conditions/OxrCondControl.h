@@ -6,6 +6,7 @@
 // ranges may be wider than the comparisons.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,12 @@ private:
     void PrepareQuickCheck();
     // The body check of a 4-byte number a (not the error marker) when every code has a quick bound.
     bool QuickCheck(uint32_t a) const;
+    // True when v's key form is the bound's of a text equality whose bound equals itself by the column's
+    // rule (quickText_): v passes then without a comparison by that rule.
+    bool SameAsTextBound(const COxrValue& v) const {
+        return quickText_ && v.GetType() == quickText_->GetType() && v.GetSize() == quickText_->GetSize() &&
+               std::memcmp(v.GetData(), quickText_->GetData(), static_cast<size_t>(v.GetSize())) == 0;
+    }
 
     std::vector<int> codes_;
     COxrValueList values_;
@@ -159,6 +166,10 @@ private:
     bool allOnly_ = false;
     bool quick_ = false;
     std::vector<uint32_t> quickBounds_;
+    // One equality on a string or keyword column whose bound a value of the same bytes equals: a string, or
+    // a keyword without a separator and not beginning with a blank (a keyword list's own rule would part
+    // or trim those). The bound, in values_; null when the condition is of another shape.
+    const COxrValue* quickText_ = nullptr;
     COxrRangeList ranges_;
     Scan scan_;
     Scan saved_;

@@ -203,8 +203,13 @@ uint64_t COrvex::RunStamp() {
     // The stored change counter, read afresh: the handle's own copy moves only when an engine call reads
     // the header, and runs answer without one, so a change of another process would go unnoticed. The
     // error codes of the last call stay as they were (the short read touches none).
+    if (held_ == Held::Read) return (changes_ << 16) | heldStored_;
     uint16_t stored = 0;
     if (!handle_ || !ox::PeekStoredModCount(handle_, stored)) return kNoStamp;
+    if (held_ == Held::Unread) {
+        held_ = Held::Read;
+        heldStored_ = stored;
+    }
     return (changes_ << 16) | stored;
 }
 

@@ -114,6 +114,20 @@ public:
     // the file's; kNoStamp when the stored header cannot be read (nothing read earlier is trusted then).
     uint64_t RunStamp();
     static constexpr uint64_t kNoStamp = ~uint64_t{0};
+    // While a StampHold lives, RunStamp reads the stored change counter once and answers that reading
+    // again (with this object's own changes counted as ever): for a run of look-ups made at one moment on
+    // the way to one answer (a batch of ids taken from an index), whose records are stamped as read
+    // before the first of them. The caller keeps the object alive while the hold lives; holds do not nest.
+    class StampHold {
+    public:
+        explicit StampHold(COrvex& file) : file_(file) { file_.held_ = Held::Unread; }
+        ~StampHold() { file_.held_ = Held::No; }
+        StampHold(const StampHold&) = delete;
+        StampHold& operator=(const StampHold&) = delete;
+
+    private:
+        COrvex& file_;
+    };
 
     // Update batch: the engine holds the file lock and defers block writes until UpdEnd, which answers
     // whether they reached the file (a batch that failed is taken back whole). Batches nest: a batch begun
@@ -187,6 +201,10 @@ private:
     bool locked_ = false;
     int index_ = -1;
     uint64_t changes_ = 0;  // changes, batches, locks, opens and closes through this object
+    // The stored change counter under a StampHold: none, not read yet, or read into heldStored_.
+    enum class Held { No, Unread, Read };
+    Held held_ = Held::No;
+    uint16_t heldStored_ = 0;
     int batchDepth_ = 0;    // UpdBgn calls not yet ended; the engine's batch belongs to the outermost
     bool batchOpen_ = false;  // the outermost UpdBgn opened an engine batch
     std::vector<std::unique_ptr<COrvexRun>> runs_;  // the runs kept, of any indexes, most recently used first

@@ -157,11 +157,16 @@ int COxRecord::NextAhead(COxrValueList& values) {
     CIdsAhead& ahead = condMod_->Ahead();
     unsigned char id[4];
     if (ahead.Empty()) {
-        // A batch of ids as the requests give them: it ends early where a request finds none yet.
+        // A batch of ids as the requests give them: it ends early where a request finds none yet. The ids
+        // are taken at one moment, under one reading of the file's change counter; each answer given
+        // from them reads it afresh.
         ahead.Clear();
         int r = 1;
-        while (static_cast<int>(ahead.Count()) < ahead.Want() && (r = condMod_->GetRecIdNB_1(*file_, id)) == 1)
-            ahead.Add(id);
+        {
+            COrvex::StampHold hold(*file_);
+            while (static_cast<int>(ahead.Count()) < ahead.Want() && (r = condMod_->GetRecIdNB_1(*file_, id)) == 1)
+                ahead.Add(id);
+        }
         if (ahead.Empty()) {
             if (r < 0) NoteReadFailure();
             return r;

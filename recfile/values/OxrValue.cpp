@@ -57,6 +57,7 @@ COxrValue::COxrValue(const COxrValue& other) { *this = other; }
 COxrValue& COxrValue::operator=(const COxrValue& other) {
     if (this == &other) return *this;
     SetBytes(other.Data(), other.size_);
+    textWhole_ = other.textWhole_;
     null_ = other.null_;
     type_ = other.type_;
     hasDisp_ = other.hasDisp_;
@@ -67,6 +68,7 @@ COxrValue& COxrValue::operator=(const COxrValue& other) {
 void COxrValue::SetText(const char* text) {
     if (!text) text = "";
     SetBytes(text, static_cast<int>(std::strlen(text)) + 1);
+    textWhole_ = true;
 }
 
 void COxrValue::SetErrorMarker(int n) { std::memset(Allocate(n), 0xFF, static_cast<size_t>(n)); }
@@ -153,8 +155,11 @@ char* COxrValue::WriteDisp(char* out) const {
     case OxrTypeUnsigned: return WriteNumber(out, end, GetUnsigned());
     case OxrTypeString:
     case OxrTypeKeyword: {
-        // The text ends at its NUL, which lies inside the key form's size bytes.
-        const size_t n = size_ > 0 ? strnlen(Text(), static_cast<size_t>(size_)) : 0;
+        // The text ends at its NUL, which lies inside the key form's size bytes: at its end when the
+        // value was read to it (every value of a fetched row), so that no scan finds it again.
+        const size_t n = textWhole_ ? static_cast<size_t>(size_ - 1)
+                         : size_ > 0 ? strnlen(Text(), static_cast<size_t>(size_))
+                                     : 0;
         CopyBytes(reinterpret_cast<unsigned char*>(out), Text(), static_cast<int>(n));
         return out + n;
     }
@@ -179,6 +184,7 @@ int COxrValue::FromMemOther(const unsigned char* p, int textLen) {
         ClearDisp();
         int n = (textLen >= 0 ? textLen : static_cast<int>(std::strlen(reinterpret_cast<const char*>(p)))) + 1;
         SetBytes(p, n);
+        textWhole_ = true;
         return n;
     }
     case OxrTypeReal: {
@@ -331,6 +337,8 @@ void COxrValue::GetKeywordList(COxrValueList* list) const {
 
 void COxrValue::Increment(int first, int last, int delta) {
     if (delta == 0 || first < 0 || last >= size_ || first > last) return;
+    // A carry may leave a NUL inside a text.
+    textWhole_ = false;
     unsigned char* d = Data();
     long long carry = delta;
     for (int i = last; i >= first && carry != 0; --i) {

@@ -91,6 +91,7 @@ public:
             null_ = false;
             ClearDisp();
             SetBytes(p, textLen + 1);
+            textWhole_ = true;
             return textLen + 1;
         default: break;
         }
@@ -180,6 +181,7 @@ private:
             std::memset(inline_, 0, sizeof inline_);
         }
         size_ = n;
+        textWhole_ = false;
         return Data();
     }
     // p may point into this value's own store (self-copies are excluded by the callers).
@@ -213,6 +215,9 @@ private:
 
     unsigned char inline_[InlineSize] = {};
     bool null_ = true;
+    // The text ends at the key form's last byte, its only NUL: its length is size_ - 1 without a scan.
+    // Set where the text was read to its NUL; every other fill clears it (Allocate).
+    bool textWhole_ = false;
     std::unique_ptr<unsigned char[]> heap_;
     int heapSize_ = 0;  // bytes of heap_
     int size_ = 0;

@@ -843,6 +843,27 @@ TEST(OxReadPath, OrvexRunsAreDroppedWhenTheLockIsTaken) {
     ASSERT_TRUE(o.file.Ulock());
 }
 
+// Under a StampHold the stored change counter is read once: look-ups made at one moment answer as the file
+// stood then, and the first after the hold sees another handle's change made meanwhile.
+TEST(OxReadPath, OrvexRunsUnderAStampHoldAnswerFromOneReadingOfTheCounter) {
+    OrvexBesideHandle o;
+    ASSERT_EQ(o.Eql(30), 1);
+    const std::string changed = Record(Key8(31), 40, 9);
+    uint64_t stamp = 0;
+    {
+        COrvex::StampHold hold(o.file);
+        stamp = o.file.RunStamp();
+        SetIdx_OX(o.f.h, 1);
+        ASSERT_EQ(UpdRec_OX(o.f.h, changed.data(), 40), 0);
+        EXPECT_EQ(o.file.RunStamp(), stamp);
+        ASSERT_EQ(o.Eql(31), 1);
+        EXPECT_EQ(o.Text(), Record(Key8(31), 40, 1));
+    }
+    EXPECT_NE(o.file.RunStamp(), stamp);
+    ASSERT_EQ(o.Eql(31), 1);
+    EXPECT_EQ(o.Text(), changed);
+}
+
 // An open batch holds the file lock from its start: the runs read under it serve the batches begun inside
 // it and the lock each change takes (a look-up and the change of the record it found read it once), while
 // the batch's start drops those read before it; a change through the object is seen at once.

@@ -10,6 +10,7 @@
 #include "CondTestUtil.h"
 #include "OxTestUtil.h"
 #include "recfile/engine/Orvex.h"
+#include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrColInfo.h"
 #include "recfile/conditions/OxrCondCodes.h"
 #include "recfile/conditions/OxrCondControl.h"
@@ -250,6 +251,33 @@ TEST_F(OxrCondControlTest, BodyCheckAppliesEveryComparisonByItsOwnCode) {
         COxrCondControl cc;
         cc.Set(c.col, t_->GetColInfoList()->Get(c.col), c.codes, c.texts);
         EXPECT_EQ(cc.BodyCheck(row), c.want) << c.col << " " << c.texts[0].c_str();
+    }
+}
+
+TEST_F(OxrCondControlTest, AnEqualityPassesARecordOfTheBoundsBytesOnlyWhereItsColumnsRuleDoes) {
+    // A keyword list is parted at its separators and trimmed before it is compared: the bound's own bytes
+    // need not equal it.
+    const struct {
+        int col;
+        const char* text;
+        bool want;
+    } cases[] = {
+        {2, "apple", true}, {2, "", true},   {2, " a,b", true},  {4, "green", true},
+        {4, "", true},      {4, "a,b", false}, {4, " k", false}, {4, "\x83\x5c", true},
+    };
+    for (const auto& c : cases) {
+        COxrValueList row;
+        row.Add(new COxrValue(uint32_t(1)));
+        for (int col = 1; col < t_->GetColInfoList()->Count(); ++col) {
+            const OxrValueType type = t_->GetColInfoList()->Get(col)->Type;
+            auto* v = new COxrValue(type);
+            v->FromDisp(type, col == c.col ? c.text : "");
+            row.Add(v);
+        }
+        COxrCondControl cc;
+        cc.Set(c.col, t_->GetColInfoList()->Get(c.col), OpEql, c.text);
+        EXPECT_EQ(cc.BodyCheck(row), c.want) << c.col << " [" << c.text << "]";
+        EXPECT_EQ(cc.BodyCheck(row), COxRecord::CompColmSt(row.Get(c.col), OpEql, cc.Values().Get(0), false));
     }
 }
 

@@ -129,6 +129,29 @@ TEST(OxrValue, DisplayWithoutText) {
     EXPECT_EQ(Appended(COxrValue(0xFFFFFFFFu)), "");
 }
 
+TEST(OxrValue, DisplayTextEndsAtItsFirstNul) {
+    // A text read up to its NUL is written to the key form's end; a value filled again with a NUL inside
+    // its key form, or given one by a carry, is written up to that NUL.
+    const unsigned char body[] = {'p', 'q', 0};
+    COxrValue read(OxrTypeString);
+    read.FromMem(body, 2);
+    const COxrValue copied(read);
+    COxrValue refilled(read);
+    refilled.SetString("a\0b", 3);
+    COxrValue carried = Read(OxrTypeString, "ab\xFF");
+    carried.Increment(0, 2, 1);
+    const struct {
+        const char* what;
+        const COxrValue& value;
+        const char* disp;
+    } cases[] = {{"read", read, "pq"}, {"copied", copied, "pq"}, {"refilled", refilled, "a"}, {"carried", carried, "ac"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Appended(c.value), c.disp);
+        EXPECT_EQ(c.value.ToDisp(), AnsiString(c.disp));
+    }
+}
+
 TEST(OxrValue, ConstructionNullAndClear) {
     COxrValue def;
     EXPECT_EQ(def.GetType(), OxrTypeString);

@@ -95,3 +95,20 @@ TEST(FileReplacement, FailuresLeaveTheTargetAndNoTemporary) {
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(s.Entries(), 1);
 }
+
+TEST(FileReplacement, ALongFileWrittenInPiecesIsCommittedWhole) {
+    // Its bytes go toward the disk as it grows; the commit holds every piece in order.
+    Scratch s;
+    const AnsiString target = s.File("rows.csv");
+    std::string expected;
+    FileReplacement r(FileSystem::Os(), target);
+    ASSERT_TRUE(r.Create());
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        const std::string piece(300 << 10, c);
+        ASSERT_TRUE(r.Write(piece));
+        expected += piece;
+    }
+    ASSERT_TRUE(r.Commit());
+    EXPECT_TRUE(Contents(target) == expected);
+    EXPECT_EQ(s.Entries(), 1);
+}
