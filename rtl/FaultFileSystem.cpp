@@ -16,6 +16,7 @@ public:
     long long ReadAt(long long off, void* buf, size_t n) override { return Read(off, buf, n, false); }
     // Counted and failed as reads are, so faults reach the header checks too; held writes are seen alike.
     long long PeekAt(long long off, void* buf, size_t n) override { return Read(off, buf, n, true); }
+    void KeepMapped(bool keep) override { base_->KeepMapped(keep); }
 
     long long WriteAt(long long off, const void* buf, size_t n) override {
         long k = ++fs_.writes_;

@@ -36,7 +36,9 @@ class OsFile : public RandomAccessFile {
 public:
     explicit OsFile(int fd) : fd_(fd) {}
     ~OsFile() override {
-        // The mapping serves the file's next open (a file that shrank under it is not mapped any more).
+        // The mapping serves the file's next open (a file that shrank under it is not mapped any more),
+        // without the pages a batch kept.
+        KeepMapped(false);
         if (map_) MappingPool::Keep({map_, mapLen_, dev_, ino_});
         map_ = nullptr;
         ::close(fd_);
@@ -67,6 +69,13 @@ public:
         Unmap();
         mapRefused_ = true;
         return ReadAt(off, buf, n);
+    }
+
+    void KeepMapped(bool keep) override {
+        keepMapped_ = keep;
+        if (keep || !map_ || mapped_ < kReleaseAfter) return;
+        Release();
+        ForgetWindows();
     }
 
     int ReadBlocksAt(const long long* offs, int n, void* out, size_t len) override {
@@ -178,7 +187,10 @@ private:
     // window is read again: a read that goes on from the last one (a walk), one of the open's first reads,
     // or one in a window read before since the last release is copied out of the mapping; a scattered read
     // in a window not read before is read plainly. Blocks read over and over (the upper levels of an index)
-    // are so mapped once per release, blocks read once (scattered leaves) are not mapped at all.
+    // are so mapped once per release, blocks read once (scattered leaves) are not mapped at all. While the
+    // mapping is kept (KeepMapped), the bound is kKeptReleaseAfter: a batch whose scattered blocks come
+    // back many times over tens of megabytes of the file maps each window once, on its second read, and
+    // copies every later read of it, where a plain read costs a system call each time.
     // The file's first page, a header read on every call, is one page however often it is read: its reads
     // do not count and it stays. The pages of the open's first reads stay as well (NoteFirstRead).
     // True where [off, end) is to be copied out of the mapping.
@@ -203,7 +215,7 @@ private:
             windows_[w] = kMapped;
             mapped_ += kMappedAround;
         }
-        if (mapped_ < kReleaseAfter) return true;
+        if (mapped_ < (keepMapped_ ? kKeptReleaseAfter : kReleaseAfter)) return true;
         // The copy that follows maps this read's windows again: they count from here on.
         Release();
         ForgetWindows();
@@ -244,6 +256,7 @@ private:
         releaseUpTo(mapLen_);
     }
     static constexpr size_t kReleaseAfter = size_t{4} << 20;
+    static constexpr size_t kKeptReleaseAfter = size_t{256} << 20;
     static constexpr size_t kMappedAround = size_t{64} << 10;
     static constexpr unsigned long long kFirstPage = 4096;
     static constexpr size_t kPage = 4096;
@@ -277,6 +290,7 @@ private:
     dev_t dev_ = 0;             // the mapped file's device and inode
     ino_t ino_ = 0;
     bool mapRefused_ = false;   // the file cannot be mapped, or shrank under its mapping: read
+    bool keepMapped_ = false;   // see KeepMapped
     struct PageRange {
         size_t from, to;        // byte offsets, page-aligned
     };

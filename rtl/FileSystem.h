@@ -38,6 +38,11 @@ public:
     // blocks): a file that can be mapped copies from a shared mapping, so no system call is made, and sees
     // what other writers of the file wrote as a read would. The default reads.
     virtual long long PeekAt(long long off, void* buf, size_t n) { return ReadAt(off, buf, n); }
+    // While kept, the pages PeekAt mapped stay mapped (up to a bound far above the usual one), for a run of
+    // many peeks at scattered places read again and again (an update batch's blocks): each part of the
+    // file then costs one first touch, and every later peek there a copy. Turned off, the pages kept past
+    // the usual bound are released. The default does nothing.
+    virtual void KeepMapped(bool keep) { (void)keep; }
     // Reads n blocks of len bytes at offs[0..n) into out (block k at out + k * len) in one batch, for
     // walks that know the blocks they will read next: the number read whole from the first on, or -1 when
     // the file reads no batches (the caller reads block by block). The default reads none.

@@ -24,4 +24,12 @@ void* Map(size_t len) {
 
 void Unmap(void* p, size_t len) { ::munmap(p, len); }
 
+void Idle(void* p, size_t len) {
+#ifdef MADV_FREE
+    ::madvise(p, len, MADV_FREE);
+#else
+    (void)p, (void)len;
+#endif
+}
+
 }  // namespace HugePages

@@ -12,4 +12,8 @@ constexpr size_t kBytes = size_t{2} << 20;
 void* Map(size_t len);
 // Gives back what Map gave, with the same length.
 void Unmap(void* p, size_t len);
+// Marks len bytes at p (of what Map gave) as idle while they stay mapped: the kernel may take their pages
+// back under memory pressure (they read as zeros after that), else the pages and their bytes stay, and
+// filling them again costs no fault. Writing to them makes them busy again.
+void Idle(void* p, size_t len);
 }  // namespace HugePages

@@ -3,6 +3,7 @@
 #include "recfile/engine/OxBlockArena.h"
 
 #include <cstdint>
+#include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,12 +19,46 @@ namespace ox {
 namespace {
 // A region's length, a run of whole huge pages.
 constexpr size_t kRegionBytes = size_t{8} << 20;
+
+// The regions of arenas destroyed, kept idle (HugePages::Idle) for the arenas made next, at most
+// kKeptRegions of them: memory new from the system costs a fault and the zeroing of every huge page
+// before the first block is copied in, more than the copies that fill it (in a virtual machine also the
+// host's own fault for memory the guest has not used lately). The kernel may take idle pages back under
+// memory pressure; a region so emptied comes back zero-filled, as a new one would.
+constexpr size_t kKeptRegions = 12;
+struct KeptRegions {
+    std::mutex lock;
+    std::vector<void*> regions;
+};
+// Never destroyed: an arena destroyed at the process's exit may still give its regions back.
+KeptRegions& Kept() {
+    static KeptRegions* kept = new KeptRegions;
+    return *kept;
+}
+
+void* TakeKeptRegion() {
+    KeptRegions& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.lock);
+    if (kept.regions.empty()) return nullptr;
+    void* region = kept.regions.back();
+    kept.regions.pop_back();
+    return region;
+}
+
+bool KeepRegion(void* region) {
+    KeptRegions& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.lock);
+    if (kept.regions.size() >= kKeptRegions) return false;
+    HugePages::Idle(region, kRegionBytes);
+    kept.regions.push_back(region);
+    return true;
+}
 }  // namespace
 
 OxBlockArena::~OxBlockArena() {
     for (const auto& [start, len] : regions_) {
         OX_ARENA_UNPOISON(start, len);
-        HugePages::Unmap(start, len);
+        if (len != kRegionBytes || !KeepRegion(start)) HugePages::Unmap(start, len);
     }
 }
 
@@ -45,7 +80,8 @@ OxBlockArena::FreeList& OxBlockArena::ListFor(size_t bytes) {
 
 
 bool OxBlockArena::NewRegion() {
-    void* region = HugePages::Map(kRegionBytes);
+    void* region = TakeKeptRegion();
+    if (!region) region = HugePages::Map(kRegionBytes);
     if (!region) return false;
     OX_ARENA_POISON(region, kRegionBytes);
     regions_.emplace_back(region, kRegionBytes);

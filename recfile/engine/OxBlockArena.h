@@ -3,7 +3,8 @@
 // costs a fault, far more than the copy into it. The arena takes regions of several megabytes that the
 // kernel may back with huge pages (one fault per region part instead of one per page), carves them into
 // buffers of the sizes asked for, and lists a buffer given back under its size for the next one. Its
-// regions go back to the system when it is destroyed. BlockAlloc hands a vector its buffers from an arena,
+// regions go, when it is destroyed, to the arenas made next (a few of them kept idle, process-wide), the
+// rest back to the system. BlockAlloc hands a vector its buffers from an arena,
 // or from the heap without one; LargeAlloc maps a vector's buffer of megabytes for huge pages.
 #pragma once
 #include "rtl/HugePages.h"

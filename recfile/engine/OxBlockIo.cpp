@@ -117,11 +117,15 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
         // are read by plain reads: one read again is served by the block cache, and the mapping's pages
         // are released after every few megabytes copied, so a block copied through it would nearly always
         // be a first touch of its page, which costs several read calls (more still in a virtual machine).
-        const bool windowed = rq.passing && !rq.cacheOn && (pos & 0x80000000u) == 0;
+        // An update batch's blocks are the exception: the batch keeps the main file's mapping (see
+        // UpdBgn_OX), and its scattered blocks, evicted from its cache and read again many times over, are
+        // copied from the mapped pages after the first touch of each part of the file.
+        const bool mainFile = (pos & 0x80000000u) == 0;
+        const bool windowed = rq.passing && !rq.cacheOn && mainFile;
         const uint64_t view = rq.blocks.ViewNumber();
         if (!windowed || !rq.ahead.Take(off, buf, len, view, rq.writes)) {
             const int r = windowed ? rq.ahead.Read(f, off, buf, len, rq.blocks.Settled(), view, rq.writes)
-                                   : ReadFully(f, off, buf, len, true);
+                                   : ReadFully(f, off, buf, len, !(rq.batchOn && mainFile));
             if (r != 0) return IoFailErrno(rq);
             ++rq.fileReads;
         }
@@ -134,12 +138,12 @@ int DoRead(OxIoRequest& rq, uint32_t pos, uint8_t* buf, int len) {
             if (end == 0) return IoFail(rq, OX_FLAG_ENGINE, OXE_CHAIN_BROKEN);
             if (!rq.cacheOn) rq.offsetsEnd = end;
         }
-        asRead = (pos & 0x80000000u) == 0 && (!dataBlock || GetI16(buf + db::Free) == freeRead);
+        asRead = mainFile && (!dataBlock || GetI16(buf + db::Free) == freeRead);
         // A passing read keeps out of the block cache unless it comes back to a block passed before
         // (look-ups in another index's order do, over and over), and then only into room the cache has:
         // blocks passed in a round larger than the cache would push out every block read again (the
         // key blocks above them) and each other before their turn came again.
-        if (!rq.cacheOn && (!rq.passing || ((pos & 0x80000000u) == 0 && rq.blocks.Bytes() + len <= BlockCacheBytes &&
+        if (!rq.cacheOn && (!rq.passing || (mainFile && rq.blocks.Bytes() + len <= BlockCacheBytes &&
                                             rq.passed.PassedAgain(pos))))
             rq.blocks.Read(pos, buf, len);
     }

@@ -218,6 +218,7 @@ int end_batch(OxIoRequest& rq) {
     int failed = flush_cache(rq, true);
     rq.keepBlocks = failed == 0;
     rq.batchOn = false;
+    if (rq.main) rq.main->KeepMapped(false);
     rq.lockHeld = 0;
     if (blk_io(rq, OX_IO_UNLOCK) != 0) return -1;
     return failed != 0 ? -1 : 0;

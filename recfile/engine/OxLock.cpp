@@ -73,6 +73,8 @@ int UpdBgn_OX(OxHandle* h) {
         rq.cacheOn = true;
     }
     rq.batchOn = true;
+    // The batch reads its blocks through the main file's mapping, kept until it ends (see DoRead).
+    if (rq.main) rq.main->KeepMapped(true);
     ++st_OX_upd_xxx_ar[0];
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "recfile/engine/OxBlockArena.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
 #include <utility>
@@ -88,6 +89,37 @@ TEST(OxBlockArena, VectorsKeepTheirBytesAcrossArenaAndHeap) {
     moved = fromArena;
     EXPECT_EQ(moved.size(), 100u);
     EXPECT_EQ(moved[99], 0x22);
+}
+
+// The regions of an arena destroyed serve the arenas made next: the next one carves its buffers where the
+// first one's lay, and what is written into them reads back whole (idle pages may have been taken back
+// by the kernel in between, and come back zero-filled).
+TEST(OxBlockArena, TheRegionsOfAnArenaDestroyedServeTheNextArena) {
+    // Takes every region kept by arenas of earlier tests, so that there is room for the one given back.
+    OxBlockArena holder;
+    while (holder.RegionBytes() <= (size_t{128} << 20)) ASSERT_NE(holder.Take(OxBlockArena::kMostBytes), nullptr);
+    void* first = nullptr;
+    {
+        OxBlockArena arena;
+        first = arena.Take(2048);
+        ASSERT_NE(first, nullptr);
+        std::memset(first, 0x5A, 2048);
+    }
+    // Still mapped (the region starts a page): kept, not given back to the system.
+    unsigned char resident = 0;
+    EXPECT_EQ(mincore(first, 4096, &resident), 0);
+    OxBlockArena next;
+    std::vector<uint8_t*> taken;
+    for (int k = 0; k < 64; ++k) {
+        auto* p = static_cast<uint8_t*>(next.Take(2048));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, k, 2048);
+        taken.push_back(p);
+    }
+    EXPECT_EQ(taken.front(), first);
+    EXPECT_FALSE(holder.Owns(taken.front()));
+    for (int k = 0; k < 64; ++k)
+        for (size_t i = 0; i < 2048; i += 511) ASSERT_EQ(taken[static_cast<size_t>(k)][i], k) << k;
 }
 
 // A vector of megabytes mapped for huge pages keeps its bytes as it grows from the heap into mappings and

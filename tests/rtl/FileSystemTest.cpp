@@ -320,6 +320,57 @@ TEST(FileSystem, AScatteredReadIsMappedOnlyWhenItsStretchIsReadAgain) {
     FileSystem::Os().Remove(name);
 }
 
+// While the mapping is kept (an update batch reading scattered blocks again and again), the stretches it
+// mapped stay mapped past the usual bound; turned off, they are released, and so are they when the file
+// is closed while still kept (its mapping goes to the next open without them).
+TEST(FileSystem, AKeptMappingHoldsItsStretchesUntilTurnedOff) {
+    const AnsiString name = TempName("keep");
+    const std::string path = Cp932ToUtf8(name);
+    constexpr size_t kMb = size_t{1} << 20, kFile = 16 * kMb, kStretch = 64 << 10;
+    auto letter = [](size_t off) { return static_cast<char>('a' + off / 4096 % 26); };
+    {
+        auto writer = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(writer);
+        std::string block(kMb, '\0');
+        for (size_t m = 0; m < kFile / kMb; ++m) {
+            for (size_t i = 0; i < block.size(); ++i) block[i] = letter(m * kMb + i);
+            ASSERT_EQ(writer->WriteAt(static_cast<long long>(m * kMb), block.data(), kMb), static_cast<long long>(kMb));
+        }
+    }
+    char buf[2048];
+    // Two blocks of every stretch, the stretches in a scattered order: the second read of each maps it.
+    auto readScattered = [&](RandomAccessFile& reader) {
+        constexpr size_t kStretches = kFile / kStretch;
+        for (size_t pass = 0; pass < 2; ++pass)
+            for (size_t k = 0; k < kStretches; ++k) {
+                const size_t off = (k * 97 % kStretches) * kStretch + pass * 8192 + 100;
+                ASSERT_EQ(reader.PeekAt(static_cast<long long>(off), buf, sizeof buf), static_cast<long long>(sizeof buf));
+                ASSERT_EQ(buf[0], letter(off)) << off;
+                ASSERT_EQ(buf[sizeof buf - 1], letter(off + sizeof buf - 1)) << off;
+            }
+    };
+    // The usual bound: 4 MB of stretches since the last release, besides the stretches of the first reads.
+    const int kUsualPages = 1024 + 16 * 16 + 64;
+    {
+        auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+        ASSERT_TRUE(reader);
+        readScattered(*reader);
+        EXPECT_LT(PagesMappedIn(path, 0, kFile), kUsualPages);
+    }
+    for (const bool closeKept : {false, true}) {
+        SCOPED_TRACE(closeKept ? "closed while kept" : "turned off");
+        auto reader = FileSystem::Os().Open(name, FileOpenMode::ReadOnly);
+        ASSERT_TRUE(reader);
+        reader->KeepMapped(true);
+        readScattered(*reader);
+        EXPECT_GT(PagesMappedIn(path, 0, kFile), 3 * 1024);
+        if (closeKept) reader.reset();
+        else reader->KeepMapped(false);
+        EXPECT_LT(PagesMappedIn(path, 0, kFile), kUsualPages);
+    }
+    FileSystem::Os().Remove(name);
+}
+
 TEST(FileSystem, LockedElsewhereSeesOtherOpenFilesOnly) {
     AnsiString name = TempName("held");
     auto a = FileSystem::Os().Open(name, FileOpenMode::ReadWriteCreate);
