@@ -128,6 +128,11 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         if (pos >= 0 && pos < texts.Count()) v->FromDisp(column.Type, texts[pos]);
         else *v = COxrValue(column.Type);
         if (column.Flags & oxr::kFlagDefMask) CheckDefValue(*v, i, false);
+        // A column without an index has no entries and lends no pattern to pairs.
+        if (column.Flags & oxr::kFlagNoIndex) {
+            column.PairBuf.Clear();
+            continue;
+        }
         uniqueRefused_ = false;
         if (!WriteIndex(column, v, recId, i)) {
             error = IndexError(column, *v, uniqueRefused_);
