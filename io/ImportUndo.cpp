@@ -128,11 +128,7 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     uint32_t id = 0;
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
     bool ok = idValue != nullptr;
-    if (ok) {
-        idText_.str().clear();
-        idValue->AppendDisp(idText_.str());
-        ok = COxRecord::ParseRecordId(idText_, fileNo, id) && fileNo == -1;
-    }
+    if (ok) ok = COxRecord::RecordIdOf(*idValue, fileNo, id) && fileNo == -1;
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
         // Each value's text is written straight after its length, which is filled in once it is known, in
         // room sized for all of them first: the bytes Pack writes, without a text of its own per value.

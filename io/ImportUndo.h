@@ -87,7 +87,6 @@ private:
     // than per record.
     std::vector<std::string> keptChunks_;
     std::string image_;  // the image being packed, its room kept for the next
-    AnsiString idText_;  // KeepRecord: the record id's text, its room kept for the next
     std::unique_ptr<CRecSelect> query_;  // Keep's query, kept open over the run (owner files_)
     std::vector<int> recordAt_;          // KeepRecord: the record id's place among a record's values, then each of columns_'s
 };

@@ -15,6 +15,7 @@
 #include "folders/workers/WorkerFlags.h"
 #include "io/ImportSettings.h"
 #include "query/conditions/Parser.h"
+#include "query/containers/ListFunc.h"
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
 #include "query/select/RecFileList.h"
@@ -425,14 +426,19 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
 
 void TReadingTh::MappedValues(TStringList& values, bool take) {
     // A row of the right length (one stored before) has its cells replaced, keeping their stores; taken,
-    // the texts change places with the mapped cells' and nothing is copied.
+    // a text longer than the cell's store changes places with the mapped cell's, so it is not copied (a
+    // short one is copied into the store, cheaper than exchanging two short texts).
     if (values.Count() == static_cast<int>(MappedPos.size())) {
         for (size_t i = 0; i < MappedPos.size(); ++i) {
             const int p = MappedPos[i];
-            AnsiString& cell = values.Strings(static_cast<int>(i));
-            if (p >= TgtRow.Count()) cell = AnsiString();
-            else if (take) cell.str().swap(TgtRow.Strings(p).str());
-            else cell = TgtRow[p];
+            std::string& cell = values.Strings(static_cast<int>(i)).str();
+            if (p >= TgtRow.Count()) {
+                cell.clear();
+                continue;
+            }
+            std::string& from = TgtRow.Strings(p).str();
+            if (take && from.size() > cell.capacity()) cell.swap(from);
+            else cell.assign(from);
         }
         return;
     }
@@ -449,6 +455,12 @@ int TReadingTh::InsertRows(TList* rows) {
 }
 
 bool TReadingTh::InsertRow(TStringList* row) {
+    // Inside a chunk, with no user object to stamp owner columns, the row goes straight into the chunk's
+    // table object by the positions mapped for the chunk: no list of rows, no batch opened per row.
+    if (ChunkTable && !AddPositions.empty() && !dynamic_cast<CQvUser*>(GetDbUserModel())) {
+        ClearPrintErrStr();
+        return ChunkTable->InsertSp_a(AddPositions, *row, nullptr, 0);
+    }
     TList rows;
     rows.Add(row);
     return InsertRows(&rows) == 1;
@@ -548,6 +560,17 @@ void TReadingTh::BeginChunk(const AnsiString& cond) {
         lent->OwnsRec = false;
         ChunkTable->ListCol(&lent->ColNames);
         InsertInfos->Add(lent);
+    }
+    // A row the update does not find is added through the lent table object, its columns mapped once per
+    // chunk: the position in a row of MappedValues of each of the table's columns (the last one named, as
+    // the list insert maps them), -1 for a column left empty.
+    AddPositions.clear();
+    const CTableInfo* lent = InsertInfos && InsertInfos->Count() == 1 ? InsertInfos->Get(0) : nullptr;
+    if (Param->Operation == CReadCsvParam::OpUpdateAdd && lent && lent->Rec == ChunkTable) {
+        TStringList names;
+        for (int p : MappedPos) names.Add(CCapInfo::ColumnName(TgtCaps.Get(p)->DbName));
+        for (int c = 0; c < lent->ColNames.Count(); ++c)
+            AddPositions.push_back(StrListIndexOf(&names, lent->ColNames[c], false));
     }
     ChunkTable->UpdBgn();
     ChunkRows = ChunkStored = 0;

@@ -224,7 +224,7 @@ protected:
     AnsiString InsertCsv();
     int InsertRows(TList* rows);
     bool InsertRow(TStringList* row);
-    // take: the row's cells take the texts of the mapped cells, which are left with the row's old ones
+    // take: the row's cells take the texts of the mapped cells, which may be left with the row's old ones
     // (an add's batch row; the next row's mapping writes every mapped cell anew).
     void MappedValues(TStringList& values, bool take = false);
     // Starts recording what a storing run changes, so that a stop can take it back (unless kept).
@@ -247,6 +247,7 @@ protected:
     COxRecord* ChunkTable = nullptr;   // while a chunk's batch is open: the row query's table object
     int ChunkRows = 0;                 // rows of the open chunk
     int ChunkStored = 0;               // of them, counted as stored
+    std::vector<int> AddPositions;     // per column of the chunk's table, its cell in a mapped row (BeginChunk)
     uint32_t ChunkStart = 0;           // coarse tick of the chunk's start
     bool GroupsBatches = false;        // this run's 追加 batches are written in groups
     struct {

@@ -229,6 +229,7 @@ private:
 
     // FileUpdate's new values, kept from one record to the next: a run of updates fills them in place.
     COxrValueList updateValues_;
+    std::vector<const AnsiString*> updateTexts_;  // FileUpdate: per value, the text the row writes, or null
     CRecFileList* owner_;
     std::unique_ptr<CSearchCondList> orList_;
     int branch_ = 0;

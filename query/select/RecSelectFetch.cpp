@@ -129,18 +129,9 @@ void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
 bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
     CTableInfo* info = tables_->Get(table);
     if (!info) return true;
-    // The current record's values, copied over those of the record before (same columns, same types)
-    // where they can be: no value is made anew per record.
-    COxrValueList* copy = &updateValues_;
+    // The columns the row writes, each with the text it takes (the first one naming a column wins).
     const int count = info->Values.Count();
-    bool inPlace = copy->Count() == count;
-    for (int i = 0; inPlace && i < count; ++i) inPlace = copy->Get(i)->GetType() == info->Values.Get(i)->GetType();
-    if (inPlace) {
-        for (int i = 0; i < count; ++i) *copy->Get(i) = *info->Values.Get(i);
-    } else {
-        copy->ClearObj();
-        for (int i = 0; i < count; ++i) copy->Add(info->Values.Get(i)->Clone());
-    }
+    updateTexts_.assign(static_cast<size_t>(count), nullptr);
     const int n = std::min(columns_->Count(), values->Count());
     int taken = 0;
     for (int i = n - 1; i >= 0; --i) {
@@ -152,12 +143,27 @@ bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
             if (!COxRecord::ParseRecordId((*values)[i], fileNo, id)) return false;
             continue;
         }
-        if (c->TableIndex < 0 || tables_->Get(c->TableIndex) != info || c->ColmIndex < 0 || c->ColmIndex >= copy->Count())
+        if (c->TableIndex < 0 || tables_->Get(c->TableIndex) != info || c->ColmIndex < 0 || c->ColmIndex >= count)
             continue;
-        copy->Get(c->ColmIndex)->FromDisp((*values)[i]);
+        updateTexts_[static_cast<size_t>(c->ColmIndex)] = &(*values)[i];
         ++taken;
     }
     if (taken == 0) return true;
+    // The current record's values, copied over those of the record before (same columns, same types)
+    // where they can be: no value is made anew per record, and a value the row writes is read from its
+    // text alone.
+    COxrValueList* copy = &updateValues_;
+    bool inPlace = copy->Count() == count;
+    for (int i = 0; inPlace && i < count; ++i) inPlace = copy->Get(i)->GetType() == info->Values.Get(i)->GetType();
+    if (!inPlace) {
+        copy->ClearObj();
+        for (int i = 0; i < count; ++i) copy->Add(info->Values.Get(i)->Clone());
+    }
+    for (int i = 0; i < count; ++i) {
+        const AnsiString* text = updateTexts_[static_cast<size_t>(i)];
+        if (text) copy->Get(i)->FromDisp(*text);
+        else if (inPlace) *copy->Get(i) = *info->Values.Get(i);
+    }
     return info->Rec && info->Rec->ReplaceData(*copy);
 }
 

@@ -252,6 +252,9 @@ public:
     virtual int CopyAll(const AnsiString& dest);
     // Reads a record-id text: "%lu" (fileNo -1) or "%d_%lu" (further file fileNo); false for anything else.
     static bool ParseRecordId(const AnsiString& text, int& fileNo, uint32_t& id);
+    // The same for a record-id value (column 0 of a record's values), read without its text when it is a
+    // plain number.
+    static bool RecordIdOf(const COxrValue& value, int& fileNo, uint32_t& id);
     // CompColmSt with this table's compare-mode flag.
     bool CompColm(const COxrValue* a, int code, const COxrValue* b) const;
     // Compares a with b under a comparison code (4 LES .. 13 REJ); false when either is missing. alt: the

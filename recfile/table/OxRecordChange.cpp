@@ -51,6 +51,17 @@ bool COxRecord::ParseRecordId(const AnsiString& text, int& fileNo, uint32_t& id)
     return true;
 }
 
+bool COxRecord::RecordIdOf(const COxrValue& value, int& fileNo, uint32_t& id) {
+    // A record id as a fetch gives it, a plain number of this file, is taken as it is: its text read back
+    // would give the same id.
+    if (value.GetType() == OxrTypeUnsigned && !value.HasDispText() && !value.IsNaN()) {
+        fileNo = -1;
+        id = value.GetUnsigned();
+        return true;
+    }
+    return ParseRecordId(value.ToDisp(), fileNo, id);
+}
+
 bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw) {
     if (!file_ || !columns_) return false;
     unsigned char key[4];
@@ -93,7 +104,7 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
     bool ok = false;
     int fileNo = -1;
     uint32_t id = 0;
-    if (values.Count() > 0 && ParseRecordId(values.Get(0)->ToDisp(), fileNo, id)) {
+    if (values.Count() > 0 && RecordIdOf(*values.Get(0), fileNo, id)) {
         if (fileNo < 0) {
             file_->UpdBgn();
             ok = ReplaceDataSp_b(id, values, old);

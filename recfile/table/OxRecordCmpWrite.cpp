@@ -1,6 +1,9 @@
 // COxRecord: index maintenance of a changed record. New index entries are written first, then the body is
 // rewritten and the pair keys brought up to date; only when all of that succeeded are the entries of the
 // old values removed. A failure takes back everything the change wrote, the old body included.
+#include <cstdint>
+#include <vector>
+
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
@@ -22,12 +25,22 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
     while (nw.Count() < count) nw.Add(new COxrValue(columns_->Get(nw.Count())->Type));
     while (old.Count() < count) old.Add(new COxrValue(columns_->Get(old.Count())->Type));
 
-    std::vector<bool> marked(static_cast<size_t>(count), false);
+    // The columns whose old index entries go once the change is written; up to 64 columns without a heap
+    // allocation.
+    uint64_t markedBits = 0;
+    std::vector<bool> markedMore(count > 64 ? static_cast<size_t>(count) : 0, false);
+    const auto mark = [&](int i) {
+        if (count > 64) markedMore[static_cast<size_t>(i)] = true;
+        else markedBits |= uint64_t{1} << i;
+    };
+    const auto marked = [&](int i) {
+        return count > 64 ? static_cast<bool>(markedMore[static_cast<size_t>(i)]) : ((markedBits >> i) & 1) != 0;
+    };
     bool changed = false, ok = true;
     for (int i = 1; i < count && ok; ++i) {
         COxrColInfo& column = *columns_->Get(i);
         COxrValue& value = *nw.Get(i);
-        CheckDefValue(value, i, true);
+        if (column.Flags & oxr::kFlagDefMask) CheckDefValue(value, i, true);
         const bool differs = value.Compare(*old.Get(i)) != 0;
         if (differs) changed = true;
         // A column without an index has no entries to write or remove and lends no patterns to pairs: a
@@ -48,7 +61,7 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         }
         if (r > 0) {
             changed = true;
-            marked[static_cast<size_t>(i)] = true;
+            mark(i);
         }
     }
     if (ok && changed) {
@@ -63,7 +76,7 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
     }
     if (ok)
         for (int i = count - 1; i >= 1; --i)
-            if (marked[static_cast<size_t>(i)]) CmpDeleteIndex(*columns_->Get(i), *old.Get(i), *nw.Get(i), recId, i);
+            if (marked(i)) CmpDeleteIndex(*columns_->Get(i), *old.Get(i), *nw.Get(i), recId, i);
     if (!EndChange(ok) && ok) {
         error = "レコードの書き込みができません。";
         ok = false;

@@ -127,7 +127,12 @@ bool COxRecord::InsertSp_a(const std::vector<int>& positions, const TStringList&
         int pos = i < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(i)] : -1;
         if (pos >= 0 && pos < texts.Count()) v->FromDisp(column.Type, texts[pos]);
         else *v = COxrValue(column.Type);
-        CheckDefValue(*v, i, false);
+        if (column.Flags & oxr::kFlagDefMask) CheckDefValue(*v, i, false);
+        // A column without an index has no entries and lends no pattern to pairs.
+        if (column.Flags & oxr::kFlagNoIndex) {
+            column.PairBuf.Clear();
+            continue;
+        }
         uniqueRefused_ = false;
         if (!WriteIndex(column, v, recId, i)) {
             error = IndexError(column, *v, uniqueRefused_);

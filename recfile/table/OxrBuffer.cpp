@@ -13,28 +13,12 @@ void COxrBuffer::Clear() {
     ptr_ = 0;
 }
 
-void COxrBuffer::Reserve(int n) {
-    if (n <= 0 || length_ + n <= Capacity()) return;
-    bytes_.resize(static_cast<size_t>(Capacity() + std::max(n, step_)));
-}
-
-void COxrBuffer::Add(const void* bytes, int n) {
-    if (n <= 0) return;
-    Reserve(n);
-    std::memcpy(bytes_.data() + length_, bytes, static_cast<size_t>(n));
-    length_ += n;
-}
+void COxrBuffer::Grow(int n) { bytes_.resize(static_cast<size_t>(Capacity() + std::max(n, step_))); }
 
 void COxrBuffer::Add(unsigned short v) {
     unsigned char b[2];
     oxrbe::Put16(b, v);
     Add(b, 2);
-}
-
-void COxrBuffer::Add(unsigned int v) {
-    unsigned char b[4];
-    oxrbe::Put32(b, v);
-    Add(b, 4);
 }
 
 void COxrBuffer::Fill(unsigned char byte, int n) {

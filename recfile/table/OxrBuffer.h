@@ -2,7 +2,10 @@
 // definitions and record bodies, with big-endian appends and reads at a moving read position.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "recfile/values/OxrBigEndian.h"
 
 class COxrBuffer {
 public:
@@ -14,12 +17,21 @@ public:
 
     // Length 0, read position back to the start; the capacity stays.
     void Clear();
-    // Appends n bytes.
-    void Add(const void* bytes, int n);
+    // Appends n bytes. Defined here: a body is built from an append per value.
+    void Add(const void* bytes, int n) {
+        if (n <= 0) return;
+        Reserve(n);
+        std::memcpy(bytes_.data() + length_, bytes, static_cast<size_t>(n));
+        length_ += n;
+    }
     // Appends 2 bytes, big-endian.
     void Add(unsigned short v);
     // Appends 4 bytes, big-endian.
-    void Add(unsigned int v);
+    void Add(unsigned int v) {
+        Reserve(4);
+        oxrbe::Put32(bytes_.data() + length_, v);
+        length_ += 4;
+    }
     // Appends n copies of byte.
     void Fill(unsigned char byte, int n);
     // Sets the length to n, growing the capacity as needed; bytes past the old length are zero when the
@@ -45,7 +57,10 @@ public:
 
 private:
     // Makes room for n more bytes past the length.
-    void Reserve(int n);
+    void Reserve(int n) {
+        if (n > 0 && length_ + n > Capacity()) Grow(n);
+    }
+    void Grow(int n);
 
     std::vector<unsigned char> bytes_;
     int step_ = 512;

@@ -97,8 +97,6 @@ void COxrValue::FromDisp(OxrValueType type, const char* text) {
 }
 
 void COxrValue::FromDisp(const char* text) {
-    ClearDisp();
-    Allocate(0);
     null_ = false;
     switch (type_) {
     case OxrTypeInt:
@@ -112,19 +110,30 @@ void COxrValue::FromDisp(const char* text) {
             if (key == ErrorMarker32) --key;
             oxrbe::Put32(Allocate(IntSize), key);
         }
-        hasDisp_ = true;
-        disp_ = AnsiString(text);
+        SetDisp(text);
         break;
     }
     case OxrTypeReal:
         StrToReal(text, Allocate(RealSize));
-        hasDisp_ = true;
-        disp_ = AnsiString(text);
+        SetDisp(text);
         break;
     case OxrTypeString:
-    case OxrTypeKeyword: SetText(text); break;
-    default: break;
+    case OxrTypeKeyword:
+        ClearDisp();
+        SetText(text);
+        break;
+    default:
+        ClearDisp();
+        Allocate(0);
+        break;
     }
+}
+
+void COxrValue::SetDisp(const char* text) {
+    // Written over the text before, in its store: a value filled again and again allocates no text.
+    hasDisp_ = true;
+    if (text) disp_.str().assign(text);
+    else disp_.str().clear();
 }
 
 AnsiString COxrValue::ToDisp() const {

@@ -204,6 +204,8 @@ private:
     int FromMemOther(const unsigned char* p, int textLen);
     void SetText(const char* text);
     void SetErrorMarker(int n);
+    // Sets the display text to a copy of text (null: empty).
+    void SetDisp(const char* text);
     void ClearDisp() {
         hasDisp_ = false;
         if (!disp_.IsEmpty()) disp_ = AnsiString();

@@ -505,6 +505,41 @@ TEST_F(ReadingTh, UpdateOrAddFindsWhatTheRunAddedEarlier) {
     }
 }
 
+// 更新/追加 of source fields that feed some of the table's columns, in another order than the table's: an
+// updated record keeps the values of the columns left out, an added one has them empty, a number's new
+// text replaces a longer or shorter one, and a row equal to the stored record leaves it as it was.
+TEST_F(ReadingTh, UpdateOrAddOfSomeColumnsInAnotherOrderLeavesTheOthers) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> fields;  // the column each source field feeds, in source order
+        std::string text;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"name and code", {"得意先名", "得意先コード"}, "壱,C1\r\n二,C2\r\n参,C3\r\n",
+         {"1|C1|壱", "123456|C2|二", "|C3|参"}},
+        {"name, number and code", {"得意先名", "番号", "得意先コード"}, "壱,123456,C1\r\n二,7,C2\r\n参,-4,C3\r\n",
+         {"123456|C1|壱", "7|C2|二", "-4|C3|参"}},
+    };
+    for (const Case& c : cases) {
+        MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}},
+                  {{"1", "C1", "一"}, {"123456", "C2", "二"}});
+        auto w = std::make_unique<TReadingTh>(true);
+        w->Param->RuleFolder = &folder;
+        w->Param->FileName = Write("some.csv", c.text);
+        w->Param->Operation = CReadCsvParam::OpUpdateAdd;
+        for (size_t i = 0; i < c.fields.size(); ++i)
+            w->Param->Columns.AddObject(AnsiString("得意先.") + c.fields[i], reinterpret_cast<void*>(i));
+        w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+        w->LogMemo = &memo;
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 0) << c.name << memo.CommaText().str();
+        EXPECT_EQ(w->SuccessCount, 3) << c.name;
+        EXPECT_EQ(Rows(), c.after) << c.name;
+        memo.Clear();
+    }
+}
+
 // 更新/追加 of seven rows into a table of three, read in batches of 3 and written in chunks of 6 rows (the
 // groups' size, not the batches'): the table after the first k rows of the input, for k a chunk boundary.
 class ReadingThChunks : public ReadingThGroups {
