@@ -83,13 +83,17 @@ void CImportUndo::KeepFirst(uint32_t id, const std::string& image) {
     if (added_->Contains(id)) return;  // added by the run
     const auto [entry, isNew] = kept_.try_emplace(id);
     if (!isNew) return;  // an image kept before stays: it is the first
-    if (keptChunks_.empty() || keptChunks_.back().capacity() - keptChunks_.back().size() < image.size()) {
-        keptChunks_.emplace_back();
-        keptChunks_.back().reserve(std::max(kKeptChunkBytes, image.size()));
-    }
-    std::string& chunk = keptChunks_.back();
+    std::string& chunk = ChunkWithRoom(image.size());
     entry->second = KeptAt{keptChunks_.size() - 1, chunk.size(), image.size()};
     chunk.append(image);
+}
+
+std::string& CImportUndo::ChunkWithRoom(size_t bytes) {
+    if (keptChunks_.empty() || keptChunks_.back().capacity() - keptChunks_.back().size() < bytes) {
+        keptChunks_.emplace_back();
+        keptChunks_.back().reserve(std::max(kKeptChunkBytes, bytes));
+    }
+    return keptChunks_.back();
 }
 
 std::vector<uint32_t> CImportUndo::KeptIds() const {
@@ -130,27 +134,30 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     bool ok = idValue != nullptr;
     if (ok) ok = COxRecord::RecordIdOf(*idValue, fileNo, id) && fileNo == -1;
     if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
-        // Each value's text is written straight after its length, which is filled in once it is known, in
-        // room sized for all of them first: the bytes Pack writes, without a text of its own per value.
+        // Each value's text is written straight after its length, which is filled in once it is known, at
+        // the end of the last chunk, in room sized for all of them first: the bytes Pack writes, without a
+        // text of its own per value nor an image copied into the chunk.
         size_t bound = 0;
         for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
             const COxrValue* v = record.Values.Get(recordAt_[i]);
             ok = v != nullptr;
             if (ok) bound += sizeof(uint32_t) + v->DispBound();
         }
-        std::string& image = image_;
-        image.resize(bound);
-        char* out = &image[0];
-        for (size_t i = 1; ok && i < recordAt_.size(); ++i) {
-            char* text = out + sizeof(uint32_t);
-            char* end = record.Values.Get(recordAt_[i])->WriteDisp(text);
-            const auto n = static_cast<uint32_t>(end - text);
-            std::memcpy(out, &n, sizeof n);
-            out = end;
-        }
         if (ok) {
-            image.resize(static_cast<size_t>(out - image.data()));
-            KeepFirst(id, image);
+            std::string& chunk = ChunkWithRoom(bound);
+            const size_t at = chunk.size();
+            chunk.resize(at + bound);
+            char* out = &chunk[at];
+            for (size_t i = 1; i < recordAt_.size(); ++i) {
+                char* text = out + sizeof(uint32_t);
+                char* end = record.Values.Get(recordAt_[i])->WriteDisp(text);
+                const auto n = static_cast<uint32_t>(end - text);
+                std::memcpy(out, &n, sizeof n);
+                out = end;
+            }
+            const size_t size = static_cast<size_t>(out - &chunk[at]);
+            chunk.resize(at + size);
+            kept_.emplace(id, KeptAt{keptChunks_.size() - 1, at, size});
         }
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());

@@ -61,6 +61,8 @@ private:
     // Keeps image (values packed by Pack) as the first image of record id, unless the run added that record
     // or kept it before: copied to the end of the last chunk of keptChunks_, or of a new one.
     void KeepFirst(uint32_t id, const std::string& image);
+    // The last chunk of keptChunks_ when it has room for bytes more without growing, else a new one.
+    std::string& ChunkWithRoom(size_t bytes);
     // A record's values as one text, each value its length (4 bytes) and its bytes. Unpack gives the size
     // bytes of an image packed at at of chunk back in order.
     static void Pack(std::string& image, const char* value, size_t length);

@@ -91,8 +91,14 @@ int COrvexRun::LowerBound(const unsigned char* key) const {
 
 void COrvexRun::Shift(int from, int by) {
     // Only the places of the records and their end are in use: the buffer taken from the engine runs on.
+    // The end is read once (a write through offs might otherwise be count_'s), and the places move eight at
+    // a time, which the compiler does as a few vector adds: a run holds a whole data block's records.
     int* offs = offs_.data();
-    for (int i = from; i <= count_; ++i) offs[i] += by;
+    const int last = count_;
+    int i = from;
+    for (; i + 8 <= last + 1; i += 8)
+        for (int j = 0; j < 8; ++j) offs[i + j] += by;
+    for (; i <= last; ++i) offs[i] += by;
 }
 
 bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
@@ -107,10 +113,18 @@ bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
     const size_t begin = static_cast<size_t>(offs_[static_cast<size_t>(at)]);
     const size_t end = same ? begin + 2 + static_cast<size_t>(Length(at)) : begin;
     const long by = static_cast<long>(len) + 2 - static_cast<long>(end - begin);
-    data_.resize(used);
-    // The place of the record grows or shrinks at its end to the new length, then takes it.
-    if (by > 0) data_.insert(data_.begin() + static_cast<long>(end), static_cast<size_t>(by), 0);
-    else if (by < 0) data_.erase(data_.begin() + static_cast<long>(end) + by, data_.begin() + static_cast<long>(end));
+    // The place of the record grows or shrinks at its end to the new length, then takes it: the records
+    // behind it move by the difference, within the buffer's room where it has it.
+    unsigned char* d = nullptr;
+    if (by > 0) {
+        data_.resize(used + static_cast<size_t>(by));
+        d = data_.data();
+        std::memmove(d + end + static_cast<size_t>(by), d + end, used - end);
+    } else if (by < 0) {
+        d = data_.data();
+        std::memmove(d + static_cast<long>(end) + by, d + end, used - end);
+        data_.resize(used - static_cast<size_t>(-by));
+    }
     data_[begin] = static_cast<unsigned char>(len >> 8);
     data_[begin + 1] = static_cast<unsigned char>(len);
     std::memcpy(data_.data() + begin + 2, rec, static_cast<size_t>(len));
@@ -122,7 +136,7 @@ bool COrvexRun::Added(const unsigned char* rec, int len, bool replace) {
         ++count_;
         if (at <= last_) ++last_;
     }
-    Shift(at + 1, static_cast<int>(by));
+    if (by != 0) Shift(at + 1, static_cast<int>(by));
     return true;
 }
 
