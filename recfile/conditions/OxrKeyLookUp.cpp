@@ -5,14 +5,9 @@
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrColInfo.h"
+#include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrBigEndian.h"
-
-namespace {
-constexpr int kLookUpIdBytes = 4;
-// Version-110 value keys: the column number in 2 bytes, then the value's key form.
-constexpr int kLookUpColBytes = 2;
-}  // namespace
 
 bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, const AnsiString& text) {
     ended_ = true;
@@ -20,22 +15,25 @@ bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, cons
         column->IdxNo == oxr::kIdxBody || column->Name == oxr::kRecIdColumn ||
         (column->Type != OxrTypeInt && column->Type != OxrTypeUnsigned))
         return false;
-    const int width = column->KeyLen - kLookUpIdBytes;
-    if (width < kLookUpColBytes + COxrValue::IntSize) return false;
+    const int width = column->KeyLen - oxr::kRecIdLen;
     value_.FromDisp(column->Type, text);
     // An empty or unreadable number is filed under the error marker and compared apart: the condition
     // takes it.
     if (value_.IsNaN() || value_.GetSize() != COxrValue::IntSize) return false;
+    // The value's index entry with record id 0, which no record has; its prefix (column number and key
+    // form) filled to the key width as the condition's range border is.
+    unsigned char entry[oxr::kNumKeyMax];
+    const int prefix = oxr::NumericIndexKey(entry, true, colPos, value_.GetData(), COxrValue::IntSize, 0) -
+                       oxr::kRecIdLen;
+    if (width < prefix) return false;
     colPos_ = colPos;
     type_ = column->Type;
     idxNo_ = column->IdxNo;
     width_ = width;
     bound_ = oxrbe::Get32(value_.GetData());
-    // The prefix as the condition's range border makes it, then record id 0, which no record has.
     key_.Clear();
-    key_.Add(static_cast<unsigned short>(colPos));
-    key_.Add(value_.GetData(), COxrValue::IntSize);
-    key_.Fill(0x00, width - key_.Length() + kLookUpIdBytes);
+    key_.Add(entry, prefix);
+    key_.Fill(0x00, width - prefix + oxr::kRecIdLen);
     fault_.Clear();
     ended_ = false;
     return true;
@@ -43,7 +41,7 @@ bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, cons
 
 int COxrKeyLookUp::NextId(COrvex& file, unsigned char* id) {
     if (ended_) return 0;
-    const int keyLen = width_ + kLookUpIdBytes;
+    const int keyLen = width_ + oxr::kRecIdLen;
     const unsigned char* rec = nullptr;
     int len = 0;
     const int r = file.RunGrt(idxNo_, key_.Data(), false, rec, len);
@@ -56,7 +54,7 @@ int COxrKeyLookUp::NextId(COrvex& file, unsigned char* id) {
         return 0;
     }
     oxrbe::CopyKey(key_.Data(), rec, keyLen);
-    oxrbe::CopyKey(id, rec + width_, kLookUpIdBytes);
+    oxrbe::CopyKey(id, rec + width_, oxr::kRecIdLen);
     return 1;
 }
 
