@@ -80,6 +80,12 @@ bool COrvexRun::Covers(const unsigned char* key) const {
 }
 
 int COrvexRun::LowerBound(const unsigned char* key) const {
+    // A change follows the look-up that answered last: the key is that record's, or lies just after it.
+    if (last_ >= 0 && last_ < count_ && Cmp(key, last_) <= 0) {
+        if (last_ == 0 || Cmp(key, last_ - 1) > 0) return last_;
+    } else if (last_ + 1 < count_ && Cmp(key, last_ + 1) <= 0) {
+        return last_ + 1;
+    }
     int lo = 0, hi = count_;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;

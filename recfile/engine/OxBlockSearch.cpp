@@ -107,12 +107,46 @@ bool PathBlockHolds(const OxHandle* h, const uint8_t* key) {
 
 namespace {
 
+// The place of key among the records at offs (count of them) when it is at or just after the record at
+// hint: the position of the first record at or above it, -1 when the hint does not tell.
+int PlaceNearHint(const OxHandle* h, const uint8_t* b, const uint8_t* key, const std::vector<int>& offs, int count,
+                  int hint, bool& found) {
+    hint = std::min(hint, count - 1);
+    if (hint < 0) return -1;
+    int c = KeyCmp(h, key, RecKey(h, b, offs[hint], hint));
+    if (c <= 0) {
+        // At the hint itself, or before it: only the record before can tell the second.
+        if (c == 0 || hint == 0) {
+            found = c == 0;
+            return hint;
+        }
+        return -1;
+    }
+    const int last = std::min(hint + 2, count - 1);
+    for (int i = hint + 1; i <= last; ++i) {
+        c = KeyCmp(h, key, RecKey(h, b, offs[i], i));
+        if (c <= 0) {
+            found = c == 0;
+            return i;
+        }
+    }
+    // Above every record looked at: past the block's end when the last one was among them.
+    return last == count - 1 ? count : -1;
+}
+
 // Searches data block b for key over the offsets in h->recOffsets (which end at endOff).
 DatSearch SearchOffsets(OxHandle* h, const uint8_t* b, const uint8_t* key, int endOff) {
     DatSearch s;
     s.endOff = endOff;
     s.count = static_cast<int>(h->recOffsets.size());
     const std::vector<int>& offs = h->recOffsets;
+    // Changes in key order: the record searched for last, or one of the next two.
+    const int near = PlaceNearHint(h, b, key, offs, s.count, h->path[0].searchHint, s.found);
+    if (near >= 0) {
+        s.at = near;
+        h->path[0].searchHint = near;
+        return s;
+    }
     if (AskRecMethod_OX == 1 && s.count >= LimitVal_01_OX) {
         if (s.count == 0) {
             ++st_OX_err_check_ar[1];
@@ -126,6 +160,7 @@ DatSearch SearchOffsets(OxHandle* h, const uint8_t* b, const uint8_t* key, int e
         }
         s.at = lo;
         s.found = lo < s.count && KeyCmp(h, RecKey(h, b, offs[lo], lo), key) == 0;
+        h->path[0].searchHint = s.at;
         return s;
     }
     s.at = s.count;
@@ -137,6 +172,7 @@ DatSearch SearchOffsets(OxHandle* h, const uint8_t* b, const uint8_t* key, int e
             break;
         }
     }
+    h->path[0].searchHint = s.at;
     return s;
 }
 

@@ -60,11 +60,15 @@ struct OxIoRequest {
     int offsetsEnd = 0;
     OxPassedBlocks passed;         // the main-file blocks passing reads brought in: one passed again is kept
     uint64_t writes = 0;           // blocks written, to the file or the batch cache
-    // The positions of the last kWriteLog blocks written, write n at writeLog[n % kWriteLog] (n from 0):
-    // an index's kept path stays valid across writes that missed its blocks (SwitchPath).
-    static constexpr int kWriteLog = 64;
-    uint32_t writeLog[kWriteLog] = {};
-    void NoteWrite(uint32_t pos) { writeLog[writes++ % kWriteLog] = pos; }
+    // Per bucket of block positions, the write count just after the latest write to any block of the
+    // bucket (0: none yet): an index's kept path stays valid across writes that missed its blocks
+    // (SwitchPath). Positions sharing a bucket only make a block look written when it was not.
+    static constexpr int kWriteBuckets = 256;
+    uint64_t lastWrite[kWriteBuckets] = {};
+    static int WriteBucket(uint32_t pos) { return static_cast<int>((pos * 2654435761u) >> 24); }
+    void NoteWrite(uint32_t pos) { lastWrite[WriteBucket(pos)] = ++writes; }
+    // True when the block at pos may have been written since the write count was since.
+    bool WrittenSince(uint64_t since, uint32_t pos) const { return lastWrite[WriteBucket(pos)] > since; }
     OxJournal journal;             // the rollback journal of the change under way
     // A batch's header not yet written into its cache: the owner's header as the batch's last change to
     // it left it (defer_header). It goes into the cache, encoded, before anything reads block 0 through
@@ -77,6 +81,9 @@ struct OxIoRequest {
 struct OxPathBlock {
     std::vector<uint8_t> buf;
     bool changed = false;
+    // For the data block: the record position where the index's last search of it ended. Changes in key
+    // order find their record there or just after it. Only a hint, checked against the keys before use.
+    int searchHint = 0;
 };
 
 // The path positions of an index that was current before another (its buffers stay in its own set):

@@ -202,14 +202,8 @@ void InvalidatePath(OxHandle* h) {
 
 namespace {
 
-// True when the handle may have written the block at pos since its write count was since: a write to it
-// is in the log, or the log no longer reaches back that far.
-bool WrittenSince(const OxIoRequest& rq, uint64_t since, uint32_t pos) {
-    if (rq.writes - since > static_cast<uint64_t>(OxIoRequest::kWriteLog)) return true;
-    for (uint64_t w = since; w < rq.writes; ++w)
-        if (rq.writeLog[w % OxIoRequest::kWriteLog] == pos) return true;
-    return false;
-}
+// True when the handle may have written the block at pos since its write count was since.
+bool WrittenSince(const OxIoRequest& rq, uint64_t since, uint32_t pos) { return rq.WrittenSince(since, pos); }
 
 // True when none of the blocks of the kept path of index n was written since it was kept and its root is
 // still the index's: the handle's own writes to other indexes leave it as it was.
@@ -520,6 +514,22 @@ int walk_loaded_path(OxHandle* h, const uint8_t* key) {
     return 1;
 }
 
+// The walk's shortest ways, taken before any of its bookkeeping: inside a change whose header is this
+// handle's own (the view, as walk_loaded_path takes it), a path left as a descent left it under that
+// view whose data block holds the key's place, or the index's spare path when that one holds it, is
+// where the walk would end at once, reading nothing.
+bool OwnPathHolds(OxHandle* h, const uint8_t* key) {
+    OxIoRequest& rq = *h->io;
+    if (!rq.cacheOn || !h->pathChained || h->hd.state != 2 || h->pathView != rq.blocks.ViewNumber()) return false;
+    if (!rq.headerDue) {
+        const OxCacheEntry* own = rq.cache.Find(0);
+        if (!own || own->writes == 0) return false;
+    }
+    if (!PathBlockHolds(h, key) && !TakeSparePath(h, key)) return false;
+    h->keyFreeChanged = h->datFreeChanged = false;
+    return true;
+}
+
 }  // namespace
 
 int walk_own_path(OxHandle* h, const uint8_t* key) {
@@ -542,6 +552,7 @@ int find_path(OxHandle* h, const uint8_t* key) {
     const OxHeader& hd = h->hd;
     OxIoRequest& rq = *h->io;
     if (hd.state == 2 && hd.height >= 1 && hd.height <= kMaxLevels && hd.path[hd.height] != 0) {
+        if (OwnPathHolds(h, key)) return 0;
         const int r = walk_loaded_path(h, key);
         if (r <= 0) {
             if (r < 0) InvalidatePath(h);
