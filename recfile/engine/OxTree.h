@@ -8,6 +8,7 @@
 
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxHandle.h"
+#include "recfile/values/OxrBigEndian.h"
 
 namespace ox {
 
@@ -25,7 +26,7 @@ inline const uint8_t* KeyEntry(const OxHandle* h, const uint8_t* b, int i) {
 // Entries a key block holds.
 inline int KeyCapacity(const OxHandle* h) { return (h->K() - kb::Entries) / KeyEntrySize(h); }
 // Keys of the current index compared as unsigned byte strings.
-inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, h->hd.keyLen); }
+inline int KeyCmp(const OxHandle* h, const uint8_t* a, const uint8_t* b) { return oxrbe::KeyCmp(a, b, h->hd.keyLen); }
 inline int ReadBlock(OxHandle* h, uint32_t pos, uint8_t* buf, int len) {
     return blk_io(*h->io, OX_IO_READ, pos, buf, len);
 }
