@@ -215,6 +215,67 @@ TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
     ASSERT_EQ(Close_OX(h), 0);
 }
 
+// An index's path kept while another index takes dozens of block writes, and its record's place found
+// next to the one before: index 1 is changed in key order (a record replaced by one of another length, a
+// new one after it, now and then a delete behind that thins its block out), each change followed by a
+// stretch of adds to index 2; between batches a second handle adds a record in the part of index 1 the first
+// works its way into. Both indexes hold what was put in them, through either handle and after a reopen.
+TEST_P(OxBulk, KeptPathsOutlastLongStretchesOfWritesElsewhere) {
+    TunablesGuard guard;
+    TempDir dir;
+    std::string name = dir.File("stretches.oxr");
+    auto idx = Idx({8, 8});
+    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    OxHandle* h = Open_OX(name.c_str());
+    OxHandle* other = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(other, nullptr);
+    const BatchMode& mode = GetParam();
+    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
+    UpdSearchMethod_OX = mode.searchMethod;
+    std::map<std::string, std::string> first, second;
+    auto put = [](OxHandle* to, int index, std::map<std::string, std::string>& into, const std::string& rec) {
+        ASSERT_EQ(SetIdx_OX(to, index), 0);
+        ASSERT_EQ(AddRec_OX(to, rec.data(), static_cast<int>(rec.size())), 0) << OXerr;
+        into[rec.substr(0, 8)] = rec;
+    };
+    const int rounds = 300, perBatch = 25;
+    // Every tenth key, leaving room between them.
+    for (uint64_t k = 10; k <= 10 * (rounds + 2); k += 10) put(h, 1, first, Record(Key8(k), 40, 1));
+    std::mt19937_64 rng(20261217);
+    for (int i = 0; i < rounds; ++i) {
+        if (mode.bufMax > 0 && i % perBatch == 0) {
+            ASSERT_EQ(UpdBgn_OX(h), 0);
+        }
+        const uint64_t k = 10 * static_cast<uint64_t>(i + 1);
+        std::string r = Record(Key8(k), 12 + (i * 37) % 300, static_cast<uint32_t>(i));
+        ASSERT_EQ(SetIdx_OX(h, 1), 0);
+        ASSERT_EQ(UpdRec_OX(h, r.data(), static_cast<int>(r.size())), 0) << i << " " << OXerr;
+        first[Key8(k)] = r;
+        put(h, 1, first, Record(Key8(k + 1), 20 + (i * 53) % 200, static_cast<uint32_t>(i)));
+        if (i % 3 == 2) {
+            ASSERT_EQ(DelRec_OX(h, Key8(k - 20).data()), 0) << i << " " << OXerr;
+            first.erase(Key8(k - 20));
+        }
+        for (int j = 0; j < 40; ++j) put(h, 2, second, Record(Key8(rng() | 1), 20 + static_cast<int>(rng() % 200), 2));
+        if (mode.bufMax > 0 && (i % perBatch == perBatch - 1 || i + 1 == rounds)) {
+            ASSERT_EQ(UpdEnd_OX(h), 0);
+        }
+        if (i % perBatch == perBatch - 1) put(other, 1, first, Record(Key8(k + 15), 30, 3));
+    }
+    for (OxHandle* reader : {h, other}) {
+        CheckIndexWalk(reader, 1, first);
+        CheckIndexWalk(reader, 2, second);
+    }
+    ASSERT_EQ(Close_OX(other), 0);
+    ASSERT_EQ(Close_OX(h), 0);
+    h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    CheckIndexWalk(h, 1, first);
+    CheckIndexWalk(h, 2, second);
+    ASSERT_EQ(Close_OX(h), 0);
+}
+
 // A batch writes its header once, when it is read or the batch is written back, not once per change: the
 // file it leaves is byte for byte the file of the same changes whose every header went into the cache at
 // once (the linear method's batch), early write-backs or not, and the stored change counter read inside
