@@ -151,6 +151,27 @@ void CheckIndexWalk(OxHandle* h, int idx, const std::map<std::string, std::strin
     ASSERT_EQ(it, expect.end()) << "index " << idx;
 }
 
+// Creates file in dir with two indexes of 8-byte keys (key blocks of 1024 bytes, data blocks of 2048) and
+// sets the tunables of mode; the file's name.
+std::string NewTwoIndexFile(TempDir& dir, const char* file, const BatchMode& mode) {
+    const std::string name = dir.File(file);
+    const auto idx = Idx({8, 8});
+    EXPECT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
+    UpdSearchMethod_OX = mode.searchMethod;
+    return name;
+}
+
+// Opens name anew and walks its two indexes against first and second.
+void CheckReopened(const std::string& name, const std::map<std::string, std::string>& first,
+                   const std::map<std::string, std::string>& second) {
+    OxHandle* h = Open_OX(name.c_str());
+    ASSERT_NE(h, nullptr);
+    CheckIndexWalk(h, 1, first);
+    CheckIndexWalk(h, 2, second);
+    ASSERT_EQ(Close_OX(h), 0);
+}
+
 }  // namespace
 
 // Rows added in turns to two indexes, as a table adds a row's index entry and its body: index 1 takes keys
@@ -159,14 +180,10 @@ void CheckIndexWalk(OxHandle* h, int idx, const std::map<std::string, std::strin
 TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
     TunablesGuard guard;
     TempDir dir;
-    std::string name = dir.File("turns.oxr");
-    auto idx = Idx({8, 8});
-    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    const BatchMode& mode = GetParam();
+    const std::string name = NewTwoIndexFile(dir, "turns.oxr", mode);
     OxHandle* h = Open_OX(name.c_str());
     ASSERT_NE(h, nullptr);
-    const BatchMode& mode = GetParam();
-    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
-    UpdSearchMethod_OX = mode.searchMethod;
     std::map<std::string, std::string> first, second;
     std::mt19937_64 rng(20261216);
     char out[600];
@@ -208,11 +225,7 @@ TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
     CheckIndexWalk(h, 1, first);
     CheckIndexWalk(h, 2, second);
     ASSERT_EQ(Close_OX(h), 0);
-    h = Open_OX(name.c_str());
-    ASSERT_NE(h, nullptr);
-    CheckIndexWalk(h, 1, first);
-    CheckIndexWalk(h, 2, second);
-    ASSERT_EQ(Close_OX(h), 0);
+    CheckReopened(name, first, second);
 }
 
 // An index's path kept while another index takes dozens of block writes, and its record's place found
@@ -223,16 +236,12 @@ TEST_P(OxBulk, TwoIndexesInTurnsKeepTheirOrder) {
 TEST_P(OxBulk, KeptPathsOutlastLongStretchesOfWritesElsewhere) {
     TunablesGuard guard;
     TempDir dir;
-    std::string name = dir.File("stretches.oxr");
-    auto idx = Idx({8, 8});
-    ASSERT_EQ(Create_MI(name.c_str(), 1024, 2048, idx.data()), 0);
+    const BatchMode& mode = GetParam();
+    const std::string name = NewTwoIndexFile(dir, "stretches.oxr", mode);
     OxHandle* h = Open_OX(name.c_str());
     OxHandle* other = Open_OX(name.c_str());
     ASSERT_NE(h, nullptr);
     ASSERT_NE(other, nullptr);
-    const BatchMode& mode = GetParam();
-    UpdBufMax_OX = mode.bufMax > 0 ? mode.bufMax : 10000;
-    UpdSearchMethod_OX = mode.searchMethod;
     std::map<std::string, std::string> first, second;
     auto put = [](OxHandle* to, int index, std::map<std::string, std::string>& into, const std::string& rec) {
         ASSERT_EQ(SetIdx_OX(to, index), 0);
@@ -269,11 +278,7 @@ TEST_P(OxBulk, KeptPathsOutlastLongStretchesOfWritesElsewhere) {
     }
     ASSERT_EQ(Close_OX(other), 0);
     ASSERT_EQ(Close_OX(h), 0);
-    h = Open_OX(name.c_str());
-    ASSERT_NE(h, nullptr);
-    CheckIndexWalk(h, 1, first);
-    CheckIndexWalk(h, 2, second);
-    ASSERT_EQ(Close_OX(h), 0);
+    CheckReopened(name, first, second);
 }
 
 // A batch writes its header once, when it is read or the batch is written back, not once per change: the
