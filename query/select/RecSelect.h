@@ -219,9 +219,9 @@ private:
     // yields and that the fetch filter admits for kind; refused, when given, counts those it does not admit.
     template <class Visit>
     void ForEachMatch(int kind, Visit visit, int* refused = nullptr);
-    // Writes the given values over the current record of table; false when the record-id text is
-    // unreadable or the table refuses the change.
-    bool FileUpdate(const AnsiString& table, TStringList* values);
+    // Writes the given values over the current record of table info (none: nothing to write); false when the
+    // record-id text is unreadable or the table refuses the change.
+    bool FileUpdate(CTableInfo* info, TStringList* values);
     // The extension table's information, or null (its position is looked up once per preparation).
     CTableInfo* ExtTable();
     // Prepares the nested query of the lookup functions; null when it cannot be prepared.

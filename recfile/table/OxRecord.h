@@ -265,8 +265,9 @@ public:
     void SetCompareMode(bool on) { compareMode_ = on; }
 
     // ---- Record bodies.
-    // Fills buffer with the plain body of id from values (columns 1..n-1 in column order).
-    void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const;
+    // Fills buffer with the plain body of id from values (columns 1..n-1 in column order, from the value at
+    // first on: 1 for a list that holds the record id at 0).
+    void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values, int first = 0) const;
     // Deflates the body in buffer in place when that makes it shorter.
     void Compression(COxrBuffer& buffer) const;
     // Inflates the compressed body in buffer in place; false for a damaged stream or one that would inflate
@@ -279,13 +280,13 @@ public:
     bool WriteBody2(const COxrValueList& values, uint32_t id, bool append);
     // WriteBody2's first step: the stored form of id's body (plain, compressed, scrambled) into work_;
     // false for a body longer than the file can hold.
-    bool EncodeBody(const COxrValueList& values, uint32_t id);
+    bool EncodeBody(const COxrValueList& values, uint32_t id, int first = 0);
     // WriteBody2's second step: stores the body encoded in work_, with its continuation records.
     bool StoreEncodedBody(bool append);
     // Replaces the body of id by the body of values (columns 1..n-1) inside a change: a body that was and
     // stays one engine record of the same length is updated in place, one engine change; any other is
-    // deleted and stored anew (WriteBody2). False when the new body could not be stored.
-    bool RewriteBody(uint32_t id, const COxrValueList& values);
+    // deleted and stored anew (WriteBody2). False when the new body could not be stored. first as Values2Buf.
+    bool RewriteBody(uint32_t id, const COxrValueList& values, int first = 0);
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain;
     // stored (when given) receives its first engine record as the file holds it.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer, std::vector<unsigned char>* stored = nullptr);

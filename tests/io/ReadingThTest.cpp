@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -694,6 +696,39 @@ TEST_F(ReadingTh, TakingBackAnUpdateRunOfManyLongRecordsRestoresEveryOne) {
     std::vector<std::string> expected;
     for (const auto& r : before) expected.push_back(r[0] + "|" + r[1]);
     EXPECT_EQ(Rows(), expected);
+}
+
+// A run that changed records of every kind of value, then meets a duplicate, puts each back as it was: a
+// number whose text is not its plain form, empty values, a keyword list, a text so long that its body goes
+// on in continuation records.
+TEST_F(ReadingTh, TakingBackRestoresEveryKindOfValueAsItWas) {
+    std::mt19937 g(11);
+    std::string noise;
+    while (noise.size() < 40000) noise.push_back("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[g() % 62]);
+    MakeTable("得意先",
+              {{"得意先コード", OxrTypeKeyword},
+               {"率", OxrTypeReal},
+               {"数", OxrTypeInt},
+               {"得意先名", OxrTypeString, oxr::kFlagUnique},
+               {"分類", OxrTypeKeyword}},
+              {{"C1", "1.50", "007", "一", "x,y"}, {"C2", "", "", "二", ""}, {"C3", "-2e3", "-5", noise, "z"}});
+    // Rows as they are shown, the long one by its length and hash, so that a mismatch prints legibly.
+    const auto shown = [this] {
+        std::vector<std::string> rows = Rows();
+        for (std::string& row : rows)
+            if (row.size() > 200) row = std::to_string(row.size()) + "#" + std::to_string(std::hash<std::string>()(row));
+        return rows;
+    };
+    const std::vector<std::string> before = shown();
+    ReadCsvKeepStored = false;
+    auto w = Worker(Write("kinds.csv", "C1,2.5,8,壱,a\r\nC2,3,9,弐,b\r\nC3,4,10,参,c\r\nC1,5,11,弐,d\r\n"),
+                    CReadCsvParam::OpUpdateAdd);
+    w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 1);
+    EXPECT_TRUE(w->TakenBack) << memo.CommaText().str();
+    EXPECT_EQ(w->TakenBackRestored, 3);
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(ReadingTh, RowLimitSkipRowsFlagsAndFolderCondition) {
