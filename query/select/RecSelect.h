@@ -71,6 +71,9 @@ public:
     void FetchPause();
     void SetFlagMultiFile(bool on);
     void SetFlagNoThread(bool on);
+    // A query of one table reads its records on a reader thread beside the caller's
+    // (COxRecord::SetFlagReadBeside); a query of several tables is read as it is. Before the first fetch.
+    void SetFlagReadBeside(bool on);
     // The fetch filter's verdict on the current records for the access kind (1 read, 2 update, 4 delete);
     // without a filter, true exactly when no table of the query is protected by an access-rights table.
     bool CheckFetchAcc(int kind);

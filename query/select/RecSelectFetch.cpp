@@ -111,6 +111,11 @@ void CRecSelect::SetFlagNoThread(bool on) {
         if (tables_->Get(i)->Rec) tables_->Get(i)->Rec->SetFlagNoThread(on);
 }
 
+void CRecSelect::SetFlagReadBeside(bool on) {
+    // The tables of a join are read again for the records of the others: a reader would start for each.
+    if (tables_->Count() == 1 && tables_->Get(0)->Rec) tables_->Get(0)->Rec->SetFlagReadBeside(on);
+}
+
 template <class Visit>
 void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
     for (; branch_ < orList_->Count(); ++branch_) {

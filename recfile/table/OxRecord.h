@@ -123,6 +123,11 @@ public:
     // Records the no-thread flag here and in every subordinate table.
     void SetFlagNoThread(bool on);
     bool GetFlagNoThread() const { return noThread_; }
+    // Read beside: a fetch of this table alone (no further files) reads its file on a reader thread, as the
+    // files of a table spread over several are read, when a processor stands idle for it (and the no-thread
+    // flag is off); the caller's thread then only takes the rows. For a consumer that does work of its own
+    // with every row (an output writing each row as it comes). Set before the fetch's first row.
+    void SetFlagReadBeside(bool on) { readBeside_ = on; }
     // Builds the column map against the main table's columns: for each main position the position of the
     // column of the same name here, or -1. No map for this table's own list or when every column maps
     // onto itself.
@@ -550,6 +555,7 @@ protected:
     TStringList subFiles_;
     bool multiFile_ = false;
     bool noThread_ = false;
+    bool readBeside_ = false;
     bool serialFetch_ = false;  // the current row fetch reads the files one after the other (no readers run)
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;
