@@ -305,6 +305,41 @@ int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
         classSep_ = sep;
     }
 
+    // The usual field, unquoted ordinary characters that the bytes in hand hold whole up to the separator
+    // or a line end, is copied as it is: no blank to skip or cut, no quote, nothing to cut off.
+    if (pushCount_ == 0) {
+        const unsigned char* p = cur_;
+        const unsigned char* e = end_;
+        const unsigned char* q = p;
+        // (A field's first character is read by the character path below, where a lead byte before CR LF
+        // takes the pair as its trail: such a field is left to it.)
+        const unsigned char* lim = e - p > size - 1 ? p + (size - 1) : e;
+        if (lim - p >= 2 && byteClass_[p[0]] == ByteLead && p[1] == '\r') lim = p;
+        while (q < lim) {
+            const unsigned char b = *q;
+            const int cls = byteClass_[b];
+            if (cls == ByteOther) ++q;
+            else if (cls == ByteLead && q + 1 < lim && !(b == 0x81 && q[1] == 0x40)) q += 2;
+            else break;
+        }
+        int ending = q < e ? *q : -1;
+        const unsigned char* next = q + 1;
+        // CR LF ends the field as one LF; a CR whose next byte is not in hand is left to the reading below.
+        if (ending == '\r') {
+            if (q + 1 == e) ending = -1;
+            else if (q[1] == '\n') ending = '\n', ++next;
+        }
+        if (ending == sep || ending == '\n' || ending == '\r') {
+            const int n = static_cast<int>(q - p);
+            std::memcpy(buffer, p, static_cast<size_t>(n));
+            buffer[n] = '\0';
+            if (length) *length = n;
+            fieldCut_ = false;
+            cur_ = next;
+            return ending;
+        }
+    }
+
     int c = get_char();
     if (sep != ' ') {
         while (c == ' ') c = get_char();

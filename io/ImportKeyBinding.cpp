@@ -52,6 +52,13 @@ CRecSelect* CImportKeyBinding::Bind(const AnsiString& cond) {
     return query_;
 }
 
+CRecSelect* CImportKeyBinding::BindQuoted(const AnsiString& fixed, const AnsiString& text) {
+    AnsiString value;
+    if (!term_ || fixed != fixed_ || !TQvStrMacro::CondStrReadBack(text, value)) return nullptr;
+    term_->SetConstText(std::move(value));
+    return query_;
+}
+
 void CImportKeyBinding::Forget() {
     query_ = nullptr;
     term_ = nullptr;

@@ -22,6 +22,10 @@ public:
     // noted and answers it; else null, the query left as it is. A value that is empty or holds "$" (which
     // the condition's reading treats apart) is never bound.
     CRecSelect* Bind(const AnsiString& cond);
+    // What Bind(fixed + TQvStrMacro::CondStr(text)) does when fixed is the fixed part noted, without writing
+    // the condition: the value the literal would give back is bound straight from text. Null, the query
+    // left as it is, for another fixed part or a value Bind would not bind.
+    CRecSelect* BindQuoted(const AnsiString& fixed, const AnsiString& text);
     // Drops the binding: the query was prepared anew, or is gone.
     void Forget();
 

@@ -12,9 +12,14 @@
 #include "query/select/TableInfo.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
+#include "recfile/table/OxrBodyCodec.h"
+#include "recfile/table/OxrBuffer.h"
+#include "recfile/table/OxrColInfoList.h"
 #include "recfile/table/OxrIssuedIds.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/table/OxrTableInfo.h"
+#include "recfile/values/OxrBigEndian.h"
+#include "recfile/values/OxrValue.h"
 #include "rtl/CFormat.h"
 
 namespace {
@@ -122,6 +127,26 @@ void CImportUndo::Unpack(const std::string& chunk, size_t at, size_t size, TStri
     }
 }
 
+bool CImportUndo::KeptTexts(COxRecord& rec, const KeptAt& kept, TStringList& texts) {
+    const std::string& chunk = keptChunks_[kept.chunk];
+    if (!kept.stored) {
+        Unpack(chunk, kept.at, kept.size, texts);
+        return true;
+    }
+    COxrColInfoList* columns = rec.GetColInfoList();
+    if (!columns || kept.at + kept.size > chunk.size()) return false;
+    COxrBuffer buffer(static_cast<int>(kept.size));
+    buffer.Add(chunk.data() + kept.at, static_cast<int>(kept.size));
+    COxrValueList values;
+    if (!rec.ReadBodyExt(buffer) || !rec.MakeValueList(values, buffer, *columns)) return false;
+    for (int i = 0; i < columns_.Count(); ++i) {
+        const COxrValue* v = values.Get(columns->GetIndex(columns_[i]));
+        if (!v) return false;
+        texts.Add(v->ToDisp());
+    }
+    return true;
+}
+
 bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     if (!active_) return true;
     if (recordAt_.empty()) {
@@ -133,7 +158,28 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     const COxrValue* idValue = record.Values.Get(recordAt_[0]);
     bool ok = idValue != nullptr;
     if (ok) ok = COxRecord::RecordIdOf(*idValue, fileNo, id) && fileNo == -1;
-    if (ok && !added_->Contains(id) && kept_.find(id) == kept_.end()) {
+    // The record's entry is made by the one look-up that finds it new, and taken out again should a value be
+    // missing.
+    const auto [entry, isNew] =
+        ok && !added_->Contains(id) ? kept_.try_emplace(id) : std::make_pair(kept_.end(), false);
+    // A body that one engine record holds whole is kept as the file holds it, its bytes copied as they lie:
+    // its texts are made only should the run be taken back, from the values read back from it as a fetch
+    // reads them. The fetch that made record read this body just before, so the engine finds it at once.
+    const unsigned char* body = nullptr;
+    int bodyLen = 0;
+    COrvex* file = isNew && record.Rec ? record.Rec->GetOrvex() : nullptr;
+    if (file) {
+        unsigned char key[oxr::kRecIdLen];
+        oxrbe::Put32(key, id);
+        if (file->RunEql(oxr::kIdxBody, key, body, bodyLen) <= 0 || bodyLen < oxr::kBodyHeadLen ||
+            oxr::BodyStoredLength(body) > static_cast<uint32_t>(std::min(bodyLen, file->GetMaxLen())))
+            body = nullptr;
+    }
+    if (body) {
+        std::string& chunk = ChunkWithRoom(static_cast<size_t>(bodyLen));
+        entry->second = KeptAt{keptChunks_.size() - 1, chunk.size(), static_cast<size_t>(bodyLen), true};
+        chunk.append(reinterpret_cast<const char*>(body), static_cast<size_t>(bodyLen));
+    } else if (isNew) {
         // Each value's text is written straight after its length, which is filled in once it is known, at
         // the end of the last chunk, in room sized for all of them first: the bytes Pack writes, without a
         // text of its own per value nor an image copied into the chunk.
@@ -143,6 +189,7 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
             ok = v != nullptr;
             if (ok) bound += sizeof(uint32_t) + v->DispBound();
         }
+        if (!ok) kept_.erase(entry);
         if (ok) {
             std::string& chunk = ChunkWithRoom(bound);
             const size_t at = chunk.size();
@@ -157,7 +204,7 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
             }
             const size_t size = static_cast<size_t>(out - &chunk[at]);
             chunk.resize(at + size);
-            kept_.emplace(id, KeptAt{keptChunks_.size() - 1, at, size});
+            entry->second = KeptAt{keptChunks_.size() - 1, at, size};
         }
     }
     if (!ok) error = CFormat("表 %s の変更前のレコードを読めません。", table_.c_str());
@@ -240,9 +287,7 @@ bool CImportUndo::Rollback(int& removed, int& restored, AnsiString& error) {
             rec->UpdBgn();
             for (uint32_t id : keptIds) {
                 TStringList texts;
-                const KeptAt& kept = kept_.at(id);
-                Unpack(keptChunks_[kept.chunk], kept.at, kept.size, texts);
-                if (rec->InsertSp(columns_, texts, nullptr, id))
+                if (KeptTexts(*rec, kept_.at(id), texts) && rec->InsertSp(columns_, texts, nullptr, id))
                     ++restored;
                 else
                     ok = false;

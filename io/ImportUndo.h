@@ -20,6 +20,7 @@
 #include "rtl/AnsiString.h"
 #include "rtl/StringList.h"
 
+class COxRecord;
 class COxrIssuedIds;
 class CRecFileList;
 class CRecSelect;
@@ -76,12 +77,16 @@ private:
     std::unique_ptr<COxrIssuedIds> added_;  // the ids of the rows the run added
     TStringList columns_;            // every column but the record id, in table order
     AnsiString selectCols_;          // "table.__REC__ID__,table.c1,..."
-    // Where a kept image lies: its chunk of keptChunks_, its place and its size there.
+    // Where a kept image lies: its chunk of keptChunks_, its place and its size there; stored: the image is
+    // the record's body as the file held it (one engine record), else values packed by Pack.
     struct KeptAt {
         size_t chunk = 0;
         size_t at = 0;
         size_t size = 0;
+        bool stored = false;
     };
+    // The texts of columns_ of a kept image, in order; false when a stored body cannot be read back.
+    bool KeptTexts(COxRecord& rec, const KeptAt& kept, TStringList& texts);
     // record id -> values of columns_, packed. Hashed: the records an update meets come in any order, and
     // a tree's walk to each of many thousands misses the processor's cache at every level.
     std::unordered_map<uint32_t, KeptAt> kept_;

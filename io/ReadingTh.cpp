@@ -622,8 +622,15 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
         case CReadCsvParam::OpUpdate:
         case CReadCsvParam::OpDelete: {
             AnsiString cond;
-            if (!EvalCondition(binding, cond)) return false;
-            if (op != CReadCsvParam::OpDelete && !ChunkTable) BeginChunk(cond);
+            // A key condition that quotes one cell of the row is bound to the query prepared for it straight
+            // from the cell, as its text would bind it; any other row's condition is evaluated to text.
+            CRecSelect* bound = nullptr;
+            if (op != CReadCsvParam::OpDelete && ChunkTable && KeyCell >= 0 && KeyCell < TgtRow.Count())
+                bound = KeyBinding.BindQuoted(KeyFixed, TgtRow[KeyCell]);
+            if (!bound) {
+                if (!EvalCondition(binding, cond)) return false;
+                if (op != CReadCsvParam::OpDelete && !ChunkTable) BeginChunk(cond);
+            }
             const auto failed = [&](const char* what) {
                 const AnsiString why = PrintErrStr();
                 ErrorText = CFormat("ファイル %s の %d 件目を%sできません。%s", SourceName().c_str(), CurrentRecord, what,
@@ -651,7 +658,7 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             if (UndoActive) keep = [&](const CTableInfo& record) { return Undo.KeepRecord(record, keepError); };
             CRecSelect::TUpdateCount met;
             // A key condition like the one before is bound to the query prepared then; any other is prepared.
-            CRecSelect* bound = KeyBinding.Bind(cond);
+            if (!bound) bound = KeyBinding.Bind(cond);
             bool updated;
             if (bound) {
                 updated = DbHandle->UpdatePrepared_b(bound, TableName, &values, keep, &met);
@@ -659,13 +666,16 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
                 updated = DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met);
                 KeyBinding.Capture(RowQuery.get(), TableName, cond);
             }
+            if (!KeyCellAsked) FindKeyCell(binding);
             if (updated) return true;
             if (!keepError.IsEmpty()) {
                 ErrorText = keepError;
                 return false;
             }
             // A record the update met but could not change, or one the filter kept from the update that
-            // the row's reading still sees, is not added again.
+            // the row's reading still sees, is not added again (the condition's text made now if the row's
+            // key was bound straight from its cell).
+            if (met.Changed == 0 && met.Refused > 0 && cond.IsEmpty() && !EvalCondition(binding, cond)) return false;
             if (met.Changed > 0 || (met.Refused > 0 && HasRecord(cond))) return failed("更新");
             if (op == CReadCsvParam::OpUpdate) return true;
             return InsertRow(&values) ? true : failed("追加");
@@ -685,6 +695,16 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
         }
         default: return true;  // 無し, 集計: nothing stored
     }
+}
+
+void TReadingTh::FindKeyCell(CRuleMacro& binding) {
+    KeyCellAsked = true;
+    KeyCell = -1;
+    // A command runs on the same interpreter before each row and may give it a variable of the key's
+    // name: each row's condition is then evaluated.
+    if (!Param->Command.IsEmpty() || binding.CurRow != &TgtRow ||
+        !binding.KeptQuotedCell(Param->Condition, KeyFixed, KeyCell))
+        KeyCell = -1;
 }
 
 bool TReadingTh::CmdFunc(CRuleMacro* binding, const AnsiString& text, AnsiString& result) {
@@ -724,6 +744,9 @@ bool TReadingTh::ExeCsv() {
     RepeatMax = 0;
     RunBinding = &binding;
     SrcRow.Clear();
+    // The key's cell is found after the first row's condition ran (its call is resolved then).
+    KeyCellAsked = false;
+    KeyCell = -1;
 
     const auto fail = [&](const AnsiString& text) {
         ++ErrorCount;

@@ -217,6 +217,9 @@ protected:
     bool EndGroup();
     bool HasRecord(const AnsiString& cond);
     bool EvalCondition(CRuleMacro& binding, AnsiString& cond);
+    // Notes, once per source after the first row's condition ran, whether the key condition quotes one cell
+    // of the row (CRuleMacro::KeptQuotedCell): KeyFixed and KeyCell, else KeyCell -1.
+    void FindKeyCell(CRuleMacro& binding);
     bool MapSourceRow(AnsiString& reason);
     void ApplyColumnFlags(const TStringList& previous, bool& skip);
     void LoadAllRows(CRuleMacro* binding);
@@ -249,6 +252,11 @@ protected:
     int ChunkStored = 0;               // of them, counted as stored
     std::vector<int> AddPositions;     // per column of the chunk's table, its cell in a mapped row (BeginChunk)
     uint32_t ChunkStart = 0;           // coarse tick of the chunk's start
+    // The key condition bound straight from the row (FindKeyCell): the text before its quoted value, and
+    // the cell of TgtRow that value is quoted from; -1 while each row's condition is evaluated.
+    AnsiString KeyFixed;
+    int KeyCell = -1;
+    bool KeyCellAsked = false;
     bool GroupsBatches = false;        // this run's 追加 batches are written in groups
     struct {
         bool open = false;             // a group's batch is open on the insert's table objects

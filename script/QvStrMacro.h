@@ -100,6 +100,10 @@ public:
     // Runs a list RunsAsDirect accepts into value, for a top-level evaluation (ScanOnly clear): what direct
     // evaluation gives, also after a call that exits (the empty text). Clears ExitFlag first.
     void RunAsDirect(TSmCmdInfoList* list, AnsiString& value);
+    // True when list, run before, is a literal joined by "+" to the built-in quoting helper called on one
+    // bare name (the call resolved to CondStr's function by that run): fixed receives the literal, name the
+    // name. Every run of such a list gives fixed followed by CondStr of the name's value.
+    static bool QuotesOneName(const TSmCmdInfoList* list, AnsiString& fixed, AnsiString& name);
     // Clears ExitFlag, runs list into value, restores ScanOnly. False when an exit ended the run.
     bool RunCmds(TSmCmdInfoList* list, AnsiString& value);
     // The runner, also used for every sub-list. False when ExitFlag stopped the run.
@@ -172,6 +176,10 @@ public:
     // The value whose CondStr is exactly the length bytes at literal, read in one pass, for a value that
     // holds no "$" and no NUL and is not empty; false (value unspecified) for any other text.
     static bool CondStrValue(const char* literal, int length, AnsiString& value);
+    // What CondStrValue reads back from CondStr(text), found without writing the literal: text up to its
+    // first NUL, when that is not empty and holds no "$"; false (value unspecified) when CondStrValue
+    // refuses the literal.
+    static bool CondStrReadBack(const AnsiString& text, AnsiString& value);
     // text with every "$(" written "$$(": a value that lands outside a quoted literal of expanded text.
     // MacroUnescape is its reverse (the value a literal read from condition text matches).
     static AnsiString MacroEscape(const AnsiString& text);

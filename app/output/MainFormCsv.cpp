@@ -34,7 +34,9 @@ bool TFormMain::WritePendingRows(CsvOutput::TCsvFileWriter& writer, char separat
     CDbFolder* folder = pending.Folder;
     const CsvOutput::TListLines lines(pending.Caps);
     std::string& out = writer.Buffer();
-    // Rows of records are written from their values; a CSV-bound folder's rows are texts.
+    // Rows of records are written from their values; a CSV-bound folder's rows are texts. The records are
+    // read on a thread of their own while this one writes the lines, where a processor stands idle for it.
+    if (folder->ListsValues()) folder->ListReadBeside();
     const bool read = folder->ListsValues()
                           ? WalkPendingValues(folder,
                                               [&](const std::vector<const COxrValue*>& row) {

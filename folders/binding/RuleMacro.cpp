@@ -87,6 +87,16 @@ bool CRuleMacro::GetMacroExprKept(const AnsiString& text, AnsiString& value) {
     return true;
 }
 
+bool CRuleMacro::KeptQuotedCell(const AnsiString& text, AnsiString& fixed, int& cell) {
+    AnsiString name;
+    if (!Macro || !Folder || !CurRow || !exprRead_ || exprText_ != text ||
+        !TQvStrMacro::QuotesOneName(&exprCmds_, fixed, name) || Macro->LocalVars().Exists(name))
+        return false;
+    // The name is read as CRuleFolder::RmGetColmValue reads it: the caption first, a variable only then.
+    cell = ColumnIndex(name);
+    return cell >= 0;
+}
+
 bool CRuleMacro::GetMacroExpr(const AnsiString* script, AnsiString& value) {
     if (!Macro || !script) return false;
     // The compiled form belongs to the text, not to the object holding it: a script changed in place is

@@ -73,6 +73,12 @@ public:
     // again whenever text differs from the text read last, and then only run: its names are still read
     // afresh on every run. Any other text is evaluated directly.
     bool GetMacroExprKept(const AnsiString& text, AnsiString& value);
+    // When text, compiled and run by GetMacroExprKept, is a literal followed by the built-in quoting helper
+    // on one bare name that reads a cell of the current row (a caption of the list in use, no variable of
+    // the interpreter of that name): fixed receives the literal and cell the caption's index. While the
+    // captions, CurRow and the interpreter's variables stay as they are, every run of text gives fixed
+    // followed by the quoted text of CurRow's cell (the empty text past the row's end). False otherwise.
+    bool KeptQuotedCell(const AnsiString& text, AnsiString& fixed, int& cell);
     // Runs a folder script: compiled on the first call and again whenever its text differs from the text
     // compiled last, then run from the compiled commands. False without an interpreter, when any expression
     // of the script fails to compile (nothing runs then) or when the run fails.

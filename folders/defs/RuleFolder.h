@@ -327,6 +327,9 @@ public:
     // The same as the values of the row's columns, valid until the next call (CDbHandle::ListNextValuesNB).
     // A CSV-bound folder holds texts, not values: -1 (it lists its rows through ListNextPackedNB).
     int ListNextValuesNB(std::vector<const COxrValue*>& row);
+    // The listing's records are read on a reader thread beside the caller's (CDbHandle::ListReadBeside);
+    // nothing for a CSV-bound folder. Before the first row.
+    void ListReadBeside();
     // The same; ignoreLimit goes on past the row limit. A CSV-bound folder delivers the import's records
     // that satisfy its condition, without limit.
     virtual int ListNextNB_a(TStringList* row, bool ignoreLimit);

@@ -109,6 +109,10 @@ int CRuleFolder::ListNextValuesNB(std::vector<const COxrValue*>& row) {
     return ListNextByHandle([&row](CDbHandle& handle) { return handle.ListNextValuesNB(row); });
 }
 
+void CRuleFolder::ListReadBeside() {
+    if (!IsCsvBound() && ListHandle) ListHandle->ListReadBeside();
+}
+
 int CRuleFolder::ListNextNB_f(TStringList* row, bool) {
     if (!CsvReader) return -1;
     const int got = CsvReader->ListNext();

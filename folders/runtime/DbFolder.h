@@ -160,6 +160,8 @@ public:
     bool ListsValues() const;
     // The same as the values of the row's columns, valid until the next call (CRuleFolder::ListNextValuesNB).
     int ListNextValuesNB(std::vector<const COxrValue*>& row);
+    // The listing's records are read beside the caller (CRuleFolder::ListReadBeside). Before the first row.
+    void ListReadBeside();
     virtual void ListEnd();
     // Pauses the fetch, so that a continued listing resumes it.
     void ListTerminate() override;

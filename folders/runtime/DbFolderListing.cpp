@@ -43,6 +43,10 @@ int CDbFolder::ListNextValuesNB(std::vector<const COxrValue*>& row) {
     return RuleFolder ? RuleFolder->ListNextValuesNB(row) : -1;
 }
 
+void CDbFolder::ListReadBeside() {
+    if (RuleFolder) RuleFolder->ListReadBeside();
+}
+
 void CDbFolder::ListEnd() {
     if (RuleFolder) RuleFolder->ListEnd();
 }

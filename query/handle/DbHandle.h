@@ -80,6 +80,10 @@ public:
     // The same as the values of the row's columns, valid until the next call (CRecFileList::FetchValuesNB):
     // a writer takes each value's text straight from it.
     virtual int ListNextValuesNB(std::vector<const COxrValue*>& row);
+    // The listing reads its records on a reader thread beside the caller's, when a processor stands idle
+    // (CRecFileList::FetchReadBeside): for a caller that does work of its own with every row. Before the
+    // first row.
+    virtual void ListReadBeside();
     // Ends the listing.
     virtual void ListEnd();
     // Pauses the reading ahead of the listing without ending it.

@@ -31,6 +31,7 @@ bool CDbHandle::ListNext(TStringList* row) { return files_->Fetch(row); }
 int CDbHandle::ListNextNB(TStringList* row) { return files_->FetchNB(row); }
 int CDbHandle::ListNextPackedNB(TStringList*& row) { return files_->FetchPackedNB(row); }
 int CDbHandle::ListNextValuesNB(std::vector<const COxrValue*>& row) { return files_->FetchValuesNB(row); }
+void CDbHandle::ListReadBeside() { files_->FetchReadBeside(); }
 void CDbHandle::ListEnd() { files_->QuitFetch(); }
 void CDbHandle::ListTerminate() { files_->FetchPause(); }
 

@@ -150,6 +150,9 @@ public:
     int FetchValuesNB(std::vector<const COxrValue*>& row);
     // Pauses the reader threads of the current query.
     void FetchPause();
+    // The current query, of one table, reads its records on a reader thread beside the caller's
+    // (CRecSelect::SetFlagReadBeside). Before its first fetch.
+    void FetchReadBeside();
     // Deletes the current query.
     void QuitFetch();
     // The current query and the current enumeration, or null; the preparation hook reads them.

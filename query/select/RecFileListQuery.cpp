@@ -79,6 +79,10 @@ void CRecFileList::FetchPause() {
     if (select_) select_->FetchPause();
 }
 
+void CRecFileList::FetchReadBeside() {
+    if (select_) select_->SetFlagReadBeside(true);
+}
+
 void CRecFileList::QuitFetch() { select_.reset(); }
 
 bool CRecFileList::Update(const AnsiString& cols, const AnsiString& table, TStringList* values, const AnsiString& cond) {

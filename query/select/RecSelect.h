@@ -71,6 +71,9 @@ public:
     void FetchPause();
     void SetFlagMultiFile(bool on);
     void SetFlagNoThread(bool on);
+    // A query of one table reads its records on a reader thread beside the caller's
+    // (COxRecord::SetFlagReadBeside); a query of several tables is read as it is. Before the first fetch.
+    void SetFlagReadBeside(bool on);
     // The fetch filter's verdict on the current records for the access kind (1 read, 2 update, 4 delete);
     // without a filter, true exactly when no table of the query is protected by an access-rights table.
     bool CheckFetchAcc(int kind);
@@ -219,9 +222,9 @@ private:
     // yields and that the fetch filter admits for kind; refused, when given, counts those it does not admit.
     template <class Visit>
     void ForEachMatch(int kind, Visit visit, int* refused = nullptr);
-    // Writes the given values over the current record of table; false when the record-id text is
-    // unreadable or the table refuses the change.
-    bool FileUpdate(const AnsiString& table, TStringList* values);
+    // Writes the given values over the current record of table info (none: nothing to write); false when the
+    // record-id text is unreadable or the table refuses the change.
+    bool FileUpdate(CTableInfo* info, TStringList* values);
     // The extension table's information, or null (its position is looked up once per preparation).
     CTableInfo* ExtTable();
     // Prepares the nested query of the lookup functions; null when it cannot be prepared.

@@ -111,6 +111,11 @@ void CRecSelect::SetFlagNoThread(bool on) {
         if (tables_->Get(i)->Rec) tables_->Get(i)->Rec->SetFlagNoThread(on);
 }
 
+void CRecSelect::SetFlagReadBeside(bool on) {
+    // The tables of a join are read again for the records of the others: a reader would start for each.
+    if (tables_->Count() == 1 && tables_->Get(0)->Rec) tables_->Get(0)->Rec->SetFlagReadBeside(on);
+}
+
 template <class Visit>
 void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
     for (; branch_ < orList_->Count(); ++branch_) {
@@ -126,8 +131,7 @@ void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
     }
 }
 
-bool CRecSelect::FileUpdate(const AnsiString& table, TStringList* values) {
-    CTableInfo* info = tables_->Get(table);
+bool CRecSelect::FileUpdate(CTableInfo* info, TStringList* values) {
     if (!info) return true;
     // The columns the row writes, each with the text it takes (the first one naming a column wins).
     const int count = info->Values.Count();
@@ -189,7 +193,7 @@ bool CRecSelect::UpdatePrepared(const AnsiString& table, TStringList* values, co
             // A stand-in row of an outer join is no record.
             if (target && target->DefaultRow) return;
             ++changed;
-            if ((before && target && !before(*target)) || !FileUpdate(table, values)) ++failed;
+            if ((before && target && !before(*target)) || !FileUpdate(target, values)) ++failed;
         },
         &refused);
     if (count) *count = TUpdateCount{changed, refused};

@@ -123,6 +123,11 @@ public:
     // Records the no-thread flag here and in every subordinate table.
     void SetFlagNoThread(bool on);
     bool GetFlagNoThread() const { return noThread_; }
+    // Read beside: a fetch of this table alone (no further files) reads its file on a reader thread, as the
+    // files of a table spread over several are read, when a processor stands idle for it (and the no-thread
+    // flag is off); the caller's thread then only takes the rows. For a consumer that does work of its own
+    // with every row (an output writing each row as it comes). Set before the fetch's first row.
+    void SetFlagReadBeside(bool on) { readBeside_ = on; }
     // Builds the column map against the main table's columns: for each main position the position of the
     // column of the same name here, or -1. No map for this table's own list or when every column maps
     // onto itself.
@@ -265,8 +270,9 @@ public:
     void SetCompareMode(bool on) { compareMode_ = on; }
 
     // ---- Record bodies.
-    // Fills buffer with the plain body of id from values (columns 1..n-1 in column order).
-    void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const;
+    // Fills buffer with the plain body of id from values (columns 1..n-1 in column order, from the value at
+    // first on: 1 for a list that holds the record id at 0).
+    void Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values, int first = 0) const;
     // Deflates the body in buffer in place when that makes it shorter.
     void Compression(COxrBuffer& buffer) const;
     // Inflates the compressed body in buffer in place; false for a damaged stream or one that would inflate
@@ -279,13 +285,13 @@ public:
     bool WriteBody2(const COxrValueList& values, uint32_t id, bool append);
     // WriteBody2's first step: the stored form of id's body (plain, compressed, scrambled) into work_;
     // false for a body longer than the file can hold.
-    bool EncodeBody(const COxrValueList& values, uint32_t id);
+    bool EncodeBody(const COxrValueList& values, uint32_t id, int first = 0);
     // WriteBody2's second step: stores the body encoded in work_, with its continuation records.
     bool StoreEncodedBody(bool append);
     // Replaces the body of id by the body of values (columns 1..n-1) inside a change: a body that was and
     // stays one engine record of the same length is updated in place, one engine change; any other is
-    // deleted and stored anew (WriteBody2). False when the new body could not be stored.
-    bool RewriteBody(uint32_t id, const COxrValueList& values);
+    // deleted and stored anew (WriteBody2). False when the new body could not be stored. first as Values2Buf.
+    bool RewriteBody(uint32_t id, const COxrValueList& values, int first = 0);
     // Reads the body of the record whose id is the 4 big-endian bytes at id into buffer, whole and plain;
     // stored (when given) receives its first engine record as the file holds it.
     bool ReadBody(const unsigned char* id, COxrBuffer& buffer, std::vector<unsigned char>* stored = nullptr);
@@ -550,6 +556,7 @@ protected:
     TStringList subFiles_;
     bool multiFile_ = false;
     bool noThread_ = false;
+    bool readBeside_ = false;
     bool serialFetch_ = false;  // the current row fetch reads the files one after the other (no readers run)
     uint32_t recUniv_ = 0;
     uint32_t recUnivOpt_ = 0;

@@ -49,13 +49,13 @@ bool COxRecord::ReadRecord(int idx, const void* key, std::vector<unsigned char>&
     return true;
 }
 
-void COxRecord::Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values) const {
+void COxRecord::Values2Buf(COxrBuffer& buffer, uint32_t id, const COxrValueList& values, int first) const {
     buffer.Clear();
     buffer.Add(static_cast<unsigned int>(id));
     buffer.Add(static_cast<unsigned int>(0));
-    int count = columns_ ? columns_->Count() - 1 : values.Count();
+    int count = columns_ ? columns_->Count() - 1 : values.Count() - first;
     for (int i = 0; i < count; ++i) {
-        const COxrValue* v = values.Get(i);
+        const COxrValue* v = values.Get(i + first);
         if (columns_) {
             // A value of the column's type goes in as it is; only another is converted, in a value of its own.
             const int type = columns_->Get(i + 1)->Type;
@@ -88,9 +88,9 @@ bool COxRecord::Decompression(COxrBuffer& buffer) const {
     return true;
 }
 
-bool COxRecord::EncodeBody(const COxrValueList& values, uint32_t id) {
+bool COxRecord::EncodeBody(const COxrValueList& values, uint32_t id, int first) {
     if (!file_) return false;
-    Values2Buf(work_, id, values);
+    Values2Buf(work_, id, values, first);
     // A body longer than the file can hold is refused even when it would compress to fit: reads inflate
     // no further than that, so it could never be read back.
     if (work_.Length() > oxr::MaxBodyLength(file_->GetMaxLen())) return false;

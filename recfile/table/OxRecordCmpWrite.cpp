@@ -65,9 +65,8 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
         }
     }
     if (ok && changed) {
-        COxrValue* first = static_cast<COxrValue*>(nw.Extract(0));
-        ok = RewriteBody(recId, nw);
-        nw.Insert(0, first);
+        // The body is built from column 1 on: the record id at 0 is not one of its values.
+        ok = RewriteBody(recId, nw, 1);
         if (!ok) error = "レコードの書き込みができません。";
     }
     if (ok && CmpUpdPairIndex(recId, nw, old) < 0) {

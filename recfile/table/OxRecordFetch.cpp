@@ -1,5 +1,6 @@
-// COxRecord: the fetch of the records that satisfy the conditions. One file is read directly; a table
-// spread over several files is read by one reader thread per file (TOxRecordTh), which build each row whole
+// COxRecord: the fetch of the records that satisfy the conditions. One file is read directly (or, read
+// beside, by one reader thread); a table spread over several files is read by one reader thread per file
+// (TOxRecordTh), which build each row whole
 // and hand the rows over in batches under the table's mutex, as images of their values; the consumer fills
 // the caller's list from them. The consumer pauses the readers while more than 32 batches wait and resumes
 // them once at most one waits; a reader ends by lowering the running count itself, so the end of the fetch
@@ -259,8 +260,9 @@ int COxRecord::GetRecNB_th(TOxRecordTh* thread, COxrValueList& values) {
 int COxRecord::GetRecNB(COxrValueList& values) {
     // While reader threads run, the consumer's call reads nothing but its own state and the batches.
     if (consumer_.threaded) return NextHandedRow(values);
-    // Once the readers run, the further files are known to be there.
-    if ((restart_ || threads_.empty()) && !HasFurtherFiles()) {
+    // Once the readers run, the further files are known to be there. A lone file read beside goes through
+    // the start below, which reads it on the caller's thread all the same when no processor is idle.
+    if ((restart_ || threads_.empty()) && !HasFurtherFiles() && !(readBeside_ && restart_)) {
         int r = GetRecNB_th(nullptr, values);
         if (r < 0 && ReadFailed()) ReportFetchFailure();
         return r;

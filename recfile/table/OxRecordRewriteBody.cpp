@@ -10,8 +10,8 @@
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrBigEndian.h"
 
-bool COxRecord::RewriteBody(uint32_t id, const COxrValueList& values) {
-    if (!file_ || !EncodeBody(values, id)) return false;
+bool COxRecord::RewriteBody(uint32_t id, const COxrValueList& values, int first) {
+    if (!file_ || !EncodeBody(values, id, first)) return false;
     unsigned char key[oxr::kRecIdLen];
     oxrbe::Put32(key, id);
     const int maxLen = file_->GetMaxLen();

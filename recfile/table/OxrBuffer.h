@@ -21,7 +21,10 @@ public:
     void Add(const void* bytes, int n) {
         if (n <= 0) return;
         Reserve(n);
-        std::memcpy(bytes_.data() + length_, bytes, static_cast<size_t>(n));
+        unsigned char* to = bytes_.data() + length_;
+        // A number's 4 key bytes, the most common append, are one fixed-size move rather than a call.
+        if (n == 4) std::memcpy(to, bytes, 4);
+        else std::memcpy(to, bytes, static_cast<size_t>(n));
         length_ += n;
     }
     // Appends 2 bytes, big-endian.

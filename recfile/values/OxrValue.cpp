@@ -292,6 +292,17 @@ int COxrValue::Compare(const COxrValue& other) const {
         return static_cast<int>(*a) - static_cast<int>(*b);
     }
     if (type_ == OxrTypeKeyword && OxrIsTextType(other.type_)) return keyword_cmp(Text(), other.Text(), ',');
+    if ((type_ == OxrTypeInt || type_ == OxrTypeUnsigned) && other.type_ == type_ && size_ == IntSize &&
+        other.size_ == IntSize) {
+        // Two whole ints (or unsigneds) as words, with the answer the general road gives: the error marker
+        // first, else the difference of the first differing key bytes.
+        const uint32_t a = oxrbe::Get32(Data()), b = oxrbe::Get32(other.Data());
+        if (a == ErrorMarker32) return b == ErrorMarker32 ? 0 : -1;
+        const uint32_t differ = a ^ b;
+        if (differ == 0) return 0;
+        const int shift = 24 - (__builtin_clz(differ) & ~7);
+        return static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    }
     if (IsNaN()) return other.IsNaN() ? 0 : -1;
     if (type_ == OxrTypeReal && hasDisp_ && other.hasDisp_) {
         double a, b;

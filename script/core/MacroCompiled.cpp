@@ -110,6 +110,19 @@ bool TQvStrMacro::RunsAsDirect(const TSmCmdInfoList* list) {
     return true;
 }
 
+bool TQvStrMacro::QuotesOneName(const TSmCmdInfoList* list, AnsiString& fixed, AnsiString& name) {
+    if (!RunsAsDirect(list) || list->Count() != 3) return false;
+    const TSmCmdInfo* call = list->Cmd(1);
+    // Only a call the run resolved to the built-in quoting function: a name answered elsewhere (an
+    // interpreter of its own, a hook) may quote otherwise.
+    if (call->Kind != CmdCall || call->Func != &TQvStrMacro::FuncCondStr || ArgListCount(call) != 1) return false;
+    const TSmCmdInfoList* arg = call->ArgLists->List(0);
+    if (arg->Cmd(0)->Kind != LexName) return false;
+    fixed = list->Cmd(0)->Text;
+    name = arg->Cmd(0)->Text;
+    return true;
+}
+
 bool TQvStrMacro::GetMacroExpr_pre(const char* p, int& length, AnsiString& value, TSmCmdInfoList* list) {
     if (!list) return false;
     TSmCmdInfoList* target = CmdTarget;

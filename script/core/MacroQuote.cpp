@@ -109,6 +109,16 @@ bool TQvStrMacro::CondStrValue(const char* literal, int length, AnsiString& valu
     return !r.empty();
 }
 
+bool TQvStrMacro::CondStrReadBack(const AnsiString& text, AnsiString& value) {
+    // CondStr ends the text at its first NUL and only doubles quotes in a text without "$"; CondStrValue
+    // steps over the characters as CondStr does, so it gives back each byte it was given, and refuses
+    // exactly a literal that holds a "$" (as a character or as the trail byte of one) or nothing.
+    const int length = TextLength(text);
+    if (length == 0 || memchr(text.c_str(), '$', static_cast<size_t>(length))) return false;
+    value.str().assign(text.c_str(), static_cast<size_t>(length));
+    return true;
+}
+
 AnsiString TQvStrMacro::MacroEscape(const AnsiString& text) { return Escape(text, 0, true); }
 
 AnsiString TQvStrMacro::MacroUnescape(const AnsiString& text) { return Unescape(text, 0, true); }

@@ -33,8 +33,20 @@ TEST_F(CsvFile, SplitterCases) {
         {"unterminated quote", "x,\"ab\r\nc", ',', {{"x", "ab\nc"}}},
         {"empty last field", "a,", ',', {{"a", ""}}},
         {"NUL kept in a field", std::string("a\0b,c", 5), ',', {{std::string("a\0b", 3), "c"}}},
+        // A lead byte takes the next character as its trail: CR LF as one LF where it starts a field, the CR
+        // alone inside one.
+        {"lead byte before CR LF", "a,\x83\r\nb\r\nc\x83\r\nd", ',', {{"a", "\x83\nb"}, {"c\x83\r"}, {"d"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.bytes, c.sep), c.records) << c.name;
+    // Records whose fields and line ends fall on every side of the reader's block boundaries.
+    std::string many;
+    Records expected;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string code = std::to_string(i), name = i % 3 ? "表" + code : "\"q," + code + "\"";
+        many += code + "," + name + (i % 2 ? "\r\n" : "\n");
+        expected.push_back({code, i % 3 ? name : "q," + code});
+    }
+    EXPECT_EQ(Read(many, ','), expected);
 }
 
 TEST_F(CsvFile, BlankRecordsBetweenDataAreDeliveredAndAtTheEndsDropped) {

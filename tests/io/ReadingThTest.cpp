@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -32,20 +34,27 @@ protected:
         MakeTable("売上", {{"伝票番号", OxrTypeInt, numberFlags}, {"得意先コード", OxrTypeKeyword}, {"金額", OxrTypeInt}},
                   rows);
     }
+    // The roads of a key condition to the row query: Cell, the plain key condition, whose value the import
+    // binds straight from the row's cell; Text, the same followed by an empty text, evaluated to text and
+    // bound from the literal ending it; Prepared, the same bracketed, prepared for every row.
+    enum class Road { Cell, Text, Prepared };
     // 得意先 (番号 int, 得意先コード keyword, 得意先名 string) of rows, then 更新/追加 of file keyed on
-    // column: bound, the key condition as the import binds each row's value to it; else the same condition
-    // bracketed, which is prepared for every row. What the table then holds and the run's counts and log.
+    // column by road, with command run before each row. What the table then holds and the run's counts
+    // and log.
     struct KeyedRun {
         std::vector<std::string> rows;
         int success = 0, errors = 0;
         std::string log;
     };
     KeyedRun RunKeyed(const std::vector<std::vector<std::string>>& rows, const std::string& column,
-                      const std::string& file, bool bound) {
+                      const std::string& file, Road road, const char* command = "") {
         MakeTable("得意先", {{"番号", OxrTypeInt}, {"得意先コード", OxrTypeKeyword}, {"得意先名", OxrTypeString}}, rows);
         auto w = Worker(Write("key.csv", file), CReadCsvParam::OpUpdateAdd);
         const std::string key = "得意先." + column + " = ' + condstr(" + column + ")";
-        w->Param->Condition = AnsiString(bound ? "'" + key : "'(" + key + " + ')'");
+        w->Param->Condition = AnsiString(road == Road::Cell ? "'" + key
+                                         : road == Road::Text ? "'" + key + " + ''"
+                                                              : "'(" + key + " + ')'");
+        w->Param->Command = command;
         Run(*w);
         KeyedRun run{Rows(), w->SuccessCount, w->ErrorCount, memo.CommaText().str()};
         memo.Clear();
@@ -442,8 +451,9 @@ TEST_F(ReadingTh, UpdateOrAddOfAKeySeveralRecordsHoldUpdatesThemAll) {
     }
 }
 
-// A key condition is prepared once and each later row's value bound to it. What it stores is what the same
-// condition prepared for every row stores (the bracketed form, which is never bound), key by key: numbers
+// A key condition is prepared once and each later row's value bound to it, straight from the row's cell or
+// from the condition's text. What it stores is what the same condition prepared for every row stores (the
+// bracketed form, which is never bound), key by key: numbers
 // written in other ways, quotes, "$(", empty keys, double-byte text, blanks and case, keys met twice,
 // keys the run added, updates and adds.
 TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores) {
@@ -461,14 +471,25 @@ TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores
         {"得意先名", "1,A,ソ\r\n2,B,表\r\n3,C,一\r\n4,D,新\r\n5,E,新\r\n6,F,五 \r\n7,G,ソ\r\n8,H,一二\r\n"},
     };
     for (const Case& c : cases) {
-        const KeyedRun bound = RunKeyed(before, c.column, c.file, true);
-        const KeyedRun prepared = RunKeyed(before, c.column, c.file, false);
-        EXPECT_EQ(bound.errors, 0) << c.column << bound.log;
-        EXPECT_GT(bound.rows.size(), before.size()) << c.column;
-        EXPECT_EQ(bound.rows, prepared.rows) << c.column;
-        EXPECT_EQ(bound.success, prepared.success) << c.column;
-        EXPECT_EQ(bound.errors, prepared.errors) << c.column;
+        const KeyedRun prepared = RunKeyed(before, c.column, c.file, Road::Prepared);
+        EXPECT_EQ(prepared.errors, 0) << c.column << prepared.log;
+        EXPECT_GT(prepared.rows.size(), before.size()) << c.column;
+        for (Road road : {Road::Cell, Road::Text}) {
+            const KeyedRun bound = RunKeyed(before, c.column, c.file, road);
+            EXPECT_EQ(bound.rows, prepared.rows) << c.column << static_cast<int>(road);
+            EXPECT_EQ(bound.success, prepared.success) << c.column << static_cast<int>(road);
+            EXPECT_EQ(bound.errors, prepared.errors) << c.column << static_cast<int>(road);
+        }
     }
+    // A command that gives the interpreter a variable of the key's name from the third row on: those rows'
+    // conditions quote the variable (empty: the record of the empty key), not the cell.
+    const char* file = "1,C1,壱\r\n2,C'2,弐\r\n3,漢字,漢\r\n4,新,新\r\n";
+    const char* command = "IF(count() >= 3, var('得意先コード'), '')";
+    const KeyedRun prepared = RunKeyed(before, "得意先コード", file, Road::Prepared, command);
+    EXPECT_EQ(prepared.errors, 0) << prepared.log;
+    const KeyedRun bound = RunKeyed(before, "得意先コード", file, Road::Cell, command);
+    EXPECT_EQ(bound.rows, prepared.rows);
+    EXPECT_EQ(bound.success, prepared.success);
 }
 
 // Only a literal exactly as the quoting helper writes it, of a value that is not empty and holds no "$",
@@ -696,6 +717,39 @@ TEST_F(ReadingTh, TakingBackAnUpdateRunOfManyLongRecordsRestoresEveryOne) {
     EXPECT_EQ(Rows(), expected);
 }
 
+// A run that changed records of every kind of value, then meets a duplicate, puts each back as it was: a
+// number whose text is not its plain form, empty values, a keyword list, a text so long that its body goes
+// on in continuation records.
+TEST_F(ReadingTh, TakingBackRestoresEveryKindOfValueAsItWas) {
+    std::mt19937 g(11);
+    std::string noise;
+    while (noise.size() < 40000) noise.push_back("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[g() % 62]);
+    MakeTable("得意先",
+              {{"得意先コード", OxrTypeKeyword},
+               {"率", OxrTypeReal},
+               {"数", OxrTypeInt},
+               {"得意先名", OxrTypeString, oxr::kFlagUnique},
+               {"分類", OxrTypeKeyword}},
+              {{"C1", "1.50", "007", "一", "x,y"}, {"C2", "", "", "二", ""}, {"C3", "-2e3", "-5", noise, "z"}});
+    // Rows as they are shown, the long one by its length and hash, so that a mismatch prints legibly.
+    const auto shown = [this] {
+        std::vector<std::string> rows = Rows();
+        for (std::string& row : rows)
+            if (row.size() > 200) row = std::to_string(row.size()) + "#" + std::to_string(std::hash<std::string>()(row));
+        return rows;
+    };
+    const std::vector<std::string> before = shown();
+    ReadCsvKeepStored = false;
+    auto w = Worker(Write("kinds.csv", "C1,2.5,8,壱,a\r\nC2,3,9,弐,b\r\nC3,4,10,参,c\r\nC1,5,11,弐,d\r\n"),
+                    CReadCsvParam::OpUpdateAdd);
+    w->Param->Condition = "'得意先.得意先コード = ' + condstr(得意先コード)";
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 1);
+    EXPECT_TRUE(w->TakenBack) << memo.CommaText().str();
+    EXPECT_EQ(w->TakenBackRestored, 3);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(ReadingTh, RowLimitSkipRowsFlagsAndFolderCondition) {
     MakeSales();
     {
@@ -770,8 +824,8 @@ TEST_F(ReadingTh, ARecordTheUserMayNotChangeFailsItsRowThroughTheBoundKey) {
     ReadCsvKeepStored = true;
     const std::vector<std::vector<std::string>> before = {{"1", "C1", "一"}, {"2", "C2", "固"}};
     const std::string file = "1,C1,壱\r\n3,C3,参\r\n2,C2,弐\r\n4,C4,肆\r\n";
-    const KeyedRun bound = RunKeyed(before, "得意先コード", file, true);
-    const KeyedRun prepared = RunKeyed(before, "得意先コード", file, false);
+    const KeyedRun bound = RunKeyed(before, "得意先コード", file, Road::Cell);
+    const KeyedRun prepared = RunKeyed(before, "得意先コード", file, Road::Prepared);
     SetDbUserModel(nullptr);
     EXPECT_EQ(bound.rows, (std::vector<std::string>{"1|C1|壱", "2|C2|固", "3|C3|参"}));
     EXPECT_EQ(bound.errors, 1);

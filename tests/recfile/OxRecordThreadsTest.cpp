@@ -1,7 +1,8 @@
 // The reader threads of a multi-file table over stand-in files that produce numbered rows: every row once
 // with its id text, then -1; a row the caller holds stays as given until its next call, whatever the caller
 // does with its lists; a bounded queue while the consumer stalls; pause and resume; a consumer that stops
-// early; a reader whose file fails; the no-thread mode. No event loop runs anywhere.
+// early; a reader whose file fails; the no-thread mode; a lone file read beside. No event loop runs
+// anywhere.
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -36,6 +37,7 @@ public:
 
     int GetRecSubNB(COxrValueList& values) override {
         ++calls_;
+        readBy_ = std::this_thread::get_id();
         if (idleEvery_ > 0 && calls_ % idleEvery_ == 0) return 0;
         if (failAt_ > 0 && next_ > failAt_) {
             fetchFailed_ = true;
@@ -52,7 +54,11 @@ public:
         return MakeValueList(values, body_, *columns_) ? 1 : -1;
     }
 
+    // The thread that read the last record.
+    std::thread::id ReadBy() const { return readBy_; }
+
 private:
+    std::atomic<std::thread::id> readBy_{};
     std::string tag_;
     int rows_;
     int idleEvery_;
@@ -257,6 +263,38 @@ TEST_F(OxRecordThreads, NoThreadModeReadsTheFilesOneAfterTheOther) {
     for (const OxRecordThreadsRow& r : rows) ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "0_1", "0_2", "1_1"}));
     EXPECT_FALSE(t.FetchFailed());
+}
+
+TEST_F(OxRecordThreads, ALoneFileReadBesideGivesItsRowsInOrderOnAReaderWhereThreadsMayRun) {
+    // rows, every idleEvery-th call idle, failure after failAt rows, read beside, no-thread flag, and
+    // whether a reader thread read the file.
+    struct Case {
+        int rows, idleEvery, failAt;
+        bool beside, noThread, byReader;
+    };
+    const Case cases[] = {
+        {500, 0, 0, false, false, false}, {500, 0, 0, true, false, true},  {500, 3, 0, true, false, true},
+        {500, 0, 0, true, true, false},   {500, 0, 120, true, false, true}, {0, 0, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rows " << c.rows << " idle " << c.idleEvery << " fail " << c.failAt
+                                        << " beside " << c.beside << " noThread " << c.noThread);
+        MultiFile t("main", c.rows, c.idleEvery, c.failAt);
+        t.SetFlagReadBeside(c.beside);
+        t.SetFlagNoThread(c.noThread);
+        std::vector<OxRecordThreadsRow> rows = OxRecordThreadsDrain(t);
+        const int expected = c.failAt > 0 ? c.failAt : c.rows;
+        ASSERT_EQ(rows.size(), static_cast<size_t>(expected));
+        for (int i = 0; i < expected; ++i) {
+            EXPECT_EQ(rows[static_cast<size_t>(i)].id, std::to_string(i + 1));
+            EXPECT_EQ(rows[static_cast<size_t>(i)].text, "main:" + std::to_string(i + 1));
+        }
+        EXPECT_EQ(t.FetchFailed(), c.failAt > 0);
+        EXPECT_EQ(t.ReadBy() != std::this_thread::get_id(), c.byReader);
+        // The end stays the end.
+        COxrValueList values;
+        EXPECT_EQ(t.GetRecNB(values), -1);
+    }
 }
 
 }  // namespace

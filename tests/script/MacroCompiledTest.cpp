@@ -183,6 +183,35 @@ TEST(MacroCompiled, RunsAsDirectOnlyWhereTheRunGivesTheDirectValue) {
     }
 }
 
+// Only a literal followed by the built-in quoting helper on one bare name, once a run resolved the call,
+// is taken for the quoted name; its runs give the literal followed by the name's value quoted.
+TEST(MacroCompiled, QuotesOneNameOnlyForTheBuiltInQuotingOfOneName) {
+    const struct {
+        const char* text;
+        const char* name;  // null: not taken
+    } cases[] = {
+        {"'T.a = ' + condstr(a)", "a"},      {"'T.a = ' + condstr(e)", "e"},  {"'T.a = ' + condstr(a, b)", nullptr},
+        {"'T.a = ' + condstr('a')", nullptr}, {"'T.a = ' + condstr(a) + ''", nullptr},
+        {"'T.a = ' + num(a)", nullptr},       {"'T.a = ' + likestr(a)", nullptr}, {"'T.a = ' + a", nullptr},
+        {"'5' + condstr(a)", nullptr},        {"condstr(a)", nullptr},
+    };
+    for (const auto& c : cases) {
+        Bound m;
+        m.cols = {{"a", "x'y"}, {"b", "2"}, {"e", ""}};
+        TSmCmdInfoList list;
+        int length = 0;
+        AnsiString ignored, fixed, name;
+        m.GetMacroExpr_pre(c.text, length, ignored, &list);
+        EXPECT_FALSE(TQvStrMacro::QuotesOneName(&list, fixed, name)) << c.text << ": before its first run";
+        AnsiString value;
+        if (TQvStrMacro::RunsAsDirect(&list)) m.RunAsDirect(&list, value);
+        EXPECT_EQ(TQvStrMacro::QuotesOneName(&list, fixed, name), c.name != nullptr) << c.text;
+        if (!c.name) continue;
+        EXPECT_EQ(name, AnsiString(c.name)) << c.text;
+        EXPECT_EQ(value, fixed + TQvStrMacro::CondStr(AnsiString(m.cols[c.name]))) << c.text;
+    }
+}
+
 TEST(MacroCompiled, FunctionResultsCompareAsNumbers) {
     // A function result is a text cell; it still compares as a number against a number, as directly.
     Bound m;

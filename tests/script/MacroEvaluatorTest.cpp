@@ -294,6 +294,32 @@ TEST(MacroEvaluator, QuotedValueIsReadBackOnlyFromWhatCondStrWrites) {
     }
 }
 
+// What CondStrReadBack finds without writing the literal is what CondStrValue reads back from CondStr's
+// literal, refusals included: every text of up to four bytes over quotes, "$", "(", NUL, a lead byte and
+// a backslash trail byte, and a few longer ones.
+TEST(MacroEvaluator, QuotedValueReadBackWithoutTheLiteralMatchesTheLiteralsReading) {
+    const char bytes[] = {'a', '\'', '$', '(', '\0', '\x83', '\x5c'};
+    std::vector<std::string> texts = {"漢字'表", "-12", "+7.50", "a\0$", "$", std::string(40, '\''), "表$"};
+    std::vector<std::string> shorter = {""};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& t : shorter)
+            for (char b : bytes) longer.push_back(t + b);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        shorter = std::move(longer);
+    }
+    for (const std::string& text : texts) {
+        const AnsiString value(text);
+        const AnsiString literal = TQvStrMacro::CondStr(value);
+        AnsiString read, found;
+        const bool readable = TQvStrMacro::CondStrValue(literal.c_str(), literal.Length(), read);
+        ASSERT_EQ(TQvStrMacro::CondStrReadBack(value, found), readable) << literal.c_str();
+        if (readable) {
+            ASSERT_EQ(found, read) << literal.c_str();
+        }
+    }
+}
+
 // A text evaluated again and again gives each time what a fresh interpreter gives for it: the text read
 // anew when it changed in place, names looked up anew each time, errors the same.
 TEST(MacroEvaluator, RepeatedEvaluationFollowsTheTextAndTheNames) {
