@@ -292,52 +292,72 @@ void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& s
     cur_ = p;
 }
 
+void CCsvFile::ClassifyBytes() {
+    const int sep = static_cast<unsigned char>(sep_);
+    if (classSep_ == sep) return;
+    for (int b = 0; b < 256; ++b) {
+        byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
+    }
+    byteClass_[static_cast<unsigned char>(' ')] = sep == ' ' ? ByteStop : ByteBlank;
+    byteClass_[static_cast<unsigned char>('\n')] = byteClass_[static_cast<unsigned char>('\r')] = ByteStop;
+    byteClass_[sep] = ByteStop;
+    for (size_t i = 0; i < quotes_.size(); i += 2) byteClass_[static_cast<unsigned char>(quotes_[i])] = ByteStop;
+    classSep_ = sep;
+}
+
+bool CCsvFile::TakePlainField(int size, const char*& start, int& length, int& ending) {
+    if (pushCount_ != 0) return false;
+    const unsigned char* p = cur_;
+    const unsigned char* e = end_;
+    const unsigned char* q = p;
+    // (A field's first character is read by the character path, where a lead byte before CR LF takes the
+    // pair as its trail: such a field is left to it.)
+    const unsigned char* lim = e - p > size - 1 ? p + (size - 1) : e;
+    if (lim - p >= 2 && byteClass_[p[0]] == ByteLead && p[1] == '\r') lim = p;
+    // Blanks inside the field stay; one before it is skipped and those after it are cut, which the
+    // character path does.
+    if (p < lim && byteClass_[p[0]] == ByteBlank) lim = p;
+    bool blankLast = false;
+    while (q < lim) {
+        const unsigned char b = *q;
+        const int cls = byteClass_[b];
+        if (cls == ByteOther || cls == ByteBlank) {
+            blankLast = cls == ByteBlank;
+            ++q;
+        } else if (cls == ByteLead && q + 1 < lim) {
+            blankLast = b == 0x81 && q[1] == 0x40;
+            q += 2;
+        } else {
+            break;
+        }
+    }
+    if (blankLast) return false;
+    int end = q < e ? *q : -1;
+    const unsigned char* next = q + 1;
+    // CR LF ends the field as one LF; a CR whose next byte is not in hand is left to the character path.
+    if (end == '\r') {
+        if (q + 1 == e) end = -1;
+        else if (q[1] == '\n') end = '\n', ++next;
+    }
+    if (end != static_cast<unsigned char>(sep_) && end != '\n' && end != '\r') return false;
+    start = reinterpret_cast<const char*>(p);
+    length = static_cast<int>(q - p);
+    ending = end;
+    fieldCut_ = false;
+    cur_ = next;
+    return true;
+}
+
 int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
     const int sep = static_cast<unsigned char>(sep_);
-    if (classSep_ != sep) {
-        for (int b = 0; b < 256; ++b) {
-            byteClass_[b] = ::IsLeadByte(static_cast<unsigned char>(b)) ? ByteLead : ByteOther;
-        }
-        byteClass_[static_cast<unsigned char>(' ')] = sep == ' ' ? ByteStop : ByteBlank;
-        byteClass_[static_cast<unsigned char>('\n')] = byteClass_[static_cast<unsigned char>('\r')] = ByteStop;
-        byteClass_[sep] = ByteStop;
-        for (size_t i = 0; i < quotes_.size(); i += 2) byteClass_[static_cast<unsigned char>(quotes_[i])] = ByteStop;
-        classSep_ = sep;
-    }
-
-    // The usual field, unquoted ordinary characters that the bytes in hand hold whole up to the separator
-    // or a line end, is copied as it is: no blank to skip or cut, no quote, nothing to cut off.
-    if (pushCount_ == 0) {
-        const unsigned char* p = cur_;
-        const unsigned char* e = end_;
-        const unsigned char* q = p;
-        // (A field's first character is read by the character path below, where a lead byte before CR LF
-        // takes the pair as its trail: such a field is left to it.)
-        const unsigned char* lim = e - p > size - 1 ? p + (size - 1) : e;
-        if (lim - p >= 2 && byteClass_[p[0]] == ByteLead && p[1] == '\r') lim = p;
-        while (q < lim) {
-            const unsigned char b = *q;
-            const int cls = byteClass_[b];
-            if (cls == ByteOther) ++q;
-            else if (cls == ByteLead && q + 1 < lim && !(b == 0x81 && q[1] == 0x40)) q += 2;
-            else break;
-        }
-        int ending = q < e ? *q : -1;
-        const unsigned char* next = q + 1;
-        // CR LF ends the field as one LF; a CR whose next byte is not in hand is left to the reading below.
-        if (ending == '\r') {
-            if (q + 1 == e) ending = -1;
-            else if (q[1] == '\n') ending = '\n', ++next;
-        }
-        if (ending == sep || ending == '\n' || ending == '\r') {
-            const int n = static_cast<int>(q - p);
-            std::memcpy(buffer, p, static_cast<size_t>(n));
-            buffer[n] = '\0';
-            if (length) *length = n;
-            fieldCut_ = false;
-            cur_ = next;
-            return ending;
-        }
+    ClassifyBytes();
+    const char* plain;
+    int n, plainEnd;
+    if (TakePlainField(size, plain, n, plainEnd)) {
+        std::memcpy(buffer, plain, static_cast<size_t>(n));
+        buffer[n] = '\0';
+        if (length) *length = n;
+        return plainEnd;
     }
 
     int c = get_char();
@@ -446,25 +466,36 @@ bool CCsvFile::ReadLine_a(TStringList& list) {
 // One record of delimited text with the splitter's separator and quote pairs; false at the end.
 bool CCsvFile::ReadTextLine(TStringList& list) {
     int c;
+    bool pushed;
     do {
+        pushed = pushCount_ > 0;
         c = get_char();
         if (c == '\n' || c == '\r') ++textLine_;
     } while (c == '\r' || c == '\n');
     if (c < 0) return false;
     recordLine_ = textLine_ + 1;
-    unget_char(c);
+    // The record's first byte goes back where it came from: a byte just taken from the bytes in hand (a
+    // single byte, neither CR nor LF) is stepped back over, so that the first field can be taken plain too.
+    if (pushed) unget_char(c);
+    else --cur_;
     const int sep = static_cast<unsigned char>(sep_);
     // The first cell this record writes: left-over cells of an earlier record are written over.
     int cell = list.Count() - reuse_;
     reuse_ = 0;
     int ended;
+    ClassifyBytes();
     do {
+        // A plain field is taken from the bytes in hand, any other read through the field buffer.
+        const char* text;
         int length = 0;
-        ended = CsvReadColumn(field_.data(), kFieldSize, &length);
+        if (!TakePlainField(kFieldSize, text, length, ended)) {
+            ended = CsvReadColumn(field_.data(), kFieldSize, &length);
+            text = field_.data();
+        }
         ++lineFields_;
         if (lineFields_ <= kMaxFields) {
-            if (cell < list.Count()) list.Strings(cell).str().assign(field_.data(), static_cast<size_t>(length));
-            else list.Add(AnsiString(field_.data(), length));
+            if (cell < list.Count()) list.Strings(cell).str().assign(text, static_cast<size_t>(length));
+            else list.Add(AnsiString(text, length));
             ++cell;
             if (fieldCut_ && cutColumn_ == 0) {
                 rowError_ |= RowFieldCut;

@@ -179,6 +179,13 @@ private:
     bool mlog_make_data(TStringList& record, const AnsiString& first, const AnsiString& last) const;
     void mlog_add_date(TStringList& record, const AnsiString& line) const;
     void CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks);
+    // Fills byteClass_ for the separator in use, unless it is filled for it.
+    void ClassifyBytes();
+    // The usual field, unquoted ordinary characters that the bytes in hand hold whole up to the separator
+    // or a line end (no blank to skip or cut, no quote, at most size - 1 bytes): start and length receive
+    // its bytes in hand (valid until the next read), ending what ended it as CsvReadColumn answers it, and
+    // the reading moves past it. False, nothing read, for any other field. Requires: ClassifyBytes.
+    bool TakePlainField(int size, const char*& start, int& length, int& ending);
 
     // Source.
     std::FILE* file_ = nullptr;

@@ -138,9 +138,12 @@ bool CRecSelect::FileUpdate(CTableInfo* info, TStringList* values) {
     updateTexts_.assign(static_cast<size_t>(count), nullptr);
     const int n = std::min(columns_->Count(), values->Count());
     int taken = 0;
+    // The record-id column's name made once: a comparison with it makes no text per column and row, and
+    // tells most other names apart by their lengths.
+    static const AnsiString recIdColumn(oxr::kRecIdColumn);
     for (int i = n - 1; i >= 0; --i) {
         const CColmInfo* c = columns_->Get(i);
-        if (c->ColmName == oxr::kRecIdColumn) {
+        if (c->ColmName == recIdColumn) {
             // The record changed is the current one; an id text that is none is a failed change.
             int fileNo;
             uint32_t id;

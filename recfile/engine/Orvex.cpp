@@ -308,7 +308,7 @@ int COrvex::RunEql(int idx, const void* key, const unsigned char*& rec, int& len
     COrvexRun* run = nullptr;
     const int at = RunFind(idx, key, true, run);
     if (at < 0) return at == -2 ? 0 : -1;
-    if (std::memcmp(run->Record(at), key, static_cast<size_t>(run->KeyLen())) != 0) return 0;
+    if (oxrbe::KeyCmp(run->Record(at), static_cast<const unsigned char*>(key), run->KeyLen()) != 0) return 0;
     rec = run->Record(at);
     len = run->Length(at);
     return 1;

@@ -50,7 +50,7 @@ int COrvexRun::Find(const void* key, bool orEqual) {
         }
         // Below the first record only the gap the run was read across is known to be empty.
         if (Cmp(key, 0) < 0) {
-            const int toFrom = std::memcmp(key, from_.data(), static_cast<size_t>(keyLen_));
+            const int toFrom = oxrbe::KeyCmp(static_cast<const unsigned char*>(key), from_.data(), keyLen_);
             if (orEqual && !fromIncl_ ? toFrom <= 0 : toFrom < 0) return -1;
             last_ = 0;
             return 0;
@@ -75,7 +75,7 @@ int COrvexRun::Find(const void* key, bool orEqual) {
 bool COrvexRun::Covers(const unsigned char* key) const {
     if (count_ == 0) return false;
     if (Cmp(key, count_ - 1) > 0) return false;
-    const int toFrom = std::memcmp(key, from_.data(), static_cast<size_t>(keyLen_));
+    const int toFrom = oxrbe::KeyCmp(static_cast<const unsigned char*>(key), from_.data(), keyLen_);
     return fromIncl_ ? toFrom >= 0 : toFrom > 0;
 }
 

@@ -302,8 +302,19 @@ public:
     // Rebuilds a record's values from a plain body: value 0 the id, then one value per further column
     // (empty for columns the body has no bytes for). False for a body whose values overrun it.
     bool MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const;
-    // The same for a plain body of length bytes at p.
-    bool MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns) const;
+    // The same for a plain body of length bytes at p. leftAt, when given, receives per column the place in
+    // the body of the stored form of a column whose change is found on its stored bytes (StoredCompared),
+    // whose value is then left as it was, and -1 for every value read.
+    bool MakeValueList(COxrValueList& values, const unsigned char* p, int length, const COxrColInfoList& columns,
+                       std::vector<int>* leftAt = nullptr) const;
+    // True for a column whose value a change compares with the stored form's bytes rather than with the value
+    // read from them: a number or string column without an index, whose forms are equal exactly when the
+    // values are.
+    static bool StoredCompared(const COxrColInfo& column);
+    // How value stands to the stored form at form of a StoredCompared column of type: 1 the same bytes the
+    // value's form has, 0 a value that compares otherwise, -1 neither told (the value read from the form
+    // must be compared).
+    static int StoredFormCompare(const COxrValue& value, int type, const unsigned char* form);
     // Removes the body record of id (4 bytes) and its continuation records; whether the body was removed.
     bool DeleteBody(const unsigned char* id);
     // Removes the continuation records of the body of id (4 bytes), from the first on while they are there.
@@ -629,11 +640,15 @@ protected:
     bool ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old);
     // Rewrites record id of this file as one change: reads its values into old (or a list of its own),
     // takes the new values from newValues and runs CmpWriteRec; failures are reported.
+    // previousWanted false: newValues does not read previous, so the columns CmpWriteRec compares on their
+    // stored bytes are not read into it.
     bool RewriteRecord(uint32_t id, COxrValueList* old,
-                       const std::function<COxrValueList&(COxrValueList& previous)>& newValues);
+                       const std::function<COxrValueList&(COxrValueList& previous)>& newValues,
+                       bool previousWanted = true);
     // Reads and rebuilds the values of record id; false when absent or unreadable. raw, when given,
-    // receives the body's first engine record as stored.
-    bool ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw = nullptr);
+    // receives the body's first engine record as stored; leftAt as BodyValues'.
+    bool ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw = nullptr,
+                    std::vector<int>* leftAt = nullptr);
 
     oxr::COxrBodyScramble bodyScramble_;
     // The first engine record of the body RewriteRecord read, while its change runs: RewriteBody updates
@@ -641,6 +656,12 @@ protected:
     std::vector<unsigned char> heldBody_;
     uint32_t heldBodyId_ = 0;
     bool heldBodyValid_ = false;
+    // The old values RewriteRecord left partly unread, while its change runs (else null); the plain body they
+    // were read from (BodyValues with leftAt); per column the place in it of the stored form of a value left
+    // unread (-1: read).
+    const COxrValueList* heldFormsOf_ = nullptr;
+    std::vector<unsigned char> heldPlain_;
+    std::vector<int> heldFormsAt_;
     // RewriteRecord's old values when its caller keeps none, kept for the next change; busy while in use.
     COxrValueList rewriteOld_;
     bool rewriteOldBusy_ = false;
@@ -665,8 +686,9 @@ protected:
     bool ReadFetched(const unsigned char* id, COxrValueList& values);
     // The values of the body whose first engine record is rec (len bytes, valid until the next call on
     // the file): read where it lies when it is whole and plain (PlainBodyLength), else through the body
-    // buffer as ReadBodyExt reads it. False as ReadBodyExt or MakeValueList.
-    bool BodyValues(const unsigned char* rec, int len, COxrValueList& values);
+    // buffer as ReadBodyExt reads it. False as ReadBodyExt or MakeValueList. leftAt, when given: read from
+    // a copy of the plain body in heldPlain_, as MakeValueList reads with leftAt.
+    bool BodyValues(const unsigned char* rec, int len, COxrValueList& values, std::vector<int>* leftAt = nullptr);
     // The stored length of a body record that is the whole body as it was written (not continued,
     // compressed or scrambled), so its values can be read in place; -1 otherwise.
     int PlainBodyLength(const unsigned char* rec, int len);

@@ -195,20 +195,53 @@ int COxRecord::PlainBodyLength(const unsigned char* rec, int len) {
     return static_cast<int>(stored);
 }
 
-bool COxRecord::BodyValues(const unsigned char* rec, int len, COxrValueList& values) {
+bool COxRecord::BodyValues(const unsigned char* rec, int len, COxrValueList& values, std::vector<int>* leftAt) {
     const int plain = PlainBodyLength(rec, len);
-    if (plain >= 0) return MakeValueList(values, rec, plain, *columns_);
-    body_.SetLength(len);
-    std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
-    return ReadBodyExt(body_) && MakeValueList(values, body_, *columns_);
+    if (plain >= 0 && !leftAt) return MakeValueList(values, rec, plain, *columns_);
+    const unsigned char* p = rec;
+    int n = plain;
+    if (plain < 0) {
+        body_.SetLength(len);
+        std::memcpy(body_.Data(), rec, static_cast<size_t>(len));
+        if (!ReadBodyExt(body_)) return false;
+        p = body_.Data();
+        n = body_.Length();
+    }
+    if (!leftAt) return MakeValueList(values, p, n, *columns_);
+    // The plain body is kept while the change runs: the forms of the values left unread lie in it.
+    heldPlain_.assign(p, p + n);
+    return MakeValueList(values, heldPlain_.data(), n, *columns_, leftAt);
 }
 
 bool COxRecord::MakeValueList(COxrValueList& values, const COxrBuffer& buffer, const COxrColInfoList& columns) const {
     return MakeValueList(values, buffer.Data(), buffer.Length(), columns);
 }
 
+bool COxRecord::StoredCompared(const COxrColInfo& column) {
+    return (column.Flags & oxr::kFlagNoIndex) &&
+           (column.Type == OxrTypeInt || column.Type == OxrTypeUnsigned || column.Type == OxrTypeString);
+}
+
+int COxRecord::StoredFormCompare(const COxrValue& value, int type, const unsigned char* form) {
+    if (value.GetType() != type) return -1;
+    const int size = value.GetSize();
+    if (type != OxrTypeString) {
+        // Both four key bytes: the error marker is all ones on either side, so the values compare equal
+        // exactly when the bytes are.
+        if (size != COxrValue::IntSize) return -1;
+        return std::memcmp(value.GetData(), form, COxrValue::IntSize) == 0 ? 1 : 0;
+    }
+    // Texts compare to their NULs; the same text is the same form when the value's key form is the text
+    // and its NUL alone.
+    const char* text = size > 0 ? reinterpret_cast<const char*>(value.GetData()) : "";
+    const char* stored = reinterpret_cast<const char*>(form);
+    if (std::strcmp(text, stored) != 0) return 0;
+    const size_t n = std::strlen(stored);
+    return static_cast<size_t>(size) == n + 1 || (size == 0 && n == 0) ? 1 : -1;
+}
+
 bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int length,
-                              const COxrColInfoList& columns) const {
+                              const COxrColInfoList& columns, std::vector<int>* leftAt) const {
     // A list that holds the values of an earlier record of these columns is filled again in place. The
     // lists are read without range checks: every index below is under count.
     const int count = columns.Count();
@@ -227,6 +260,7 @@ bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int
         value(0)->SetUnsigned(oxrbe::Get32(p));
     else
         values.Add(new COxrValue(oxrbe::Get32(p)));
+    if (leftAt) leftAt->assign(static_cast<size_t>(count), -1);
     const int end = std::min<int>(length, static_cast<int>(std::min<uint32_t>(oxr::BodyStoredLength(p), 0x7FFFFFFF)));
     int pos = oxr::kBodyHeadLen;
     bool sound = true;
@@ -265,6 +299,11 @@ bool COxRecord::MakeValueList(COxrValueList& values, const unsigned char* p, int
         if (need > end - pos) {
             sound = false;
             if (reuse) *v = COxrValue(type);
+            continue;
+        }
+        if (leftAt && StoredCompared(*static_cast<const COxrColInfo*>(columns.Items(i)))) {
+            (*leftAt)[static_cast<size_t>(i)] = pos;
+            pos += need;
             continue;
         }
         pos += v->FromMem(at, textLen);

@@ -62,7 +62,8 @@ bool COxRecord::RecordIdOf(const COxrValue& value, int& fileNo, uint32_t& id) {
     return ParseRecordId(value.ToDisp(), fileNo, id);
 }
 
-bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw) {
+bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsigned char>* raw,
+                           std::vector<int>* leftAt) {
     if (!file_ || !columns_) return false;
     unsigned char key[4];
     oxrbe::Put32(key, id);
@@ -73,7 +74,7 @@ bool COxRecord::ReadValues(uint32_t id, COxrValueList& values, std::vector<unsig
     int len = 0;
     if (file_->RunEql(oxr::kIdxBody, key, rec, len) <= 0) return false;
     if (raw) raw->assign(rec, rec + len);
-    return BodyValues(rec, len, values);
+    return BodyValues(rec, len, values, leftAt);
 }
 
 int COxRecord::Conv2Avlist(COxrValueList& out, const TStringList& texts) {
@@ -141,7 +142,8 @@ bool COxRecord::ReplaceDataSp(COxrValueList& values, COxrValueList* old) {
 }
 
 bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
-                              const std::function<COxrValueList&(COxrValueList& previous)>& newValues) {
+                              const std::function<COxrValueList&(COxrValueList& previous)>& newValues,
+                              bool previousWanted) {
     if (!BeginChange()) {
         PrintErr("%s", "ロックができません。");
         return false;
@@ -152,7 +154,11 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
     const bool keptFree = !old && !rewriteOldBusy_;
     COxrValueList& previous = old ? *old : keptFree ? rewriteOld_ : temp;
     if (keptFree) rewriteOldBusy_ = true;
-    bool ok = ReadValues(id, previous, &heldBody_);
+    // Values no one reads but the comparison are left in the body where the comparison can take their
+    // stored bytes (not with pairs, whose keys are made from the old values).
+    const bool leave = keptFree && !previousWanted && !HasPairIndex();
+    bool ok = ReadValues(id, previous, &heldBody_, leave ? &heldFormsAt_ : nullptr);
+    if (leave) heldFormsOf_ = &previous;
     AnsiString error;
     if (ok) {
         heldBodyId_ = id;
@@ -160,6 +166,7 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
         ok = CmpWriteRec(id, newValues(previous), previous, error);
         heldBodyValid_ = false;
     }
+    if (leave) heldFormsOf_ = nullptr;
     if (keptFree) rewriteOldBusy_ = false;
     if (!EndChange(ok) && ok) {
         error = "レコードの書き込みができません。";
@@ -170,7 +177,7 @@ bool COxRecord::RewriteRecord(uint32_t id, COxrValueList* old,
 }
 
 bool COxRecord::ReplaceDataSp_b(uint32_t id, COxrValueList& values, COxrValueList* old) {
-    return RewriteRecord(id, old, [&](COxrValueList&) -> COxrValueList& { return values; });
+    return RewriteRecord(id, old, [&](COxrValueList&) -> COxrValueList& { return values; }, old != nullptr);
 }
 
 bool COxRecord::ChgRecById(const AnsiString& id, int column, const AnsiString& value) {

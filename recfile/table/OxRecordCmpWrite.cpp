@@ -36,12 +36,22 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
     const auto marked = [&](int i) {
         return count > 64 ? static_cast<bool>(markedMore[static_cast<size_t>(i)]) : ((markedBits >> i) & 1) != 0;
     };
+    // Old values RewriteRecord left in the plain body it holds: compared on their stored bytes, read only
+    // where those cannot tell.
+    const bool formsHeld = heldFormsOf_ == &old && heldBodyValid_ && heldBodyId_ == recId &&
+                           heldFormsAt_.size() == static_cast<size_t>(count);
     bool changed = false, ok = true;
     for (int i = 1; i < count && ok; ++i) {
         COxrColInfo& column = *columns_->Get(i);
         COxrValue& value = *nw.Get(i);
         if (column.Flags & oxr::kFlagDefMask) CheckDefValue(value, i, true);
-        const bool differs = value.Compare(*old.Get(i)) != 0;
+        const int formAt = formsHeld ? heldFormsAt_[static_cast<size_t>(i)] : -1;
+        int stored = -1;
+        if (formAt >= 0) {
+            stored = StoredFormCompare(value, column.Type, heldPlain_.data() + formAt);
+            if (stored < 0) old.Get(i)->FromMem(heldPlain_.data() + formAt);
+        }
+        const bool differs = stored >= 0 ? stored == 0 : value.Compare(*old.Get(i)) != 0;
         if (differs) changed = true;
         // A column without an index has no entries to write or remove and lends no patterns to pairs: a
         // value that differs changes the body alone, with no comparison of index forms.
@@ -49,6 +59,8 @@ bool COxRecord::CmpWriteRec(uint32_t recId, COxrValueList& nw, COxrValueList& ol
             column.PairBuf.Clear();
             continue;
         }
+        // The same bytes as stored: the same index form, nothing to write.
+        if (stored > 0) continue;
         uniqueRefused_ = false;
         int r = CmpWriteIndex(column, value, *old.Get(i), recId, i);
         if (r < 0) {

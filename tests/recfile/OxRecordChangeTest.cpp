@@ -128,6 +128,42 @@ TEST_F(OxRecordChange, ChangeToAUniqueValueAnotherRecordHoldsFailsAndKeepsTheOld
     EXPECT_EQ(oxrtest::RefCount(*t_, 5, "z"), 1);
 }
 
+// Columns without an index are compared on the bytes the body holds, plain or stored compressed: a row that
+// changes nothing (a number written in another text) writes nothing; texts that grow, shrink or empty,
+// numbers that go empty and come back, read back as written.
+TEST_F(OxRecordChange, ChangesOfColumnsWithoutAnIndexReadBackAndAnEqualRowWritesNothing) {
+    for (int c = 1; c <= 3; ++c) SetFlags(c, oxr::kFlagNoIndex);
+    const uint32_t id = oxrtest::Insert(*t_, {"7", "5", "abc", "1.5", "k"});
+    const struct {
+        Texts written, read;
+        bool writes;
+    } cases[] = {
+        {{"007", "05", "abc", "1.5", "k"}, {"7", "5", "abc", "1.5", "k"}, false},
+        {{"7", "5", "abcdefghijkl", "1.5", "k"}, {"7", "5", "abcdefghijkl", "1.5", "k"}, true},
+        {{"7", "5", "ab", "1.5", "k"}, {"7", "5", "ab", "1.5", "k"}, true},
+        {{"7", "5", "", "1.5", "k"}, {"7", "5", "", "1.5", "k"}, true},
+        {{"7", "5", "", "1.5", "k"}, {"7", "5", "", "1.5", "k"}, false},
+        {{"", "", "", "1.5", "k"}, {"", "", "", "1.5", "k"}, true},
+        {{"", "x", "", "1.5", "k"}, {"", "", "", "1.5", "k"}, false},
+        {{"-3", "4294967294", "", "1.5", "k"}, {"-3", "4294967294", "", "1.5", "k"}, true},
+        {{"-3", "4294967294", "z", "1.5", "k"}, {"-3", "4294967294", "z", "1.5", "k"}, true},
+        // A body long enough to be stored compressed.
+        {{"-3", "4", std::string(5000, 'w'), "1.5", "k"}, {"-3", "4", std::string(5000, 'w'), "1.5", "k"}, true},
+        {{"-3", "4", std::string(5000, 'w'), "1.5", "k"}, {"-3", "4", std::string(5000, 'w'), "1.5", "k"}, false},
+        {{"-3", "4", "w", "1.5", "k"}, {"-3", "4", "w", "1.5", "k"}, true},
+    };
+    for (const auto& c : cases) {
+        Texts texts = {std::to_string(id)};
+        texts.insert(texts.end(), c.written.begin(), c.written.end());
+        COxrValueList values;
+        ASSERT_EQ(t_->Conv2Avlist(values, oxrtest::List(texts)), 6);
+        const int before = t_->GetOrvex()->GetModCount(0);
+        EXPECT_TRUE(t_->ReplaceData(values)) << c.written[0] << "," << c.written[2].size();
+        EXPECT_EQ(t_->GetOrvex()->GetModCount(0) != before, c.writes) << c.written[0] << "," << c.written[2].size();
+        EXPECT_EQ(oxrtest::Row(*t_, id), c.read);
+    }
+}
+
 TEST_F(OxRecordChange, PairIndexFollowsWordChangesExactly) {
     t_->GetColInfoList()->Get(5)->Pairs = {1};
     ASSERT_TRUE(t_->WriteColInfoList());
