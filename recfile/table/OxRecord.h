@@ -33,12 +33,13 @@ class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
 // A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader:
-// each row whole (the further file's id text and the main table's column order included) as the image of
-// its value list (COxrValueList::AppendImage), back to back. The consumer fills the caller's list from the
-// images, so neither side touches an object the other wrote, and the rows cross between processors as one
-// compact run of bytes; emptied batches go back to their readers with their buffers.
+// each row whole (the further file's id text and the main table's column order included) as the value list
+// the reader filled. The consumer exchanges the caller's list with each row's in turn, so a row crosses
+// without a copy of its values, and every list belongs to one side at a time (the hand-over passes under
+// the table's mutex). Emptied batches go back to their readers with the lists the caller gave up, which
+// the reader fills again in place.
 struct COxrBatch {
-    std::vector<unsigned char> Images;
+    std::vector<std::unique_ptr<COxrValueList>> Lists;  // the rows in Lists[0 .. Rows); lists kept beyond
     int Rows = 0;
     int Reader = 0;
 };
@@ -380,8 +381,9 @@ public:
     virtual int GetRecSubNB(COxrValueList& values);
     // GetRecSubNB for a reader thread; a row of a further file gets the id text "%d_%lu" as value 0.
     virtual int GetRecNB_th(TOxRecordTh* thread, COxrValueList& values);
-    // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
-    // one after the other in no-thread mode, or when too few processors stand idle: OxrReadersByIdle).
+    // The non-blocking fetch of the whole table: one file directly (read beside: through a reader thread),
+    // several through reader threads (or one after the other in no-thread mode, or when too few processors
+    // stand idle: OxrReadersByIdle).
     // Waits at most 100 ms for the readers.
     virtual int GetRecNB(COxrValueList& values);
     // Pauses the reader threads; the next GetRecNB resumes them once at most one batch waits.
@@ -767,7 +769,6 @@ protected:
     // cache lines of its own.
     struct alignas(64) ConsumerSide {
         std::unique_ptr<COxrBatch> reading;  // the batch being read
-        size_t pos = 0;                      // where its next row's image lies
         int row = 0;                         // rows of it read
         bool threaded = false;               // reader threads hand the rows over
     };
