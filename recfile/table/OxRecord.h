@@ -33,13 +33,12 @@ class COxrValue;
 class COxrValueList;
 class TOxRecordTh;
 // A batch of rows handed from a reader thread to the consumer (up to 32), with the index of that reader:
-// each row whole (the further file's id text and the main table's column order included) as the value list
-// the reader filled. The consumer exchanges the caller's list with each row's in turn, so a row crosses
-// without a copy of its values, and every list belongs to one side at a time (the hand-over passes under
-// the table's mutex). Emptied batches go back to their readers with the lists the caller gave up, which
-// the reader fills again in place.
+// each row whole (the further file's id text and the main table's column order included) as the image of
+// its value list (COxrValueList::AppendImage), back to back. The consumer fills the caller's list from the
+// images, so neither side touches an object the other wrote, and the rows cross between processors as one
+// compact run of bytes; emptied batches go back to their readers with their buffers.
 struct COxrBatch {
-    std::vector<std::unique_ptr<COxrValueList>> Lists;  // the rows in Lists[0 .. Rows); lists kept beyond
+    std::vector<unsigned char> Images;
     int Rows = 0;
     int Reader = 0;
 };
@@ -769,6 +768,7 @@ protected:
     // cache lines of its own.
     struct alignas(64) ConsumerSide {
         std::unique_ptr<COxrBatch> reading;  // the batch being read
+        size_t pos = 0;                      // where its next row's image lies
         int row = 0;                         // rows of it read
         bool threaded = false;               // reader threads hand the rows over
     };

@@ -1,9 +1,10 @@
 // COxRecord: the fetch of the records that satisfy the conditions. One file is read directly (or, read
 // beside, by one reader thread); a table spread over several files is read by one reader thread per file
-// (TOxRecordTh), which build each row whole and hand the rows over in batches under the table's mutex, as
-// the value lists they filled; the consumer exchanges the caller's list with each. The consumer pauses the
-// readers while more than 32 batches wait and resumes them once at most one waits; a reader ends by
-// lowering the running count itself, so the end of the fetch needs no event loop on the consumer's thread.
+// (TOxRecordTh), which build each row whole
+// and hand the rows over in batches under the table's mutex, as images of their values; the consumer fills
+// the caller's list from them. The consumer pauses the readers while more than 32 batches wait and resumes
+// them once at most one waits; a reader ends by lowering the running count itself, so the end of the fetch
+// needs no event loop on the consumer's thread.
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -41,6 +42,8 @@ inline void CpuRelax() {
     __builtin_ia32_pause();
 #endif
 }
+// How far ahead of the row being filled the consumer asks for the images of a batch, in bytes.
+constexpr size_t kImagesAhead = 256;
 // Emptied batches kept for each reader to fill again.
 constexpr size_t kSpareBatches = 64;
 }  // namespace
@@ -312,16 +315,18 @@ int COxRecord::NextHandedRow(COxrValueList& values) {
             reading = std::move(batches_.front());
             batches_.pop_front();
             ++batchesTaken_;
+            c.pos = 0;
             c.row = 0;
         }
     }
     if (reading) {
-        // The reader built the row whole: the caller's list and the row's change places, and the batch keeps
-        // the caller's former values for its reader to fill again. The next row's list is asked for now: it
-        // was written on another processor.
-        std::vector<std::unique_ptr<COxrValueList>>& lists = reading->Lists;
-        values.Swap(*lists[static_cast<size_t>(c.row)]);
-        if (++c.row < reading->Rows) __builtin_prefetch(lists[static_cast<size_t>(c.row)].get());
+        // The reader built the row whole: the caller's values are filled again in place from its image, and
+        // the reader's memory is only read, front to back. The images a few rows on are asked for now: they
+        // were written on another processor.
+        const std::vector<unsigned char>& images = reading->Images;
+        if (c.pos + kImagesAhead < images.size()) __builtin_prefetch(images.data() + c.pos + kImagesAhead);
+        c.pos += values.FromImage(images.data() + c.pos);
+        ++c.row;
         return 1;
     }
     if (AwaitHandOver()) return 0;
@@ -436,6 +441,7 @@ void COxRecord::ClearThList() {
     consumerAsleep_ = false;
     batches_.clear();
     consumer_.reading.reset();
+    consumer_.pos = 0;
     consumer_.row = 0;
     consumer_.threaded = false;
     batchesIn_ = batchesTaken_ = 0;

@@ -86,17 +86,14 @@ void TOxRecordTh::HandOverEnum() {
 void TOxRecordTh::DoGetRecord() {
     if (!batch_) {
         batch_ = spareBatch_ ? std::move(spareBatch_) : std::make_unique<COxrBatch>();
+        batch_->Images.clear();
         batch_->Rows = 0;
         batch_->Reader = index_;
     }
     // A further file whose columns differ gives its row in the main table's column order.
     const std::vector<int>& map = table_->ColumnMap();
     if (!map.empty()) COxRecord::MapRow(*row_, map, *base_->GetColInfoList());
-    // The batch takes the row's list; the reader fills next the list the batch kept at that place (one a
-    // consumer gave up), or a new one.
-    std::vector<std::unique_ptr<COxrValueList>>& lists = batch_->Lists;
-    if (lists.size() <= static_cast<size_t>(batch_->Rows)) lists.emplace_back();
-    lists[static_cast<size_t>(batch_->Rows)].swap(row_);
+    row_->AppendImage(batch_->Images);
     ++batch_->Rows;
     // A waiting consumer gets rows at once (from the first reader to have one), a busy one full batches.
     if (batch_->Rows >= BatchCapacity || base_->TakeConsumerIdle()) HandOver();
