@@ -392,8 +392,9 @@ public:
     virtual int GetRecSubNB(COxrValueList& values);
     // GetRecSubNB for a reader thread; a row of a further file gets the id text "%d_%lu" as value 0.
     virtual int GetRecNB_th(TOxRecordTh* thread, COxrValueList& values);
-    // The non-blocking fetch of the whole table: one file directly, several through reader threads (or
-    // one after the other in no-thread mode, or when too few processors stand idle: OxrReadersByIdle).
+    // The non-blocking fetch of the whole table: one file directly (read beside: through a reader thread),
+    // several through reader threads (or one after the other in no-thread mode, or when too few processors
+    // stand idle: OxrReadersByIdle).
     // Waits at most 100 ms for the readers.
     virtual int GetRecNB(COxrValueList& values);
     // Pauses the reader threads; the next GetRecNB resumes them once at most one batch waits.
