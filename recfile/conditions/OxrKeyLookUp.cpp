@@ -8,6 +8,8 @@
 #include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrLayout.h"
 #include "recfile/values/OxrBigEndian.h"
+#include "recfile/values/OxrIntKey.h"
+#include "recfile/values/OxrValue.h"
 
 bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, const AnsiString& text) {
     ended_ = true;
@@ -16,21 +18,25 @@ bool COxrKeyLookUp::Set(int colPos, const COxrColInfo* column, int version, cons
         (column->Type != OxrTypeInt && column->Type != OxrTypeUnsigned))
         return false;
     const int width = column->KeyLen - oxr::kRecIdLen;
-    value_.FromDisp(column->Type, text);
-    // An empty or unreadable number is filed under the error marker and compared apart: the condition
+    // The number is read as the column's value reads it, straight into its key form: no value with its
+    // display text is made per look-up (the body check makes one from the text when it needs it). An
+    // empty or unreadable number is filed under the error marker and compared apart: the condition
     // takes it.
-    if (value_.IsNaN() || value_.GetSize() != COxrValue::IntSize) return false;
+    uint32_t key = 0;
+    if (!oxr::IntKeyFromText(column->Type == OxrTypeInt, text.c_str(), key)) return false;
+    unsigned char form[COxrValue::IntSize];
+    oxrbe::Put32(form, key);
     // The value's index entry with record id 0, which no record has; its prefix (column number and key
     // form) filled to the key width as the condition's range border is.
     unsigned char entry[oxr::kNumKeyMax];
-    const int prefix = oxr::NumericIndexKey(entry, true, colPos, value_.GetData(), COxrValue::IntSize, 0) -
-                       oxr::kRecIdLen;
+    const int prefix = oxr::NumericIndexKey(entry, true, colPos, form, COxrValue::IntSize, 0) - oxr::kRecIdLen;
     if (width < prefix) return false;
     colPos_ = colPos;
     type_ = column->Type;
     idxNo_ = column->IdxNo;
     width_ = width;
-    bound_ = oxrbe::Get32(value_.GetData());
+    bound_ = key;
+    text_ = text;
     key_.Clear();
     key_.Add(entry, prefix);
     key_.Fill(0x00, width - prefix + oxr::kRecIdLen);
@@ -67,5 +73,7 @@ bool COxrKeyLookUp::BodyCheck(const COxrValueList& values) const {
         const uint32_t a = oxrbe::Get32(v->GetData());
         if (a != 0xFFFFFFFFu) return a == bound_;
     }
-    return COxRecord::CompColmSt(v, oxr::OpEql, &value_, false);
+    COxrValue value;
+    value.FromDisp(type_, text_);
+    return COxRecord::CompColmSt(v, oxr::OpEql, &value, false);
 }

@@ -10,7 +10,6 @@
 
 #include "recfile/conditions/OxrCondControl.h"
 #include "recfile/table/OxrBuffer.h"
-#include "recfile/values/OxrValue.h"
 #include "rtl/AnsiString.h"
 
 class COrvex;
@@ -37,7 +36,7 @@ private:
     int width_ = 0;          // bytes of the prefix
     bool ended_ = true;
     uint32_t bound_ = 0;     // the value's key form as a number (what the body check compares)
-    COxrValue value_;
+    AnsiString text_;        // the value's text, for the values the key form cannot compare
     COxrBuffer key_{16};     // prefix, then the record id last read
     COxrReadFault fault_;
 };

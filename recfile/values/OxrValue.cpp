@@ -11,6 +11,7 @@
 #include "recfile/values/KeywordCmp.h"
 #include "recfile/values/LikeCmp.h"
 #include "recfile/values/OxrBigEndian.h"
+#include "recfile/values/OxrIntKey.h"
 #include "recfile/values/OxrRealForm.h"
 #include "rtl/CScan.h"
 #include "rtl/CodePage.h"
@@ -101,15 +102,9 @@ void COxrValue::FromDisp(const char* text) {
     switch (type_) {
     case OxrTypeInt:
     case OxrTypeUnsigned: {
-        uint32_t bits;
-        if (!CScanInt32(text, bits)) {
-            SetErrorMarker(IntSize);
-        } else {
-            // The greatest number would read as the error marker; the next smaller one is stored instead.
-            uint32_t key = type_ == OxrTypeInt ? bits ^ IntSignFlip : bits;
-            if (key == ErrorMarker32) --key;
-            oxrbe::Put32(Allocate(IntSize), key);
-        }
+        uint32_t key;
+        if (!oxr::IntKeyFromText(type_ == OxrTypeInt, text, key)) SetErrorMarker(IntSize);
+        else oxrbe::Put32(Allocate(IntSize), key);
         SetDisp(text);
         break;
     }
