@@ -454,10 +454,14 @@ int TReadingTh::InsertRows(TList* rows) {
     return RecFileList->Insert_d(InsertInfos.get(), TgtColText, TableName, rows);
 }
 
+bool TReadingTh::ChunkAddsFromRow() const {
+    return ChunkTable && !AddPositions.empty() && !dynamic_cast<CQvUser*>(GetDbUserModel());
+}
+
 bool TReadingTh::InsertRow(TStringList* row) {
     // Inside a chunk, with no user object to stamp owner columns, the row goes straight into the chunk's
     // table object by the positions mapped for the chunk: no list of rows, no batch opened per row.
-    if (ChunkTable && !AddPositions.empty() && !dynamic_cast<CQvUser*>(GetDbUserModel())) {
+    if (ChunkAddsFromRow()) {
         ClearPrintErrStr();
         return ChunkTable->InsertSp_a(AddPositions, *row, nullptr, 0);
     }
@@ -564,13 +568,18 @@ void TReadingTh::BeginChunk(const AnsiString& cond) {
     // A row the update does not find is added through the lent table object, its columns mapped once per
     // chunk: the position in a row of MappedValues of each of the table's columns (the last one named, as
     // the list insert maps them), -1 for a column left empty.
+    // AddRowPositions: the same columns' cells in TgtRow itself.
     AddPositions.clear();
+    AddRowPositions.clear();
     const CTableInfo* lent = InsertInfos && InsertInfos->Count() == 1 ? InsertInfos->Get(0) : nullptr;
     if (Param->Operation == CReadCsvParam::OpUpdateAdd && lent && lent->Rec == ChunkTable) {
         TStringList names;
         for (int p : MappedPos) names.Add(CCapInfo::ColumnName(TgtCaps.Get(p)->DbName));
-        for (int c = 0; c < lent->ColNames.Count(); ++c)
-            AddPositions.push_back(StrListIndexOf(&names, lent->ColNames[c], false));
+        for (int c = 0; c < lent->ColNames.Count(); ++c) {
+            const int at = StrListIndexOf(&names, lent->ColNames[c], false);
+            AddPositions.push_back(at);
+            AddRowPositions.push_back(at < 0 ? -1 : MappedPos[static_cast<size_t>(at)]);
+        }
     }
     ChunkTable->UpdBgn();
     ChunkRows = ChunkStored = 0;
@@ -649,8 +658,12 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
                 return DbHandle->Delete(TableName, cond) ? true : failed("削除");
             }
             ClearPrintErrStr();
+            // A row whose mapped cells are all in it is written through their positions, its cells copied
+            // into no list (an update by the bound key, and the add after it in a chunk); the list of the
+            // mapped values is made where another way needs it.
             TStringList& values = batch.keyed;
-            MappedValues(values);
+            const bool inRow = MappedPos.empty() || MappedPos.back() < TgtRow.Count();
+            if (!bound || !inRow) MappedValues(values);
             // One look-up finds the records to change: each is kept as it is met, before its change, so that
             // a stop can put it back (through the chunk's table object, which alone sees what the chunk
             // changed); finding none, the row is added.
@@ -660,7 +673,9 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             // A key condition like the one before is bound to the query prepared then; any other is prepared.
             if (!bound) bound = KeyBinding.Bind(cond);
             bool updated;
-            if (bound) {
+            if (bound && inRow) {
+                updated = DbHandle->UpdatePrepared_b(bound, TableName, &TgtRow, keep, &met, &MappedPos);
+            } else if (bound) {
                 updated = DbHandle->UpdatePrepared_b(bound, TableName, &values, keep, &met);
             } else {
                 updated = DbHandle->Update_b(RowSelect(), TgtColText, TableName, &values, cond, keep, &met);
@@ -678,6 +693,13 @@ bool TReadingTh::RunOperation(CRuleMacro& binding, Batch& batch, bool& counted) 
             if (met.Changed == 0 && met.Refused > 0 && cond.IsEmpty() && !EvalCondition(binding, cond)) return false;
             if (met.Changed > 0 || (met.Refused > 0 && HasRecord(cond))) return failed("更新");
             if (op == CReadCsvParam::OpUpdate) return true;
+            if (bound && inRow) {
+                if (ChunkAddsFromRow()) {
+                    ClearPrintErrStr();
+                    return ChunkTable->InsertSp_a(AddRowPositions, TgtRow, nullptr, 0) ? true : failed("追加");
+                }
+                MappedValues(values);
+            }
             return InsertRow(&values) ? true : failed("追加");
         }
         case CReadCsvParam::OpDefinitions: {

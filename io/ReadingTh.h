@@ -227,6 +227,8 @@ protected:
     AnsiString InsertCsv();
     int InsertRows(TList* rows);
     bool InsertRow(TStringList* row);
+    // Whether InsertRow adds a row straight into the open chunk's table object (by AddPositions).
+    bool ChunkAddsFromRow() const;
     // take: the row's cells take the texts of the mapped cells, which may be left with the row's old ones
     // (an add's batch row; the next row's mapping writes every mapped cell anew).
     void MappedValues(TStringList& values, bool take = false);
@@ -251,6 +253,7 @@ protected:
     int ChunkRows = 0;                 // rows of the open chunk
     int ChunkStored = 0;               // of them, counted as stored
     std::vector<int> AddPositions;     // per column of the chunk's table, its cell in a mapped row (BeginChunk)
+    std::vector<int> AddRowPositions;  // the same, its cell in TgtRow
     uint32_t ChunkStart = 0;           // coarse tick of the chunk's start
     // The key condition bound straight from the row (FindKeyCell): the text before its quoted value, and
     // the cell of TgtRow that value is quoted from; -1 while each row's condition is evaluated.

@@ -11,6 +11,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "query/select/RecFileList.h"
 #include "query/select/RecSelect.h"
@@ -56,10 +57,12 @@ public:
     virtual bool Update_b(CRecSelect* query, const AnsiString& cols, const AnsiString& table, TStringList* values,
                           const AnsiString& cond, const CRecSelect::TBeforeUpdate& before = {},
                           CRecSelect::TUpdateCount* count = nullptr);
-    // The same over the condition the query holds prepared (CRecSelect::UpdatePrepared).
+    // The same over the condition the query holds prepared (CRecSelect::UpdatePrepared, positions as it
+    // takes them).
     virtual bool UpdatePrepared_b(CRecSelect* query, const AnsiString& table, TStringList* values,
                                   const CRecSelect::TBeforeUpdate& before = {},
-                                  CRecSelect::TUpdateCount* count = nullptr);
+                                  CRecSelect::TUpdateCount* count = nullptr,
+                                  const std::vector<int>* positions = nullptr);
     // Inserts one row through the user model, which fills the owner columns while a user is logged in.
     virtual bool Insert(const AnsiString& cols, const AnsiString& tables, TStringList* values);
 

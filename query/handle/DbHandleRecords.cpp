@@ -44,11 +44,12 @@ bool CDbHandle::Update_b(CRecSelect* query, const AnsiString& cols, const AnsiSt
 }
 
 bool CDbHandle::UpdatePrepared_b(CRecSelect* query, const AnsiString& table, TStringList* values,
-                                 const CRecSelect::TBeforeUpdate& before, CRecSelect::TUpdateCount* count) {
+                                 const CRecSelect::TBeforeUpdate& before, CRecSelect::TUpdateCount* count,
+                                 const std::vector<int>* positions) {
     if (count) *count = CRecSelect::TUpdateCount{};
     if (!query) return false;
     InstallFetchFilter();
-    return query->UpdatePrepared(table, values, before, count);
+    return query->UpdatePrepared(table, values, before, count, positions);
 }
 
 bool CDbHandle::Delete(const AnsiString& table, const AnsiString& cond) {

@@ -97,8 +97,11 @@ public:
     // The same over the condition prepared before (by Update or Set, its constants possibly bound anew
     // through the terms): what a caller changing record after record by one key does without preparing the
     // same condition again for each. False when nothing is prepared.
+    // positions, when given, picks each column's value out of a wider row: the column at i takes
+    // (*values)[positions[i]], an empty text where that cell is not in the row (a caller keeping a row of all
+    // its cells writes its columns without copying them into a list first).
     bool UpdatePrepared(const AnsiString& table, TStringList* values, const TBeforeUpdate& before = {},
-                        TUpdateCount* count = nullptr);
+                        TUpdateCount* count = nullptr, const std::vector<int>* positions = nullptr);
     // Deletes the records of table matching condition; the number deleted, -1 when the query cannot be
     // prepared or the records cannot be deleted.
     int Delete(const AnsiString& table, const AnsiString& condition);
@@ -224,7 +227,8 @@ private:
     void ForEachMatch(int kind, Visit visit, int* refused = nullptr);
     // Writes the given values over the current record of table info (none: nothing to write); false when the
     // record-id text is unreadable or the table refuses the change.
-    bool FileUpdate(CTableInfo* info, TStringList* values);
+    // positions as UpdatePrepared takes them.
+    bool FileUpdate(CTableInfo* info, TStringList* values, const std::vector<int>* positions);
     // The extension table's information, or null (its position is looked up once per preparation).
     CTableInfo* ExtTable();
     // Prepares the nested query of the lookup functions; null when it cannot be prepared.

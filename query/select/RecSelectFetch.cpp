@@ -131,12 +131,20 @@ void CRecSelect::ForEachMatch(int kind, Visit visit, int* refused) {
     }
 }
 
-bool CRecSelect::FileUpdate(CTableInfo* info, TStringList* values) {
+bool CRecSelect::FileUpdate(CTableInfo* info, TStringList* values, const std::vector<int>* positions) {
     if (!info) return true;
     // The columns the row writes, each with the text it takes (the first one naming a column wins).
     const int count = info->Values.Count();
     updateTexts_.assign(static_cast<size_t>(count), nullptr);
-    const int n = std::min(columns_->Count(), values->Count());
+    const int given = positions ? static_cast<int>(positions->size()) : values->Count();
+    const int n = std::min(columns_->Count(), given);
+    static const AnsiString none;
+    // The text of column i: its cell of the row, picked through positions when they are given.
+    const auto textOf = [&](int i) -> const AnsiString& {
+        if (!positions) return (*values)[i];
+        const int p = (*positions)[static_cast<size_t>(i)];
+        return p >= 0 && p < values->Count() ? (*values)[p] : none;
+    };
     int taken = 0;
     // The record-id column's name made once: a comparison with it makes no text per column and row, and
     // tells most other names apart by their lengths.
@@ -147,12 +155,12 @@ bool CRecSelect::FileUpdate(CTableInfo* info, TStringList* values) {
             // The record changed is the current one; an id text that is none is a failed change.
             int fileNo;
             uint32_t id;
-            if (!COxRecord::ParseRecordId((*values)[i], fileNo, id)) return false;
+            if (!COxRecord::ParseRecordId(textOf(i), fileNo, id)) return false;
             continue;
         }
         if (c->TableIndex < 0 || tables_->Get(c->TableIndex) != info || c->ColmIndex < 0 || c->ColmIndex >= count)
             continue;
-        updateTexts_[static_cast<size_t>(c->ColmIndex)] = &(*values)[i];
+        updateTexts_[static_cast<size_t>(c->ColmIndex)] = &textOf(i);
         ++taken;
     }
     if (taken == 0) return true;
@@ -182,7 +190,7 @@ bool CRecSelect::Update(const AnsiString& columns, const AnsiString& table, TStr
 }
 
 bool CRecSelect::UpdatePrepared(const AnsiString& table, TStringList* values, const TBeforeUpdate& before,
-                                TUpdateCount* count) {
+                                TUpdateCount* count, const std::vector<int>* positions) {
     if (count) *count = TUpdateCount{};
     if (!values || orList_->Count() == 0) return false;
     branch_ = 0;
@@ -196,7 +204,7 @@ bool CRecSelect::UpdatePrepared(const AnsiString& table, TStringList* values, co
             // A stand-in row of an outer join is no record.
             if (target && target->DefaultRow) return;
             ++changed;
-            if ((before && target && !before(*target)) || !FileUpdate(target, values)) ++failed;
+            if ((before && target && !before(*target)) || !FileUpdate(target, values, positions)) ++failed;
         },
         &refused);
     if (count) *count = TUpdateCount{changed, refused};

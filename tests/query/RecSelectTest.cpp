@@ -133,6 +133,35 @@ TEST_F(Select, UpdatesInTurnWriteEachRecordItsOwnValues) {
     EXPECT_EQ(Rows("B.x, B.z", "B", ""), (Lines{"1|one", "2|zwei"}));
 }
 
+// A prepared update picking its values out of a wider row by positions: each column takes the cell its
+// position names, in whatever order, an empty text for a cell the row does not hold, and an unreadable
+// record id picked from the row fails the change.
+TEST_F(Select, PreparedUpdatesPickTheirValuesFromARowByPositions) {
+    struct Case {
+        const char* columns;
+        std::vector<std::string> row;
+        std::vector<int> positions;
+        bool changed;
+        const char* after;  // A.y|A.s of the record changed
+    };
+    const Case cases[] = {
+        {"A.y, A.s", {"other order", "9", "unused"}, {1, 0}, true, "9|other order"},
+        {"A.y, A.s", {"7"}, {0, 5}, true, "7|"},
+        {"A.s, A.y", {"w", "6"}, {0, -1}, true, "|w"},
+        {"A.__REC__ID__, A.y", {"8", "x", "nonsense"}, {2, 0}, false, "|w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.columns) + " <- " + std::to_string(c.positions[0]));
+        CRecSelect query(&files_);
+        ASSERT_TRUE(query.Set(c.columns, "A", "A.x = 3"));
+        TStringList row;
+        for (const std::string& cell : c.row) row.Add(cell.c_str());
+        EXPECT_EQ(query.UpdatePrepared("A", &row, {}, nullptr, &c.positions), c.changed);
+        EXPECT_EQ(Rows("A.y, A.s", "A", "A.x = 3"), (Lines{c.after}));
+    }
+    EXPECT_EQ(Rows("A.y, A.s", "A", ""), (Lines{"2|p", "3|q", "2|r", "|w"}));
+}
+
 TEST_F(Select, DeletesByCondition) {
     EXPECT_EQ(files_.Delete("A", "A.x = 1 )"), -1);
     EXPECT_EQ(Rows("A.s", "A", ""), (Lines{"p", "q", "r", "s"}));
