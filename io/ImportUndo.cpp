@@ -167,7 +167,10 @@ bool CImportUndo::KeepRecord(const CTableInfo& record, AnsiString& error) {
     // reads them. The fetch that made record read this body just before, so the engine finds it at once.
     const unsigned char* body = nullptr;
     int bodyLen = 0;
-    COrvex* file = isNew && record.Rec ? record.Rec->GetOrvex() : nullptr;
+    // Only a record that holds every kept column takes this road: one that lacks one is refused here, as the
+    // texts' road refuses it, not found unreadable when the run is taken back.
+    const bool whole = std::find(recordAt_.begin() + 1, recordAt_.end(), -1) == recordAt_.end();
+    COrvex* file = isNew && whole && record.Rec ? record.Rec->GetOrvex() : nullptr;
     if (file) {
         unsigned char key[oxr::kRecIdLen];
         oxrbe::Put32(key, id);
