@@ -1,6 +1,7 @@
 // PrintErr and PrintLog over the hooks the GUI and the operation log install.
 #include "rtl/ErrorReport.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,9 @@ bool ErrorsQuiet() { return SilentPrintErr || ThreadQuietErrors; }
 namespace {
 std::mutex g_mutex;  // guards the hooks and the last error text
 AnsiString g_lastError;
+// True while g_lastError holds a text; written under g_mutex. A clear of an empty text (every imported row
+// clears it before its change) then takes no lock.
+std::atomic<bool> g_errorHeld{false};
 PrintErrBoxHook g_box = nullptr;
 OperationLogHook g_oplog = nullptr;
 LogWindowHook g_logWindow = nullptr;
@@ -70,6 +74,7 @@ int PrintErr(const char* format, ...) {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         g_lastError = text;
+        g_errorHeld.store(!text.IsEmpty(), std::memory_order_release);
         box = g_box;
         oplog = g_oplog;
     }
@@ -101,6 +106,8 @@ int PrintLog(const char* format, ...) {
 }
 
 void ClearPrintErrStr() {
+    if (!g_errorHeld.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_lastError = AnsiString();
+    g_errorHeld.store(false, std::memory_order_release);
 }

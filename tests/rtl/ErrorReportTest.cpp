@@ -70,3 +70,21 @@ TEST(ErrorReport, MessageBoxGoesThroughItsHook) {
     ASSERT_EQ(g_msgBoxes.size(), 1u);
     EXPECT_EQ(g_msgBoxes[0], std::string("確認|続けますか？|4"));
 }
+
+TEST(ErrorReport, ClearEmptiesTheKeptTextWhateverCameBefore) {
+    SilentPrintErr = true;
+    // Each step: what is printed first (null: nothing), how often it is cleared, then a text printed after.
+    struct Case {
+        const char* printed;
+        int clears;
+    };
+    for (const Case& c : {Case{"held", 1}, Case{"held", 2}, Case{"", 1}, Case{nullptr, 1}, Case{nullptr, 3}}) {
+        if (c.printed) PrintErr("%s", c.printed);
+        for (int i = 0; i < c.clears; ++i) ClearPrintErrStr();
+        EXPECT_EQ(PrintErrStr().str(), "");
+        PrintErr("after");
+        EXPECT_EQ(PrintErrStr().str(), "after");  // a clear leaves later texts kept
+        ClearPrintErrStr();
+    }
+    SilentPrintErr = false;
+}
