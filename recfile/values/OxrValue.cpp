@@ -125,10 +125,12 @@ void COxrValue::FromDisp(const char* text) {
 }
 
 void COxrValue::SetDisp(const char* text) {
-    // Written over the text before, in its store: a value filled again and again allocates no text.
+    // Written over the text before, in its store: a value filled again and again allocates no text. An
+    // append to the emptied text copies without the general replace that an assign goes through.
     hasDisp_ = true;
-    if (text) disp_.str().assign(text);
-    else disp_.str().clear();
+    std::string& disp = disp_.str();
+    disp.clear();
+    if (text) disp.append(text, std::strlen(text));
 }
 
 AnsiString COxrValue::ToDisp() const {
