@@ -349,7 +349,6 @@ bool CCsvFile::TakePlainField(int size, const char*& start, int& length, int& en
 }
 
 int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
-    const int sep = static_cast<unsigned char>(sep_);
     ClassifyBytes();
     const char* plain;
     int n, plainEnd;
@@ -359,7 +358,11 @@ int CCsvFile::CsvReadColumn(char* buffer, int size, int* length) {
         if (length) *length = n;
         return plainEnd;
     }
+    return ReadColumnChars(buffer, size, length);
+}
 
+int CCsvFile::ReadColumnChars(char* buffer, int size, int* length) {
+    const int sep = static_cast<unsigned char>(sep_);
     int c = get_char();
     if (sep != ' ') {
         while (c == ' ') c = get_char();
@@ -489,7 +492,7 @@ bool CCsvFile::ReadTextLine(TStringList& list) {
         const char* text;
         int length = 0;
         if (!TakePlainField(kFieldSize, text, length, ended)) {
-            ended = CsvReadColumn(field_.data(), kFieldSize, &length);
+            ended = ReadColumnChars(field_.data(), kFieldSize, &length);
             text = field_.data();
         }
         ++lineFields_;

@@ -186,6 +186,9 @@ private:
     // its bytes in hand (valid until the next read), ending what ended it as CsvReadColumn answers it, and
     // the reading moves past it. False, nothing read, for any other field. Requires: ClassifyBytes.
     bool TakePlainField(int size, const char*& start, int& length, int& ending);
+    // CsvReadColumn's character path, for a field TakePlainField did not take: read byte by byte through
+    // quotes, blanks and lead bytes.
+    int ReadColumnChars(char* buffer, int size, int* length);
 
     // Source.
     std::FILE* file_ = nullptr;
