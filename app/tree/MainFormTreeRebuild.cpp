@@ -41,6 +41,32 @@ void RemakeTreeNode_a1(TFormMain& form, TTreeNode* node, TNodeDefinitions& defin
     }
 }
 
+// Whether folder lies below top (top itself excluded).
+bool FolderBelow(const CDbFolder* folder, const CDbFolder* top) {
+    for (const CDbFolder* f = folder ? folder->Parent : nullptr; f; f = f->Parent)
+        if (f == top) return true;
+    return false;
+}
+
+// The run-time folders below top are about to be made anew and the old ones freed: the window lets go of
+// those it keeps between commands (the narrowing source with its rows, the base of a combined enumeration,
+// the folder of the last pop-up, a listing waiting for its fetch), so that no later search or command reads
+// a freed folder.
+void ForgetFoldersBelow(TFormMain& form, const CDbFolder* top) {
+    if (!top) return;
+    if (FolderBelow(form.PreFolder, top)) {
+        form.PreFolder = nullptr;
+        form.PreResultList.reset();
+        form.PreResultCaps = nullptr;
+    }
+    if (FolderBelow(form.PluralFol, top)) {
+        form.PluralFol = nullptr;
+        form.PluralFolList.reset();
+    }
+    if (FolderBelow(form.PopupFolder, top)) form.PopupFolder = nullptr;
+    if (FolderBelow(form.PendingFetch.Folder, top)) form.PendingFetch = TFormMain::TPendingFetch{};
+}
+
 // Makes a folder's children as an expansion does, from memory first, else on the expansion worker (also
 // in command mode), and shows the enumeration's notice.
 void MakeChildren(TFormMain& form, CDbFolder* folder) {
@@ -194,6 +220,7 @@ void TFormMain::RemakeTreeNode(TTreeNode* node) {
     // 2-3. The second view draws its nodes plainly until the mirror after the rebuild.
     ForgetNodeData(TreeView2);
     TNodeDefinitions definitions;
+    ForgetFoldersBelow(*this, NodeFolder(node));
     RemakeTreeNode_a1(*this, node, definitions);
     RemakeTreeNode_a2(*this, node, definitions);
     // 4.

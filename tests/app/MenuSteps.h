@@ -100,3 +100,30 @@ inline void ChooseMenu(QMenuBar* bar, const char* top, const char* item, const s
     EXPECT_TRUE(driven) << item;
     QApplication::processEvents();
 }
+
+// Opens the menu bar's menu top with a click, opens its sub-menu sub with a click and clicks the sub-menu's
+// enabled item (all matched as PlainCaption); what the command opens is driven by the caller's own timers.
+inline void ChooseSubMenu(QMenuBar* bar, const char* top, const char* sub, const char* item) {
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (PlainCaption(a) == ToQString(AnsiString(top))) menuAction = a;
+    ASSERT_NE(menuAction, nullptr) << top;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
+    ASSERT_TRUE(menu && menu->isVisible()) << top;
+    QAction* subAction = nullptr;
+    for (QAction* a : menu->actions())
+        if (PlainCaption(a) == ToQString(AnsiString(sub)) && a->isEnabled() && a->menu()) subAction = a;
+    ASSERT_NE(subAction, nullptr) << sub;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(subAction).center());
+    QMenu* subMenu = subAction->menu();
+    for (int i = 0; i < 100 && !subMenu->isVisible(); ++i) QTest::qWait(5);
+    ASSERT_TRUE(subMenu->isVisible()) << sub;
+    QAction* command = nullptr;
+    for (QAction* a : subMenu->actions())
+        if (PlainCaption(a) == ToQString(AnsiString(item)) && a->isEnabled()) command = a;
+    ASSERT_NE(command, nullptr) << item;
+    QTest::mouseClick(subMenu, Qt::LeftButton, Qt::NoModifier, subMenu->actionGeometry(command).center());
+    QApplication::processEvents();
+}
