@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "vcl/QtText.h"
+#include "vcl/ShortCutText.h"
 #include "vcl/controls/ActionList.h"
 
 TMenuItem::TMenuItem() : action_(new QAction()) {
@@ -51,7 +52,7 @@ void TMenuItem::FollowAction() {
     // The text is made again only when the caption or the key changed (most changes are of the action's
     // enabled or checked state).
     if (!textShown_ || caption_ != shownCaption_ || linked_->ShortCut() != shownKey_) {
-        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        const QString key = ShortCutText(a->shortcut());
         action_->setText(ToQString(caption_) + (key.isEmpty() ? QString() : "\t" + key));
         textShown_ = true;
         shownCaption_ = caption_;

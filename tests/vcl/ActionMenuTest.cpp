@@ -1,7 +1,8 @@
 // Actions shown by menus: an item follows its action's state and may name it in words of its own, an
 // item disabled by itself stays so, choosing an item runs the action, radio items of a group check one;
-// a shortcut reaches the action, its key names read the same with Qt's Japanese texts installed; and a
-// control canvas puts back exactly what it covered.
+// a shortcut reaches the action, its key names read the same with Qt's Japanese texts installed, and an
+// item shows its key in Japanese form except where that form misspells the key; and a control canvas puts
+// back exactly what it covered.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include "vcl/Menus.h"
 #include "vcl/QtText.h"
 #include "vcl/QtTranslations.h"
+#include "vcl/ShortCutText.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Label.h"
 
@@ -122,6 +124,31 @@ TEST(ActionMenu, ShortcutKeyNamesAreReadInTheirEnglishFormWhateverTheTranslation
     }
     action.SetShortCut("");
     EXPECT_TRUE(action.QtAction()->shortcut().isEmpty());
+}
+
+// Qt's Japanese catalogue writes the arrows as arrows and misspells Backspace ("Backspae"): an item beside
+// its action shows the arrows as translated and Backspace as written.
+TEST(ActionMenu, ItemsShowTheirKeysWithNoLetterDropped) {
+    ASSERT_TRUE(InstallQtTranslations());
+    const struct {
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"Backspace", "Backspace"}, {"Shift+Backspace", "Shift+Backspace"}, {"Ctrl+S", "Ctrl+S"},
+        {"Del", "Del"},             {"Alt+Left", "Alt+\xe2\x86\x90"},   {"F5", "F5"},
+    };
+    TActionList list;
+    TAction* back = list.Add("FolBack", "戻る");
+    TMenuItem item;
+    item.SetAction(back);
+    for (const auto& c : cases) {
+        back->SetShortCut(c.key);
+        EXPECT_EQ(item.Action()->text().section(QLatin1Char('\t'), 1), QString::fromUtf8(c.shown)) << c.key;
+        EXPECT_EQ(ShortCutText(QKeySequence::fromString(QString::fromLatin1(c.key))), QString::fromUtf8(c.shown))
+            << c.key;
+    }
+    // Two chords, each shown on its own terms.
+    EXPECT_EQ(ShortCutText(QKeySequence(Qt::CTRL | Qt::Key_K, QKeyCombination(Qt::Key_Backspace))), QStringLiteral("Ctrl+K, Backspace"));
 }
 
 TEST(ControlCanvas, MarksCoverTheControlAndSavedPixelsPutItBack) {
