@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <algorithm>
 
 #include "vcl/controls/ActionList.h"
 #include "vcl/Menus.h"
@@ -74,13 +75,21 @@ void TCoolBar::resizeEvent(QResizeEvent* e) {
     if (e->oldSize().width() != e->size().width()) ArrangeBands();
 }
 
+bool TCoolBar::event(QEvent* e) {
+    // A band's size hint changed (its layout asked its parent, the bar, to lay it out anew).
+    if (e->type() == QEvent::LayoutRequest) ArrangeBands();
+    return QWidget::event(e);
+}
+
 void TCoolBar::ArrangeBands() {
     int x = 0, y = 0, rowHeight = 0;
     for (const TCoolBand& band : bands_) {
         QWidget* w = band.Control->Widget();
         if (w->isHidden()) continue;
         QSize hint = w->sizeHint();
-        int bandWidth = std::max(band.Width > 0 ? band.Width : hint.width(), band.MinWidth);
+        // A kept width (from the settings of a run whose captions were shorter) widens a band but never
+        // narrows it below its buttons.
+        int bandWidth = std::max({band.Width, hint.width(), band.MinWidth});
         if ((band.Break || x + bandWidth > width()) && x > 0) {
             x = 0;
             y += rowHeight;

@@ -34,7 +34,7 @@ struct TCoolBand {
     TControl* Control = nullptr;
     bool Break = false;
     int MinWidth = 0;
-    int Width = 0;  // 0: as wide as the control asks
+    int Width = 0;  // the width kept for the band; never less than the control asks (0: as wide as it asks)
 };
 
 class TCoolBar : public QWidget, public TControl {
@@ -53,13 +53,15 @@ public:
     int IndexOfBand(const TControl* control) const;
     // Moves the band that holds control to position index (the others keep their order).
     void MoveBand(const TControl* control, int index);
-    // Lays the visible bands out in rows and sizes the bar to them.
+    // Lays the visible bands out in rows and sizes the bar to them. It runs again by itself whenever a
+    // band asks for another size (a button's caption changed), so that no band cuts its buttons.
     void ArrangeBands();
     // Runs after the bands were laid out anew.
     TNotifyEvent OnChange;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     std::vector<TCoolBand> bands_;
