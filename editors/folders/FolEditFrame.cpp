@@ -355,24 +355,28 @@ TFolEditFrame::ScriptTab TFolEditFrame::BuildScript(TTabSheet* sheet, bool searc
     tab.Script->OnChange = [this, memo = tab.Script](TObject*) { Changed(memo); };
     tab.Target->OnClick = [this, group = tab.Target](TObject*) { Changed(group); };
     if (search) {
+        // The two groups share one row; each box and each group is as wide as its text asks, so that no
+        // caption is cut.
         auto* stages = new QGroupBox(sheet);
         stages->setTitle(ToQString(AnsiString("実行場面")));
-        stages->setGeometry(80, 396, 420, 48);
         int left = 8;
         for (const char* caption : {"メニュー", "ドロップ", "編集前", "編集後", "削除時"}) {
             auto* box = new TCheckBox(stages);
             box->SetCaption(caption);
-            box->SetBounds(left, 20, 76, 20);
+            const int width = box->sizeHint().width();
+            box->SetBounds(left, 20, width, 20);
             box->OnClick = [this, box](TObject*) { Changed(box); };
             StageBoxes.push_back(box);
-            left += 80;
+            left += width + Gap;
         }
+        stages->setGeometry(80, 396, std::max(left + 2, stages->sizeHint().width()), 48);
         StageBoxes[0]->SetChecked(true);
         GroupConfirm = new TRadioGroup(sheet);
         GroupConfirm->SetCaption("実行時の確認");
         GroupConfirm->SetItems({"する", "しない"}, 2);
         GroupConfirm->SetItemIndex(0);
-        GroupConfirm->SetBounds(506, 396, 110, 48);
+        GroupConfirm->SetBounds(stages->geometry().right() + 1 + Gap, 396, std::max(110, GroupConfirm->sizeHint().width()),
+                                48);
         GroupConfirm->OnClick = [this](TObject*) { Changed(GroupConfirm); };
     }
     return tab;

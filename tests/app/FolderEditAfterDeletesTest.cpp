@@ -57,21 +57,11 @@ struct FolderEditAfterDeletes : SampleWindow {
         watchers.clear();
         SampleWindow::TearDown();
     }
-    // Runs drive once a modal window of type T is the active modal one, from the event loop that shows it.
+    // Runs drive once a modal window of type T shows (see WhenModalShown).
     template <class T>
     void WhenShown(std::function<void(T*)> drive) {
-        auto timer = std::make_unique<QTimer>();
-        QTimer* t = timer.get();
-        QObject::connect(t, &QTimer::timeout, [t, drive] {
-            auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible()) return;
-            t->stop();
-            (void)QTest::qWaitForWindowExposed(window);
-            Activate(window);
-            drive(window);
-        });
-        t->start(10);
-        watchers.push_back(std::move(timer));
+        watchers.push_back(std::make_unique<QTimer>());
+        WhenModalShown<T>(*watchers.back(), std::move(drive));
     }
     // A node of the main tree clicked with the mouse.
     QPoint NodeCentre(const char* text) {

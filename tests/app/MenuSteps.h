@@ -45,6 +45,22 @@ inline QString PlainCaption(const QAction* a) {
     return t.remove(QLatin1Char('&'));
 }
 
+// Runs drive once a modal window of type T is the active modal one, from the event loop that shows it; the
+// timer (the caller keeps it) stops itself first.
+template <class T>
+void WhenModalShown(QTimer& timer, std::function<void(T*)> drive) {
+    QObject::disconnect(&timer, nullptr, nullptr, nullptr);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, drive] {
+        auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) return;
+        timer.stop();
+        (void)QTest::qWaitForWindowExposed(window);
+        Activate(window);
+        drive(window);
+    });
+    timer.start(10);
+}
+
 // Opens the widget's pop-up menu with a right click at a point of it and clicks its enabled item (matched
 // as PlainCaption); true when the item was there and clicked.
 inline bool ChoosePopupItem(QWidget* widget, QPoint at, const char* item) {
