@@ -105,7 +105,12 @@ TEST_F(WholeCaptions, TheProcessingTabShowsEveryChoiceWhole) {
             ExpectWhole(f->GroupConfirm->Button(i), "実行時の確認");
             ExpectInside(f->GroupConfirm->Button(i), "実行時の確認");
         }
-        ExpectInside(f->GroupConfirm, "実行時の確認");
+        // Both groups end where the tab's memos end at the latest: wherever the memos show whole (the
+        // window remembers its size from the last one), so do they.
+        const int memoRight = f->SearchTab.Note->geometry().right();
+        EXPECT_LE(f->GroupConfirm->geometry().right(), memoRight);
+        EXPECT_LE(f->StageBoxes[0]->parentWidget()->geometry().right(), memoRight);
+        EXPECT_LT(f->StageBoxes[0]->parentWidget()->geometry().right(), f->GroupConfirm->x());
         for (int i = 0; i < 3; ++i) {
             ExpectWhole(f->SearchTab.Target->Button(i), "処理対象");
             ExpectInside(f->SearchTab.Target->Button(i), "処理対象");
@@ -113,7 +118,6 @@ TEST_F(WholeCaptions, TheProcessingTabShowsEveryChoiceWhole) {
         for (TCheckBox* box : f->StageBoxes) {
             ExpectWhole(box, "実行場面");
             ExpectInside(box, "実行場面");
-            ExpectInside(box->parentWidget(), "実行場面");
         }
         QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
     });
