@@ -410,7 +410,15 @@ void TCardDlg::CardBox1Exit(TObject*) {
 void TCardDlg::CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
     if (!EditedFrame || Sender != EditedFrame || !Shift.Empty()) return;
     TQvCardColumn* column = ColumnOf(EditedFrame);
+    // Enter in a one-line value box takes the typed value as it stands: no line break goes into the value
+    // and the candidate list closes (a list the user went into takes the Enter itself, below).
+    const bool commit = Key == VK_RETURN && EditedFrame->HoldsOneLine();
     if (!CandVisible()) {
+        if (commit) {
+            EnterText = EditedFrame->GetText();
+            Key = 0;
+            return;
+        }
         if (Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT || Key == kImeProcessKey) return;
         EnterText = EditedFrame->GetText();
         if (column && CardCap::Read(ColumnCap(column->Index())).Editable && CandHooks.SetEditText)
@@ -420,7 +428,11 @@ void TCardDlg::CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
     // After Tab or Down the list has the keys: up, down, Enter and Escape are its own.
     if (CandHooks.Key && CandHooks.Key(Key)) return;
     if (!CandVisible()) return;
-    if (Key == VK_TAB) {
+    if (commit) {
+        EnterText = EditedFrame->GetText();
+        CloseCand();
+        Key = 0;
+    } else if (Key == VK_TAB) {
         if (CandHooks.Focus) CandHooks.Focus();
         Key = 0;
     } else if (Key == VK_DOWN) {

@@ -2,6 +2,8 @@
 #include "cards/QvCardMemo.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QImage>
 #include <QWidget>
 #include <QPointer>
@@ -50,6 +52,13 @@ AnsiString UpTo(const AnsiString& text, const char* stops) {
 }  // namespace
 
 TQvCardMemo::TQvCardMemo() : TMemo(nullptr) {
+    // The raw text is edited in the frame's own area, where the painted text stands: no scroll bars (on a
+    // one-line frame they show as arrows and take the width the value needs), no margin beyond the
+    // painted text's, and a border only when the frame has one.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(0);
+    ApplyEditBorder();
     BaseColor = Color();
     BaseFontColor = BaseLabelColor = Font().Color();
     TControl::SetVisible(false);
@@ -411,6 +420,7 @@ TAlignment TQvCardMemo::GetAlignment() const { return ShowMode == cmBalloon ? ta
 
 void TQvCardMemo::SetBorderStyle(TCMBorderStyle s) {
     BorderStyle = s;
+    ApplyEditBorder();
     if (ShowMode == cmText || ShowMode == cmTransparent || ShowMode == cmBalloon) SetShowMode(ShowMode);
 }
 
@@ -582,6 +592,20 @@ void TQvCardMemo::SetFocus() {
     }
     ShowEdit(true);
     TControl::SetFocus();
+}
+
+void TQvCardMemo::ApplyEditBorder() {
+    // The painted border is a sunken edge two pixels wide, inside which the text is drawn.
+    if (BorderStyle == bsSingle) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+bool TQvCardMemo::HoldsOneLine() const {
+    return viewport()->height() < 2 * QFontMetrics(font()).lineSpacing();
 }
 
 bool TQvCardMemo::Focused() const {

@@ -90,6 +90,8 @@ public:
     void SetFocus();
     // In grid mode the frame counts as focused while its grid shows, except the summary card's detail grid.
     bool Focused() const;
+    // Whether the frame's edit area is less than two lines of its font high: a one-line value box.
+    bool HoldsOneLine() const;
 
     // ---- Design mode (QvCardMemoDesign.cpp).
     static constexpr int HandleSize = 6;
@@ -176,6 +178,8 @@ private:
     void FocusAsText();
     void ShapeMouseUp(int x, int y);
     void ShowEdit(bool on);
+    // The edit's border follows the frame's border style.
+    void ApplyEditBorder();
 
     template <class T>
     T* Track(T* companion);

@@ -69,7 +69,7 @@ TChartEditDlg::TChartEditDlg(QWidget* owner) : TForm(owner) {
     ChtRangeFrame = new TChtRangeFrame(this);
     ChtRangeFrame->SetOnExecute([this](TObject* s) { ChtRangeExecute(s); });
     rebuild_ = std::make_unique<TChartRebuild>(this, std::vector<TChart*>{}, [this] { return PrepareRebuild(); });
-    rebuild_->OnDone = [this] { FinishRebuild(); };
+    rebuild_->OnDone = [this] { FinishRebuild(rebuild_->ParetoRefused); };
     OnShow = [this](TObject*) {
         const bool placed = EditedControl != nullptr;
         FolderSheet->SetTabVisible(placed);
@@ -365,9 +365,17 @@ void TChartEditDlg::GraphDataChanged() {
 }
 
 void TChartEditDlg::ShapeChart(TChart* chart) {
+    // The preparation empties every registered chart (the main window's among them), as a rebuild does:
+    // they are shaped again with the given one, so they stay drawn.
     std::unique_ptr<IChartData> data = PrepareRebuild();
-    if (data) TChartShaper(rebuild_->Settings, TShapeHooks{}).Shape(*chart, *data);
-    FinishRebuild();
+    bool refused = false;
+    if (data) {
+        TChartShaper shaper(rebuild_->Settings, TShapeHooks{});
+        refused = shaper.Shape(*chart, *data) == srParetoRefused;
+        for (TChart* registered : Charts)
+            if (registered != chart && shaper.Shape(*registered, *data) == srParetoRefused) refused = true;
+    }
+    FinishRebuild(refused);
 }
 
 void TChartEditDlg::ClearGraph() {
@@ -521,12 +529,20 @@ std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
     return data;
 }
 
-void TChartEditDlg::FinishRebuild() {
+void TChartEditDlg::FinishRebuild(bool paretoRefused) {
     if (transposeSwitched_ && SummaryMod) {
         Busy = true;
         SummaryMod->SetExchRowCol(savedTranspose_);
         Busy = false;
         transposeSwitched_ = false;
+    }
+    // A Pareto chart that could not be one (its message told why) was shaped as a bar chart: the kind box
+    // reads what the charts show, and the charts' looks and kept kind follow it. No rebuild is asked.
+    if (paretoRefused && KindBox->ItemIndex() == 7) {
+        Busy = true;
+        KindBox->SetItemIndex(0);
+        Busy = false;
+        GraphKind = 0;
     }
     for (TChart* chart : Charts) {
         ApplyToChart(chart);

@@ -169,7 +169,8 @@ public:
     void RequestRebuild();
     // Rebuilds every chart now.
     void GraphDataChanged();
-    // Builds one chart's series at once on the calling thread.
+    // Builds one chart's series at once on the calling thread (a copy of the main chart, say); the
+    // registered charts, which the preparation empties, are filled again from the same data.
     void ShapeChart(TChart* chart);
     void ClearGraph();
     void ClearTitle();
@@ -323,8 +324,9 @@ private:
     void FillSumBoxes(int view);
     // The rebuild's steps before the worker: titles, style, flags, boxes, lists; the chart data or null.
     std::unique_ptr<IChartData> PrepareRebuild();
-    // After the worker: the charts' settings from the controls, handlers, the arrangement choice.
-    void FinishRebuild();
+    // After the worker: the kind box back to the bar chart when a Pareto chart was refused, the charts'
+    // settings from the controls, handlers, the arrangement choice.
+    void FinishRebuild(bool paretoRefused);
     void ApplyToChart(TChart* chart);
     // The summary settings a chart control keeps for drawing without this window.
     void CopyState(TQvChart* chart) const;

@@ -58,6 +58,7 @@ void TChartRebuild::Terminate() {
 
 void TChartRebuild::RebuildOnce() {
     ++Rebuilds;
+    ParetoRefused = false;
     for (TChart* chart : charts_) {
         chart->RemoveAllSeries();
         if (auto* w = dynamic_cast<QWidget*>(chart)) w->update();
@@ -75,6 +76,8 @@ void TChartRebuild::RebuildOnce() {
     if (n < 1) return;
     TShapeSettings settings = Settings;
     std::vector<TChart*> charts = charts_;
+    // Written by the worker, read once it has ended.
+    auto refused = std::make_shared<bool>(false);
     // Charts on screen are not drawn while the worker fills them.
     std::vector<QWidget*> shown;
     for (TChart* chart : charts_)
@@ -84,14 +87,15 @@ void TChartRebuild::RebuildOnce() {
         }
     TCheckAbortDlg::RunShaping(
         owner_,
-        [settings, charts, data](TCheckAbortTh* th) {
+        [settings, charts, data, refused](TCheckAbortTh* th) {
             TChartShaper shaper(settings, th->ShapeHooks());
             for (TChart* chart : charts) {
                 if (th->CheckAbort()) return;
-                shaper.Shape(*chart, *data);
+                if (shaper.Shape(*chart, *data) == srParetoRefused) *refused = true;
             }
         },
         PumpWhileShaping, &shaping_);
+    ParetoRefused = *refused;
     for (QWidget* w : shown) {
         w->setUpdatesEnabled(true);
         w->update();

@@ -1,7 +1,7 @@
 // TChartRebuild: rebuilds a set of charts from a summary's chart data in a shaping worker. Requests are
 // posted: any number arriving while none is handled are one rebuild; a request during a rebuild stops
 // the running worker and folds into one more rebuild after it. Too many points give the message naming
-// the count and the limit, and the charts stay empty.
+// the count and the limit, and the charts stay empty. A refused Pareto chart is noted for the caller.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,6 +34,8 @@ public:
     TShapeSettings Settings;
     bool PumpWhileShaping = true;
     int Rebuilds = 0;  // rebuilds begun, for the caller's status
+    // The last rebuild made a Pareto chart that was refused: its charts hold the bars alone.
+    bool ParetoRefused = false;
 
 private:
     void RebuildOnce();

@@ -180,9 +180,9 @@ TShapeResult TChartShaper::Shape(TChart& chart, const IChartData& data) {
         }
     }
     if (stopped) return srStopped;
-    if (kind == 7 && !Stopped()) MakePareto(chart);
+    const bool refused = kind == 7 && !Stopped() && !MakePareto(chart);
     chart.CalcAxisRanges();
-    return srShaped;
+    return refused ? srParetoRefused : srShaped;
 }
 
 TPaLineSeries* TChartShaper::MakePareto(TChart& chart) {

@@ -41,14 +41,16 @@ struct TShapeSettings {
     int ParetoLineWidth = 2;
 };
 
-enum TShapeResult { srShaped, srEmpty, srOverLimit, srStopped };
+// srParetoRefused: a Pareto chart that could not be one, shaped as its bars alone (a plain bar chart).
+enum TShapeResult { srShaped, srEmpty, srOverLimit, srStopped, srParetoRefused };
 
 class TChartShaper {
 public:
     TChartShaper(const TShapeSettings& settings, const TShapeHooks& hooks) : set_(settings), hooks_(hooks) {}
 
     // Clears the chart and builds its series. srEmpty: no categories or captions; srOverLimit: more points
-    // than the limit (the chart stays empty; the caller shows the message).
+    // than the limit (the chart stays empty; the caller shows the message); srParetoRefused: the Pareto
+    // line was refused with its message and the chart is a bar chart.
     TShapeResult Shape(TChart& chart, const IChartData& data);
 
     // Turns a one-series bar chart into a Pareto chart: bars largest first and a cumulative-percentage

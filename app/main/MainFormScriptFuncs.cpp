@@ -50,7 +50,7 @@ AnsiString MessageBoxAnswer(int button) {
 
 }  // namespace
 
-AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString&, TStringList* Args) {
+AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString& FuncName, TStringList* Args) {
     const int n = ArgCount(Args);
     switch (Id) {
         case FnInputBox:
@@ -112,8 +112,8 @@ AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiStri
         }
         default:
             // The card window functions (getchecked, setchecked, getdroplist, setdroplist, setnoleftclick,
-            // cardbutton) answer through the card window bound to the folder.
-            return CardWindowFunc(Macro, Name, Args);
+            // cardbutton) answer through the card window bound to the folder, by the function's name.
+            return CardWindowFunc(Macro, FuncName, Args);
     }
 }
 

@@ -218,6 +218,61 @@ TEST(ChartEditDlg, AOnePointLineChartIsDrawnAsBarsAfterSayingSo) {
     EXPECT_EQ(chart.Series(0)->Kind(), skBar);
 }
 
+TEST(ChartEditDlg, ARefusedParetoSetsTheKindBackToBarsAndAMadeOneStays) {
+    std::vector<AnsiString> boxes;
+    ChartBoxHook hook([&](const AnsiString& text, const AnsiString&, bool) {
+        boxes.push_back(text);
+        return true;
+    });
+    for (int rows : {1, 3}) {
+        SalesSummary f(rows);
+        boxes.clear();
+        TQvChart chart;
+        TChartEditDlg dlg;
+        int changed = 0;
+        dlg.SetOnChanged([&](TObject*) { ++changed; });
+        dlg.AddChart(&chart);
+        dlg.KindBox->SetItemIndex(7);
+        dlg.SetSummaryMod(f.sum, "");
+        Settle(dlg);
+        ASSERT_GE(chart.SeriesCount(), 1);
+        EXPECT_EQ(changed, 1) << rows;  // no second rebuild
+        if (rows == 1) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], "データが１つしかありません。");
+            EXPECT_EQ(dlg.KindBox->ItemIndex(), 0);
+            EXPECT_EQ(chart.GraphKind, 0);
+            EXPECT_EQ(chart.SeriesCount(), 1);
+            EXPECT_EQ(chart.Series(0)->Kind(), skBar);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(dlg.KindBox->ItemIndex(), 7);
+            EXPECT_EQ(chart.GraphKind, 7);
+            EXPECT_EQ(chart.SeriesCount(), 2);
+        }
+    }
+}
+
+TEST(ChartEditDlg, ShapingACopyLeavesTheRegisteredChartsDrawn) {
+    SalesSummary s;
+    TQvChart shown;
+    TChartEditDlg dlg;
+    dlg.AddChart(&shown);
+    dlg.SetSummaryMod(s.sum, "");
+    Settle(dlg);
+    ASSERT_EQ(shown.SeriesCount(), 1);
+    ASSERT_EQ(shown.Series(0)->Count(), 3);
+    TQvChart copy;
+    copy.Assign(shown);
+    dlg.ShapeChart(&copy);
+    ASSERT_EQ(copy.SeriesCount(), 1);
+    EXPECT_EQ(copy.Series(0)->Count(), 3);
+    ASSERT_EQ(shown.SeriesCount(), 1);
+    EXPECT_EQ(shown.Series(0)->Count(), 3);
+    EXPECT_GE(LabelIndex(*shown.Series(0), "田中"), 0);
+    EXPECT_EQ(dlg.CurChart, &shown);
+}
+
 TEST(ChartEditDlg, OverTheLimitTheChartsStayEmptyAndDelChartMovesTheCurrentChart) {
     SalesSummary s;
     std::vector<AnsiString> boxes;

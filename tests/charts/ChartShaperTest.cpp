@@ -100,16 +100,20 @@ TEST(ChartShaper, ParetoRefusesWhatCannotBeOne) {
         TShapeSettings set;
         set.GraphKind = 7;
         TChart chart;
-        TChartShaper(set, HooksFor(asked)).Shape(chart, k.data);
+        // The caller learns that the chart is a bar chart.
+        EXPECT_EQ(TChartShaper(set, HooksFor(asked)).Shape(chart, k.data), srParetoRefused);
         ASSERT_EQ(asked.texts.size(), 1u);
         EXPECT_EQ(asked.texts[0], k.message);
         EXPECT_EQ(chart.SeriesCount(), 1);  // the bars stay, without a line
     }
     Asked asked;
     TChart chart;
-    ShapeAs(7, TwoCaptions(), chart, asked);
+    TShapeSettings set;
+    set.GraphKind = 7;
+    EXPECT_EQ(TChartShaper(set, HooksFor(asked)).Shape(chart, TwoCaptions()), srParetoRefused);
     ASSERT_EQ(asked.texts.size(), 1u);
     EXPECT_EQ(asked.texts[0], "複数のグラフをパレート図にできません。");
+    EXPECT_EQ(chart.SeriesCount(), 2);
 }
 
 TEST(ChartShaper, EmptyAndOverTheLimitLeaveNoSeries) {

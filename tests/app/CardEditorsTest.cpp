@@ -1,0 +1,169 @@
+// The record card's value boxes on the sample's sales, driven from the main window's card button with
+// clicks and key presses: Enter in a one-line box keeps the typed value (no line break) and closes the
+// candidate list, and 保存 stores it; text and date boxes edit their values whole, without scroll arrows,
+// in the frame's full width.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+
+#include "cards/CandForm.h"
+#include "cards/CardDlg.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
+#include "tests/app/RecordFixture.h"
+#include "tests/app/SampleWindowFixture.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/ToolBar.h"
+
+namespace {
+
+struct CardEditors : SampleWindow {
+    std::unique_ptr<TCandForm> cand;  // the process-wide candidate list, as the program makes it
+
+    void SetUp() override {
+        SampleWindow::SetUp();
+        cand = std::make_unique<TCandForm>(w.get());
+        CandForm = cand.get();
+    }
+    void TearDown() override {
+        CandForm = nullptr;
+        cand.reset();
+        SampleWindow::TearDown();
+    }
+    // Opens the card over the listed folder with the main window's card button; drive runs while it
+    // shows and closes it.
+    void OnCard(const std::function<void(TCardDlg*)>& drive) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TCardDlg* card = w->CardWindow;
+            ASSERT_NE(card, nullptr);
+            ran = true;
+            Activate(card);
+            drive(card);
+            if (card->isVisible()) Press(card, card->OpeClose);
+        });
+        QWidget* open = w->ToolBar4->widgetForAction(w->OpeCard->QtAction());
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+    static void Press(TCardDlg* card, TAction* action) {
+        QWidget* button = card->ToolBar1->widgetForAction(action->QtAction());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static TQvCardMemo* Box(TCardDlg* card, const char* caption) {
+        for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
+            if (card->CardBox1->Columns.GetItem(i)->GetCaption() == caption)
+                return card->CardBox1->Columns.GetItem(i)->Memo();
+        ADD_FAILURE() << caption;
+        return nullptr;
+    }
+    // Clicks the box where the user sees it (its painted value lies over it), its window active as the
+    // click makes it, and types text over its value.
+    static void TypeInto(TQvCardMemo* box, const AnsiString& text) {
+        Activate(box->window());
+        QWidget* surface = box->parentWidget();
+        const QPoint at = box->geometry().center();
+        QWidget* shown = surface->childAt(at);
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->mapFrom(surface, at));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // Letters beyond ASCII come as key events carrying their text, as a keyboard layout gives them.
+        for (QChar ch : ToQString(text)) {
+            if (ch.unicode() < 0x80) QTest::keyClick(box, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    std::vector<std::string> Stored(const char* column, const AnsiString& number) {
+        return recordtest::Rows(dir.path().toStdString().c_str(), "売上", column,
+                                ("売上.伝票番号 = " + number).c_str());
+    }
+};
+
+TEST_F(CardEditors, EnterKeepsTheTypedNumberClosesTheListAndSaveStoresIt) {
+    List("売上");
+    AnsiString number;
+    OnCard([&](TCardDlg* card) {
+        number = Box(card, "伝票番号")->GetText();
+        TQvCardMemo* quantity = Box(card, "数量");
+        ASSERT_NE(quantity, nullptr);
+        // With the list open under the typed number, and again with the list closed by Escape.
+        for (const char* typed : {"5", "7"}) {
+            TypeInto(quantity, typed);
+            ASSERT_TRUE(cand->isVisible()) << typed;
+            if (AnsiString(typed) == "7") {
+                QTest::keyClick(quantity, Qt::Key_Escape);
+                ASSERT_FALSE(cand->isVisible());
+            }
+            QTest::keyClick(quantity, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(quantity->GetText(), AnsiString(typed));
+            EXPECT_EQ(quantity->document()->blockCount(), 1) << typed;
+            EXPECT_EQ(quantity->verticalScrollBar()->value(), 0) << typed;
+            EXPECT_FALSE(cand->isVisible()) << typed;
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_EQ(card->focusWidget(), quantity);  // the card's own focus stays in the box
+        }
+        TypeInto(quantity, "5");
+        QTest::keyClick(quantity, Qt::Key_Return);
+        EXPECT_TRUE(card->OpeSave->Enabled());
+        Press(card, card->OpeSave);
+        EXPECT_FALSE(card->OpeSave->Enabled());
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored("売上.数量", number), std::vector<std::string>{"5"});
+}
+
+TEST_F(CardEditors, TextAndDateBoxesEditTheirValuesWholeWithoutArrows) {
+    List("売上");
+    AnsiString number;
+    OnCard([&](TCardDlg* card) {
+        number = Box(card, "伝票番号")->GetText();
+        // Typed values, and the values the card shows, in every text and date box.
+        const std::pair<const char*, const char*> typed[] = {
+            {"売上日", "2024/12/20"}, {"担当者", "高橋 健"}, {"得意先コード", "C003"}, {"商品コード", "P05"}};
+        for (const auto& [caption, text] : typed) {
+            TQvCardMemo* box = Box(card, caption);
+            ASSERT_NE(box, nullptr);
+            const AnsiString shown = box->GetText();
+            for (const AnsiString& value : {shown, AnsiString(text)}) {
+                TypeInto(box, value);
+                QApplication::processEvents();
+                ASSERT_EQ(box->GetText(), value) << caption;
+                // No arrows of any kind beside the value.
+                EXPECT_FALSE(box->verticalScrollBar()->isVisible()) << caption;
+                EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << caption;
+                EXPECT_TRUE(card->findChildren<QAbstractSpinBox*>().isEmpty());
+                // The frame's whole width edits, and the value stands on one line within it, from its start.
+                EXPECT_EQ(box->viewport()->width(), box->width()) << caption;
+                const QTextBlock line = box->document()->firstBlock();
+                ASSERT_NE(line.layout(), nullptr);
+                EXPECT_EQ(box->document()->blockCount(), 1) << caption;
+                EXPECT_EQ(line.layout()->lineCount(), 1) << caption << " " << value.c_str();
+                EXPECT_LE(line.layout()->lineAt(0).naturalTextWidth(), box->viewport()->width()) << caption;
+                EXPECT_EQ(box->verticalScrollBar()->value(), 0) << caption;
+                EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << caption;
+                // Painted again once left, the value fits the frame in the frame's font.
+                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(ToQString(value)), box->width()) << caption;
+            }
+        }
+        Press(card, card->OpeSave);
+        EXPECT_FALSE(card->OpeSave->Enabled());
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored("売上.売上日,売上.担当者,売上.得意先コード,売上.商品コード", number),
+              std::vector<std::string>{AnsiString("2024/12/20|高橋 健|C003|P05").str()});
+}
+
+}  // namespace
