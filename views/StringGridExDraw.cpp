@@ -268,15 +268,29 @@ AnsiString TStringGridEx::ApplyEscapes(TCanvas& canv, const AnsiString& S) {
 }
 
 void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect,
-                                   unsigned Flags) {
+                                   unsigned Flags, bool shrinkToFit) {
     const TColor oldBack = ColorToRGB(canv.Brush().Color);
     const AnsiString visible = ApplyEscapes(canv, S);
     if (FRect.Width() > 0 && ColorToRGB(canv.Brush().Color) != oldBack) {
         canv.Brush().Style = bsSolid;
         canv.FillRect(FRect);
     }
+    // Measured in the font the escapes chose (bold included), as it is drawn.
+    const int height = canv.Font().Height();
+    if (shrinkToFit && (Flags & DT_SINGLELINE) && !(Flags & DT_WORDBREAK) && DRect.Width() > 0) {
+        const int room = DRect.Width();
+        int h = height;
+        for (int width = canv.TextWidth(visible); width > room && std::abs(h) > 1; width = canv.TextWidth(visible)) {
+            // In proportion to the overflow, and at least a pixel smaller each time.
+            int next = static_cast<int>(static_cast<long long>(h) * room / width);
+            if (std::abs(next) >= std::abs(h)) next = h < 0 ? h + 1 : h - 1;
+            h = next;
+            canv.Font().SetHeight(h);
+        }
+    }
     TRect d = DRect;
     DrawText(canv, visible, d, Flags);
+    canv.Font().SetHeight(height);
     canv.Font().SetStyle(TFontStyles{});
 }
 
