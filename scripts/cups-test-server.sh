@@ -10,9 +10,12 @@
 # A printer is NAME (a raw queue: the job as the program sent it) or NAME=PPD (a queue with that printer
 # driver, whose filters turn the job into what the driver's printer takes, as a desktop queue does).
 # A client of the server sees nothing of the machine's own print set-up when its environment has
-#   CUPS_SERVER=DIR/cups.sock CUPS_SERVERROOT=DIR/client HOME=DIR/home and neither LPDEST nor PRINTER:
-# the server's socket, a client configuration naming it (in place of /etc/cups/client.conf and lpoptions)
-# and a home without the user's ~/.cups (its client.conf and lpoptions, where a default printer is kept).
+#   CUPS_SERVER=DIR/cups.sock CUPS_SERVERROOT=DIR/client HOME=DIR/home
+#   DBUS_SYSTEM_BUS_ADDRESS=unix:path=DIR/no-system-bus and neither LPDEST nor PRINTER:
+# the server's socket, a client configuration naming it (in place of /etc/cups/client.conf and lpoptions),
+# a home without the user's ~/.cups (its client.conf and lpoptions, where a default printer is kept) and no
+# system message bus (through whose service discovery the client finds the printers that the machine's
+# print server and the network announce).
 set -euo pipefail
 action="${1:-}"; dir="${2:-}"
 [ -n "$action" ] && [ -n "$dir" ] || { echo "usage: $0 start DIR PRINTER... | stop DIR" >&2; exit 2; }
@@ -23,6 +26,7 @@ case "$action" in
     dir="$(cd "$dir" && pwd)"
     # The commands below ask this server only, as its clients do.
     export CUPS_SERVER="$dir/cups.sock" CUPS_SERVERROOT="$dir/client" HOME="$dir/home"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/no-system-bus"
     unset LPDEST PRINTER
     echo "ServerName $CUPS_SERVER" >"$dir/client/client.conf"
     for part in filter daemon monitor notifier cgi-bin; do

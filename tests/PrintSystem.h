@@ -3,8 +3,9 @@
 // system) points the process at a place of its own for a private print server: CUPS_SERVER its socket,
 // CUPS_SERVERROOT a client configuration naming that socket (in place of /etc/cups/client.conf and the
 // machine's lpoptions), HOME a folder without the user's ~/.cups (client.conf and lpoptions, where a
-// default printer is kept), and neither LPDEST nor PRINTER; the other folders under HOME stay where they
-// were. Until a test starts the server there the process sees no printer at all. TestPrintServer starts it
+// default printer is kept), neither LPDEST nor PRINTER, and a system message bus that is not there (the
+// print client finds the printers that the machine's print server and the network announce through the
+// bus's service discovery); the other folders under HOME stay where they were. Until a test starts the server there the process sees no printer at all. TestPrintServer starts it
 // (scripts/cups-test-server.sh) at exactly that place, so the print system's client, which keeps the server
 // it first asked, always asks the tests' own.
 #pragma once
@@ -52,6 +53,7 @@ inline void IsolatePrintSystem() {
     setenv("HOME", (base + "/home").c_str(), 1);
     unsetenv("LPDEST");
     unsetenv("PRINTER");
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + base + "/no-system-bus").c_str(), 1);
 }
 
 // Stops the server if a test left it running and removes the process's folder.
@@ -103,8 +105,9 @@ inline void printsystem::EndPrintSystem() {
     if (!dir.isEmpty()) QDir(QFileInfo(dir).path()).removeRecursively();
 }
 
-// The pages of a PDF file as pdftotext -bbox reads them: each page's size in points and its words with
-// their boxes (in the page as shown, top left the origin).
+// The pages of a PDF file as pdftotext -bbox reads them: each page's size in points as shown (turned by
+// its rotation) and its words with their boxes in it (top left the origin), and the page's box as the file
+// gives it (pdfinfo's page size: a landscape page that a driver turned onto the paper keeps it across).
 struct PrintedWord {
     QString text;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -112,6 +115,8 @@ struct PrintedWord {
 struct PrintedPage {
     double width = 0, height = 0;
     std::vector<PrintedWord> words;
+    double boxWidth = 0, boxHeight = 0;
+    int rotation = 0;
     // Every word lies inside the page.
     bool HoldsItsWords() const {
         for (const PrintedWord& w : words)
@@ -132,10 +137,25 @@ inline std::vector<PrintedPage> ReadPrintedPages(const QString& pdf) {
     static const QRegularExpression page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const QRegularExpression word(
         R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    // pdftotext gives the page's box as its size but the words in the page as shown.
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "100000", pdf});
+    info.waitForFinished(60000);
+    std::vector<int> rotations;
+    static const QRegularExpression rot(R"re(^Page +\d+ rot: +(\d+))re", QRegularExpression::MultilineOption);
+    for (auto it = rot.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); it.hasNext();)
+        rotations.push_back(it.next().captured(1).toInt());
     std::vector<PrintedPage> pages;
     for (const QString& line : out.split('\n')) {
         if (const auto m = page.match(line); m.hasMatch()) {
-            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+            PrintedPage p;
+            p.boxWidth = m.captured(1).toDouble();
+            p.boxHeight = m.captured(2).toDouble();
+            p.rotation = pages.size() < rotations.size() ? rotations[pages.size()] : 0;
+            const bool turned = p.rotation % 180 != 0;
+            p.width = turned ? p.boxHeight : p.boxWidth;
+            p.height = turned ? p.boxWidth : p.boxHeight;
+            pages.push_back(p);
         } else if (const auto w = word.match(line); w.hasMatch() && !pages.empty()) {
             pages.back().words.push_back({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(),
                                           w.captured(3).toDouble(), w.captured(4).toDouble()});

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -109,6 +110,12 @@ bool TPrinter::BeginDoc() {
         printer->setDocName(ToQString(Title));
         printer->setResolution(Resolution);
         if (!SetUpPage(*printer, PaperSize, Orientation)) return false;
+        // The job says it is across, so that a driver prints the page turned onto the paper as it is fed.
+        // Qt's own flag goes out without a value, which the print system reads as false; the option list
+        // of Qt's print-system engine (its property 0xfe00) comes after it and is the one that holds.
+        if (Orientation == poLandscape)
+            printer->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                QStringList{"landscape", "true"});
         device_ = std::move(printer);
     }
     painter_ = std::make_unique<QPainter>();

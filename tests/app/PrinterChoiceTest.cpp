@@ -154,9 +154,10 @@ TEST_F(PrinterChoice, LandscapeReachesAPrinterWithUnprintableEdges) {
     const std::vector<PrintedPage> pages = ReadPrintedPages(ToQString(job));
     ASSERT_EQ(int(pages.size()), pr()->PageCount());
     for (const PrintedPage& page : pages) {
-        // A4, turned or not onto the paper as it is fed.
+        // A4 across (pdfinfo's 842 x 595), shown turned or not onto the paper as it is fed.
+        EXPECT_NEAR(page.boxWidth, 842, 1);
+        EXPECT_NEAR(page.boxHeight, 595, 1);
         EXPECT_NEAR(std::min(page.width, page.height), 595, 1);
-        EXPECT_NEAR(std::max(page.width, page.height), 842, 1);
         EXPECT_TRUE(page.HoldsItsWords());
         const PrintedWord* date = page.Find(ToQString(AnsiString("印刷日")));
         ASSERT_NE(date, nullptr) << "a page without its print date";

@@ -139,7 +139,9 @@ TEST_F(PrintServer, PaperAndOrientationReachAPrinterWithUnprintableEdges) {
         const std::vector<PrintedPage> pages = ReadPrintedPages(job);
         ASSERT_EQ(pages.size(), 1u);
         const PrintedPage& page = pages[0];
-        // The paper, turned or not onto the printer's feed.
+        // The page's box as laid out (across stays across); shown, it may lie turned onto the paper.
+        EXPECT_NEAR(page.boxWidth, c.width, 1);
+        EXPECT_NEAR(page.boxHeight, c.height, 1);
         EXPECT_NEAR(std::min(page.width, page.height), std::min(c.width, c.height), 1);
         EXPECT_NEAR(std::max(page.width, page.height), std::max(c.width, c.height), 1);
         const PrintedWord* first = page.Find("TOPLEFT");

@@ -18,9 +18,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 margins_ppd=$(cd "$(dirname "$server_script")/.." && pwd)/tests/data/print/margins.ppd
 CUPS_SERVER=$(bash "$server_script" start "$server" acc other "margins=$margins_ppd") || fail "the print server did not start"
-# The program sees the private server only: not the machine's, its client.conf or a default printer kept
-# in lpoptions.
+# The program sees the private server only: not the machine's, its client.conf, a default printer kept
+# in lpoptions or the printers announced on the system bus.
 export CUPS_SERVER CUPS_SERVERROOT=$server/client HOME=$server/home
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$server/no-system-bus
 unset LPDEST PRINTER
 # Waits for the job's data to reach the printer's file.
 arrived() {
@@ -45,12 +46,15 @@ while read -r c; do grep -q "$c" acc.txt || fail "the customer $c is not in the 
 [ ! -s "$server/out/other" ] || fail "the other printer got pages"
 
 # Every printed word of each page inside the page (pdftotext -bbox), the print date on every page, and
-# the text running along the page's long side (landscape: the driver may turn the page onto the paper).
+# the text running along the page's long side as shown (landscape: the driver turns the page onto the
+# paper, pdfinfo's rotation; pdftotext gives the page's box but the words as shown).
 # Arguments: the PDF, landscape (1) or portrait (0).
 on_paper() {
-  pdftotext -bbox "$1" - | awk -v land="$2" '
+  rot=$(pdfinfo "$1" | awk '/^Page rot:/ { print $3 }')
+  pdftotext -bbox "$1" - | awk -v land="$2" -v rot="${rot:-0}" '
     /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0
-               match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0; pages++; dated = 0 }
+               match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0; pages++; dated = 0
+               if (rot % 180) { t = w; w = h; h = t } }
     /<word / { split($0, a, "\""); x0 = a[2]; y0 = a[4]; x1 = a[6]; y1 = a[8]
                if (x0 < 0 || y0 < 0 || x1 > w || y1 > h) { print "off the page: " $0; bad = 1 }
                if ($0 ~ /印刷日/) { dated = 1
@@ -60,13 +64,13 @@ on_paper() {
     END { if (!pages) { print "no pages"; bad = 1 } exit bad }'
 }
 
-# Landscape on the printer with unprintable edges: A4 paper, every word and the date on every page on it.
+# Landscape on the printer with unprintable edges: A4 across, every word and the date on every page on it.
 "$program" "$base" -f "$large" -c 印刷 -o margins -y 1 2> err7
 code=$?
 [ $code -eq 0 ] || { cat err7; fail "the landscape print to margins exited $code"; }
 arrived "$server/out/margins" || fail "no pages reached the printer margins"
-pdfinfo "$server/out/margins" | grep -Eq 'Page size: *(595(\.[0-9]+)? x 842|842(\.[0-9]+)? x 595)' ||
-  { pdfinfo "$server/out/margins"; fail "the landscape job is not on A4"; }
+pdfinfo "$server/out/margins" | grep -Eq 'Page size: *842(\.[0-9]+)? x 595' ||
+  { pdfinfo "$server/out/margins"; fail "the landscape job is not A4 across"; }
 on_paper "$server/out/margins" 1 || fail "the landscape pages do not hold their text"
 pdftotext "$server/out/margins" - | grep -q 担当者 || fail "the landscape pages lack 担当者"
 # Portrait A4 on the same printer, the page as the driver gives it.
