@@ -139,7 +139,7 @@ void TQvStrGrid::PrintCell(TCanvas& canvas, int col, int row, const TRect& cellR
     if (captionRow && column && column->TateWrite() && canvas.TextWidth(text) + 8.0 * XScale > cellRect.Width())
         TateDrawStr(canvas, cellRect, text, textRect, flags);
     else
-        DrawCellEscStr(canvas, cellRect, text, textRect, flags);
+        DrawCellEscStr(canvas, cellRect, text, textRect, flags, true);  // a printed figure is never cut
 }
 
 bool TQvStrGrid::IsTateWrite(int col, int row) {

@@ -45,7 +45,9 @@ function(talvenor_tests folder)
   cmake_parse_arguments(ARG "QT" "THREADS" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${folder})
-  set(environment "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # LeakSanitizer skips the leaks of system libraries named in scripts/lsan.supp.
+  set(environment "TALVENOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+                  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
   if(TALVENOR_TSAN)
     if(NOT ARG_THREADS)
       return()

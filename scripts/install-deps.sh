@@ -8,8 +8,9 @@
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
 #                                    documents), Qt 6 Widgets, SVG and Print Support with Qt's Japanese
 #                                    translations, the Japanese Noto fonts, Droid Sans Fallback and DejaVu
-#                                    Sans (the faces of printed pages), the print system CUPS (the printing tests start a
-#                                    private server of their own: scripts/cups-test-server.sh), a virtual X
+#                                    Sans (the faces of printed pages), the print system CUPS and its filters (the printing tests
+#                                    start a private server of their own, scripts/cups-test-server.sh, with
+#                                    raw queues and one whose driver makes a PDF of the job), a virtual X
 #                                    display (Xvfb) for screenshots and poppler-utils (printed PDF files
 #                                    read back by the tests), giflib (balloon pictures) and zbarimg (bar codes read back)
 #   scripts/install-deps.sh bench    and Google Benchmark, pandas, matplotlib (beside the charts), the sqlite3 shell (its .import is the
@@ -20,7 +21,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
           pkg-config ccache mold liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
           qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools
-          libfreexl-dev python3-xlwt qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon cups-client cups-bsd)
+          libfreexl-dev python3-xlwt qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon cups-client cups-bsd
+          cups-filters)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas python3-matplotlib sqlite3 xlsx2csv) ;;

@@ -16,6 +16,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON 
 cmake --build "$build" -j "$jobs"
 echo "== tests: every test through CTest"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+# Leaks inside system libraries are suppressed by name (CTest sets the same for each test).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 900

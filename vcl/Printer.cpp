@@ -1,5 +1,8 @@
 // TPrinter over Qt Print Support: QPrinter for the print system's printers, QPdfWriter into memory for a
-// PDF file, which then replaces the file through the safe replacement of rtl/FileContents.
+// PDF file, which then replaces the file through the safe replacement of rtl/FileContents. A printer's page
+// keeps the least margins its driver allows (the edges the printer cannot print on): Qt refuses a layout
+// with narrower margins, and with it the paper size and orientation, so the page is set up as paper,
+// orientation and then those margins, and the canvas covers the printable area only.
 #include "vcl/Printer.h"
 
 #include <QBuffer>
@@ -8,8 +11,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
 
 #include "rtl/FileContents.h"
 #include "vcl/QtText.h"
@@ -27,9 +33,36 @@ QPageSize::PageSizeId QtPaper(TPaperSize size) {
     }
 }
 
+QPageLayout::Orientation QtOrientation(TPrinterOrientation orientation) {
+    return orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 QPageLayout LayoutOf(TPaperSize size, TPrinterOrientation orientation) {
-    return QPageLayout(QPageSize(QtPaper(size)),
-                       orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(QPageSize(QtPaper(size)), QtOrientation(orientation), QMarginsF());
+}
+
+// Sets the printer's paper and orientation, and its margins to the least its driver allows; false when the
+// printer keeps another paper or orientation.
+bool SetUpPage(QPrinter& printer, TPaperSize size, TPrinterOrientation orientation) {
+    const QPageSize paper(QtPaper(size));
+    printer.setPageSize(paper);
+    // The driver gives the edges of the paper as it is fed (upright); across, the paper lies turned, its
+    // ends becoming the page's sides. Which way it turns is the driver's, so each side keeps the wider edge.
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QMarginsF edges = printer.pageLayout().minimumMargins();
+    printer.setPageOrientation(QtOrientation(orientation));
+    const QPageLayout layout = printer.pageLayout();
+    if (orientation == poLandscape) {
+        // Never below what Qt itself takes for the page's least margins.
+        const QMarginsF least = layout.minimumMargins();
+        const qreal sides = std::max(edges.top(), edges.bottom()), ends = std::max(edges.left(), edges.right());
+        edges = QMarginsF(std::max(sides, least.left()), std::max(ends, least.top()), std::max(sides, least.right()),
+                          std::max(ends, least.bottom()));
+    }
+    if (!printer.setPageMargins(edges, layout.units())) return false;
+    printer.setFullPage(false);
+    const QPageLayout set = printer.pageLayout();
+    return set.pageSize().isEquivalentTo(paper) && set.orientation() == QtOrientation(orientation);
 }
 }  // namespace
 
@@ -58,7 +91,6 @@ bool TPrinter::PrinterExists(const AnsiString& name) {
 bool TPrinter::BeginDoc() {
     if (Printing()) return false;
     aborted_ = false;
-    const QPageLayout layout = LayoutOf(PaperSize, Orientation);
     if (PrinterName.IsEmpty()) {
         // The PDF is made in memory and replaces the file at the end; a folder that cannot take it fails now.
         const QFileInfo file(ToQString(FileName));
@@ -69,7 +101,7 @@ bool TPrinter::BeginDoc() {
         auto writer = std::make_unique<QPdfWriter>(pdf_.get());
         writer->setTitle(ToQString(Title));
         writer->setResolution(Resolution);
-        writer->setPageLayout(layout);
+        writer->setPageLayout(LayoutOf(PaperSize, Orientation));
         device_ = std::move(writer);
     } else {
         if (!PrinterExists(PrinterName)) return false;
@@ -77,8 +109,13 @@ bool TPrinter::BeginDoc() {
         printer->setPrinterName(ToQString(PrinterName));
         printer->setDocName(ToQString(Title));
         printer->setResolution(Resolution);
-        printer->setFullPage(true);
-        printer->setPageLayout(layout);
+        if (!SetUpPage(*printer, PaperSize, Orientation)) return false;
+        // The job says it is across, so that a driver prints the page turned onto the paper as it is fed.
+        // Qt's own flag goes out without a value, which the print system reads as false; the option list
+        // of Qt's print-system engine (its property 0xfe00) comes after it and is the one that holds.
+        if (Orientation == poLandscape)
+            printer->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                QStringList{"landscape", "true"});
         device_ = std::move(printer);
     }
     painter_ = std::make_unique<QPainter>();
@@ -131,9 +168,31 @@ void TPrinter::Abort() {
     aborted_ = true;
 }
 
-int TPrinter::PageWidth() const { return LayoutOf(PaperSize, Orientation).fullRectPixels(Resolution).width(); }
+QRect TPrinter::PrintableRect() const {
+    if (Printing()) return QRect(0, 0, device_->width(), device_->height());
+    if (PrinterName.IsEmpty()) return LayoutOf(PaperSize, Orientation).fullRectPixels(Resolution);
+    // Asking the driver costs round trips to the print server: the answer is kept for the same page.
+    if (!layoutKnown_ || layoutPrinter_ != PrinterName || layoutPaper_ != PaperSize ||
+        layoutOrientation_ != Orientation) {
+        if (PrinterExists(PrinterName)) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(ToQString(PrinterName));
+            SetUpPage(printer, PaperSize, Orientation);
+            layout_ = printer.pageLayout();
+        } else {
+            layout_ = LayoutOf(PaperSize, Orientation);
+        }
+        layoutPrinter_ = PrinterName;
+        layoutPaper_ = PaperSize;
+        layoutOrientation_ = Orientation;
+        layoutKnown_ = true;
+    }
+    return layout_.paintRectPixels(Resolution);
+}
 
-int TPrinter::PageHeight() const { return LayoutOf(PaperSize, Orientation).fullRectPixels(Resolution).height(); }
+int TPrinter::PageWidth() const { return PrintableRect().width(); }
+
+int TPrinter::PageHeight() const { return PrintableRect().height(); }
 
 TPrinter* Printer() {
     static TPrinter printer;

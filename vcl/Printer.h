@@ -1,7 +1,11 @@
 // TPrinter: printing pages through a canvas, by Qt Print Support. The pages go to a printer of the print
 // system (PrinterName, one of Printers()), or, without a printer, to a PDF file (FileName), which replaces
 // the file whole when the document ends. Paper size and orientation as chosen, at Resolution dots per inch.
+// The canvas is the page's printable area: the paper less the edges the printer's driver cannot print on
+// (none for a PDF file), its origin at the area's top left corner.
 #pragma once
+#include <QPageLayout>
+#include <QRect>
 #include <memory>
 #include <vector>
 
@@ -50,13 +54,14 @@ public:
     bool Printing() const { return painter_ != nullptr; }
     bool Aborted() const { return aborted_; }
     int PageNumber() const { return page_; }
-    // The printable page in dots (of the current paper and orientation).
+    // The printable area in dots (of the current printer, paper and orientation): the canvas's size.
     int PageWidth() const;
     int PageHeight() const;
     TCanvas& Canvas() { return canvas_; }
 
 private:
     bool Finish();
+    QRect PrintableRect() const;
 
     std::unique_ptr<QBuffer> pdf_;
     std::unique_ptr<QPagedPaintDevice> device_;
@@ -64,6 +69,12 @@ private:
     TCanvas canvas_;
     int page_ = 0;
     bool aborted_ = false;
+    // The printer's page as its driver last set it up, for the printer, paper and orientation named here.
+    mutable QPageLayout layout_;
+    mutable AnsiString layoutPrinter_;
+    mutable TPaperSize layoutPaper_ = psA4;
+    mutable TPrinterOrientation layoutOrientation_ = poPortrait;
+    mutable bool layoutKnown_ = false;
 };
 
 // The process-wide printer.

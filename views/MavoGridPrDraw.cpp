@@ -133,7 +133,8 @@ void TMavoGridPr::DrawCellEscStr(const TRect& FRect, const AnsiString& S, const 
     // The cell takes its fill first; the grid's step fills it again when an escape changed the colour.
     Canvas->Brush().Style = bsSolid;
     Canvas->FillRect(FRect);
-    TheGrid->DrawCellEscStr(*Canvas, FRect, S, DRect, Flags);
+    // A printed figure is never cut at its cell's line: too wide, it is drawn smaller.
+    TheGrid->DrawCellEscStr(*Canvas, FRect, S, DRect, Flags, true);
 }
 
 void TMavoGridPr::TateDrawStr(const TRect& FRect, const AnsiString& S, const TRect& DRect) {

@@ -81,7 +81,10 @@ public:
 
     // Cell drawing steps, public so that other grids draw their cells alike.
     void DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
-    void DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect, unsigned Flags);
+    // A line wider than DRect is cut at its edge, or, with shrinkToFit (printed pages; text that is not
+    // wrapped), the text is drawn in a smaller size whose widest line fits: a printed figure is never cut.
+    void DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect, unsigned Flags,
+                        bool shrinkToFit = false);
     void ProcEsc(TCanvas& canv, const AnsiString& Esc);
     // The text S shows once its escapes are applied to canv; S itself when an escape is left open.
     AnsiString ApplyEscapes(TCanvas& canv, const AnsiString& S);

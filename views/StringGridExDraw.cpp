@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -268,15 +269,44 @@ AnsiString TStringGridEx::ApplyEscapes(TCanvas& canv, const AnsiString& S) {
 }
 
 void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect,
-                                   unsigned Flags) {
+                                   unsigned Flags, bool shrinkToFit) {
     const TColor oldBack = ColorToRGB(canv.Brush().Color);
     const AnsiString visible = ApplyEscapes(canv, S);
     if (FRect.Width() > 0 && ColorToRGB(canv.Brush().Color) != oldBack) {
         canv.Brush().Style = bsSolid;
         canv.FillRect(FRect);
     }
+    // Measured in the font the escapes chose (bold included), as it is drawn: the widest of its lines (a
+    // line feed's byte is never part of a double-byte character).
+    const int height = canv.Font().Height();
+    auto widest = [&canv, &visible, Flags] {
+        if (Flags & DT_SINGLELINE) return canv.TextWidth(visible);
+        int most = 0;
+        const std::string& all = visible.str();
+        for (size_t from = 0; from <= all.size();) {
+            size_t to = all.find('\n', from);
+            if (to == std::string::npos) to = all.size();
+            std::string line = all.substr(from, to - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            most = std::max(most, canv.TextWidth(AnsiString(line.c_str())));
+            from = to + 1;
+        }
+        return most;
+    };
+    if (shrinkToFit && !(Flags & DT_WORDBREAK) && DRect.Width() > 0) {
+        const int room = DRect.Width();
+        int h = height;
+        for (int width = widest(); width > room && std::abs(h) > 1; width = widest()) {
+            // In proportion to the overflow, and at least a pixel smaller each time.
+            int next = static_cast<int>(static_cast<long long>(h) * room / width);
+            if (std::abs(next) >= std::abs(h)) next = h < 0 ? h + 1 : h - 1;
+            h = next;
+            canv.Font().SetHeight(h);
+        }
+    }
     TRect d = DRect;
     DrawText(canv, visible, d, Flags);
+    canv.Font().SetHeight(height);
     canv.Font().SetStyle(TFontStyles{});
 }
 

@@ -52,7 +52,13 @@ int TFormMain::CmdNumber() const { return CommandLine::Number(Command.CmdWord); 
 
 void TFormMain::CommandFailure(const AnsiString& text) {
     if (QvLog) QvLog->PrintErr("%s", text.c_str());
-    if (CommandMode) std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
+    FailureLine(text);
+}
+
+void TFormMain::FailureLine(const AnsiString& text) {
+    if (!CommandMode) return;
+    std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
+    ++FailureLines;
 }
 
 bool TFormMain::ExecCommand_a() {
@@ -78,9 +84,7 @@ bool TFormMain::ExecCommand_a() {
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
     if (!node) {
-        if (CommandMode)
-            std::fprintf(stderr, "%s\n",
-                         Cp932ToUtf8(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。").c_str());
+        FailureLine(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。");
         return false;
     }
     // 5. The tab.
@@ -155,6 +159,7 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         return false;
     }
     QuietErrorsScope quiet;
+    const int linesBefore = FailureLines;
     // Only the CSV output and the delete take pending rows as they are listed; every other command works on
     // the result.
     if (number != CmdCsvOut && number != CmdDelete) FinishPendingFetch();
@@ -242,7 +247,8 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         default:
             return false;
     }
-    if (!done) CommandFailure(AnsiString("コマンド ") + word + " が失敗しました。");
+    // A failure that said what failed has its line; one that did not is named by its command.
+    if (!done && FailureLines == linesBefore) CommandFailure(AnsiString("コマンド ") + word + " が失敗しました。");
     return done;
 }
 
@@ -252,6 +258,7 @@ void TFormMain::RunCommandSets() {
     CommandMode = true;
     // Nobody moves the mouse in a run of command sets: the fetch's wait dialog stays where it is.
     if (GetListDlg) GetListDlg->FollowCursor = false;
+    const int linesBefore = FailureLines;
     bool ok = true;
     for (;;) {
         if (!ExecCommand_a()) {
@@ -267,7 +274,8 @@ void TFormMain::RunCommandSets() {
     }
     // The batch run ends: the window closes without asking (CommandMode stays on through the closing).
     if (!ok) {
-        CommandFailure("コマンドの実行に失敗しました。");
+        // The failure's own line stands alone; a failure that wrote none gets this one.
+        if (FailureLines == linesBefore) CommandFailure("コマンドの実行に失敗しました。");
         ExitCode = 1;
     }
     Close();

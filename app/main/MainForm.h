@@ -225,6 +225,11 @@ public:
     void RunCommandSets();
     // A failure of a command set: in the operation log and, in batch, as one line on standard error.
     void CommandFailure(const AnsiString& text);
+    // The line of a failure on standard error (batch only), counted in FailureLines.
+    void FailureLine(const AnsiString& text);
+    // The failure lines written so far: a failure is one line, so a closing line is written only for a
+    // failure that wrote none of its own.
+    int FailureLines = 0;
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();

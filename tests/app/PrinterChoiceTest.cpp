@@ -19,6 +19,7 @@
 #include "cards/PreviewForm.h"
 #include "cards/QvGraphPr.h"
 #include "rtl/CFormat.h"
+#include "tests/PrintSystem.h"
 #include "tests/QtTestSupport.h"
 #include "tests/app/OutputWindowFixture.h"
 #include "tests/app/ScriptRun.h"
@@ -28,35 +29,21 @@
 namespace {
 
 struct PrinterChoice : OutputWindow {
-    // One server for the tests of a process: the print system's client keeps the server it first asked.
-    static inline QTemporaryDir* serverDir = nullptr;
-    static inline AnsiString server, script;
+    // The tests' own print server (tests/PrintSystem.h): acc and other raw, margins with a driver whose
+    // printer cannot print on the paper's edges.
+    static inline bool started = false;
     static void SetUpTestSuite() {
-        serverDir = new QTemporaryDir;
-        server = ToAnsi(serverDir->filePath("cups"));
-        script = AnsiString(TALVENOR_SAMPLE_TABLES) + "/../../scripts/cups-test-server.sh";
-        QProcess start;
-        start.start("bash", {ToQString(script), "start", ToQString(server), "acc", "other"});
-        if (start.waitForFinished(30000) && start.exitCode() == 0)
-            setenv("CUPS_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
+        started = TestPrintServer::Start(TALVENOR_SAMPLE_TABLES "/../../scripts/cups-test-server.sh",
+                                         {"acc", "other", "margins=" TALVENOR_SAMPLE_TABLES "/../../tests/data/print/margins.ppd"});
     }
-    static void TearDownTestSuite() {
-        QProcess::execute("bash", {ToQString(script), "stop", ToQString(server)});
-        delete serverDir;
-        serverDir = nullptr;
-    }
+    static void TearDownTestSuite() { TestPrintServer::Stop(); }
     void SetUp() override {
-        ASSERT_TRUE(std::getenv("CUPS_SERVER")) << "the print server did not start";
-        for (const char* printer : {"acc", "other"}) QFile::remove(ToQString(server + "/out/" + printer));
+        ASSERT_TRUE(started) << "the print server did not start";
+        for (const char* printer : {"acc", "other", "margins"}) QFile::remove(TestPrintServer::Out(printer));
         OutputWindow::SetUp();
     }
-    // The job the printer got, once it has arrived (empty after 20 s without it).
-    AnsiString Job(const char* printer) {
-        const AnsiString file = server + "/out/" + printer;
-        for (int i = 0; i < 200 && !(FileExists(file) && QFileInfo(ToQString(file)).size() > 0); ++i)
-            QThread::msleep(100);
-        return FileExists(file) ? file : AnsiString();
-    }
+    // The job the printer got, once it has arrived (empty after 30 s without it).
+    AnsiString Job(const char* printer) { return ToAnsi(TestPrintServer::Job(printer)); }
     // pdfinfo's page size line of a PDF ("Page size: W x H pts ...").
     static QString PageSize(const AnsiString& pdf) {
         QProcess info;
@@ -126,7 +113,58 @@ TEST_F(PrinterChoice, PreviewSetUpChoosesPrinterPaperOrientationAndMargins) {
     const std::vector<AnsiString> pages = PdfPageTexts(job);
     ASSERT_EQ(int(pages.size()), pr()->PageCount());
     EXPECT_NE(pages[0].Pos("伝票番号"), 0);
-    EXPECT_FALSE(FileExists(server + "/out/acc"));
+    EXPECT_FALSE(QFileInfo::exists(TestPrintServer::Out("acc")));
+}
+
+// Landscape chosen in the preview's 設定 reaches a printer whose driver leaves the paper's edges unprinted
+// (Qt refuses a page without margins there, and with it the paper and orientation): the job is on A4, its
+// text runs along the paper's long side, every word and the print date of every page lie on the paper.
+TEST_F(PrinterChoice, LandscapeReachesAPrinterWithUnprintableEdges) {
+    List("売上");
+    QString offered;
+    int pageWidth = 0, pageHeight = 0;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "PrinterSetupDialog" || !w->isVisible()) continue;
+                auto* printer = w->findChild<QComboBox*>("Printer");
+                printer->setCurrentIndex(printer->findText("margins"));
+                w->findChild<QComboBox*>("Paper")->setCurrentText("A4");
+                QTest::mouseClick(w->findChild<QRadioButton*>("Landscape"), Qt::LeftButton);
+                QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(form->PrintSetup, Qt::LeftButton);
+        pageWidth = pr()->PrinterDevice()->PageWidth();
+        pageHeight = pr()->PrinterDevice()->PageHeight();
+        AcceptPrintDialog(offered);
+        QTest::mouseClick(form->PrintBtn, Qt::LeftButton);
+        form->CloseBtnClick();
+    });
+    window->FilePreviewExecute();
+    EXPECT_EQ(offered, "margins");
+    // The page laid out is the paper's printable area: A4 across less the driver's edges (36 pt at the
+    // paper's ends, 18 pt along its sides; turned either way, 36 pt all round), at 600 dots per inch.
+    EXPECT_NEAR(pageWidth, (842 - 72) * 600 / 72, 10);
+    EXPECT_NEAR(pageHeight, (595 - 72) * 600 / 72, 10);
+    const AnsiString job = Job("margins");
+    ASSERT_FALSE(job.IsEmpty());
+    const std::vector<PrintedPage> pages = ReadPrintedPages(ToQString(job));
+    ASSERT_EQ(int(pages.size()), pr()->PageCount());
+    for (const PrintedPage& page : pages) {
+        // A4 across (pdfinfo's 842 x 595), shown turned or not onto the paper as it is fed.
+        EXPECT_NEAR(page.boxWidth, 842, 1);
+        EXPECT_NEAR(page.boxHeight, 595, 1);
+        EXPECT_NEAR(std::min(page.width, page.height), 595, 1);
+        EXPECT_TRUE(page.HoldsItsWords());
+        const PrintedWord* date = page.Find(ToQString(AnsiString("印刷日")));
+        ASSERT_NE(date, nullptr) << "a page without its print date";
+        // The date runs along the paper's long side.
+        EXPECT_EQ(date->x1 - date->x0 > date->y1 - date->y0, page.width > page.height);
+    }
+    EXPECT_NE(pages[0].Find(ToQString(AnsiString("伝票番号"))), nullptr);
 }
 
 // The folder scripts' print() runs the print command: its dialog offers the default printer, which gets

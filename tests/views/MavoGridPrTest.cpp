@@ -1,7 +1,7 @@
 // The grid printer: page breaks down and across (exact fits, rows taller than a page, no repeated fixed
 // area, scale), the pages a print draws, a failing print, preview stepping, spans cut by a page break,
-// ledger lines left out, the fill escape, and a printed PDF read back for its footer, cell texts and a
-// vertical heading.
+// ledger lines left out, the fill escape, a printed PDF read back for its footer, cell texts and a
+// vertical heading, and figures wider than their printed column drawn smaller, never cut.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/PrintSystem.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Printer.h"
@@ -239,4 +240,33 @@ TEST_F(GridPrinter, PdfCarriesTheFooterAndTheCellTexts) {
     EXPECT_EQ(text[0].Pos("C10000FF"), 0);
     EXPECT_NE(text[0].Pos("縦"), 0);
     EXPECT_NE(text[0].Pos("書"), 0);
+}
+
+// A figure wider in the printed face than its column (a bold total, right-aligned, as the summary's) is
+// drawn smaller inside its cell: read back whole, every character within the cell's lines; a figure that
+// fits keeps its size.
+TEST_F(GridPrinter, AFigureTooWideForItsPrintedColumnShrinksInsideItsCell) {
+    Shape(3, 3, 1, 1, 60, 20);
+    grid.SetColWidths(1, 40);
+    grid.SetColWidths(2, 120);
+    for (int c = 1; c <= 2; ++c) grid.GridColumns()->Items(c)->SetAlignment(taRightJustify);
+    grid.SetCells(0, 1, "84");
+    grid.SetCells(1, 1, kEsc + "|C31|8,842,510");
+    grid.SetCells(2, 1, kEsc + "|C31|1,234,567");
+    Print();
+    const std::vector<PrintedPage> pages = ReadPrintedPages(ToQString(printer.FileName));
+    ASSERT_EQ(pages.size(), 1u);
+    // The columns' lines in points (96 dots per inch): the left margin of 10 mm, then each column and its
+    // line of one dot.
+    const double dot = 72.0 / 96, left = std::nearbyint(10 / 25.4 * 96) + 1;
+    const double cell1 = (left + 61) * dot, cell2 = (left + 61 + 41) * dot, end2 = (left + 61 + 41 + 120) * dot;
+    const PrintedWord* narrow = pages[0].Find("8,842,510");
+    const PrintedWord* wide = pages[0].Find("1,234,567");
+    ASSERT_TRUE(narrow && wide);
+    EXPECT_EQ(narrow->text, "8,842,510");
+    EXPECT_GE(narrow->x0, cell1 - 0.5);
+    EXPECT_LE(narrow->x1, cell2 + 0.5);
+    EXPECT_LE(wide->x1, end2 + 0.5);
+    // The wide column's figure keeps the grid's size: taller than the shrunk one.
+    EXPECT_GT(wide->y1 - wide->y0, narrow->y1 - narrow->y0);
 }

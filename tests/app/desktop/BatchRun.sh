@@ -29,7 +29,8 @@ code=$?
 [ $code -eq 1 ] || fail "a missing folder exited $code"
 [ ! -e none.csv ] || fail "a missing folder wrote a file"
 grep -q 'フォルダ /売上/無いフォルダ が見つかりません。' err2 || { cat err2; fail "no folder line on stderr"; }
-grep -q 'コマンドの実行に失敗しました。' err2 || { cat err2; fail "no failure line on stderr"; }
+# One line for the one failure: the folder's, no closing line after it.
+[ "$(grep -v '^QStandardPaths\|does not support' err2 | grep -c .)" -eq 1 ] || { cat err2; fail "more than the folder's line"; }
 
 "$program" "$base" -f "/売上/大口取引（10万円以上）" -c CSV出力 -o two.csv -f "/売上" -c 印刷 -y 1 -o list.pdf 2> err3
 code=$?
@@ -78,7 +79,7 @@ chmod 755 ro
 code=$?
 [ $code -eq 1 ] || fail "a page under a file exited $code"
 grep -q 'を作れません' err5d || { cat err5d; fail "no line naming the folder"; }
-grep -q 'コマンドの実行に失敗しました。' err5d || fail "no failure line for the page under a file"
+[ "$(grep -v '^QStandardPaths\|does not support' err5d | grep -c .)" -eq 1 ] || { cat err5d; fail "more than the folder's line for the page under a file"; }
 # CSV入力 imports with the folder's stored settings and no dialog; a refused row fails the run and names the
 # file, and the rows that were read stay imported.
 printf '20001,2024/12/01,C001,P02,1,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > in.csv
