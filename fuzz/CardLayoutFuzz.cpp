@@ -1,7 +1,7 @@
 // Fuzzes the card layout text and the grid text of card grids. Layout lines: any line reads without
 // fault, positions and sizes stay within the bound, the show mode and body the flags name are known
 // ones, and a text frame's text exchanged into the line reads back. Grid text: any text reads into
-// columns and rows, and the text written from them is stable from its second writing on (texts without
+// columns and rows, and the text written from them is stable from its first writing on (texts without
 // NUL bytes).
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +48,10 @@ void Grid(const AnsiString& text) {
     const AnsiString first = GridAgain(text);
     // The lines are written with the C formatter, which ends a text at a NUL byte (no window puts one in).
     if (text.str().find('\0') != std::string::npos) return;
-    // A written grid text is stable from its second writing on (the first may still change what the
-    // text could not carry: a lone CR inside a row, an item ending in a lone lead byte).
-    const AnsiString second = GridAgain(first);
-    if (GridAgain(second) != second) std::abort();
+    // A written grid text reads back to what writes the same text: it is stable from its first writing
+    // on (that writing may still change what the text could not carry: a lone CR inside a row, an item
+    // ending in a lone lead byte).
+    if (GridAgain(first) != first) std::abort();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // True when a text ends in a lead byte without its trail byte. Comma text cannot carry such an item
-// unchanged: on reading, the lead byte takes the quote or comma after it as its trail byte, so fuzz targets
-// that check a round trip through comma text leave such items out.
+// unchanged: left in, the lead byte would take the quote or comma after it as its trail byte on reading, so
+// the writers drop it, and fuzz targets that check a round trip of values through comma text leave such
+// items out.
 #pragma once
 #include "rtl/AnsiString.h"
 #include "rtl/CodePage.h"

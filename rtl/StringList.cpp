@@ -353,35 +353,36 @@ void TStringList::SetText(const AnsiString& text) {
 }
 
 AnsiString TStringList::CommaText() const {
-    if (Count() == 1 && Cell(0).empty()) return "\"\"";
     std::string r;
+    std::string body;
     for (int i = 0; i < Count(); ++i) {
         const std::string_view s = Cell(i);
         const char* p = s.data();
         const char* end = p + s.size();
+        body.clear();
         bool quote = false;
         while (p < end) {
-            unsigned char c = static_cast<unsigned char>(*p);
-            if (c <= ' ' || c == '"' || c == ',') {
-                quote = true;
-                break;
+            const int n = MbcsCharLen(p, end);
+            if (n == 2 && p[1] != '\0') {
+                body.append(p, 2);
+                p += 2;
+                continue;
             }
-            p += MbcsCharLen(p, end);
+            // A lead byte at the end of the item, or before a NUL (where the reading ends the text), is
+            // dropped: the reading would take the comma or quote after it for its second byte.
+            const unsigned char c = static_cast<unsigned char>(*p++);
+            if (IsLeadByte(c)) continue;
+            if (c <= ' ' || c == '"' || c == ',') quote = true;
+            body += static_cast<char>(c);
+            if (c == '"') body += '"';
         }
         if (i > 0) r += ',';
-        if (quote) {
-            r += '"';
-            for (p = s.data(); p < end;) {
-                int n = MbcsCharLen(p, end);
-                if (n == 1 && *p == '"') r += '"';
-                r.append(p, static_cast<size_t>(n));
-                p += n;
-            }
-            r += '"';
-        } else {
-            r += s;
-        }
+        if (quote) r += '"';
+        r += body;
+        if (quote) r += '"';
     }
+    // A lone empty item is written "" so that it reads back as one item.
+    if (Count() == 1 && r.empty()) return "\"\"";
     return AnsiString(std::move(r));
 }
 

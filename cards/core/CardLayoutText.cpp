@@ -3,8 +3,18 @@
 
 #include "recfile/values/CardEscape.h"
 #include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
 
 namespace {
+// True when text ends in a double-byte character, stepping from its start.
+bool EndsInDoubleByte(const AnsiString& text) {
+    const char* p = text.c_str();
+    const char* end = p + text.Length();
+    int n = 0;
+    for (; p < end; p += n) n = MbcsCharLen(p, end);
+    return n == 2;
+}
+
 // The show-mode bit of each mode; 0 for cmText and cmChart, which have none.
 int ModeBit(TCMShowMode mode) {
     switch (mode) {
@@ -86,8 +96,12 @@ bool CardModeOfKindCode(int code, TCMShowMode& mode, TQvBalloon::TBody& body) {
 bool ExchCardLineText(const AnsiString& line, const AnsiString& text, AnsiString& out) {
     TCardLayoutLine read;
     if (!ReadCardLayoutLine(line, read) || read.Kind != "Memo") return false;
+    const AnsiString escaped = CardEscapeStr(text);
     AnsiString rebuilt = read.Fields[0];
-    for (size_t i = 1; i < read.Fields.size(); ++i) rebuilt += "|" + (i == 6 ? CardEscapeStr(text) : read.Fields[i]);
+    for (size_t i = 1; i < read.Fields.size(); ++i) rebuilt += "|" + (i == 6 ? escaped : read.Fields[i]);
+    // Last on the line, the text field would be dropped by the reading when it is empty or ends in a
+    // double-byte character, and the line would lose its frame: a closing "|" keeps it.
+    if (read.Fields.size() == 7 && (escaped.IsEmpty() || EndsInDoubleByte(escaped))) rebuilt += "|";
     out = rebuilt;
     return true;
 }

@@ -55,5 +55,6 @@ int CardKindCodeOf(TCMShowMode mode, TQvBalloon::TBody body);
 bool CardModeOfKindCode(int code, TCMShowMode& mode, TQvBalloon::TBody& body);
 
 // A "Memo" line of at least seven fields rebuilt with its text field holding text (escaped); a final field
-// the reader drops is not written back. False, out untouched, for any other line.
+// the reader drops is not written back. When the text field ends the line and the reader would drop it
+// (empty, or ending in a double-byte character), a "|" closes it. False, out untouched, for any other line.
 bool ExchCardLineText(const AnsiString& line, const AnsiString& text, AnsiString& out);

@@ -71,6 +71,9 @@ AnsiString WriteGridText(const CCapInfoList& caps, const CStringsList& rows) {
         }
         out.Add(widths.CommaText());
         out.Add(names.CommaText());
+    } else {
+        // No columns: an empty captions line, which reads as no column (an empty text reads as one).
+        out.Add(AnsiString());
     }
     for (int r = 0; r < rows.GetCount(); ++r) {
         const TStringList* row = rows.Get(r);
@@ -81,5 +84,7 @@ AnsiString WriteGridText(const CCapInfoList& caps, const CStringsList& rows) {
         if (i > 0) text.str() += "\r\n";
         text.str() += out[i].str();
     }
+    // An empty last line is ended too: the reading drops what follows the last line break when it is empty.
+    if (out[out.Count() - 1].IsEmpty()) text.str() += "\r\n";
     return text;
 }

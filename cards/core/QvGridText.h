@@ -17,6 +17,7 @@ class TStringList;
 int MakeGridCaps(CCapInfoList& caps, const TStringList& lines);
 // Reads a whole grid text: the header into caps, the rows (new, owned by rows) after emptying rows.
 void ReadGridText(const AnsiString& text, CCapInfoList& caps, CStringsList& rows);
-// The grid text of caps and rows: with columns, the widths and the captions lines, then the escaped rows,
-// lines joined by CR LF with none after the last.
+// The grid text of caps and rows: with columns, the widths and the captions lines (without, one empty
+// captions line), then the escaped rows, lines joined by CR LF with none after the last unless it is empty
+// (the reading drops an empty last line that no line break ends).
 AnsiString WriteGridText(const CCapInfoList& caps, const CStringsList& rows);

@@ -12,9 +12,13 @@ AnsiString CardEscapeStr(const AnsiString& text) {
     for (size_t i = 0; i < in.size(); ++i) {
         char c = in[i];
         if (IsLeadByte(static_cast<unsigned char>(c))) {
-            if (i + 1 == in.size()) break;
-            out += c;
-            out += in[++i];
+            // A lead byte at the end, or before a NUL, is dropped: at the end of the field it would take the
+            // separator after it for its second byte, and a field written by the C formatter ends at the
+            // NUL, which would leave the lead byte at its end.
+            if (i + 1 < in.size() && in[i + 1] != '\0') {
+                out += c;
+                out += in[++i];
+            }
             continue;
         }
         switch (c) {

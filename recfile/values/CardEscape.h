@@ -8,7 +8,8 @@
 #pragma once
 #include "rtl/AnsiString.h"
 
-// The escaped form of text. A lead byte that is the last byte of text (a cut character) is dropped.
+// The escaped form of text. A lead byte that is the last byte of text (a cut character), or that stands
+// before a NUL, is dropped: the escaped text, cut at a NUL or not, never ends in a lone lead byte.
 AnsiString CardEscapeStr(const AnsiString& text);
 // The text before escaping: the five pairs are read back; '%' before any other character is dropped with
 // that character, and a '%' or a lead byte at the very end is dropped.

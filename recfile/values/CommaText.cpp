@@ -18,9 +18,12 @@ void AppendItem(const std::string& item, bool force, std::string& out) {
     for (size_t i = 0; i < item.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(item[i]);
         if (IsLeadByte(c)) {
-            if (i + 1 == item.size()) break;  // a lead byte without its second byte is dropped
-            body += item[i];
-            body += item[++i];
+            // A lead byte without its second byte is dropped, at the end and before a NUL (where the reading
+            // ends the field), so it never takes the quote or comma after it.
+            if (i + 1 < item.size() && item[i + 1] != '\0') {
+                body += item[i];
+                body += item[++i];
+            }
             continue;
         }
         if (!quote && NeedsQuotes(item[i])) quote = true;

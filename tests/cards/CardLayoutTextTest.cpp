@@ -9,6 +9,7 @@
 #include "cards/core/CardMacroOrder.h"
 #include "cards/core/CardRowSteps.h"
 #include "cards/core/QvStrMacroG.h"
+#include "recfile/values/CardEscape.h"
 
 TEST(CardLayoutText, LinesAndFrameFlags) {
     // A balloon with an ellipse body, single border, centred and not HTML-escaped: 0x400 + 0x3000 + 0x200 + 1 + 2.
@@ -78,6 +79,16 @@ TEST(CardLayoutText, ExchangingAFramesText) {
     // A final field the reader drops is not written back.
     ASSERT_TRUE(ExchCardLineText("Memo|1|2|3|4||old|", "n", out));
     EXPECT_EQ(out, AnsiString("Memo|1|2|3|4||n"));
+    // A text field that ends the line and would be dropped by the reading (empty, or ending in a
+    // double-byte character) is closed by a "|", so the line keeps its frame and its text.
+    for (const char* text : {"", "漢字", "a\x83\x7C"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(ExchCardLineText("Memo|1|2|3|4||old", text, out));
+        EXPECT_EQ(out, AnsiString("Memo|1|2|3|4||") + CardEscapeStr(text) + "|");
+        TCardLayoutLine again;
+        ASSERT_TRUE(ReadCardLayoutLine(out, again));
+        EXPECT_EQ(again.Text, AnsiString(text));
+    }
     out = "untouched";
     EXPECT_FALSE(ExchCardLineText("Label|1|2|3|4||old|0", "n", out));
     EXPECT_FALSE(ExchCardLineText("Memo|1|2|3", "n", out));

@@ -55,6 +55,50 @@ TEST(QvGridText, CaptionsWithCommasAndRowsWithLineBreaksReadBack) {
     EXPECT_EQ(WriteGridText(caps2, rows2), text);
 }
 
+namespace {
+// The text written after reading text.
+AnsiString GridRewritten(const AnsiString& text) {
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText(text, caps, rows);
+    return WriteGridText(caps, rows);
+}
+}  // namespace
+
+TEST(QvGridText, WrittenTextReadsBackToTheSameText) {
+    struct Case {
+        const char* text;
+        const char* written;  // the first writing, which every later one repeats
+    } cases[] = {
+        // Three empty lines: an empty captions line (no column) and two empty rows. Written without a
+        // captions line, the first row became the captions and the grid lost a row at every saving.
+        {"\n\n\n", "\r\n\r\n\r\n"},
+        {"\r\n", "\r\n"},  // no column, no row
+        {"", "64\r\n\"\""},  // one column with an empty caption
+        {"a,b\r\n1,2\r\n\r\n", "64,64\r\na,b\r\n1,2\r\n\r\n"},  // an empty last row is kept
+        {"a\r\n\r\n\r\nx", "64\r\na\r\n\r\n\r\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AnsiString first = GridRewritten(c.text);
+        EXPECT_EQ(first, AnsiString(c.written));
+        EXPECT_EQ(GridRewritten(first), first);
+    }
+    // The grid of three empty lines keeps its two rows.
+    CCapInfoList caps;
+    CStringsList rows;
+    ReadGridText(GridRewritten("\n\n\n"), caps, rows);
+    EXPECT_EQ(caps.Count(), 0);
+    EXPECT_EQ(rows.GetCount(), 2);
+    // A caption or value that ends in a lone lead byte loses it, and takes no comma with it.
+    ReadGridText("a,b\r\nx,y", caps, rows);
+    caps.Get(0)->Name = "a\x95";
+    rows.Get(0)->Strings(0) = "x\x95";
+    const AnsiString written = WriteGridText(caps, rows);
+    EXPECT_EQ(written, AnsiString("64,64\r\na,b\r\nx,y"));
+    EXPECT_EQ(GridRewritten(written), written);
+}
+
 TEST(QvGridSort, SortNumbersFirstElseTheIndexList) {
     CCapInfoList caps;
     CStringsList rows;

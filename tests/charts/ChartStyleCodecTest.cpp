@@ -199,3 +199,30 @@ TEST(ChartStyleCodec, FieldsAreCutOverDoubleByteCharacters) {
     EXPECT_EQ(f[3], "");
     EXPECT_EQ(int(f.size()), 108);
 }
+
+TEST(ChartStyleCodec, AFontNameEndingInALeadByteBeforeANulReadsBackAsWritten) {
+    // A fuzzed text whose last font name ends in 0xEC and a NUL: the C formatter cut the name at the NUL
+    // and left the lead byte at the end of the name, where it took the comma after it on reading.
+    const std::string found("1|0|||||||||||||||||2|||||||||||||||||\x82\xa6||2||||||||||2"
+                            "||||||||||||||,|||\x80|2||||||||||||||,|||,,\xec\x00|", 98);
+    // The first case found: a name "\x01\xec" (and a NUL) in a font group.
+    TChart named;
+    named.TitleFont.Name = AnsiString(std::string("\x01\xec\0", 3));
+    TChartLooks namedLooks;
+    const AnsiString texts[] = {AnsiString(found), ChartStyle::Write(namedLooks, &named)};
+    for (const AnsiString& text : texts) {
+        TChartLooks looks;
+        TChart chart;
+        ChartStyle::Read(text, {}, looks, &chart);
+        const AnsiString written = ChartStyle::Write(looks, &chart);
+        TChartLooks looks2;
+        TChart chart2;
+        ChartStyle::Read(written, {}, looks2, &chart2);
+        EXPECT_EQ(ChartStyle::Write(looks2, &chart2), written);
+        EXPECT_EQ(FieldCount(written), 107);
+    }
+    TChartLooks looks;
+    TChart chart;
+    ChartStyle::Read(texts[1], {}, looks, &chart);
+    EXPECT_EQ(chart.TitleFont.Name, AnsiString("\x01"));
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(CardEscape, EscapesAndReadsBack) {
     struct Case {
         AnsiString text, escaped;
@@ -19,6 +21,10 @@ TEST(CardEscape, EscapesAndReadsBack) {
         EXPECT_EQ(CardUnescapeStr(c.escaped), c.text);
     }
     EXPECT_EQ(CardEscapeStr(AnsiString("ab\x83", 3)), "ab");  // a cut character is dropped
+    // So is a lead byte before a NUL: a field the C formatter writes ends at the NUL, and the lead byte
+    // would take the separator after the field for its second byte.
+    EXPECT_EQ(CardEscapeStr(AnsiString("a\x83\0b", 4)).str(), std::string("a\0b", 3));
+    EXPECT_EQ(CardEscapeStr(AnsiString("a\x83,", 3)), AnsiString("a\x83,"));  // any other byte goes with it
 }
 
 TEST(CardEscape, DamagedTextsUnescape) {

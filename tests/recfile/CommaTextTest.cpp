@@ -43,6 +43,7 @@ TEST(CommaText, WritesQuotingOnlyWhereNeeded) {
         {{std::string(Hyo) + "\"" + Hyo}, "\"\x95\x5C\"\"\x95\x5C\"", nullptr},
         {{std::string("\x81\x2C")}, "\x81\x2C", nullptr},  // a trail byte ',' passes unexamined
         {{std::string("ab\x95")}, "ab", nullptr},          // a lone lead byte at the end is dropped
+        {{std::string("ab\x95"), "c"}, "ab,c", nullptr},   // and takes no comma for its second byte
         {{std::string("a\0b", 3)}, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -56,6 +57,8 @@ TEST(CommaText, WritesQuotingOnlyWhereNeeded) {
     }
     // A NUL byte calls for quotes too.
     EXPECT_EQ(List2CommaText(Make({std::string("a\0b", 3)})).str(), std::string("\"a\0b\"", 5));
+    // A lead byte before a NUL, where the reading ends the field, is dropped like one at the end.
+    EXPECT_EQ(List2CommaText(Make({std::string("a\x95\0", 3)})).str(), std::string("\"a\0\"", 4));
 }
 
 TEST(CommaText, RoundTrips) {

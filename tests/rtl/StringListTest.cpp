@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,38 @@ TEST(StringList, CommaTextQuotingAndReading) {
         ASSERT_EQ(back.Count(), l.Count()) << c.text;
         for (int i = 0; i < l.Count(); ++i) EXPECT_EQ(back[i], l[i]);
     }
+}
+
+TEST(StringList, CommaTextDropsALeadByteWithoutItsSecondByte) {
+    // Left in, a lead byte at the end of an item would take the comma or closing quote after it for its
+    // second byte on reading, and the item would swallow what follows.
+    struct Case {
+        std::vector<std::string> items;
+        const char* text;
+        std::vector<std::string> back;
+    } cases[] = {
+        {{"a\x95", "b"}, "a,b", {"a", "b"}},
+        {{"a b\x95", "c"}, "\"a b\",c", {"a b", "c"}},
+        {{"\x95"}, "\"\"", {""}},
+        {{"\x95", "x"}, ",x", {"", "x"}},
+        {{"x", "\x95"}, "x,", {"x", ""}},
+        {{"\x95\x5C\x95"}, "\x95\x5C", {"\x95\x5C"}},     // a whole character before it stays
+        {{"\x81\"x"}, "\x81\"x", {"\x81\"x"}},            // a '"' after a lead byte is its second byte
+    };
+    for (const Case& c : cases) {
+        TStringList l;
+        for (const std::string& s : c.items) l.Add(AnsiString(s));
+        EXPECT_EQ(l.CommaText(), c.text);
+        TStringList back;
+        back.SetCommaText(l.CommaText());
+        ASSERT_EQ(back.Count(), static_cast<int>(c.back.size())) << c.text;
+        for (int i = 0; i < back.Count(); ++i) EXPECT_EQ(back[i].str(), c.back[i]);
+        EXPECT_EQ(back.CommaText(), c.text);  // stable from the first writing on
+    }
+    // Before a NUL, where the reading ends the text, it is dropped too.
+    TStringList l;
+    l.Add(AnsiString(std::string("a\x95\0b", 4)));
+    EXPECT_EQ(l.CommaText().str(), std::string("\"a\0b\"", 5));
 }
 
 TEST(StringList, CommaTextReadingRules) {
