@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "SampleUsersFixture.h"
@@ -14,8 +15,10 @@
 #include "users/QvUser.h"
 #include "users/UserEditors.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/MainMenu.h"
 #include "vcl/controls/StatusBar.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 
 namespace {
@@ -140,6 +143,7 @@ namespace {
 // The main window on the sample without the user management, its message boxes answered by the keys given.
 struct ExitAnswered : SampleWindow {
     std::deque<Qt::Key> answers;
+    void ChangeAndExit(const std::function<void()>& choose);
     void SetUp() override {
         SampleWindow::SetUp();
         answerer = std::make_unique<QTimer>();
@@ -160,15 +164,55 @@ struct ExitAnswered : SampleWindow {
 };
 }  // namespace
 
-TEST_F(ExitAnswered, ExitAndYesSaveAndCloseAtTheFirstPress) {
+// A changed tree, 終了 chosen as given and the save question answered: はい saves and the window closes at
+// the first press, with one question.
+void ExitAnswered::ChangeAndExit(const std::function<void()>& choose) {
     CRuleFolder* added = w->TopFolder->CreateChild();
     added->Name = "新しいフォルダ";
     w->RuleFolderChange(added);
     ASSERT_GT(w->TopFolder->GetModCount(), 0);
-    answers = {Qt::Key_Return};
-    ChooseMenu(w->MainMenu2, "ファイル", "終了");
+    choose();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes, std::vector<std::string>{AnsiString("フォルダに変更があります。保存しますか？").str()});
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->TopFolder ? w->TopFolder->GetModCount() : -1, 0);
+    ASSERT_NE(w->TopFolder, nullptr);
+    EXPECT_EQ(w->TopFolder->GetModCount(), 0);
+    // The tree file as the save left it, read afresh.
+    CTopRuleFolder saved;
+    saved.SetIniFileName("talvenor-sample", "talvenor-sample");
+    ASSERT_TRUE(saved.ReadFromFile());
+    EXPECT_NE(ChildNamed(&saved, "新しいフォルダ"), nullptr);
+}
+
+TEST_F(ExitAnswered, TheMenusExitAndReturnOnYesSaveAndClose) {
+    answers = {Qt::Key_Return};
+    ChangeAndExit([&] { ChooseMenu(w->MainMenu2, "ファイル", "終了"); });
+}
+
+TEST_F(ExitAnswered, TheToolButtonAndAClickOnYesSaveAndClose) {
+    answerer.reset();
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [this] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                boxes.push_back(ToAnsi(d->Label1->text()).str());
+                QTest::mouseClick(static_cast<TButton*>(d->ButtonList->Objects(0)), Qt::LeftButton);
+            }
+    });
+    clicker.start(5);
+    ChangeAndExit([&] {
+        QWidget* button = w->ToolBar1->widgetForAction(w->FileExit->QtAction());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+TEST_F(ExitAnswered, CtrlQAndReturnOnYesSaveAndClose) {
+    answers = {Qt::Key_Return};
+    ChangeAndExit([&] {
+        QApplication::setActiveWindow(w.get());
+        w->TreeView1->setFocus();
+        QApplication::processEvents();
+        TypeKey(Qt::Key_Q, Qt::ControlModifier);
+    });
 }
