@@ -12,6 +12,7 @@
 #include "SampleUsersFixture.h"
 #include "SampleWindowFixture.h"
 #include "app/main/UserHooks.h"
+#include "folders/defs/RuleFolder.h"
 #include "users/QvUser.h"
 #include "users/UserEditors.h"
 #include "vcl/controls/ActionList.h"
@@ -215,4 +216,29 @@ TEST_F(ExitAnswered, CtrlQAndReturnOnYesSaveAndClose) {
         QApplication::processEvents();
         TypeKey(Qt::Key_Q, Qt::ControlModifier);
     });
+}
+
+// Under the user management: a changed tree, 終了, はい: the tree is saved and the login shows at once;
+// its 終了 closes the window.
+TEST_F(UserChange, ExitYesAndGivingUpTheLoginSaveAndClose) {
+    answers = {LogInAs("root", &rootPassword), [](TPasswordDlg* d) { QTest::keyClick(d->Username, Qt::Key_Escape); }};
+    auto w = Start();
+    ASSERT_EQ(dialogs, 1);
+    CRuleFolder* added = w->TopFolder->CreateChild();
+    added->Name = "新しいフォルダ";
+    w->RuleFolderChange(added);
+    ASSERT_GT(w->TopFolder->GetModCount(), 0);
+    boxKeys = {Qt::Key_Return};
+    ChooseMenu(w->MainMenu2, "ファイル", "終了");
+    Settle();
+    EXPECT_EQ(boxes, std::vector<std::string>{AnsiString("フォルダに変更があります。保存しますか？").str()});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QvUserValid());
+    CTopRuleFolder saved;
+    saved.SetIniFileName("talvenor-sample", "talvenor-sample");
+    ASSERT_TRUE(saved.ReadFromFile());
+    bool found = false;
+    for (int i = 0; i < saved.Children.Count(); ++i) found = found || saved.Children.Get(i)->Name == "新しいフォルダ";
+    EXPECT_TRUE(found);
 }
