@@ -792,17 +792,27 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     const int page = std::max(1, VisibleRowCount());
     const int pageW = std::max(1, VisibleColCount());
     bool handled = true;
+    // The key names a cell to go to (rather than only scrolling or editing).
+    bool movesCurrent = true;
     if (Shift.Contains(ssCtrl)) {
         switch (Key) {
-            case VK_UP: --top; break;
-            case VK_DOWN: ++top; break;
+            case VK_UP:
+                --top;
+                movesCurrent = false;
+                break;
+            case VK_DOWN:
+                ++top;
+                movesCurrent = false;
+                break;
             case VK_LEFT:
+                movesCurrent = !rowSelect;
                 if (!rowSelect) {
                     cur.X -= pageW;
                     left -= pageW;
                 }
                 break;
             case VK_RIGHT:
+                movesCurrent = !rowSelect;
                 if (!rowSelect) {
                     cur.X += pageW;
                     left += pageW;
@@ -830,12 +840,14 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
             case VK_UP: --cur.Y; break;
             case VK_DOWN: ++cur.Y; break;
             case VK_LEFT:
+                movesCurrent = !rowSelect;
                 if (rowSelect)
                     --left;
                 else
                     --cur.X;
                 break;
             case VK_RIGHT:
+                movesCurrent = !rowSelect;
                 if (rowSelect)
                     ++left;
                 else
@@ -876,7 +888,10 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
                     if (++cur.Y >= rowCount_) cur.Y = fixedRows_;
                 }
                 break;
-            case VK_F2: SetEditorMode(true); break;
+            case VK_F2:
+                movesCurrent = false;
+                SetEditorMode(true);
+                break;
             default: handled = false;
         }
     }
@@ -886,8 +901,12 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     if (top != topRow_ || left != leftCol_) SetTopLeft(left, top);
     cur.X = std::clamp(cur.X, fixedCols_, colCount_ - 1);
     cur.Y = std::clamp(cur.Y, fixedRows_, rowCount_ - 1);
+    const bool extend = Shift.Contains(ssShift) && options_.Contains(goRangeSelect);
+    const bool range = anchor_.Y != current_.Y || (!rowSelect && anchor_.X != current_.X);
     if (cur.X != current_.X || cur.Y != current_.Y)
-        FocusCell(cur.X, cur.Y, !Shift.Contains(ssShift) || !options_.Contains(goRangeSelect));
+        FocusCell(cur.X, cur.Y, !extend);
+    else if (movesCurrent && !extend && range)
+        FocusCell(cur.X, cur.Y, true);  // a key that stays on the current cell still ends a range
 }
 
 void TCustomGrid::KeyPress(char16_t& Key) {

@@ -278,7 +278,12 @@ void TStringGridEx::KeyDown(Word& Key, TShiftState Shift) {
     const TGridOptions opts = Options();
     if (opts.Contains(goRowSelect)) {
         if (LeftCol() != left) SetLeftCol(left);
-        if (!opts.Contains(goEditing) && (key == VK_UP || (key == VK_DOWN && !Shift.Contains(ssCtrl))))
+        // Every key that moves the current row leaves exactly the rows of the selection marked: the row
+        // reached alone, or with Shift the rows from the anchor to it. Ctrl+Up and Ctrl+Down only scroll.
+        const bool moves = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME ||
+                           key == VK_END;
+        const bool scrollsOnly = Shift.Contains(ssCtrl) && (key == VK_UP || key == VK_DOWN);
+        if (!opts.Contains(goEditing) && moves && !scrollsOnly)
             if (MarkSelectionRows()) Refresh();
     } else if (key == VK_F2) {
         TGridColumn* col = ColumnItem(Col());

@@ -66,10 +66,10 @@ bool TFormMain::HtmlOutputRun(const AnsiString& file, const AnsiString& title, i
         THtmlElement table;
         table.Kind = ekTable;
         table.Flags = tkSummary | (GridExchanged ? tfTransposed | tfHideHeading : 0);
-        table.Left = 8;
-        table.Top = 8;
-        table.Width = 600;
-        table.Height = 400;
+        table.Left = kStarterTableLeft;
+        table.Top = kStarterTableTop;
+        table.Width = kStarterTableWidth;
+        table.Height = kStarterTableHeight;
         table.Font = gridFont;
         table.Color = grid->Color();
         table.StripeColor = grid->StripeColor();

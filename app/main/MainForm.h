@@ -559,8 +559,12 @@ public:
     int GridRowToDataIndex(TStringGridEx* Grid, int GridRow);
     // Appends the data lines of the shown view (delimited by separator, CR LF ends) to out.
     bool WriteCsvProc(AnsiString& out, char separator);
-    // The same onto the end of out, calling lineDone after each line (where a file writer drains out).
-    bool WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone);
+    // The same onto the end of out, calling lineDone after each line (where a file writer drains out);
+    // allRows: every row of the view, whatever is selected.
+    bool WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone,
+                      bool allRows = false);
+    // The lines WriteCsvProc writes of the shown view: of the selected rows, and of every row.
+    void CsvRowCounts(int& selected, int& total);
     // CSV output of the shown view (app/output/MainFormCsv.cpp): the right 0x100, heading lines unless
     // omitted, the data lines, to the clipboard (XsvChar) or the file, and its log row; true when written.
     bool CsvOutputRun(const CsvOutput::TOptions& Options);
@@ -595,7 +599,7 @@ public:
     // The page designer's seams: the folder tree's root, summaries of other folders, the folder chooser.
     void BindHtmlOut();
     // "CSV出力" (app/output/MainFormCsvCommand.cpp): the right, the options dialog TCsvWriteDlg given what
-    // it was left at in this run, then CsvOutputRun with its choices.
+    // it was left at in this run and the counts of the rows it may write, then CsvOutputRun with its choices.
     void OpeCsvExecute();
     // The output dialog as it was left (position, destination, check boxes, encoding); Shown after a use.
     struct TCsvDlgMemo {

@@ -94,6 +94,14 @@ void TFormMain::FileExitExecute() {
     DeleteTopFolder();
     InitTopFolder(false);
     QvUser->Logout();
+    // Logged out, the window lists nothing: its title names no folder, the commands on listed rows are
+    // off, and the folders visited are no way back for whoever logs in next.
+    SetCaption(BaseCaption);
+    if (FolHistory) FolHistory->Clear();
+    FolHistoryPos = -1;
+    FolBack->SetEnabled(false);
+    FolForward->SetEnabled(false);
+    SetOpeEnabled();
     QvLog->SetRuleFolder(TopFolder);
     if (QvUser->Login() == 1) {
         LoginRefused = false;

@@ -19,6 +19,7 @@ struct TOptions {
     bool OmitHeadings = false;
     bool OpenFile = false;     // open the written file with the desktop's opener (not in batch mode)
     bool Batch = false;        // no refusal box; every data row is written
+    bool AllRows = false;      // every data row of the view, the selection left as it is; else the selected rows
 };
 
 // The heading lines of a grid that is not exchanged: one line per heading row from the first data column

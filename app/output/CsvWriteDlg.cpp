@@ -2,6 +2,7 @@
 #include "app/output/CsvWriteDlg.h"
 
 #include <QFileDialog>
+#include <QRadioButton>
 
 #include "app/boxes/QvMessageBox.h"
 #include "rtl/Files.h"
@@ -34,6 +35,10 @@ TCsvWriteDlg::TCsvWriteDlg(QWidget* owner) : TForm(owner) {
     Button1 = new TButton(this);
     Button1->SetBounds(315, 88, 75, 25);
     Button1->SetCaption("参照");
+    RadioGroup3 = new TRadioGroup(this);
+    RadioGroup3->SetCaption("出力する行");
+    RadioGroup3->SetBounds(205, 122, 185, 76);
+    SetRowCounts(0, 0);
     Label10 = new TLabel(this);
     Label10->SetCaption("文字コード");
     Label10->move(8, 126);
@@ -43,13 +48,13 @@ TCsvWriteDlg::TCsvWriteDlg(QWidget* owner) : TForm(owner) {
     EncodeCombo->SetItemIndex(0);
     CheckBox3 = new TCheckBox(this);
     CheckBox3->SetCaption("出力ファイルを開く");
-    CheckBox3->SetBounds(8, 158, 200, 22);
+    CheckBox3->SetBounds(8, 158, 190, 22);
     CheckBox1 = new TCheckBox(this);
     CheckBox1->SetCaption("見出し行を省く");
-    CheckBox1->SetBounds(8, 184, 200, 22);
+    CheckBox1->SetBounds(8, 184, 190, 22);
     CheckBox2 = new TCheckBox(this);
     CheckBox2->SetCaption("値を省略しない");
-    CheckBox2->SetBounds(8, 210, 200, 22);
+    CheckBox2->SetBounds(8, 210, 190, 22);
     CheckBox2->hide();
     OKBtn = new TButton(this);
     OKBtn->SetBounds(234, 252, 75, 25);
@@ -72,6 +77,18 @@ TCsvWriteDlg::TCsvWriteDlg(QWidget* owner) : TForm(owner) {
 void TCsvWriteDlg::SetXsvChar(char Sep) { RadioGroup2->SetItemIndex(Sep == '\t' ? 0 : 1); }
 
 char TCsvWriteDlg::GetXsvChar() const { return RadioGroup2->ItemIndex() == 0 ? '\t' : ','; }
+
+void TCsvWriteDlg::SetRowCounts(int selected, int total) {
+    AnsiString some, all;
+    some.sprintf("選択行のみ (%d行)", selected);
+    all.sprintf("すべての行 (%d行)", total);
+    RadioGroup3->SetItems({some, all}, 1);
+    const bool choice = selected > 0 && selected < total;
+    RadioGroup3->Button(0)->setEnabled(choice);
+    RadioGroup3->SetItemIndex(choice && selected > 1 ? 0 : 1);
+}
+
+bool TCsvWriteDlg::AllRows() const { return RadioGroup3->ItemIndex() != 0; }
 
 void TCsvWriteDlg::FormShow() {
     initialDir_ = GetCurrentDir();

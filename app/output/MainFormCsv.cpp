@@ -90,7 +90,7 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
     if (Options.ToClipboard) {
         AnsiString text;
         if (headings) text += CsvOutput::HeadingLines(g, separator);
-        WriteCsvProc(text, separator);
+        WriteCsvProc(text.str(), separator, {}, Options.AllRows);
         Clipboard()->SetAsText(text);
         QvLog->Print("ログ", table.c_str(), "CSV出力", "フォルダー %s の%sをクリップボードに出力。", full.c_str(),
                      tab.c_str());
@@ -106,7 +106,7 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
         if (stream) {
             written = WritePendingRows(writer, separator);
         } else {
-            WriteCsvProc(writer.Buffer(), separator, [&writer] { writer.LineDone(); });
+            WriteCsvProc(writer.Buffer(), separator, [&writer] { writer.LineDone(); }, Options.AllRows);
         }
         written = written && writer.Commit();
     }

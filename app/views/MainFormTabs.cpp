@@ -167,7 +167,7 @@ void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
 
 bool TFormMain::WriteCsvProc(AnsiString& out, char separator) { return WriteCsvProc(out.str(), separator, {}); }
 
-bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone) {
+bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::function<void()>& lineDone, bool allRows) {
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     // 1.
@@ -175,7 +175,7 @@ bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::functi
     TStringGridEx* g = StringGridEx1;
     const TGridRect sel = g->Selection();
     // 2.
-    const bool whole = sel.Top == g->FixedRows() && sel.Bottom == g->RowCount() - 1;
+    const bool whole = allRows || (sel.Top == g->FixedRows() && sel.Bottom == g->RowCount() - 1);
     TStringList line;
     size_t lineStart = out.size();
     auto endLine = [&] {
@@ -194,7 +194,7 @@ bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::functi
             for (int c = g->FixedCols(), j = 0; c < g->ColCount() && j < rows->Count(); ++c, ++j)
                 if (GridUtil->IsUnloaded(c)) SetListItem(rows->Get(j), c, j);
             for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
-                if (!g->RowSelects(r)) continue;
+                if (!allRows && !g->RowSelects(r)) continue;
                 for (int c = 0; c < g->ColCount(); ++c) line.Add(CapAccess::StripES(g->Cells(c, r)));
                 endListLine();
             }
@@ -204,7 +204,7 @@ bool TFormMain::WriteCsvProc(std::string& out, char separator, const std::functi
             // 4. Summary-like views: whole rows as displayed, one field per shown column.
             TStringList built;
             for (int r = 1; r < g->RowCount(); ++r) {
-                if (!g->RowSelects(r)) continue;
+                if (allRows ? r < g->FixedRows() : !g->RowSelects(r)) continue;
                 int index = -1;
                 if (GridUtil->MakeGridData(static_cast<TGcfType>(GridViewType), &built, caps, rows, r, index, true) < 0)
                     continue;

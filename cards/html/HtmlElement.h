@@ -25,6 +25,10 @@ struct THtmlFont {
     TColor Color = clWindowText;
 };
 
+// The summary table a page without a layout of its own starts with, in the page designer and in batch
+// HTML出力 alike: its place and size on the page.
+constexpr int kStarterTableLeft = 8, kStarterTableTop = 8, kStarterTableWidth = 600, kStarterTableHeight = 400;
+
 struct THtmlElement {
     THtmlElementKind Kind = ekMemo;
     int Left = 0, Top = 0, Width = 64, Height = 24;

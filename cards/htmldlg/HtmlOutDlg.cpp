@@ -215,9 +215,10 @@ void THtmlOutDlg::FormShow() {
     ReadLayout();
     FStarterLines.clear();
     if (FDesignBox->Items.Count() == 0 && Summary) {
-        // A folder without a layout of its own starts with its summary table, where "集計表の追加" and the
-        // batch page put it; kept in the layout once the user changes the page or writes it.
-        TControl* table = MakeSumGrid(8, 8);
+        // A folder without a layout of its own starts with its summary table, placed and sized as the batch
+        // page places it; kept in the layout once the user changes the page or writes it.
+        TControl* table = MakeSumGrid(kStarterTableLeft, kStarterTableTop);
+        table->SetBounds(kStarterTableLeft, kStarterTableTop, kStarterTableWidth, kStarterTableHeight);
         table->Widget()->show();
         FDesignBox->AddControl(table);
         FStarterLines = ElementLines();

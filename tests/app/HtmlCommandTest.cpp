@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -319,4 +320,64 @@ TEST_F(HtmlCommand, TheDesignersMenuMakesEachKindWhereItWasOpened) {
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(def->HtmlInfoList->Strings(i).str().rfind(starts[i - 1], 0), 0u) << def->HtmlInfoList->Strings(i).str();
     EXPECT_GT(def->GetModCount(), before);
+}
+
+namespace {
+// The style of the first positioned box of a page ("left:..; height:..px;"); empty when it has none.
+std::string FirstBox(const std::string& page) {
+    const size_t at = page.find("position:absolute; overflow:auto; ");
+    if (at == std::string::npos) return std::string();
+    const size_t end = page.find("'>", at);
+    return page.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+}  // namespace
+
+// The page written from the window's designer, the file name and title typed and 出力 clicked, shows its
+// starting table in the box batch HTML出力 writes for the same folder; the designer shows that table at the
+// same size, every heading of it whole.
+TEST_F(HtmlCommand, TheDesignersStartingTableHasTheBatchPagesSizeAndShowsWhole) {
+    ASSERT_NE(ListSummaryFolder(), nullptr);
+    // Batch first, while the folder has no layout of its own.
+    ASSERT_TRUE(window->HtmlOutputRun(out + "/batch.html", "売上", HtmlPage::mmWhole, true));
+    const std::string batchBox = FirstBox(Read(out + "/batch.html"));
+    ASSERT_NE(batchBox.find("width:600px; height:400px;"), std::string::npos) << batchBox;
+    window->Command.CmdOutput = AnsiString();
+    window->Command.CmdHtml = AnsiString();
+    const auto click = [](QWidget* widget) {
+        if (QApplication::activeWindow() != widget->window()) QApplication::setActiveWindow(widget->window());
+        QApplication::processEvents();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    QSize shownSize;
+    std::vector<std::string> cutHeadings;
+    int headings = 0;
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        ASSERT_EQ(d.Elements().size(), 1u);
+        auto* table = dynamic_cast<TQvStrGrid*>(d.Elements().front());
+        ASSERT_NE(table, nullptr);
+        shownSize = table->size();
+        // Each heading's text fits its column and the column lies inside the table.
+        const QFontMetrics metrics(table->font());
+        for (int c = table->FixedCols(); c < table->ColCount(); ++c) {
+            const AnsiString text = table->Cells(c, 0);
+            if (text.IsEmpty()) continue;
+            ++headings;
+            const TRect cell = table->CellRect(c, 0);
+            if (metrics.horizontalAdvance(ToQString(text)) > table->ColWidths(c) || cell.Right > table->viewport()->width())
+                cutHeadings.push_back(text.str());
+        }
+        click(d.Edit1);
+        TypeText(ToQString(out + "/window"));
+        click(d.Edit2);
+        TypeText(ToQString(AnsiString("売上")));
+        click(d.OutBtn);
+    };
+    Run();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownSize, QSize(600, 400));
+    EXPECT_GT(headings, 0);
+    EXPECT_TRUE(cutHeadings.empty()) << cutHeadings.front();
+    EXPECT_EQ(FirstBox(Read(out + "/window.html")), batchBox);
 }

@@ -1,0 +1,306 @@
+// The result grid of the main window on the bundled sample driven with the keyboard and the mouse: each
+// selection key (arrows, PgUp/PgDn, Home/End, Ctrl+Home/End, each with and without Shift) moves the
+// selection or, with Shift, extends it from the anchor; the rows painted selected are the rows marked, and
+// Delete with ＯＫ deletes exactly them (read back from the stored table). データ → CSV出力 says how many
+// rows it writes and offers every row where a listing's lone current row is all that is selected.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "SampleWindowFixture.h"
+#include "app/output/CsvWriteDlg.h"
+#include "rtl/Files.h"
+#include "tests/app/RecordFixture.h"
+#include "rtl/Color.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/RadioGroup.h"
+
+namespace {
+
+struct ResultGridKeys : SampleWindow {
+    AnsiString out;
+    std::deque<Qt::Key> answers;  // the keys that answer the next message boxes; Escape when none is left
+
+    void SetUp() override {
+        SampleWindow::SetUp();
+        out = dir.path().toStdString().c_str();
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    Qt::Key key = Qt::Key_Escape;
+                    if (!answers.empty()) {
+                        key = answers.front();
+                        answers.pop_front();
+                    }
+                    QTest::keyClick(d, key);
+                }
+        });
+        answerer->start(5);
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    // A click on the folder's node in the tree (a folder under 売上 reached by opening 売上 first).
+    void ClickNode(const char* text) {
+        if (!Node(text)) {
+            TTreeNode* sales = Node("売上");
+            ASSERT_NE(sales, nullptr);
+            sales->Expand(false);
+            Settle();
+        }
+        TTreeNode* node = Node(text);
+        ASSERT_NE(node, nullptr) << text;
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(node).center());
+        Settle();
+        ASSERT_EQ(w->TreeView1->Selected(), node);
+    }
+    std::vector<std::string> StoredNumbers() { return recordtest::Rows(out, "売上", "売上.伝票番号", ""); }
+    // The invoice number a grid row shows.
+    std::string NumberOf(int row) {
+        const int cell = w->ResultCaps->GetByDbName("売上.伝票番号");
+        const int index = w->GridRowToDataIndex(Grid(), row);
+        if (index < 0 || index >= w->ListRows()->Count()) return std::string();
+        return w->ListRows()->Get(index, cell).str();
+    }
+    int RowOf(const char* number) {
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
+            if (NumberOf(r) == number) return r;
+        return -1;
+    }
+    void ClickRow(int row) {
+        ASSERT_GE(row, Grid()->FixedRows());
+        Grid()->SetTopRow(std::max(Grid()->FixedRows(), row - 2));
+        Settle();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(Column("伝票番号"), row));
+        Settle();
+        w->ClickState.Tick = 0;
+    }
+    void FocusGrid() {
+        if (QApplication::activeWindow() != w.get()) QApplication::setActiveWindow(w.get());
+        Grid()->setFocus(Qt::MouseFocusReason);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), Grid());
+    }
+    // The grid rows marked as selected, read after the grid painted itself.
+    std::vector<int> Marked() {
+        std::vector<int> rows;
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
+            if (Grid()->RowSelects(r)) rows.push_back(r);
+        return rows;
+    }
+    // The data rows in view that the grid paints in the selection colour.
+    std::vector<int> PaintedSelected() {
+        const QImage picture = Picture(Grid()->viewport());
+        const int c = Column("伝票番号");
+        std::vector<int> rows;
+        for (int r = Grid()->TopRow(); r < std::min(Grid()->RowCount(), Grid()->TopRow() + Grid()->VisibleRowCount()); ++r) {
+            const TRect cell = Grid()->CellRect(c, r);
+            if (PixelAt(picture, cell.Left + 2, cell.Top + 2) == ColorToRGB(clHighlight)) rows.push_back(r);
+        }
+        return rows;
+    }
+    std::vector<int> InView(const std::vector<int>& rows) {
+        std::vector<int> shown;
+        for (int r : rows)
+            if (r >= Grid()->TopRow() && r < Grid()->TopRow() + Grid()->VisibleRowCount()) shown.push_back(r);
+        return shown;
+    }
+    // Delete on the grid answered with ＯＫ (Return).
+    void DeleteShown() {
+        FocusGrid();
+        answers = {Qt::Key_Return};
+        TypeKey(Qt::Key_Delete);
+        Settle();
+        EXPECT_EQ(boxes, std::vector<std::string>{"削除します。よろしいですか？"});
+        boxes.clear();
+    }
+};
+
+std::vector<int> Span(int a, int b) {
+    std::vector<int> rows;
+    for (int r = std::min(a, b); r <= std::max(a, b); ++r) rows.push_back(r);
+    return rows;
+}
+
+}  // namespace
+
+// On 売上 sorted by 伝票番号, from a clicked row: every selection key without Shift leaves the row it reaches
+// selected alone, with Shift the rows from the anchor to it; the grid paints those rows selected and no
+// other. Delete and ＯＫ then delete exactly the rows selected.
+TEST_F(ResultGridKeys, EachSelectionKeyMovesOrExtendsTheSelectionAndDeleteTakesTheRowsShown) {
+    ClickNode("売上");
+    ClickHeading("伝票番号");
+    const std::vector<std::string> before = StoredNumbers();
+    ASSERT_EQ(NumberOf(Grid()->FixedRows()), "10001");
+    const int first = Grid()->FixedRows(), last = Grid()->RowCount() - 1;
+    ClickRow(RowOf("10007"));
+    ASSERT_EQ(Marked(), std::vector<int>{RowOf("10007")});
+    FocusGrid();
+    struct TStep {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const std::vector<TStep> steps = {
+        {"Down", Qt::Key_Down, none},           {"Shift+Down", Qt::Key_Down, shift},
+        {"Shift+Down", Qt::Key_Down, shift},    {"Up", Qt::Key_Up, none},
+        {"Shift+Up", Qt::Key_Up, shift},        {"PgDn", Qt::Key_PageDown, none},
+        {"Shift+PgDn", Qt::Key_PageDown, shift}, {"PgUp", Qt::Key_PageUp, none},
+        {"Shift+PgUp", Qt::Key_PageUp, shift},  {"End", Qt::Key_End, none},
+        {"Shift+Up", Qt::Key_Up, shift},        {"Home", Qt::Key_Home, none},
+        {"Shift+Down", Qt::Key_Down, shift},    {"Ctrl+End", Qt::Key_End, ctrl},
+        {"Shift+Ctrl+Home", Qt::Key_Home, shift | ctrl}, {"Ctrl+Home", Qt::Key_Home, ctrl},
+        {"Shift+End", Qt::Key_End, shift},      {"Down", Qt::Key_Down, none},
+        {"Shift+Home", Qt::Key_Home, shift},    {"Ctrl+End", Qt::Key_End, ctrl},
+        {"Up", Qt::Key_Up, none},               {"Shift+Ctrl+End", Qt::Key_End, shift | ctrl},
+        {"Ctrl+Home", Qt::Key_Home, ctrl},      {"Down", Qt::Key_Down, none},
+        {"Down", Qt::Key_Down, none},           {"Down", Qt::Key_Down, none},
+        {"Down", Qt::Key_Down, none},           {"Down", Qt::Key_Down, none},
+        {"Shift+Ctrl+End", Qt::Key_End, shift | ctrl},
+    };
+    int anchor = Grid()->Row();
+    for (const TStep& step : steps) {
+        const int from = Grid()->Row();
+        const int page = Grid()->VisibleRowCount();
+        TypeKey(step.key, step.mods);
+        Settle();
+        const int row = Grid()->Row();
+        switch (step.key) {
+            case Qt::Key_Down: EXPECT_EQ(row, std::min(from + 1, last)) << step.name; break;
+            case Qt::Key_Up: EXPECT_EQ(row, std::max(from - 1, first)) << step.name; break;
+            case Qt::Key_PageDown: EXPECT_EQ(row, std::min(from + page, last)) << step.name; break;
+            case Qt::Key_PageUp: EXPECT_EQ(row, std::max(from - page, first)) << step.name; break;
+            case Qt::Key_Home: EXPECT_EQ(row, first) << step.name; break;
+            default: EXPECT_EQ(row, last) << step.name; break;
+        }
+        if (!(step.mods & Qt::ShiftModifier)) anchor = row;
+        const std::vector<int> painted = PaintedSelected();
+        const std::vector<int> expected = Span(anchor, row);
+        EXPECT_EQ(Marked(), expected) << step.name << " from row " << from;
+        EXPECT_EQ(painted, InView(expected)) << step.name << " from row " << from;
+    }
+    // The walk ended on the rows from 10006 to the last one.
+    const std::vector<int> selected = Marked();
+    ASSERT_EQ(selected, Span(RowOf("10006"), last));
+    std::set<std::string> gone;
+    for (int r : selected) gone.insert(NumberOf(r));
+    DeleteShown();
+    std::vector<std::string> expected;
+    for (const std::string& number : before)
+        if (!gone.count(number)) expected.push_back(number);
+    EXPECT_EQ(StoredNumbers(), expected);
+}
+
+// Click 10007, Ctrl+End (the last row alone shows selected), Delete, ＯＫ: that row alone is gone.
+TEST_F(ResultGridKeys, CtrlEndFromAClickedRowDeletesOnlyTheLastRow) {
+    ClickNode("売上");
+    ClickHeading("伝票番号");
+    std::vector<std::string> expected = StoredNumbers();
+    ClickRow(RowOf("10007"));
+    FocusGrid();
+    TypeKey(Qt::Key_End, Qt::ControlModifier);
+    Settle();
+    const int last = Grid()->RowCount() - 1;
+    const std::string lastNumber = NumberOf(last);
+    ASSERT_EQ(lastNumber, *std::max_element(expected.begin(), expected.end()));
+    EXPECT_EQ(PaintedSelected(), std::vector<int>{last});
+    EXPECT_EQ(Marked(), std::vector<int>{last});
+    DeleteShown();
+    expected.erase(std::find(expected.begin(), expected.end(), lastNumber));
+    EXPECT_EQ(StoredNumbers(), expected);
+}
+
+namespace {
+// The data lines of a written CSV file (the heading line left out), its first field each.
+std::vector<std::string> CsvFirstFields(const AnsiString& name) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(name, text)) << name.str();
+    std::vector<std::string> fields;
+    size_t at = text.find("\r\n");
+    while (at != std::string::npos && at + 2 < text.size()) {
+        const size_t next = text.find("\r\n", at + 2);
+        const std::string line = text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+        fields.push_back(line.substr(0, line.find(',')));
+        at = next;
+    }
+    return fields;
+}
+}  // namespace
+
+// データ → CSV出力 straight after opening 大口取引（10万円以上）: the dialog offers the selected row and every
+// row with their counts, every row chosen; ＯＫ writes all of them. With three rows selected it offers those
+// first; 選択行のみ clicked on one selected row writes that one. The selection is left as it was.
+TEST_F(ResultGridKeys, CsvOutputSaysHowManyRowsItWritesAndOffersEveryRow) {
+    ClickNode("大口取引（10万円以上）");
+    std::vector<std::string> large = recordtest::Rows(out, "売上", "売上.伝票番号", "売上.金額 >= 100000");
+    std::sort(large.begin(), large.end());
+    ASSERT_EQ(w->ResultList->Count(), static_cast<int>(large.size()));
+    ASSERT_EQ(Marked().size(), 1u);
+    struct TSeen {
+        std::string some, all;
+        bool someOn = false, allChecked = false, someChecked = false;
+    };
+    // Opens the dialog from the menu, notes what it offers, picks the rows (-1: as offered), names the file
+    // and clicks ＯＫ.
+    auto output = [&](const char* file, int pick) {
+        TSeen seen;
+        ChooseMenu(w->MainMenu2, "データ", "CSV出力", [&] {
+            TCsvWriteDlg* d = WaitForModal<TCsvWriteDlg>();
+            ASSERT_NE(d, nullptr);
+            QRadioButton* some = d->RadioGroup3->Button(0);
+            QRadioButton* all = d->RadioGroup3->Button(1);
+            seen.some = ToAnsi(some->text()).str();
+            seen.all = ToAnsi(all->text()).str();
+            seen.someOn = some->isEnabled();
+            seen.someChecked = some->isChecked();
+            seen.allChecked = all->isChecked();
+            if (pick >= 0) QTest::mouseClick(d->RadioGroup3->Button(pick), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(d->Edit1, Qt::LeftButton);
+            TypeText(ToQString(out + "/" + file));
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        });
+        Settle();
+        return seen;
+    };
+    const std::string count = std::to_string(large.size());
+    TSeen seen = output("opened.csv", -1);
+    EXPECT_EQ(seen.some, "選択行のみ (1行)");
+    EXPECT_EQ(seen.all, "すべての行 (" + count + "行)");
+    EXPECT_TRUE(seen.someOn);
+    EXPECT_TRUE(seen.allChecked);
+    std::vector<std::string> written = CsvFirstFields(out + "/opened.csv");
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, large);
+    EXPECT_EQ(Marked().size(), 1u) << "every row written, the selection is left as it was";
+
+    // Three rows selected: those offered first and written.
+    ClickRow(Grid()->FixedRows() + 2);
+    FocusGrid();
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    Settle();
+    std::vector<std::string> three;
+    for (int r : Marked()) three.push_back(NumberOf(r));
+    ASSERT_EQ(three.size(), 3u);
+    seen = output("three.csv", -1);
+    EXPECT_EQ(seen.some, "選択行のみ (3行)");
+    EXPECT_TRUE(seen.someChecked);
+    EXPECT_EQ(CsvFirstFields(out + "/three.csv"), three);
+
+    // One row clicked and 選択行のみ chosen: that row alone.
+    ClickRow(Grid()->FixedRows() + 4);
+    const std::string one = NumberOf(Grid()->FixedRows() + 4);
+    seen = output("one.csv", 0);
+    EXPECT_TRUE(seen.allChecked);
+    EXPECT_EQ(CsvFirstFields(out + "/one.csv"), std::vector<std::string>{one});
+    EXPECT_TRUE(boxes.empty());
+}
