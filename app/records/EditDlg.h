@@ -12,6 +12,7 @@ class CCapInfo;
 class CCapInfoList;
 class CDbFolder;
 class TButton;
+class TLabel;
 class TMavoGrid;
 class TPanel;
 class TStringGridEx;
@@ -49,6 +50,15 @@ public:
     TPanel* Panel1;
     TButton* OKBtn;
     TButton* CancelBtn;
+    // The add command's sheet begins with copies of the selected records, which OK writes back to them: the
+    // sheet marks those rows in their row heading (StoredRowMark, with StoredRowHint as their tip) and says
+    // so beside the buttons. Set before showing; the edit command's rows are all stored ones and unmarked.
+    bool MarkStoredRows = false;
+    TLabel* StoredNote;
+    static const char* const StoredRowMark;
+    static const char* const StoredRowHint;
+    // A sheet row copied from a stored record (its row object names a view row).
+    bool StoredRow(int ARow) const;
 
     void FormShow();
     void FormResize();
@@ -70,6 +80,9 @@ private:
     // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.
     int ColumnOf(const AnsiString& name) const;
     void StoreValue(int ACol, int ARow, const AnsiString& Text);
+    // The cell's editor shows text typed since it opened (changed, or the caret placed in it): Enter and
+    // Escape are the editor's then, not the dialog's.
+    bool CellTyped() const;
 
     TMavoGrid* grid_ = nullptr;
 };
