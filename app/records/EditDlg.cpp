@@ -159,7 +159,7 @@ void TEditDlg::FormShow() {
     if (MarkStoredRows)
         for (int r = 1; r < grid_->RowCount(); ++r)
             if (StoredRow(r)) {
-                grid_->SetCells(0, r, StoredRowMark);
+                grid_->SetCells(0, r, IntToStr(r) + " " + StoredRowMark);
                 marked = true;
             }
     StoredNote->setVisible(marked);

@@ -51,8 +51,8 @@ public:
     TButton* OKBtn;
     TButton* CancelBtn;
     // The add command's sheet begins with copies of the selected records, which OK writes back to them: the
-    // sheet marks those rows in their row heading (StoredRowMark, with StoredRowHint as their tip) and says
-    // so beside the buttons. Set before showing; the edit command's rows are all stored ones and unmarked.
+    // sheet marks those rows in their row heading (the number, a blank and StoredRowMark, with StoredRowHint
+    // as their tip) and says so beside the buttons. Set before showing; the edit command's rows are all stored ones and unmarked.
     bool MarkStoredRows = false;
     TLabel* StoredNote;
     static const char* const StoredRowMark;

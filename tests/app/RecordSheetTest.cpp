@@ -305,7 +305,7 @@ TEST_F(RecordSheet, TheAddSheetMarksTheCopiedStoredRecordsRows) {
                   QTest::mouseClick(d->OKBtn, Qt::LeftButton);
               }}),
               1u);
-    EXPECT_EQ(headings, (std::vector<AnsiString>{TEditDlg::StoredRowMark, "2", "3"}));
+    EXPECT_EQ(headings, (std::vector<AnsiString>{AnsiString("1 ") + TEditDlg::StoredRowMark, "2", "3"}));
     EXPECT_TRUE(noted);
     EXPECT_EQ(ToAnsi(tip), AnsiString(TEditDlg::StoredRowHint));
     EXPECT_TRUE(noTip.isEmpty()) << noTip.toStdString();
