@@ -3,6 +3,9 @@
 // that takes the place of the laid-out grid; the dialog tracks the cell being typed in, and copies a cell of
 // a joined column (a column of another table reached through a relation) together with the key of the
 // related record, as five fields between BS characters, and pastes such a text back as its value.
+// Keys as in a dialog: Escape closes an open candidate list first, then puts back a cell being typed in,
+// then cancels; Enter in a cell with nothing typed since it was reached presses OK, the default button
+// (while typing it breaks the line, Ctrl+Enter ends the typing).
 // The caller binds the dialog to a folder, the main grid and the view columns before showing it; closing
 // unbinds it.
 #pragma once
