@@ -60,7 +60,9 @@ private:
 
 TCandForm::TCandForm(QWidget* owner) : TForm(owner) {
     SetCaption("候補");
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // A list that opens under the edited cell, as a pop-up does: no frame or title bar of the window
+    // system's (which would also move it off the cell), above everything, never taking the activation.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     CloseOnEscape = false;
     CandGrid = new TStringGridEx(this);

@@ -6,9 +6,10 @@
 // Candidates come from the folder node (GetCandListCaps, CandListStart, CandListNext), eleven rows at a
 // time, forward when the list is scrolled to its end and one row at a time backwards when scrolled to its
 // top. While the typed text extends into the loaded range the list is searched in memory; numbers are
-// always asked again. The window stays on top, takes no focus (the keys and the input method's
-// composition stay with the edited control) and closes on any other key, when the edited cell moves, and
-// when the user leaves for another window. One edited control is bound at a time.
+// always asked again. The window is a frameless pop-up under the edited cell that stays on top, takes no
+// focus (the keys and the input method's composition stay with the edited control) and closes on any other
+// key, when the edited cell moves, and when the user leaves for another window. One edited control is bound
+// at a time.
 //
 // Grid rows: 0 the captions, 1 a hidden row that loads backwards when scrolled to, 2 on the candidates.
 #pragma once

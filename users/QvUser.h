@@ -58,7 +58,7 @@ public:
     // The first start gives root an initial password: in command mode the one given for root, else a
     // random one told once through LoginShowInitialPassword; usradm's is never set. False when a table
     // folder is missing or a step failed (nothing after that step is done, and the current access table
-    // id keeps its value).
+    // id keeps its value). Login runs without the user management (and says why) while root has no row.
     bool CheckDb();
     // Gives a table folder of the user database the owner user 1, owner group 1 and the masks ff:ff:0, and
     // writes them with its access table id into the table's header.
@@ -252,9 +252,13 @@ protected:
     // Appends column of every record with an ID of 0 or more (through the fetch filter when guarded); false
     // when the folder or its handle is missing (the folder is then forgotten).
     bool AppendAllNames(CRuleFolder* tableFolder, const AnsiString& column, bool guarded, TStringList* names);
-    // Adds the missing columns of a user database table in their order; false when one cannot be added.
+    // Adds the missing columns of a user database table in their order; false when one cannot be added, or
+    // when a column of the table's own is of a type that cannot hold what the user database keeps there
+    // (said with PrintErr, naming the column and the type it needs).
     bool CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count);
-    // Inserts the missing default users and groups; false when one cannot be read back.
+    // Inserts the missing default users and groups; false when one cannot be read back. Root's row is read
+    // back with its password hash: a hash the password column did not keep whole takes the row out again
+    // and says why, and the initial password is never told.
     bool AddDefaultRows();
     // The initial password of root at the first start (see CheckDb); generated tells whether it was made up.
     AnsiString InitialRootPassword(bool& generated);

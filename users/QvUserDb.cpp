@@ -3,16 +3,19 @@
 #include "users/QvUser.h"
 
 #include <ctime>
+#include <memory>
 
 #include "folders/defs/RuleFolder.h"
 #include "query/containers/ListFunc.h"
 #include "query/handle/DbHandle.h"
 #include "query/select/TableInfo.h"
 #include "rtl/CFormat.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/List.h"
 #include "rtl/Tick.h"
 #include "users/LoginHooks.h"
 #include "users/PasswordHash.h"
+#include "users/UserDbText.h"
 #include "users/UserTables.h"
 
 namespace {
@@ -79,11 +82,24 @@ void CQvUser::SetAccTableMode(CRuleFolder* tableFolder) {
 bool CQvUser::CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count) {
     CDbHandle* handle = tableFolder->GetDbHandle();
     const AnsiString table = tableFolder->GetTableName(0);
-    TStringList names;
-    handle->GetCols2(table, &names, nullptr);
+    TStringList names, types;
+    handle->GetCols2(table, &names, &types);
     bool registeredAdded = false;
     for (int i = 0; i < count; ++i) {
-        if (StrListIndexOf(&names, columns[i].name, false) >= 0) continue;
+        const int at = StrListIndexOf(&names, columns[i].name, false);
+        if (at >= 0) {
+            // A column made elsewhere must hold what is kept there: integers in an integer column, text
+            // (names, hashes, member lists) in a text column.
+            const AnsiString type = at < types.Count() ? types[at] : AnsiString();
+            const bool wantsInt = AnsiString(columns[i].type) == "int";
+            const bool isNumber = type == "int" || type == "real";
+            if (!type.IsEmpty() && (wantsInt ? type != "int" : isNumber)) {
+                PrintErr("表 %s のカラム %s は%sでなければなりません。ユーザ管理を始められません。", table.c_str(),
+                         columns[i].name, wantsInt ? "整数" : "文字列");
+                return false;
+            }
+            continue;
+        }
         if (!handle->AddColumn(table, columns[i].name, columns[i].type, usertables::ColumnWidth)) return false;
         if (AnsiString(columns[i].name) == usertables::ColRegistered) registeredAdded = true;
     }
@@ -132,6 +148,20 @@ bool CQvUser::AddDefaultRows() {
         CTableInfoList infos;
         Insert(handle->GetRecFileList(), &infos, cols, table, &row);
         if (SearchUserName(user.id).IsEmpty()) return false;
+        // Root's password is told only once its hash is stored whole: a column that cut or changed it would
+        // leave nobody able to log in.
+        if (AnsiString(user.id) == RootUserId && SearchCom(UserTable, ColPassword, IdCond(UserTable, user.id)) != hash) {
+            TStringList ids;
+            ReadRows(UserTable, "__REC__ID__", IdCond(UserTable, user.id), false, [&](TStringList& found) {
+                if (found.Count() > 0) ids.Add(found[0]);
+                return true;
+            });
+            std::unique_ptr<CDbHandle> clone(handle->Clone());
+            clone->DeleteRecByIds(table, &ids);
+            PrintErr("表 %s のカラム %s にパスワードを保存できません（%d 文字が入る文字列のカラムが要ります）。ユーザ管理を始められません。",
+                     table.c_str(), ColPassword, hash.Length());
+            return false;
+        }
         if (generated) LoginShowInitialPassword(user.name, password);
     }
     handle = GroupTable->GetDbHandle();

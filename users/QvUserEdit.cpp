@@ -200,6 +200,7 @@ bool CQvUser::SetDlgItems(TUserEditForm& form, const AnsiString& userId) {
 }
 
 void CQvUser::ChangeUser(TUserEditForm& form) {
+    form.Done = AnsiString();
     if (!Valid) return;
     if (form.UserName.IsEmpty()) return void(QvMessageBox("ユーザ名がありません。", Notice, MB_OK));
     const AnsiString groupId = CheckedGroupOf(form);
@@ -241,7 +242,9 @@ void CQvUser::ChangeUser(TUserEditForm& form) {
         form.GroupId = groupId;
         LogEdit(UserTable, "ユーザ編集", "ユーザ " + form.UserName + " を編集。");
         // The member lists follow: a user's rights are those of the group he is in now.
-        if (!MoveBetweenGroups(form.UserId, storedGroup, groupId))
+        if (MoveBetweenGroups(form.UserId, storedGroup, groupId))
+            form.Done = "ユーザ " + form.UserName + " を保存しました。";
+        else
             QvMessageBox("グループのメンバーを変更できませんでした。", ErrorTitle, MB_OK);
     } else {
         QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
@@ -260,6 +263,7 @@ void CQvUser::SwitchUser(TUserEditForm& form) {
 }
 
 void CQvUser::AddUser(TUserEditForm& form) {
+    form.Done = AnsiString();
     if (!Valid) return;
     if (form.UserName.IsEmpty()) return void(QvMessageBox("ユーザ名がありません。", Notice, MB_OK));
     if (!SearchUserId(form.UserName).IsEmpty())
@@ -294,6 +298,7 @@ void CQvUser::AddUser(TUserEditForm& form) {
     bool written = false;
     if (SetGroupMember(groupId, id, true, written)) {
         if (written) LogEdit(UserTable, "ユーザ追加", "ユーザ " + form.UserName + " を追加。");
+        form.Done = "ユーザ " + form.UserName + " を追加しました。";
     } else if (written) {
         QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
     }

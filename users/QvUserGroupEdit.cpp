@@ -111,6 +111,7 @@ AnsiString CQvUser::OwnMemberDropped(const TGroupEditForm& form) {
 }
 
 void CQvUser::ChangeGroup(TGroupEditForm& form) {
+    form.Done = AnsiString();
     if (!Valid) return;
     if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", kGroupNotice, MB_OK));
     if (!EditHandle(GroupTable) || form.GroupId.IsEmpty() || !IsIntegerText(form.GroupId)) return;
@@ -129,6 +130,7 @@ void CQvUser::ChangeGroup(TGroupEditForm& form) {
     if (UpdateRow(GroupTable, AnsiString(ColGroupName) + "," + ColMembers + "," + ColNote, form.GroupId, &values)) {
         GpListClear(0);
         LogEdit(GroupTable, "グループ編集", "グループ " + form.GroupName + " を編集。");
+        form.Done = "グループ " + form.GroupName + " を保存しました。";
     } else {
         QvMessageBox("変更ができませんでした。", kGroupErrorTitle, MB_OK);
     }
@@ -145,6 +147,7 @@ void CQvUser::SwitchGroup(TGroupEditForm& form) {
 }
 
 void CQvUser::AddGroup(TGroupEditForm& form) {
+    form.Done = AnsiString();
     if (!Valid) return;
     if (form.GroupName.IsEmpty()) return void(QvMessageBox("グループ名がありません。", kGroupNotice, MB_OK));
     if (!SearchGroupId(form.GroupName).IsEmpty())
@@ -166,9 +169,10 @@ void CQvUser::AddGroup(TGroupEditForm& form) {
         CTableInfoList infos;
         inserted = Insert(clone->GetRecFileList(), &infos, cols, table, &values);
     }
-    if (inserted)
+    if (inserted) {
         LogEdit(GroupTable, "グループ追加", "グループ " + form.GroupName + " を追加。");
-    else
+        form.Done = "グループ " + form.GroupName + " を追加しました。";
+    } else
         QvMessageBox("グループの追加ができませんでした。", kGroupErrorTitle, MB_OK);
     EditorChanged(GroupTable);
 }

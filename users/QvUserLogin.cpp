@@ -41,13 +41,15 @@ int CQvUser::Login() {
     Valid = false;
     UserId = usertables::RootUserId;
     CheckAccTable();
-    CheckDb();
+    const bool complete = CheckDb();
     GpListClear(0);
     ColTable = AnsiString();
     ColNames.Clear();
     FetchChecksBufClear();
     SetDefaultAccMode();
     if (!UserTable || !GroupTable || !UserTable->GetDbHandle() || !GroupTable->GetDbHandle()) return 0;
+    // Without root's row nobody could log in: the user management is not on (CheckDb said why).
+    if (!complete && SearchUserName(usertables::RootUserId).IsEmpty()) return 0;
     bool ok = false;
     if (CommandMode) {
         ok = CheckUser(CmdUser, CmdPassword);

@@ -25,6 +25,7 @@ struct TUserEditForm {
     AnsiString Comment;
     AnsiString UserId;     // the user shown; empty when none
     AnsiString GroupId;    // his group as stored
+    AnsiString Done;       // what the last save or add did, for the window to confirm; empty after a failure
 };
 
 struct TUserEditor {
@@ -45,6 +46,7 @@ struct TGroupEditForm {
     AnsiString Comment;
     AnsiString OpenerId;   // the user who opened the editor ("0": root, who may switch and add)
     AnsiString GroupId;    // the group shown; empty when none
+    AnsiString Done;       // what the last save or add did, for the window to confirm; empty after a failure
 };
 
 struct TGroupEditor {

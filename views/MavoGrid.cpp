@@ -429,9 +429,10 @@ void TMavoGrid::KeyDown(Word& Key, TShiftState Shift) {
         SetRowCount(RowCount() + 1);
     else if (Key == VK_RIGHT && curC == ColCount() - 1 && FFlagIncCol && ColCount() < FMaxColCount)
         SetColCount(ColCount() + 1);
-    // A modifier pressed alone does not open the editor, so Shift+arrow still extends the selection.
+    // A modifier pressed alone does not open the editor, so Shift+arrow still extends the selection; nor
+    // does Escape, which types nothing.
     const bool modifierOnly = Key == VK_SHIFT || Key == VK_MENU;
-    if (FSelRanges.IsSingleCell() && !FCellEdit && !modifierOnly && !IsSelCtrlKey(Key, Shift)) {
+    if (FSelRanges.IsSingleCell() && !FCellEdit && !modifierOnly && Key != VK_ESCAPE && !IsSelCtrlKey(Key, Shift)) {
         SetCellEdit(true);
         FTypeIntoEditor = EditorMode();
     }
@@ -472,6 +473,12 @@ void TMavoGrid::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TMavoGrid::KeyPress(char16_t& Key) {
+    // A character whose key names no virtual key (a minus sign, a point, a character of another script) was
+    // never seen by KeyDown: it opens the editor as any other typed key does, and is its first character.
+    if (Key >= 32 && FSelRanges.IsSingleCell() && !FCellEdit) {
+        SetCellEdit(true);
+        FTypeIntoEditor = EditorMode();
+    }
     // The key that opened the editor arrived at the grid; it is the editor's first character.
     if (FTypeIntoEditor && EditorMode() && InplaceEditor() && (Key == 8 || Key >= 32)) {
         FTypeIntoEditor = false;

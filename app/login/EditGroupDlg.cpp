@@ -48,6 +48,8 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     CommentEdit = new TEdit(this);
     CommentEdit->SetBounds(100, 196, 253, 20);
 
+    DoneLabel = new TLabel(this);
+    DoneLabel->SetBounds(16, 224, 337, 16);
     OKBtn = AddGroupButton(this, "保存", 16, 248, 62);
     OKBtn->SetDefault(true);
     AddGroupBtn = AddGroupButton(this, "追加", 84, 248, 62);
@@ -100,8 +102,10 @@ void TEditGroupDlg::OKBtnClick(TObject* Sender) {
                  : Sender == AddGroupBtn  ? Editor.OnAdd
                  : Sender == DelGroupBtn  ? Editor.OnDelete
                                           : Editor.OnChange;
+    Editor.Form.Done = AnsiString();
     if (call) call(Editor.Form);
     ShowForm();
+    DoneLabel->SetCaption(Editor.Form.Done);
 }
 
 void TEditGroupDlg::AddMemberBtnClick() {

@@ -1,6 +1,7 @@
 // TEditGroupDlg: the group editor "グループ情報の編集" over the users layer's TGroupEditor: the group's
 // name, its members (added from a list of users, removed, reordered by dragging) and its description. Each
-// action button copies the texts back, runs the editor's operation and shows the form again.
+// action button copies the texts back, runs the editor's operation and shows the form again (a save or add
+// that succeeded confirmed below the fields).
 #pragma once
 #include "vcl/Form.h"
 
@@ -25,6 +26,7 @@ public:
     TButton* DelGroupBtn;     // "削除"
     TButton* SwitchGroupBtn;  // "グループ切替", shown to root
     TButton* AddGroupBtn;     // "追加", shown to root
+    TLabel* DoneLabel;        // the confirmation of the last save or add; empty after any other button
 
     void OKBtnClick(TObject* Sender);
     // Opens TAddMemberDlg beside the list with the users not yet listed and appends those chosen.

@@ -51,6 +51,8 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     CommentEdit = new TEdit(this);
     CommentEdit->SetBounds(128, 128, 225, 20);
 
+    DoneLabel = new TLabel(this);
+    DoneLabel->SetBounds(16, 154, 337, 16);
     OKBtn = AddButton(this, "保存", 16, 176);
     OKBtn->SetDefault(true);
     DelUserBtn = AddButton(this, "削除", 100, 176);
@@ -137,6 +139,8 @@ void TEditUserDlg::OKBtnClick(TObject* Sender) {
                  : Sender == AddUserBtn  ? Editor.OnAdd
                  : Sender == DelUserBtn  ? Editor.OnDelete
                                          : Editor.OnChange;
+    Editor.Form.Done = AnsiString();
     if (call) call(Editor.Form);
     ShowForm();
+    DoneLabel->SetCaption(Editor.Form.Done);
 }

@@ -1,6 +1,6 @@
 // TEditUserDlg: the user editor "ユーザ情報の編集" over the users layer's TUserEditor. It shows the form's
 // texts, and each of its four action buttons copies the typed texts back, runs the editor's operation for
-// that button and shows the form again; the dialog stays open until "閉じる". The passwords are shown as
+// that button and shows the form again (a save or add that succeeded confirmed below the fields); the dialog stays open until "閉じる". The passwords are shown as
 // '*' and emptied when the dialog goes. For those who manage users, a name typed over the shown user's is
 // a new user's: the group box then shows no group until one is picked, so that a user is never added to
 // the shown user's group (root's, when root opened it) unasked.
@@ -30,6 +30,7 @@ public:
     TButton* DelUserBtn;     // "削除"
     TButton* SwitchUserBtn;  // "ユーザ切替", shown to those who manage users
     TButton* AddUserBtn;     // "追加", likewise
+    TLabel* DoneLabel;       // the confirmation of the last save or add; empty after any other button
 
     // The handler of all four action buttons: Sender decides the operation (any other sender saves).
     void OKBtnClick(TObject* Sender);

@@ -1,22 +1,53 @@
 // The record editing dialog.
 #include "app/records/EditDlg.h"
 
+#include <QHelpEvent>
 #include <QResizeEvent>
+#include <QToolTip>
+#include <algorithm>
 
 #include "app/records/RecordRows.h"
 #include "cards/CandForm.h"
 #include "folders/columns/CapInfoList.h"
 #include "vcl/Font.h"
 #include "vcl/Keys.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/Label.h"
+#include "vcl/InplaceEdit.h"
 #include "views/MavoGrid.h"
 #include "views/StringGridEx.h"
 
 TEditDlg* EditDlg = nullptr;
 
+const char* const TEditDlg::StoredRowMark = "更新";
+const char* const TEditDlg::StoredRowHint =
+    "登録済みのデータです。OK で、この行の変更がこのデータに書き込まれます（新しいデータにはなりません）。";
+
 namespace {
 constexpr char kBS = 8;
+
+// The tip of a marked row heading in the sheet.
+class StoredRowTips : public QObject {
+public:
+    StoredRowTips(TEditDlg* dlg, TMavoGrid* grid) : QObject(grid), dlg_(dlg), grid_(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(e);
+        int c = -1, r = -1;
+        grid_->MouseToCell(help->pos().x(), help->pos().y(), c, r);
+        if (dlg_->MarkStoredRows && c == 0 && dlg_->StoredRow(r))
+            QToolTip::showText(help->globalPos(), ToQString(AnsiString(TEditDlg::StoredRowHint)), grid_->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    TEditDlg* dlg_;
+    TMavoGrid* grid_;
+};
 
 // Keys that never start the typing assistance: input-method processing and the input method's own keys,
 // Escape, Left and Right.
@@ -47,12 +78,18 @@ TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
     OKBtn = new TButton(Panel1);
     OKBtn->SetCaption("OK");
     OKBtn->ModalResult = mrOk;
+    OKBtn->SetDefault(true);
     OKBtn->SetBounds(208, 8, 75, 25);
     CancelBtn = new TButton(Panel1);
     CancelBtn->SetCaption("キャンセル");
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
     CancelBtn->SetBounds(301, 8, 75, 25);
+    StoredNote = new TLabel(Panel1);
+    StoredNote->setWordWrap(true);
+    StoredNote->SetCaption(AnsiString("「") + StoredRowMark + "」の行は登録済みのデータで、OK で書き換えられます。");
+    StoredNote->SetBounds(6, 2, 190, 36);
+    StoredNote->setVisible(false);
 
     // The laid-out grid gives the editing grid its place, options and handlers, then goes.
     auto* designed = new TStringGridEx(this);
@@ -84,6 +121,7 @@ TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
     delete designed;
     grid_->OnGetCopyText = [this](TObject* s, int c, int r, AnsiString& t) { StrGridGetCopyText(s, c, r, t); };
     grid_->OnSetPasteText = [this](TObject* s, int c, int r, const AnsiString& t) { StrGridSetPasteText(s, c, r, t); };
+    grid_->viewport()->installEventFilter(new StoredRowTips(this, grid_));
     RealignChildren(this);
 
     OnShow = [this](TObject*) { FormShow(); };
@@ -101,6 +139,8 @@ void TEditDlg::CentreButtons() {
     const int span = CancelBtn->Left() + CancelBtn->Width() - OKBtn->Left();
     OKBtn->SetLeft((width() - span) / 2);
     CancelBtn->SetLeft(OKBtn->Left() + span - CancelBtn->Width());
+    // The note of stored rows takes the room left of the buttons.
+    StoredNote->SetWidth(std::max(0, OKBtn->Left() - 12));
 }
 
 void TEditDlg::FormShow() {
@@ -115,11 +155,23 @@ void TEditDlg::FormShow() {
     grid_->ClearSelRange();
     CurCol = CurRow = -1;
     CandCount = 0;
+    bool marked = false;
+    if (MarkStoredRows)
+        for (int r = 1; r < grid_->RowCount(); ++r)
+            if (StoredRow(r)) {
+                grid_->SetCells(0, r, IntToStr(r) + " " + StoredRowMark);
+                marked = true;
+            }
+    StoredNote->setVisible(marked);
     // The candidate window reads the edited columns through the sheet's heading objects.
     if (CandForm && Folder && ViewCaps) CandForm->Set(Folder, nullptr, ViewCaps, grid_);
 }
 
 void TEditDlg::FormResize() { CentreButtons(); }
+
+bool TEditDlg::StoredRow(int ARow) const {
+    return ARow > 0 && ARow < grid_->RowCount() && reinterpret_cast<intptr_t>(grid_->Objects(0, ARow)) > 0;
+}
 
 void TEditDlg::FormClose() {
     if (CandForm) CandForm->Clear();
@@ -157,11 +209,40 @@ void TEditDlg::StringGridEx1xSetEditText(int ACol, int ARow) {
     CurRow = ARow;
 }
 
+bool TEditDlg::CellTyped() const {
+    const TInplaceEdit* editor = grid_->InplaceEditor();
+    if (!grid_->EditorMode() || !editor) return false;
+    return editor->Text() != editor->OriginalText() || editor->SelLength() != editor->Text().Length();
+}
+
 void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
     const bool modifier = Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) ||
                           KeyIsDown(VK_CONTROL);
     // While the candidate list shows, up, down, Enter and Escape are its own.
     if (!modifier && CandForm && CandForm->ForwardKey(Key)) return;
+    // Escape while typing puts the cell's text back and closes its editor; Escape in a cell that holds what
+    // it held is the dialog's cancel.
+    if (!modifier && Key == VK_ESCAPE) {
+        Key = 0;
+        if (CellTyped()) {
+            // The text put back asks for no candidates.
+            CandCount = 0;
+            grid_->InplaceEditor()->SetText(grid_->InplaceEditor()->OriginalText());
+            grid_->SetCellEdit(false);
+            return;
+        }
+        grid_->SetCellEdit(false);
+        CancelBtn->Click();
+        return;
+    }
+    // Enter in a cell that holds what it held (the typing ended, or nothing typed since the cell was reached)
+    // presses the default button; while typing it breaks the line.
+    if (!modifier && Key == VK_RETURN && !CellTyped() && OKBtn->isEnabled() && OKBtn->isVisible()) {
+        Key = 0;
+        grid_->SetCellEdit(false);
+        OKBtn->Click();
+        return;
+    }
     // The first assisting key in a cell counts: from then on the typed text asks for candidates.
     if (!modifier && grid_->EditorMode() && AssistanceKey(Key) && TakesCandidates(CurCol, CurRow) && CandCount == 0)
         CandCount = 1;

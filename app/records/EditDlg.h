@@ -3,6 +3,9 @@
 // that takes the place of the laid-out grid; the dialog tracks the cell being typed in, and copies a cell of
 // a joined column (a column of another table reached through a relation) together with the key of the
 // related record, as five fields between BS characters, and pastes such a text back as its value.
+// Keys as in a dialog: Escape closes an open candidate list first, then puts back a cell being typed in,
+// then cancels; Enter in a cell with nothing typed since it was reached presses OK, the default button
+// (while typing it breaks the line, Ctrl+Enter ends the typing).
 // The caller binds the dialog to a folder, the main grid and the view columns before showing it; closing
 // unbinds it.
 #pragma once
@@ -12,6 +15,7 @@ class CCapInfo;
 class CCapInfoList;
 class CDbFolder;
 class TButton;
+class TLabel;
 class TMavoGrid;
 class TPanel;
 class TStringGridEx;
@@ -49,6 +53,15 @@ public:
     TPanel* Panel1;
     TButton* OKBtn;
     TButton* CancelBtn;
+    // The add command's sheet begins with copies of the selected records, which OK writes back to them: the
+    // sheet marks those rows in their row heading (the number, a blank and StoredRowMark, with StoredRowHint
+    // as their tip) and says so beside the buttons. Set before showing; the edit command's rows are all stored ones and unmarked.
+    bool MarkStoredRows = false;
+    TLabel* StoredNote;
+    static const char* const StoredRowMark;
+    static const char* const StoredRowHint;
+    // A sheet row copied from a stored record (its row object names a view row).
+    bool StoredRow(int ARow) const;
 
     void FormShow();
     void FormResize();
@@ -70,6 +83,9 @@ private:
     // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.
     int ColumnOf(const AnsiString& name) const;
     void StoreValue(int ACol, int ARow, const AnsiString& Text);
+    // The cell's editor shows text typed since it opened (changed, or the caret placed in it): Enter and
+    // Escape are the editor's then, not the dialog's.
+    bool CellTyped() const;
 
     TMavoGrid* grid_ = nullptr;
 };

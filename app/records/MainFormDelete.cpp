@@ -5,7 +5,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/records/RecordRows.h"
-#include "app/records/StoredRecord.h"
+#include "app/records/WriteOverStored.h"
 #include "app/tree/TreeGuards.h"
 #include "cards/CardDlg.h"
 #include "folders/base/StringsList.h"
@@ -20,26 +20,6 @@
 #include "views/CapInfoAccess.h"
 #include "views/MavoGrid.h"
 #include "views/StringGridEx.h"
-
-namespace {
-// Whether the card's changes may be written over the record: yes when every changed column still holds the
-// value shown; otherwise the user sees both values per column and says (the default keeps the stored
-// record). A record gone is said so. False when the user has been told or has chosen not to write.
-bool MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStringList* shown,
-                        const RecordRows::CChangeList& changes) {
-    AnsiString differ;
-    switch (StoredRecord::Compare(folder, recId, shown, changes, differ)) {
-        case StoredRecord::Standing::AsShown: return true;
-        case StoredRecord::Standing::Gone:
-            PrintErr("このレコードはほかで削除されたか、読み込めません。保存しません。");
-            return false;
-        case StoredRecord::Standing::ChangedSince: break;
-    }
-    return QvMessageBoxChoice("このレコードは、表示した後にほかで変更されています。" + differ +
-                                  "\nほかでの変更に上書きして保存しますか？",
-                              "更新の確認", QvMbYesNo, {}, 1, nullptr) == mrYes;
-}
-}  // namespace
 
 void TFormMain::BindRecordCommands() {
     // Edit and add are shown checked while their sheet is open, and never after (a press toggles a
@@ -136,7 +116,7 @@ TCardSave TFormMain::CardBoxSaveRec(TObject*, int rowIndex, TStringList* cardVal
     bool result = true;
     if (changes.Count() > 0) {
         result = false;
-        if (idColumn >= 0 && !MayWriteOverStored(folder, RecordRows::CellOf(row, idColumn), row, changes)) {
+        if (idColumn >= 0 && MayWriteOverStored(folder, RecordRows::CellOf(row, idColumn), row, changes) != OverStored::Write) {
             ++CardRecState;
             return TCardSave::Declined;
         }
@@ -208,8 +188,12 @@ void TFormMain::ClearMavoGrid(TStringGrid* grid) {
     grid->SetColCount(2);
     grid->SetRowCount(2);
     for (int r = 0; r < 2; ++r) grid->ClearRow(r);
-    // The editing sheet numbers its rows, the first one as well.
-    if (dynamic_cast<TMavoGrid*>(grid)) grid->SetCells(0, 1, "1");
+    // The editing sheet numbers its rows, the first one as well; its rows start at their default height
+    // again (a row made higher by an earlier value of several lines would keep its height otherwise).
+    if (dynamic_cast<TMavoGrid*>(grid)) {
+        grid->SetCells(0, 1, "1");
+        grid->SetDefaultRowHeight(grid->DefaultRowHeight());
+    }
     grid->SetSelection(TGridRect{0, 1, 0, 1});
     grid->Tag = 0;
     grid->OnTopLeftChanged = topLeft;

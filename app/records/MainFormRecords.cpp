@@ -7,6 +7,7 @@
 #include "app/main/UserHooks.h"
 #include "app/records/EditDlg.h"
 #include "app/records/RecordRows.h"
+#include "app/records/WriteOverStored.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
@@ -77,12 +78,23 @@ AnsiString SheetRefusal(TMavoGrid* g, CCapInfoList* caps, const std::function<TS
     return AnsiString();
 }
 
-// Updates view row index with the changes (the record id appended): false without a record id column.
-bool UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
-               RecordRows::CChangeList& changes) {
-    if (idColumn < 0) return false;
-    changes.Add(caps->Get(idColumn), RecordRows::CellOf(rows->Get(index), idColumn));
-    return RecordRows::FolUpdateData(folder, caps, rows, index, changes);
+// How the update of a shown row went.
+enum class RowWrite { Written, Declined, Failed };
+
+// Updates view row index with the changes (the record id appended), after asking when the stored record
+// was changed elsewhere since it was shown (a record gone, or the user keeping the other change, writes
+// nothing); failed without a record id column.
+RowWrite UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
+                   RecordRows::CChangeList& changes) {
+    if (idColumn < 0) return RowWrite::Failed;
+    const AnsiString recId = RecordRows::CellOf(rows->Get(index), idColumn);
+    switch (MayWriteOverStored(folder, recId, rows->Get(index), changes)) {
+        case OverStored::Write: break;
+        case OverStored::Keep: return RowWrite::Declined;
+        case OverStored::Gone: return RowWrite::Failed;
+    }
+    changes.Add(caps->Get(idColumn), recId);
+    return RecordRows::FolUpdateData(folder, caps, rows, index, changes) ? RowWrite::Written : RowWrite::Failed;
 }
 }  // namespace
 
@@ -204,6 +216,7 @@ void TFormMain::OpeEditExecute() {
     }
     // 5., 6.
     EditDlg->SetCaption("データの編集");
+    EditDlg->MarkStoredRows = false;
     EditDlg->OKBtn->setEnabled(granted);
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);
@@ -226,8 +239,11 @@ void TFormMain::OpeEditExecute() {
         if (!MayChange(def, AccUpdateRecord, caps, row, sequence++)) return;
         CollectChanges(g, r, caps, row, table, idColumn, true, changes);
         if (changes.Count() == 0) return;
-        if (UpdateRow(folder, caps, rows, index, idColumn, changes)) ++updated;
-        else ++failed;
+        switch (UpdateRow(folder, caps, rows, index, idColumn, changes)) {
+            case RowWrite::Written: ++updated; break;
+            case RowWrite::Declined: break;
+            case RowWrite::Failed: ++failed; break;
+        }
     });
     // The rows that were updated are logged also when others failed.
     if (updated > 0)
@@ -295,6 +311,7 @@ void TFormMain::OpeAddExecute() {
     g->SetMaxColCount(g->ColCount() + 100);
     g->SetMaxRowCount(g->RowCount() + 1000);
     EditDlg->SetCaption("データの追加");
+    EditDlg->MarkStoredRows = true;
     EditDlg->OKBtn->setEnabled(true);
     const AnsiString table = RecordRows::TableName(folder);
     const int idColumn = RecordRows::RecIdColumn(caps, table);
@@ -323,10 +340,12 @@ void TFormMain::OpeAddExecute() {
         if (index < 0) {
             if (folder->InsertData(&changes.Caps, &changes.Values)) ++inserted;
             else ++failed;
-        } else if (UpdateRow(folder, caps, rows, index, idColumn, changes)) {
-            ++updated;
         } else {
-            ++failed;
+            switch (UpdateRow(folder, caps, rows, index, idColumn, changes)) {
+                case RowWrite::Written: ++updated; break;
+                case RowWrite::Declined: break;
+                case RowWrite::Failed: ++failed; break;
+            }
         }
     });
     if (inserted > 0 || updated > 0)

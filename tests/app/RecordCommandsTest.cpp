@@ -581,10 +581,11 @@ TEST_F(RecordCommands, TheDialogCentresItsButtonsAndCopiesAJoinedColumnWithItsKe
         d->StrGridGetCopyText(g, person, 1, text);
         EXPECT_EQ(text, AnsiString("\babc"));
         // Input-method keys and Left or Right never start the typing assistance; the first other key does.
+        // (Escape is the dialog's: it closes it.)
         bool can = true;
         d->StringGridEx1xSelectCell(person, 1, can);
         g->SetCellEdit(true);
-        for (Word key : {Word(229), Word(21), Word(0x25), Word(0x27), Word(0x1B)}) {
+        for (Word key : {Word(229), Word(21), Word(0x25), Word(0x27)}) {
             d->StringGridEx1xKeyDown(key, TShiftState());
             EXPECT_EQ(d->CandCount, 0) << key;
         }

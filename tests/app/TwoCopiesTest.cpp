@@ -523,3 +523,65 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「99999999999」は入りません").str()), std::string::npos) << boxes[i];
     EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
 }
+
+// The record sheet over the other copy's change: this copy opens sale 10001 with 編集 (Ctrl+E), the other
+// copy saves 数量 111, this sheet types 222 and OK: the question shows both values and its default keeps
+// 111. Again with 444 over the other's 333, answered はい: 444 is written.
+TEST_F(TwoCopies, ASheetSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
+    const auto count = [this] {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(AnsiString(dir.path().toStdString().c_str()) + "/売上.oxr", "売上"));
+        handle.ListStart("売上.伝票番号 = 10001", "売上.数量");
+        TStringList row;
+        const bool found = handle.ListNext(&row);
+        handle.ListEnd();
+        return found && row.Count() > 0 ? row[0].str() : std::string("?");
+    };
+    const auto editWith = [&](const char* theirs, const char* mine, std::function<void(TQvMessageDlg*)> reply) {
+        List("売上");
+        int row = -1;
+        for (int r = 1; r < Grid()->RowCount(); ++r)
+            if (Grid()->Cells(Column("伝票番号"), r) == "10001") row = r;
+        ASSERT_GT(row, 0);
+        Grid()->SetTopRow(std::max(1, row - 2));
+        // The main window is the active one again, as the user's click on it makes it after a box closed.
+        Activate(w.get());
+        ClickCell("伝票番号", row);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = WaitForModal<TEditDlg>();
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            // The other copy saves after this sheet showed the record.
+            ASSERT_TRUE(OtherCopy({"record", dir.path() + "/" + ToQString(AnsiString("売上.oxr")), ToQString(AnsiString("売上")),
+                                   ToQString(AnsiString("数量")), theirs, ToQString(AnsiString("伝票番号")), "10001"}));
+            TMavoGrid* g = d->Grid();
+            int column = -1;
+            for (int c = 1; c < g->ColCount(); ++c)
+                if (g->Cells(c, 0) == "数量") column = c;
+            ASSERT_GT(column, 0);
+            const TRect cell = g->CellRect(column, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+            TypeText(mine);
+            TypeKey(Qt::Key_Return, Qt::ControlModifier);
+            replies = {std::move(reply)};
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        });
+        TypeKey(Qt::Key_E, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_TRUE(ran);
+    };
+    const std::string shown = count();
+    editWith("111", "222", Key(Qt::Key_Return));
+    EXPECT_EQ(count(), "111");
+    editWith("333", "444", Click("はい(&Y)"));
+    EXPECT_EQ(count(), "444");
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    const std::pair<std::string, std::pair<const char*, const char*>> expected[] = {{shown, {"111", "222"}}, {"111", {"333", "444"}}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(boxes[i].find(AnsiString("表示したとき「").str() + expected[i].first + "」"), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find(AnsiString("いま保存されている値「").str() + expected[i].second.first + "」"), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find(AnsiString("保存する値「").str() + expected[i].second.second + "」"), std::string::npos) << boxes[i];
+    }
+}

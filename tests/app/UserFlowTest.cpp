@@ -481,7 +481,8 @@ TEST_F(UserFlow, AddedValuesTypedIntoTheSheetAreStoredWhole) {
     TypeKey(Qt::Key_T, Qt::ControlModifier);
     Settle();
     ASSERT_EQ(typed, 2);
-    EXPECT_EQ(firstNumber, AnsiString("1"));
+    // The copied record's row keeps its number beside its mark.
+    EXPECT_EQ(firstNumber, AnsiString("1 ") + TEditDlg::StoredRowMark);
     for (const std::string& row : added) EXPECT_EQ(StoredSales()[row.substr(0, 5)], row);
     EXPECT_EQ(StoredSales(), expected);
     EXPECT_EQ(Marked().size(), selected.size());
@@ -749,7 +750,7 @@ TEST_F(UserFlow, TheEditingSheetNumbersItsFirstRow) {
     });
     TypeKey(Qt::Key_T, Qt::ControlModifier);
     Settle();
-    EXPECT_EQ(first, AnsiString("1"));
+    EXPECT_EQ(first, AnsiString("1 ") + TEditDlg::StoredRowMark);  // the copied record's row, marked
     EXPECT_EQ(second, AnsiString("2"));
 }
 // 売上 selected, データ > CSV取込, a file's path typed over the dialog's file box, 開始 and its question answered

@@ -1,0 +1,366 @@
+// The record editing dialog driven with key presses and clicks on a table made in the table editor: typed
+// text stored whole however its cell was reached, the stored rows of the add dialog marked, Escape and Enter
+// as a dialog takes them, and the candidate list's window.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <deque>
+#include <functional>
+
+#include "SampleWindowFixture.h"
+#include "TableEditorSteps.h"
+#include "app/records/EditDlg.h"
+#include "cards/CandForm.h"
+#include "query/handle/DbHandle.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/Label.h"
+#include "views/MavoGrid.h"
+#include "tests/app/RecordFixture.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace {
+
+struct RecordSheet : SampleWindow {
+    // What to do with each message box, in turn; boxes past the list get Escape.
+    std::deque<std::function<void(TQvMessageDlg*)>> replies;
+    AnsiString out;
+
+    void SetUp() override {
+        SampleWindow::SetUp();
+        if (HasFatalFailure()) return;
+        out = dir.path().toStdString().c_str();
+        // The record sheet and the candidate list, as the program makes them at its start.
+        EditDlg = new TEditDlg(w.get());
+        CandForm = new TCandForm(w.get());
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    (void)QTest::qWaitForWindowExposed(d);
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    if (replies.empty()) {
+                        QTest::keyClick(d, Qt::Key_Escape);
+                        continue;
+                    }
+                    auto reply = replies.front();
+                    replies.pop_front();
+                    reply(d);
+                }
+        });
+        answerer->start(5);
+    }
+    void TearDown() override {
+        answerer.reset();
+        w.reset();  // with the sheet and the list
+        EditDlg = nullptr;
+        CandForm = nullptr;
+        SampleWindow::TearDown();
+    }
+    static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
+        return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    // Types text into the focused widget as a keyboard does: each character with its own key (a minus sign
+    // on the minus key, a point on the point key).
+    static void Press(const char* text) {
+        for (const char* p = text; *p; ++p) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const QChar ch = QLatin1Char(*p);
+            const Qt::Key key = Qt::Key(ch.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Click, focus, key, QString(ch), Qt::NoModifier);
+        }
+    }
+    // The stock table 在庫 (txt 文字列, num 整数, dec 実数) made in the table editor.
+    void MakeStock() {
+        using namespace tablesteps;
+        MakeTable(w.get(), "在庫", {{"txt", Text}, {"num", Integer}, {"dec", Real}}, [this] { replies = {Key(Qt::Key_Return)}; });
+        ASSERT_NE(Node("在庫"), nullptr);
+    }
+    // The rows of a table of the scratch folder, read afresh ("c1,c2" per row).
+    std::vector<std::string> Stored(const char* table, const char* cols) {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(out + "/" + table + ".oxr", table));
+        handle.ListStart("", cols);
+        std::vector<std::string> rows;
+        for (TStringList row; handle.ListNext(&row);) rows.push_back(row.CommaText().str());
+        handle.ListEnd();
+        return rows;
+    }
+    void ClickFolder(const char* name) {
+        TTreeNode* node = Node(name);
+        ASSERT_NE(node, nullptr) << name;
+        Activate(w.get());
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, w->TreeView1->visualItemRect(node).center());
+        Settle();
+        ASSERT_EQ(w->TreeView1->Selected(), node);
+    }
+    // A click on a cell of the sheet; the click makes the sheet's window the active one, as a window
+    // manager does.
+    static void ClickSheetCell(int c, int r) {
+        TMavoGrid* g = EditDlg->Grid();
+        Activate(g->window());
+        const TRect cell = g->CellRect(c, r);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        Settle();
+    }
+    // Opens the sheet with the key (Ctrl+T adds, Ctrl+E edits) in the main window and runs the steps on its
+    // showings in turn; the count of steps run. A sheet left standing after the steps is cancelled.
+    size_t WithSheet(Qt::Key key, std::vector<std::function<void(TEditDlg*)>> steps) {
+        size_t run = 0;
+        int idle = 0;
+        bool wasUp = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            bool up = EditDlg && EditDlg->isVisible();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (dynamic_cast<TQvMessageDlg*>(top) && top->isVisible()) up = false;
+            if (!up) {
+                wasUp = false;
+                return;
+            }
+            if (wasUp || run >= steps.size()) {
+                if (++idle == 300) {
+                    ADD_FAILURE() << "the sheet stays after step " << run;
+                    QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+                }
+                return;
+            }
+            wasUp = true;
+            idle = 0;
+            (void)QTest::qWaitForWindowExposed(EditDlg);
+            Activate(EditDlg);
+            steps[run++](EditDlg);
+        });
+        driver.start(10);
+        Activate(w.get());
+        TypeKey(key, Qt::ControlModifier);
+        Settle();
+        return run;
+    }
+};
+
+}  // namespace
+
+// 在庫 made in the table editor, 追加 (Ctrl+T): a minus sign typed first into a cell is kept whether the cell
+// was clicked or reached with Tab, in a text, an integer and a real column alike; the stored rows hold the
+// typed texts whole.
+TEST_F(RecordSheet, ATypedMinusIsStoredWholeHoweverTheCellWasReached) {
+    MakeStock();
+    ClickFolder("在庫");
+    std::vector<AnsiString> sheet;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  // Row 1: each cell clicked, typed, the typing ended with Ctrl+Enter.
+                  const char* clicked[] = {"-x", "-987654321", "-0.5"};
+                  for (int c = 1; c <= 3; ++c) {
+                      ClickSheetCell(c, 1);
+                      Press(clicked[c - 1]);
+                      TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  }
+                  // Row 2: its first cell clicked, the others reached with Tab.
+                  ClickSheetCell(1, 2);
+                  Press("t2");
+                  TypeKey(Qt::Key_Tab);
+                  Press("-66");
+                  TypeKey(Qt::Key_Tab);
+                  Press("-1.25");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  for (int r = 1; r <= 2; ++r)
+                      for (int c = 1; c <= 3; ++c) sheet.push_back(d->Grid()->Cells(c, r));
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(sheet, (std::vector<AnsiString>{"-x", "-987654321", "-0.5", "t2", "-66", "-1.25"}));
+    EXPECT_EQ(Stored("在庫", "在庫.txt,在庫.num,在庫.dec"), (std::vector<std::string>{"-x,-987654321,-0.5", "t2,-66,-1.25"}));
+}
+
+// Escape and Enter in the sheet as in a dialog: Escape while typing puts the cell back and closes its editor,
+// the next Escape cancels the dialog (nothing stored); Enter in a cell whose typing ended (Ctrl+Enter, or
+// Tab on to a cell) presses OK, the default button, and the typed row is stored. The edit command's sheet
+// closes with Escape too.
+TEST_F(RecordSheet, EscapeCancelsAndEnterInACommittedCellPressesOk) {
+    MakeStock();
+    ClickFolder("在庫");
+    bool stayed = false, reverted = false;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  EXPECT_TRUE(d->OKBtn->isDefault());
+                  ClickSheetCell(1, 1);
+                  Press("abc");
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+                  stayed = d->isVisible();
+                  reverted = d->Grid()->Cells(1, 1).IsEmpty() && !d->Grid()->EditorMode();
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_TRUE(stayed) << "the first Escape closes the cell's editor only";
+    EXPECT_TRUE(reverted);
+    EXPECT_FALSE(EditDlg->isVisible());
+    EXPECT_TRUE(Stored("在庫", "在庫.txt,在庫.num,在庫.dec").empty());
+
+    int enters = 0;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 1);
+                  Press("one");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  // The typing ended: Enter presses OK.
+                  TypeKey(Qt::Key_Return);
+                  ++enters;
+                  Settle();
+                  if (d->isVisible()) QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(Stored("在庫", "在庫.txt,在庫.num,在庫.dec"), (std::vector<std::string>{"one,,"}));
+
+    ClickFolder("在庫");
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 2);
+                  Press("two");
+                  TypeKey(Qt::Key_Tab);
+                  Press("2");
+                  TypeKey(Qt::Key_Tab);
+                  // Nothing typed into the cell Tab reached: Enter presses OK.
+                  TypeKey(Qt::Key_Return);
+                  Settle();
+                  if (d->isVisible()) QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(Stored("在庫", "在庫.txt,在庫.num,在庫.dec"), (std::vector<std::string>{"one,,", "two,2,"}));
+
+    // データの編集 on the listed row: Escape closes it, nothing written.
+    ClickFolder("在庫");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("txt"), 1));
+    Settle();
+    AnsiString caption;
+    std::vector<std::string> steps;
+    EXPECT_EQ(WithSheet(Qt::Key_E, {[&](TEditDlg* d) {
+                  caption = d->Caption();
+                  ClickSheetCell(1, 1);
+                  // The stored texts from the typed one on are offered.
+                  Press("changed");
+                  const auto state = [&] {
+                      steps.push_back(std::string(CandForm->isVisible() ? "list " : "") +
+                                      (d->Grid()->EditorMode() ? "editor " : "") + d->Grid()->Cells(1, 1).str() +
+                                      (d->isVisible() ? "" : " closed"));
+                  };
+                  state();
+                  for (int k = 0; k < 3 && d->isVisible(); ++k) {
+                      TypeKey(Qt::Key_Escape);
+                      Settle();
+                      state();
+                  }
+              }}),
+              1u);
+    EXPECT_EQ(caption, AnsiString("データの編集"));
+    // The list goes first, then the typing, then the dialog.
+    EXPECT_EQ(steps, (std::vector<std::string>{"list editor changed", "editor changed", "one", "one closed"}));
+    EXPECT_FALSE(EditDlg->isVisible());
+    EXPECT_EQ(Stored("在庫", "在庫.txt,在庫.num,在庫.dec"), (std::vector<std::string>{"one,,", "two,2,"}));
+}
+
+// 追加 on the selected sale 10002: its copy in row 1 is marked as a stored record in its row heading, with a
+// tip saying it will be updated, and a note beside the buttons; the new rows keep their numbers. A changed
+// 伝票番号 in that row updates the record (10002 becomes 30003; no record is added).
+TEST_F(RecordSheet, TheAddSheetMarksTheCopiedStoredRecordsRows) {
+    ClickFolder("売上");
+    int row = -1;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        if (Grid()->Cells(Column("伝票番号"), r) == "10002") row = r;
+    ASSERT_GT(row, 0);
+    Grid()->SetTopRow(std::max(1, row - 2));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("伝票番号"), row));
+    Settle();
+    const size_t before = recordtest::Rows(out, "売上", "売上.伝票番号", "").size();
+    std::vector<AnsiString> headings;
+    QString tip, noTip = "none";
+    bool noted = false;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  TMavoGrid* g = d->Grid();
+                  headings = {g->Cells(0, 1), g->Cells(0, 2), g->Cells(0, 3)};
+                  noted = d->StoredNote->isVisible();
+                  // The mouse resting on the row headings.
+                  for (int r : {2, 1}) {
+                      const TRect cell = g->CellRect(0, r);
+                      const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+                      QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+                      QApplication::sendEvent(g->viewport(), &help);
+                      (r == 1 ? tip : noTip) = QToolTip::isVisible() ? QToolTip::text() : QString();
+                  }
+                  int number = -1;
+                  for (int c = 1; c < g->ColCount(); ++c)
+                      if (g->Cells(c, 0) == "伝票番号") number = c;
+                  ASSERT_GT(number, 0);
+                  ClickSheetCell(number, 1);
+                  Press("30003");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(headings, (std::vector<AnsiString>{AnsiString("1 ") + TEditDlg::StoredRowMark, "2", "3"}));
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(ToAnsi(tip), AnsiString(TEditDlg::StoredRowHint));
+    EXPECT_TRUE(noTip.isEmpty()) << noTip.toStdString();
+    EXPECT_TRUE(recordtest::Rows(out, "売上", "売上.伝票番号", "売上.伝票番号 = 10002").empty());
+    EXPECT_EQ(recordtest::Rows(out, "売上", "売上.伝票番号", "売上.伝票番号 = 30003").size(), 1u);
+    EXPECT_EQ(recordtest::Rows(out, "売上", "売上.伝票番号", "").size(), before);
+}
+
+// The candidate list opens as a frameless pop-up under the typed cell, taking no activation; and a row made
+// higher by a value of two lines is of the default height again the next time the sheet opens.
+TEST_F(RecordSheet, TheCandidateListIsAPopupAtTheCellAndRowsStartAtTheirHeight) {
+    ClickFolder("売上");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("伝票番号"), 1));
+    Settle();
+    int code = -1;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  TMavoGrid* g = d->Grid();
+                  for (int c = 1; c < g->ColCount(); ++c)
+                      if (g->Cells(c, 0) == "得意先コード") code = c;
+                  ASSERT_GT(code, 0);
+                  ClickSheetCell(code, 2);
+                  Press("C00");
+                  Settle();
+                  ASSERT_TRUE(CandForm->isVisible());
+                  EXPECT_EQ(CandForm->windowType(), Qt::ToolTip);
+                  EXPECT_TRUE(CandForm->windowFlags() & Qt::FramelessWindowHint);
+                  EXPECT_FALSE(CandForm->windowFlags() & (Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint));
+                  EXPECT_EQ(QApplication::activeWindow(), d) << "the list takes no activation";
+                  // Its key column's left edge at the cell's, its top just below the cell.
+                  const TRect cell = g->CellRect(code, 2);
+                  const QPoint bottomLeft = g->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
+                  int keyLeft = CandForm->frameGeometry().left();
+                  for (int c = 0; c < CandForm->KeyCol; ++c) keyLeft += CandForm->CandGrid->ColWidths(c);
+                  EXPECT_EQ(keyLeft, bottomLeft.x());
+                  EXPECT_EQ(CandForm->frameGeometry().top(), bottomLeft.y() + 1);
+                  // Escape closes the list only.
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+                  EXPECT_FALSE(CandForm->isVisible());
+                  EXPECT_TRUE(d->isVisible());
+                  // A value of two lines in row 3 makes the row higher.
+                  ClickSheetCell(code + 1, 3);
+                  Press("a");
+                  TypeKey(Qt::Key_Return);
+                  Press("b");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  EXPECT_GT(g->RowHeights(3), g->DefaultRowHeight());
+                  QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+              }}),
+              1u);
+    std::vector<int> heights;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  for (int r = 1; r <= 4; ++r) heights.push_back(d->Grid()->RowHeights(r) - d->Grid()->DefaultRowHeight());
+                  QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(heights, (std::vector<int>{0, 0, 0, 0}));
+}

@@ -1,0 +1,186 @@
+// The user management turned on with user and group tables a user made in the table editor (with their
+// own columns), and the user and group editors' confirmations: root logs in with the password the first
+// start announced, in the window and in batch mode; 保存 and 追加 say what they did.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <deque>
+
+#include "SampleUsersFixture.h"
+#include "TableEditorSteps.h"
+#include "app/login/EditGroupDlg.h"
+#include "app/login/EditUserDlg.h"
+#include "app/main/UserHooks.h"
+#include "users/QvUser.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Label.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/MainMenu.h"
+#include "vcl/controls/TreeView.h"
+
+namespace {
+
+struct UserTables : SampleUsers {
+    // What to do with each message box, in turn; boxes past the list get Escape.
+    std::deque<std::function<void(TQvMessageDlg*)>> replies;
+
+    void SetUp() override {
+        SampleUsers::SetUp();
+        if (HasFatalFailure()) return;
+        // The boxes are answered by the replies, the login dialog as the fixture's answers say.
+        answerer = std::make_unique<QTimer>();
+        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+                    (void)QTest::qWaitForWindowExposed(d);
+                    boxes.push_back(ToAnsi(d->Label1->text()).str());
+                    if (replies.empty()) {
+                        QTest::keyClick(d, Qt::Key_Escape);
+                        continue;
+                    }
+                    auto reply = replies.front();
+                    replies.pop_front();
+                    reply(d);
+                } else if (auto* p = dynamic_cast<TPasswordDlg*>(top); p && p->isVisible() && dialogs < int(answers.size())) {
+                    (void)QTest::qWaitForWindowExposed(p);
+                    Activate(p);
+                    answers[dialogs++](p);
+                }
+            }
+        });
+        answerer->start(5);
+    }
+    static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
+        return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
+    }
+    // Takes the user database's folders out of the tree file: the sample as it comes, without users.
+    void WithoutUserFolders() {
+        CTopRuleFolder tree;
+        tree.SetIniFileName("talvenor-sample", "talvenor-sample");
+        ASSERT_TRUE(tree.ReadFromFile());
+        for (const char* table : {"QVユーザ", "QVグループ"})
+            for (int i = tree.Children.Count() - 1; i >= 0; --i)
+                if (tree.Children.Get(i)->Name == table) tree.DeleteChild(tree.Children.Get(i));
+        ASSERT_TRUE(tree.WriteToFile());
+    }
+    // Starts the window without user management, makes the user table (its パスワード column of the type
+    // given) and the group table in the table editor with their own columns, saves the tree with Ctrl+S in
+    // the tree and closes the window: the next start turns the user management on.
+    void MakeUserTables(tablesteps::ColumnType password) {
+        using namespace tablesteps;
+        WithoutUserFolders();
+        auto w = Start();
+        ASSERT_EQ(dialogs, 0) << "no user management yet";
+        MakeTable(w.get(), "QVユーザ",
+                  {{"ID", Integer}, {"ユーザ名", Text}, {"グループID", Integer}, {"パスワード", password}, {"説明", Text}},
+                  [this] { replies = {Key(Qt::Key_Return)}; });
+        MakeTable(w.get(), "QVグループ", {{"ID", Integer}, {"グループ名", Text}, {"メンバー", Text}, {"説明", Text}},
+                  [this] { replies = {Key(Qt::Key_Return)}; });
+        ASSERT_TRUE(replies.empty()) << "both creations were asked";
+        replies = {Key(Qt::Key_Return)};  // 保存の確認
+        Activate(w.get());
+        w->TreeView1->setFocus();
+        QApplication::processEvents();
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(replies.empty()) << "the save was asked";
+        ASSERT_TRUE(FileExists(out + "/QVユーザ.oxr"));
+        rootPassword = AnsiString();
+    }
+    // Clicks into an edit and types text over what it holds.
+    static void TypeInto(TEdit* edit, const char* text) {
+        Activate(edit->window());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(QString::fromUtf8(Cp932ToUtf8(text).c_str()));
+    }
+};
+
+}  // namespace
+
+// The user and group tables made in the table editor with their own columns (the ID and group ID integers,
+// the rest text), the tree saved with Ctrl+S, the program started afresh: root logs in with the password it
+// announced, in the window and with -u root -p in batch mode.
+TEST_F(UserTables, RootLogsInWithTheAnnouncedPasswordOnTablesMadeInTheEditor) {
+    MakeUserTables(tablesteps::Text);
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_FALSE(rootPassword.IsEmpty()) << "the first start tells root's password";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(w->isVisible()) << "root is logged in";
+    EXPECT_TRUE(QvUser->GetValid());
+    EXPECT_EQ(QvUser->GetUserId(), AnsiString("0"));
+    w.reset();
+    QString err;
+    const QString file = dir.path() + "/root.csv";
+    EXPECT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", ToQString(AnsiString("/売上")), "-c",
+                     ToQString(AnsiString("CSV出力")), "-o", file},
+                    &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+// A user table whose パスワード column is an integer one cannot hold root's password hash: the start says
+// so, naming the column, tells no password and runs without the user management, asking nobody to log
+// in; nothing is left in the table that would lock everybody out.
+TEST_F(UserTables, AUserTableThatCannotHoldThePasswordIsRefusedWithAMessage) {
+    MakeUserTables(tablesteps::Integer);
+    boxes.clear();
+    auto w = Start();
+    EXPECT_TRUE(rootPassword.IsEmpty()) << rootPassword.str();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(QvUser->GetValid());
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("カラム パスワード").str()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(AnsiString("ユーザ管理を始められません").str()), std::string::npos) << boxes[0];
+    EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID", "QVユーザ.ID = 0").empty());
+}
+
+// ユーザ情報の編集 and グループ情報の編集: 追加 and 保存 that succeed say so below the fields.
+TEST_F(UserTables, TheUserAndGroupEditorsConfirmASaveAndAnAdd) {
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_TRUE(QvUser->GetValid());
+    std::vector<AnsiString> said;
+    ChooseMenu(w->MainMenu2, "ファイル", "ユーザ情報の編集", [&] {
+        auto* dlg = WaitForModal<TEditUserDlg>();
+        ASSERT_NE(dlg, nullptr);
+        said.push_back(dlg->DoneLabel->Caption());
+        TypeInto(dlg->CommentEdit, "管理者");
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        TypeInto(dlg->UserNameEdit, "suzuki");
+        TypeInto(dlg->PasswordEdit1, "spw");
+        TypeInto(dlg->PasswordEdit2, "spw");
+        Activate(dlg);
+        dlg->GroupCmb->setFocus();
+        QApplication::processEvents();
+        TypeKey(Qt::Key_Down);
+        QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(said, (std::vector<AnsiString>{"", "ユーザ root を保存しました。", "ユーザ suzuki を追加しました。"}));
+    EXPECT_EQ(Rows("QVユーザ", "QVユーザ.説明", "QVユーザ.ユーザ名 = 'root'"), std::vector<std::string>{AnsiString("管理者").str()});
+    EXPECT_EQ(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ユーザ名 = 'suzuki'").size(), 1u);
+    said.clear();
+    ChooseMenu(w->MainMenu2, "ファイル", "グループ情報の編集", [&] {
+        auto* dlg = WaitForModal<TEditGroupDlg>();
+        ASSERT_NE(dlg, nullptr);
+        TypeInto(dlg->CommentEdit, "最上位");
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        TypeInto(dlg->GroupNameEdit, "営業");
+        QTest::mouseClick(dlg->AddGroupBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(said, (std::vector<AnsiString>{"グループ root を保存しました。", "グループ 営業 を追加しました。"}));
+    EXPECT_EQ(Rows("QVグループ", "QVグループ.グループ名", "QVグループ.グループ名 = '営業'").size(), 1u);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
