@@ -1,6 +1,7 @@
 // CSheetBook's reader of the older binary workbooks (.xls, BIFF 2 to 8) through libfreexl: every worksheet's
 // cells by the same rules as the newer forms (texts in CP932, numbers in the system's form, dates and times
-// as serial numbers). The library reads booleans as the numbers 1 and 0.
+// as serial numbers, booleans as "True" and "False"). What the library does not give, the sheet that was
+// active and which cells are booleans (it reads them as the numbers 1 and 0), comes from CXlsBookInfo.
 #include <freexl.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "io/SheetBook.h"
+#include "io/XlsBookInfo.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDate.h"
@@ -87,6 +89,17 @@ bool CSheetBook::LoadXls(const std::string& path) {
         error_ = "旧形式 (.xls) のブックのシートを数えられません。";
         return false;
     }
+    // The active sheet and the boolean cells, matched to the library's sheets by name (or by place, when
+    // the names are not Unicode and the counts agree).
+    CXlsBookInfo extra;
+    extra.Read(path);
+    const auto extraOf = [&extra, sheets](unsigned short s, const char* name) -> int {
+        const std::vector<CXlsBookInfo::Sheet>& found = extra.Sheets();
+        for (size_t i = 0; name && i < found.size(); ++i)
+            if (!found[i].name.empty() && found[i].name == name) return static_cast<int>(i);
+        const bool named = !found.empty() && !found[0].name.empty();
+        return !named && found.size() == sheets ? s : -1;
+    };
     try {
         for (unsigned short s = 0; s < sheets; ++s) {
             const char* name = nullptr;
@@ -104,6 +117,12 @@ bool CSheetBook::LoadXls(const std::string& path) {
                     if (freexl_get_cell_value(book.get(), r, c, &value) != FREEXL_OK) continue;
                     SetCell(sheet, static_cast<int32_t>(r), c, CellText(value));
                 }
+            const int known = extraOf(s, name);
+            if (known < 0) continue;
+            // Set after the library's 1 and 0: the last value set at a cell is the one kept.
+            for (const CXlsBookInfo::Boolean& b : extra.Sheets()[static_cast<size_t>(known)].booleans)
+                if (b.row < rows && b.col < cols) SetCell(sheet, b.row, b.col, b.value ? "True" : "False");
+            if (known == extra.ActiveSheet()) SetActive(sheet);
         }
         Finish();
     } catch (const std::length_error&) {

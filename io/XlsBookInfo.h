@@ -1,0 +1,35 @@
+// CXlsBookInfo: what the older binary workbook (.xls, BIFF 5 to 8) tells beyond the cell values libfreexl
+// gives: which sheet was active when it was saved (the workbook window's current tab) and which cells hold
+// booleans (the library reads them as the numbers 1 and 0), both from the workbook stream of the compound
+// file read directly. The sheets are the workbook's worksheets in their order, as the library counts them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CXlsBookInfo {
+public:
+    struct Boolean {
+        uint16_t row, col;
+        bool value;
+    };
+    struct Sheet {
+        std::string name;  // UTF-8; empty when the book's names are not Unicode (before BIFF 8)
+        std::vector<Boolean> booleans;  // cells of booleans and formulas whose saved result is one
+    };
+
+    // Reads the workbook stream of the file at path (UTF-8 name). False when it is no compound file of a
+    // workbook this reads; the answers are then empty.
+    bool Read(const std::string& path);
+    // The worksheets in their order.
+    const std::vector<Sheet>& Sheets() const { return sheets_; }
+    // The worksheet that was active (an index into Sheets()); -1 when the book does not say or the active
+    // tab is not a worksheet.
+    int ActiveSheet() const { return active_; }
+
+private:
+    void Parse(const std::string& stream);
+
+    std::vector<Sheet> sheets_;
+    int active_ = -1;
+};
