@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "io/OdsPackage.h"
 #include "io/SheetBook.h"
 #include "io/WorkbookModule.h"
 #include "io/WorkbookSink.h"
@@ -113,15 +114,18 @@ bool CSheetBook::Load(const std::string& path) {
     if (!Check(path, ods)) return false;
     // An .xlsx whose parts the filter would miss (absolute part names, inline strings) is read from a copy
     // in the form it reads.
+    // An .ods whose cells of some kinds the filter would pass over is read from a copy that gives them.
     CXlsxPackage package;
+    COdsPackage odsPackage;
     AnsiString unread;
     if (!ods && !package.Prepare(path, unread)) return Fail(unread);
+    if (ods && !odsPackage.Prepare(path, unread)) return Fail(unread);
     AnsiString unavailable;
     const ReadWorkbookFunc read = WorkbookModule::Get(unavailable);
     if (!read) return Fail("ブックを読めません: " + unavailable);
     try {
         BookSink sink(*this);
-        read(ods ? path.c_str() : package.ReadPath().c_str(), ods, &sink);
+        read(ods ? odsPackage.ReadPath().c_str() : package.ReadPath().c_str(), ods, &sink);
         Finish();
     } catch (const std::length_error&) {
         return Fail(TooBig());

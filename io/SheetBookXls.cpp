@@ -72,6 +72,13 @@ bool CSheetBook::IsBinaryWorkbook(const std::string& path) {
 }
 
 bool CSheetBook::LoadXls(const std::string& path) {
+    // The active sheet and the boolean cells; and a file whose structure does not hold together is refused
+    // here, before the library reads it.
+    CXlsBookInfo extra;
+    if (!extra.Read(path)) {
+        error_ = "壊れているか、読めない旧形式 (.xls) のブックです。";
+        return false;
+    }
     const void* opened = nullptr;
     if (freexl_open(path.c_str(), &opened) != FREEXL_OK || !opened) {
         if (opened) freexl_close(opened);
@@ -89,10 +96,12 @@ bool CSheetBook::LoadXls(const std::string& path) {
         error_ = "旧形式 (.xls) のブックのシートを数えられません。";
         return false;
     }
-    // The active sheet and the boolean cells, matched to the library's sheets by name (or by place, when
-    // the names are not Unicode and the counts agree).
-    CXlsBookInfo extra;
-    extra.Read(path);
+    if (sheets == 0) {
+        error_ = "旧形式 (.xls) のブックにシートがありません (壊れています)。";
+        return false;
+    }
+    // The extra answers are matched to the library's sheets by name (or by place, when the names are not
+    // Unicode and the counts agree).
     const auto extraOf = [&extra, sheets](unsigned short s, const char* name) -> int {
         const std::vector<CXlsBookInfo::Sheet>& found = extra.Sheets();
         for (size_t i = 0; name && i < found.size(); ++i)

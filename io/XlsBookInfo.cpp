@@ -127,19 +127,21 @@ private:
 };
 
 // The records of a BIFF substream from at: calls each(type, data offset, length) until the substream's EOF
-// (substreams nested in it, such as a chart's, are stepped over).
+// (substreams nested in it, such as a chart's, are stepped over). False when the stream ends, or a record
+// runs past it, before that EOF.
 template <typename Each>
-void Records(const std::string& s, size_t at, Each each) {
+bool Records(const std::string& s, size_t at, Each each) {
     int depth = 0;
     while (at + 4 <= s.size()) {
         const uint16_t type = U16(s, at), length = U16(s, at + 2);
         const size_t data = at + 4;
-        if (data + length > s.size()) return;
+        if (data + length > s.size()) return false;
         if (type == 0x0809) ++depth;  // BOF
         if (depth == 1) each(type, data, length);
-        if (type == 0x000A && --depth <= 0) return;  // EOF
+        if (type == 0x000A && --depth <= 0) return true;  // EOF
         at = data + length;
     }
+    return false;
 }
 
 }  // namespace
@@ -150,17 +152,19 @@ bool CXlsBookInfo::Read(const std::string& path) {
     CompoundFile file;
     std::string stream;
     if (!file.Open(path) || (!file.Stream("Workbook", stream) && !file.Stream("Book", stream))) return false;
-    Parse(stream);
-    return true;
+    if (Parse(stream)) return true;
+    sheets_.clear();
+    active_ = -1;
+    return false;
 }
 
-void CXlsBookInfo::Parse(const std::string& s) {
-    if (s.size() < 8 || U16(s, 0) != 0x0809) return;
+bool CXlsBookInfo::Parse(const std::string& s) {
+    if (s.size() < 8 || U16(s, 0) != 0x0809) return false;
     const bool biff8 = U16(s, 4) == 0x0600;
     int tab = -1, tabs = 0;
     std::vector<size_t> starts;
     bool encrypted = false;
-    Records(s, 0, [&](uint16_t type, size_t data, uint16_t length) {
+    const bool whole = Records(s, 0, [&](uint16_t type, size_t data, uint16_t length) {
         if (type == 0x002F) encrypted = true;  // FILEPASS: what follows is not readable as it is
         if (type == 0x003D && length >= 12 && tab < 0) tab = U16(s, data + 10);  // WINDOW1: itabCur
         if (type != 0x0085 || length < 8) return;                             // BOUNDSHEET
@@ -180,20 +184,24 @@ void CXlsBookInfo::Parse(const std::string& s) {
         starts.push_back(U32(s, data));
     });
     if (encrypted) {
+        // Past FILEPASS the records are not readable as they are: the library tells of the password.
         sheets_.clear();
         active_ = -1;
-        return;
+        return true;
     }
+    if (!whole || tabs == 0) return false;
     if (tab >= tabs) active_ = -1;
     for (size_t i = 0; i < sheets_.size(); ++i) {
-        if (starts[i] + 4 > s.size() || U16(s, starts[i]) != 0x0809) continue;
+        if (starts[i] + 4 > s.size() || U16(s, starts[i]) != 0x0809) return false;
         std::vector<Boolean>& booleans = sheets_[i].booleans;
-        Records(s, starts[i], [&](uint16_t type, size_t data, uint16_t length) {
+        const bool sheetWhole = Records(s, starts[i], [&](uint16_t type, size_t data, uint16_t length) {
             if (type == 0x0205 && length >= 8 && s[data + 7] == 0)  // BOOLERR holding a boolean
                 booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 6] != 0});
             // FORMULA whose saved result is a boolean: the result's bytes 0x01 .. 0xFFFF.
             if (type == 0x0006 && length >= 14 && s[data + 6] == 1 && U16(s, data + 12) == 0xFFFF)
                 booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 8] != 0});
         });
+        if (!sheetWhole) return false;
     }
+    return true;
 }

@@ -18,8 +18,10 @@ public:
         std::vector<Boolean> booleans;  // cells of booleans and formulas whose saved result is one
     };
 
-    // Reads the workbook stream of the file at path (UTF-8 name). False when it is no compound file of a
-    // workbook this reads; the answers are then empty.
+    // Reads the workbook stream of the file at path (UTF-8 name). False when it is no well-formed compound
+    // file of a workbook (its sectors, directory, workbook stream, or the records of the workbook and its
+    // worksheets do not hold together); the answers are then empty. A damaged file is refused on this before
+    // the library sees it (the library reads some damage beyond its buffers).
     bool Read(const std::string& path);
     // The worksheets in their order.
     const std::vector<Sheet>& Sheets() const { return sheets_; }
@@ -28,7 +30,7 @@ public:
     int ActiveSheet() const { return active_; }
 
 private:
-    void Parse(const std::string& stream);
+    bool Parse(const std::string& stream);
 
     std::vector<Sheet> sheets_;
     int active_ = -1;

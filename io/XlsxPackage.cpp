@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/PackageCopy.h"
 #include "io/XmlTags.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -87,27 +88,6 @@ std::string RelativeTarget(const std::string& folder, const std::string& part) {
     for (size_t i = common; i < folder.size(); ++i)
         if (folder[i] == '/') target += "../";
     return target + part.substr(common);
-}
-
-bool ReadPart(unzFile zip, const std::string& name, std::string& out) {
-    out.clear();
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    out.resize(static_cast<size_t>(info.uncompressed_size));
-    size_t have = 0;
-    bool ok = true;
-    while (have < out.size()) {
-        const int got = unzReadCurrentFile(zip, out.data() + have, static_cast<unsigned>(std::min<size_t>(out.size() - have, 1u << 20)));
-        if (got <= 0) {
-            ok = false;
-            break;
-        }
-        have += static_cast<size_t>(got);
-    }
-    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a CRC that does not match
-    return ok;
 }
 
 // Whether the part holds the mark of an inline string cell in either quotes, read in chunks.
@@ -278,52 +258,10 @@ bool SharedInlineStrings(std::string& xml, size_t& next, const std::string& item
     return true;
 }
 
-bool CopyRaw(unzFile zip, zipFile out, const std::string& name) {
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    int method = 0, level = 0;
-    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return false;
-    zip_fileinfo zi = {};
-    const int zip64 = info.uncompressed_size >= 0xFFFFFFFFull || info.compressed_size >= 0xFFFFFFFFull;
-    bool ok = zipOpenNewFileInZip2_64(out, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1, zip64) == ZIP_OK;
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        ok = zipWriteInFileInZip(out, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
-    }
-    unzCloseCurrentFile(zip);
-    return zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) == ZIP_OK && ok;
-}
-
-bool WritePart(zipFile out, const std::string& name, const std::string& bytes) {
-    zip_fileinfo zi = {};
-    if (zipOpenNewFileInZip64(out, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1,
-                              bytes.size() >= 0xFFFFFFFFull) != ZIP_OK)
-        return false;
-    bool ok = true;
-    for (size_t at = 0; ok && at < bytes.size(); at += 1u << 24) {
-        const size_t n = std::min<size_t>(bytes.size() - at, 1u << 24);
-        ok = zipWriteInFileInZip(out, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
-    }
-    return zipCloseFileInZip(out) == ZIP_OK && ok;
-}
-
 }  // namespace
 
-CXlsxPackage::~CXlsxPackage() { Remove(); }
-
-void CXlsxPackage::Remove() {
-    if (!copy_.empty()) ::unlink(copy_.c_str());
-    if (!folder_.empty()) ::rmdir(folder_.c_str());
-    copy_.clear();
-    folder_.clear();
-}
-
 bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
-    Remove();
+    copy_.Remove();
     path_ = path;
     activeTab_ = -1;
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(path.c_str()));
@@ -335,12 +273,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         error = CFormat("ブックの部分 %s を読めません。", Utf8ToCp932(part).c_str());
         return false;
     };
-    std::vector<std::string> names;
-    for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
-        char name[512];
-        if (unzGetCurrentFileInfo64(zip.get(), nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        names.emplace_back(name);
-    }
+    const std::vector<std::string> names = PackagePartNames(zip.get());
     const std::set<std::string> present(names.begin(), names.end());
     std::map<std::string, std::string> changed;  // part name: its new bytes
 
@@ -349,7 +282,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     std::string text;
     for (const std::string& name : names) {
         if (!EndsWith(name, ".rels")) continue;
-        if (!ReadPart(zip.get(), name, text)) return cannotRead(name);
+        if (!ReadPackagePart(zip.get(), name, text)) return cannotRead(name);
         const std::string folder = SourceFolderOfRels(name);
         if (name == "_rels/.rels")
             for (const Relationship& r : ReadRelationships(text, folder))
@@ -358,7 +291,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
 
     // The workbook's active tab.
-    if (!ReadPart(zip.get(), workbook, text)) return cannotRead(workbook);
+    if (!ReadPackagePart(zip.get(), workbook, text)) return cannotRead(workbook);
     {
         size_t pos = 0;
         XmlTag tag;
@@ -374,7 +307,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     // The worksheets and the shared strings, from the workbook's relationships.
     const std::string workbookRels = RelsOf(workbook);
     std::string relsText;
-    if (present.count(workbookRels) && !ReadPart(zip.get(), workbookRels, relsText)) return cannotRead(workbookRels);
+    if (present.count(workbookRels) && !ReadPackagePart(zip.get(), workbookRels, relsText)) return cannotRead(workbookRels);
     std::vector<std::string> sheets;
     std::string strings;
     for (const Relationship& r : ReadRelationships(relsText, FolderOf(workbook))) {
@@ -392,7 +325,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         if (newTable) {
             table = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"") +
                     kMainNamespace + "\"></sst>";
-        } else if (!ReadPart(zip.get(), strings, table)) {
+        } else if (!ReadPackagePart(zip.get(), strings, table)) {
             return cannotRead(strings);
         }
         XmlTag root;
@@ -401,7 +334,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         size_t next = CountItems(table);
         std::string items;
         for (const std::string& sheet : inlineSheets) {
-            if (!ReadPart(zip.get(), sheet, text)) return cannotRead(sheet);
+            if (!ReadPackagePart(zip.get(), sheet, text)) return cannotRead(sheet);
             if (SharedInlineStrings(text, next, itemPrefix, items)) changed[sheet] = text;
         }
         if (newTable) {
@@ -417,7 +350,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
                 return cannotRead(workbookRels);
             changed[workbookRels] = rels;
             std::string types;
-            if (!ReadPart(zip.get(), "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
+            if (!ReadPackagePart(zip.get(), "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
             if (!AppendToRoot(types, "<" + RootPrefix(types) + "Override PartName=\"/" + strings +
                                                   "\" ContentType=\"" + kSharedStringsContent + "\"/>"))
                 return cannotRead("[Content_Types].xml");
@@ -428,24 +361,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
     if (changed.empty()) return true;
 
-    // The copy: unchanged parts as they are, then the changed and added ones.
-    // A folder of its own (mode 0700) in the system's temporary folder holds the copy.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talvenor-book-XXXXXX";
-    if (::mkdtemp(pattern.data())) folder_ = pattern;
-    if (folder_.empty()) {
-        error = "ブックを読み替える一時フォルダーを作れません。";
-        return false;
-    }
-    copy_ = folder_ + "/book.xlsx";
-    zipFile out = zipOpen64(copy_.c_str(), APPEND_STATUS_CREATE);
-    bool ok = out != nullptr;
-    for (size_t i = 0; ok && i < names.size(); ++i)
-        if (!changed.count(names[i])) ok = CopyRaw(zip.get(), out, names[i]);
-    for (auto it = changed.begin(); ok && it != changed.end(); ++it) ok = WritePart(out, it->first, it->second);
-    if (out && zipClose(out, nullptr) != ZIP_OK) ok = false;
-    if (!ok) {
-        Remove();
+    if (!copy_.Write(zip.get(), names, changed)) {
         error = "ブックの読み替えた写しを書けません。";
         return false;
     }

@@ -9,12 +9,12 @@
 #pragma once
 #include <string>
 
+#include "io/PackageCopy.h"
 #include "rtl/AnsiString.h"
 
 class CXlsxPackage {
 public:
     CXlsxPackage() = default;
-    ~CXlsxPackage();
     CXlsxPackage(const CXlsxPackage&) = delete;
     CXlsxPackage& operator=(const CXlsxPackage&) = delete;
 
@@ -22,17 +22,12 @@ public:
     // one is needed. False with error set (CP932) when a part cannot be read or the copy cannot be written.
     bool Prepare(const std::string& path, AnsiString& error);
     // The file for the filter: the copy, or the package itself when it needed none.
-    const std::string& ReadPath() const { return copy_.empty() ? path_ : copy_; }
-    // Whether a copy was made.
-    bool Copied() const { return !copy_.empty(); }
+    const std::string& ReadPath() const { return copy_.Path().empty() ? path_ : copy_.Path(); }
     // The sheet index the workbook names active (workbookView activeTab); -1 when it names none.
     int ActiveTab() const { return activeTab_; }
 
 private:
-    void Remove();
-
     std::string path_;
-    std::string folder_;  // the temporary folder of the copy
-    std::string copy_;
+    CPackageCopy copy_;
     int activeTab_ = -1;
 };

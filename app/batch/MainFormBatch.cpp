@@ -52,7 +52,17 @@ int TFormMain::CmdNumber() const { return CommandLine::Number(Command.CmdWord); 
 
 void TFormMain::CommandFailure(const AnsiString& text) {
     if (QvLog) QvLog->PrintErr("%s", text.c_str());
-    if (CommandMode) std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
+    if (!CommandMode) return;
+    std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
+    FailureTold = true;
+}
+
+void TFormMain::CommandFailureSummary(const AnsiString& text) {
+    if (FailureTold) {
+        if (QvLog) QvLog->PrintErr("%s", text.c_str());
+        return;
+    }
+    CommandFailure(text);
 }
 
 bool TFormMain::ExecCommand_a() {
@@ -78,9 +88,7 @@ bool TFormMain::ExecCommand_a() {
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
     if (!node) {
-        if (CommandMode)
-            std::fprintf(stderr, "%s\n",
-                         Cp932ToUtf8(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。").c_str());
+        if (CommandMode) CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。");
         return false;
     }
     // 5. The tab.
@@ -242,7 +250,7 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         default:
             return false;
     }
-    if (!done) CommandFailure(AnsiString("コマンド ") + word + " が失敗しました。");
+    if (!done) CommandFailureSummary(AnsiString("コマンド ") + word + " が失敗しました。");
     return done;
 }
 
@@ -267,7 +275,7 @@ void TFormMain::RunCommandSets() {
     }
     // The batch run ends: the window closes without asking (CommandMode stays on through the closing).
     if (!ok) {
-        CommandFailure("コマンドの実行に失敗しました。");
+        CommandFailureSummary("コマンドの実行に失敗しました。");
         ExitCode = 1;
     }
     Close();

@@ -225,6 +225,10 @@ public:
     void RunCommandSets();
     // A failure of a command set: in the operation log and, in batch, as one line on standard error.
     void CommandFailure(const AnsiString& text);
+    // The general word on a failed set ("コマンドの実行に失敗しました。"): in the operation log, and on
+    // standard error only when no line has told a reason there, so that a failure says one line.
+    void CommandFailureSummary(const AnsiString& text);
+    bool FailureTold = false;  // a line of CommandFailure went to standard error
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();

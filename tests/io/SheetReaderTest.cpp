@@ -353,6 +353,35 @@ TEST_F(SheetReaders, WorkbooksOfTheCommonLibrariesGiveTheSameRowsAndActiveSheet)
     }
 }
 
+// The same rows in an .ods, its booleans, times, percentages and currencies among them (which the filter
+// alone would leave empty), give what the other forms give.
+TEST_F(SheetReaders, AnOdsGivesItsCellsOfEveryKindAsTheOtherForms) {
+    const auto cell = [](const std::string& attributes, const std::string& text) {
+        return "<table:table-cell " + attributes + "><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    const std::string rows =
+        "<table:table-row>" + cell("office:value-type=\"string\"", "a") + cell("office:value-type=\"float\" office:value=\"1\"", "1") +
+        cell("office:value-type=\"boolean\" office:boolean-value=\"true\"", "TRUE") + "</table:table-row><table:table-row>" +
+        cell("office:value-type=\"string\"", u8"\ud55c\uae00") + cell("office:value-type=\"float\" office:value=\"2.5\"", "2.5") +
+        cell("office:value-type=\"date\" office:date-value=\"2024-04-01T10:20:30\"", "x") +
+        "</table:table-row><table:table-row>" + cell("office:value-type=\"string\"", u8"\U00020BB7x") +
+        cell("office:value-type=\"date\" office:date-value=\"2024-04-01\"", "x") +
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"false\"/></table:table-row><table:table-row>" +
+        cell("office:value-type=\"time\" office:time-value=\"PT10H20M30S\"", "10:20:30") +
+        cell("office:value-type=\"percentage\" office:value=\"-0.1\"", "-10%") +
+        cell("office:value-type=\"currency\" office:currency=\"JPY\" office:value=\"1e20\"", "x") + "</table:table-row>";
+    Parts ods = OdsParts();
+    ods[2].second = std::string(kXmlHead) +
+                    "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+                    "<office:body><office:spreadsheet><table:table table:name=\"s\">" + rows +
+                    "</table:table></office:spreadsheet></office:body></office:document-content>";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Book("kinds.ods", ods), "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
+    EXPECT_EQ(ReadAll(csv), kLibraryFirstSheet);
+}
+
 // Hand-written packages: absolute targets in every relationship part; inline strings with prefixed elements,
 // rich and phonetic runs, in a package without shared strings or with an empty table of them, and beside
 // shared strings; a comment that only looks like a cell; a formula saved without its result.

@@ -28,8 +28,9 @@ cmp -s expected got || { diff expected got | head; fail "the export's rows diffe
 code=$?
 [ $code -eq 1 ] || fail "a missing folder exited $code"
 [ ! -e none.csv ] || fail "a missing folder wrote a file"
+# A failure says one line on standard error: its reason (the general word goes to the operation log).
 grep -q 'フォルダ /売上/無いフォルダ が見つかりません。' err2 || { cat err2; fail "no folder line on stderr"; }
-grep -q 'コマンドの実行に失敗しました。' err2 || { cat err2; fail "no failure line on stderr"; }
+[ "$(wc -l < err2)" -eq 1 ] || { cat err2; fail "a missing folder said more than one line"; }
 
 "$program" "$base" -f "/売上/大口取引（10万円以上）" -c CSV出力 -o two.csv -f "/売上" -c 印刷 -y 1 -o list.pdf 2> err3
 code=$?
@@ -78,7 +79,7 @@ chmod 755 ro
 code=$?
 [ $code -eq 1 ] || fail "a page under a file exited $code"
 grep -q 'を作れません' err5d || { cat err5d; fail "no line naming the folder"; }
-grep -q 'コマンドの実行に失敗しました。' err5d || fail "no failure line for the page under a file"
+[ "$(wc -l < err5d)" -eq 1 ] || { cat err5d; fail "the page under a file said more than one line"; }
 # CSV入力 imports with the folder's stored settings and no dialog; a refused row fails the run and names the
 # file, and the rows that were read stay imported.
 printf '20001,2024/12/01,C001,P02,1,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > in.csv
@@ -90,6 +91,7 @@ code=$?
 code=$?
 [ $code -eq 1 ] || fail "CSV input of a refused row exited $code"
 grep -q 'bad.csv の 1 行を取りこめませんでした' err7 || { cat err7; fail "no line naming the refused row"; }
+[ "$(wc -l < err7)" -eq 1 ] || { cat err7; fail "a refused row said more than one line"; }
 "$program" "$base" -f "/売上" -c CSV出力 -o imported.csv 2> err8
 grep -q '^20001,2024/12/01,' imported.csv || fail "the imported row is not in the table"
 ! grep -q '^20002,' imported.csv || fail "the refused row was stored"
