@@ -12,6 +12,8 @@ cd "$work" || exit 1
 cp -r "$(dirname "$base")" data
 base=$work/data/$(basename "$base")
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# A runtime folder of its own, so that standard error holds the program's lines alone.
+mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The rows of sales.csv with 金額 >= 100000: their invoice numbers, sorted.
