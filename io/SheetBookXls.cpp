@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <set>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -120,13 +122,18 @@ bool CSheetBook::LoadXls(const std::string& path) {
             unsigned short cols = 0;
             if (freexl_worksheet_dimensions(book.get(), &rows, &cols) != FREEXL_OK)
                 throw std::runtime_error(CFormat("シート %d の大きさを読めません。", s + 1).str());
+            const int known = extraOf(s, name);
+            // Cells of error values stay empty, as the newer forms leave them (the library gives numbers).
+            std::set<std::pair<unsigned, unsigned>> errors;
+            if (known >= 0)
+                for (const CXlsBookInfo::Cell& e : extra.Sheets()[static_cast<size_t>(known)].errors) errors.insert({e.row, e.col});
             for (unsigned int r = 0; r < rows; ++r)
                 for (unsigned short c = 0; c < cols; ++c) {
                     FreeXL_CellValue value;
                     if (freexl_get_cell_value(book.get(), r, c, &value) != FREEXL_OK) continue;
+                    if (!errors.empty() && errors.count({r, c})) continue;
                     SetCell(sheet, static_cast<int32_t>(r), c, CellText(value));
                 }
-            const int known = extraOf(s, name);
             if (known < 0) continue;
             // Set after the library's 1 and 0: the last value set at a cell is the one kept.
             for (const CXlsBookInfo::Boolean& b : extra.Sheets()[static_cast<size_t>(known)].booleans)

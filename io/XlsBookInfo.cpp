@@ -194,12 +194,17 @@ bool CXlsBookInfo::Parse(const std::string& s) {
     for (size_t i = 0; i < sheets_.size(); ++i) {
         if (starts[i] + 4 > s.size() || U16(s, starts[i]) != 0x0809) return false;
         std::vector<Boolean>& booleans = sheets_[i].booleans;
+        std::vector<Cell>& errors = sheets_[i].errors;
         const bool sheetWhole = Records(s, starts[i], [&](uint16_t type, size_t data, uint16_t length) {
-            if (type == 0x0205 && length >= 8 && s[data + 7] == 0)  // BOOLERR holding a boolean
-                booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 6] != 0});
-            // FORMULA whose saved result is a boolean: the result's bytes 0x01 .. 0xFFFF.
-            if (type == 0x0006 && length >= 14 && s[data + 6] == 1 && U16(s, data + 12) == 0xFFFF)
-                booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 8] != 0});
+            if (type == 0x0205 && length >= 8) {  // BOOLERR: a boolean, or an error value
+                if (s[data + 7] == 0) booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 6] != 0});
+                else errors.push_back({U16(s, data), U16(s, data + 2)});
+            }
+            // FORMULA whose saved result is a boolean or an error: the result's bytes 0x01 (0x02) .. 0xFFFF.
+            if (type == 0x0006 && length >= 14 && U16(s, data + 12) == 0xFFFF) {
+                if (s[data + 6] == 1) booleans.push_back({U16(s, data), U16(s, data + 2), s[data + 8] != 0});
+                if (s[data + 6] == 2) errors.push_back({U16(s, data), U16(s, data + 2)});
+            }
         });
         if (!sheetWhole) return false;
     }

@@ -1,6 +1,6 @@
 // CXlsBookInfo: what the older binary workbook (.xls, BIFF 5 to 8) tells beyond the cell values libfreexl
 // gives: which sheet was active when it was saved (the workbook window's current tab) and which cells hold
-// booleans (the library reads them as the numbers 1 and 0), both from the workbook stream of the compound
+// booleans (the library reads them as the numbers 1 and 0) or error values, from the workbook stream of the compound
 // file read directly. The sheets are the workbook's worksheets in their order, as the library counts them.
 #pragma once
 #include <cstdint>
@@ -13,9 +13,13 @@ public:
         uint16_t row, col;
         bool value;
     };
+    struct Cell {
+        uint16_t row, col;
+    };
     struct Sheet {
         std::string name;  // UTF-8; empty when the book's names are not Unicode (before BIFF 8)
         std::vector<Boolean> booleans;  // cells of booleans and formulas whose saved result is one
+        std::vector<Cell> errors;       // cells of error values and formulas whose saved result is one
     };
 
     // Reads the workbook stream of the file at path (UTF-8 name). False when it is no well-formed compound

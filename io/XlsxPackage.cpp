@@ -3,11 +3,8 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>

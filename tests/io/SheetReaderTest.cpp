@@ -309,7 +309,7 @@ const Records kLibraryFirstSheet = {{"a", "1", "True"},
 
 // The same book written by openpyxl (.xlsx: absolute part names, inline strings, the active sheet told by
 // the workbook alone) and by xlwt (.xls): the active second sheet is read first, and the first sheet's rows
-// come by the same cell rules in both forms.
+// come by the same cell rules in both forms; a cell of an error value (D1) stays empty in both.
 TEST_F(SheetReaders, WorkbooksOfTheCommonLibrariesGiveTheSameRowsAndActiveSheet) {
     const std::string openpyxl = std::string(kLibraryRows) +
                                  "import openpyxl\n"
@@ -317,6 +317,7 @@ TEST_F(SheetReaders, WorkbooksOfTheCommonLibrariesGiveTheSameRowsAndActiveSheet)
                                  "s = b.active\n"
                                  "s.title = '\\u4e00'\n"
                                  "for row in rows: s.append(row)\n"
+                                 "s.cell(row=1, column=4).value = '#DIV/0!'\n"
                                  "b.create_sheet('\\u4e8c').append(['x', 'y'])\n"
                                  "b.active = 1\n"
                                  "b.save(sys.argv[1])\n";
@@ -331,6 +332,7 @@ TEST_F(SheetReaders, WorkbooksOfTheCommonLibrariesGiveTheSameRowsAndActiveSheet)
         "    for c, v in enumerate(row):\n"
         "        if type(v) in styles: s.write(r, c, v, xlwt.easyxf(num_format_str=styles[type(v)]))\n"
         "        else: s.write(r, c, v)\n"
+        "s.row(0).set_cell_error(3, '#DIV/0!')\n"
         "t.write(0, 0, 'x')\n"
         "t.write(0, 1, 'y')\n"
         "s.set_selected(False)\n"
