@@ -26,7 +26,7 @@ constexpr const char* kSharedStringsContent =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-struct UnzipCloser {
+struct XlsxUnzipCloser {
     void operator()(void* z) const { unzClose(z); }
 };
 
@@ -261,7 +261,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     copy_.Remove();
     path_ = path;
     activeTab_ = -1;
-    std::unique_ptr<void, UnzipCloser> zip(unzOpen64(path.c_str()));
+    std::unique_ptr<void, XlsxUnzipCloser> zip(unzOpen64(path.c_str()));
     if (!zip) {
         error = "表計算のブック (zip 形式) ではないか、壊れています。";
         return false;
