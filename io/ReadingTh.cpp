@@ -97,6 +97,12 @@ void TReadingTh::Execute() {
     const uint32_t start = TickCount32();
     Timings.assign(1, start);
     const bool ready = OwnFiles ? true : ExeCsvInit();
+    if (!ready) {
+        // A run that cannot start stores nothing: it is a failure, never a run of no rows.
+        if (ErrorCount == 0) ++ErrorCount;
+        if (Failure.IsEmpty())
+            Failure = ErrorText.IsEmpty() ? CFormat("表 %s に取りこめません。", Param->TableName.c_str()) : ErrorText;
+    }
     if (ready) {
         BeginUndo();
         if (ExtReader)
@@ -286,12 +292,17 @@ bool TReadingTh::ExeCsvInitFiles(CRecFileList* files, const AnsiString& table, T
 
 // ---- Files and sheets.
 
-int TReadingTh::NewCsvFile(const AnsiString& path) {
+int TReadingTh::NewCsvFile(const AnsiString& path, bool asError) {
     Param->CsvFile.reset();
     PrintLog("ファイル %s の処理開始。", path.c_str());
     auto reader = std::make_unique<CCsvFile>();
     if (!reader->Open(path, "rb")) {
-        PrintLog("ファイル %s を開けない。%s", path.c_str(), reader->GetOpenErrorText().c_str());
+        if (!asError) {
+            PrintLog("ファイル %s を開けない。%s", path.c_str(), reader->GetOpenErrorText().c_str());
+            return -1;
+        }
+        PrintErr("ファイル %s を開けません。%s", path.c_str(), reader->GetOpenErrorText().c_str());
+        if (Failure.IsEmpty()) Failure = ErrorText;
         return -1;
     }
     char sep = '\0';
@@ -315,11 +326,12 @@ bool TReadingTh::ExeCsv_a() {
     CCsvFile::GetFiles(Param->FileName, files);
     if (files.Count() == 0) {
         PrintErr("ファイル %s がありません。", Param->FileName.c_str());
+        if (Failure.IsEmpty()) Failure = ErrorText;
         return false;
     }
     bool result = false;
     for (int f = 0; f < files.Count() && !Terminated(); ++f) {
-        if (NewCsvFile(files[f]) != 0) continue;
+        if (NewCsvFile(files[f], true) != 0) continue;
         if (!Param->WorkSheets || Param->WorkSheets->Count() == 0) {
             result = ExeCsv();
             PrintLog("取込終了。成功 %d 件、エラー %d 件", SuccessCount.load(), ErrorCount.load());
@@ -833,6 +845,10 @@ bool TReadingTh::ExeCsv() {
         } else if (batch.rows.Count() >= ImportBatchSize() ||
                    (Param->ReadCount >= 0 && ProcessedCount + batch.rows.Count() >= Param->ReadCount)) {
             ok = InsertBatch(batch);
+            if (ok && OnBatchStored) {
+                Synchronize([this] { ShowCount(); });
+                OnBatchStored();
+            }
         }
         if (ok && ChunkTable) {
             ++ChunkRows;

@@ -78,8 +78,9 @@ public:
     // files, whose columns receive the source fields in the order of columns (null or empty: the table's
     // columns in order). False when the table is unknown or a column is not the table's.
     bool ExeCsvInitFiles(CRecFileList* files, const AnsiString& table, TStringList* columns);
-    // Opens one source file as the current reader: 0 opened, -1 not (logged).
-    int NewCsvFile(const AnsiString& path);
+    // Opens one source file as the current reader: 0 opened, -1 not. A file that does not open is logged,
+    // or with asError reported as an error of the run (counted, its reason kept in Failure).
+    int NewCsvFile(const AnsiString& path, bool asError = false);
     // Runs ExeCsv over every file of the parameters' file name and every chosen sheet; the last result.
     bool ExeCsv_a();
     // Processes the rows of the current reader; true when the error count is 0 afterwards.
@@ -179,6 +180,13 @@ public:
     CRuleMacro* RunBinding = nullptr;
     int RepeatMax = 0;
     std::vector<TReadingRect> CellRanges;
+
+    // Why the run failed as a whole: it could not start, or a source file did not open (the first such, its
+    // name and the reader's reason), or the file name matched none. Empty when it ran over its sources.
+    AnsiString Failure;
+    // A hold on the run for tests: when set, called on the worker's thread each time a batch of added rows
+    // has been stored, after the count is shown; it may wait there until the test lets the run go on.
+    std::function<void()> OnBatchStored;
 
     // Set by the run: a stop that left the table as it was (taken back), and the records taken back.
     bool TakenBack = false;

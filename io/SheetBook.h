@@ -1,14 +1,17 @@
 // CSheetBook: the cell values of a workbook file (.xlsx/.xlsm, .ods/.ots or the older binary .xls), read
 // directly from the file
-// for the workbook readers CQvExcel and CQvOOCalc. Each sheet keeps its non-empty cells as CP932 texts:
-// texts converted from UTF-8 (characters that CP932 lacks become '?', as the text reader converts),
-// numbers in the system's number form (FloatToStr), dates and times as spreadsheet serial numbers (days
-// since 1899-12-30), formulas as their saved results, booleans as "True" and "False". Rows are delivered
-// over the sheet's used area: the first to the last non-empty row and column.
+// for the workbook readers CQvExcel and CQvOOCalc. Each sheet keeps its non-empty cells as CP932 texts by
+// the same rules in every form: texts converted from UTF-8 (one '?' for each character CP932 lacks, as the
+// text reader converts), numbers in the system's number form (FloatToStr), dates and times as spreadsheet
+// serial numbers (days since 1899-12-30), percentages and currencies as their numbers, formulas as their
+// saved results (none saved: empty), booleans as "True" and "False", error values empty. Rows are delivered
+// over the sheet's used area: the first to the last non-empty row and column. An .xlsx as libraries write it
+// (absolute part names, inline strings) and an .ods are put in the form the filter reads first
+// (CXlsxPackage, COdsPackage); the sheet active when the book was saved is told by the workbook.
 //
 // Damaged input is refused with a message, never read in part: a file that is not a zip archive (an
 // encrypted workbook), a zip whose parts would unpack beyond a fixed bound, a missing or bad
-// XML part, or more cells than the bound below.
+// XML part, an .xls whose compound file or records do not hold together, or more cells than the bound below.
 #pragma once
 #include <cstdint>
 #include <string>

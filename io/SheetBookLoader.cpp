@@ -1,9 +1,11 @@
 // Loading a CSheetBook: the archive is checked first (a zip of a known workbook kind, with every part
-// unpacking within the bounds), then the workbook filter module (io/workbooks/, liborcus's .xlsx or .ods
+// unpacking within the bounds), an .xlsx put in the form the filter reads (CXlsxPackage), then the workbook
+// filter module (io/workbooks/, liborcus's .xlsx or .ods
 // filter) reads it, handing the cells to the book through the sink below.
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,9 +13,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "io/OdsPackage.h"
 #include "io/SheetBook.h"
 #include "io/WorkbookModule.h"
 #include "io/WorkbookSink.h"
+#include "io/XlsxPackage.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDate.h"
@@ -32,7 +36,8 @@ public:
     std::string SheetName(int sheet) const override { return book_.SheetName(sheet); }
     void SetActive(int sheet) override { book_.SetActive(sheet); }
     std::string Text(std::string_view utf8) const override { return Utf8ToCp932(std::string(utf8)).str(); }
-    std::string Number(double value) const override { return FloatToStr(value).str(); }
+    // A formula saved without its result gives no number: the cell stays empty.
+    std::string Number(double value) const override { return std::isfinite(value) ? FloatToStr(value).str() : std::string(); }
     std::string DateTime(int year, int month, int day, int hour, int minute, double second) const override {
         double serial = TQvFuncDate::ymd2days(year, month, day) - kSerialEpoch;
         serial += (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
@@ -52,45 +57,6 @@ private:
 struct UnzipCloser {
     void operator()(void* z) const { unzClose(z); }
 };
-
-// Whether a worksheet of the .xlsx archive holds cells of inline strings (t="inlineStr"), whose texts the
-// .xlsx filter passes over: such a workbook is refused rather than read with those cells empty. part
-// receives the worksheet's name.
-bool HasInlineStrings(unzFile zip, std::string& part) {
-    // The attribute value in either quotes.
-    static const char kMark[] = "\"inlineStr\"";
-    static const char kMark2[] = "'inlineStr'";
-    const size_t markLength = sizeof kMark - 1;
-    std::vector<char> buffer(65536 + markLength);
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        unz_file_info64 info;
-        char name[512];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-        std::string n(name);
-        if (n.compare(0, 14, "xl/worksheets/") != 0 || n.size() < 4 || n.compare(n.size() - 4, 4, ".xml") != 0) continue;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) continue;  // the filter reports a part it cannot unpack
-        size_t kept = 0;  // bytes carried over from the last chunk, so a mark across chunks is found
-        bool found = false;
-        for (;;) {
-            int got = unzReadCurrentFile(zip, buffer.data() + kept, static_cast<unsigned>(buffer.size() - kept));
-            if (got <= 0) break;
-            size_t have = kept + static_cast<size_t>(got);
-            const std::string_view chunk(buffer.data(), have);
-            if (chunk.find(kMark) != std::string_view::npos || chunk.find(kMark2) != std::string_view::npos) {
-                found = true;
-                break;
-            }
-            kept = std::min(have, markLength - 1);
-            std::memmove(buffer.data(), buffer.data() + have - kept, kept);
-        }
-        unzCloseCurrentFile(zip);
-        if (found) {
-            part = n;
-            return true;
-        }
-    }
-    return false;
-}
 }  // namespace
 
 // The archive's kind and size: true for a zip of an .xlsx (ods false) or an .ods (ods true) whose parts
@@ -136,13 +102,6 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
         error_ = "表計算のブックの部分 (xl/workbook.xml または content.xml) がありません。";
         return false;
     }
-    if (!ods) {
-        std::string part;
-        if (HasInlineStrings(zip.get(), part)) {
-            error_ = CFormat("セルに直接書かれた文字列 (inlineStr) は読めません (%s)。", Utf8ToCp932(part).c_str());
-            return false;
-        }
-    }
     return true;
 }
 
@@ -153,12 +112,20 @@ bool CSheetBook::Load(const std::string& path) {
     // An older binary workbook (.xls) has its own reader; a compound file that is not one is refused.
     if (IsBinaryWorkbook(path)) return LoadXls(path);
     if (!Check(path, ods)) return false;
+    // An .xlsx whose parts the filter would miss (absolute part names, inline strings) is read from a copy
+    // in the form it reads.
+    // An .ods whose cells of some kinds the filter would pass over is read from a copy that gives them.
+    CXlsxPackage package;
+    COdsPackage odsPackage;
+    AnsiString unread;
+    if (!ods && !package.Prepare(path, unread)) return Fail(unread);
+    if (ods && !odsPackage.Prepare(path, unread)) return Fail(unread);
     AnsiString unavailable;
     const ReadWorkbookFunc read = WorkbookModule::Get(unavailable);
     if (!read) return Fail("ブックを読めません: " + unavailable);
     try {
         BookSink sink(*this);
-        read(path.c_str(), ods, &sink);
+        read(ods ? odsPackage.ReadPath().c_str() : package.ReadPath().c_str(), ods, &sink);
         Finish();
     } catch (const std::length_error&) {
         return Fail(TooBig());
@@ -167,6 +134,8 @@ bool CSheetBook::Load(const std::string& path) {
     } catch (...) {
         return Fail("ブックを読めません。");
     }
+    // The workbook's own word on its active sheet goes before a sheet that calls itself selected.
+    if (package.ActiveTab() >= 0) active_ = package.ActiveTab();
     if (active_ < 0 || active_ >= SheetCount()) active_ = 0;
     return true;
 }

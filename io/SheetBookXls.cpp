@@ -1,15 +1,19 @@
 // CSheetBook's reader of the older binary workbooks (.xls, BIFF 2 to 8) through libfreexl: every worksheet's
 // cells by the same rules as the newer forms (texts in CP932, numbers in the system's form, dates and times
-// as serial numbers). The library reads booleans as the numbers 1 and 0.
+// as serial numbers, booleans as "True" and "False"). What the library does not give, the sheet that was
+// active and which cells are booleans (it reads them as the numbers 1 and 0), comes from CXlsBookInfo.
 #include <freexl.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <set>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
 #include "io/SheetBook.h"
+#include "io/XlsBookInfo.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDate.h"
@@ -70,6 +74,13 @@ bool CSheetBook::IsBinaryWorkbook(const std::string& path) {
 }
 
 bool CSheetBook::LoadXls(const std::string& path) {
+    // The active sheet and the boolean cells; and a file whose structure does not hold together is refused
+    // here, before the library reads it.
+    CXlsBookInfo extra;
+    if (!extra.Read(path)) {
+        error_ = "壊れているか、読めない旧形式 (.xls) のブックです。";
+        return false;
+    }
     const void* opened = nullptr;
     if (freexl_open(path.c_str(), &opened) != FREEXL_OK || !opened) {
         if (opened) freexl_close(opened);
@@ -87,6 +98,19 @@ bool CSheetBook::LoadXls(const std::string& path) {
         error_ = "旧形式 (.xls) のブックのシートを数えられません。";
         return false;
     }
+    if (sheets == 0) {
+        error_ = "旧形式 (.xls) のブックにシートがありません (壊れています)。";
+        return false;
+    }
+    // The extra answers are matched to the library's sheets by name (or by place, when the names are not
+    // Unicode and the counts agree).
+    const auto extraOf = [&extra, sheets](unsigned short s, const char* name) -> int {
+        const std::vector<CXlsBookInfo::Sheet>& found = extra.Sheets();
+        for (size_t i = 0; name && i < found.size(); ++i)
+            if (!found[i].name.empty() && found[i].name == name) return static_cast<int>(i);
+        const bool named = !found.empty() && !found[0].name.empty();
+        return !named && found.size() == sheets ? s : -1;
+    };
     try {
         for (unsigned short s = 0; s < sheets; ++s) {
             const char* name = nullptr;
@@ -98,12 +122,23 @@ bool CSheetBook::LoadXls(const std::string& path) {
             unsigned short cols = 0;
             if (freexl_worksheet_dimensions(book.get(), &rows, &cols) != FREEXL_OK)
                 throw std::runtime_error(CFormat("シート %d の大きさを読めません。", s + 1).str());
+            const int known = extraOf(s, name);
+            // Cells of error values stay empty, as the newer forms leave them (the library gives numbers).
+            std::set<std::pair<unsigned, unsigned>> errors;
+            if (known >= 0)
+                for (const CXlsBookInfo::Cell& e : extra.Sheets()[static_cast<size_t>(known)].errors) errors.insert({e.row, e.col});
             for (unsigned int r = 0; r < rows; ++r)
                 for (unsigned short c = 0; c < cols; ++c) {
                     FreeXL_CellValue value;
                     if (freexl_get_cell_value(book.get(), r, c, &value) != FREEXL_OK) continue;
+                    if (!errors.empty() && errors.count({r, c})) continue;
                     SetCell(sheet, static_cast<int32_t>(r), c, CellText(value));
                 }
+            if (known < 0) continue;
+            // Set after the library's 1 and 0: the last value set at a cell is the one kept.
+            for (const CXlsBookInfo::Boolean& b : extra.Sheets()[static_cast<size_t>(known)].booleans)
+                if (b.row < rows && b.col < cols) SetCell(sheet, b.row, b.col, b.value ? "True" : "False");
+            if (known == extra.ActiveSheet()) SetActive(sheet);
         }
         Finish();
     } catch (const std::length_error&) {

@@ -109,8 +109,14 @@ thread_local bool t_cacheGone = false;
 
 struct ConverterCache {
     std::unique_ptr<Converter> slots[6];
+    std::unique_ptr<Cp932Decoder> fromUtf8, fromUtf16;
     ~ConverterCache() { t_cacheGone = true; }
 };
+
+ConverterCache& ThreadCache() {
+    thread_local ConverterCache cache;
+    return cache;
+}
 
 // Converts through this thread's cached descriptor; code that runs after the cache is gone (a static
 // destructor converting a file name) gets a descriptor of its own for the one call.
@@ -119,8 +125,7 @@ std::string Convert(int which, const char* in, size_t inLen, size_t unit, const 
         Converter once(kNames[which][0], kNames[which][1]);
         return once.Run(in, inLen, unit, replacement);
     }
-    thread_local ConverterCache cache;
-    std::unique_ptr<Converter>& slot = cache.slots[which];
+    std::unique_ptr<Converter>& slot = ThreadCache().slots[which];
     if (!slot) slot = std::make_unique<Converter>(kNames[which][0], kNames[which][1]);
     return slot->Run(in, inLen, unit, replacement);
 }
@@ -143,6 +148,27 @@ std::string ToUtf16Bytes(const UnicodeString& s) {
 
 const std::string kUtf16Replacement("\xFD\xFF", 2);  // U+FFFD, little-endian
 const std::string kUtf8Replacement("\xEF\xBF\xBD");
+
+// One whole text to CP932 the way the text reader converts a file (Cp932Decoder): one '?' for each character
+// that is invalid or that CP932 lacks, and one for a character cut off at the end.
+AnsiString DecodeWhole(TTextEncoding from, const char* in, size_t len) {
+    std::string out;
+    out.reserve(len);
+    const auto run = [&](Cp932Decoder& decoder) {
+        decoder.Reset();
+        decoder.Convert(in, len, false, out);
+        decoder.Finish(out);
+    };
+    if (t_cacheGone) {
+        Cp932Decoder once(from);
+        run(once);
+        return AnsiString(out);
+    }
+    std::unique_ptr<Cp932Decoder>& slot = from == teUtf8 ? ThreadCache().fromUtf8 : ThreadCache().fromUtf16;
+    if (!slot) slot = std::make_unique<Cp932Decoder>(from);
+    run(*slot);
+    return AnsiString(out);
+}
 }  // namespace
 
 UnicodeString Cp932ToUtf16(const AnsiString& s) {
@@ -150,8 +176,8 @@ UnicodeString Cp932ToUtf16(const AnsiString& s) {
 }
 
 AnsiString Utf16ToCp932(const UnicodeString& s) {
-    std::string b = ToUtf16Bytes(s);
-    return AnsiString(Convert(1, b.data(), b.size(), 2, "?"));
+    const std::string b = ToUtf16Bytes(s);
+    return DecodeWhole(teUtf16LE, b.data(), b.size());
 }
 
 std::string Cp932ToUtf8(const AnsiString& s) {
@@ -162,7 +188,7 @@ std::string Cp932ToUtf8(const AnsiString& s) {
     return Convert(2, s.data(), static_cast<size_t>(s.Length()), 1, kUtf8Replacement);
 }
 
-AnsiString Utf8ToCp932(const std::string& s) { return AnsiString(Convert(3, s.data(), s.size(), 1, "?")); }
+AnsiString Utf8ToCp932(const std::string& s) { return DecodeWhole(teUtf8, s.data(), s.size()); }
 
 std::string Utf16ToUtf8(const UnicodeString& s) {
     std::string b = ToUtf16Bytes(s);
@@ -218,6 +244,14 @@ Cp932Decoder::Cp932Decoder(TTextEncoding from)
 Cp932Decoder::~Cp932Decoder() {
     if (toUtf16_) iconv_close(static_cast<iconv_t>(toUtf16_));
     if (toCp932_) iconv_close(static_cast<iconv_t>(toCp932_));
+}
+
+void Cp932Decoder::Finish(std::string& out) {
+    if (!carry_.empty() || !wideCarry_.empty()) {
+        out += '?';
+        ++replaced_;
+    }
+    Reset();
 }
 
 void Cp932Decoder::Reset() {

@@ -41,7 +41,9 @@ bool IsTrailByteAt(const char* s, int len, int i);
 // "A" is not found inside a double-byte character whose second byte is 0x41.
 int MbcsFind(const AnsiString& s, const AnsiString& sub, int from = 0);
 
-// Conversions. Bytes that are not valid in the source encoding become '?' (or U+FFFD toward Unicode).
+// Conversions. Bytes that are not valid in the source encoding become '?' (or U+FFFD toward Unicode). Toward
+// CP932 the text goes through Cp932Decoder, as the text reader's files do: one '?' for each character that is
+// invalid or that CP932 lacks (한 and 𠮷 each become one '?'), and one for a character cut off at the end.
 UnicodeString Cp932ToUtf16(const AnsiString& s);
 AnsiString Utf16ToCp932(const UnicodeString& s);
 std::string Cp932ToUtf8(const AnsiString& s);
@@ -79,6 +81,8 @@ public:
     void Convert(const char* in, size_t len, bool last, std::string& out);
     // Forgets kept bytes and the shift state: the next call starts a new text.
     void Reset();
+    // Ends a text converted with last false: an unfinished character kept back becomes one '?'; then Reset.
+    void Finish(std::string& out);
     // The number of '?' written for invalid or unmappable input since construction or Reset.
     int Replaced() const { return replaced_; }
 

@@ -3,8 +3,8 @@
 # root, or through sudo). Optional groups add the packages of development-only work:
 #   scripts/install-deps.sh          the compiler, CMake, Ninja, ccache, the mold linker, GoogleTest, zlib, ICU, OpenSSL, SQLite (the
 #                                    summary tests check their results against it), liborcus and minizip
-#                                    (the .xlsx and .ods readers), libfreexl (the .xls reader; its test
-#                                    writes a workbook with python3-xlwt), libcurl (sendmail's SMTP client; its
+#                                    (the .xlsx and .ods readers), libfreexl (the .xls reader; its tests
+#                                    write workbooks with python3-xlwt, and .xlsx ones with python3-openpyxl), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
 #                                    documents), Qt 6 Widgets, SVG and Print Support with Qt's Japanese
 #                                    translations, the Japanese Noto fonts, Droid Sans Fallback and DejaVu
@@ -21,8 +21,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
           pkg-config ccache mold liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
           qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools
-          libfreexl-dev python3-xlwt qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon cups-client cups-bsd
-          cups-filters)
+          libfreexl-dev python3-xlwt python3-openpyxl qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon
+          cups-client cups-bsd cups-filters)
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev python3-pandas python3-matplotlib sqlite3 xlsx2csv) ;;

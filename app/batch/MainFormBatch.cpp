@@ -61,6 +61,15 @@ void TFormMain::FailureLine(const AnsiString& text) {
     ++FailureLines;
 }
 
+void TFormMain::CommandFailureSummary(const AnsiString& text, int linesBefore) {
+    if (FailureLines == linesBefore) {
+        CommandFailure(text);
+        return;
+    }
+    // The failure's own line stands alone on standard error; the general word goes to the log only.
+    if (QvLog) QvLog->PrintErr("%s", text.c_str());
+}
+
 bool TFormMain::ExecCommand_a() {
     // 1-2. The folder's names.
     if (Command.CmdFolder.IsEmpty()) return false;
@@ -84,7 +93,7 @@ bool TFormMain::ExecCommand_a() {
     TTreeNode* node = SelectFolder(&names, !Command.CmdAllChildren && listing, Command.CmdAllChildren);
     DeferFetch = false;
     if (!node) {
-        FailureLine(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。");
+        CommandFailure(AnsiString("フォルダ ") + Command.CmdFolder + " が見つかりません。");
         return false;
     }
     // 5. The tab.
@@ -248,7 +257,7 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
             return false;
     }
     // A failure that said what failed has its line; one that did not is named by its command.
-    if (!done && FailureLines == linesBefore) CommandFailure(AnsiString("コマンド ") + word + " が失敗しました。");
+    if (!done) CommandFailureSummary(AnsiString("コマンド ") + word + " が失敗しました。", linesBefore);
     return done;
 }
 
@@ -275,7 +284,7 @@ void TFormMain::RunCommandSets() {
     // The batch run ends: the window closes without asking (CommandMode stays on through the closing).
     if (!ok) {
         // The failure's own line stands alone; a failure that wrote none gets this one.
-        if (FailureLines == linesBefore) CommandFailure("コマンドの実行に失敗しました。");
+        CommandFailureSummary("コマンドの実行に失敗しました。", linesBefore);
         ExitCode = 1;
     }
     Close();

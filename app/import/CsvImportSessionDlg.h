@@ -37,6 +37,7 @@ public:
     void RunWait() override;
     int Succeeded() const override;
     int Errors() const override;
+    AnsiString Failure() const override;
     std::unique_ptr<CCsvListSource> TakeReader() override;
     void EndRun() override;
 

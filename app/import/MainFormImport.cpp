@@ -59,8 +59,11 @@ bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
     int count = 0;
     int errors = 0;
     std::unique_ptr<CCsvListSource> reader;
-    if (!Folder->ReadCsv_a(count, File, &reader, &errors)) {
-        CommandFailure(AnsiString("CSV入力: フォルダ ") + Folder->Name + " には取りこめません。");
+    AnsiString failure;
+    if (!Folder->ReadCsv_a(count, File, &reader, &errors, &failure)) {
+        // A file that did not open (a damaged workbook among them) fails the set with its reason.
+        CommandFailure(failure.IsEmpty() ? AnsiString("CSV入力: フォルダ ") + Folder->Name + " には取りこめません。"
+                                         : AnsiString("CSV入力: ") + failure);
         return false;
     }
     // An import that stores rows outdates whatever list is shown; it is listed afresh by the set that

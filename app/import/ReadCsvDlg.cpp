@@ -520,7 +520,7 @@ void TReadCsvDlg::SetPeriodic(bool continuous) {
 
 // ---- Preview.
 
-std::unique_ptr<CCsvFile> TReadCsvDlg::GetCsvFile() {
+std::unique_ptr<CCsvFile> TReadCsvDlg::GetCsvFile(AnsiString* why) {
     const AnsiString name = GetFileName();
     if (name.IsEmpty()) return nullptr;
     WorkSheetBtn->setEnabled(false);
@@ -530,9 +530,15 @@ std::unique_ptr<CCsvFile> TReadCsvDlg::GetCsvFile() {
     }
     TStringList files;
     CCsvFile::GetFiles(name, files);
-    if (files.Count() == 0) return nullptr;
+    if (files.Count() == 0) {
+        if (why) *why = "ファイルがありません。";
+        return nullptr;
+    }
     auto reader = std::make_unique<CCsvFile>();
-    if (!reader->Open(files[0], "rb")) return nullptr;
+    if (!reader->Open(files[0], "rb")) {
+        if (why) *why = reader->GetOpenErrorText();
+        return nullptr;
+    }
     const int kind = KindCombo->currentIndex();
     reader->SetSepChar(kind == 1 ? ',' : kind == 2 ? '\t' : kind == 3 ? ' ' : '\0');
     reader->SetReadMode(kind == 4 ? CCsvFile::ModeMailLog : kind == 5 ? CCsvFile::ModeAccessLog : CCsvFile::ModeText);
@@ -568,10 +574,11 @@ std::unique_ptr<CCsvFile> TReadCsvDlg::GetCsvFile() {
 void TReadCsvDlg::PreRead() {
     previewed_ = GetFileName();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<CCsvFile> reader = GetCsvFile();
+    AnsiString why;
+    std::unique_ptr<CCsvFile> reader = GetCsvFile(&why);
     if (!reader) {
         QApplication::restoreOverrideCursor();
-        PrintErr("ファイル %s を開けません。", GetFileName().c_str());
+        PrintErr("ファイル %s を開けません。%s", GetFileName().c_str(), why.c_str());
         return;
     }
     reader->SetEncodeType(EncodeCombo->currentIndex());

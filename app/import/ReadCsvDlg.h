@@ -66,8 +66,8 @@ public:
     CRuleFolder* GetRuleFolder() const { return folder_; }
     // The column mapping of the preview headings (the dialog's own list).
     TStringList* GetColumns();
-    // The preview's reader of the file name's first file, or null.
-    std::unique_ptr<CCsvFile> GetCsvFile();
+    // The preview's reader of the file name's first file, or null with why (when given) receiving the reason.
+    std::unique_ptr<CCsvFile> GetCsvFile(AnsiString* why = nullptr);
     // Reads the source into the preview grid; an unreadable source is reported and the preview kept.
     void PreRead();
     // Guesses a column from the preview: the heading at the start row and the cells below.

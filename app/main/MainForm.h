@@ -227,6 +227,9 @@ public:
     void CommandFailure(const AnsiString& text);
     // The line of a failure on standard error (batch only), counted in FailureLines.
     void FailureLine(const AnsiString& text);
+    // The general word on a failed set or command: in the operation log, and on standard error only when
+    // the failure wrote no line of its own since linesBefore, so that a failure says one line.
+    void CommandFailureSummary(const AnsiString& text, int linesBefore);
     // The failure lines written so far: a failure is one line, so a closing line is written only for a
     // failure that wrote none of its own.
     int FailureLines = 0;

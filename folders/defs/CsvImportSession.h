@@ -55,6 +55,9 @@ public:
     // The counts of the ended run.
     virtual int Succeeded() const = 0;
     virtual int Errors() const = 0;
+    // Why the ended run failed as a whole (it could not start, or its file did not open: the text names the
+    // file and the reason); empty when it ran.
+    virtual AnsiString Failure() const { return AnsiString(); }
     // Hands the unstarted thread over (operation 集計): it will not free itself nor report its end.
     virtual std::unique_ptr<CCsvListSource> TakeReader() = 0;
     // Frees the progress dialog (and a thread not handed over).

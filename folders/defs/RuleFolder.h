@@ -378,10 +378,12 @@ public:
     // nothing ran). The number of records imported (1 for a 集計 handed back, 0 without a target).
     virtual int ReadCsv_b(CCsvImportSession& session, AnsiString& message, const AnsiString& extra,
                           std::unique_ptr<CCsvListSource>* reader);
-    // One file without showing anything, with the stored settings; false for an empty file name. errors,
-    // when given, receives the rows the import refused.
+    // One file without showing anything, with the stored settings. False for an empty file name, and when
+    // the import failed as a whole (it could not start, or the file did not open), failure then receiving
+    // why (naming the file). errors, when given, receives the rows the import refused.
     virtual bool ReadCsv_a(int& count, const AnsiString& file, const AnsiString& extra,
-                           std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors = nullptr);
+                           std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors = nullptr,
+                           AnsiString* failure = nullptr);
 
     // ---- Writing records (RuleFolderWrite.cpp). Writes are record by record; nothing is buffered.
 

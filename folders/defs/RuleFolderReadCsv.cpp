@@ -110,7 +110,8 @@ int CRuleFolder::ReadCsv_b(CCsvImportSession& session, AnsiString& message, cons
 }
 
 bool CRuleFolder::ReadCsv_a(int& count, const AnsiString& file, const AnsiString& extra,
-                            std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors) {
+                            std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors,
+                            AnsiString* failure) {
     if (file.IsEmpty()) return false;
     count = 0;
     if (errors) *errors = 0;
@@ -126,6 +127,9 @@ bool CRuleFolder::ReadCsv_a(int& count, const AnsiString& file, const AnsiString
     if (errors) *errors = session->Errors();
     FolderOperationLog(kLogCategory, session->ParamTable(), kLogOperation,
                        "取込成功 " + QvuCommaIntStr(count) + " 件、エラー " + QvuCommaIntStr(session->Errors()) + " 件");
+    const AnsiString failed = session->Failure();
     session->EndRun();
-    return true;
+    if (failed.IsEmpty()) return true;
+    if (failure) *failure = failed;
+    return false;
 }

@@ -69,11 +69,12 @@ public:
     // the imported rows must satisfy. reader, when given, allows 集計 and receives the unstarted reading
     // thread. ReadCsv shows the import dialog (one for all files); ReadCsv_a imports file with the stored
     // settings and shows nothing (batch CSV入力), errors receiving the rows refused. False without a
-    // definition or an import session; ReadCsv_a also for an empty file name.
+    // definition or an import session; ReadCsv_a also for an empty file name and for an import that failed
+    // as a whole (failure receiving why, naming the file).
     virtual bool ReadCsv(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader);
     virtual bool ReadCsv(int& count, const TStringList& files, std::unique_ptr<CCsvListSource>* reader);
     virtual bool ReadCsv_a(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader,
-                           int* errors = nullptr);
+                           int* errors = nullptr, AnsiString* failure = nullptr);
 
     // Rows of source's result dropped on this node: whether the drop would do anything (nothing shown), and
     // the drop itself (false in every case); the definition decides with this node as the target. copyKey:

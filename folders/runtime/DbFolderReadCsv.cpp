@@ -16,9 +16,10 @@ bool CDbFolder::ReadCsv(int& count, const TStringList& files, std::unique_ptr<CC
     return RuleFolder->ReadCsv(count, files, GetAndCond(), reader, nullptr);
 }
 
-bool CDbFolder::ReadCsv_a(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader, int* errors) {
+bool CDbFolder::ReadCsv_a(int& count, const AnsiString& file, std::unique_ptr<CCsvListSource>* reader, int* errors,
+                          AnsiString* failure) {
     count = 0;
     if (!RuleFolder) return false;
     RuleFolder->SetDbFolName(Name);
-    return RuleFolder->ReadCsv_a(count, file, GetAndCond(), reader, nullptr, errors);
+    return RuleFolder->ReadCsv_a(count, file, GetAndCond(), reader, nullptr, errors, failure);
 }

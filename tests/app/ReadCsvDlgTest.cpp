@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utime.h>
 
 #include "app/boxes/QvMessageDlg.h"
@@ -22,6 +24,8 @@
 #include "app/import/SeleWorkSheetDlg.h"
 #include "app/import/StrGridDragFrame.h"
 #include "io/PdReadingTh.h"
+#include "io/SheetReaders.h"
+#include "rtl/ChildProcess.h"
 #include "io/ReadCsvParam.h"
 #include "tests/QtTestSupport.h"
 #include "ImportTables.h"
@@ -200,12 +204,44 @@ TEST_F(ReadCsvDlg, AShiftJisFileAndItsUtf16TwinPreviewAlike) {
         dialog.SetFileName(Write("gone/x.csv", "").SubString(1, 9999) + "-missing");
         dialog.PreRead();
         SilentPrintErr = quiet;
-        EXPECT_EQ(PrintErrStr(), "ファイル " + dialog.GetFileName() + " を開けません。");
+        EXPECT_EQ(PrintErrStr(), "ファイル " + dialog.GetFileName() + " を開けません。ファイルがありません。");
         EXPECT_EQ(dialog.Preview->Cells(0, 2), "C001");
     }
     EXPECT_EQ(shown[0], shown[1]);
     ASSERT_EQ(shown[0].size(), 4u);
     EXPECT_EQ(shown[0][3], std::string(AnsiString("さくら商事").c_str()));
+}
+
+// A workbook as a library writes it (absolute part names, inline strings) previews its rows; one that cannot
+// be read says why.
+TEST_F(ReadCsvDlg, ALibrarysWorkbookPreviewsAndADamagedOneSaysWhy) {
+    InstallSheetReaders();
+    const std::string book = dir_ + "/book.xlsx";
+    std::ofstream(dir_ + "/book.py") << "import sys, openpyxl\n"
+                                        "b = openpyxl.Workbook()\n"
+                                        "for r in [['C001', 'x'], ['C002', 'y'], ['C003', 'z']]: b.active.append(r)\n"
+                                        "b.save(sys.argv[1])\n";
+    TChildProcess python;
+    ASSERT_TRUE(python.Start({"/usr/bin/python3", dir_ + "/book.py", book})) << python.Error();
+    ASSERT_EQ(python.Wait(), 0) << "python3-openpyxl writes the workbook";
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.SetFileName(AnsiString(book));
+    dialog.PreRead();
+    EXPECT_EQ(dialog.Preview->Cells(0, 1), "C001");
+    EXPECT_EQ(dialog.Preview->Cells(1, 3), "z");
+
+    std::ifstream in(book, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dialog.SetFileName(Write("cut.xlsx", bytes.substr(0, bytes.size() / 2)));
+    const bool quiet = SilentPrintErr.exchange(true);
+    dialog.PreRead();
+    SilentPrintErr = quiet;
+    const std::string said = PrintErrStr().str();
+    EXPECT_EQ(said.rfind("ファイル " + dialog.GetFileName().str() + " を開けません。", 0), 0u) << said;
+    EXPECT_NE(said.find("zip"), std::string::npos) << said;
+    CSheetReader::SetFactory(CSheetReader::ProductExcel, nullptr);
+    CSheetReader::SetFactory(CSheetReader::ProductCalc, nullptr);
 }
 
 TEST_F(ReadCsvDlg, TheHeadingsAndTheFirstRowAreDrawn) {

@@ -31,6 +31,7 @@ struct Script {
     int operation = 0;
     AnsiString paramText = "p|";
     std::vector<std::pair<int, int>> counts;  // per run: records, errors
+    AnsiString failure;                       // why every run fails as a whole (empty: they run)
     // Seen.
     int shown = 0, runs = 0, started = 0;
     bool offeredSummary = false;
@@ -68,6 +69,7 @@ public:
     void RunWait() override { Run(); }
     int Succeeded() const override { return ok_; }
     int Errors() const override { return errors_; }
+    AnsiString Failure() const override { return s_.failure; }
     std::unique_ptr<CCsvListSource> TakeReader() override { return std::make_unique<FakeReader>(); }
     void EndRun() override {}
     void Message(const AnsiString& text, const AnsiString& caption) override {
@@ -211,6 +213,20 @@ TEST_F(FolderReadCsv, TheQuietImportShowsNothingAndCountsErrors) {
     script.extras.clear();
     ASSERT_TRUE(table->ReadCsv_a(count, "x.csv", "cond", nullptr, nullptr));
     EXPECT_TRUE(script.extras.empty());
+
+    // A file that does not open fails the call with the run's reason, after the log's result row.
+    script.target = table;
+    script.counts = {{0, 1}};
+    script.runs = 0;
+    script.failure = "ファイル x.xlsx を開けません。zip の目次が壊れています。";
+    log.clear();
+    AnsiString failure;
+    EXPECT_FALSE(table->ReadCsv_a(count, "x.xlsx", "", nullptr, nullptr, &errors, &failure));
+    EXPECT_EQ(failure, script.failure);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(errors, 1);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "ログ/受注/CSV取込/取込成功 0 件、エラー 1 件");
 
     SetCsvImportSessionMaker(nullptr);  // no windows: nothing can import
     EXPECT_FALSE(table->ReadCsv_a(count, "x.csv", "", nullptr, nullptr));

@@ -59,11 +59,77 @@ TEST_F(ReadingSources, SendmailKindReadsDeliveries) {
     EXPECT_NE(rows[0].find("|e@d.test|e|d.test|test|d||"), std::string::npos) << rows[0];
 }
 
-TEST_F(ReadingSources, AWorkbookThatCannotBeReadIsNamedInTheLog) {
+// A workbook that cannot be read fails the run: an error counted, its file and reason kept for the caller
+// and in the log, nothing stored. A pattern that matches no file fails alike.
+TEST_F(ReadingSources, AWorkbookThatCannotBeReadFailsTheRunWithItsReason) {
     InstallSheetReaders();
     MakeWide(2);
-    auto w = Worker(Write("broken.xlsx", "PK\x03\x04 not really a zip"));
+    std::string noise(2048, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131 + 7) % 253);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"broken.xlsx", "PK\x03\x04 not really a zip", "zip"},
+        {"noise.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + noise, "(.xls)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Worker(Write(c.name, c.bytes));
+        Run(*w);
+        EXPECT_EQ(w->SuccessCount, 0);
+        EXPECT_EQ(w->ErrorCount, 1);
+        const std::string failure = w->Failure.str();
+        EXPECT_EQ(failure.rfind("ファイル " + std::string(dir_) + "/" + c.name + " を開けません。", 0), 0u) << failure;
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+        EXPECT_TRUE(MemoHas(failure));
+        EXPECT_TRUE(Rows().empty());
+    }
+    auto none = Worker(AnsiString(dir_ + "/none-*.xlsx"));
+    Run(*none);
+    EXPECT_EQ(none->ErrorCount, 1);
+    EXPECT_NE(none->Failure.str().find("none-*.xlsx"), std::string::npos) << none->Failure.str();
+}
+
+// An .xlsx of inline strings under absolute part names, as libraries write it, stores its rows.
+TEST_F(ReadingSources, AWorkbookOfInlineStringsStoresItsRows) {
+    InstallSheetReaders();
+    MakeWide(2);
+    const std::string path = dir_ + "/rows.xlsx";
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    std::string rows;
+    for (int r = 1; r <= 3; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" +
+                std::string(u8"行") + std::to_string(r) + "</t></is></c><c r=\"B" + std::to_string(r) + "\"><v>" +
+                std::to_string(r * 10) + "</v></c></row>";
+    const std::pair<std::string, std::string> parts[] = {
+        {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"/xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"" + rel.substr(0, rel.size() - 1) + "\"><sheets>"
+                            "<sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                       "<Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" "
+                                       "Target=\"/xl/worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                     "<sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    for (const auto& [name, bytes] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0), ZIP_OK);
+        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+    auto w = Worker(AnsiString(path));
     Run(*w);
-    EXPECT_EQ(w->SuccessCount, 0);
-    EXPECT_TRUE(MemoHas("ファイル " + std::string(dir_) + "/broken.xlsx を開けない。")) << "the file is named";
+    EXPECT_EQ(w->SuccessCount, 3);
+    EXPECT_TRUE(w->Failure.IsEmpty()) << w->Failure.str();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"行1|10", "行2|20", "行3|30"}));
 }

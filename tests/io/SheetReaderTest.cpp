@@ -1,11 +1,14 @@
 // The built-in workbook readers through CCsvFile: one sheet saved as .xlsx and as .ods gives the same
 // records over its used area, and so does the same sheet in the older binary form (.xls); sheets chosen by
-// index and name; damaged, encrypted, oversized and foreign files refused with a message. The workbooks are
-// written by the tests themselves with minizip (the .xls by Python's xlwt).
+// index and name; damaged, encrypted, oversized and foreign files refused with a message. Workbooks as the
+// common libraries write them (absolute part names, inline strings, the active sheet told only by the
+// workbook, characters outside CP932) give their rows by the same cell rules in every form. The workbooks
+// are written by the tests themselves with minizip, or by Python's openpyxl (.xlsx) and xlwt (.xls).
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -226,10 +229,8 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
     Parts badXml = XlsxParts();
     badXml[5].second = "<worksheet><sheetData><row r=\"1\"><c r=";
     Parts noWorkbook = {{"readme.txt", "hello"}};
-    // Cells of inline strings, which the .xlsx filter would pass over as empty.
-    Parts inlineStrings = XlsxParts();
-    inlineStrings[6].second = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t='inlineStr'><is><t>x</t></is></c>"
-                              "</row></sheetData></worksheet>";
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
     struct Case {
         const char* name;
         std::string bytes;
@@ -240,6 +241,9 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
         {"text.xlsx", "a,b,c\n", "zip"},
         {"empty.ods", "", "zip"},
         {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "(.xls)"},
+        // A compound file's mark before random bytes, under either name.
+        {"noise.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + noise, "(.xls)"},
+        {"noise.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + noise, "(.xls)"},
     };
     for (const Case& c : cases) {
         CCsvFile csv;
@@ -253,8 +257,7 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
         const char* message;
     };
     for (const BookCase& c : {BookCase{"badxml.xlsx", badXml, "xml"},
-                              BookCase{"other.xlsx", noWorkbook, "xl/workbook.xml"},
-                              BookCase{"inline.xlsx", inlineStrings, "inlineStr"}}) {
+                              BookCase{"other.xlsx", noWorkbook, "xl/workbook.xml"}}) {
         CCsvFile csv;
         EXPECT_FALSE(csv.Open(Book(c.name, c.parts), "rb")) << c.name;
         EXPECT_NE(csv.GetOpenErrorText().str().find(c.message), std::string::npos)
@@ -280,6 +283,173 @@ TEST_F(SheetReaders, PartsThatWouldUnpackBeyondTheBoundAreRefused) {
     EXPECT_FALSE(csv.Open(path, "rb"));
     EXPECT_NE(Cp932ToUtf8(csv.GetOpenErrorText()).find("xl/media/big.bin"), std::string::npos)
         << Cp932ToUtf8(csv.GetOpenErrorText());
+}
+
+namespace {
+// Runs a Python script of the system's python3 with the arguments; true when it ends with exit code 0.
+bool RunPythonScript(const std::string& dir, const std::string& script, const std::vector<std::string>& args) {
+    const std::string file = dir + "/script.py";
+    std::ofstream(file, std::ios::binary) << script;
+    std::vector<std::string> argv = {"/usr/bin/python3", file};
+    argv.insert(argv.end(), args.begin(), args.end());
+    TChildProcess python;
+    return python.Start(argv) && python.Wait() == 0;
+}
+
+// Three rows of texts (one with characters CP932 lacks), numbers, booleans, dates and times.
+const char* const kLibraryRows =
+    "import sys, datetime\n"
+    "rows = [['a', 1, True], ['\\ud55c\\uae00', 2.5, datetime.datetime(2024, 4, 1, 10, 20, 30)],\n"
+    "        ['\\U00020BB7x', datetime.date(2024, 4, 1), False], [datetime.time(10, 20, 30), -0.1, 1e20]]\n";
+const Records kLibraryFirstSheet = {{"a", "1", "True"},
+                                    {"??", "2.5", "45383.4309027778"},
+                                    {"?x", "45383", "False"},
+                                    {"0.430902777777778", "-0.1", "1E20"}};
+}  // namespace
+
+// The same book written by openpyxl (.xlsx: absolute part names, inline strings, the active sheet told by
+// the workbook alone) and by xlwt (.xls): the active second sheet is read first, and the first sheet's rows
+// come by the same cell rules in both forms; a cell of an error value (D1) stays empty in both.
+TEST_F(SheetReaders, WorkbooksOfTheCommonLibrariesGiveTheSameRowsAndActiveSheet) {
+    const std::string openpyxl = std::string(kLibraryRows) +
+                                 "import openpyxl\n"
+                                 "b = openpyxl.Workbook()\n"
+                                 "s = b.active\n"
+                                 "s.title = '\\u4e00'\n"
+                                 "for row in rows: s.append(row)\n"
+                                 "s.cell(row=1, column=4).value = '#DIV/0!'\n"
+                                 "b.create_sheet('\\u4e8c').append(['x', 'y'])\n"
+                                 "b.active = 1\n"
+                                 "b.save(sys.argv[1])\n";
+    const std::string xlwt =
+        std::string(kLibraryRows) +
+        "import xlwt\n"
+        "b = xlwt.Workbook(encoding='utf-8')\n"
+        "s = b.add_sheet('\\u4e00')\n"
+        "t = b.add_sheet('\\u4e8c')\n"
+        "styles = {datetime.datetime: 'yyyy/mm/dd hh:mm:ss', datetime.date: 'yyyy/mm/dd', datetime.time: 'hh:mm:ss'}\n"
+        "for r, row in enumerate(rows):\n"
+        "    for c, v in enumerate(row):\n"
+        "        if type(v) in styles: s.write(r, c, v, xlwt.easyxf(num_format_str=styles[type(v)]))\n"
+        "        else: s.write(r, c, v)\n"
+        "s.row(0).set_cell_error(3, '#DIV/0!')\n"
+        "t.write(0, 0, 'x')\n"
+        "t.write(0, 1, 'y')\n"
+        "s.set_selected(False)\n"
+        "t.set_selected(True)\n"
+        "b.active_sheet = 1\n"
+        "b.save(sys.argv[1])\n";
+    for (const auto& [name, script] : {std::make_pair("library.xlsx", openpyxl), std::make_pair("library.xls", xlwt)}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir_ + "/" + name;
+        ASSERT_TRUE(RunPythonScript(dir_, script, {path})) << "python3-openpyxl and python3-xlwt write the workbooks";
+        CCsvFile csv;
+        ASSERT_TRUE(csv.Open(AnsiString(path), "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
+        EXPECT_EQ(ReadAll(csv), (Records{{"x", "y"}}));
+        TStringList names;
+        csv.GetSubNames(names);
+        ASSERT_EQ(names.Count(), 2);
+        EXPECT_EQ(names[0].str(), "一");
+        ASSERT_TRUE(csv.SetSubName(0));
+        EXPECT_EQ(ReadAll(csv), kLibraryFirstSheet);
+    }
+}
+
+// The same rows in an .ods, its booleans, times, percentages and currencies among them (which the filter
+// alone would leave empty), give what the other forms give.
+TEST_F(SheetReaders, AnOdsGivesItsCellsOfEveryKindAsTheOtherForms) {
+    const auto cell = [](const std::string& attributes, const std::string& text) {
+        return "<table:table-cell " + attributes + "><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    const std::string rows =
+        "<table:table-row>" + cell("office:value-type=\"string\"", "a") + cell("office:value-type=\"float\" office:value=\"1\"", "1") +
+        cell("office:value-type=\"boolean\" office:boolean-value=\"true\"", "TRUE") + "</table:table-row><table:table-row>" +
+        cell("office:value-type=\"string\"", u8"\ud55c\uae00") + cell("office:value-type=\"float\" office:value=\"2.5\"", "2.5") +
+        cell("office:value-type=\"date\" office:date-value=\"2024-04-01T10:20:30\"", "x") +
+        "</table:table-row><table:table-row>" + cell("office:value-type=\"string\"", u8"\U00020BB7x") +
+        cell("office:value-type=\"date\" office:date-value=\"2024-04-01\"", "x") +
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"false\"/></table:table-row><table:table-row>" +
+        cell("office:value-type=\"time\" office:time-value=\"PT10H20M30S\"", "10:20:30") +
+        cell("office:value-type=\"percentage\" office:value=\"-0.1\"", "-10%") +
+        cell("office:value-type=\"currency\" office:currency=\"JPY\" office:value=\"1e20\"", "x") + "</table:table-row>";
+    Parts ods = OdsParts();
+    ods[2].second = std::string(kXmlHead) +
+                    "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+                    "<office:body><office:spreadsheet><table:table table:name=\"s\">" + rows +
+                    "</table:table></office:spreadsheet></office:body></office:document-content>";
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Book("kinds.ods", ods), "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
+    EXPECT_EQ(ReadAll(csv), kLibraryFirstSheet);
+}
+
+// Hand-written packages: absolute targets in every relationship part; inline strings with prefixed elements,
+// rich and phonetic runs, in a package without shared strings or with an empty table of them, and beside
+// shared strings; a comment that only looks like a cell; a formula saved without its result.
+TEST_F(SheetReaders, AbsolutePartNamesAndInlineStringsAreRead) {
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    Parts absolute = XlsxParts();
+    absolute[1].second = replaced(absolute[1].second, "Target=\"xl/", "Target=\"/xl/");
+    absolute[3].second = replaced(replaced(absolute[3].second, "Target=\"worksheets/", "Target=\"/xl/worksheets/"),
+                                  "Target=\"sharedStrings.xml\"", "Target=\"/xl/sharedStrings.xml\"");
+
+    const std::string main = "\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    Parts inlineOnly = XlsxParts();
+    inlineOnly.erase(inlineOnly.begin() + 4);  // no shared strings
+    inlineOnly[2].second = std::string(kXmlHead) + "<x:workbook xmlns:x=" + main +
+                           " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                           "<x:sheets><x:sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></x:sheets></x:workbook>";
+    inlineOnly[3].second = replaced(replaced(inlineOnly[3].second, "Target=\"worksheets/", "Target=\"/xl/worksheets/"),
+                                    "sharedStrings\" Target=\"sharedStrings.xml\"", "styles\" Target=\"none.xml\"");
+    inlineOnly[4].second =
+        std::string(kXmlHead) + "<x:worksheet xmlns:x=" + main + "><x:sheetData><x:row r=\"1\">" +
+        u8"<x:c r=\"A1\" t='inlineStr'><x:is><x:t>東京</x:t></x:is></x:c>"
+        "<!-- <x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>no</x:t></x:is></x:c> -->"
+        "<x:c r=\"B1\" s=\"0\" t=\"inlineStr\"><x:is><x:r><x:rPr><x:b/></x:rPr><x:t xml:space=\"preserve\">a </x:t></x:r>"
+        u8"<x:r><x:t>&amp;b</x:t></x:r><x:rPh sb=\"0\" eb=\"1\"><x:t>トウ</x:t></x:rPh></x:is></x:c>"
+        "<x:c r=\"C1\" t=\"inlineStr\"><x:is/></x:c><x:c r=\"D1\"><x:f>1/0</x:f><x:v></x:v></x:c>"
+        "<x:c r=\"E1\"><x:v>3</x:v></x:c><x:c r=\"F1\" t=\"inlineStr\"><x:is><x:t>1&lt;2</x:t></x:is></x:c>"
+        "</x:row></x:sheetData></x:worksheet>";
+    inlineOnly.pop_back();  // the second sheet is not in this book
+
+    Parts emptyTable = inlineOnly;
+    emptyTable[3].second = replaced(emptyTable[3].second, "styles\" Target=\"none.xml\"", "sharedStrings\" Target=\"strings.xml\"");
+    emptyTable.emplace_back("xl/strings.xml", std::string(kXmlHead) + "<sst xmlns=" + main + " count=\"0\" uniqueCount=\"0\"/>");
+
+    Parts mixed = XlsxParts();
+    mixed[6].second = std::string(kXmlHead) + "<worksheet xmlns=" + main + "><sheetData><row r=\"2\">"
+                      "<c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"C2\" t=\"inlineStr\"><is><t>y</t></is></c></row>"
+                      "</sheetData></worksheet>";
+
+    const Records inlineRows = {{"東京", "a &b", "", "", "3", "1<2"}};
+    struct Case {
+        const char* name;
+        Parts parts;
+        Records first, second;
+    } cases[] = {
+        {"absolute.xlsx", absolute, kFirstSheet, Records{{"x", ""}, {}, {""}, {"", "7"}}},
+        {"inline.xlsx", inlineOnly, inlineRows, {}},
+        {"empty-table.xlsx", emptyTable, inlineRows, {}},
+        {"mixed.xlsx", mixed, kFirstSheet, Records{{"x", "y"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCsvFile csv;
+        ASSERT_TRUE(csv.Open(Book(c.name, c.parts), "rb")) << Cp932ToUtf8(csv.GetOpenErrorText());
+        EXPECT_EQ(ReadAll(csv), c.first);
+        if (c.second.empty()) continue;
+        ASSERT_TRUE(csv.SetSubName(1));
+        EXPECT_EQ(ReadAll(csv), c.second);
+    }
+    // The copy read in place of the package is gone afterwards.
+    const char* tmp = std::getenv("TMPDIR");
+    for (const auto& entry : std::filesystem::directory_iterator(tmp && *tmp ? tmp : "/tmp"))
+        EXPECT_EQ(entry.path().filename().string().rfind("talvenor-book-", 0), std::string::npos) << entry.path();
 }
 
 TEST(SheetUrl, ConvertToURLEscapesBlanksAndPercents) {

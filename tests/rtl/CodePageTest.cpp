@@ -124,6 +124,35 @@ TEST(Cp932Decoder, ACharacterCutAtTheEndIsDroppedAndResetStartsAfresh) {
     EXPECT_EQ(out, "ab");
 }
 
+// The whole-text conversions to CP932 replace as the text reader does: one '?' per character that CP932
+// lacks or that is invalid, whatever its length in UTF-8 or UTF-16, and one for a character cut off at the end.
+TEST(CodePage, WholeTextsBecomeOneQuestionMarkPerCharacterLikeTheTextReader) {
+    struct Case {
+        std::string utf8;
+        const char* cp932;
+        bool valid;  // well-formed UTF-8, so that its UTF-16 form converts alike
+    } cases[] = {
+        {u8"表a", "表a", true},
+        {u8"\ud55c\uae00", "??", true},              // two Hangul syllables, three bytes each
+        {u8"x\U00020BB7y", "x?y", true},              // outside the BMP: four bytes, a surrogate pair in UTF-16
+        {u8"\U0001F600\U0001F600", "??", true},
+        {"a\xFF\xFE" "b", "a??b", false},              // two invalid bytes
+        {"a\xE8\xA1" "b", "a?b", false},               // a character cut off by an ASCII byte
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToCp932(c.utf8).str(), c.cp932) << c.utf8;
+        EXPECT_EQ(Decode(teUtf8, c.utf8), c.cp932) << c.utf8;
+        if (c.valid) EXPECT_EQ(Utf16ToCp932(Utf8ToUtf16(c.utf8)).str(), c.cp932) << c.utf8;
+    }
+    // A text that ends inside a character: the one-shot conversion marks it (the reader of a file in pieces
+    // drops it).
+    EXPECT_EQ(Utf8ToCp932("a\xE8\xA1").str(), "a?");
+    EXPECT_EQ(Utf16ToCp932(UnicodeString(u"a\xD842")).str(), "a?");
+    std::string many;
+    for (int i = 0; i < 1000; ++i) many += u8"\U00020BB7";
+    EXPECT_EQ(Utf8ToCp932(many).str(), std::string(1000, '?'));
+}
+
 TEST(CodePage, RoundTripKeysEqualUtf16Texts) {
     // Plain texts come back as they are; the duplicate codes of the vendor extensions become the codes
     // UTF-16 maps back to, so texts equal in UTF-16 get one key.

@@ -12,6 +12,8 @@ cd "$work" || exit 1
 cp -r "$(dirname "$base")" data
 base=$work/data/$(basename "$base")
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# A runtime folder of its own, so that standard error holds the program's lines alone.
+mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The rows of sales.csv with 金額 >= 100000: their invoice numbers, sorted.
@@ -28,6 +30,7 @@ cmp -s expected got || { diff expected got | head; fail "the export's rows diffe
 code=$?
 [ $code -eq 1 ] || fail "a missing folder exited $code"
 [ ! -e none.csv ] || fail "a missing folder wrote a file"
+# A failure says one line on standard error: its reason (the general word goes to the operation log).
 grep -q 'フォルダ /売上/無いフォルダ が見つかりません。' err2 || { cat err2; fail "no folder line on stderr"; }
 # One line for the one failure: the folder's, no closing line after it.
 [ "$(grep -v '^QStandardPaths\|does not support' err2 | grep -c .)" -eq 1 ] || { cat err2; fail "more than the folder's line"; }
@@ -91,6 +94,7 @@ code=$?
 code=$?
 [ $code -eq 1 ] || fail "CSV input of a refused row exited $code"
 grep -q 'bad.csv の 1 行を取りこめませんでした' err7 || { cat err7; fail "no line naming the refused row"; }
+[ "$(wc -l < err7)" -eq 1 ] || { cat err7; fail "a refused row said more than one line"; }
 "$program" "$base" -f "/売上" -c CSV出力 -o imported.csv 2> err8
 grep -q '^20001,2024/12/01,' imported.csv || fail "the imported row is not in the table"
 ! grep -q '^20002,' imported.csv || fail "the refused row was stored"

@@ -1,0 +1,164 @@
+// The .ods package's cells of the kinds the filter passes over, rewritten in a copy.
+#include "io/OdsPackage.h"
+
+#include <minizip/unzip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "io/XmlTags.h"
+
+namespace {
+
+struct OdsUnzipCloser {
+    void operator()(void* z) const { unzClose(z); }
+};
+
+// The start tag text with the attribute set to value (added at its end when it has none).
+void SetAttribute(std::string& start, std::string_view name, const std::string& value) {
+    size_t pos = 0, b = 0, e = 0;
+    XmlTag tag;
+    if (!NextXmlTag(start, pos, tag)) return;
+    if (FindXmlAttribute(start, tag, name, b, e)) {
+        start.replace(b, e - b, value);
+        return;
+    }
+    start.insert(start.size() - (tag.empty ? 2 : 1), " " + std::string(name) + "=\"" + value + "\"");
+}
+
+// The start tag text without the attribute.
+void DropAttribute(std::string& start, std::string_view name) {
+    size_t pos = 0, b = 0, e = 0;
+    XmlTag tag;
+    if (!NextXmlTag(start, pos, tag) || !FindXmlAttribute(start, tag, name, b, e)) return;
+    size_t from = start.rfind(std::string(name), b);
+    if (from == std::string::npos) return;
+    while (from > 0 && (start[from - 1] == ' ' || start[from - 1] == '\t' || start[from - 1] == '\r' || start[from - 1] == '\n'))
+        --from;
+    start.erase(from, e + 1 - from);
+}
+
+// Days of an ISO 8601 duration ("PT10H20M30S", "P1DT2H", "-PT1H30M"); false for another text.
+bool DurationDays(std::string_view text, double& days) {
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    if (i >= text.size() || text[i++] != 'P') return false;
+    double seconds = 0;
+    bool time = false, any = false;
+    while (i < text.size()) {
+        if (text[i] == 'T') {
+            time = true;
+            ++i;
+            continue;
+        }
+        const std::string number(text.substr(i, text.find_first_not_of("0123456789.", i) - i));
+        if (number.empty()) return false;
+        i += number.size();
+        if (i >= text.size()) return false;
+        char* end = nullptr;
+        const double n = std::strtod(number.c_str(), &end);
+        if (!end || *end) return false;
+        const char unit = text[i++];
+        if (unit == 'D' && !time) seconds += n * 86400;
+        else if (unit == 'H' && time) seconds += n * 3600;
+        else if (unit == 'M' && time) seconds += n * 60;
+        else if (unit == 'S' && time) seconds += n;
+        else return false;
+        any = true;
+    }
+    if (!any) return false;
+    days = (negative ? -seconds : seconds) / 86400;
+    return true;
+}
+
+}  // namespace
+
+bool COdsPackage::RewriteCells(std::string& xml) {
+    std::string out;
+    size_t copied = 0, pos = 0;
+    XmlTag tag;
+    bool changed = false;
+    while (NextXmlTag(xml, pos, tag)) {
+        if (tag.closing) continue;
+        const std::string_view local = tag.LocalName();
+        if (local != "table-cell" && local != "covered-table-cell") continue;
+        const std::string type(XmlAttribute(xml, tag, "office:value-type"));
+        if (type != "percentage" && type != "currency" && type != "time" && type != "boolean") continue;
+        std::string start(xml, tag.begin, tag.end - tag.begin);
+        std::string content;  // the cell's new paragraph (booleans)
+        if (type == "time") {
+            double days = 0;
+            if (!DurationDays(XmlAttribute(xml, tag, "office:time-value"), days)) continue;
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", days);
+            SetAttribute(start, "office:value-type", "float");
+            SetAttribute(start, "office:value", number);
+        } else if (type == "boolean") {
+            const std::string_view value = XmlAttribute(xml, tag, "office:boolean-value");
+            content = std::string("<text:p>") + (value == "true" || value == "1" ? "True" : "False") + "</text:p>";
+            SetAttribute(start, "office:value-type", "string");
+            DropAttribute(start, "office:boolean-value");
+            DropAttribute(start, "table:formula");  // the saved result is what is read
+        } else {
+            SetAttribute(start, "office:value-type", "float");
+        }
+        out.append(xml, copied, tag.begin - copied);
+        if (content.empty()) {
+            out += start;
+            copied = tag.end;
+            changed = true;
+            continue;
+        }
+        const std::string name(tag.name);
+        if (tag.empty) {
+            start.replace(start.size() - 2, 2, ">");
+            out += start + content + "</" + name + ">";
+            copied = tag.end;
+        } else {
+            // The cell's own end tag (a cell may hold a table whose cells have the same name).
+            int depth = 1;
+            XmlTag inner;
+            size_t scan = tag.end, end = std::string::npos;
+            while (NextXmlTag(xml, scan, inner)) {
+                if (inner.name != tag.name || inner.empty) continue;
+                depth += inner.closing ? -1 : 1;
+                if (depth == 0) {
+                    end = inner.begin;
+                    break;
+                }
+            }
+            if (end == std::string::npos) return false;  // the text ends inside the cell: the filter reports it
+            out += start + content;
+            copied = end;
+            pos = end;
+        }
+        changed = true;
+    }
+    if (!changed) return false;
+    out.append(xml, copied, std::string::npos);
+    xml.swap(out);
+    return true;
+}
+
+bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
+    copy_.Remove();
+    path_ = path;
+    std::unique_ptr<void, OdsUnzipCloser> zip(unzOpen64(path.c_str()));
+    std::string content;
+    if (!zip || !ReadPackagePart(zip.get(), "content.xml", content)) {
+        error = "ブックの部分 content.xml を読めません。";
+        return false;
+    }
+    if (!RewriteCells(content)) return true;
+    std::map<std::string, std::string> changed;
+    changed["content.xml"].swap(content);
+    if (!copy_.Write(zip.get(), PackagePartNames(zip.get()), changed)) {
+        error = "ブックの読み替えた写しを書けません。";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// COdsPackage: an .ods put in the form the workbook filter reads. The filter gives no value for cells of
+// booleans, percentages, currencies and times, which would come as empty cells; when content.xml has such
+// cells it is rewritten in a copy of the package (CPackageCopy): percentages and currencies as the numbers
+// they hold, times as the fraction of a day (the serial number the spreadsheets give), booleans as the texts
+// "True" and "False", so that an .ods gives for them what an .xlsx or an .xls gives.
+#pragma once
+#include <string>
+
+#include "io/PackageCopy.h"
+#include "rtl/AnsiString.h"
+
+class COdsPackage {
+public:
+    // Examines the package at path (a zip whose parts CSheetBook::Check bounded) and writes the copy when
+    // one is needed. False with error set (CP932) when content.xml cannot be read or the copy written.
+    bool Prepare(const std::string& path, AnsiString& error);
+    // The file for the filter: the copy, or the package itself when it needed none.
+    const std::string& ReadPath() const { return copy_.Path().empty() ? path_ : copy_.Path(); }
+
+    // The cells of content.xml rewritten so; false when it has none to rewrite.
+    static bool RewriteCells(std::string& content);
+
+private:
+    std::string path_;
+    CPackageCopy copy_;
+};
