@@ -1,7 +1,7 @@
 // Fuzzes the condition diagram's parser: reading a condition, writing it back, negating it twice, adding a
 // comparison to a selection and removing comparisons. Every tree keeps its parent links. A text without
-// table forms and without a literal, list or call left open writes back a text that reads to the same
-// comparisons and writes the same again; so does its double negation (whose text may differ from the
+// table forms and without a literal, list, call or macro left open writes back a text that reads to the
+// same comparisons and writes the same again; so does its double negation (whose text may differ from the
 // original's). A violated property traps.
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +37,26 @@ bool Closed(const AnsiString& comparison) {
            p.GetTopNode()->Text == comparison;
 }
 
+// True when a "$(" of the comparison reads as two characters, not as a macro: a macro left open. The text
+// written after it (a join, further comparisons, a closing parenthesis) can complete the macro, which then
+// takes that text in.
+bool MacroLeftOpen(const AnsiString& comparison) {
+    CLgLexer lexer(comparison.c_str());
+    for (int previous = LexEnd;; ) {
+        lexer.Next();
+        if (lexer.Kind() == LexEnd) return false;
+        if (previous == '$' && lexer.Kind() == '(') return true;
+        previous = lexer.Kind();
+    }
+}
+
 // Comparisons that write back as they read: not in the table form, not empty, not left open.
 bool Plain(CLgNode* root) {
     std::vector<CLgNode*> comps;
     if (root) root->Comparisons(comps);
     for (const CLgNode* c : comps)
-        if (!c->TableName.IsEmpty() || c->Text.Trim().IsEmpty() || c->Text.data()[0] == '.' || !Closed(c->Text))
+        if (!c->TableName.IsEmpty() || c->Text.Trim().IsEmpty() || c->Text.data()[0] == '.' || !Closed(c->Text) ||
+            MacroLeftOpen(c->Text))
             return false;
     return true;
 }
