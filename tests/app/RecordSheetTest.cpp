@@ -79,7 +79,7 @@ struct RecordSheet : SampleWindow {
     // The stock table 在庫 (txt 文字列, num 整数, dec 実数) made in the table editor.
     void MakeStock() {
         using namespace tablesteps;
-        MakeTable(w.get(), "在庫", {{"txt", Text}, {"num", Integer}, {"dec", Real}}, [this] { replies = {Key(Qt::Key_Return)}; });
+        MakeTable(w.get(), "在庫", {{"txt", tablesteps::Text}, {"num", tablesteps::Integer}, {"dec", tablesteps::Real}}, [this] { replies = {Key(Qt::Key_Return)}; });
         ASSERT_NE(Node("在庫"), nullptr);
     }
     // The rows of a table of the scratch folder, read afresh ("c1,c2" per row).

@@ -75,9 +75,9 @@ struct UserTables : SampleUsers {
         auto w = Start();
         ASSERT_EQ(dialogs, 0) << "no user management yet";
         MakeTable(w.get(), "QVユーザ",
-                  {{"ID", Integer}, {"ユーザ名", Text}, {"グループID", Integer}, {"パスワード", password}, {"説明", Text}},
+                  {{"ID", tablesteps::Integer}, {"ユーザ名", tablesteps::Text}, {"グループID", tablesteps::Integer}, {"パスワード", password}, {"説明", tablesteps::Text}},
                   [this] { replies = {Key(Qt::Key_Return)}; });
-        MakeTable(w.get(), "QVグループ", {{"ID", Integer}, {"グループ名", Text}, {"メンバー", Text}, {"説明", Text}},
+        MakeTable(w.get(), "QVグループ", {{"ID", tablesteps::Integer}, {"グループ名", tablesteps::Text}, {"メンバー", tablesteps::Text}, {"説明", tablesteps::Text}},
                   [this] { replies = {Key(Qt::Key_Return)}; });
         ASSERT_TRUE(replies.empty()) << "both creations were asked";
         replies = {Key(Qt::Key_Return)};  // 保存の確認
