@@ -1,6 +1,8 @@
 // ChartAppearance: the appearance, font and line items and their colours.
 #include "charts/ChartAppearance.h"
 
+#include <vector>
+
 namespace ChartAppearance {
 
 const char* const ItemCaptions[kItems] = {
@@ -123,11 +125,26 @@ const void* SetItemColor(TChart& c, TChartLooks& l, int item, TColor color, TRef
     return nullptr;
 }
 
+namespace {
+// The chart's own fonts of the フォント list, in list order (the last item is the window's data label font).
+std::vector<TFontTextValues*> ChartFonts(TChart& c) {
+    return {&c.TitleFont,           &c.LeftAxis.TitleFont,  &c.LeftAxis.LabelsFont,  &c.BottomAxis.TitleFont,
+            &c.BottomAxis.LabelsFont, &c.RightAxis.TitleFont, &c.RightAxis.LabelsFont, &c.Legend.Font};
+}
+}  // namespace
+
 TFontTextValues* FontItem(TChart& c, TChartLooks& l, int item) {
-    TFontTextValues* fonts[kFonts] = {&c.TitleFont,          &c.LeftAxis.TitleFont,  &c.LeftAxis.LabelsFont,
-                                      &c.BottomAxis.TitleFont, &c.BottomAxis.LabelsFont, &c.RightAxis.TitleFont,
-                                      &c.RightAxis.LabelsFont, &c.Legend.Font,         &l.LabelFont};
-    return item >= 0 && item < kFonts ? fonts[item] : nullptr;
+    if (item == kFonts - 1) return &l.LabelFont;
+    return item >= 0 && item < kFonts - 1 ? ChartFonts(c)[item] : nullptr;
+}
+
+void FillUnsetFonts(TChart& c, TFontTextValues* labelFont, const AnsiString& face, int size) {
+    std::vector<TFontTextValues*> fonts = ChartFonts(c);
+    if (labelFont) fonts.push_back(labelFont);
+    for (TFontTextValues* f : fonts) {
+        if (f->Name.IsEmpty()) f->Name = face;
+        if (f->Size <= 0) f->Size = size;
+    }
 }
 
 TChartPen* PenItem(TChart& c, TChartLooks& l, int item) {

@@ -29,6 +29,10 @@ enum TRefresh { rfNone, rfMarks, rfOutlines };
 const void* SetItemColor(TChart& c, TChartLooks& l, int item, TColor color, TRefresh& refresh);
 // The fonts of the フォント list and the pens of the 線分 list, by item.
 TFontTextValues* FontItem(TChart& c, TChartLooks& l, int item);
+// Gives each font of the フォント list that names no face the face, and each without a size the size, of
+// the font the chart draws such a font in, so that the list and the stored style show what is drawn; the
+// data label font too when given.
+void FillUnsetFonts(TChart& c, TFontTextValues* labelFont, const AnsiString& face, int size);
 TChartPen* PenItem(TChart& c, TChartLooks& l, int item);
 
 }  // namespace ChartAppearance

@@ -435,6 +435,7 @@ void TChartEditDlg::SetupChartColors() {
     if (CurChart) {
         if (CurChart->SeriesCount() > 0) Looks.LabelFont = CurChart->Series(0)->MarksFont;
         if (const TChartPen* pen = ChartLooksApply::GetOutlinePen(*CurChart)) Looks.OutlinePen = *pen;
+        FillUnsetFonts(CurChart);
     }
     RefreshColorLists();
     ShowFontItem(false);
@@ -442,6 +443,15 @@ void TChartEditDlg::SetupChartColors() {
 }
 
 // ---- Fonts and lines
+
+void TChartEditDlg::FillUnsetFonts(TChart* chart) {
+    if (!chart) return;
+    // The painter draws a font without face or size in the canvas font it starts with: a chart control's
+    // own font, the platform's default font for any other chart.
+    TFont base;
+    if (auto* qv = dynamic_cast<TQvChart*>(chart)) base.Assign(qv->Font());
+    ChartAppearance::FillUnsetFonts(*chart, chart == CurChart ? &Looks.LabelFont : nullptr, base.Name(), base.Size());
+}
 
 void TChartEditDlg::ListBox6Click() { ShowFontItem(true); }
 

@@ -216,6 +216,7 @@ int TChartEditDlg::AddChart(TChart* chart) {
         Charts.push_back(chart);
         rebuild_->SetCharts(Charts);
         HookChart(chart);
+        FillUnsetFonts(chart);
         it = Charts.end() - 1;
     }
     const int index = int(it - Charts.begin());

@@ -308,6 +308,9 @@ private:
     void BuildPopupMenu();
     void HookChart(TChart* chart);
     void UnhookChart(TChart* chart);
+    // The chart's fonts that name no face or size take those of the font it is drawn in (a chart control's
+    // own font); the current chart's with the data label font.
+    void FillUnsetFonts(TChart* chart);
     void DrawOver(TChart* chart, QPainter& painter);
     // Which chart of the list holds the series (null: none).
     TChart* ChartOf(const TChartSeries* series) const;

@@ -22,6 +22,7 @@ void TChartEditDlg::SetStyleFromStr(const AnsiString& text, const std::vector<in
     Busy = true;
     ReadControls(Looks);  // a field not read keeps what the control shows
     ChartStyle::Read(text, fields, Looks, CurChart);
+    FillUnsetFonts(CurChart);  // a style kept without a font's face or size shows the one drawn
     ShowLooks(Looks);
     auto on = [&](int n) { return ChartStyle::Selected(n, fields); };
     if (on(11)) TitleMemo->SetText(Looks.Title);

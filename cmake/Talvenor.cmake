@@ -65,6 +65,16 @@ function(talvenor_tests folder)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   talvenor_unity(${target})
+  # A test file keeps its fixture in an unnamed namespace, and TEST_F derives the test's class from it at
+  # namespace scope. GCC warns of a class whose base or member has internal linkage only when the class
+  # is defined in a header (-Wsubobject-linkage: each file including the header would get a type of its
+  # own), and a unity batch #includes its .cpp files, so every such test of a batch reads to GCC as
+  # defined in a header. Each .cpp is compiled once, in one batch, so that concern cannot arise: the unity
+  # test programs leave the warning out. The libraries, and every target built file by file
+  # (TALVENOR_UNITY off), keep it.
+  if(TALVENOR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TALVENOR_TSAN)
     add_test(NAME Threads.${folder} COMMAND ${target} --gtest_filter=${ARG_THREADS} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

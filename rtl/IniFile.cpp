@@ -46,6 +46,8 @@ TIniFile::TIniFile(const AnsiString& fileName) : fileName_(fileName) {
     }
 }
 
+TIniFile::~TIniFile() { (void)UpdateFile(); }
+
 std::string TIniFile::Eol() const {
     for (const Line& l : lines_)
         if (!l.raw.empty() && l.raw.back() == '\n')
@@ -111,7 +113,7 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& key, con
         }
         lines_.insert(lines_.begin() + at, Parse(key.str() + "=" + value.str() + eol));
     }
-    UpdateFile();
+    modified_ = true;
 }
 
 void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& key, int value) {
@@ -160,14 +162,14 @@ void TIniFile::EraseSection(const AnsiString& section) {
         else kept.push_back(std::move(l));
     }
     lines_ = std::move(kept);
-    if (erased) UpdateFile();
+    if (erased) modified_ = true;
 }
 
 void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& key) {
     // Every line of the key goes, so that a repeated one does not take its place.
     bool erased = false;
     for (int i; (i = FindKey(section, key)) >= 0; erased = true) lines_.erase(lines_.begin() + i);
-    if (erased) UpdateFile();
+    if (erased) modified_ = true;
 }
 
 std::string TIniFile::Text() const {
@@ -176,4 +178,9 @@ std::string TIniFile::Text() const {
     return out;
 }
 
-bool TIniFile::UpdateFile() { return fileName_.IsEmpty() || WriteWholeFile(fileName_, Text()); }
+bool TIniFile::UpdateFile() {
+    if (fileName_.IsEmpty() || !modified_) return true;
+    if (!WriteWholeFile(fileName_, Text())) return false;
+    modified_ = false;
+    return true;
+}

@@ -1,8 +1,9 @@
 // TIniFile: the settings file in the ini format ([section] and key=value lines, CP932 text). Section and
 // key names match without regard to letter case; of repeated keys the first holds, and a section named
-// twice reads as one. Every write goes to the file at once, as the class library's ini file does, and
-// changes only the line of the key written: comments, blank lines, spacing, order, repeated keys and
-// whatever else the file holds stay byte for byte. A write that changes nothing leaves the file alone.
+// twice reads as one. A write changes only the line of the key written: comments, blank lines, spacing,
+// order, repeated keys and whatever else the file holds stay byte for byte. Writes are kept in memory and
+// reach the file together, replaced once by UpdateFile (or when the object ends), and only when one of
+// them changed something: a window writing back dozens of keys replaces the file once, or not at all.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 class TIniFile {
 public:
     explicit TIniFile(const AnsiString& fileName);
+    // Writes what is still unwritten (see UpdateFile); a failure is not reported here.
+    ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
@@ -29,8 +32,11 @@ public:
     void ReadSections(TStringList& sections) const;
     void EraseSection(const AnsiString& section);
     void DeleteKey(const AnsiString& section, const AnsiString& key);
-    // Writes the file; false when it cannot be written. Without a file name the settings stay in memory.
+    // Writes the file when a write since it was read or last written changed something; false when it
+    // cannot be written (the changes then stay unwritten). Without a file name the settings stay in memory.
     bool UpdateFile();
+    // True while a change is not yet in the file.
+    bool Modified() const { return modified_; }
     // The file's bytes as they stand.
     std::string Text() const;
 
@@ -51,4 +57,5 @@ private:
 
     AnsiString fileName_;
     std::vector<Line> lines_;
+    bool modified_ = false;
 };

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
 build=build/tsan
 jobs="${TALVENOR_JOBS:-$(nproc)}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON "${CACHE_ARGS[@]}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_TSAN=ON -DTALVENOR_WERROR=ON "${CACHE_ARGS[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target thread_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900

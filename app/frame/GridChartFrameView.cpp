@@ -671,7 +671,11 @@ void TGridChartFrame::Shape1MouseDown(TControl* Sender, int X, int Y) {
 }
 
 void TGridChartFrame::Shape1MouseMove(TControl* Sender, TShiftState Shift, int X, int Y) {
-    if (!Shift.Contains(ssLeft) || Sender != PanelHandle && !(Sender == BottomPanel && (PanelHandle == Shape3 || PanelHandle == Shape4))) {
+    // Moves only with the left button down over the pressed handle, or over the bottom panel for a corner
+    // handle.
+    const bool onHandle =
+        Sender == PanelHandle || (Sender == BottomPanel && (PanelHandle == Shape3 || PanelHandle == Shape4));
+    if (!Shift.Contains(ssLeft) || !onHandle) {
         if (Sender == BottomPanel && !Shift.Contains(ssLeft)) {
             const bool corner = X < Shape4->Width() || X >= BottomPanel->Width() - Shape3->Width();
             BottomPanel->SetCursor(!corner ? crSizeNS : X < Shape4->Width() ? Shape4->Cursor() : Shape3->Cursor());

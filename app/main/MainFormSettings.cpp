@@ -185,6 +185,8 @@ void TFormMain::WriteIni() {
     if (::access(path.c_str(), W_OK) != 0) return;
     TIniFile ini(BaseIniName);
     WriteIniTo(ini);
+    // One replacement of the file for all the keys, none when every key kept its value.
+    ini.UpdateFile();
 }
 
 void TFormMain::RestorePlace(TIniFile& ini) {

@@ -152,7 +152,16 @@ bool ConfirmView(OxHandle* h) {
     // on the header not coming back to an image a reader holds through later complete changes (each moves
     // the counter). The fence keeps the header read after the block reads it vouches for.
     if (!rq.blocks.Settled()) return false;
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+    // ThreadSanitizer does not model a fence, and GCC says so (-Wtsan); what the fence orders here are
+    // reads of the file, whose writers are other processes the sanitizer does not see either.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
     std::atomic_thread_fence(std::memory_order_acquire);
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     uint8_t img[hdr::MultiSize];
     return ReadViewHeader(h, img, h->hd.ImageSize()) == 0 && NoteHeaderImage(h, img);
 }

@@ -139,7 +139,7 @@ TEST(CsvOutputEdge, ValuesLineIsTheLineOfTheirTexts) {
         caps.Get(0)->Visible = true;
         const auto [fromTexts, fromValues] = linesOf(caps, {&c.value}, ',');
         EXPECT_EQ(fromValues, fromTexts);
-        if (c.field) EXPECT_EQ(fromValues, std::string("head|") + c.field + "\r\n");
+        if (c.field) { EXPECT_EQ(fromValues, std::string("head|") + c.field + "\r\n"); }
     }
     // One line of all of them: every other column shown, the first shown reading the last cell, and a
     // null value and a missing cell written empty.
@@ -296,7 +296,7 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
         const std::string start = CsvOutput::Encode(heading + want, enc);
         ASSERT_GE(bytes.size(), start.size()) << enc;
         EXPECT_EQ(bytes.substr(0, start.size()), start) << enc;
-        if (enc == 0) EXPECT_EQ(bytes.compare(start.size(), firstValue.size() + 1, firstValue + ","), 0);
+        if (enc == 0) { EXPECT_EQ(bytes.compare(start.size(), firstValue.size() + 1, firstValue + ","), 0); }
         EXPECT_TRUE(second->Packed()) << enc;
         // Every row follows, each ending CR LF.
         if (enc == 0) {
@@ -628,7 +628,7 @@ TEST_F(CsvOutputCommand, BatchSummaryOutputSumsTheRowsAsTheKeptResultWould) {
         window->Command.CmdOutput = batchFile;
         CommandMode = true;
         ASSERT_TRUE(window->ExecCommand_a());
-        if (names.Count() == 1) EXPECT_EQ(window->ResultList->Count() == 0, !c.formula);
+        if (names.Count() == 1) { EXPECT_EQ(window->ResultList->Count() == 0, !c.formula); }
         // The same folder searched with its rows kept, its summary tab written.
         window->TreeView1->SetSelected(root);
         window->TreeView1->SetSelected(window->SelectFolder(&names, false, false));
@@ -646,8 +646,8 @@ TEST_F(CsvOutputCommand, BatchSummaryOutputSumsTheRowsAsTheKeptResultWould) {
         const Records back = ReadBack(batchFile);
         ASSERT_GT(back.size(), 2u);
         // A cross table's second heading line names the clerks; a formula column holds invoice numbers.
-        if (c.cross) EXPECT_NE(std::find(back[1].begin(), back[1].end(), "田中 美咲"), back[1].end());
-        if (c.formula) EXPECT_GE(std::atoi(back[1].back().c_str()), 10001);
+        if (c.cross) { EXPECT_NE(std::find(back[1].begin(), back[1].end(), "田中 美咲"), back[1].end()); }
+        if (c.formula) { EXPECT_GE(std::atoi(back[1].back().c_str()), 10001); }
     }
 }
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(SampleWindow, TheSummaryTabOpensASummaryCardPerStaffWithItsCustomersAndSa
         const std::set<std::string> people(staff.begin(), staff.end());
         std::vector<std::string> seen;
         for (int n = 0; n < card->GetPrCardCount(); ++n) {
-            if (n > 0) ASSERT_TRUE(card->NextExecute(nullptr));
+            if (n > 0) { ASSERT_TRUE(card->NextExecute(nullptr)); }
             // The card's 担当者: the value frame under that caption.
             std::string person;
             for (int i = 0; i < card->CardBox1->Columns.Count(); ++i)
@@ -110,7 +110,7 @@ TEST_F(SampleWindow, TheChartTabOpensTheChartCardWithTheSummaryTable) {
         ran = true;
         ASSERT_NE(card->TableGrid(), nullptr);
         EXPECT_GT(card->TableGrid()->RowCount() - card->TableGrid()->FixedRows(), 0);
-        if (w->ChartEditDlg) EXPECT_NE(card->CardChart(), nullptr);
+        if (w->ChartEditDlg) { EXPECT_NE(card->CardChart(), nullptr); }
         EXPECT_EQ(card->GetPrCardCount(), 1);
     });
     w->OpeCard->Execute();

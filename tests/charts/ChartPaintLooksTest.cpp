@@ -177,10 +177,10 @@ TEST(ChartPaintLooks, TheLegendStandsWhereItsPositionSays) {
         chart.Legend.Alignment = align;
         const QImage img = ChartPaintLooksDraw(chart);
         const TChartRect &lg = chart.LegendRect, &p = chart.ChartRect;
-        if (align == 0) EXPECT_LE(lg.Right, p.Left);
-        if (align == 1) EXPECT_LE(lg.Bottom, p.Top - chart.DepthY);
-        if (align == 2) EXPECT_GE(lg.Left, p.Right + chart.DepthX);
-        if (align == 3) EXPECT_GE(lg.Top, p.Bottom);
+        if (align == 0) { EXPECT_LE(lg.Right, p.Left); }
+        if (align == 1) { EXPECT_LE(lg.Bottom, p.Top - chart.DepthY); }
+        if (align == 2) { EXPECT_GE(lg.Left, p.Right + chart.DepthX); }
+        if (align == 3) { EXPECT_GE(lg.Top, p.Bottom); }
         // The second series' symbol is drawn in its colour inside the legend.
         int found = CountPixels(img, QRect(lg.Left, lg.Top, lg.Right - lg.Left, lg.Bottom - lg.Top),
                                 [](const QColor& q) { return q == QColor(0, 0, 0xFF); });

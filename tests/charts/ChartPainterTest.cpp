@@ -109,8 +109,8 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
         const TChartRect p = line.PointBoxes[0][1];
         const TColor corner = PixelAt(img, p.Left + 2, p.Top + 2);
         const TColor centre = PixelAt(img, (p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2 + 3);
-        if (style == 0) EXPECT_EQ(corner, line.Series(0)->SeriesColor);
-        if (style == 1) EXPECT_NE(corner, line.Series(0)->SeriesColor);
-        if (style == 9) EXPECT_NE(centre, line.Series(0)->SeriesColor);
+        if (style == 0) { EXPECT_EQ(corner, line.Series(0)->SeriesColor); }
+        if (style == 1) { EXPECT_NE(corner, line.Series(0)->SeriesColor); }
+        if (style == 9) { EXPECT_NE(centre, line.Series(0)->SeriesColor); }
     }
 }

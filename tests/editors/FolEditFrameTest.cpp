@@ -236,8 +236,9 @@ TEST(FolEditFrame, EnumerationBasicTabPicture) {
     QApplication::processEvents();
     const QImage shot = frame.grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR")) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/folder-basic-tab.png"));
+    }
 }
 
 TEST(FolEditFrame, GuidePanelsOpenTheirTabsAndFollowThem) {

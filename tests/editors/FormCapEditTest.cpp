@@ -323,6 +323,7 @@ TEST(FormCapEdit, EditorPicture) {
     QApplication::processEvents();
     EXPECT_FALSE(form.CheckListBox1->isHidden());
     EXPECT_FALSE(form.Edit1->isHidden());
-    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR")) {
         EXPECT_TRUE(form.grab().save(QString::fromUtf8(dir) + "/form_cap_edit.png"));
+    }
 }

@@ -428,8 +428,9 @@ TEST(EditFormulaDlg, ShowsTheColumnGridAndTheText) {
     dlg.SetEditMemo(&caller);
     ShowAndWait(&dlg);
     QImage shot = Picture(&dlg);
-    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("TALVENOR_SCREENSHOT_DIR")) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/formula-editor.png"));
+    }
     auto inside = [&](QWidget* w) {
         QRect r(w->mapTo(&dlg, QPoint(0, 0)), w->size());
         return r.intersected(shot.rect());

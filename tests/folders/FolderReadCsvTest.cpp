@@ -140,7 +140,10 @@ TEST_F(FolderReadCsv, SeveralFilesGoThroughOneDialogAndOneSummary) {
     EXPECT_EQ(Head(log[1]), "ログ/受注/CSV取込/取込成功 1,200 件、エラー 1 件、");
 
     // Not applied to all: each later file asks again, and a cancelled one is skipped.
-    script = Script{table, {true, false, true}, true};
+    script = Script{};
+    script.target = table;
+    script.answers = {true, false, true};
+    script.askAgain = true;
     script.counts = {{1, 0}, {2, 0}};
     ASSERT_TRUE(Node()->ReadCsv(count, files, nullptr));
     EXPECT_EQ(script.shown, 3);
@@ -183,7 +186,8 @@ TEST_F(FolderReadCsv, CancelsAndAMissingTargetImportNothing) {
     script.answers = {false};
     ASSERT_TRUE(table->ReadCsv(count, "x.csv", "", nullptr, nullptr));
     EXPECT_EQ(count, 0);
-    script = Script{nullptr, {true}};  // no target folder chosen
+    script = Script{};  // no target folder chosen
+    script.answers = {true};
     ASSERT_TRUE(table->ReadCsv(count, "x.csv", "", nullptr, nullptr));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(script.started, 0);

@@ -178,7 +178,7 @@ TEST(RecordDrop, RowsOfARelatedTableGetOneLinkedRecordEach) {
         AnsiString message;
         EXPECT_EQ(CRuleFolder::LexRecCond(c.relation, "受注", &cols, caps, target, cap, message), !*c.message);
         EXPECT_EQ(message.str(), c.message) << c.relation;
-        if (!*c.message) EXPECT_EQ(cols.Strings(target), "顧客ID");
+        if (!*c.message) { EXPECT_EQ(cols.Strings(target), "顧客ID"); }
     }
 }
 

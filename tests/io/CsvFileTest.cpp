@@ -125,7 +125,7 @@ TEST_F(CsvFile, ReadLineOverDeliversWhatReadLineDoes) {
                 for (int i = 0; i < list.Count(); ++i) fields.push_back(list[i].str());
                 got.emplace_back(fields, csv.GetRowError());
             }
-            if (pass == 1) EXPECT_EQ(list.Count(), 0) << c.name;
+            if (pass == 1) { EXPECT_EQ(list.Count(), 0) << c.name; }
         }
         EXPECT_FALSE(plain.empty()) << c.name;
         EXPECT_EQ(over, plain) << c.name;
@@ -221,7 +221,7 @@ TEST(CsvWriter, PlainFieldsAreThoseEscapingLeavesAlone) {
                 EXPECT_EQ(out.substr(1, static_cast<size_t>(p - &out[1])), plain ? text : std::string());
                 EXPECT_EQ(out.substr(1 + static_cast<size_t>(p - &out[1])),
                           std::string(out.size() - 1 - static_cast<size_t>(p - &out[1]), '#'));
-                if (plain) EXPECT_EQ(CCsvFile::EscapeText(text).str(), text);
+                if (plain) { EXPECT_EQ(CCsvFile::EscapeText(text).str(), text); }
             }
         }
     }

@@ -923,7 +923,7 @@ TEST(OxReadPath, OrvexRunsFollowOwnChangesInABatch) {
         const std::string key = keyOf(idx, k);
         const auto at = model[idx].find(key);
         ASSERT_EQ(file.RunEql(idx, key.data(), rec, len), at != model[idx].end() ? 1 : 0) << after << " " << k;
-        if (at != model[idx].end()) ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), at->second) << after;
+        if (at != model[idx].end()) { ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), len), at->second) << after; }
         for (bool orEqual : {false, true}) {
             const auto above = orEqual ? model[idx].lower_bound(key) : model[idx].upper_bound(key);
             ASSERT_EQ(file.RunGrt(idx, key.data(), orEqual, rec, len), above != model[idx].end() ? 1 : 0)

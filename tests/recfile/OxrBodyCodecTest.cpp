@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 namespace {
 
 std::vector<unsigned char> Body(uint32_t id, const std::vector<unsigned char>& rest) {
-    std::vector<unsigned char> b(8);
+    std::vector<unsigned char> b(8 + rest.size());
     oxrbe::Put32(b.data(), id);
-    b.insert(b.end(), rest.begin(), rest.end());
+    std::copy(rest.begin(), rest.end(), b.begin() + 8);
     oxrbe::Put32(b.data() + 4, static_cast<uint32_t>(b.size()));
     return b;
 }

@@ -132,7 +132,9 @@ TEST(OxrValue, DisplayWithoutText) {
 TEST(OxrValue, DisplayTextEndsAtItsFirstNul) {
     // A text read up to its NUL is written to the key form's end; a value filled again with a NUL inside
     // its key form, or given one by a carry, is written up to that NUL.
-    const unsigned char body[] = {'p', 'q', 0};
+    // As long as an int's form: FromMem reads by the value's type, which the optimiser does not follow
+    // into its inlined int branch.
+    const unsigned char body[] = {'p', 'q', 0, 0};
     COxrValue read(OxrTypeString);
     read.FromMem(body, 2);
     const COxrValue copied(read);

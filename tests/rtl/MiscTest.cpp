@@ -1,6 +1,7 @@
 // Dates, ticks, the ini file, events and the collator.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "rtl/Collator.h"
@@ -87,6 +88,77 @@ TEST(IniFile, WritesChangeOnlyTheLinesOfTheirKeys) {
     ReadWholeFile(name, text);
     EXPECT_EQ(text, "; the user's notes\r\n[DB]\r\n\r\n[Other]\r\nx=1\r\ny=2\r\n\r\n[New]\r\nA=1\r\n");
     DeleteFile(name);
+}
+
+// The file's inode and change time: a replacement of the file gives it a new inode.
+static std::pair<ino_t, long long> IniStamp(const AnsiString& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return {0, 0};
+    return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+TEST(IniFile, WritesReachTheFileTogetherAndOnlyWhenSomethingChanged) {
+    const AnsiString name = ExpandFileName(AnsiString("rtl_ini_once_") + IntToStr(getpid()) + ".ini");
+    const std::string user = "[A]\r\nx=1\r\ny=2\r\n";
+    ASSERT_TRUE(WriteWholeFile(name, user));
+    const auto before = IniStamp(name);
+    std::string text;
+    {
+        TIniFile ini(name);
+        // Writes of the values the file holds change nothing, and the file stays as it is.
+        ini.WriteInteger("A", "x", 1);
+        ini.WriteString("a", "Y", "2");
+        ini.DeleteKey("A", "z");
+        ini.EraseSection("B");
+        EXPECT_FALSE(ini.Modified());
+        EXPECT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(IniStamp(name), before);
+        // Changes wait in memory until UpdateFile, which replaces the file once.
+        ini.WriteInteger("A", "x", 5);
+        ini.WriteInteger("B", "w", 3);
+        ini.DeleteKey("A", "y");
+        EXPECT_TRUE(ini.Modified());
+        ASSERT_TRUE(ReadWholeFile(name, text));
+        EXPECT_EQ(text, user);
+        EXPECT_EQ(IniStamp(name), before);
+        EXPECT_TRUE(ini.UpdateFile());
+        EXPECT_FALSE(ini.Modified());
+        ASSERT_TRUE(ReadWholeFile(name, text));
+        EXPECT_EQ(text, "[A]\r\nx=5\r\n\r\n[B]\r\nw=3\r\n");
+        const auto written = IniStamp(name);
+        EXPECT_NE(written.first, before.first);
+        // Nothing changed since: neither UpdateFile nor the end of the object touches the file.
+        EXPECT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(IniStamp(name), written);
+    }
+    const auto kept = IniStamp(name);
+    {
+        TIniFile ini(name);
+        ini.WriteInteger("B", "w", 3);
+    }
+    EXPECT_EQ(IniStamp(name), kept);
+    // A change not yet written reaches the file when the object ends.
+    {
+        TIniFile ini(name);
+        ini.WriteInteger("B", "w", 4);
+    }
+    EXPECT_EQ(TIniFile(name).ReadInteger("B", "w", 0), 4);
+    DeleteFile(name);
+}
+
+TEST(IniFile, AFailedWriteKeepsTheChangesForTheNextUpdate) {
+    const AnsiString folder = ExpandFileName(AnsiString("rtl_ini_dir_") + IntToStr(getpid()));
+    const AnsiString name = folder + "/settings.ini";
+    TIniFile ini(name);
+    ini.WriteInteger("A", "x", 1);
+    EXPECT_FALSE(ini.UpdateFile());  // the folder is not there
+    EXPECT_TRUE(ini.Modified());
+    ASSERT_TRUE(CreateDir(folder));
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_EQ(TIniFile(name).ReadInteger("A", "x", 0), 1);
+    DeleteFile(name);
+    ::rmdir(folder.c_str());
 }
 
 TEST(Thread, EventsAndTermination) {

@@ -87,7 +87,7 @@ TEST(SummaryFilter, KeyListsMatchLeadingViewpoints) {
         for (const std::string& k : c.keys) keys.Add(AnsiString(k));
         f.sum.SetFilter(&keys);
         EXPECT_EQ(f.sum.IsFiltered(), !c.shops.empty()) << c.keys.front();
-        if (!c.shops.empty()) EXPECT_EQ(f.Shops(), c.shops) << c.keys.front();
+        if (!c.shops.empty()) { EXPECT_EQ(f.Shops(), c.shops) << c.keys.front(); }
     }
 }
 

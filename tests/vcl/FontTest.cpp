@@ -28,6 +28,6 @@ TEST(Font, AFaceTheMachineLacksGivesWayToTheJapaneseFamily) {
         const QFont q = font.ToQFont();
         EXPECT_EQ(QFontInfo(q).family(), k.drawnWith) << k.name;
         EXPECT_EQ(q.families().last(), japanese) << k.name;
-        if (k.drawnWith == japanese) EXPECT_EQ(q.families(), QStringList{japanese}) << k.name;
+        if (k.drawnWith == japanese) { EXPECT_EQ(q.families(), QStringList{japanese}) << k.name; }
     }
 }

@@ -224,8 +224,9 @@ TEST(QvSumCardPr, TheSampleSummaryCardsPrintThroughTheWindow) {
         QFile::remove(ToQString(printer.FileName));
         // A detail grid's frame surface stays under its grid: only the grid is an item.
         for (const TPrCtrl& item : pr.CtrlList)
-            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox1, item.Control->Widget()))
+            if (TQvCardMemo* frame = TQvCardPr::FrameOfPaintBox(dlg.CardBox1, item.Control->Widget())) {
                 EXPECT_NE(frame->GetShowMode(), cmGrid);
+            }
     }
 
     // The main window's direct print: the current card (back at the first), with its log row.
@@ -287,8 +288,9 @@ TEST(QvSumCardPr, EveryPrintedCardKeepsItsDetailGridsBelowTheirBlocks) {
             ++grids;
             EXPECT_GT(g.Rect.Top, 0) << "card " << pr.CurCard;
             for (const TPrCtrl& other : pr.CtrlList)
-                if (&other != &g && !dynamic_cast<TQvStrGrid*>(other.Control->Widget()))
+                if (&other != &g && !dynamic_cast<TQvStrGrid*>(other.Control->Widget())) {
                     EXPECT_FALSE(overlap(g.Rect, other.Rect)) << "card " << pr.CurCard;
+                }
         }
         EXPECT_GT(grids, 0) << "card " << pr.CurCard;
     } while (pr.PreviewNextPage() && cards.size() < 3);
