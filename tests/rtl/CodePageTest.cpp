@@ -142,7 +142,9 @@ TEST(CodePage, WholeTextsBecomeOneQuestionMarkPerCharacterLikeTheTextReader) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToCp932(c.utf8).str(), c.cp932) << c.utf8;
         EXPECT_EQ(Decode(teUtf8, c.utf8), c.cp932) << c.utf8;
-        if (c.valid) EXPECT_EQ(Utf16ToCp932(Utf8ToUtf16(c.utf8)).str(), c.cp932) << c.utf8;
+        if (c.valid) {
+            EXPECT_EQ(Utf16ToCp932(Utf8ToUtf16(c.utf8)).str(), c.cp932) << c.utf8;
+        }
     }
     // A text that ends inside a character: the one-shot conversion marks it (the reader of a file in pieces
     // drops it).
