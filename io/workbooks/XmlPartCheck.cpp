@@ -80,6 +80,16 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
     std::call_once(once, [] { xmlInitParser(); });
     std::unique_ptr<void, ArchiveCloser> zip(unzOpen64(path));
     if (!zip) return false;
+    // Faults libxml2 reports outside a parser's context (a failed encoding conversion) go to this
+    // thread's handler: kept in detail while the parts are read rather than printed, then restored.
+    const xmlStructuredErrorFunc oldHandler = xmlStructuredError;
+    void* const oldContext = xmlStructuredErrorContext;
+    struct Restore {
+        xmlStructuredErrorFunc handler;
+        void* context;
+        ~Restore() { xmlSetStructuredErrorFunc(context, handler); }
+    } restore{oldHandler, oldContext};
+    xmlSetStructuredErrorFunc(&detail, KeepFirstError);
     for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
         unz_file_info64 info;
         char name[512];

@@ -267,7 +267,7 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
 }
 
 // Parts that are not well-formed XML (a start tag whose attribute lacks its "=", stray bytes, a tag left
-// open) are refused with a message naming the file and the part, before the filter's parser, which would
+// open, bytes that are not the declared encoding) are refused with a message naming the file and the part, before the filter's parser, which would
 // stop the whole process on some of them, reads them.
 TEST_F(SheetReaders, MalformedXmlPartsAreRefusedNamingFileAndPart) {
     const std::string brokenSheet =
@@ -287,11 +287,14 @@ TEST_F(SheetReaders, MalformedXmlPartsAreRefusedNamingFileAndPart) {
     std::vector<Case> cases = {{"sheet.xlsx", XlsxParts(), "xl/worksheets/sheet1.xml"},
                                {"strings.xlsx", XlsxParts(), "xl/sharedStrings.xml"},
                                {"open.xlsx", XlsxParts(), "xl/worksheets/sheet2.xml"},
+                               {"bytes.xlsx", XlsxParts(), "xl/sharedStrings.xml"},
                                {"content.ods", OdsParts(), "content.xml"}};
     cases[0].parts[5].second = brokenSheet;
     cases[1].parts[4].second = brokenStrings;
     cases[2].parts[6].second = std::string(kXmlHead) + "<worksheet><sheetData><row r=\"1\">";
-    cases[3].parts[2].second = std::string(kXmlHead) + "<office:document-content><office:body></office:document>";
+    // Bytes that are not UTF-8 under a UTF-8 declaration.
+    cases[3].parts[4].second = std::string(kXmlHead) + "<sst><si><t>\xF2r</t></si></sst>";
+    cases[4].parts[2].second = std::string(kXmlHead) + "<office:document-content><office:body></office:document>";
     for (const Case& c : cases) {
         CCsvFile csv;
         EXPECT_FALSE(csv.Open(Book(c.file, c.parts), "rb")) << c.file;
