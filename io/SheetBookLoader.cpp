@@ -130,7 +130,10 @@ bool CSheetBook::Load(const std::string& path) {
     } catch (const std::length_error&) {
         return Fail(TooBig());
     } catch (const std::exception& e) {
-        return Fail("ブックを読めません: " + Utf8ToCp932(e.what()));
+        // The filter's account (a damaged part named by the module) with the file it was read from.
+        const size_t slash = path.rfind('/');
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        return Fail("ブックを読めません (" + Utf8ToCp932(file) + "): " + Utf8ToCp932(e.what()));
     } catch (...) {
         return Fail("ブックを読めません。");
     }

@@ -2,7 +2,7 @@
 # Installs with apt-get whatever is missing of the packages that building and testing need (Debian 12; as
 # root, or through sudo). Optional groups add the packages of development-only work:
 #   scripts/install-deps.sh          the compiler, CMake, Ninja, ccache, the mold linker, GoogleTest, zlib, ICU, OpenSSL, SQLite (the
-#                                    summary tests check their results against it), liborcus and minizip
+#                                    summary tests check their results against it), liborcus, libxml2 and minizip
 #                                    (the .xlsx and .ods readers), libfreexl (the .xls reader; its tests
 #                                    write workbooks with python3-xlwt, and .xlsx ones with python3-openpyxl), libcurl (sendmail's SMTP client; its
 #                                    tests talk to python3-aiosmtpd), xdg-utils (the desktop opener of
@@ -19,7 +19,7 @@
 #   scripts/install-deps.sh fuzz     and clang, for the libFuzzer targets under fuzz/
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev zlib1g-dev libicu-dev libssl-dev libsqlite3-dev
-          pkg-config ccache mold liborcus-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
+          pkg-config ccache mold liborcus-dev libxml2-dev libminizip-dev libcurl4-openssl-dev python3-aiosmtpd xdg-utils
           qt6-base-dev qt6-svg-dev fonts-noto-cjk xvfb xauth poppler-utils libgif-dev zbar-tools
           libfreexl-dev python3-xlwt python3-openpyxl qt6-translations-l10n fonts-droid-fallback fonts-dejavu-core cups-daemon
           cups-client cups-bsd cups-filters)

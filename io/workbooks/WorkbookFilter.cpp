@@ -5,6 +5,7 @@
 // set up at every start of the program.
 #include <cctype>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include <orcus/spreadsheet/import_interface_view.hpp>
 
 #include "io/WorkbookSink.h"
+#include "io/workbooks/XmlPartCheck.h"
 
 namespace {
 namespace ss = orcus::spreadsheet;
@@ -236,6 +238,11 @@ private:
 
 extern "C" __attribute__((visibility("default"))) void TalvenorReadWorkbook(const char* path, bool ods,
                                                                              CWorkbookSink* sink) {
+    // A part that is not well-formed is refused here, naming it, before the filter's parser meets it.
+    std::string part, detail;
+    if (FindMalformedXmlPart(path, ods, part, detail)) {
+        throw std::runtime_error(std::string(u8"部分 ") + part + u8" が整形式の XML ではありません (" + detail + ")");
+    }
     BookFactory factory(*sink);
     if (ods) {
         orcus::orcus_ods filter(&factory);

@@ -1,9 +1,10 @@
 // The built-in workbook readers through CCsvFile: one sheet saved as .xlsx and as .ods gives the same
 // records over its used area, and so does the same sheet in the older binary form (.xls); sheets chosen by
-// index and name; damaged, encrypted, oversized and foreign files refused with a message. Workbooks as the
-// common libraries write them (absolute part names, inline strings, the active sheet told only by the
-// workbook, characters outside CP932) give their rows by the same cell rules in every form. The workbooks
-// are written by the tests themselves with minizip, or by Python's openpyxl (.xlsx) and xlwt (.xls).
+// index and name; damaged (parts that are not well-formed XML among them), encrypted, oversized and foreign
+// files refused with a message. Workbooks as the common libraries write them (absolute part names, inline
+// strings, the active sheet told only by the workbook, characters outside CP932) give their rows by the same
+// cell rules in every form. The workbooks are written by the tests themselves with minizip, or by Python's
+// openpyxl (.xlsx) and xlwt (.xls).
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
@@ -262,6 +263,49 @@ TEST_F(SheetReaders, DamagedAndForeignFilesAreRefusedWithAMessage) {
         EXPECT_FALSE(csv.Open(Book(c.name, c.parts), "rb")) << c.name;
         EXPECT_NE(csv.GetOpenErrorText().str().find(c.message), std::string::npos)
             << c.name << ": " << Cp932ToUtf8(csv.GetOpenErrorText());
+    }
+}
+
+// Parts that are not well-formed XML (a start tag whose attribute lacks its "=", stray bytes, a tag left
+// open, bytes that are not the declared encoding) are refused with a message naming the file and the part, before the filter's parser, which would
+// stop the whole process on some of them, reads them.
+TEST_F(SheetReaders, MalformedXmlPartsAreRefusedNamingFileAndPart) {
+    const std::string brokenSheet =
+        "<?xml version=\"1.0& encoding=\"UTF-8\"?>\n<workshee\x80""t xmlnsorg/officeDocument/2006d\xE9""mension "
+        "ice:value-type=\"float\" office:vns:r=\"http://schemas.eadsheetml/7323/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006d\xE9""mension ice:value-type=\"float\" "
+        "office:valu\xFC""\x10"";\x97""\x93""a></worosheet>";
+    const std::string brokenStrings =
+        std::string(kXmlHead) +
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count\"2\" uniqueCount=\"2\">"
+        "<si><t>x</t></si><si><t>y</t></si></sst>";
+    struct Case {
+        const char* file;
+        Parts parts;
+        const char* part;  // the part the message names
+    };
+    std::vector<Case> cases = {{"sheet.xlsx", XlsxParts(), "xl/worksheets/sheet1.xml"},
+                               {"strings.xlsx", XlsxParts(), "xl/sharedStrings.xml"},
+                               {"open.xlsx", XlsxParts(), "xl/worksheets/sheet2.xml"},
+                               {"bytes.xlsx", XlsxParts(), "xl/sharedStrings.xml"},
+                               {"content.ods", OdsParts(), "content.xml"}};
+    cases[0].parts[5].second = brokenSheet;
+    cases[1].parts[4].second = brokenStrings;
+    cases[2].parts[6].second = std::string(kXmlHead) + "<worksheet><sheetData><row r=\"1\">";
+    // Bytes that are not UTF-8 under a UTF-8 declaration.
+    cases[3].parts[4].second = std::string(kXmlHead) + "<sst><si><t>\xF2r</t></si></sst>";
+    cases[4].parts[2].second = std::string(kXmlHead) + "<office:document-content><office:body></office:document>";
+    for (const Case& c : cases) {
+        CCsvFile csv;
+        EXPECT_FALSE(csv.Open(Book(c.file, c.parts), "rb")) << c.file;
+        const std::string message = Cp932ToUtf8(csv.GetOpenErrorText());
+        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(c.part) + u8" が整形式の XML ではありません"), std::string::npos) << message;
+    }
+    // The same books with their parts whole are read.
+    for (const auto& [file, parts] : {std::make_pair("whole.xlsx", XlsxParts()), std::make_pair("whole.ods", OdsParts())}) {
+        CCsvFile csv;
+        EXPECT_TRUE(csv.Open(Book(file, parts), "rb")) << file << ": " << Cp932ToUtf8(csv.GetOpenErrorText());
     }
 }
 
