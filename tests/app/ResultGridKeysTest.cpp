@@ -24,25 +24,10 @@ namespace {
 
 struct ResultGridKeys : SampleWindow {
     AnsiString out;
-    std::deque<Qt::Key> answers;  // the keys that answer the next message boxes; Escape when none is left
 
     void SetUp() override {
         SampleWindow::SetUp();
         out = dir.path().toStdString().c_str();
-        answerer = std::make_unique<QTimer>();
-        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
-                    boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    Qt::Key key = Qt::Key_Escape;
-                    if (!answers.empty()) {
-                        key = answers.front();
-                        answers.pop_front();
-                    }
-                    QTest::keyClick(d, key);
-                }
-        });
-        answerer->start(5);
     }
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -1,7 +1,7 @@
 // The fixture of the window tests on the bundled sample: the sample's tables and folder tree made in a
 // scratch folder, the main window started on them and shown with the program's error reporting (so the
-// lower layers' boxes show as they do in the program), every message box answered by Escape with its text
-// noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result (menu bar
+// lower layers' boxes show as they do in the program), every message box answered by the next key of
+// answers (Escape when none is left) with its text noted; helpers find tree nodes, list a folder, show a tab and read the grid and the result (menu bar
 // items are chosen with MenuSteps.h).
 #pragma once
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct SampleWindow : ::testing::Test {
     std::unique_ptr<TFormMain> w;
     std::unique_ptr<QTimer> answerer;
     std::vector<std::string> boxes;  // texts of the boxes that showed
+    std::deque<Qt::Key> answers;     // the keys that answer the next message boxes; Escape when none is left
 
     void SetUp() override {
         SplashMinimumMs = 0;
@@ -52,7 +54,12 @@ struct SampleWindow : ::testing::Test {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
                     boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    QTest::keyClick(d, Qt::Key_Escape);
+                    Qt::Key key = Qt::Key_Escape;
+                    if (!answers.empty()) {
+                        key = answers.front();
+                        answers.pop_front();
+                    }
+                    QTest::keyClick(d, key);
                 }
         });
         answerer->start(5);

@@ -143,25 +143,7 @@ TEST_F(UserChange, AfterAnotherUsersLoginTheWindowFollowsTheNewState) {
 namespace {
 // The main window on the sample without the user management, its message boxes answered by the keys given.
 struct ExitAnswered : SampleWindow {
-    std::deque<Qt::Key> answers;
     void ChangeAndExit(const std::function<void()>& choose);
-    void SetUp() override {
-        SampleWindow::SetUp();
-        answerer = std::make_unique<QTimer>();
-        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
-                    boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    Qt::Key key = Qt::Key_Escape;
-                    if (!answers.empty()) {
-                        key = answers.front();
-                        answers.pop_front();
-                    }
-                    QTest::keyClick(d, key);
-                }
-        });
-        answerer->start(5);
-    }
 };
 }  // namespace
 

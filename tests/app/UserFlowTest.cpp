@@ -59,7 +59,6 @@ void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 struct UserFlow : SampleWindow {
     AnsiString out;
-    std::deque<Qt::Key> answers;  // the keys that answer the next message boxes; Escape when none is left
     QtMessageHandler previous = nullptr;
 
     void SetUp() override {
@@ -68,20 +67,6 @@ struct UserFlow : SampleWindow {
         // The record editing dialog and the candidate list, as the program makes them.
         EditDlg = new TEditDlg(w.get());
         CandForm = new TCandForm(w.get());
-        answerer = std::make_unique<QTimer>();
-        QObject::connect(answerer.get(), &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
-                    boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    Qt::Key key = Qt::Key_Escape;
-                    if (!answers.empty()) {
-                        key = answers.front();
-                        answers.pop_front();
-                    }
-                    QTest::keyClick(d, key);
-                }
-        });
-        answerer->start(5);
         Warnings.clear();
         previous = qInstallMessageHandler(NoteWarning);
     }
