@@ -1,6 +1,8 @@
 // The chart tab's panel mirroring the chart settings window (see ChartPanel.h).
 #include "app/commands/ChartPanel.h"
 
+#include <QScrollBar>
+
 #include "charts/ChartEditDlg.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -48,6 +50,18 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     KindBox = box();
     for (const char* kind : {"棒（縦）", "棒（横）", "折れ線", "円", "面", "積重ね 100%", "横並び 100%", "パレート図", "散布図"})
         KindBox->AddItem(kind);
+    auto bar = [this, &y]() {
+        auto* b = new QScrollBar(Qt::Horizontal, this);
+        b->setGeometry(4, y, 124, 18);
+        b->setRange(270, 360);
+        b->setValue(340);
+        y += 22;
+        return b;
+    };
+    label("横回転");
+    ScrollBar3 = bar();
+    label("縦回転");
+    ScrollBar4 = bar();
     label("視点");
     ViewBox = box();
     label("集計");
@@ -76,6 +90,8 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     QObject::connect(CheckBox2, &QCheckBox::clicked, [this] { CheckBox2Click(CheckBox2); });
     QObject::connect(CheckBox3, &QCheckBox::clicked, [this] { CheckBox2Click(CheckBox3); });
     GraphBox->OnChange = [this](TObject*) { GraphBoxClick(); };
+    QObject::connect(ScrollBar3, &QScrollBar::valueChanged, [this] { ScrollBar3Change(); });
+    QObject::connect(ScrollBar4, &QScrollBar::valueChanged, [this] { ScrollBar4Change(); });
 }
 
 void TChartPanel::ViewBoxChange(TObject* Sender) {
@@ -123,6 +139,20 @@ void TChartPanel::GraphBoxClick() {
     if (dlg->GraphRg->OnClick) dlg->GraphRg->OnClick(dlg->GraphRg);
 }
 
+void TChartPanel::ScrollBar3Change() {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (ChartUpdating || !dlg) return;
+    dlg->ScrollBar3->setValue(ScrollBar3->value());
+    OrthogonalCb->SetChecked(dlg->OrthogonalCb->Checked());
+}
+
+void TChartPanel::ScrollBar4Change() {
+    TChartEditDlg* dlg = Dialog ? Dialog() : nullptr;
+    if (ChartUpdating || !dlg) return;
+    dlg->ScrollBar4->setValue(ScrollBar4->value());
+    OrthogonalCb->SetChecked(dlg->OrthogonalCb->Checked());
+}
+
 void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
     if (!dlg) return;
     ChartUpdating = true;
@@ -132,6 +162,10 @@ void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
         Sum2Box->SetEnabled(dlg->Sum2Box->isEnabled());
         CopyItems(Sum2Box, dlg->Sum2Box);
         CopyItems(KindBox, dlg->KindBox);
+        for (auto [panel, from] : {std::pair{ScrollBar3, dlg->ScrollBar3}, std::pair{ScrollBar4, dlg->ScrollBar4}}) {
+            panel->setEnabled(from->isEnabled());
+            panel->setValue(from->value());
+        }
         GraphBox->SetVisible(dlg->GraphRg->isVisible());
         GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
         CheckBox1->SetChecked(dlg->CheckBox6->Checked());

@@ -12,6 +12,7 @@ class TButton;
 class TChartEditDlg;
 class TCheckBox;
 class TComboBox;
+class QScrollBar;
 class TLabel;
 class TObject;
 
@@ -20,6 +21,8 @@ public:
     explicit TChartPanel(QWidget* parent);
 
     TComboBox* KindBox;   // 種類
+    QScrollBar* ScrollBar3;   // 横回転 (270 to 360)
+    QScrollBar* ScrollBar4;   // 縦回転 (270 to 360)
     TComboBox* ViewBox;   // 視点
     TComboBox* SumBox;    // 集計
     TComboBox* Sum2Box;   // 集計２
@@ -47,7 +50,11 @@ public:
     void CheckBox4Click(TObject* Sender);
     void CheckBox2Click(TObject* Sender);
     void GraphBoxClick();
-    // Window to panel: boxes with their items and index, enabled states, check marks.
+    // The window's rotation bar takes the panel bar's position; the panel's 直交 then shows the window's,
+    // since turning the chart may end the orthogonal view.
+    void ScrollBar3Change();
+    void ScrollBar4Change();
+    // Window to panel: boxes with their items and index, rotation bars, enabled states, check marks.
     void CopyFrom(TChartEditDlg* dlg);
     // Selects the entry of box whose text is text, as the user would (its change handler runs).
     void SelectText(TComboBox* box, const AnsiString& text);
