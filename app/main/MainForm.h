@@ -148,7 +148,8 @@ public:
     TAction *FlowEdit, *FlowAnd, *FlowOr, *FlowDel, *FlowRev, *FlowCopy;
     TAction *HelpHelp, *HelpAbout;
     // Menu items the window changes by themselves.
-    TMenuItem *FolDoCmdDataMM2, *FolDoCmdSumMM2, *Paste27, *Paste27MM2, *SCapOpeMI, *OpeColMI, *MiAddSCap;
+    // MiAddSCap and SCapAdd: the "集計追加(&A)" sub-menus of the summary's data and heading pop-ups.
+    TMenuItem *FolDoCmdDataMM2, *FolDoCmdSumMM2, *Paste27, *Paste27MM2, *SCapOpeMI, *OpeColMI, *MiAddSCap, *SCapAdd;
     TMenuItem* ShowTabItems[4];     // "表示": ShowTab1 .. ShowTab4
     TMenuItem* ChartKindItems[10];  // "グラフ": ChartKind1 .. ChartKind10
     // The pop-up menus (freed before the actions they point to).
@@ -734,6 +735,8 @@ public:
     void StringGridEx1ContextPopup(const TPoint& MousePos, bool& Handled);
     void PopupMenu1Popup(TObject* Sender);
     void PopupMenuSumPopup(TObject* Sender);
+    // Enables or disables the "集計追加(&A)" sub-menus with the aggregates they add.
+    void EnableAddSum(bool On);
     void PopupMenuTotalPopup(TObject* Sender);
     // The total view: a release on a row label opens or closes that row; 列を伸張 and 列を縮約 open or
     // close every group of the viewpoint under the pointer.

@@ -429,7 +429,8 @@ void TFormMain::BuildPopupMenus() {
     {
         TMenuBuild m = Into(PopupMenuFixSum->Items());
         m << SCapEdit << SCapIns;
-        addSum(m.Sub("集計追加(&A)"));
+        SCapAdd = m.Sub("集計追加(&A)");
+        addSum(SCapAdd);
         m << nullptr << SCapCopy << SCapPaste << SCapDelete << nullptr << SCapHide << SCapAddSubRows << SCapAddFol
           << SCapAddEnumFol << nullptr << OpeFixCol;
     }

@@ -194,7 +194,4 @@ void TFormMain::BindResultViews() {
     OpeWriteHtml->OnExecute = [this](TObject*) { OpeWriteHtmlExecute(); };
     BindTableCommands();
     BindViewCommands();
-    // Commands not part of the window yet are shown, disabled.
-    for (int i = 0; i < ActionList1->Count(); ++i)
-        if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);
 }

@@ -329,11 +329,11 @@ void TFormMain::PopupMenuSumPopup(TObject* Sender) {
         for (TAction* a : {SCapCancelPlural, SCapView, SCapDelete, SCapEdit, SCapIns, SCapSaveSum, SCapHide, SCapSelect,
                            SCapCopy, SCapPaste})
             a->SetEnabled(false);
-        MiAddSCap->SetEnabled(false);
+        EnableAddSum(false);
     } else if (SumMod->IsPlural() || SumMod->GetFlagCross() != 0) {
         EnableCommand(SCapCancelPlural, SumMod->IsPlural() && !CmpSumMode);
         EnableCommand(SCapView, true);
-        MiAddSCap->SetEnabled(false);
+        EnableAddSum(false);
         for (TAction* a : {SCapDelete, SCapIns, SCapSaveSum, SCapHide, SCapSelect, SCapCopy, SCapPaste})
             a->SetEnabled(false);
         EnableCommand(SCapEdit, onData);
@@ -346,13 +346,13 @@ void TFormMain::PopupMenuSumPopup(TObject* Sender) {
         EnableCommand(SCapHide, shown > 1);
         EnableCommand(SCapSelect, shown > 0);
         if (!onData) {
-            MiAddSCap->SetEnabled(false);
+            EnableAddSum(false);
             SCapDelete->SetEnabled(false);
             EnableCommand(SCapEdit, !GridExchanged);
             SCapCopy->SetEnabled(false);
             EnableCommand(SCapPaste, CopyCapInfo != nullptr);
         } else {
-            MiAddSCap->SetEnabled(true);
+            EnableAddSum(true);
             EnableCommand(SCapDelete, true);
             EnableCommand(SCapEdit, true);
             EnableCommand(SCapCopy, true);
@@ -365,6 +365,16 @@ void TFormMain::PopupMenuSumPopup(TObject* Sender) {
             }
         }
     }
+}
+
+void TFormMain::EnableAddSum(bool On) {
+    // Both pop-ups' sub-menus and the aggregates they offer: a column of a simple summary under the pointer.
+    MiAddSCap->SetEnabled(On);
+    SCapAdd->SetEnabled(On);
+    for (TAction* a : {SCapAddNum, SCapAddMin, SCapAddMax, SCapAddRange, SCapAddSum, SCapAddAve, SCapAddVariance,
+                       SCapAddStdDevi, SCapAddRank, SCapAddAccumulated, SCapAddAccRate, SCapAddRate, SCapAddZougenH,
+                       SCapAddZougenK})
+        EnableCommand(a, On);
 }
 
 void TFormMain::PopupMenuTotalPopup(TObject* Sender) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 #include "vcl/QtText.h"
@@ -142,4 +143,52 @@ inline void ChooseSubMenu(QMenuBar* bar, const char* top, const char* sub, const
     ASSERT_NE(command, nullptr) << item;
     QTest::mouseClick(subMenu, Qt::LeftButton, Qt::NoModifier, subMenu->actionGeometry(command).center());
     QApplication::processEvents();
+}
+
+// Opens the widget's pop-up menu with a right click at a point and walks path: every caption but the last
+// names a sub-menu, opened with the Right key on it; the last names an item, clicked with the mouse when it
+// is enabled (matched as PlainCaption). look, when given, sees the last menu open before anything is
+// chosen there. When an entry is missing or the item disabled, the menus are closed with Escape. True when
+// the item was clicked.
+inline bool ChoosePopupPath(QWidget* widget, QPoint at, const std::vector<const char*>& path,
+                            const std::function<void(QMenu*)>& look = {}) {
+    bool chosen = false, closing = false;
+    size_t level = 0;
+    QMenu* done = nullptr;  // the last menu acted on: acted on once
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        if (closing) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        if (menu == done || level >= path.size()) return;
+        done = menu;
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (!entry && !a->isSeparator() && PlainCaption(a) == ToQString(AnsiString(path[level]))) entry = a;
+        const bool last = level + 1 == path.size();
+        if (last && look) look(menu);
+        if (!entry || !entry->isEnabled() || (!last && !entry->menu())) {
+            closing = true;
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        ++level;
+        if (last) {
+            chosen = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        } else {
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Right);
+        }
+    });
+    answer.start(10);
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &right);
+    answer.stop();
+    QApplication::processEvents();
+    return chosen;
 }
