@@ -81,6 +81,9 @@ TShapeResult TChartShaper::Shape(TChart& chart, const IChartData& data) {
     const int kind = set_.GraphKind;
     chart.LeftAxis.Inverted = kind == 1 || kind == 6;
     ChartLooksApply::SetChartProp(kind, chart, data.CaptionCount());
+    // The subtitle tells the drill-down path, shown exactly when there is one.
+    chart.SubTitle = data.FilterPath();
+    chart.SubTitleVisible = !chart.SubTitle.IsEmpty();
     chart.RightAxis.Visible = false;  // shown by the kinds that put a series on it
     chart.RightAxis.Automatic = true;
     const int c = data.CategoryCount(), s = data.CaptionCount();

@@ -21,6 +21,8 @@ public:
     virtual double Value(int i, int j, bool& ok) const = 0;
     // The first and second chosen aggregates of category j (scatter, bar and line); NaN when missing.
     virtual void Values2(int i, int j, double& first, double& second) const = 0;
+    // The drill-down path the chart stands for (its steps joined by " > "); empty when not drilled.
+    virtual AnsiString FilterPath() const { return AnsiString(); }
 };
 
 struct TShapeHooks {

@@ -14,6 +14,7 @@ TSummaryChartData::TSummaryChartData(CSummaryMod* summary, int view, int sum, in
     list.Clear();
     summary_->GetSumStrings(&list);
     for (int i = 0; i < list.Count(); ++i) caps_.push_back(list[i]);
+    filterPath_ = summary_->GetFilterStr();
 }
 
 double TSummaryChartData::Value(int i, int j, bool& ok) const { return summary_->GetGraphVal(i, j, ok); }

@@ -1,5 +1,6 @@
 // TSummaryChartData: a summary's chart data as shaping reads it. Binding chooses the category viewpoint
-// and the two value columns and reads the category and series labels once; values are read on demand.
+// and the two value columns and reads the category and series labels and the drill-down path once; values
+// are read on demand.
 // The summary must not change while a worker shapes from it.
 #pragma once
 #include <vector>
@@ -19,8 +20,10 @@ public:
     AnsiString Caption(int i) const override { return caps_[i]; }
     double Value(int i, int j, bool& ok) const override;
     void Values2(int i, int j, double& first, double& second) const override;
+    AnsiString FilterPath() const override { return filterPath_; }
 
 private:
     CSummaryMod* summary_;
     std::vector<AnsiString> cats_, caps_;
+    AnsiString filterPath_;
 };

@@ -1,0 +1,73 @@
+// The chart tab's drill-down path on the bundled sample: 詳細 chosen on a bar from the chart's pop-up menu
+// twice shows the two steps joined by " > " as the chart's subtitle; each 戻る takes a step off, and the
+// last leaves no subtitle.
+#include "SampleWindowFixture.h"
+#include "app/tree/TreeNodeData.h"
+#include "app/views/GridCaps.h"
+#include "charts/QvChart.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/RuleFolder.h"
+
+namespace {
+
+struct ChartDrillSubtitle : SampleWindow {
+    // 売上 by clerk, product and customer, charted by clerk.
+    void SetUp() override {
+        SampleWindow::SetUp();
+        Node("売上")->Expand(false);
+        QApplication::processEvents();
+        List("売上");
+        CRuleFolder* sales = NodeRuleFolder(Node("売上"));
+        sales->SumCapInfoList = std::make_unique<CCapInfoList>();
+        for (const char* column : {"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.金額"})
+            sales->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
+        w->SumCapsChanged(nullptr);
+        Tab(3);
+    }
+    // The middle of the first bar as the chart is painted now, with its category label.
+    QPoint FirstBar(AnsiString& label) {
+        TQvChart* chart = w->Chart2;
+        (void)chart->grab();
+        for (const auto& boxes : chart->PointBoxes)
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                const TChartRect& b = boxes[k];
+                if (b.Right > b.Left && b.Bottom > b.Top + 4 && chart->SeriesCount() > 0) {
+                    label = chart->Series(0)->Label(int(k));
+                    return QPoint((b.Left + b.Right) / 2, b.Bottom - 3);
+                }
+            }
+        ADD_FAILURE() << "no bar";
+        return QPoint();
+    }
+    bool Choose(const char* entry) {
+        AnsiString label;
+        const QPoint at = FirstBar(label);
+        const bool chosen = ChoosePopupPath(w->Chart2, at, {entry});
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        (void)w->Chart2->grab();
+        return chosen;
+    }
+};
+
+TEST_F(ChartDrillSubtitle, TheDrillDownPathIsTheSubtitleAndBackTakesItOff) {
+    TQvChart* chart = w->Chart2;
+    EXPECT_FALSE(chart->SubTitleVisible);
+    AnsiString clerk, product;
+    (void)FirstBar(clerk);
+    ASSERT_FALSE(clerk.IsEmpty());
+    ASSERT_TRUE(Choose("詳細"));
+    EXPECT_TRUE(chart->SubTitleVisible);
+    EXPECT_EQ(chart->SubTitle, clerk);
+    (void)FirstBar(product);
+    ASSERT_FALSE(product.IsEmpty());
+    ASSERT_TRUE(Choose("詳細"));
+    EXPECT_TRUE(chart->SubTitleVisible);
+    EXPECT_EQ(chart->SubTitle, clerk + " > " + product);
+    ASSERT_TRUE(Choose("戻る"));
+    EXPECT_EQ(chart->SubTitle, clerk);
+    ASSERT_TRUE(Choose("戻る"));
+    EXPECT_FALSE(chart->SubTitleVisible);
+    EXPECT_TRUE(chart->SubTitle.IsEmpty());
+}
+
+}  // namespace
