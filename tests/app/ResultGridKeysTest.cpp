@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTabBar>
 
 #include <algorithm>
 #include <deque>
@@ -33,6 +34,7 @@
 #include "editors/folders/FolEditFrame.h"
 #include "folders/workers/CmdYesNoUnit.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/PageControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "views/MavoGrid.h"
 
@@ -578,7 +580,11 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     ClickRow(third.c_str());
     bool created = false;
     WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
-        QTest::mouseClick(d->Frame->EditName, Qt::LeftButton);
+        TFolEditFrame* f = d->Frame;
+        QTabBar* bar = f->Pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
+        QTest::mouseClick(f->EditName, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         TypeText("Z");
         QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
         created = d->Created() != nullptr;
@@ -588,7 +594,16 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     ASSERT_TRUE(created);
     std::unique_ptr<CTopRuleFolder> saved = SavedTree();
     ASSERT_NE(saved, nullptr);
-    ASSERT_NE(ChildNamed(ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）"), "Z"), nullptr);
+    std::function<CRuleFolder*(CRuleFolder*)> findZ = [&](CRuleFolder* f) -> CRuleFolder* {
+        if (f->Name == "Z") return f;
+        for (int i = 0; i < f->Children.Count(); ++i)
+            if (CRuleFolder* found = findZ(f->Children.Get(i))) return found;
+        return nullptr;
+    };
+    CRuleFolder* z = findZ(saved.get());
+    ASSERT_NE(z, nullptr);
+    ASSERT_NE(z->Parent, nullptr);
+    EXPECT_EQ(z->Parent->Name, "大口取引（10万円以上）");
     ExpectSelectedAndFocused({third}, "フォルダ作成");
     TypeKey(Qt::Key_Down);
     Settle();
