@@ -170,7 +170,7 @@ TEST_F(FolEditCommand, TheListedFolderRenamedInTheWindowStaysListedUnderItsNewNa
 
 // The listed folder dragged to another place, in the main tree and in the folder editing window's tree (the
 // window marks where it goes and moves it as the main tree does): it stays selected and listed, the title
-// follows, and the saved tree file holds the order.
+// follows, and the saved tree file holds the order. Cut and pasted, the title follows the selection.
 TEST_F(FolEditCommand, AFolderDraggedInEitherTreeMovesAndTheListedOneStaysListed) {
     Node("売上")->Expand(false);
     Settle();
@@ -221,6 +221,26 @@ TEST_F(FolEditCommand, AFolderDraggedInEitherTreeMovesAndTheListedOneStaysListed
     saved = SavedSalesChildren();
     EXPECT_EQ(at(saved, "2024年") + 1, at(saved, "2023年"));
     ExpectListed("2023年", rows);
+
+    // The listed folder cut (ＯＫ) and pasted into 2024年 through the tree's pop-up: the title names the folder
+    // selected now, wherever the selection went.
+    const auto centre = [&](const char* text) {
+        w->TreeView1->scrollToItem(Node(text));
+        Settle();
+        return w->TreeView1->visualItemRect(Node(text)).center();
+    };
+    answers = {Qt::Key_Return};
+    ASSERT_TRUE(ChoosePopupItem(w->TreeView1->viewport(), centre("2023年"), "切り取り"));
+    Settle();
+    ASSERT_TRUE(ChoosePopupItem(w->TreeView1->viewport(), centre("2024年"), "貼り付け"));
+    Settle();
+    saved = SavedSalesChildren();
+    EXPECT_EQ(at(saved, "2023年"), static_cast<std::ptrdiff_t>(saved.size()));
+    ASSERT_NE(w->TreeView1->Selected(), nullptr);
+    EXPECT_EQ(w->Caption(), w->BaseCaption + " - " + w->GetTreeNodeTitle(w->TreeView1->Selected()));
+    std::unique_ptr<CTopRuleFolder> tree = SavedTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NE(ChildNamed(ChildNamed(ChildNamed(tree.get(), "売上"), "2024年"), "2023年"), nullptr);
 }
 
 TEST_F(FolEditCommand, CreateReachesTheDialogThroughTheFolderWithTheShortcutPresets) {
