@@ -52,13 +52,24 @@ QLabel* g_image = nullptr;
 QPoint g_lastPress;
 QPoint g_lastSeen;
 
-// The control under a global position, among the visible top-level windows (topmost first).
+// Whether the mouse reaches the window: while a modal window shows, only that window and the windows it
+// owns take input (a drag inside a modal window never drops on the window below it).
+bool TakesInput(const QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return true;
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == modal) return true;
+    return false;
+}
+
+// The control under a global position, among the visible top-level windows that take input (topmost first).
 TControl* ControlAt(const QPoint& global) {
     const QWidgetList tops = QApplication::topLevelWidgets();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         QWidget* w = *it;
         // The drag image under the mouse lets it through.
-        if (!w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents) || !w->geometry().contains(global))
+        if (!w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents) || !w->geometry().contains(global) ||
+            !TakesInput(w))
             continue;
         QWidget* child = w->childAt(w->mapFromGlobal(global));
         return TControl::FromWidget(child ? child : w);

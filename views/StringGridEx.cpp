@@ -183,6 +183,12 @@ void TStringGridEx::SetRowSelects(int ARow, bool v) {
     FRowSelects[static_cast<size_t>(ARow)] = v;
 }
 
+void TStringGridEx::UnmarkRows() {
+    std::fill(FRowSelects.begin(), FRowSelects.end(), false);
+    FUnmarked = true;
+    Invalidate();
+}
+
 bool TStringGridEx::MarkSelectionRows() {
     const TGridRect sel = Selection();
     bool changed = false;
@@ -197,6 +203,7 @@ bool TStringGridEx::MarkSelectionRows() {
 }
 
 void TStringGridEx::SetSelection(const TGridRect& r) {
+    FUnmarked = false;
     TStringGrid::SetSelection(r);
     for (int row = std::max(r.Top, FixedRows()); row <= std::min(r.Bottom, RowCount() - 1); ++row)
         SetRowSelects(row, true);
@@ -210,6 +217,7 @@ void TStringGridEx::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         TStringGrid::MouseDown(Button, Shift, X, Y);
         return;
     }
+    FUnmarked = false;
     FDownShift = Shift;
     FDownSelected = false;
     int c, r;
@@ -283,8 +291,10 @@ void TStringGridEx::KeyDown(Word& Key, TShiftState Shift) {
         const bool moves = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME ||
                            key == VK_END;
         const bool scrollsOnly = Shift.Contains(ssCtrl) && (key == VK_UP || key == VK_DOWN);
-        if (!opts.Contains(goEditing) && moves && !scrollsOnly)
+        if (!opts.Contains(goEditing) && moves && !scrollsOnly) {
+            FUnmarked = false;
             if (MarkSelectionRows()) Refresh();
+        }
     } else if (key == VK_F2) {
         TGridColumn* col = ColumnItem(Col());
         if (col && col->MultiLine && EditorEx() && EditorMode()) EditorEx()->CaretToEnd();

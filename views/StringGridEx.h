@@ -47,6 +47,9 @@ public:
     // A data row marked as selected as a whole; false and ignored outside the data rows.
     bool RowSelects(int ARow) const;
     void SetRowSelects(int ARow, bool v);
+    // Marks no row, the current one included, until the selection next moves (a key that moves the
+    // current row, a click, a new selection): after a refill that left none of the chosen rows.
+    void UnmarkRows();
     TGridState GetGridState() const { return GridState(); }
 
     // capVal caption columns, then datVal frozen data columns showing the data columns from idxVal on.
@@ -124,6 +127,7 @@ private:
     TGridOptions FOptEx;
     bool FDrawHorzLine = true;
     bool FDownSelected = false;
+    bool FUnmarked = false;  // no row marked, the current one included (UnmarkRows)
     TShiftState FDownShift;
     std::vector<bool> FRowSelects;
     std::vector<int> FColWidList;

@@ -40,7 +40,7 @@ void TStringGridEx::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         if (!opts.Contains(goRowSelect) || opts.Contains(goEditing) || ARow < FixedRows())
             mark = false;
         else if (AState.Contains(gdSelected))
-            mark = true;
+            mark = !FUnmarked;
         else if (!opts.Contains(goRangeSelect))
             mark = false;
         FRowSelects[static_cast<size_t>(ARow)] = mark;

@@ -3,6 +3,7 @@
 #include "app/foldedit/EditAllFolDlg.h"
 #include "app/main/MainForm.h"
 #include "app/refgrid/RefGridDlg.h"
+#include "app/views/KeptFocus.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -10,6 +11,8 @@
 #include "views/StringGridEx.h"
 
 void TFormMain::FolEditExecute(TObject* Sender) {
+    // The widget that had the keys has them again once the window closed and the tree was refreshed.
+    CKeptFocus focus(this);
     CDbFolder* folder = CommandFolder(Sender);
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
     if (!def) return;

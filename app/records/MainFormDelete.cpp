@@ -7,6 +7,7 @@
 #include "app/records/RecordRows.h"
 #include "app/records/WriteOverStored.h"
 #include "app/tree/TreeGuards.h"
+#include "app/views/KeptFocus.h"
 #include "cards/CardDlg.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -38,6 +39,8 @@ void TFormMain::BindRecordCommands() {
 }
 
 bool TFormMain::OpeDeleteExecute() {
+    // The widget that had the keys has them again once the question closed and the list was refreshed.
+    CKeptFocus focus(this);
     // 1.
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;

@@ -8,6 +8,7 @@
 #include "app/records/EditDlg.h"
 #include "app/records/RecordRows.h"
 #include "app/records/WriteOverStored.h"
+#include "app/views/KeptFocus.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/base/StringsList.h"
@@ -83,15 +84,16 @@ enum class RowWrite { Written, Declined, Failed };
 
 // Updates view row index with the changes (the record id appended), after asking when the stored record
 // was changed elsewhere since it was shown (a record gone, or the user keeping the other change, writes
-// nothing); failed without a record id column.
+// nothing: the question or the notice of the gone record has said so, and the sheet's general error box
+// does not follow); failed without a record id column.
 RowWrite UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
                    RecordRows::CChangeList& changes) {
     if (idColumn < 0) return RowWrite::Failed;
     const AnsiString recId = RecordRows::CellOf(rows->Get(index), idColumn);
     switch (MayWriteOverStored(folder, recId, rows->Get(index), changes)) {
         case OverStored::Write: break;
-        case OverStored::Keep: return RowWrite::Declined;
-        case OverStored::Gone: return RowWrite::Failed;
+        case OverStored::Keep:
+        case OverStored::Gone: return RowWrite::Declined;
     }
     changes.Add(caps->Get(idColumn), recId);
     return RecordRows::FolUpdateData(folder, caps, rows, index, changes) ? RowWrite::Written : RowWrite::Failed;
@@ -177,6 +179,8 @@ void TFormMain::WriteSheet(CDbFolder* folder, const std::function<void(int row, 
 }
 
 void TFormMain::OpeEditExecute() {
+    // The widget that had the keys has them again once the sheet closed and the list was refreshed.
+    CKeptFocus focus(this);
     // 1.
     CDbFolder* node = NodeFolder(ListedTreeNode);
     CCapInfoList* caps = nullptr;
@@ -254,6 +258,7 @@ void TFormMain::OpeEditExecute() {
 }
 
 void TFormMain::OpeAddExecute() {
+    CKeptFocus focus(this);
     // 1. The listed folder with the rows shown, else the folder selected in the tree without rows; a
     // shortcut stands for its target either way.
     CDbFolder* folder = nullptr;

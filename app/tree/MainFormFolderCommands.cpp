@@ -9,6 +9,7 @@
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/main/MainForm.h"
+#include "app/views/KeptFocus.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/RuleFolder.h"
@@ -91,6 +92,8 @@ void TFormMain::FolCreateExecute(TObject* Sender) {
 }
 
 void TFormMain::FolCreateNExecute(TObject* Sender, int Kind) {
+    // The widget that had the keys has them again once the dialog closed and the tree was refreshed.
+    CKeptFocus focus(this);
     CDbFolder* folder = CommandFolder(Sender);
     if (!folder || !folder->RuleFolder || !FolderCreateDialog) return;
     if (!QvUserCheckAccess(folder->RuleFolder, AccAddFolder)) {
@@ -268,6 +271,8 @@ void TFormMain::PartPasteClick(TObject* Sender) {
         default:
             def->PasteFrom(buffer, group->Mask);
             FolderSaveState();
+            // The process command of the tool bar and menus names what the folder holds now.
+            SetOpeEnabled();
             break;
     }
 }
@@ -302,6 +307,8 @@ void TFormMain::PartClearClick(TObject* Sender) {
         default:
             def->Clear(group->Mask);
             FolderSaveState();
+            // The process command of the tool bar and menus names what the folder holds now.
+            SetOpeEnabled();
             break;
     }
 }

@@ -10,6 +10,8 @@
 #include "app/tree/TreeDropMark.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/views/KeptFocus.h"
+#include "app/views/KeptSelection.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -166,6 +168,8 @@ bool TFormMain::RecordDragDrop(TTreeView* View, int X, int Y, bool Execute) {
         return ok;
     }
     if (!target || !GetGridInfo(caps, rows)) return false;
+    // The grid the rows came from has the keys again once the question closed and the list was refreshed.
+    CKeptFocus focus(this);
     const bool copy = !CommandMode && TFolderDragObject::CopyKeyHeld();
     if (!target->BeginWrite()) {
         PrintErr("他で処理中なので、書き換えができません。");
@@ -181,10 +185,13 @@ bool TFormMain::RecordDragDrop(TTreeView* View, int X, int Y, bool Execute) {
         }
         target->EndWrite();
     }
+    // The dropped rows stay selected in the new result, and no other row joins them.
+    CKeptSelection selected(*this);
     if (CDbFolder* listed = ListedFolder()) listed->ListEnd();
     ListedTreeNode = nullptr;
     HitCount = 0;
     RefreshListView(TreeView1->Selected(), false);
+    selected.Restore();
     return true;
 }
 

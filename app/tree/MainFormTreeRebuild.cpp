@@ -76,7 +76,7 @@ void MakeChildren(TFormMain& form, CDbFolder* folder) {
 }
 
 // Rebuild pass of node n: its folder makes its children again, and each child folder takes the node of
-// the same name (the one of the same definition first, else the last of that name) or a new one.
+// its definition (renamed or not), else the last node of the same name, or a new one.
 void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definitions) {
     std::vector<TTreeNode*> candidates;
     for (int i = 0; i < n->Count(); ++i) candidates.push_back(n->Item(i));
@@ -92,14 +92,17 @@ void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definiti
             auto taken = candidates.end();
             for (auto it = candidates.begin(); it != candidates.end(); ++it) {
                 CRuleFolder* definition = definitions.count(*it) ? definitions[*it] : nullptr;
-                if (!definition || (*it)->Text() != child->Name) continue;
-                taken = it;
-                if (definition == child->RuleFolder) break;
+                if (definition && child->RuleFolder && definition == child->RuleFolder) {
+                    taken = it;
+                    break;
+                }
+                if (definition && (*it)->Text() == child->Name) taken = it;
             }
             TTreeNode* node;
             if (taken != candidates.end()) {
                 node = *taken;
                 candidates.erase(taken);
+                if (node->Text() != child->Name) node->SetText(child->Name);
             } else {
                 node = form.TreeView1->Items()->AddChild(n, child->Name);
             }
@@ -148,7 +151,7 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
     // 1. A listed node inside the subtree means that the result must be refreshed.
     const int32_t counter = Tv1NodeList->ChangeCount;
     // The records selected in the list stay selected when the list is refilled.
-    const std::vector<AnsiString> selected = SelectedRecordKeys(*this);
+    CKeptSelection selected(*this);
     for (TTreeNode* listed : Tv1NodeList->NodeList)
         if (NodeInSubtree(listed, node)) {
             Tv1NodeList->Changed();
@@ -191,12 +194,19 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
         } else if (TreeSearch.RefreshResult) {
             TreeSearch.RefreshResult();
         }
-        SelectRecordKeys(*this, selected);
+        selected.Restore();
     };
+    // The listed folder that is selected stays selected wherever its node goes (renamed, moved), and the
+    // title names it as it is now.
+    const bool listedSelected = TreeView1->Selected() && TreeView1->Selected() == ListedTreeNode;
     try {
         Quiet quiet(this);
         // 3.
         RemakeTreeNode(node);
+        if (listedSelected && ListedTreeNode && TreeView1->Selected() != ListedTreeNode)
+            TreeView1->SetSelected(ListedTreeNode);
+        if (TTreeNode* selectedNode = TreeView1->Selected())
+            SetCaption(BaseCaption + " - " + GetTreeNodeTitle(selectedNode));
     } catch (...) {
         refresh();
         throw;

@@ -1,6 +1,7 @@
-// The list's selection across a refill in place: the record-id keys of the marked rows are taken before,
-// and afterwards the rows that show the same records are marked again with the current cell on the first of
-// them, so that a command which refills the list leaves no other row selected.
+// The list's selection across a refill in place: the record-id keys of the rows marked as selected are
+// taken before, and afterwards the rows that show the same records are marked again with the current cell
+// on the record it was on (else the first of them). A row the refill put the current cell on, or a mark left from before on a row that
+// now shows another record, never joins them: a following delete or copy takes only what the user chose.
 #include "app/views/KeptSelection.h"
 
 #include <algorithm>
@@ -29,38 +30,54 @@ AnsiString RowKey(const TStringList* row, const std::vector<int>& columns) {
     }
     return any ? key : AnsiString();
 }
+
+// Whether the form shows the list of a result.
+bool ShowsList(TFormMain& form) { return form.CurTab == 0 && form.ResultCaps && form.StringGridEx1->Tag; }
 }  // namespace
 
-std::vector<AnsiString> SelectedRecordKeys(TFormMain& form) {
-    std::vector<AnsiString> keys;
-    if (form.CurTab != 0 || !form.ResultCaps || !form.StringGridEx1->Tag) return keys;
-    const std::vector<int> columns = RecIdColumns(form.ResultCaps);
-    CStringsList* rows = form.ListRows();
-    if (columns.empty() || !rows) return keys;
-    std::vector<int> selected;
-    form.GetSelected2(form.StringGridEx1, selected);
-    for (int index : selected)
-        if (index < rows->Count())
-            if (AnsiString key = RowKey(rows->Get(index), columns); !key.IsEmpty()) keys.push_back(key);
-    return keys;
-}
-
-void SelectRecordKeys(TFormMain& form, const std::vector<AnsiString>& keys) {
-    if (keys.empty() || form.CurTab != 0 || !form.ResultCaps || !form.StringGridEx1->Tag) return;
+CKeptSelection::CKeptSelection(TFormMain& form) : form_(form) {
+    if (!ShowsList(form)) return;
+    kept_ = true;
+    TStringGridEx* g = form.StringGridEx1;
+    row_ = g->Row();
     const std::vector<int> columns = RecIdColumns(form.ResultCaps);
     CStringsList* rows = form.ListRows();
     if (columns.empty() || !rows) return;
-    TStringGridEx* g = form.StringGridEx1;
+    std::vector<int> selected;
+    form.GetSelected2(g, selected);
+    for (int index : selected)
+        if (index < rows->Count())
+            if (AnsiString key = RowKey(rows->Get(index), columns); !key.IsEmpty()) keys_.push_back(key);
+    const int current = form.GridRowToDataIndex(g, row_);
+    if (current >= 0 && current < rows->Count()) currentKey_ = RowKey(rows->Get(current), columns);
+}
+
+void CKeptSelection::Restore() {
+    if (!kept_ || !ShowsList(form_)) return;
+    TStringGridEx* g = form_.StringGridEx1;
+    if (g->RowCount() <= g->FixedRows()) return;
+    const std::vector<int> columns = RecIdColumns(form_.ResultCaps);
+    CStringsList* rows = form_.ListRows();
     std::vector<int> marked;
-    for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
-        const int index = form.GridRowToDataIndex(g, r);
+    int current = -1;
+    for (int r = g->FixedRows(); !keys_.empty() && !columns.empty() && rows && r < g->RowCount(); ++r) {
+        const int index = form_.GridRowToDataIndex(g, r);
         if (index < 0 || index >= rows->Count()) continue;
-        if (std::find(keys.begin(), keys.end(), RowKey(rows->Get(index), columns)) != keys.end()) marked.push_back(r);
+        const AnsiString key = RowKey(rows->Get(index), columns);
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) continue;
+        marked.push_back(r);
+        if (key == currentKey_) current = r;
     }
-    // None of the records is listed any more: the list keeps what the refill made.
-    if (marked.empty()) return;
+    if (marked.empty()) {
+        // None of the records is listed any more: the current cell stays where it was, and no row is marked.
+        const int row = std::clamp(row_, g->FixedRows(), g->RowCount() - 1);
+        g->SetSelection(TGridRect{g->FixedCols(), row, g->ColCount() - 1, row});
+        g->UnmarkRows();
+        return;
+    }
+    if (current < 0) current = marked.front();
     for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, false);
-    g->SetSelection(TGridRect{g->FixedCols(), marked.front(), g->ColCount() - 1, marked.front()});
+    g->SetSelection(TGridRect{g->FixedCols(), current, g->ColCount() - 1, current});
     for (int r : marked) g->SetRowSelects(r, true);
     g->Invalidate();
 }

@@ -14,6 +14,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/tree/Tv1NodeList.h"
+#include "app/views/KeptSelection.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/FolderHooks.h"
@@ -93,6 +94,8 @@ void TFormMain::OpeRefreshExecute(TObject* Sender) {
         PendingRefresh = nullptr;
         PendingRefreshArg = nullptr;
     }
+    // The records the user selected stay selected in the new result, and no other row joins them.
+    CKeptSelection selected(*this);
     {
         // 2. and 5. The trees' events are parked for the search and put back however it ends.
         CTreeHandlerPark parked(TreeView1, TreeView2, TreeBusy);
@@ -118,6 +121,7 @@ void TFormMain::OpeRefreshExecute(TObject* Sender) {
             }
         }
     }
+    selected.Restore();
     // 6. Asked by the card window: it opens again.
     if (fromCard) OpeCardExecute();
 }

@@ -1,7 +1,10 @@
 // The folder commands of the tree's pop-up on the bundled sample: the enabling by design menu and lock
 // bits, copy and paste (the table exchanged, or a shortcut where there is no table), cut with its one
-// question, part clear, the folder definition files (a damaged one refused whole) and the table list.
+// question, part clear (the tool bar's process command following a cleared search process), the folder
+// definition files (a damaged one refused whole) and the table list.
 #include <QFile>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -295,3 +298,36 @@ TEST_F(FolderCommands, TheTableMenuWorksOnTheListedFoldersTableFolder) {
     EXPECT_EQ(boxes[0], "フォルダ 大口取引（10万円以上） を削除します。よろしいですか？");
 }
 }  // namespace
+
+// A listed folder with a search process offers it on the tool bar; フォルダ → 設定のクリア → 検索時処理 → ＯＫ
+// takes it off at once (処理無し, disabled), and the tree file saved afterwards holds no process.
+TEST_F(FolderCommands, ClearingTheSearchProcessTakesItOffTheToolBar) {
+    CRuleFolder* big = Target("売上/大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    // The process as the folder editor leaves it: named, with its text, run from the list.
+    big->SearchCmdName = "件数の確認処理";
+    big->SearchCmd = "$(msgbox(\"x\"))";
+    big->ActionFlags |= 0x200;
+    Select("売上");
+    Select("大口取引（10万円以上）");
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : w->findChildren<QToolBar*>())
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w->FolDoCmd->QtAction())); b && b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(ToAnsi(button->text()).str(), "処理「件数の確認処理」の実行");
+
+    boxes.clear();
+    ChooseSubMenu(w->MainMenu2, "フォルダ", "設定のクリア", "検索時処理");
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_EQ(boxes, std::vector<std::string>{"検索時処理をクリアします。よろしいですか？"});
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(ToAnsi(button->text()).str(), "処理無し");
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* reread = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->SearchCmdName.IsEmpty());
+    EXPECT_TRUE(reread->SearchCmd.IsEmpty());
+}

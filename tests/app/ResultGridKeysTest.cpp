@@ -2,13 +2,20 @@
 // selection key (arrows, PgUp/PgDn, Home/End, Ctrl+Home/End, each with and without Shift) moves the
 // selection or, with Shift, extends it from the anchor; the rows painted selected are the rows marked, and
 // Delete with ＯＫ deletes exactly them (read back from the stored table). データ → CSV出力 says how many
-// rows it writes and offers every row where a listing's lone current row is all that is selected.
+// rows it writes and offers every row where a listing's lone current row is all that is selected. After each
+// command that refreshes the list (データ → 再検索, a record dropped on a clerk's folder, データの編集 and データの
+// 追加 closed with ＯＫ, a delete, a folder made, フォルダ編集 closed) exactly the rows the user chose are
+// selected (none once they are gone), and the grid has the keyboard focus: the keys that follow act on what
+// shows selected.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTabBar>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "SampleWindowFixture.h"
@@ -19,6 +26,17 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/RadioGroup.h"
+#include "app/foldedit/EditAllFolDlg.h"
+#include "app/records/EditDlg.h"
+#include "app/tree/TreeDropMark.h"
+#include "app/workers/CmdYesNoForm.h"
+#include "editors/folders/FolCreateDlg.h"
+#include "editors/folders/FolEditFrame.h"
+#include "folders/workers/CmdYesNoUnit.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/ToolBar.h"
+#include "views/MavoGrid.h"
 
 namespace {
 
@@ -288,4 +306,319 @@ TEST_F(ResultGridKeys, CsvOutputSaysHowManyRowsItWritesAndOffersEveryRow) {
     EXPECT_TRUE(seen.allChecked);
     EXPECT_EQ(CsvFirstFields(out + "/one.csv"), std::vector<std::string>{one});
     EXPECT_TRUE(boxes.empty());
+}
+
+namespace {
+
+struct RefreshSelection : SampleWindow {
+    AnsiString out;
+    std::vector<std::unique_ptr<QTimer>> watchers;
+
+    void SetUp() override {
+        InstallCmdYesNoWindows();
+        SampleWindow::SetUp();
+        if (HasFatalFailure()) return;
+        out = dir.path().toStdString().c_str();
+        EditDlg = new TEditDlg(w.get());
+    }
+    void TearDown() override {
+        watchers.clear();
+        SampleWindow::TearDown();  // the sheet goes with the window
+        EditDlg = nullptr;
+        SetCmdYesNoViewFactory(nullptr);
+        SetGridSelectionReader(nullptr);
+    }
+    static void Settle() {
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    }
+    template <class T>
+    void WhenShown(std::function<void(T*)> drive) {
+        watchers.push_back(std::make_unique<QTimer>());
+        WhenModalShown<T>(*watchers.back(), std::move(drive));
+    }
+    std::vector<std::string> Stored(const char* column = "売上.伝票番号", const char* cond = "") {
+        return recordtest::Rows(out, "売上", column, cond);
+    }
+    std::string NumberOf(int row) {
+        const int cell = w->ResultCaps->GetByDbName("売上.伝票番号");
+        const int index = w->GridRowToDataIndex(Grid(), row);
+        if (cell < 0 || index < 0 || index >= w->ListRows()->Count()) return std::string();
+        return w->ListRows()->Get(index, cell).str();
+    }
+    int RowOf(const char* number) {
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
+            if (NumberOf(r) == number) return r;
+        return -1;
+    }
+    // The invoice numbers of the rows marked as selected.
+    std::set<std::string> Selected() {
+        std::set<std::string> numbers;
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
+            if (Grid()->RowSelects(r)) numbers.insert(NumberOf(r));
+        return numbers;
+    }
+    // The invoice numbers of the rows in view painted in the selection colour.
+    std::set<std::string> Painted() {
+        const QImage picture = Picture(Grid()->viewport());
+        const int c = Column("伝票番号");
+        std::set<std::string> numbers;
+        for (int r = Grid()->TopRow(); r < std::min(Grid()->RowCount(), Grid()->TopRow() + Grid()->VisibleRowCount()); ++r) {
+            const TRect cell = Grid()->CellRect(c, r);
+            if (PixelAt(picture, cell.Left + 2, cell.Top + 2) == ColorToRGB(clHighlight)) numbers.insert(NumberOf(r));
+        }
+        return numbers;
+    }
+    void ClickNode(const char* text) {
+        TTreeNode* node = Node(text);
+        ASSERT_NE(node, nullptr) << text;
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(node).center());
+        Settle();
+        ASSERT_EQ(w->TreeView1->Selected(), node);
+    }
+    // A click on the row of the invoice number (the window made the active one first, as a click makes it).
+    void ClickRow(const std::string& number) { ClickRow(number.c_str()); }
+    void ClickRow(const char* number) {
+        Activate(w.get());
+        const int row = RowOf(number);
+        ASSERT_GE(row, Grid()->FixedRows()) << number;
+        Grid()->SetTopRow(std::max(Grid()->FixedRows(), row - 2));
+        Settle();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(Column("伝票番号"), row));
+        Settle();
+        w->ClickState.Tick = 0;
+        ASSERT_EQ(QApplication::focusWidget(), Grid());
+        ASSERT_EQ(Selected(), std::set<std::string>{number});
+    }
+    // 売上 listed and sorted by 伝票番号.
+    void ListSales() {
+        ClickNode("売上");
+        ClickHeading("伝票番号");
+        ASSERT_EQ(NumberOf(Grid()->FixedRows()), "10001");
+    }
+    // What the window shows after a command: exactly these rows selected, painted so, and the grid takes the
+    // keys. A box, sheet or menu that closed leaves the main window the active one, as the window system
+    // makes it (the offscreen platform leaves no window active).
+    void ExpectSelectedAndFocused(const std::set<std::string>& numbers, const char* after) {
+        Settle();
+        if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) Activate(w.get());
+        EXPECT_EQ(Selected(), numbers) << after;
+        EXPECT_EQ(Painted(), numbers) << after;
+        EXPECT_EQ(QApplication::activeWindow(), w.get()) << after;
+        EXPECT_EQ(QApplication::focusWidget(), Grid()) << after;
+    }
+    // Delete typed into the focused widget, answered with ＯＫ (Return).
+    void DeleteByKey() {
+        answers = {Qt::Key_Return};
+        boxes.clear();
+        TypeKey(Qt::Key_Delete);
+        Settle();
+    }
+    // Presses on the row's cell, moves over the node's text and lets go there; the question is answered はい.
+    void DragRowTo(const char* number, TTreeNode* node) {
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible())
+                    QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+                else if (f && f->isVisible())
+                    QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+        });
+        yes.start(20);
+        w->TreeView1->scrollToItem(node);
+        Settle();
+        QWidget* from = Grid()->viewport();
+        const QPoint start = Centre(Column("担当者"), RowOf(number));
+        const QRect target = TTreeDropMark::TextRect(w->TreeView1, node);
+        const QPoint over = from->mapFromGlobal(w->TreeView1->viewport()->mapToGlobal(target.center()));
+        QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(from, start + QPoint(0, 12));
+        QTest::mouseMove(from, over);
+        QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, over);
+        for (int i = 0; i < 40; ++i) QTest::qWait(10);
+        yes.stop();
+    }
+    // The record sheet opened by the key (Ctrl+E edit, Ctrl+A... add through the menu) and closed by ＯＫ
+    // after drive.
+    void SheetOk(const char* item, const std::function<void(TEditDlg*)>& drive = {}) {
+        bool shown = false;
+        WhenShown<TEditDlg>([&](TEditDlg* d) {
+            shown = true;
+            if (drive) drive(d);
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        });
+        ChooseMenu(w->MainMenu2, "データ", item);
+        Settle();
+        EXPECT_TRUE(shown) << item;
+    }
+};
+
+}  // namespace
+
+// Click 10005, データ → 再検索: 10005 alone is selected, and Delete with ＯＫ takes only 10005. Then no row is
+// selected, a second Delete deletes nothing, and Down selects the row below where the cursor was.
+TEST_F(RefreshSelection, SearchAgainKeepsTheClickedRowAloneAndDeleteTakesOnlyIt) {
+    ListSales();
+    std::vector<std::string> expected = Stored();
+    ClickRow("10005");
+    ChooseMenu(w->MainMenu2, "データ", "再検索");
+    ExpectSelectedAndFocused({"10005"}, "再検索");
+    DeleteByKey();
+    EXPECT_EQ(boxes, std::vector<std::string>{"削除します。よろしいですか？"});
+    expected.erase(std::find(expected.begin(), expected.end(), "10005"));
+    EXPECT_EQ(Stored(), expected);
+    ExpectSelectedAndFocused({}, "削除");
+    // Nothing is selected: Delete asks nothing and deletes nothing.
+    DeleteByKey();
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Stored(), expected);
+    // Down selects the row after the place of the deleted one.
+    TypeKey(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{"10007"});
+    EXPECT_EQ(Painted(), std::set<std::string>{"10007"});
+}
+
+// After Delete and Enter every selection key works without a click: Down, Ctrl+Home, Shift+End; Delete then
+// takes exactly the rows shown selected.
+TEST_F(RefreshSelection, TheKeysWorkAfterADeleteAnsweredWithEnter) {
+    ListSales();
+    std::vector<std::string> expected = Stored();
+    ClickRow("10003");
+    DeleteByKey();
+    expected.erase(std::find(expected.begin(), expected.end(), "10003"));
+    ASSERT_EQ(Stored(), expected);
+    ExpectSelectedAndFocused({}, "削除");
+    TypeKey(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{"10005"});
+    TypeKey(Qt::Key_Home, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{"10001"});
+    TypeKey(Qt::Key_Down);
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Selected(), (std::set<std::string>{"10002", "10004"}));
+    DeleteByKey();
+    for (const char* gone : {"10002", "10004"}) expected.erase(std::find(expected.begin(), expected.end(), gone));
+    EXPECT_EQ(Stored(), expected);
+    ExpectSelectedAndFocused({}, "二度目の削除");
+    // From the row the cursor was on to the last one.
+    const int from = Grid()->Row();
+    TypeKey(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Selected().size(), static_cast<size_t>(Grid()->RowCount() - from));
+    EXPECT_EQ(Selected().count(expected.back()), 1u);
+}
+
+// A record dragged onto 担当者別/伊藤 誠 and the question answered はい: the record takes the clerk, and it
+// alone stays selected; Delete then takes only it.
+TEST_F(RefreshSelection, ARecordDropKeepsTheDroppedRowAlone) {
+    Node("売上")->Expand(false);
+    Settle();
+    TTreeNode* byClerk = Node("担当者別");
+    ASSERT_NE(byClerk, nullptr);
+    byClerk->Expand(true);
+    Settle();
+    TTreeNode* ito = Node("伊藤 誠");
+    ASSERT_NE(ito, nullptr);
+    ListSales();
+    std::vector<std::string> expected = Stored();
+    ClickRow("10003");
+    DragRowTo("10003", ito);
+    ASSERT_EQ(Stored("売上.担当者", "売上.伝票番号 = 10003"), std::vector<std::string>{"伊藤 誠"});
+    ExpectSelectedAndFocused({"10003"}, "ドロップ");
+    DeleteByKey();
+    expected.erase(std::find(expected.begin(), expected.end(), "10003"));
+    EXPECT_EQ(Stored(), expected);
+}
+
+// データの編集 and データの追加 closed with ＯＫ: the rows chosen stay selected alone and the grid takes the
+// keys (Down moves the selection).
+TEST_F(RefreshSelection, TheRecordSheetsKeepTheChosenRowsAndTheKeys) {
+    ListSales();
+    ClickRow("10004");
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    Settle();
+    ASSERT_EQ(Selected(), (std::set<std::string>{"10004", "10005"}));
+    SheetOk("編集");
+    ExpectSelectedAndFocused({"10004", "10005"}, "データの編集");
+    TypeKey(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{"10006"});
+    const size_t before = Stored().size();
+    SheetOk("追加", [](TEditDlg* d) {
+        // A new record below the copied row: its invoice number typed into the first empty row.
+        TMavoGrid* g = d->Grid();
+        int column = -1;
+        for (int c = 1; c < g->ColCount(); ++c)
+            if (g->Cells(c, 0) == "伝票番号") column = c;
+        ASSERT_GT(column, 0);
+        const TRect cell = g->CellRect(column, 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        TypeText("99001");
+        TypeKey(Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_EQ(Stored().size(), before + 1);
+    ExpectSelectedAndFocused({"10006"}, "データの追加");
+    TypeKey(Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{"10005"});
+}
+
+// On 大口取引（10万円以上）, a folder made through フォルダ → フォルダ作成 and フォルダ編集 closed: the clicked row stays
+// selected alone and the grid takes the keys.
+TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
+    Node("売上")->Expand(false);
+    Settle();
+    ClickNode("大口取引（10万円以上）");
+    ClickHeading("伝票番号");
+    const int first = Grid()->FixedRows();
+    ASSERT_GT(Grid()->RowCount(), first + 4);
+    const std::string third = NumberOf(first + 2), fourth = NumberOf(first + 3), fifth = NumberOf(first + 4);
+    ClickRow(third.c_str());
+    bool created = false;
+    WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
+        TFolEditFrame* f = d->Frame;
+        QTabBar* bar = f->Pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
+        QTest::mouseClick(f->EditName, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        TypeText("Z");
+        QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
+        created = d->Created() != nullptr;
+    });
+    ChooseSubMenu(w->MainMenu2, "フォルダ", "フォルダ作成", "見出し");
+    Settle();
+    ASSERT_TRUE(created);
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    std::function<CRuleFolder*(CRuleFolder*)> findZ = [&](CRuleFolder* f) -> CRuleFolder* {
+        if (f->Name == "Z") return f;
+        for (int i = 0; i < f->Children.Count(); ++i)
+            if (CRuleFolder* found = findZ(f->Children.Get(i))) return found;
+        return nullptr;
+    };
+    CRuleFolder* z = findZ(saved.get());
+    ASSERT_NE(z, nullptr);
+    ASSERT_NE(z->Parent, nullptr);
+    EXPECT_EQ(z->Parent->Name, "大口取引（10万円以上）");
+    ExpectSelectedAndFocused({third}, "フォルダ作成");
+    TypeKey(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Selected(), std::set<std::string>{fourth});
+
+    bool closed = false;
+    WhenShown<TEditAllFolDlg>([&](TEditAllFolDlg* d) {
+        QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
+        closed = true;
+    });
+    ASSERT_TRUE(ChoosePopupItem(Grid()->viewport(), Centre(Column("伝票番号"), RowOf(fourth.c_str())), "フォルダ編集"));
+    Settle();
+    ASSERT_TRUE(closed);
+    ExpectSelectedAndFocused({fourth}, "フォルダ編集");
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Selected(), (std::set<std::string>{fourth, fifth}));
 }

@@ -585,3 +585,61 @@ TEST_F(TwoCopies, ASheetSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
         EXPECT_NE(boxes[i].find(AnsiString("保存する値「").str() + expected[i].second.second + "」"), std::string::npos) << boxes[i];
     }
 }
+
+// The other copy deletes the record this copy's sheet is editing: ＯＫ says once that the record went and
+// nothing of it was saved, and the list no longer shows it; the other records are stored as they were.
+TEST_F(TwoCopies, ASheetSaveOfARecordTheOtherCopyDeletedSaysSoOnceAndTheListDropsIt) {
+    const AnsiString table = AnsiString(dir.path().toStdString().c_str()) + "/売上.oxr";
+    const auto stored = [&](const char* cond) {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(table, "売上"));
+        handle.ListStart(cond, "売上.伝票番号");
+        std::vector<std::string> numbers;
+        TStringList row;
+        while (handle.ListNext(&row)) numbers.push_back(row.Count() > 0 ? row[0].str() : std::string());
+        handle.ListEnd();
+        return numbers;
+    };
+    const size_t before = stored("").size();
+    List("売上");
+    const auto rowOf = [&](const char* number) {
+        for (int r = 1; r < Grid()->RowCount(); ++r)
+            if (Grid()->Cells(Column("伝票番号"), r) == number) return r;
+        return -1;
+    };
+    const int row = rowOf("10001");
+    ASSERT_GT(row, 0);
+    Grid()->SetTopRow(std::max(1, row - 2));
+    Activate(w.get());
+    ClickCell("伝票番号", row);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = WaitForModal<TEditDlg>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        // The other copy deletes the record after this sheet showed it.
+        ASSERT_TRUE(OtherCopy({"delete", ToQString(table), ToQString(AnsiString("売上")), ToQString(AnsiString("伝票番号")),
+                               "10001"}));
+        TMavoGrid* g = d->Grid();
+        int column = -1;
+        for (int c = 1; c < g->ColCount(); ++c)
+            if (g->Cells(c, 0) == "数量") column = c;
+        ASSERT_GT(column, 0);
+        const TRect cell = g->CellRect(column, 1);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        TypeText("777");
+        TypeKey(Qt::Key_Return, Qt::ControlModifier);
+        replies = {Key(Qt::Key_Return)};
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("ほかで削除").str()), std::string::npos) << boxes[0];
+    EXPECT_TRUE(stored("売上.伝票番号 = 10001").empty());
+    EXPECT_EQ(stored("").size(), before - 1);
+    EXPECT_EQ(rowOf("10001"), -1);
+    EXPECT_EQ(w->ResultList->Count(), static_cast<int>(before - 1));
+}

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "rtl/Tick.h"
 #include "tests/QtTestSupport.h"
@@ -166,4 +168,55 @@ TEST(WindowServices, DraggingACellToAnotherGridDropsItThere) {
     EXPECT_EQ(dropped, source);
     EXPECT_EQ(endTarget, target);
     EXPECT_FALSE(source->Dragging());
+}
+
+// A drag inside a modal window drops in it: the windows below it, where the mouse cannot reach while it
+// shows, are never offered the drag, however many of them lie under the same place.
+TEST(WindowServices, ADragInsideAModalWindowDropsThereAndNeverBelowIt) {
+    const QRect place(120, 120, 420, 200);
+    std::vector<std::unique_ptr<TForm>> below;
+    int reachedBelow = 0;
+    for (int i = 0; i < 8; ++i) {
+        below.push_back(std::make_unique<TForm>());
+        TForm* window = below.back().get();
+        auto* grid = new TStringGrid(window);
+        grid->SetBounds(0, 0, place.width(), place.height());
+        grid->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) {
+            ++reachedBelow;
+            accept = true;
+        };
+        grid->OnDragDrop = [&](TObject*, TObject*, int, int) { ++reachedBelow; };
+        ShowAndWait(window);
+        window->setGeometry(place);
+    }
+    TForm modal;
+    auto* source = new TStringGrid(&modal);
+    auto* target = new TStringGrid(&modal);
+    source->SetBounds(0, 0, 200, 200);
+    target->SetBounds(210, 0, 200, 200);
+    source->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+        if (b == mbLeft) source->BeginDrag(false, 5);
+    };
+    TObject* dropped = nullptr;
+    target->OnDragOver = [&](TObject*, TObject* src, int, int, TDragState, bool& accept) { accept = src == source; };
+    target->OnDragDrop = [&](TObject*, TObject* src, int, int) { dropped = src; };
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        (void)QTest::qWaitForWindowExposed(&modal);
+        modal.setGeometry(place);
+        QApplication::processEvents();
+        QWidget* sv = source->viewport();
+        const QPoint start(100, 40);
+        const QPoint over = sv->mapFromGlobal(target->viewport()->mapToGlobal(QPoint(60, 50)));
+        QTest::mousePress(sv, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(sv, start + QPoint(20, 0));
+        QTest::mouseMove(sv, over);
+        QTest::mouseRelease(sv, Qt::LeftButton, Qt::NoModifier, over);
+        modal.SetModalResult(mrCancel);
+    });
+    modal.ShowModal();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(dropped, source);
+    EXPECT_EQ(reachedBelow, 0);
 }

@@ -4,7 +4,9 @@
 //   other_copy tree <folder of the tree file> <tree base name> <folder name> <condition>
 //       reads the tree file, gives the named folder the condition and saves the tree file;
 //   other_copy record <table file> <table> <set column> <value> <key column> <key>
-//       writes value into the set column of the records whose key column holds key.
+//       writes value into the set column of the records whose key column holds key;
+//   other_copy delete <table file> <table> <key column> <key>
+//       deletes the records whose key column holds key.
 // Exit code 0 when the change was saved.
 #include <cstdio>
 #include <cstring>
@@ -48,6 +50,13 @@ int SaveRecord(const char* file, const char* table, const char* column, const ch
     return handle.Update(AnsiString(table) + "." + column, table, &values, cond) ? 0 : 3;
 }
 
+int DeleteRecord(const char* file, const char* table, const char* keyColumn, const char* key) {
+    CDbHandle handle;
+    if (!handle.AddFile(file, table)) return 2;
+    const AnsiString cond = AnsiString(table) + "." + keyColumn + " = " + TQvStrMacro::CondStr(key);
+    return handle.Delete(table, cond) ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +66,7 @@ int main(int argc, char** argv) {
     auto a = [&](int i) { return args[static_cast<size_t>(i)].c_str(); };
     if (argc == 6 && std::strcmp(argv[1], "tree") == 0) return SaveTree(a(2), a(3), a(4), a(5));
     if (argc == 8 && std::strcmp(argv[1], "record") == 0) return SaveRecord(a(2), a(3), a(4), a(5), a(6), a(7));
-    std::fprintf(stderr, "usage: other_copy tree|record ...\n");
+    if (argc == 6 && std::strcmp(argv[1], "delete") == 0) return DeleteRecord(a(2), a(3), a(4), a(5));
+    std::fprintf(stderr, "usage: other_copy tree|record|delete ...\n");
     return 1;
 }
