@@ -139,7 +139,7 @@ TEST_F(CsvWriteDialog, TheEncodingIsPickedFromTheListNeverTyped) {
         TypeKey(Qt::Key_Down);
         QTest::mouseClick(d->OKBtn, Qt::LeftButton);
     });
-    ChooseMenu(window->MainMenu2, "操作", "CSV出力");
+    ChooseMenu(window->MainMenu2, "データ", "CSV出力");
     EXPECT_FALSE(editable);
     EXPECT_EQ(afterTyping, AnsiString("シフトJIS"));
     EXPECT_EQ(window->CsvDlgMemo.Encoding, 1);
