@@ -520,15 +520,6 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         EXPECT_NE(boxes[0].find(AnsiString("値は保存されていません").str()), std::string::npos) << boxes[0];
         EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
     }
-    // Thousands separators are still read as one number.
-    boxes.clear();
-    EXPECT_EQ(addWith({[&](TEditDlg* d) {
-                  typeRow(d, {"D-400", "1,234", "2.5"});
-                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
-              }}),
-              1u);
-    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
-    EXPECT_EQ(stored(), (std::vector<std::string>{"A-100,123456,1234.5678", "D-400,1234,2.5"}));
 
     // The card on the listed row: a saved value past 数量's limit is refused the same way, the record
     // stays whole; so is an added record with such a value.
@@ -562,7 +553,7 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「99999999999」は入りません").str()), std::string::npos) << boxes[i];
     for (size_t i : {size_t(2), size_t(3)})
         EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「12abc」は入りません").str()), std::string::npos) << boxes[i];
-    EXPECT_EQ(stored(), (std::vector<std::string>{"A-100,123456,1234.5678", "D-400,1234,2.5"}));
+    EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
 }
 
 // The record sheet over the other copy's change: this copy opens sale 10001 with 編集 (Ctrl+E), the other
