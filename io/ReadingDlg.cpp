@@ -53,14 +53,16 @@ void TReadingDlg::FormShow() {
 }
 
 void TReadingDlg::OKBtnClick() {
-    if (started_ && !done_)
+    if (started_ && !done_) {
+        UserStopped = true;
         worker_->Terminate();
-    else
+    } else
         Close();
 }
 
 bool TReadingDlg::FormCloseQuery() {
     if (started_ && !done_) {
+        UserStopped = true;
         worker_->Terminate();
         return false;
     }

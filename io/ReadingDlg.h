@@ -43,6 +43,7 @@ public:
 
     int SuccessCount = 0;
     int ErrorCount = 0;
+    bool UserStopped = false;  // the user stopped the running worker (中止, or closing the window)
     std::vector<uint64_t> Timings;  // 0 the whole run (ms); mode 2: 1 reading, 2 storing
 
 private:

@@ -147,6 +147,7 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
     } else {
         ++ErrorCount;
         ErrorText = error;
+        TakeBackError = error;
         ::PrintErr("%s", error.c_str());
         Synchronize([this] { ShowError(); });
     }

@@ -192,6 +192,7 @@ public:
     bool TakenBack = false;
     int TakenBackAdded = 0;
     int TakenBackRestored = 0;
+    AnsiString TakeBackError;  // why a stop that was to take the run back could not
 
     // Whether a run that stops early keeps what it stored: -1 as the setting ReadCsv/KeepStored says
     // (ImportSettings.h), 0 take it back, 1 keep it. The import dialog's check box sets it per worker.

@@ -186,6 +186,7 @@ bool CQvUser::SetDlgItems(TUserEditForm& form, const AnsiString& userId) {
         ReadRows(UserTable, cols, IdCond(UserTable, userId), true, [&](TStringList& row) {
             if (row.Count() < 4) return true;
             form.UserName = row[0];
+            form.StoredName = row[0];
             form.UserId = row[1];
             form.GroupId = row[2];
             form.GroupName = SearchGroupName(row[2]);
@@ -195,7 +196,7 @@ bool CQvUser::SetDlgItems(TUserEditForm& form, const AnsiString& userId) {
             return false;
         });
     }
-    if (!found) form.UserId = form.GroupId = AnsiString();
+    if (!found) form.UserId = form.GroupId = form.StoredName = AnsiString();
     return true;
 }
 
@@ -216,6 +217,15 @@ void CQvUser::ChangeUser(TUserEditForm& form) {
     const AnsiString storedGroup = SearchCom(UserTable, ColGroupId, IdCond(UserTable, form.UserId));
     if (groupId != storedGroup && !ManagesUsers())
         return void(QvMessageBox("グループを変更するアクセス権がありません。", NoRightTitle, MB_OK));
+    // A name typed over the edited user's may be meant for somebody else: renaming him is asked first,
+    // naming him and, when he also changes groups, both groups.
+    const AnsiString storedName = SearchCom(UserTable, ColUserName, IdCond(UserTable, form.UserId));
+    if (!storedName.IsEmpty() && storedName != form.UserName) {
+        AnsiString ask = "ユーザ " + storedName + " の名前を " + form.UserName + " に変更します。";
+        if (groupId != storedGroup)
+            ask += "\r\nグループも " + SearchGroupName(storedGroup) + " から " + form.GroupName + " に変わります。";
+        if (QvMessageBox(ask + "\r\nよろしいですか？", "変更の確認", OkCancel) != IDOK) return;
+    }
 
     const AnsiString table = UserTable->GetTableName(0);
     AnsiString cols = AnsiString(ColUserName) + "," + ColGroupId + "," + ColNote;
@@ -240,6 +250,7 @@ void CQvUser::ChangeUser(TUserEditForm& form) {
     }
     if (updated) {
         form.GroupId = groupId;
+        form.StoredName = form.UserName;
         LogEdit(UserTable, "ユーザ編集", "ユーザ " + form.UserName + " を編集。");
         // The member lists follow: a user's rights are those of the group he is in now.
         if (MoveBetweenGroups(form.UserId, storedGroup, groupId))
@@ -299,6 +310,12 @@ void CQvUser::AddUser(TUserEditForm& form) {
     if (SetGroupMember(groupId, id, true, written)) {
         if (written) LogEdit(UserTable, "ユーザ追加", "ユーザ " + form.UserName + " を追加。");
         form.Done = "ユーザ " + form.UserName + " を追加しました。";
+        // The form goes on with the new user, so that a save after the add never changes the user it
+        // showed before.
+        form.UserId = id;
+        form.GroupId = groupId;
+        form.StoredName = form.UserName;
+        form.ClearPasswords();
     } else if (written) {
         QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
     }
@@ -357,6 +374,7 @@ bool CQvUser::DropFromGroups(const AnsiString& userId) {
 }
 
 void CQvUser::DelUser(TUserEditForm& form) {
+    form.Done = AnsiString();
     if (!Valid) return;
     CDbHandle* handle = EditHandle(UserTable);
     if (!handle || form.UserId.IsEmpty() || !IsIntegerText(form.UserId) || form.UserId == IdCounterRowId) return;
@@ -385,6 +403,11 @@ void CQvUser::DelUser(TUserEditForm& form) {
         if (deleted) {
             if (!DropFromGroups(form.UserId)) QvMessageBox("変更ができませんでした。", ErrorTitle, MB_OK);
             LogEdit(UserTable, "ユーザ削除", "ユーザ " + name + " を削除。");
+            // The form edits nobody any more: its texts go, so that nothing is saved over the deleted user.
+            form.UserId = form.GroupId = form.StoredName = AnsiString();
+            form.UserName = form.GroupName = form.Comment = AnsiString();
+            form.ClearPasswords();
+            form.Done = "ユーザ " + name + " を削除しました。";
         } else {
             QvMessageBox("ユーザを削除できません。", ErrorTitle, MB_OK);
         }

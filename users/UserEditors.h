@@ -23,9 +23,10 @@ struct TUserEditForm {
     AnsiString Password2;  // its confirmation
     AnsiString GroupName;
     AnsiString Comment;
-    AnsiString UserId;     // the user shown; empty when none
+    AnsiString UserId;     // the stored user the form edits (保存 and 削除 act on him); empty when none
     AnsiString GroupId;    // his group as stored
-    AnsiString Done;       // what the last save or add did, for the window to confirm; empty after a failure
+    AnsiString StoredName; // his name as stored, which the window shows as the user being edited
+    AnsiString Done;       // what the last save, add or delete did, for the window to confirm; empty after a failure
 };
 
 struct TUserEditor {

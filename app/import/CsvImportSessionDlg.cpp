@@ -9,6 +9,7 @@
 #include "folders/workers/WorkerFlags.h"
 #include "io/ImportSettings.h"
 #include "io/ReadingDlg.h"
+#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "vcl/controls/CheckBox.h"
 
@@ -63,6 +64,18 @@ void TCsvImportSessionDlg::RunWait() { run_->RunWithoutShowing(); }
 int TCsvImportSessionDlg::Succeeded() const { return run_->SuccessCount; }
 int TCsvImportSessionDlg::Errors() const { return run_->ErrorCount; }
 AnsiString TCsvImportSessionDlg::Failure() const { return run_ && run_->Worker() ? run_->Worker()->Failure : AnsiString(); }
+AnsiString TCsvImportSessionDlg::StopNote() const {
+    if (!run_ || !run_->UserStopped || !run_->Worker()) return AnsiString();
+    const TReadingTh* worker = run_->Worker();
+    if (worker->TakenBack)
+        return CFormat("取込を中止し、取り込んだ分を取り消しました（追加した %d 件を削除、変更・削除した %d 件を"
+                       "元に戻しました）。表は取込前のままです。",
+                       worker->TakenBackAdded, worker->TakenBackRestored);
+    if (!worker->TakeBackError.IsEmpty())
+        return "取込を中止しましたが、取り込んだ分を取り消せませんでした。" + worker->TakeBackError;
+    return CFormat("取込を中止しました。中止までに取り込んだ %d 件は保存されています。", run_->SuccessCount);
+}
+
 std::unique_ptr<CCsvListSource> TCsvImportSessionDlg::TakeReader() { return run_->ReleaseWorker(); }
 void TCsvImportSessionDlg::EndRun() { run_.reset(); }
 

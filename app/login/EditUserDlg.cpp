@@ -28,37 +28,39 @@ TButton* AddButton(TForm* form, const char* caption, int left, int top) {
 
 TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), Editor(editor) {
     SetCaption("ユーザ情報の編集");
-    resize(369, 218);
+    resize(369, 240);
     setSizeGripEnabled(false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     SetColor(clBtnFace);
 
-    AddUserLabel(this, "ユーザ名", 16);
+    EditedLabel = new TLabel(this);
+    EditedLabel->SetBounds(16, 12, 337, 16);
+    AddUserLabel(this, "ユーザ名", 38);
     UserNameEdit = new TEdit(this);
-    UserNameEdit->SetBounds(128, 16, 225, 20);
-    AddUserLabel(this, "パスワード", 44);
+    UserNameEdit->SetBounds(128, 38, 225, 20);
+    AddUserLabel(this, "パスワード", 66);
     PasswordEdit1 = new TEdit(this);
-    PasswordEdit1->SetBounds(128, 44, 225, 20);
+    PasswordEdit1->SetBounds(128, 66, 225, 20);
     PasswordEdit1->setEchoMode(QLineEdit::Password);
-    AddUserLabel(this, "パスワード（確認）", 72);
+    AddUserLabel(this, "パスワード（確認）", 94);
     PasswordEdit2 = new TEdit(this);
-    PasswordEdit2->SetBounds(128, 72, 225, 20);
+    PasswordEdit2->SetBounds(128, 94, 225, 20);
     PasswordEdit2->setEchoMode(QLineEdit::Password);
-    AddUserLabel(this, "グループ名", 100);
+    AddUserLabel(this, "グループ名", 122);
     GroupCmb = new TComboBox(this);
-    GroupCmb->SetBounds(128, 100, 225, 20);
-    AddUserLabel(this, "説明", 128);
+    GroupCmb->SetBounds(128, 122, 225, 20);
+    AddUserLabel(this, "説明", 150);
     CommentEdit = new TEdit(this);
-    CommentEdit->SetBounds(128, 128, 225, 20);
+    CommentEdit->SetBounds(128, 150, 225, 20);
 
     DoneLabel = new TLabel(this);
-    DoneLabel->SetBounds(16, 154, 337, 16);
-    OKBtn = AddButton(this, "保存", 16, 176);
+    DoneLabel->SetBounds(16, 176, 337, 16);
+    OKBtn = AddButton(this, "保存", 16, 198);
     OKBtn->SetDefault(true);
-    DelUserBtn = AddButton(this, "削除", 100, 176);
-    SwitchUserBtn = AddButton(this, "ユーザ切替", 16, 176);
-    AddUserBtn = AddButton(this, "追加", 100, 176);
-    CancelBtn = AddButton(this, "閉じる", 278, 176);
+    DelUserBtn = AddButton(this, "削除", 100, 198);
+    SwitchUserBtn = AddButton(this, "ユーザ切替", 16, 198);
+    AddUserBtn = AddButton(this, "追加", 100, 198);
+    CancelBtn = AddButton(this, "閉じる", 278, 198);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
     // Switching and adding belong to those who manage users; only they move a user to another group.
@@ -69,11 +71,11 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     AddUserBtn->SetVisible(manage);
     if (manage) {
         // Five buttons in one row: 保存, 追加, 削除, ユーザ切替, then 閉じる at the right.
-        OKBtn->SetBounds(16, 176, 62, 25);
-        AddUserBtn->SetBounds(84, 176, 62, 25);
-        DelUserBtn->SetBounds(152, 176, 62, 25);
-        SwitchUserBtn->SetBounds(220, 176, 70, 25);
-        CancelBtn->SetBounds(296, 176, 62, 25);
+        OKBtn->SetBounds(16, 198, 62, 25);
+        AddUserBtn->SetBounds(84, 198, 62, 25);
+        DelUserBtn->SetBounds(152, 198, 62, 25);
+        SwitchUserBtn->SetBounds(220, 198, 70, 25);
+        CancelBtn->SetBounds(296, 198, 62, 25);
     }
     GroupCmb->SetEnabled(Editor.CanChangeGroup);
     GroupCmb->setEditable(false);
@@ -96,6 +98,8 @@ void TEditUserDlg::ShowForm() {
     ShownName = form.UserName;
     ShownGroup = form.GroupName;
     GroupPicked = false;
+    EditedLabel->SetCaption("編集中のユーザ：" +
+                            (form.UserId.IsEmpty() ? AnsiString("なし（追加のみ）") : form.StoredName));
     UserNameEdit->SetText(form.UserName);
     PasswordEdit1->SetText(form.Password1);
     PasswordEdit2->SetText(form.Password2);
@@ -142,5 +146,7 @@ void TEditUserDlg::OKBtnClick(TObject* Sender) {
     Editor.Form.Done = AnsiString();
     if (call) call(Editor.Form);
     ShowForm();
+    // The group used for an add stays chosen: the next name typed for another add keeps it.
+    if (Sender == AddUserBtn && !Editor.Form.Done.IsEmpty()) GroupPicked = true;
     DoneLabel->SetCaption(Editor.Form.Done);
 }

@@ -1,9 +1,11 @@
-// TEditUserDlg: the user editor "ユーザ情報の編集" over the users layer's TUserEditor. It shows the form's
-// texts, and each of its four action buttons copies the typed texts back, runs the editor's operation for
-// that button and shows the form again (a save or add that succeeded confirmed below the fields); the dialog stays open until "閉じる". The passwords are shown as
-// '*' and emptied when the dialog goes. For those who manage users, a name typed over the shown user's is
-// a new user's: the group box then shows no group until one is picked, so that a user is never added to
-// the shown user's group (root's, when root opened it) unasked.
+// TEditUserDlg: the user editor "ユーザ情報の編集" over the users layer's TUserEditor. Its top line names the
+// stored user that 保存 and 削除 act on (none after a delete; the new user after an add). It shows the
+// form's texts, and each of its four action buttons copies the typed texts back, runs the editor's
+// operation for that button and shows the form again (a save, add or delete that succeeded confirmed
+// below the fields); the dialog stays open until "閉じる". The passwords are shown as '*' and emptied when
+// the dialog goes. For those who manage users, a name typed over the shown user's is a new user's: the
+// group box then shows no group until one is picked, so that a user is never added to the shown user's
+// group (root's, when root opened it) unasked; a group picked for an add stays picked for the next one.
 #pragma once
 #include "rtl/AnsiString.h"
 #include "vcl/Form.h"
@@ -30,7 +32,8 @@ public:
     TButton* DelUserBtn;     // "削除"
     TButton* SwitchUserBtn;  // "ユーザ切替", shown to those who manage users
     TButton* AddUserBtn;     // "追加", likewise
-    TLabel* DoneLabel;       // the confirmation of the last save or add; empty after any other button
+    TLabel* DoneLabel;       // the confirmation of the last save, add or delete; empty after any other button
+    TLabel* EditedLabel;     // "編集中のユーザ：" and the stored user the form edits
 
     // The handler of all four action buttons: Sender decides the operation (any other sender saves).
     void OKBtnClick(TObject* Sender);

@@ -44,6 +44,8 @@ TCsvWriteDlg::TCsvWriteDlg(QWidget* owner) : TForm(owner) {
     Label10->move(8, 126);
     EncodeCombo = new TComboBox(this);
     EncodeCombo->SetBounds(80, 122, 120, 24);
+    // A list to choose from: a typed name of no known encoding has no meaning here.
+    EncodeCombo->setEditable(false);
     for (const char* e : {"シフトJIS", "UTF-8", "Unicode"}) EncodeCombo->AddItem(e);
     EncodeCombo->SetItemIndex(0);
     CheckBox3 = new TCheckBox(this);

@@ -212,10 +212,24 @@ void TKensaDlg::EditBtnClick() {
     }
     EditDlg->SetCaption("データの編集");
     EditDlg->Folder = Node;
+    const KensaRows::CellText edited = [&](int r, int capIndex, AnsiString& text) {
+        for (int c = 1; c < g->ColCount(); ++c)
+            if (KensaObjIndex(g->Objects(c, 0)) == capIndex) {
+                text = crlf_to_lf(g->Cells(c, r + 1));
+                return true;
+            }
+        return false;
+    };
     for (;;) {
         if (EditDlg->ShowModal() != mrOk) {
             ShrinkGrid(g);
             return;
+        }
+        // A value its column cannot hold is refused before anything is written; the sheet shows again.
+        const AnsiString refusal = KensaRows::Refusal(&Caps, &Failing, edited);
+        if (!refusal.IsEmpty()) {
+            PrintErr("%s", refusal.c_str());
+            continue;
         }
         if (TableFolder->BeginWrite()) break;
         QvMessageBox("他で処理中なので、更新ができません。", "確認", MB_OK);
@@ -223,14 +237,7 @@ void TKensaDlg::EditBtnClick() {
     int failed = 0;
     {
         CHourGlass hourglass;
-        EditCount += KensaRows::WriteBack(TableFolder, &Caps, &Failing, [&](int r, int capIndex, AnsiString& text) {
-            for (int c = 1; c < g->ColCount(); ++c)
-                if (KensaObjIndex(g->Objects(c, 0)) == capIndex) {
-                    text = crlf_to_lf(g->Cells(c, r + 1));
-                    return true;
-                }
-            return false;
-        }, failed);
+        EditCount += KensaRows::WriteBack(TableFolder, &Caps, &Failing, edited, failed);
     }
     ShrinkGrid(g);
     TableFolder->EndWrite();

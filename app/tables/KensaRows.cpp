@@ -4,6 +4,7 @@
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
+#include "folders/columns/CapValueFit.h"
 #include "folders/defs/RuleFolder.h"
 
 namespace KensaRows {
@@ -17,8 +18,28 @@ std::vector<Column> Shown(CCapInfoList* caps) {
     return columns;
 }
 
-int WriteBack(CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows,
-              const std::function<bool(int row, int capIndex, AnsiString& text)>& cell, int& failed) {
+namespace {
+// The edited text of caption index i as the column stores it.
+AnsiString Stored(CCapInfoList* caps, int i, const AnsiString& text) { return caps->Get(i)->UnCookedStr(text); }
+}  // namespace
+
+AnsiString Refusal(CCapInfoList* caps, CStringsList* rows, const CellText& cell) {
+    for (int r = 0; rows && r < rows->Count(); ++r) {
+        TStringList* row = rows->Get(r);
+        if (!row) continue;
+        for (int i = 0; i < caps->Count() && i < row->Count(); ++i) {
+            AnsiString text;
+            if (!cell(r, i, text)) continue;
+            const AnsiString value = Stored(caps, i, text);
+            if (value == row->Strings(i)) continue;
+            const AnsiString refusal = CapValueRefusal(caps->Get(i), value);
+            if (!refusal.IsEmpty()) return refusal;
+        }
+    }
+    return AnsiString();
+}
+
+int WriteBack(CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows, const CellText& cell, int& failed) {
     int written = 0;
     for (int r = 0; folder && rows && r < rows->Count(); ++r) {
         TStringList* row = rows->Get(r);
@@ -26,7 +47,9 @@ int WriteBack(CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows,
         bool changed = false;
         for (int i = 0; i < caps->Count() && i < row->Count(); ++i) {
             AnsiString text;
-            if (!cell(r, i, text) || text == row->Strings(i)) continue;
+            if (!cell(r, i, text)) continue;
+            text = Stored(caps, i, text);
+            if (text == row->Strings(i)) continue;
             row->Put(i, text);
             changed = true;
         }

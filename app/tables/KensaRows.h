@@ -24,10 +24,17 @@ struct Column {
 };
 std::vector<Column> Shown(CCapInfoList* caps);
 
+// The edited text of a cell: false when caption index capIndex of the row is not shown.
+using CellText = std::function<bool(int row, int capIndex, AnsiString& text)>;
+
+// The refusal of the first edited value that differs from its row's and that its column cannot hold (the
+// message naming the column and the value); empty when every one fits.
+AnsiString Refusal(CCapInfoList* caps, CStringsList* rows, const CellText& cell);
+
 // Writes back the failing rows: for every row r, each caption index i whose edited text (cell(r, i), line
-// breaks as LF) differs from the row's value replaces it, and a row with a replaced value is updated
-// through folder (UpdateData). Returns the rows written; failed counts the updates that failed.
-int WriteBack(CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows,
-              const std::function<bool(int row, int capIndex, AnsiString& text)>& cell, int& failed);
+// breaks as LF) in its stored form (a number of a numeric column without separators) differs from the
+// row's value replaces it, and a row with a replaced value is updated through folder (UpdateData).
+// Returns the rows written; failed counts the updates that failed.
+int WriteBack(CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows, const CellText& cell, int& failed);
 
 }  // namespace KensaRows

@@ -147,8 +147,10 @@ public:
     // With the number format on: the first number of s rewritten by Format, rounded to a whole number for
     // integer columns, or shown in units of 10^n for Decimals -n; the text around it stays.
     AnsiString DecimalPoint(const AnsiString& s) const;
-    // The stored form of an edited display text: the plain number of a numeric column (dots only for real
-    // columns), else s.
+    // The stored form of an edited display text: for a numeric column, when s is wholly a number
+    // (separators, a currency mark and full-width forms allowed; a fraction and an exponent only in real
+    // columns), the plain number, and the empty-number mark the empty text; else s, which such a column
+    // then refuses.
     AnsiString UnCookedStr(const AnsiString& s) const;
     // The plain number inside s: digits, at most one "." when allowDot, a leading sign; separators
     // dropped, full-width digits and signs folded; leading other characters skipped.

@@ -65,6 +65,64 @@ std::vector<AnsiString> LabelsFromTop(const AnsiString& name) {
     return labels;
 }
 
+// The plain number that s is as a whole: blanks around it, a currency mark and a sign in front, thousands
+// separators among the whole digits, and for real columns a fraction and an exponent, full-width forms
+// folded; empty when anything else is in s (the text is then no number of the column).
+AnsiString WholeNumberStr(const AnsiString& s, bool real) {
+    std::string folded;
+    const char* p = s.c_str();
+    const char* end = p + s.Length();
+    while (p < end) {
+        const int width = MbcsCharLen(p, end);
+        char c = FoldChar(p, width);
+        if (width == 2 && (std::memcmp(p, "￥", 2) == 0 || std::memcmp(p, "＄", 2) == 0)) c = '$';
+        if (c == '\\') c = '$';  // the yen sign of the single-byte set
+        if (c == 0) return AnsiString();
+        folded += c;
+        p += width;
+    }
+    size_t i = 0;
+    const size_t n = folded.size();
+    const auto blanks = [&] {
+        while (i < n && (folded[i] == ' ' || folded[i] == '\t')) ++i;
+    };
+    blanks();
+    std::string out;
+    bool currency = false, sign = false;
+    for (; i < n; ++i) {
+        const char c = folded[i];
+        if (c == '$' && !currency) {
+            currency = true;
+        } else if ((c == '+' || c == '-') && !sign) {
+            sign = true;
+            out += c;
+        } else {
+            break;
+        }
+    }
+    const size_t first = i;
+    for (; i < n && (IsDigit(folded[i]) || (folded[i] == ',' && i > first)); ++i)
+        if (folded[i] != ',') out += folded[i];
+    bool digits = i > first;
+    if (digits && folded[i - 1] == ',') return AnsiString();
+    if (real && i < n && folded[i] == '.') {
+        out += folded[i++];
+        for (; i < n && IsDigit(folded[i]); ++i) {
+            out += folded[i];
+            digits = true;
+        }
+    }
+    if (!digits) return AnsiString();
+    if (real && i < n && (folded[i] == 'e' || folded[i] == 'E')) {
+        out += folded[i++];
+        if (i < n && (folded[i] == '+' || folded[i] == '-')) out += folded[i++];
+        if (i == n || !IsDigit(folded[i])) return AnsiString();
+        for (; i < n && IsDigit(folded[i]); ++i) out += folded[i];
+    }
+    blanks();
+    return i == n ? AnsiString(out.c_str()) : AnsiString();
+}
+
 const char* const WeekdayKanji[] = {"日", "月", "火", "水", "木", "金", "土"};
 const char* const WeekdayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
@@ -238,7 +296,8 @@ AnsiString CCapInfo::CookedStr(const AnsiString& s) const {
 
 AnsiString CCapInfo::UnCookedStr(const AnsiString& s) const {
     if ((Type != TypeInteger && Type != TypeReal) || s.IsEmpty()) return s;
-    const AnsiString number = PureNumberStr(s, Type == TypeReal);
+    if (!NonNumMark.IsEmpty() && s == NonNumMark) return AnsiString();
+    const AnsiString number = WholeNumberStr(s, Type == TypeReal);
     return number.IsEmpty() ? s : number;
 }
 

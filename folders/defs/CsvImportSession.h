@@ -58,6 +58,9 @@ public:
     // Why the ended run failed as a whole (it could not start, or its file did not open: the text names the
     // file and the reason); empty when it ran.
     virtual AnsiString Failure() const { return AnsiString(); }
+    // What became of a run the user stopped (中止): stopped, and what it stored taken back or kept; empty
+    // when the run was not stopped by the user.
+    virtual AnsiString StopNote() const { return AnsiString(); }
     // Hands the unstarted thread over (operation 集計): it will not free itself nor report its end.
     virtual std::unique_ptr<CCsvListSource> TakeReader() = 0;
     // Frees the progress dialog (and a thread not handed over).

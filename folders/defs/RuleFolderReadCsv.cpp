@@ -101,6 +101,8 @@ int CRuleFolder::ReadCsv_b(CCsvImportSession& session, AnsiString& message, cons
     const uint64_t ms = TickCount32() - start;
     const int success = session.Succeeded(), errors = session.Errors();
     message = CountsText(success, errors, ms);
+    const AnsiString stopped = session.StopNote();
+    if (!stopped.IsEmpty()) message = stopped + "\r\n" + message;
     FolderOperationLog(kLogCategory, session.ParamTable(), kLogOperation, message);
     session.EndRun();
     session.TotalSuccess += success;

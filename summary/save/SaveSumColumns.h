@@ -21,9 +21,12 @@ struct TTarget {
 std::vector<TTarget> SourceColumns(const CCapInfoList* caps);
 
 // Adjusts the targets to the summary columns: a timestamp column "登録日時" that fills itself (an automatic
-// default applied when empty) is taken out, so the table fills it; every aggregate standing before the last
-// viewpoint gets an empty target (the targets from there move one place right, growing the row when the
-// last one is taken); trailing positions with neither side are dropped.
+// default applied when empty) is taken out, so the table fills it. When some table column is headed like a
+// summary column (as in a table made for the summary), each summary column takes the table column of its
+// heading, the summary columns left take the table columns left in order, and the table columns still
+// left stand past the summary columns. Otherwise the pairing is by position, and every aggregate standing
+// before the last viewpoint gets an empty target (the targets from there move one place right, growing the
+// row when the last one is taken). Trailing positions with neither side are dropped.
 void CheckTopRow(std::vector<TTarget>& targets, std::vector<CCapInfo*>& sources);
 
 // The pairs the save writes: per position, the target column and the summary column when both exist.

@@ -11,7 +11,10 @@
 #include <functional>
 
 #include "app/output/CsvWriteDlg.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "tests/QtTestSupport.h"
+#include "tests/app/MenuSteps.h"
 #include "tests/app/OutputWindowFixture.h"
 #include "vcl/Clipboard.h"
 #include "vcl/controls/ActionList.h"
@@ -112,4 +115,38 @@ TEST_F(CsvWriteDialog, TheCommandWritesTheChoicesAndKeepsThemForTheNextUse) {
     window->OpeCsv->Execute();
     EXPECT_TRUE(window->CsvDlgMemo.OpenFile);
 }
+// The encoding box is a list: a name typed into it is no choice (the file would silently be written in
+// Shift_JIS); the keys pick UTF-8 from the list and the file is written in it.
+TEST_F(CsvWriteDialog, TheEncodingIsPickedFromTheListNeverTyped) {
+    List("売上");
+    SelectAll();
+    const AnsiString name = out + "/picked.csv";
+    bool editable = true;
+    AnsiString afterTyping;
+    WhenShown([&](TCsvWriteDlg* d) {
+        Activate(d);
+        QTest::mouseClick(d->RadioGroup1->Button(0), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(6, d->RadioGroup1->Button(0)->height() / 2));
+        QTest::mouseClick(d->Edit1, Qt::LeftButton);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(name));
+        d->EncodeCombo->setFocus();
+        QApplication::processEvents();
+        TypeText("XYZ");
+        editable = d->EncodeCombo->isEditable();
+        afterTyping = d->EncodeCombo->Text();
+        TypeKey(Qt::Key_Home);
+        TypeKey(Qt::Key_Down);
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    ChooseMenu(window->MainMenu2, "データ", "CSV出力");
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(afterTyping, AnsiString("シフトJIS"));
+    EXPECT_EQ(window->CsvDlgMemo.Encoding, 1);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(name, written));
+    EXPECT_NE(written.find(Cp932ToUtf8("伝票番号")), std::string::npos);
+    EXPECT_EQ(written.find(AnsiString("伝票番号").str()), std::string::npos);
+}
+
 }  // namespace

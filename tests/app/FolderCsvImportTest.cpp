@@ -1,7 +1,11 @@
 // The folder's CSV import over the real windows: three files in three encodings dropped on a folder go
 // through one import dialog and one summary, the table then holds every row; a damaged file is counted as
-// errors without losing what the table held; 集計 hands back a reader that has not run.
+// errors without losing what the table held; 集計 hands back a reader that has not run; 中止 in the
+// progress window is reported as a stop, saying whether what was stored was taken back or kept.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 #include <QApplication>
 #include <QTest>
@@ -11,9 +15,13 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/CsvImportSessionDlg.h"
 #include "app/import/ReadCsvDlg.h"
+#include "app/workers/ProgressForm.h"
 #include "folders/defs/CsvListSource.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
+#include "io/ImportSettings.h"
+#include "io/ReadingDlg.h"
+#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
@@ -28,6 +36,7 @@ namespace {
 struct User {
     int dialogs = 0;
     int operation = 0;
+    int keep = -1;  // the import dialog's 中断時に保存済みを残す box set on (1) or off (0); -1 as it is
     std::vector<AnsiString> boxes;
     bool stop = false;
     QObject guard;  // a pending look dies with the user
@@ -45,6 +54,7 @@ struct User {
             } else if (auto* dialog = dynamic_cast<TReadCsvDlg*>(w)) {
                 ++dialogs;
                 dialog->SetOperation(operation);
+                if (keep >= 0) dialog->KeepStoredCheck->SetChecked(keep == 1);
                 dialog->OKBtn->Click();
             }
         });
@@ -140,6 +150,75 @@ TEST_F(FolderCsvImport, SummaryHandsBackAReaderThatHasNotRun) {
     // The quiet import of the same file stores it.
     ASSERT_TRUE(folder.ReadCsv_a(count, file, "", nullptr, nullptr));
     EXPECT_EQ(count, 1);
+}
+
+// The import's progress window, whose worker holds after its first stored batch until the test lets it
+// go on: the import is under way while the test presses 中止, however fast the machine.
+std::atomic<bool> g_importHolding{false};
+std::shared_future<void> g_importGate;
+struct HoldingProgressForm : TProgressForm {
+    HoldingProgressForm(TProgressKind kind, CProgressDialog* dialog) : TProgressForm(kind, dialog), model(dialog) {}
+    void ShowModal() override {
+        if (auto* reading = dynamic_cast<TReadingDlg*>(model)) {
+            auto batches = std::make_shared<int>(0);
+            reading->Worker()->OnBatchStored = [batches] {
+                if ((*batches)++ > 0) return;
+                g_importHolding = true;
+                g_importGate.wait();
+            };
+        }
+        TProgressForm::ShowModal();
+    }
+    CProgressDialog* model;
+};
+CProgressView* MakeHoldingProgressForm(TProgressKind kind, CProgressDialog* dialog) {
+    return new HoldingProgressForm(kind, dialog);
+}
+
+TEST_F(FolderCsvImport, AStopIsReportedAsAStopThatTookTheImportBackOrKeptIt) {
+    std::string rows;
+    for (int i = 0; i < 3000; ++i) rows += "C" + std::to_string(10000 + i) + ",名,関東,東京都,佐藤,100\r\n";
+    const AnsiString file = File("many.csv", rows, 0);
+    const int batch = RthRecsCountMax;
+    RthRecsCountMax = 200;
+    SetProgressViewFactory(MakeHoldingProgressForm);
+    user.Watch();
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep ? "kept" : "taken back");
+        std::promise<void> open;
+        g_importGate = open.get_future().share();
+        g_importHolding = false;
+        bool pressed = false;
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            auto* form = dynamic_cast<TProgressForm*>(QApplication::activeModalWidget());
+            if (pressed || !form || !g_importHolding) return;
+            pressed = true;
+            QTest::mouseClick(form->AbortBtn, Qt::LeftButton);
+            open.set_value();
+        });
+        stop.start(10);
+        user.boxes.clear();
+        user.keep = keep;
+        int count = 0;
+        ASSERT_TRUE(folder.ReadCsv(count, file, "", nullptr, nullptr));
+        stop.stop();
+        EXPECT_TRUE(pressed);
+        ASSERT_FALSE(user.boxes.empty());
+        const std::string said = user.boxes.back().str();
+        const size_t stored = tables.Rows().size();
+        if (keep) {
+            EXPECT_GE(stored, 200u);
+            EXPECT_LT(stored, 3000u);
+            EXPECT_EQ(said.rfind(CFormat("取込を中止しました。中止までに取り込んだ %d 件は保存されています。", int(stored)).str(), 0), 0u) << said;
+        } else {
+            EXPECT_EQ(stored, 0u);
+            EXPECT_EQ(said.rfind(AnsiString("取込を中止し、取り込んだ分を取り消しました（追加した ").str(), 0), 0u) << said;
+            EXPECT_NE(said.find(AnsiString("表は取込前のままです。").str()), std::string::npos) << said;
+        }
+    }
+    SetProgressViewFactory(nullptr);
+    RthRecsCountMax = batch;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The relation check dialog on real tables: the relation grid, a check with its counts, the failing
-// records corrected in the record editing dialog (CR LF shown, LF written), and a close during a check.
+// records corrected in the record editing dialog (CR LF shown, LF written; a value the column cannot hold
+// refused and the dialog shown again), and a close during a check.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QTimer>
 
 #include "app/records/EditDlg.h"
@@ -20,6 +22,15 @@
 namespace {
 
 std::vector<std::string> g_boxes;
+
+// Counts the showings of the widget it filters.
+struct Showings : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++count;
+        return false;
+    }
+};
 
 class RelationCheckWindow : public ::testing::Test {
 protected:
@@ -100,6 +111,47 @@ TEST_F(RelationCheckWindow, TheFailingRecordsAreCorrectedInTheEditingDialog) {
     EXPECT_EQ(dialog.Edit2->Text(), "1");
     ASSERT_EQ(dialog.Failing.Count(), 1);
     EXPECT_EQ(dialog.Failing.Get(0)->Strings(0), "赤\n赤");
+}
+
+TEST_F(RelationCheckWindow, AnEditedValueItsColumnCannotHoldIsRefusedAndTheDialogShowsAgain) {
+    tablefolder::Add(root_, dir_, "番号表", {{"番号", OxrTypeInt}}, {{"1"}, {"2"}});
+    CRuleFolderTbl* slips = tablefolder::Add(root_, dir_, "伝票", {{"番号", OxrTypeInt}}, {{"1"}, {"7"}});
+    slips->RelPairs.Add("番号");
+    slips->RelPairs.Add("番号表.番号");
+    CDbFolder node{nullptr};
+    node.RuleFolder = slips;
+    TKensaDlg dialog;
+    ASSERT_TRUE(dialog.SetItems(&node));
+    dialog.show();
+    Check(dialog);
+    ASSERT_EQ(dialog.Edit2->Text(), "1");
+
+    // The failing 7 typed over as "12abc": refused, the dialog shows again; then "2" is written.
+    SetPrintErrBoxHook([](const AnsiString& text) { g_boxes.push_back(text.str()); });
+    const bool quiet = SilentPrintErr.exchange(false);
+    TEditDlg editor;
+    EditDlg = &editor;
+    Showings showings;
+    editor.installEventFilter(&showings);
+    const char* typed[] = {"12abc", "2"};
+    int acted = 0;
+    QTimer edit;
+    QObject::connect(&edit, &QTimer::timeout, [&] {
+        if (!editor.isVisible() || acted == showings.count || acted >= 2) return;
+        editor.Grid()->SetCells(1, 1, typed[acted++]);
+        editor.OKBtn->Click();
+    });
+    edit.start(10);
+    dialog.EditBtn->Click();
+    EditDlg = nullptr;
+    SilentPrintErr = quiet;
+    SetPrintErrBoxHook(nullptr);
+    EXPECT_EQ(acted, 2);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("カラム「番号」に「12abc」は入りません。"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(dialog.GetEditCount(), 1);
+    Check(dialog);
+    EXPECT_EQ(dialog.Edit2->Text(), "0");
 }
 
 TEST_F(RelationCheckWindow, ClosingDuringACheckStopsTheWorkerFirst) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchRun.h"
 #include "MenuSteps.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/log/ErrorReporting.h"
@@ -136,17 +137,6 @@ struct SampleUsers : ::testing::Test {
 
     // Runs the program in batch mode on the sample with args; its exit code, standard error into err.
     int Batch(const QStringList& args, QString* err = nullptr) {
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        run.setProcessEnvironment(env);
-        run.setWorkingDirectory(dir.path());
-        run.start(TALVENOR_PROGRAM, QStringList{dir.path() + "/talvenor-sample"} + args);
-        if (!run.waitForFinished(120000)) return -1;
-        if (err) *err = QString::fromUtf8(run.readAllStandardError());
-        return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        return RunBatch(dir.path(), dir.path() + "/talvenor-sample", args, err);
     }
 };

@@ -492,6 +492,35 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
         EXPECT_NE(boxes[1].find(AnsiString(part).str()), std::string::npos) << boxes[1];
     EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
 
+    // A value that is not wholly a number of its column's kind is refused the same way, never stored as the
+    // number it begins with or holds; a real beyond the column's range is refused naming it, not taken for
+    // an infinity.
+    const struct {
+        const char* quantity;
+        const char* price;
+        const char* refused;  // "カラム「…」に「…」は入りません"
+    } partly[] = {
+        {"12abc", "2.5", "カラム「数量」に「12abc」は入りません"},
+        {"abc12x3", "2.5", "カラム「数量」に「abc12x3」は入りません"},
+        {"1.9", "2.5", "カラム「数量」に「1.9」は入りません"},
+        {"5", "1e400", "カラム「単価」に「1e400」は入りません"},
+        {"5", "2.5円", "カラム「単価」に「2.5円」は入りません"},
+    };
+    for (const auto& c : partly) {
+        SCOPED_TRACE(c.refused);
+        boxes.clear();
+        EXPECT_EQ(addWith({[&](TEditDlg* d) {
+                               typeRow(d, {"C-300", c.quantity, c.price});
+                               QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+                           },
+                           [](TEditDlg* d) { QTest::mouseClick(d->CancelBtn, Qt::LeftButton); }}),
+                  2u);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find(AnsiString(c.refused).str()), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(AnsiString("値は保存されていません").str()), std::string::npos) << boxes[0];
+        EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
+    }
+
     // The card on the listed row: a saved value past 数量's limit is refused the same way, the record
     // stays whole; so is an added record with such a value.
     boxes.clear();
@@ -499,12 +528,12 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
     ASSERT_GT(w->ResultList->Count(), 0);
     ClickCell("品番", 1);
     ASSERT_TRUE(WithCard([&](TCardDlg* card) {
-        const auto drive = [&] {
+        const auto drive = [&](const char* typed) {
             TQvCardMemo* frame = CardFrame(card, "数量");
             ASSERT_NE(frame, nullptr);
             ClickFrame(frame);
             TypeKey(Qt::Key_A, Qt::ControlModifier);
-            TypeText("99999999999");
+            TypeText(typed);
             if (card->CandHooks.Visible && card->CandHooks.Visible()) TypeKey(Qt::Key_Escape);
             QTest::mouseClick(card->ToolBar1->widgetForAction(card->OpeSave->QtAction()), Qt::LeftButton);
             for (int i = 0; i < 20; ++i) QApplication::processEvents();
@@ -512,15 +541,18 @@ TEST_F(TwoCopies, ATableMadeInTheEditorStoresTypedValuesWholeOrRefusesThem) {
             QTest::mouseClick(card->ToolBar1->widgetForAction(card->OpeAdd->QtAction()), Qt::LeftButton);
             for (int i = 0; i < 20; ++i) QApplication::processEvents();
         };
-        drive();
+        drive("99999999999");
+        drive("12abc");
         // Closed without saving the refused edit (保存の確認 answered いいえ).
         replies = {Click("いいえ(&N)")};
         card->OpeCloseExecute();
         replies.clear();
     }));
-    ASSERT_GE(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    ASSERT_GE(boxes.size(), 4u) << ::testing::PrintToString(boxes);
     for (size_t i : {size_t(0), size_t(1)})
         EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「99999999999」は入りません").str()), std::string::npos) << boxes[i];
+    for (size_t i : {size_t(2), size_t(3)})
+        EXPECT_NE(boxes[i].find(AnsiString("カラム「数量」に「12abc」は入りません").str()), std::string::npos) << boxes[i];
     EXPECT_EQ(stored(), std::vector<std::string>{"A-100,123456,1234.5678"});
 }
 

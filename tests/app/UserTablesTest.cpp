@@ -184,3 +184,69 @@ TEST_F(UserTables, TheUserAndGroupEditorsConfirmASaveAndAnAdd) {
     EXPECT_EQ(Rows("QVグループ", "QVグループ.グループ名", "QVグループ.グループ名 = '営業'").size(), 1u);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
+
+// ユーザ情報の編集 names the stored user its form edits. 追加 goes on with the user it added, and a second 追加
+// under another name keeps the group picked for the first; 保存 of a name typed over the edited user's asks
+// before renaming him (cancelled here: nobody is renamed or moved); 削除 says it is done and leaves the
+// form editing nobody, so that 保存 then changes no user.
+TEST_F(UserTables, TheUserEditorShowsWhomItEditsAndRenamesNobodyUnasked) {
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_TRUE(QvUser->GetValid());
+    std::vector<AnsiString> edited, said;
+    const auto note = [&](TEditUserDlg* dlg) {
+        edited.push_back(dlg->EditedLabel->Caption());
+        said.push_back(dlg->DoneLabel->Caption());
+    };
+    ChooseMenu(w->MainMenu2, "ファイル", "ユーザ情報の編集", [&] {
+        auto* dlg = WaitForModal<TEditUserDlg>();
+        ASSERT_NE(dlg, nullptr);
+        note(dlg);
+        TypeInto(dlg->UserNameEdit, "suzuki");
+        TypeInto(dlg->PasswordEdit1, "spw");
+        TypeInto(dlg->PasswordEdit2, "spw");
+        Activate(dlg);
+        dlg->GroupCmb->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < dlg->GroupCmb->ItemCount() && dlg->GroupCmb->Text() != "一般"; ++i) TypeKey(Qt::Key_Down);
+        ASSERT_EQ(dlg->GroupCmb->Text(), AnsiString("一般"));
+        QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
+        note(dlg);
+        // The next user: a name and a password typed, the group left as it is.
+        TypeInto(dlg->UserNameEdit, "sato");
+        TypeInto(dlg->PasswordEdit1, "tpw");
+        TypeInto(dlg->PasswordEdit2, "tpw");
+        EXPECT_EQ(dlg->GroupCmb->Text(), AnsiString("一般"));
+        QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
+        note(dlg);
+        // A name typed over sato's and 保存: the question names him; Escape keeps him as he is.
+        TypeInto(dlg->UserNameEdit, "kato");
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        note(dlg);
+        // 削除 of sato, confirmed.
+        replies = {Key(Qt::Key_Return)};
+        QTest::mouseClick(dlg->DelUserBtn, Qt::LeftButton);
+        note(dlg);
+        EXPECT_TRUE(dlg->UserNameEdit->Text().IsEmpty());
+        // 保存 now edits nobody: refused (the emptied form lacks a group first).
+        TypeInto(dlg->UserNameEdit, "kato");
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(edited, (std::vector<AnsiString>{"編集中のユーザ：root", "編集中のユーザ：suzuki", "編集中のユーザ：sato",
+                                               "編集中のユーザ：sato", "編集中のユーザ：なし（追加のみ）"}));
+    EXPECT_EQ(said, (std::vector<AnsiString>{"", "ユーザ suzuki を追加しました。", "ユーザ sato を追加しました。", "",
+                                             "ユーザ sato を削除しました。"}));
+    ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("ユーザ sato の名前を kato に変更します。").str()), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], AnsiString("sato を削除します。よろしいですか？").str());
+    EXPECT_EQ(boxes[2], AnsiString("グループがありません。").str());
+    // The tables read afresh: root as he was, suzuki in 一般, sato gone, nobody named kato.
+    EXPECT_EQ(Rows("QVユーザ", "QVユーザ.ID,QVユーザ.グループID", "QVユーザ.ユーザ名 = 'root'"), std::vector<std::string>{"0|0"});
+    const std::vector<std::string> general = Rows("QVグループ", "QVグループ.ID", "QVグループ.グループ名 = '一般'");
+    ASSERT_EQ(general.size(), 1u);
+    const std::vector<std::string> suzuki = Rows("QVユーザ", "QVユーザ.グループID", "QVユーザ.ユーザ名 = 'suzuki'");
+    EXPECT_EQ(suzuki, std::vector<std::string>{general[0]});
+    EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID", "QVユーザ.ユーザ名 = 'sato'").empty());
+    EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID", "QVユーザ.ユーザ名 = 'kato'").empty());
+}

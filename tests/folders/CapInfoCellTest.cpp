@@ -78,14 +78,41 @@ TEST(CapInfoCell, DisplayForms) {
 TEST(CapInfoCell, StoredFormAndNumbers) {
     CCapInfo integer;
     integer.Type = CCapInfo::TypeInteger;
-    EXPECT_EQ(integer.UnCookedStr("1,234"), "1234");
-    EXPECT_EQ(integer.UnCookedStr("1,234.5"), "1234");  // no dot in an integer column
-    EXPECT_EQ(integer.UnCookedStr("なし"), "なし");
     CCapInfo real;
     real.Type = CCapInfo::TypeReal;
-    EXPECT_EQ(real.UnCookedStr("￥－１，２３４．５"), "-1234.5");
     CCapInfo text;
-    EXPECT_EQ(text.UnCookedStr("1,234"), "1,234");
+    // A text that is not wholly a number of the column's kind stays as typed, so that the column refuses it.
+    struct Typed {
+        const CCapInfo* column;
+        const char* typed;
+        const char* stored;
+    } typed[] = {
+        {&integer, "1,234", "1234"},
+        {&integer, " -12 ", "-12"},
+        {&integer, "１２３", "123"},
+        {&integer, "\\1,000", "1000"},
+        {&integer, "1,234.5", "1,234.5"},  // no fraction in an integer column
+        {&integer, "1.9", "1.9"},
+        {&integer, "12abc", "12abc"},
+        {&integer, "abc12x3", "abc12x3"},
+        {&integer, "1 2", "1 2"},
+        {&integer, "1e3", "1e3"},
+        {&integer, "--1", "--1"},
+        {&integer, ",12", ",12"},
+        {&integer, "12,", "12,"},
+        {&integer, "なし", "なし"},
+        {&real, "￥－１，２３４．５", "-1234.5"},
+        {&real, "1.5e3", "1.5e3"},
+        {&real, "1e400", "1e400"},  // a number, which the column's limit then refuses
+        {&real, ".5", ".5"},
+        {&real, "1.2.3", "1.2.3"},
+        {&real, "1e", "1e"},
+        {&real, "12%", "12%"},
+        {&text, "1,234", "1,234"},
+    };
+    for (const Typed& t : typed) EXPECT_EQ(t.column->UnCookedStr(t.typed), t.stored) << t.typed;
+    integer.NonNumMark = "－";  // the empty number's mark is the empty text
+    EXPECT_EQ(integer.UnCookedStr("－"), "");
 
     EXPECT_EQ(CCapInfo::StripES("\x1b!C20000FF!12"), "12");
     EXPECT_EQ(CCapInfo::StripES("\x1b!C"), "\x1b!C");

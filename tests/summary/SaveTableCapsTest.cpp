@@ -123,4 +123,25 @@ TEST(SaveSumColumns, TheTimestampAndAggregatesBetweenViewpointsStayUnpaired) {
     EXPECT_EQ(pairs[4].first, nullptr);  // 件数' has no summary column below it
 }
 
+TEST(SaveSumColumns, ATableHeadedLikeTheSummaryTakesEachColumnUnderItsHeading) {
+    // The table made for the summary [担当者, 順位, 合計, 商品コード, 件数, 合計] has the viewpoints first,
+    // one 合計 left out as a duplicate, the timestamp last; one more column 備考 no summary column has.
+    CCapInfo clerk, item, rank, total, count, note, stamp;
+    clerk.Name = "担当者";
+    stamp.Name = "登録日時";
+    stamp.ColDefFlags = 38;
+    std::unique_ptr<CCapInfo> sClerk(Cap("担当者", "s.担当者", true)), sRank(Cap("順位", "s.金額", false, 9)),
+        sTotal(Cap("合計", "s.金額", false, 4)), sItem(Cap("商品コード", "s.商品コード", true)),
+        sCount(Cap("件数", "s.n", false, 0)), sAgain(Cap("合計", "s.金額", false, 4));
+    std::vector<SaveSumColumns::TTarget> targets{{"担当者", &clerk}, {"商品コード", &item}, {"順位", &rank},
+                                                 {"合計", &total},   {"件数", &count},      {"備考", &note},
+                                                 {"登録日時", &stamp}};
+    std::vector<CCapInfo*> sources{sClerk.get(), sRank.get(), sTotal.get(), sItem.get(), sCount.get(), sAgain.get()};
+    SaveSumColumns::CheckTopRow(targets, sources);
+    std::vector<CCapInfo*> paired;
+    for (const auto& [target, source] : SaveSumColumns::Mapping(targets, sources)) paired.push_back(target);
+    // Each by its heading; the second 合計 takes the table column no heading took; the timestamp fills itself.
+    EXPECT_EQ(paired, (std::vector<CCapInfo*>{&clerk, &rank, &total, &item, &count, &note}));
+}
+
 }  // namespace
