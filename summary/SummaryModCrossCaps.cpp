@@ -74,8 +74,10 @@ CCroCapList* CSummaryMod::MakeCrossCaps(CCapInfoList* caps, CStringsList* rows, 
         if (cap->Flags & SumFlags::CrossViewpoint) cross.Add(cap);
     }
     if (cross.Count() == 0) {
-        // The last CrossNum viewpoints, never the first; an aggregate ends the walk once one is taken.
-        for (int i = caps->Count() - 1; i > first && cross.Count() < CrossNum; --i) {
+        // The last CrossNum viewpoints, never the first; an aggregate ends the walk once one is taken. A
+        // count below 1 (as folders store it by default) crosses one: the table was asked for.
+        const int wanted = std::max(CrossNum, 1);
+        for (int i = caps->Count() - 1; i > first && cross.Count() < wanted; --i) {
             CCapInfo* cap = caps->Get(i);
             if (!cap->Visible || sumgraph::IsDerivedCap(cap)) continue;
             if (cap->Viewpoint)

@@ -171,9 +171,16 @@ void CSummaryMod::InsertSttrHir(CCapInfoList* caps, CStringsList* rows, TStringL
         } else {
             cap->Flags2 &= ~SumFlags::RatioBlank;
         }
-        sumrow::PutCell(sumRow, pos, text);
-        if (pos >= 0 && pos < sumRow->Count() && !sumRow->Strings(pos).IsEmpty())
-            sumRow->Put(pos, SumBoldPrefix() + sumRow->Strings(pos));
+        // The ratio view makes the cell's comparison (and the texts of its derived columns) as it does
+        // for the summary rows; the row's values stand after caps' cells (the cross captions' count).
+        const int colCount = ColCount;
+        ColCount = capCount;
+        const TStringList* texts = RatioStr_a(caps, i, sumRow, text);
+        ColCount = colCount;
+        for (int k = 0; k < texts->Count(); ++k) {
+            const AnsiString& t = texts->Strings(k);
+            sumrow::PutCell(sumRow, pos + k, t.IsEmpty() ? t : SumBoldPrefix() + t);
+        }
     }
     CBorrowedRows one;
     one.Add(sumRow);

@@ -104,7 +104,13 @@ int CSummaryMod::MakeTotalDst() {
     if (!Caps) return -1;
     const AnsiString bold = SumBoldPrefix();
     TStringList* grand = NewSumList(bold + kOtherViewpoints);
-    if (grand->Count() > 0) grand->Put(0, bold + "総合計");
+    // The label stands in the first viewpoint's cell: a summary that starts with an aggregate keeps that
+    // cell for its total.
+    for (int i = 0; i < Caps->Count(); ++i)
+        if (Caps->Get(i)->Viewpoint) {
+            sumrow::PutCell(grand, Caps->Get(i)->DstIndex, bold + "総合計");
+            break;
+        }
     SetIsSubTot(grand, true);
     TotalDst.Add(grand);
 
@@ -134,12 +140,11 @@ void CSummaryMod::MakeTotalDstHir(TStringList* parent, int fromCap, int first, i
         else if (pv->Get(cap->DstIndex) && sv->Get(cap->DstIndex))
             AddSumVal(pv, sv, cap);
     }
-    if (v < 0) return;
-
     const AnsiString bold = SumBoldPrefix();
-    CCapInfo* view = Caps->Get(v);
-    const int viewPos = view->DstIndex;
-    const int end = std::min(first + count, sources->Count());
+    // Without a further viewpoint the range is one group: the parent only takes its texts (a summary
+    // without viewpoints shows its one total row).
+    const int viewPos = v >= 0 ? Caps->Get(v)->DstIndex : -1;
+    const int end = v >= 0 ? std::min(first + count, sources->Count()) : first;
     int g = first;
     while (g < end) {
         const AnsiString key = sumrow::CellAt(sources->Get(g), viewPos);

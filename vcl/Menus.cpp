@@ -73,6 +73,13 @@ void TMenuItem::SetCaption(const AnsiString& v) {
 void TMenuItem::SetChecked(bool v) {
     checked_ = v;
     Update();
+    // A radio item checked takes the mark from the other items of its group.
+    if (v && RadioItem && parent_)
+        for (auto& sibling : parent_->items_)
+            if (sibling.get() != this && sibling->RadioItem && sibling->GroupIndex == GroupIndex && sibling->checked_) {
+                sibling->checked_ = false;
+                sibling->Update();
+            }
 }
 void TMenuItem::SetEnabled(bool v) {
     enabled_ = v;

@@ -3,6 +3,7 @@
 #include "views/GridUtil.h"
 
 #include <algorithm>
+#include <string>
 
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
@@ -210,6 +211,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                 ++r;
             }
             Grid->SetSpanFlag(fixedCols > 1);
+            FitExchangedHeadings(fixedCols, firstRow);
             for (int c = firstCol; c < Grid->ColCount(); ++c) {
                 Grid->SetColWidths(c, widest);
                 columns->Items(c)->SetAlignment(taRightJustify);
@@ -263,6 +265,46 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
     TGridRect sel = Grid->Selection();
     sel.Left = sel.Right = Grid->FixedCols();
     Grid->TStringGrid::SetSelection(sel);
+}
+
+void CGridUtil::FitExchangedHeadings(int fixedCols, int firstRow) {
+    // The headings stand down the fixed columns: each column grows to the widest heading that starts in
+    // it, and a heading spanning several columns widens the last of them, so that every name shows whole.
+    TGridColumns* columns = Grid->GridColumns();
+    TCanvas& canvas = Grid->Canvas();
+    TFont saved;
+    saved.Assign(canvas.Font());
+    // The margins DrawCellStr leaves on either side of a fixed cell's text, and the cell's raised edges.
+    const int margin = 2 * (3 + (Grid->DefaultRowHeight() >= 18 ? 2 : 1)) + 2 * Grid->GridLineWidth();
+    auto textWidth = [&](int col, const AnsiString& text) {
+        canvas.Font().Assign(columns->Items(col)->FixCellFont());
+        int widest = 0;
+        const std::string& all = text.str();
+        for (size_t from = 0; from <= all.size();) {
+            size_t to = all.find('\n', from);
+            if (to == std::string::npos) to = all.size();
+            std::string line = all.substr(from, to - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            widest = std::max(widest, canvas.TextWidth(AnsiString(line.c_str())));
+            from = to + 1;
+        }
+        return widest + margin;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = firstRow; r < Grid->RowCount(); ++r)
+            for (int k = 0; k < fixedCols; ++k) {
+                const int span = Grid->GetColSpan(k, r);
+                const AnsiString& text = Grid->Cells(k, r);
+                if (span < 0 || text.IsEmpty()) continue;
+                // Single cells first, then the spanning ones over the widths the first pass gave.
+                if ((span <= 1) != (pass == 0)) continue;
+                const int last = std::min(k + std::max(span, 1), fixedCols) - 1;
+                int room = 0;
+                for (int c = k; c <= last; ++c) room += Grid->ColWidths(c) + (c > k ? Grid->GridLineWidth() : 0);
+                const int need = textWidth(k, text);
+                if (need > room) Grid->SetColWidths(last, Grid->ColWidths(last) + need - room);
+            }
+    canvas.Font().Assign(saved);
 }
 
 void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {

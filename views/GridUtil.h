@@ -83,6 +83,8 @@ private:
     void WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full);
     // Widens a right-aligned grid column to the text just written into one of its cells.
     void WidenToShow(int GridCol, const AnsiString& Text);
+    // Exchanged grid: widens the fixed columns to the headings written down them.
+    void FitExchangedHeadings(int fixedCols, int firstRow);
     void BottomLine(int ACol, int ARow, const TRect& Rect, CCapInfoList* Captions, CStringsList* Rows);
     CStringsList* rows_ = nullptr;
 };

@@ -29,6 +29,38 @@ int HexValue(const AnsiString& digits) {
     return static_cast<int>(v);
 }
 
+// A figure as the grids show it: a sign, digits with thousands separators, a decimal part, an exponent
+// and a percent sign; blanks around it.
+bool IsFigure(const AnsiString& text) {
+    const std::string& t = text.str();
+    size_t i = t.find_first_not_of(' '), end = t.find_last_not_of(' ');
+    if (i == std::string::npos) return false;
+    ++end;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    bool digits = false, point = false;
+    for (; i < end; ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == ',' && digits && !point) {
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < end && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < end && (t[i] == '+' || t[i] == '-')) ++i;
+        const size_t from = i;
+        while (i < end && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == from) return false;
+    }
+    if (i < end && t[i] == '%') ++i;
+    return i == end;
+}
+
 }  // namespace
 
 void TStringGridEx::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
@@ -305,7 +337,16 @@ void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const Ansi
         }
     }
     TRect d = DRect;
-    DrawText(canv, visible, d, Flags);
+    if (!shrinkToFit && (Flags & DT_SINGLELINE) && DRect.Width() > 0 && IsFigure(visible) &&
+        canv.TextWidth(visible) > DRect.Width()) {
+        // A figure is never cut (a cut sign or leading digit shows another number): too wide for its
+        // cell, it shows as "#" marks across the cell.
+        const int mark = std::max(1, canv.TextWidth("#"));
+        DrawText(canv, AnsiString(std::string(static_cast<size_t>(std::max(1, DRect.Width() / mark)), '#').c_str()), d,
+                 Flags);
+    } else {
+        DrawText(canv, visible, d, Flags);
+    }
     canv.Font().SetHeight(height);
     canv.Font().SetStyle(TFontStyles{});
 }

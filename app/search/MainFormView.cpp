@@ -209,7 +209,13 @@ void TFormMain::TabControl1Change() {
 
 void TFormMain::RemakeListView() {
     // 1. The summary's flags follow the view actions.
-    SumMod->FlagRatio = OpeRatio->Checked() || CurTab < 0;
+    const bool ratio = OpeRatio->Checked() || CurTab < 0;
+    if (SumMod->FlagRatio != ratio) {
+        // The rows' texts are made again under the new rule; a summary not bound to a folder yet only
+        // takes the flag.
+        SumMod->SetFlagRatio(ratio);
+        SumMod->FlagRatio = ratio;
+    }
     SumMod->FlagTotal = CurTab == 2 || CurTab < 0;
     SumMod->FlagMix = OpeArrangeSumWay->Checked() || OpeArrangeSumCol->Checked();
     const int cross = OpeCrossRev->Checked() ? 2 : OpeCross->Checked() ? 1 : 0;
