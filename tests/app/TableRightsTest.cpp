@@ -20,9 +20,12 @@
 #include "editors/tables/EditTableDlg.h"
 #include "editors/tables/TableUpdForm.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/workers/TableCopy.h"
+#include "io/TableCopyRun.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
+#include "rtl/ErrorReport.h"
 #include "users/PasswordHash.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/MainMenu.h"
@@ -50,6 +53,8 @@ struct TableRights : SampleUsers {
     void SetUp() override {
         SampleUsers::SetUp();
         if (HasFatalFailure()) return;
+        // The rebuild copies the records on the import worker, as the program installs it.
+        InstallTableCopyRun();
         // The first start (root) makes the user database; 営業部 and eigyo are then written into it.
         answers = {LogInAs("root", &rootPassword)};
         Start().reset();
@@ -69,6 +74,11 @@ struct TableRights : SampleUsers {
         ASSERT_GE(users.Open(), 0);
         ASSERT_TRUE(users.GetAcTableId(database));
         ASSERT_FALSE(database.IsEmpty());
+    }
+
+    void TearDown() override {
+        SetTableCopyRun(nullptr);
+        SampleUsers::TearDown();
     }
 
     // 売上 belongs to root and root's group (others: nothing) and gives 営業部 salesMask; the root folder lets
@@ -296,12 +306,17 @@ TEST_F(TableRights, RootsRebuildKeepsEveryRightAndItsBackupFolderIsSavedWithTheT
         ClickFolder(w.get(), "売上");
         RebuildFromPopup(w.get());
         EXPECT_NE(Node(w.get(), "旧売上"), nullptr);
+        // 終了 logs root out, asking to save the changed tree (answered yes), and logs him in anew.
         yesTo = {kTrSaveQuestion};
         boxes.clear();
+        answers.push_back(LogInAs("root", &rootPassword));
         ChooseMenu(w->MainMenu2, "ファイル", "終了");
-        for (int i = 0; i < 400 && w->isVisible(); ++i) QTest::qWait(5);
+        for (int i = 0; i < 400 && dialogs < 2; ++i) QTest::qWait(5);
+        EXPECT_EQ(dialogs, 2);
         EXPECT_TRUE(Shown(kTrSaveQuestion)) << ::testing::PrintToString(boxes);
         yesTo.clear();
+        // The tree read afresh at the new login holds the backup folder.
+        EXPECT_NE(Node(w.get(), "旧売上"), nullptr);
     }
     // Read afresh: both tables keep root's ownership and every right, the records went over, and the saved
     // tree holds 旧売上 beside 売上 with 売上's settings as they were.
@@ -313,10 +328,6 @@ TEST_F(TableRights, RootsRebuildKeepsEveryRightAndItsBackupFolderIsSavedWithTheT
     EXPECT_NE(std::find(tree.begin(), tree.end(), salesEntry), tree.end()) << ::testing::PrintToString(tree);
     EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const std::string& e) { return e.rfind("旧売上|", 0) == 0; }))
         << ::testing::PrintToString(tree);
-    {
-        auto w = LogIn("root", &rootPassword);
-        EXPECT_NE(Node(w.get(), "旧売上"), nullptr);
-    }
     // 営業部 keeps its add right on the rebuilt table.
     EXPECT_EQ(BatchImport(&err), 0) << err.toStdString();
     EXPECT_EQ(SalesRows(), rows + 1);
