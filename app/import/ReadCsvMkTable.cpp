@@ -6,6 +6,7 @@
 #include "app/import/SelectFolderDlg.h"
 #include "editors/tables/EditTableDlg.h"
 #include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TableRights.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbUserModel.h"
 #include "rtl/Files.h"
@@ -17,6 +18,7 @@
 void TReadCsvDlg::MkTable(TObject* Sender) {
     auto* root = dynamic_cast<CTopRuleFolder*>(root_);
     if (!root) return;
+    if (ReportRefusal(TableCreateRefusal(root))) return;
     CRuleFolderTbl temp(nullptr);
     temp.Parent = root;  // lists the tree's tables as relation targets; not a child
     AnsiString db = "vvv";

@@ -867,6 +867,10 @@ public:
     void BindImportCommands();
     // The table commands (app/tables): data check, relation check, table update from the shown view.
     void BindTableCommands();
+    // Whether the user may create a table (the root receives its folder), and rebuild the listed folder's
+    // table from the display (the rights of a table change on its table folder).
+    bool MayCreateTable();
+    bool MayRebuildListed();
     void OpeCsvGetExecute();
     // The import into the selected folder through its import dialog (file name filled in when given); an
     // import that only reads (集計) is kept in ReadingTh and listed by the folder of ReadingNode.

@@ -272,8 +272,9 @@ void TFormMain::PopupMenuTVPopup(TObject* Sender) {
     PopupMenuTV->Items()->Clear();
     for (int i = 0; i < design->Items()->Count(); ++i) {
         TMenuItem* item = design->Items()->Items(i);
-        // The root's table items are there when the root is.
-        if (!item->LinkedAction() && item->Tag != 0) item->SetEnabled(TopFolder != nullptr);
+        // The root's table items are there when the root is; creating and reading a table (tags 1 and 3)
+        // when the user may create one.
+        if (!item->LinkedAction() && item->Tag != 0) item->SetEnabled(TopFolder && (item->Tag == 4 || MayCreateTable()));
         PopupMenuTV->Items()->Add(CopyMenuItem(item));
     }
     if (folder) {

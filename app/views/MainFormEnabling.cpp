@@ -89,7 +89,8 @@ void TFormMain::SetOpeEnabled() {
     PopupMenuTVPopup(nullptr);
     UpdateFileSaveFol();
     UpdateSplitTreeView();
-    EnableCommand(FileTblUpdate, OpeAdd->Enabled());
+    EnableCommand(FileTblUpdate, OpeAdd->Enabled() && MayRebuildListed());
+    for (TAction* a : {FileTblCreate, FileTblRead}) EnableCommand(a, MayCreateTable());
     // 12. The folder's process of the view, named on the button.
     bool command = OpeCard->Enabled();
     AnsiString name;

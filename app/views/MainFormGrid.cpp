@@ -270,7 +270,7 @@ void TFormMain::PopupMenu1Popup(TObject* Sender) {
     PopupCell(Sender, col, row, false);
     CDbFolder* folder = ListedFolder();
     EnableCommand(FolEditCapInfo, folder && folder->GetCapInfoList());
-    EnableCommand(FileTblUpdate, OpeAdd->Enabled());
+    EnableCommand(FileTblUpdate, OpeAdd->Enabled() && MayRebuildListed());
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     const bool info = GetGridInfo(caps, rows);

@@ -135,6 +135,10 @@ public:
     // The base of a new column's name from a heading: its first token when that is a name, else "カラム"
     // and ordinal; every "." becomes "_".
     static AnsiString WorkColumnBase(const AnsiString& heading, int ordinal);
+    // Gives work's table the access settings of this table's header as they stand: the access table id,
+    // the owner user and group, and the whole mode text with its extra group rights. False when this
+    // header holds none (nothing is written then) or a write failed.
+    bool CopyHeaderAccess(CRuleFolderTbl& work);
 
     // ---- Fields
     std::unique_ptr<CDbHandle> CandHandle;  // reader of the candidate list in progress

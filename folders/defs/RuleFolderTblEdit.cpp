@@ -5,6 +5,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TableEditor.h"
+#include "folders/defs/TableRights.h"
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
 #include "recfile/values/OxrValue.h"
@@ -42,6 +43,8 @@ int CRuleFolderTbl::Edit() {
     editor->SetItems(this, CapInfoList.get());
     editor->SetTableNames(&tables);
     if (!editor->Execute()) return 0;
+    // The editor offers its OK only to a user who may change the table; nothing changes for any other.
+    if (ReportRefusal(TableChangeRefusal(this))) return 0;
 
     // The editor writes into a stand-in that starts as this folder and shares its children, so that the
     // folder changes only once every question was answered.

@@ -8,6 +8,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/workers/TableUpdDlg.h"
 #include "query/conditions/Lexer.h"
+#include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
@@ -36,12 +37,37 @@ AnsiString UniqueName(const TStringList& names, const AnsiString& base) {
     }
 }
 
+// The columns that name a record's owner user and group; the rights checks read them by these names.
+const char* const kOwnerColumns[] = {"__PU_OWNER_ID__", "__PU_GROUP_ID__"};
+
+bool IsOwnerColumn(const AnsiString& column) {
+    for (const char* owner : kOwnerColumns)
+        if (column == owner) return true;
+    return false;
+}
+
 // Removes the work table's files after a failure, so that nothing half made stays on disk.
 void DiscardWorkTable(CRuleFolderTbl& work) {
     if (work.DbHandle) work.DbHandle->DeleteTableFile(work.TableName);
 }
 
 }  // namespace
+
+bool CRuleFolderTbl::CopyHeaderAccess(CRuleFolderTbl& work) {
+    CDbHandle* from = GetDbHandle();
+    CDbHandle* to = work.GetDbHandle();
+    if (!from || !to) return false;
+    AnsiString mode, acTable, owner, group;
+    const bool hasMode = from->GetAccMode(TableName, mode);
+    const bool hasIds = from->GetUserId(TableName, owner, group);
+    const bool hasTable = from->GetAcTableId(TableName, acTable);
+    if (!hasMode && mode.IsEmpty() && owner.IsEmpty() && group.IsEmpty() && acTable.IsEmpty()) return false;
+    bool ok = true;
+    if (hasTable) ok = to->SetAcTableId(work.TableName, acTable) && ok;
+    if (hasIds) ok = to->SetUserId(work.TableName, owner, group) && ok;
+    ok = to->SetAccMode(work.TableName, mode) && ok;
+    return ok;
+}
 
 AnsiString CRuleFolderTbl::WorkColumnBase(const AnsiString& heading, int ordinal) {
     CLexer lexer(heading.c_str());
@@ -57,12 +83,14 @@ CRuleFolderTbl* CRuleFolderTbl::CreateWork(TTableUpdDlg* dialog, CCapInfoList* c
     if (!dialog || !columns) return nullptr;
 
     // The column mapping.
-    TStringList sources, names, types, infos, oldNames, oldInfos;
-    if (DbHandle) DbHandle->GetCols3(TableName, &oldNames, nullptr, &oldInfos);
+    TStringList sources, names, types, infos, oldNames, oldTypes, oldInfos;
+    if (DbHandle) DbHandle->GetCols3(TableName, &oldNames, &oldTypes, &oldInfos);
     for (int i = 0; i < columns->Count(); ++i) {
         const CCapInfo* cap = columns->Get(i);
         if (!cap || !cap->Visible || CCapInfo::ColumnName(cap->DbName) == oxr::kRecIdColumn) continue;
-        names.Add(UniqueName(names, WorkColumnBase(cap->Name, names.Count() + 1)));
+        const bool owner = CCapInfo::TableName(cap->DbName) == TableName && IsOwnerColumn(CCapInfo::ColumnName(cap->DbName));
+        names.Add(owner ? CCapInfo::ColumnName(cap->DbName)
+                        : UniqueName(names, WorkColumnBase(cap->Name, names.Count() + 1)));
         sources.Add(cap->DbName);
         // The source's own type: a keyword column stays keyword, a real shown as integer stays real.
         types.Add(CCapInfo::TypeString(cap->SrcType));
@@ -72,6 +100,16 @@ CRuleFolderTbl* CRuleFolderTbl::CreateWork(TTableUpdDlg* dialog, CCapInfoList* c
             if (at >= 0 && at < oldInfos.Count()) info = oldInfos.Strings(at);
         }
         infos.Add(info);
+    }
+    // The record owner columns go along, shown or not: every record keeps its owners, and with them the
+    // rights of the users on it.
+    for (const char* owner : kOwnerColumns) {
+        const int at = IndexOfName(oldNames, owner);
+        if (at < 0 || IndexOfName(names, owner) >= 0) continue;
+        names.Add(owner);
+        sources.Add(TableName + "." + owner);
+        types.Add(at < oldTypes.Count() ? oldTypes.Strings(at) : AnsiString("int"));
+        infos.Add(at < oldInfos.Count() ? oldInfos.Strings(at) : AnsiString());
     }
 
     // The dialog.
@@ -92,12 +130,8 @@ CRuleFolderTbl* CRuleFolderTbl::CreateWork(TTableUpdDlg* dialog, CCapInfoList* c
     work->SumCapInfoList = std::make_unique<CCapInfoList>();
     work->CloseImage = CloseImage;
     work->OpenImage = OpenImage;
-    AnsiString id;
-    if (GetAcTableId(id)) work->SetAcTableId(id);
-    if (GetOwnerId(id)) work->SetOwnerId(id);
-    if (GetGroupId(id)) work->SetGroupId(id);
-    int masks[3];
-    if (GetAccMode(masks)) work->SetAccMode(masks);
+    // The folder's own access settings as they are, the extra group rights with them.
+    work->AssignAccInfo(this);
     work->InitTable();
 
     if (work->DbHandle->TableExists(work->TableName)) {
@@ -115,8 +149,11 @@ CRuleFolderTbl* CRuleFolderTbl::CreateWork(TTableUpdDlg* dialog, CCapInfoList* c
         PrintErr("表が作成できません。");
         return nullptr;
     }
-    if (CDbUserModel* users = GetDbUserModel())
-        if (users->GetValid()) work->SetDbhAccInfo();
+    // The new table is the old one rebuilt: its header keeps the old owners and every right on it.
+    if (!CopyHeaderAccess(*work)) {
+        if (CDbUserModel* users = GetDbUserModel())
+            if (users->GetValid()) work->SetDbhAccInfo();
+    }
     for (int i = 0; i < names.Count(); ++i) {
         if (!work->DbHandle->AddColumn(work->TableName, names.Strings(i), types.Strings(i), kWorkNewColumnWidth)) {
             DiscardWorkTable(*work);

@@ -1,5 +1,6 @@
 // The root's table operations: creating a table from the table editor, writing one table folder's
-// definition to a table definition file (".tld") and reading such a file back as a new table.
+// definition to a table definition file (".tld") and reading such a file back as a new table. Creating
+// and reading ask the right to add a folder to the root before any dialog shows.
 #include <memory>
 
 #include "folders/columns/CapInfo.h"
@@ -7,6 +8,7 @@
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TableEditor.h"
+#include "folders/defs/TableRights.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
@@ -164,6 +166,7 @@ CRuleFolderTbl* CTopRuleFolder::MakeTable2(CRuleFolderTbl* def, TStringList* nam
 }
 
 bool CTopRuleFolder::TableCreate() {
+    if (ReportRefusal(TableCreateRefusal(this))) return false;
     std::unique_ptr<CTableEditor> editor = NewTableEditor();
     if (!editor) return false;
     TStringList tables;
@@ -176,6 +179,7 @@ bool CTopRuleFolder::TableCreate() {
 }
 
 CRuleFolder* CTopRuleFolder::TableCreate_a(CTableEditor* editor) {
+    if (ReportRefusal(TableCreateRefusal(this))) return nullptr;
     CRuleFolderTbl def(nullptr);
     TStringList names, types, infos, pairs;
     editor->GetItems4(&def, &names, &types, &infos, &pairs);
@@ -209,6 +213,7 @@ void CTopRuleFolder::TableWrite() {
 }
 
 bool CTopRuleFolder::TableRead(AnsiString file) {
+    if (ReportRefusal(TableCreateRefusal(this))) return false;
     if (file.IsEmpty() && !FolderFileDialog(false, "表定義の読み込み", AnsiString(), file)) return false;
 
     // Read whole first: a damaged, cut or foreign file creates nothing.

@@ -2,10 +2,13 @@
 // prepares a work table with the new columns (asking the table update dialog), the records are copied into
 // it, and the files get their new names: with a backup the old file takes the backup's name; when updating
 // in place the work file takes the old file's name. The old data file is only ever moved aside, never
-// deleted, until the work file stands in its place, so that a failed rename loses no record.
+// deleted, until the work file stands in its place, so that a failed rename loses no record. The user needs
+// the rights of a table change before the dialog shows, and the new table keeps the old one's owners and
+// rights.
 #include <memory>
 
 #include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TableRights.h"
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/TableCopy.h"
 #include "folders/workers/TableUpdDlg.h"
@@ -48,6 +51,9 @@ bool CDbFolder::UpdateTbl(CCapInfoList* caps, CStringsList* /*rows*/) {
     while (found && found->GetClassNameW() != "table") found = found->Parent;
     if (!found) return false;
     auto* table = static_cast<CRuleFolderTbl*>(found);
+    // The rebuild rewrites the table as the table editor changes it and changes the tree: it asks the
+    // rights of both first.
+    if (ReportRefusal(TableRebuildRefusal(table))) return false;
     TTableUpdDlg& dialog = TableUpdDialog();
     std::unique_ptr<CRuleFolderTbl> work(table->CreateWork(&dialog, caps));
     if (!work) return false;

@@ -6,6 +6,7 @@
 
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
+#include "folders/defs/TableRights.h"
 #include "query/handle/DbHandle.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/List.h"
@@ -47,6 +48,7 @@ CRuleFolderTbl* Find(CRuleFolder* root, const AnsiString& table) {
 
 CRuleFolderTbl* Create(CRuleFolder* root, CRuleFolderTbl* source, const AnsiString& table, const char* suffix) {
     if (!root || !source) return nullptr;
+    if (ReportRefusal(TableCreateRefusal(root))) return nullptr;
     std::unique_ptr<CRuleFolderTbl> folder(new CRuleFolderTbl(root));
     folder->Name = table;
     folder->TableName = table;

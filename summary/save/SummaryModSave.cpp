@@ -5,6 +5,7 @@
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TableEditor.h"
+#include "folders/defs/TableRights.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbHandle.h"
 #include "rtl/CFormat.h"
@@ -32,6 +33,8 @@ bool CSummaryMod::SaveSum(CTopRuleFolder* top, TStringGridEx* /*grid*/) {
     if (!top || !hooks.SelectTable || !hooks.MapColumns || !hooks.SaveRows) return false;
     CRuleFolder* chosen = hooks.SelectTable(top, [this](TObject* sender) { return MkTable(sender); });
     if (!chosen || !RecFilesOf(chosen)) return false;
+    // The rows become records of the chosen table: the user must be one who may add them.
+    if (ReportRefusal(RecordAddRefusal(chosen))) return false;
     std::unique_ptr<CSumSaveDialog> dialog = hooks.MapColumns(top, chosen, Caps, CurDst);
     if (!dialog) return false;
     CRuleFolder* target = dialog->Target();
@@ -49,6 +52,7 @@ CRuleFolder* CSummaryMod::MkTable(TObject* /*sender*/) {
     for (CRuleFolder* f = RuleFolder; f && !source; f = f->Parent)
         if (f->GetClassNameW() == "table") source = dynamic_cast<CRuleFolderTbl*>(f);
     if (!source) return nullptr;
+    if (ReportRefusal(TableCreateRefusal(SaveTop))) return nullptr;
 
     // The new table's definition, detached from the tree until the editor's OK creates it.
     CRuleFolderTbl fresh(nullptr);

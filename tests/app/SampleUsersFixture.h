@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ struct SampleUsers : ::testing::Test {
     std::vector<std::function<void(TPasswordDlg*)>> answers;  // one per showing of the login dialog
     int dialogs = 0;
     std::vector<std::string> boxes;  // texts of the message boxes that showed
+    std::vector<std::string> yesTo;  // texts of boxes answered with Return (their default button), not Escape
     std::unique_ptr<QTimer> answerer;
 
     void SetUp() override {
@@ -72,7 +74,8 @@ struct SampleUsers : ::testing::Test {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
                     boxes.push_back(ToAnsi(d->Label1->text()).str());
-                    QTest::keyClick(d, Qt::Key_Escape);
+                    const bool yes = std::find(yesTo.begin(), yesTo.end(), boxes.back()) != yesTo.end();
+                    QTest::keyClick(d, yes ? Qt::Key_Return : Qt::Key_Escape);
                 } else if (auto* p = dynamic_cast<TPasswordDlg*>(top);
                            p && p->isVisible() && dialogs < int(answers.size())) {
                     (void)QTest::qWaitForWindowExposed(p);
