@@ -229,7 +229,8 @@ bool CCsvFile::ReadLogLine(std::string& line) {
 // Copies the characters in hand that need no decision into the field: outside quotes everything but
 // separators, line ends and opening quotes; inside quotes everything but the closing character and CR.
 // Stops where the character-by-character path of CsvReadColumn must go on: at such a byte, at a lead byte
-// whose trail is not in hand yet, or before the field would reach size.
+// whose trail is not in hand yet or whose next byte cannot be its trail, or before the field would reach
+// size.
 void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& stored, int& blanks) {
     const unsigned char* p = cur_;
     const unsigned char* e = end_;
@@ -245,7 +246,7 @@ void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& s
                 int cls = byteClass_[b];
                 if (cls == ByteOther) {
                     ++p;
-                } else if (cls == ByteLead && p + 1 < lim && !(b == 0x81 && p[1] == 0x40)) {
+                } else if (cls == ByteLead && p + 1 < lim && IsTrailByte(p[1]) && !(b == 0x81 && p[1] == 0x40)) {
                     p += 2;
                 } else {
                     break;
@@ -257,7 +258,7 @@ void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& s
                 if (b == closing || b == '\r') break;
                 if (byteClass_[b] != ByteLead) {
                     ++p;
-                } else if (p + 1 < lim) {
+                } else if (p + 1 < lim && IsTrailByte(p[1])) {
                     p += 2;
                 } else {
                     break;
@@ -273,7 +274,7 @@ void CCsvFile::CopyPlain(char* buffer, int size, int closing, int& count, int& s
         if (p == e || room == 0) break;
         unsigned char b = *p;
         if (byteClass_[b] == ByteLead) {
-            if (p + 1 == e || room < 2) break;
+            if (p + 1 == e || room < 2 || !IsTrailByte(p[1])) break;
             buffer[stored++] = static_cast<char>(b);
             buffer[stored++] = static_cast<char>(p[1]);
             room -= 2;
@@ -310,10 +311,7 @@ bool CCsvFile::TakePlainField(int size, const char*& start, int& length, int& en
     const unsigned char* p = cur_;
     const unsigned char* e = end_;
     const unsigned char* q = p;
-    // (A field's first character is read by the character path, where a lead byte before CR LF takes the
-    // pair as its trail: such a field is left to it.)
     const unsigned char* lim = e - p > size - 1 ? p + (size - 1) : e;
-    if (lim - p >= 2 && byteClass_[p[0]] == ByteLead && p[1] == '\r') lim = p;
     // Blanks inside the field stay; one before it is skipped and those after it are cut, which the
     // character path does.
     if (p < lim && byteClass_[p[0]] == ByteBlank) lim = p;
@@ -324,7 +322,7 @@ bool CCsvFile::TakePlainField(int size, const char*& start, int& length, int& en
         if (cls == ByteOther || cls == ByteBlank) {
             blankLast = cls == ByteBlank;
             ++q;
-        } else if (cls == ByteLead && q + 1 < lim) {
+        } else if (cls == ByteLead && q + 1 < lim && IsTrailByte(q[1])) {
             blankLast = b == 0x81 && q[1] == 0x40;
             q += 2;
         } else {
@@ -395,9 +393,14 @@ int CCsvFile::ReadColumnChars(char* buffer, int size, int* length) {
         c = get_char();
         if (c < 0) break;
         if (::IsLeadByte(static_cast<unsigned char>(c))) {
-            // The byte after a lead byte is its trail, whatever it is.
+            // A lead byte whose next byte cannot be its trail (a line end, a quote, a separator, or the end
+            // of the text) is one unknown character, '?': it never takes the byte after it along.
             int t = get_char();
-            if (t < 0) break;  // a lead byte cut off by the end of the text is dropped
+            if (t < 0 || !IsTrailByte(static_cast<unsigned char>(t))) {
+                if (t >= 0) unget_char(t);
+                store('?');
+                continue;
+            }
             bool wideBlank = c == 0x81 && t == 0x40 && closing < 0;
             if (!full && count + 2 < size) {
                 buffer[stored++] = static_cast<char>(c);
@@ -644,20 +647,32 @@ char* CCsvFile::WriteEscaped(char* out, std::string_view in) {
     const size_t n = in.size();
     const char* const text = in.data();
     size_t at = 0;
+    // The last character is a full-width blank: the reader cuts those at the end of a field unquoted, so
+    // the field is quoted to keep it.
+    bool blankLast = false;
     while (at < n) {
         const char c = text[at];
         const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(c)];
         if (kind != 0) {
             if (kind == 2) break;
-            // A lead byte without its trail is dropped: before a closing quote it would swallow it.
-            if (at + 1 == n) return out + at;
+            // A lead byte without its trail is dropped: before a closing quote it would swallow it. One
+            // whose next byte cannot be its trail is written as the reader reads it, an unknown '?'.
+            if (at + 1 == n) return blankLast ? QuoteFrom(out, at, std::string_view()) : out + at;
+            if (!IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
+                out[at++] = '?';
+                blankLast = false;
+                continue;
+            }
+            blankLast = c == '\x81' && text[at + 1] == '\x40';
             out[at] = c;
             ++at;  // the trail byte
+        } else {
+            blankLast = false;
         }
         out[at] = text[at];
         ++at;
     }
-    if (at == n) return out + n;
+    if (at == n) return blankLast ? QuoteFrom(out, n, std::string_view()) : out + n;
     return QuoteFrom(out, at, in.substr(at));
 }
 
@@ -672,8 +687,13 @@ char* CCsvFile::QuoteFrom(char* out, size_t at, std::string_view rest) {
     for (size_t i = 0; i < n; ++i) {
         const char c = rest[i];
         if (kFieldBytes.kind[static_cast<unsigned char>(c)] == 1) {
-            // A lead byte without its trail is dropped: before the closing quote it would swallow it.
+            // A lead byte without its trail is dropped: before the closing quote it would swallow it; one
+            // whose next byte cannot be its trail is an unknown '?'.
             if (i + 1 == n) break;
+            if (!IsTrailByte(static_cast<unsigned char>(rest[i + 1]))) {
+                *out++ = '?';
+                continue;
+            }
             *out++ = c;
             *out++ = rest[++i];
             continue;
@@ -691,14 +711,22 @@ char* CCsvFile::EscapeWritten(char* field, char* end) {
     // WriteEscaped's first pass looks at it.
     if (IsPlain(std::string_view(field, n))) return end;
     size_t at = 0;
+    bool blankLast = false;  // a full-width blank ends the field: quoted, as WriteEscaped quotes it
     while (at < n) {
         const unsigned char kind = kFieldBytes.kind[static_cast<unsigned char>(field[at])];
         if (kind == 2) break;
-        // A lead byte without its trail is dropped, as WriteEscaped drops it.
-        if (kind == 1 && at + 1 == n) return field + at;
+        // A lead byte without its trail is dropped, as WriteEscaped drops it; one whose next byte cannot be
+        // its trail becomes '?' where it lies.
+        if (kind == 1 && at + 1 == n) return blankLast ? QuoteFrom(field, at, std::string_view()) : field + at;
+        if (kind == 1 && !IsTrailByte(static_cast<unsigned char>(field[at + 1]))) {
+            field[at++] = '?';
+            blankLast = false;
+            continue;
+        }
+        blankLast = kind == 1 && field[at] == '\x81' && field[at + 1] == '\x40';
         at += kind + 1;
     }
-    if (at >= n) return end;
+    if (at >= n) return blankLast ? QuoteFrom(field, n, std::string_view()) : end;
     // What stands before the byte that needs quotes stays where it is; the rest is read from a copy while
     // the escaped field is written over it.
     const size_t restBytes = n - at;

@@ -120,7 +120,9 @@ public:
     // One line of delimited text: each string through EscapeText, joined by sep; no line end.
     static AnsiString XsvText(const TStringList& strings, char sep);
     // One field of delimited text: double quotes doubled, and the whole enclosed in double quotes when it
-    // holds a blank, comma, double quote, LF, CR or TAB outside double-byte characters. Empty stays empty.
+    // holds a blank, comma, double quote, LF, CR or TAB outside double-byte characters, or ends in a
+    // full-width blank (which the reader cuts from an unquoted field). A lead byte whose next byte cannot be
+    // its trail is written '?', one at the end dropped. Empty stays empty.
     static AnsiString EscapeText(const AnsiString& text);
     // The same written onto the end of out, with no text made in between (for long outputs).
     static void AppendXsvLine(std::string& out, const TStringList& strings, char sep);

@@ -122,10 +122,7 @@ bool IsUTF8(const unsigned char* s, int last, int& score, TIgnoreEncode ignore) 
         for (int k = 1; k < n && i + k <= last; ++k) {
             if (!IsUTF8AfterSecondByte(s[i + k])) return false;
         }
-        if (i + n - 1 > last) {  // cut by the end of the sample: the next byte is judged on its own
-            ++i;
-            continue;
-        }
+        if (i + n - 1 > last) break;  // cut by the end of the sample (its bytes so far valid): unscored
         score += n;
         i += n;
     }
@@ -152,6 +149,19 @@ bool IsUTF7(const unsigned char* s, int last, int& score, TIgnoreEncode ignore) 
     return true;
 }
 
+namespace {
+// Where a UTF-8 character that the end of the sample cuts begins (its lead byte and the continuation
+// bytes after it valid so far); -1 when the sample does not end so.
+int Utf8CutAt(const unsigned char* s, int last) {
+    for (int i = last; i >= 0 && i > last - 4; --i) {
+        if (IsUTF8AfterSecondByte(s[i])) continue;
+        const int n = IsUTF8FirstElement(s[i]);
+        return n > 1 && i + n - 1 > last ? i : -1;
+    }
+    return -1;
+}
+}  // namespace
+
 int CheckEncoding(const unsigned char* sample, int last, TIgnoreEncode ignore) {
     if (last < 0) return encAuto;
     switch (BOMCheck(sample, last, ignore)) {
@@ -163,6 +173,10 @@ int CheckEncoding(const unsigned char* sample, int last, TIgnoreEncode ignore) {
         default: break;
     }
     if (IsJIS(sample, last, ignore)) return encJIS;
+    // A sample that ends inside a UTF-8 character is scored without that character's bytes in every
+    // encoding, so that the bytes of a cut character count for none of them.
+    const int cut = Utf8CutAt(sample, last);
+    if (cut > 0) last = cut - 1;
 
     int sjis = 0, euc = 0, utf8 = 0, utf7 = 0;
     bool okSjis = IsSJIS(sample, last, sjis, ignore);
@@ -173,5 +187,9 @@ int CheckEncoding(const unsigned char* sample, int last, TIgnoreEncode ignore) {
     if (okSjis && sjis > euc && sjis > utf8 && sjis > utf7) return encSJIS;
     if (okUtf8 && utf8 > sjis && utf8 > euc && utf8 > utf7) return encUTF8;
     if (okUtf7 && utf7 > sjis && utf7 > euc && utf7 > utf8) return encUTF7;
+    // A tie that the sample valid as UTF-8 has a part in goes to UTF-8: its strict byte pattern (lead bytes
+    // followed by just as many continuation bytes) rarely comes about by chance in the other encodings,
+    // while short Japanese UTF-8 text (あい) scores the same as Shift_JIS.
+    if (okUtf8 && utf8 > 0 && utf8 >= sjis && utf8 >= euc && utf8 > utf7) return encUTF8;
     return encAuto;
 }

@@ -1,8 +1,9 @@
 // Encodedetect: guesses the character encoding of the first bytes of a text file. Byte order marks and
 // ISO-2022-JP escapes decide at once; otherwise the sample is scored as Shift_JIS, EUC-JP, UTF-8 and UTF-7
 // (double-byte and multi-byte characters and shifted UTF-7 runs add to their encoding's score) and the
-// encoding with the strictly highest score wins, provided the whole sample is valid in it. Free functions
-// without state.
+// encoding with the strictly highest score wins, provided the whole sample is valid in it; a tie that
+// valid UTF-8 has a part in goes to UTF-8. A sample that ends inside a UTF-8 character is scored without
+// that character. Free functions without state.
 //
 // A sample is a byte array given by a pointer and the index of its last byte (length - 1); a negative last
 // index is an empty sample. Each test may be switched off by a flag of the ignore set; a test switched off
@@ -48,7 +49,8 @@ int BOMCheck(const unsigned char* sample, int last, TIgnoreEncode ignore);
 bool IsJIS(const unsigned char* sample, int last, TIgnoreEncode ignore);
 // Whether the whole sample is valid in the encoding; score grows by 2 for each double-byte character (3 for
 // an EUC-JP three-byte one, the length for a UTF-8 one), and keeps what was added when the sample later
-// proves invalid. A character whose first byte is the last byte of the sample is taken alone, unscored.
+// proves invalid. A character whose first byte is the last byte of the sample is taken alone, unscored;
+// a UTF-8 character cut by the end of the sample after valid bytes ends it, unscored.
 bool IsSJIS(const unsigned char* sample, int last, int& score, TIgnoreEncode ignore);
 bool IsEUC(const unsigned char* sample, int last, int& score, TIgnoreEncode ignore);
 bool IsUTF8(const unsigned char* sample, int last, int& score, TIgnoreEncode ignore);

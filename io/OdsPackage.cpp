@@ -3,6 +3,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -144,19 +145,51 @@ bool COdsPackage::RewriteCells(std::string& xml) {
     return true;
 }
 
+std::vector<COdsPackage::RepeatedRow> COdsPackage::FindRepeatedRows(const std::string& xml) {
+    std::vector<RepeatedRow> rows;
+    size_t pos = 0;
+    XmlTag tag;
+    int sheet = -1;
+    int depth = 0;    // tables open (a cell may hold a table of its own, whose rows are not the sheet's)
+    int64_t row = 0;  // the next row of the sheet
+    while (NextXmlTag(xml, pos, tag)) {
+        const std::string_view local = tag.LocalName();
+        if (local == "table") {
+            if (tag.closing) {
+                if (depth > 0) --depth;
+            } else {
+                if (depth == 0) ++sheet, row = 0;
+                if (!tag.empty) ++depth;
+            }
+            continue;
+        }
+        if (local != "table-row" || tag.closing || depth != 1) continue;
+        const std::string_view repeat = XmlAttribute(xml, tag, "table:number-rows-repeated");
+        int64_t count = 1;
+        if (!repeat.empty() && repeat.size() <= 18 && repeat.find_first_not_of("0123456789") == std::string_view::npos)
+            count = std::max<int64_t>(1, std::stoll(std::string(repeat)));
+        if (count > 1) rows.push_back({sheet, row, count});
+        row += count;
+    }
+    return rows;
+}
+
 bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
     copy_.Remove();
+    repeated_.clear();
     path_ = path;
     std::unique_ptr<void, OdsUnzipCloser> zip(unzOpen64(path.c_str()));
     std::string content;
-    if (!zip || !ReadPackagePart(zip.get(), "content.xml", content)) {
+    CPackageIndex index;
+    if (!zip || !index.Build(zip.get()) || !ReadPackagePart(zip.get(), index, "content.xml", content)) {
         error = "ブックの部分 content.xml を読めません。";
         return false;
     }
+    repeated_ = FindRepeatedRows(content);
     if (!RewriteCells(content)) return true;
     std::map<std::string, std::string> changed;
     changed["content.xml"].swap(content);
-    if (!copy_.Write(zip.get(), PackagePartNames(zip.get()), changed)) {
+    if (!copy_.Write(zip.get(), index, changed)) {
         error = "ブックの読み替えた写しを書けません。";
         return false;
     }

@@ -2,9 +2,13 @@
 // booleans, percentages, currencies and times, which would come as empty cells; when content.xml has such
 // cells it is rewritten in a copy of the package (CPackageCopy): percentages and currencies as the numbers
 // they hold, times as the fraction of a day (the serial number the spreadsheets give), booleans as the texts
-// "True" and "False", so that an .ods gives for them what an .xlsx or an .xls gives.
+// "True" and "False", so that an .ods gives for them what an .xlsx or an .xls gives. The filter also gives
+// the cells of a row repeated (table:number-rows-repeated) once only: the repeated rows are listed here for
+// the book to store as often as repeated.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/PackageCopy.h"
 #include "rtl/AnsiString.h"
@@ -17,10 +21,22 @@ public:
     // The file for the filter: the copy, or the package itself when it needed none.
     const std::string& ReadPath() const { return copy_.Path().empty() ? path_ : copy_.Path(); }
 
+    // A row that content.xml repeats: the sheet (0-based, in the order of the tables), the row (0-based)
+    // and how often it stands there (2 or more).
+    struct RepeatedRow {
+        int sheet;
+        int64_t row, count;
+    };
+    // The repeated rows of the content Prepare read.
+    const std::vector<RepeatedRow>& RepeatedRows() const { return repeated_; }
+
     // The cells of content.xml rewritten so; false when it has none to rewrite.
     static bool RewriteCells(std::string& content);
+    // The rows of content.xml's tables that are repeated.
+    static std::vector<RepeatedRow> FindRepeatedRows(const std::string& content);
 
 private:
     std::string path_;
     CPackageCopy copy_;
+    std::vector<RepeatedRow> repeated_;
 };

@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-bool CopyRaw(unzFile zip, zipFile out, const std::string& name) {
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
+bool CopyRaw(unzFile zip, const CPackageIndex& index, zipFile out, const std::string& name) {
+    if (!index.Locate(zip, name)) return false;
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     int method = 0, level = 0;
@@ -44,38 +45,6 @@ bool WritePart(zipFile out, const std::string& name, const std::string& bytes) {
 
 }  // namespace
 
-bool ReadPackagePart(void* zip, const std::string& name, std::string& out) {
-    out.clear();
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    out.resize(static_cast<size_t>(info.uncompressed_size));
-    size_t have = 0;
-    bool ok = true;
-    while (have < out.size()) {
-        const int got = unzReadCurrentFile(zip, out.data() + have, static_cast<unsigned>(std::min<size_t>(out.size() - have, 1u << 20)));
-        if (got <= 0) {
-            ok = false;
-            break;
-        }
-        have += static_cast<size_t>(got);
-    }
-    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a CRC that does not match
-    return ok;
-}
-
-
-std::vector<std::string> PackagePartNames(void* zip) {
-    std::vector<std::string> names;
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        char name[512];
-        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        names.emplace_back(name);
-    }
-    return names;
-}
-
 CPackageCopy::~CPackageCopy() { Remove(); }
 
 void CPackageCopy::Remove() {
@@ -85,7 +54,7 @@ void CPackageCopy::Remove() {
     folder_.clear();
 }
 
-bool CPackageCopy::Write(void* zip, const std::vector<std::string>& names, const std::map<std::string, std::string>& changed) {
+bool CPackageCopy::Write(void* zip, const CPackageIndex& index, const std::map<std::string, std::string>& changed) {
     Remove();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talvenor-book-XXXXXX";
@@ -94,8 +63,9 @@ bool CPackageCopy::Write(void* zip, const std::vector<std::string>& names, const
     copy_ = folder_ + "/book.zip";
     zipFile out = zipOpen64(copy_.c_str(), APPEND_STATUS_CREATE);
     bool ok = out != nullptr;
+    const std::vector<std::string>& names = index.Names();
     for (size_t i = 0; ok && i < names.size(); ++i)
-        if (!changed.count(names[i])) ok = CopyRaw(zip, out, names[i]);
+        if (!changed.count(names[i])) ok = CopyRaw(zip, index, out, names[i]);
     for (auto it = changed.begin(); ok && it != changed.end(); ++it) ok = WritePart(out, it->first, it->second);
     if (out && zipClose(out, nullptr) != ZIP_OK) ok = false;
     if (!ok) Remove();

@@ -34,6 +34,26 @@ void CSheetBook::SetCell(int sheet, int32_t row, int32_t col, const std::string&
     ++cellCount_;
 }
 
+bool CSheetBook::RepeatRows(int sheet, const std::map<int32_t, int64_t>& rows) {
+    if (sheet < 0 || sheet >= SheetCount() || rows.empty()) return true;
+    std::vector<Cell>& cells = sheets_[static_cast<size_t>(sheet)].cells;
+    const size_t given = cells.size();
+    for (size_t i = 0; i < given; ++i) {
+        const auto found = rows.find(cells[i].row);
+        if (found == rows.end()) continue;
+        if (found->first + found->second > kMaxRows) return false;
+        for (int64_t k = 1; k < found->second; ++k) {
+            if (cellCount_ >= kMaxCells) throw std::length_error("too many cells");
+            // The copy names the same text: the text is stored once.
+            Cell copy = cells[i];
+            copy.row = static_cast<int32_t>(found->first + k);
+            cells.push_back(copy);
+            ++cellCount_;
+        }
+    }
+    return true;
+}
+
 bool CSheetBook::RecentCell(int sheet, int32_t row, int32_t col, std::string& text) const {
     if (sheet < 0 || sheet >= SheetCount()) return false;
     const std::vector<Cell>& cells = sheets_[static_cast<size_t>(sheet)].cells;

@@ -14,6 +14,7 @@
 // XML part, an .xls whose compound file or records do not hold together, or more cells than the bound below.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     static constexpr uint64_t kMaxTotalBytes = 1024ull << 20;  // all parts together
     static constexpr size_t kMaxCells = 16u << 20;             // non-empty cells of all sheets
     static constexpr size_t kMaxTextBytes = 512u << 20;        // their texts together
+    static constexpr int64_t kMaxRows = 1048576;               // rows of one sheet
 
     struct Area {
         int firstRow = 0, firstCol = 0, lastRow = -1, lastCol = -1;  // 0-based; lastRow -1 when empty
@@ -73,6 +75,10 @@ public:
     void SetCell(int sheet, int32_t row, int32_t col, const std::string& text);
     // The text last set at a cell of the given row, searched from the newest cell back; false when none.
     bool RecentCell(int sheet, int32_t row, int32_t col, std::string& text) const;
+    // Sets the cells set so far in each row of rows (row: how often it stands there) again in the rows
+    // below it, up to the count. False when a row with cells would reach beyond kMaxRows; throws
+    // std::length_error beyond the other bounds.
+    bool RepeatRows(int sheet, const std::map<int32_t, int64_t>& rows);
     void SetActive(int sheet) { active_ = sheet; }
     // Orders the cells (the last value set at a cell wins) and measures the used areas.
     void Finish();

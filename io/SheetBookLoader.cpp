@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "io/OdsPackage.h"
+#include "io/PackageIndex.h"
 #include "io/SheetBook.h"
 #include "io/WorkbookModule.h"
 #include "io/WorkbookSink.h"
@@ -81,8 +83,8 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
     uint64_t total = 0;
     for (int rc = unzGoToFirstFile(zip.get()); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(zip.get())) {
         unz_file_info64 info;
-        char name[512];
-        if (rc != UNZ_OK || unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        std::string name;
+        if (rc != UNZ_OK || !CurrentPartInfo(zip.get(), info, name)) {
             error_ = "zip の目次が壊れています。";
             return false;
         }
@@ -94,9 +96,8 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
                              Utf8ToCp932(name).c_str());
             return false;
         }
-        std::string n(name);
-        if (n == "xl/workbook.xml") xlsx = true;
-        if (n == "content.xml") ods = true;
+        if (name == "xl/workbook.xml") xlsx = true;
+        if (name == "content.xml") ods = true;
     }
     if (!xlsx && !ods) {
         error_ = "表計算のブックの部分 (xl/workbook.xml または content.xml) がありません。";
@@ -126,6 +127,13 @@ bool CSheetBook::Load(const std::string& path) {
     try {
         BookSink sink(*this);
         read(ods ? odsPackage.ReadPath().c_str() : package.ReadPath().c_str(), ods, &sink);
+        // The cells of a repeated row of an .ods, which the filter gives once.
+        std::map<int, std::map<int32_t, int64_t>> repeated;
+        for (const COdsPackage::RepeatedRow& r : odsPackage.RepeatedRows())
+            if (r.row < kMaxRows) repeated[r.sheet][static_cast<int32_t>(r.row)] = r.count;
+        for (const auto& [sheet, rows] : repeated)
+            if (!RepeatRows(sheet, rows))
+                return Fail(CFormat("シート %d の行数が上限 (%lld 行) を超えます。", sheet + 1, static_cast<long long>(kMaxRows)));
         Finish();
     } catch (const std::length_error&) {
         return Fail(TooBig());

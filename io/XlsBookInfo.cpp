@@ -41,12 +41,16 @@ public:
         if ((shift != 9 && shift != 12) || miniShift != 6) return false;
         sector_ = size_t(1) << shift;
         miniCutoff_ = U32(bytes_, 0x38);
-        // The sectors of the allocation table: 109 in the header, the rest in a chain of its own.
+        // The sectors of the allocation table: 109 in the header, the rest in a chain of its own. That chain
+        // visits no sector twice and so holds no more sectors than the file: one that loops or outgrows the
+        // file is damage.
         std::vector<uint32_t> tableSectors;
         for (size_t i = 0; i < 109; ++i) tableSectors.push_back(U32(bytes_, 0x4C + 4 * i));
+        std::vector<bool> visited(bytes_.size() / sector_);
         uint32_t next = U32(bytes_, 0x44);
         for (uint32_t n = 0; next < kEndOfChain && n < U32(bytes_, 0x48); ++n) {
-            if (!SectorFits(next)) return false;
+            if (!SectorFits(next) || visited[next]) return false;
+            visited[next] = true;
             const size_t at = Offset(next);
             for (size_t i = 0; i + 1 < sector_ / 4; ++i) tableSectors.push_back(U32(bytes_, at + 4 * i));
             next = U32(bytes_, at + sector_ - 4);

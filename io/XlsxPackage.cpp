@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "io/PackageCopy.h"
+#include "io/PackageIndex.h"
+#include "io/PackagePartName.h"
 #include "io/XmlTags.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -34,48 +36,6 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The folder of a part name, with its slash ("xl/" of "xl/workbook.xml"; empty at the root).
-std::string FolderOf(const std::string& part) {
-    const size_t slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-// The relationships part of a part ("xl/_rels/workbook.xml.rels").
-std::string RelsOf(const std::string& part) {
-    const size_t slash = part.rfind('/');
-    const size_t base = slash == std::string::npos ? 0 : slash + 1;
-    return part.substr(0, base) + "_rels/" + part.substr(base) + ".rels";
-}
-
-// The folder of the source part of a relationships part: "xl/" for "xl/_rels/workbook.xml.rels", the root
-// for "_rels/.rels".
-std::string SourceFolderOfRels(const std::string& rels) {
-    const size_t at = rels.rfind("_rels/");
-    return at == std::string::npos ? std::string() : rels.substr(0, at);
-}
-
-// The part name a target names from a source part in folder: from the package root when it begins with
-// '/', else relative to the folder, "." and ".." resolved.
-std::string ResolveTarget(const std::string& folder, std::string_view target) {
-    std::string joined = !target.empty() && target[0] == '/' ? std::string(target.substr(1)) : folder + std::string(target);
-    std::vector<std::string> segments;
-    size_t start = 0;
-    while (start <= joined.size()) {
-        size_t slash = joined.find('/', start);
-        if (slash == std::string::npos) slash = joined.size();
-        const std::string segment = joined.substr(start, slash - start);
-        if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        start = slash + 1;
-    }
-    std::string part;
-    for (const std::string& s : segments) part += (part.empty() ? "" : "/") + s;
-    return part;
-}
-
 // The target that names part relative to a source part in folder ("worksheets/sheet1.xml", "../media/a.png").
 std::string RelativeTarget(const std::string& folder, const std::string& part) {
     size_t common = 0;
@@ -88,11 +48,11 @@ std::string RelativeTarget(const std::string& folder, const std::string& part) {
 }
 
 // Whether the part holds the mark of an inline string cell in either quotes, read in chunks.
-bool HoldsInlineStrings(unzFile zip, const std::string& name) {
+bool HoldsInlineStrings(unzFile zip, const CPackageIndex& index, const std::string& name) {
     static const char kMark[] = "\"inlineStr\"";
     static const char kMark2[] = "'inlineStr'";
     const size_t markLength = sizeof kMark - 1;
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    if (!index.Locate(zip, name) || unzOpenCurrentFile(zip) != UNZ_OK) return false;
     std::vector<char> buffer(65536 + markLength);
     size_t kept = 0;  // bytes carried over from the last chunk, so a mark across chunks is found
     bool found = false;
@@ -124,7 +84,7 @@ std::vector<Relationship> ReadRelationships(const std::string& xml, const std::s
     while (NextXmlTag(xml, pos, tag)) {
         if (tag.closing || tag.LocalName() != "Relationship") continue;
         if (XmlAttribute(xml, tag, "TargetMode") == "External") continue;
-        rels.push_back({std::string(XmlAttribute(xml, tag, "Type")), ResolveTarget(folder, XmlAttribute(xml, tag, "Target"))});
+        rels.push_back({std::string(XmlAttribute(xml, tag, "Type")), ResolvePartTarget(folder, XmlAttribute(xml, tag, "Target"))});
     }
     return rels;
 }
@@ -140,7 +100,7 @@ bool RelativeTargets(std::string& xml, const std::string& folder) {
         size_t b = 0, e = 0;
         if (!FindXmlAttribute(xml, tag, "Target", b, e) || b == e || xml[b] != '/') continue;
         out.append(xml, copied, b - copied);
-        out += RelativeTarget(folder, ResolveTarget(folder, std::string_view(xml).substr(b, e - b)));
+        out += RelativeTarget(folder, ResolvePartTarget(folder, std::string_view(xml).substr(b, e - b)));
         copied = e;
     }
     if (copied == 0) return false;
@@ -270,8 +230,18 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         error = CFormat("ブックの部分 %s を読めません。", Utf8ToCp932(part).c_str());
         return false;
     };
-    const std::vector<std::string> names = PackagePartNames(zip.get());
-    const std::set<std::string> present(names.begin(), names.end());
+    // A relationship to a part that holds the workbook's cells which the package lacks: a damaged package.
+    const auto missing = [&error](const std::string& part, const std::string& rels) {
+        error = CFormat("ブックの部分 %s がありません (%s が指しています)。", Utf8ToCp932(part).c_str(),
+                        Utf8ToCp932(rels).c_str());
+        return false;
+    };
+    CPackageIndex index;
+    if (!index.Build(zip.get())) {
+        error = "zip の目次が壊れています。";
+        return false;
+    }
+    const std::vector<std::string>& names = index.Names();
     std::map<std::string, std::string> changed;  // part name: its new bytes
 
     // Every relationships part: absolute targets made relative.
@@ -279,16 +249,19 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     std::string text;
     for (const std::string& name : names) {
         if (!EndsWith(name, ".rels")) continue;
-        if (!ReadPackagePart(zip.get(), name, text)) return cannotRead(name);
+        if (!ReadPackagePart(zip.get(), index, name, text)) return cannotRead(name);
         const std::string folder = SourceFolderOfRels(name);
         if (name == "_rels/.rels")
-            for (const Relationship& r : ReadRelationships(text, folder))
-                if (EndsWith(r.type, std::string(kRelTypeBase) + "officeDocument") && present.count(r.part)) workbook = r.part;
+            for (const Relationship& r : ReadRelationships(text, folder)) {
+                if (!EndsWith(r.type, std::string(kRelTypeBase) + "officeDocument")) continue;
+                if (!index.Has(r.part)) return missing(r.part, name);
+                workbook = r.part;
+            }
         if (RelativeTargets(text, folder)) changed[name] = text;
     }
 
     // The workbook's active tab.
-    if (!ReadPackagePart(zip.get(), workbook, text)) return cannotRead(workbook);
+    if (!ReadPackagePart(zip.get(), index, workbook, text)) return cannotRead(workbook);
     {
         size_t pos = 0;
         XmlTag tag;
@@ -302,18 +275,21 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
 
     // The worksheets and the shared strings, from the workbook's relationships.
-    const std::string workbookRels = RelsOf(workbook);
+    const std::string workbookRels = RelsPartOf(workbook);
     std::string relsText;
-    if (present.count(workbookRels) && !ReadPackagePart(zip.get(), workbookRels, relsText)) return cannotRead(workbookRels);
+    if (index.Has(workbookRels) && !ReadPackagePart(zip.get(), index, workbookRels, relsText)) return cannotRead(workbookRels);
     std::vector<std::string> sheets;
     std::string strings;
-    for (const Relationship& r : ReadRelationships(relsText, FolderOf(workbook))) {
-        if (EndsWith(r.type, std::string(kRelTypeBase) + "worksheet") && present.count(r.part)) sheets.push_back(r.part);
-        if (EndsWith(r.type, std::string(kRelTypeBase) + "sharedStrings") && present.count(r.part)) strings = r.part;
+    for (const Relationship& r : ReadRelationships(relsText, PartFolderOf(workbook))) {
+        const bool sheet = EndsWith(r.type, std::string(kRelTypeBase) + "worksheet");
+        const bool table = EndsWith(r.type, std::string(kRelTypeBase) + "sharedStrings");
+        if ((sheet || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
+        if (sheet) sheets.push_back(r.part);
+        if (table) strings = r.part;
     }
     std::vector<std::string> inlineSheets;
     for (const std::string& sheet : sheets)
-        if (HoldsInlineStrings(zip.get(), sheet)) inlineSheets.push_back(sheet);
+        if (HoldsInlineStrings(zip.get(), index, sheet)) inlineSheets.push_back(sheet);
 
     if (!inlineSheets.empty()) {
         // The inline strings become items appended to the shared strings, which are made when there are none.
@@ -322,7 +298,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         if (newTable) {
             table = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"") +
                     kMainNamespace + "\"></sst>";
-        } else if (!ReadPackagePart(zip.get(), strings, table)) {
+        } else if (!ReadPackagePart(zip.get(), index, strings, table)) {
             return cannotRead(strings);
         }
         XmlTag root;
@@ -331,13 +307,13 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         size_t next = CountItems(table);
         std::string items;
         for (const std::string& sheet : inlineSheets) {
-            if (!ReadPackagePart(zip.get(), sheet, text)) return cannotRead(sheet);
+            if (!ReadPackagePart(zip.get(), index, sheet, text)) return cannotRead(sheet);
             if (SharedInlineStrings(text, next, itemPrefix, items)) changed[sheet] = text;
         }
         if (newTable) {
-            const std::string folder = FolderOf(workbook);
+            const std::string folder = PartFolderOf(workbook);
             strings = folder + "sharedStrings.xml";
-            for (int n = 2; present.count(strings); ++n) strings = folder + "sharedStrings" + std::to_string(n) + ".xml";
+            for (int n = 2; index.Has(strings); ++n) strings = folder + "sharedStrings" + std::to_string(n) + ".xml";
             std::string rels = changed.count(workbookRels) ? changed[workbookRels] : relsText;
             std::string id = "rIdSharedStrings";
             while (rels.find("\"" + id + "\"") != std::string::npos) id += "x";
@@ -347,7 +323,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
                 return cannotRead(workbookRels);
             changed[workbookRels] = rels;
             std::string types;
-            if (!ReadPackagePart(zip.get(), "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
+            if (!ReadPackagePart(zip.get(), index, "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
             if (!AppendToRoot(types, "<" + RootPrefix(types) + "Override PartName=\"/" + strings +
                                                   "\" ContentType=\"" + kSharedStringsContent + "\"/>"))
                 return cannotRead("[Content_Types].xml");
@@ -358,7 +334,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
     if (changed.empty()) return true;
 
-    if (!copy_.Write(zip.get(), names, changed)) {
+    if (!copy_.Write(zip.get(), index, changed)) {
         error = "ブックの読み替えた写しを書けません。";
         return false;
     }

@@ -37,6 +37,7 @@ public:
     }
 
     bool LockRange(long long off, long long len, bool wait) override { return base_->LockRange(off, len, wait); }
+    bool SetPermissions(unsigned mode) override { return base_->SetPermissions(mode); }
     bool UnlockRange(long long off, long long len) override { return base_->UnlockRange(off, len); }
     int LockedElsewhere(long long off, long long len) override { return base_->LockedElsewhere(off, len); }
 

@@ -49,6 +49,7 @@ public:
     bool Remove(const AnsiString& name) override;
     bool Rename(const AnsiString& from, const AnsiString& to) override;
     bool Exists(const AnsiString& name) override { return Os().Exists(name); }
+    bool OwnPermissions(const AnsiString& name, unsigned& mode) override { return Os().OwnPermissions(name, mode); }
     bool SyncDirectory(const AnsiString& name) override;
 
 private:

@@ -1,9 +1,16 @@
 // A file replaced through an exclusive temporary beside it, flushed and renamed.
 #include "rtl/FileReplacement.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <mutex>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
@@ -49,6 +56,13 @@ bool FileReplacement::Create() {
         file_ = fs_.Open(name, FileOpenMode::CreateNew);
         if (file_) {
             temp_ = name;
+            // Held while the temporary lives: RemoveLeftovers passes over a temporary being written.
+            file_->LockRange(0, 1, false);
+            unsigned mode = 0;
+            if (fs_.OwnPermissions(target_, mode) && !file_->SetPermissions(mode)) {
+                Discard();
+                return false;
+            }
             return true;
         }
         if (errno != EEXIST) return false;
@@ -76,13 +90,14 @@ bool FileReplacement::Commit() {
         Discard();
         return false;
     }
-    file_.reset();
+    // Renamed while still open and locked: no cleaner takes it for a leftover before it is the target.
     if (!fs_.Rename(temp_, target_)) {
         const int saved = errno;
         Discard();
         errno = saved;
         return false;
     }
+    file_.reset();
     temp_ = AnsiString();
     renamed_ = true;
     return fs_.SyncDirectory(target_);
@@ -103,4 +118,38 @@ bool FileReplacement::IsTempNameFor(const AnsiString& target, const AnsiString& 
     const size_t suffix = sizeof kSuffix - 1;
     return s.size() == prefix.size() + kRandomLetters + suffix && s.compare(0, prefix.size(), prefix) == 0 &&
            s.compare(s.size() - suffix, suffix, kSuffix) == 0;
+}
+
+void FileReplacement::RemoveLeftovers(const AnsiString& target) {
+    // The folder as the temporaries' names begin (empty for the working folder).
+    const std::string& whole = target.str();
+    const AnsiString folder(whole.substr(0, whole.size() - ExtractFileName(target).str().size()));
+    const std::string osDir = Cp932ToUtf8(folder.IsEmpty() ? AnsiString(".") : folder);
+    DIR* d = ::opendir(osDir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (struct dirent* e = ::readdir(d))
+        if (IsTempNameFor(target, folder + Utf8ToCp932(e->d_name))) names.push_back(e->d_name);
+    ::closedir(d);
+    const int dirFd = ::open(osDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    for (const std::string& name : names) {
+        // Opened without following a link and without waiting on a pipe; a regular file still locked
+        // is being written and stays.
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            struct flock fl = {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = 0;
+            fl.l_len = 1;
+            const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                              (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK);
+            ::close(fd);
+            if (held) continue;
+        }
+        ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::close(dirFd);
 }

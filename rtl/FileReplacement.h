@@ -2,7 +2,10 @@
 // in the target's folder (a fresh random name, created exclusively, so a file or link already at that
 // name is never opened), is flushed to the disk, and only then renamed over the target. A reader sees the
 // old content or the new one whole; a link at the target is replaced by the file, never followed into
-// the file it names. Every file the program replaces goes through this class.
+// the file it names. The new file keeps the permissions of the regular file it replaces (a link's target
+// is neither read nor changed). The temporary is locked while it lives, so that a temporary left by a
+// process that stopped is told from one being written (RemoveLeftovers). Every file the program replaces
+// goes through this class.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -20,8 +23,9 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Makes the temporary file, with permission 0666 less the umask as a new file gets; false (errno set)
-    // when no fresh name could be created in the target's folder.
+    // Makes the temporary file, with the permissions of the regular file at the target, or 0666 less the
+    // umask as a new file gets where there is none (or a link); false (errno set) when no fresh name could
+    // be created in the target's folder.
     bool Create();
     // Appends data to the temporary file; false when it is not created or the write fails, after which
     // Commit refuses. A long file's bytes start toward the disk as it grows (StartWriteBack).
@@ -41,6 +45,10 @@ public:
 
     // True when name has the form of a temporary file made for target (a test's check that none is left).
     static bool IsTempNameFor(const AnsiString& target, const AnsiString& name);
+    // Removes the temporaries made for target (OS files) that no replacement holds any more: those left
+    // by a process that stopped before its commit. A link or other non-regular entry of that form is
+    // removed as it is, never opened through.
+    static void RemoveLeftovers(const AnsiString& target);
 
 private:
     FileSystem& fs_;

@@ -95,6 +95,8 @@ public:
         return static_cast<long long>(n);
     }
 
+    bool SetPermissions(unsigned mode) override { return ::fchmod(fd_, static_cast<mode_t>(mode & 07777)) == 0; }
+
     bool LockRange(long long off, long long len, bool wait) override {
         for (int attempt = 0;; ++attempt) {
             if (SetLock(F_WRLCK, off, len)) return true;
@@ -323,6 +325,12 @@ public:
         struct stat st;
         if (::stat(Cp932ToUtf8(name).c_str(), &st) != 0) return false;
         out = StampOf(st);
+        return true;
+    }
+    bool OwnPermissions(const AnsiString& name, unsigned& mode) override {
+        struct stat st;
+        if (::lstat(Cp932ToUtf8(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;
         return true;
     }
     bool SyncDirectory(const AnsiString& name) override {

@@ -73,6 +73,12 @@ public:
         (void)out;
         return false;
     }
+    // Gives the open file the permission bits mode (07777 of it); true where the file system keeps none
+    // (the default does nothing).
+    virtual bool SetPermissions(unsigned mode) {
+        (void)mode;
+        return true;
+    }
 };
 
 class FileSystem {
@@ -95,6 +101,12 @@ public:
     // default).
     virtual bool Stamp(const AnsiString& name, FileStamp& out) {
         (void)name, (void)out;
+        return false;
+    }
+    // The permission bits (07777) of the regular file at name itself, a link not followed; false when name
+    // is no regular file (a link, a folder, missing) or the file system keeps none (the default).
+    virtual bool OwnPermissions(const AnsiString& name, unsigned& mode) {
+        (void)name, (void)mode;
         return false;
     }
     // The absolute form of name (relative names against the working directory, "." and ".." folded).

@@ -1,6 +1,7 @@
 // The ini-format settings file, kept as its lines so that a write changes only the line it writes.
 #include "rtl/IniFile.h"
 
+#include "rtl/FileReplacement.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -180,6 +181,8 @@ std::string TIniFile::Text() const {
 
 bool TIniFile::UpdateFile() {
     if (fileName_.IsEmpty() || !modified_) return true;
+    // A temporary of this file that a process stopped in the middle of a write left behind goes first.
+    FileReplacement::RemoveLeftovers(fileName_);
     if (!WriteWholeFile(fileName_, Text())) return false;
     modified_ = false;
     return true;

@@ -3,7 +3,10 @@
 // twice reads as one. A write changes only the line of the key written: comments, blank lines, spacing,
 // order, repeated keys and whatever else the file holds stay byte for byte. Writes are kept in memory and
 // reach the file together, replaced once by UpdateFile (or when the object ends), and only when one of
-// them changed something: a window writing back dozens of keys replaces the file once, or not at all.
+// them changed something: a window writing back dozens of keys replaces the file once, or not at all. The
+// file is replaced as rtl/FileReplacement replaces files: it keeps its permissions, a link at its name is
+// replaced and never written through (nothing is made where it points), and a temporary of its own that
+// a stopped process left is removed at the next write.
 #pragma once
 #include <string>
 #include <vector>

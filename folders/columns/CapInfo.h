@@ -134,8 +134,9 @@ public:
     // ---- Cell text: display form, number forms and comparison (CapInfoCell.cpp). A cell may begin with
     // decoration sequences: ESC, any bytes up to "!", any bytes up to the next "!".
 
-    // The value text of a decorated cell: the last run of text outside the sequences. A text shorter than
-    // 4 bytes or not beginning with ESC is returned unchanged.
+    // The value text of a decorated cell: the last run of text outside the sequences. A text that does not
+    // begin with a closed decoration (ESC "!" ... "!") is returned unchanged: a value that only begins
+    // with ESC is kept whole.
     static AnsiString StripES(const AnsiString& s);
     // Whether StripES would change s (it carries the escape sequences).
     static bool HasES(std::string_view s);

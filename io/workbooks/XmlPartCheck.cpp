@@ -8,7 +8,12 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "io/PackageIndex.h"
+#include "io/PackagePartName.h"
 
 namespace {
 
@@ -18,17 +23,30 @@ struct ArchiveCloser {
 struct ReaderFreer {
     void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
 };
+struct XmlFreer {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
 
 bool EndsWith(const std::string& s, const char* tail) {
     const std::string t(tail);
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// The parts the filter parses: of an .xlsx every XML part and relations part (it follows the relations
-// from part to part), of an .ods the content and the styles.
-bool IsParsedPart(const std::string& name, bool ods) {
-    if (ods) return name == "content.xml" || name == "styles.xml";
-    return EndsWith(name, ".xml") || EndsWith(name, ".rels");
+// A relationship read from a relationships part: its type and the part its internal target names.
+struct Relationship {
+    std::string type, part;
+};
+
+// Relationship types whose parts hold no markup (pictures, sounds, embedded binaries, printer settings):
+// the filter reads none of them, and they are not judged as XML.
+bool HoldsNoMarkup(const std::string& type) {
+    static const char* const kBinary[] = {"/image", "/printerSettings", "/oleObject", "/package", "/vbaProject",
+                                          "/vbaProjectSignature", "/audio", "/video", "/media", "/font",
+                                          "/customProperty", "/attachedToolbars", "/activeXControlBinary",
+                                          "/thumbnail", "/hdphoto"};
+    for (const char* tail : kBinary)
+        if (EndsWith(type, tail)) return true;
+    return false;
 }
 
 int ReadPart(void* zip, char* buffer, int len) {
@@ -45,22 +63,36 @@ void KeepFirstError(void* arg, xmlErrorPtr error) {
     *detail = "line " + std::to_string(error->line) + ": " + message;
 }
 
+// The attribute of the reader's current element; empty when it has none.
+std::string Attribute(xmlTextReaderPtr reader, const char* name) {
+    std::unique_ptr<xmlChar, XmlFreer> value(xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name)));
+    return value ? std::string(reinterpret_cast<const char*>(value.get())) : std::string();
+}
+
 // Reads the archive's current part to its end; true when it is well-formed XML, else false with detail.
-bool PartIsWellFormed(void* zip, const std::string& name, std::string& detail) {
+// With rels given, the internal relationships of the part (a relationships part of a source part in
+// folder) are appended to it.
+bool PartIsWellFormed(void* zip, const std::string& name, std::string& detail, std::vector<Relationship>* rels,
+                      const std::string& folder) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         detail = "the part cannot be unpacked";
         return false;
     }
-    // No network, no external DTD, no entity substitution: only the markup itself is judged. Large
-    // text nodes of big workbooks are allowed; the archive check bounds every part's size already.
+    // No network, no external DTD, no entity substitution: only the markup itself is judged. libxml2's
+    // own bounds hold (no XML_PARSE_HUGE): nesting deeper than its limit is refused at once, rather than
+    // growing the parser's stacks with every open element; the archive check bounds every part's size.
     std::unique_ptr<xmlTextReader, ReaderFreer> reader(xmlReaderForIO(
-        ReadPart, nullptr, zip, name.c_str(), nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
+        ReadPart, nullptr, zip, name.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     bool ok = false;
     if (reader) {
         xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &detail);
         int rc;
         while ((rc = xmlTextReaderRead(reader.get())) == 1) {
+            if (!rels || xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+            const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
+            if (!local || std::string(reinterpret_cast<const char*>(local)) != "Relationship") continue;
+            if (Attribute(reader.get(), "TargetMode") == "External") continue;
+            rels->push_back({Attribute(reader.get(), "Type"), ResolvePartTarget(folder, Attribute(reader.get(), "Target"))});
         }
         ok = rc == 0 && detail.empty();
     }
@@ -80,6 +112,8 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
     std::call_once(once, [] { xmlInitParser(); });
     std::unique_ptr<void, ArchiveCloser> zip(unzOpen64(path));
     if (!zip) return false;
+    CPackageIndex index;
+    if (!index.Build(zip.get())) return false;
     // Faults libxml2 reports outside a parser's context (a failed encoding conversion) go to this
     // thread's handler: kept in detail while the parts are read rather than printed, then restored.
     const xmlStructuredErrorFunc oldHandler = xmlStructuredError;
@@ -90,17 +124,25 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
         ~Restore() { xmlSetStructuredErrorFunc(context, handler); }
     } restore{oldHandler, oldContext};
     xmlSetStructuredErrorFunc(&detail, KeepFirstError);
-    for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
-        unz_file_info64 info;
-        char name[512];
-        if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        const std::string n(name);
-        if (!IsParsedPart(n, ods)) continue;
+    std::set<std::string> checked;
+    std::vector<Relationship> rels;
+    // True when the part of that name is there and not well-formed (part and detail then tell).
+    const auto malformed = [&](const std::string& name, bool relationships) {
+        if (!checked.insert(name).second || !index.Locate(zip.get(), name)) return false;
         detail.clear();
-        if (!PartIsWellFormed(zip.get(), n, detail)) {
-            part = n;
-            return true;
-        }
-    }
+        if (PartIsWellFormed(zip.get(), name, detail, relationships ? &rels : nullptr, SourceFolderOfRels(name)))
+            return false;
+        part = name;
+        return true;
+    };
+    if (ods) return malformed("content.xml", false) || malformed("styles.xml", false);
+    // The relationships parts first, whose relationships lead to the parts the filter reads.
+    for (const std::string& name : index.Names())
+        if (EndsWith(name, ".rels") && malformed(name, true)) return true;
+    for (const std::string& name : index.Names())
+        if ((EndsWith(name, ".xml") || name == "[Content_Types].xml") && malformed(name, false)) return true;
+    // A part is read by whatever name a relationship gives it (sheet1.bin, strings.dat ...).
+    for (const Relationship& r : rels)
+        if (!HoldsNoMarkup(r.type) && malformed(r.part, false)) return true;
     return false;
 }

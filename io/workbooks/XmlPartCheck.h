@@ -7,6 +7,7 @@
 
 // The first part of the zip archive at path that the filter would parse and that is not well-formed XML:
 // true with its name (as the archive lists it) and libxml2's account of the fault (line and message) in
-// detail. An .xlsx (ods false) has every .xml and .rels part checked; an .ods its content and styles.
+// detail. An .xlsx (ods false) has every .xml and .rels part checked, and every part a relationship leads
+// to whatever its name (but pictures and other parts without markup); an .ods its content and styles.
 // False when every such part is well-formed, or when the archive cannot be opened (left to the filter).
 bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::string& detail);

@@ -6,6 +6,7 @@
 
 #include "CsvTestUtil.h"
 #include "io/CsvFile.h"
+#include "io/Encodedetect.h"
 #include "rtl/CodePage.h"
 
 using CsvEncoding = CsvDirTest;
@@ -140,5 +141,20 @@ TEST(CsvEncodingChoices, ChoiceIndexesMapToCodes) {
     for (int i = 0; i < 6; ++i) {
         csv.SetEncodeType(choices[i]);
         EXPECT_EQ(csv.GetEncodeCode(), codes[i]) << choices[i];
+    }
+}
+
+// UTF-8 without a mark read under automatic detection: a file of just あい (which scores as Shift_JIS does),
+// and files whose judged first bytes end inside a character, at each of its bytes.
+TEST_F(CsvEncoding, Utf8WhoseSampleEndsInsideACharacterIsReadAsUtf8) {
+    EXPECT_EQ(Read(u8"あい"), (Records{{"あい"}}));
+    for (size_t pad = 0; pad < 3; ++pad) {
+        std::string utf8(pad, 'a'), sjis(pad, 'a');
+        while (utf8.size() < 1200) utf8 += u8"表", sjis += "表";
+        utf8 += "\r\n";
+        CCsvFile csv;
+        ASSERT_TRUE(csv.Open(Write("cut.csv", utf8), "rb"));
+        EXPECT_EQ(ReadAll(csv), (Records{{sjis}})) << pad;
+        EXPECT_EQ(csv.GetEncodeCode(), encUTF8) << pad;
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CsvTestUtil.h"
 
@@ -27,15 +28,21 @@ TEST_F(CsvFile, SplitterCases) {
         {"blank separator", " a  b", ' ', {{"", "a", "", "b"}}},
         {"tab separator keeps other blanks inside", "a b\t c ", '\t', {{"a b", "c"}}},
         {"trail byte 0x5C", "表,ソ\\", ',', {{"表", "ソ\\"}}},
-        {"lead byte before a separator", "\x81,x,y", ',', {{"\x81,x", "y"}}},
-        {"lead byte cut by the end", "a,b\x81", ',', {{"a", "b"}}},
+        // A lead byte whose next byte cannot be its trail is one unknown character: it takes no separator,
+        // quote or line end with it.
+        {"lead byte before a separator", "\x81,x,y", ',', {{"?", "x", "y"}}},
+        {"lead byte cut by the end", "a,b\x81", ',', {{"a", "b?"}}},
+        {"lead byte before a closing quote", "\"a\x81\",b\r\nc", ',', {{"a?", "b"}, {"c"}}},
+        {"lead byte before an opening quote", "\x82\"x,y\",z", ',', {{"?x,y", "z"}}},
+        {"lead byte before a tab", "\x88\tb", '\t', {{"?", "b"}}},
         {"empty lines and lone CR", "a\r\n\r\n\nb\rc\r", ',', {{"a"}, {"b"}, {"c"}}},
         {"unterminated quote", "x,\"ab\r\nc", ',', {{"x", "ab\nc"}}},
         {"empty last field", "a,", ',', {{"a", ""}}},
         {"NUL kept in a field", std::string("a\0b,c", 5), ',', {{std::string("a\0b", 3), "c"}}},
-        // A lead byte takes the next character as its trail: CR LF as one LF where it starts a field, the CR
-        // alone inside one.
-        {"lead byte before CR LF", "a,\x83\r\nb\r\nc\x83\r\nd", ',', {{"a", "\x83\nb"}, {"c\x83\r"}, {"d"}}},
+        // A line ending in a lone lead byte keeps the next line as its own record, where the lead byte starts
+        // a field and inside one, before CR LF, LF or CR.
+        {"lead byte before a line end", "a,\x83\r\nb\r\nc\x83\r\nd\x83\ne\x83\rf", ',',
+         {{"a", "?"}, {"b"}, {"c?"}, {"d?"}, {"e?"}, {"f"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.bytes, c.sep), c.records) << c.name;
     // Records whose fields and line ends fall on every side of the reader's block boundaries.
@@ -184,7 +191,12 @@ TEST(CsvWriter, EscapeAndJoin) {
         {"\"\"\"", "\"\"\"\"\"\"\"\""},  // the longest a field can grow: every byte doubled, and quoted
         {"line\r\nbreak", "\"line\r\nbreak\""},
         {"ソ\\", "ソ\\"},     // a 0x5C trail byte is no reason to quote
-        {"\x81\x22", "\x81\x22"},  // nor a 0x22 trail byte
+        {"\x81\x41", "\x81\x41"},  // a trail byte of the letters' range is none either
+        {"\x81\x22", "\"?\"\"\""},  // 0x22 cannot follow a lead byte: the lead byte is written '?'
+        {"表\x81\n", "\"表?\n\""},
+        {"表　", "\"表　\""},        // a full-width blank at the end, which an unquoted field loses
+        {"表　\x81", "\"表　\""},
+        {"　表", "　表"},
         {"a\x81", "a"},      // a lead byte without its trail is dropped
         {"\x81", ""},
         {"表 \x81", "\"表 \""},  // also from a quoted field
@@ -257,4 +269,15 @@ TEST_F(CsvFile, GetFilesExpandsWildcardFolderSteps) {
     EXPECT_EQ(list.Count(), 1);
     CCsvFile::GetFiles(AnsiString(dir_ + "/none*/d.csv"), list);
     EXPECT_EQ(list.Count(), 1);
+}
+
+// Texts the writer once lost: a trailing full-width blank (written unquoted, cut on reading), and text
+// beginning with ESC; written and read back, they are what they were.
+TEST_F(CsvFile, WrittenTextsReadBackAsTheyWere) {
+    const std::vector<std::string> texts = {"表　", "　", "\x1b" "abc", "\x1b!x", "a　b　", " 表　", "x\n　"};
+    TStringList fields;
+    for (const std::string& t : texts) fields.Add(AnsiString(t));
+    Records want = {std::vector<std::string>(texts.begin(), texts.end())};
+    EXPECT_EQ(Read(CCsvFile::XsvText(fields, ',').str() + "\r\n", ',', 1), want);
+    EXPECT_EQ(Read(CCsvFile::XsvText(fields, '\t').str() + "\r\n", '\t', 1), want);
 }

@@ -33,7 +33,9 @@ TEST(Encodedetect, SamplesGiveTheirCodes) {
         {"\x82\xA0\x82\xA2\x82\xA4", encSJIS},      // あいう
         {"\xA4\xA2\xA4\xA4\xA4\xA6", encEUC},       // あいう; as Shift_JIS six katakana scoring 0
         {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", encUTF8},  // UTF-8 9 against Shift_JIS 8
-        {"\xE3\x81\x82\xE3\x81\x84", encAuto},      // 6 and 6: a tie decides nothing
+        {"\xE3\x81\x82\xE3\x81\x84", encUTF8},      // あい: 6 and 6, a tie valid UTF-8 has a part in
+        {"\xE3\x81\x82\xE3\x81", encUTF8},          // あ and a character cut by the end of the sample
+        {"\x82\xA0\x82\xA2", encSJIS},              // not UTF-8: the tie rule does not reach it
         {"\x80", encAuto},                          // invalid everywhere
         {"\x8E\xB1\xA4\xA2", encEUC},               // half-width katakana pair and a kanji row byte pair
         {"\x8F\xA1\xA1", encEUC},                   // a three-byte character scores 3
@@ -49,9 +51,13 @@ TEST(Encodedetect, EscapeAfterAnEightBitByteIsNotJis) {
 
 TEST(Encodedetect, CutCharactersAtTheEnd) {
     int score = 0;
-    // A three-byte UTF-8 character cut after two bytes leaves a continuation byte judged on its own.
+    // A three-byte UTF-8 character cut after two valid bytes ends the sample, unscored; cut after an
+    // invalid one it is invalid.
     const unsigned char cut[] = {'a', 0xE3, 0x81};
-    EXPECT_FALSE(IsUTF8(cut, 2, score, 0));
+    EXPECT_TRUE(IsUTF8(cut, 2, score, 0));
+    EXPECT_EQ(score, 0);
+    const unsigned char cutBad[] = {'a', 0xE3, 0x41};
+    EXPECT_FALSE(IsUTF8(cutBad, 2, score, 0));
     // A lead byte as the very last byte is taken alone and unscored.
     score = 0;
     const unsigned char lead[] = {0x82, 0xA0, 0x82};

@@ -1,0 +1,300 @@
+// Damaged and hostile workbooks, each made by the test: a damaged part under any name a relationship gives
+// it, entry names of any length, a package of ten thousand parts, nesting beyond the parser's bound, a
+// relationship to a part the package lacks, a compound file whose allocation chain loops; all refused
+// with a message naming what is wrong (or read, where nothing is), and no temporary copy left. Rows that
+// an .ods repeats are stored as often as repeated, up to the sheet's last row.
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/SheetBook.h"
+#include "rtl/CodePage.h"
+#include "rtl/StringList.h"
+
+namespace hostile_books {
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char kNs[] = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+const char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kPkgRels[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+
+// A sheet part whose start tag lacks an attribute's "=" and holds bytes that are not UTF-8: the filter's
+// own parser stops the process on it.
+const char kDamagedSheet[] =
+    "<?xml version=\"1.0& encoding=\"UTF-8\"?>\n<workshee\x80" "t xmlnsorg/officeDocument/2006d\xE9mension "
+    "ice:value-type=\"float\" office:vns:r=\"http://schemas.eadsheetml/7323/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006d\xE9mension ice:value-type=\"float\" "
+    "office:valu\xFC\x10;\x97\x93" "a></worosheet>";
+
+// A one-sheet .xlsx: its sheet and shared strings under the names given (relative to xl/), the sheet's
+// bytes as given (a cell 20001 and a shared string "x" when empty); extra relationships of the workbook.
+Parts Xlsx(const std::string& sheetName = "worksheets/sheet1.xml", std::string sheet = std::string(),
+           const std::string& stringsName = "sharedStrings.xml", std::string strings = std::string(),
+           const std::string& moreRelationships = std::string()) {
+    if (sheet.empty())
+        sheet = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>20001</v></c>"
+                "<c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>";
+    if (strings.empty()) strings = std::string(kHead) + "<sst " + kNs + " count=\"1\" uniqueCount=\"1\"><si><t>x</t></si></sst>";
+    return {
+        {"[Content_Types].xml",
+         std::string(kHead) + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", std::string(kHead) + kPkgRels + "<Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", std::string(kHead) + "<workbook " + kNs +
+                                "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         std::string(kHead) + kPkgRels + "<Relationship Id=\"rId1\" Type=\"" + kRel + "worksheet\" Target=\"" + sheetName +
+             "\"/><Relationship Id=\"rId3\" Type=\"" + kRel + "sharedStrings\" Target=\"" + stringsName + "\"/>" +
+             moreRelationships + "</Relationships>"},
+        {"xl/" + stringsName, strings},
+        {"xl/" + sheetName, sheet},
+    };
+}
+
+// An .ods of one table holding the rows (table:table-row elements).
+Parts Ods(const std::string& rows) {
+    return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+            {"content.xml",
+             std::string(kHead) +
+                 "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                 "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                 "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+                 "<office:body><office:spreadsheet><table:table table:name=\"S\">" +
+                 rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}};
+}
+
+std::string FloatCell(const std::string& value) {
+    return "<table:table-cell office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
+           "</text:p></table:table-cell>";
+}
+
+class HostileBooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/talvenor_hostile_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // The private copies of packages are made in a folder of the test's own, to be seen gone.
+        const char* tmp = std::getenv("TMPDIR");
+        if (tmp) oldTmp_ = tmp, hadTmp_ = true;
+        std::filesystem::create_directory(dir_ + "/tmp");
+        ::setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string WriteZip(const std::string& name, const Parts& parts) {
+        const std::string path = dir_ + "/" + name;
+        zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+        EXPECT_NE(zf, nullptr);
+        for (const auto& [part, bytes] : parts) {
+            EXPECT_EQ(zipOpenNewFileInZip64(zf, part.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_DEFAULT_COMPRESSION, 0),
+                      ZIP_OK);
+            zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+            zipCloseFileInZip(zf);
+        }
+        zipClose(zf, nullptr);
+        return path;
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    // Whether a private copy of a package is left in the test's temporary folder.
+    bool CopyLeft() const { return !std::filesystem::is_empty(dir_ + "/tmp"); }
+
+    // The rows of the book's first sheet, each as its texts joined by '|'.
+    static std::vector<std::string> Rows(const CSheetBook& book, int limit = 16) {
+        std::vector<std::string> rows;
+        const CSheetBook::Area area = book.UsedArea(0);
+        for (int r = 0; r < area.Rows() && r < limit; ++r) {
+            TStringList row;
+            book.GetRow(0, r, row);
+            std::string text;
+            for (int c = 0; c < row.Count(); ++c) text += (c ? "|" : "") + row[c].str();
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    std::string dir_, oldTmp_;
+    bool hadTmp_ = false;
+};
+
+TEST_F(HostileBooks, ADamagedPartIsRefusedWhateverNameItIsReadBy) {
+    // Relationships that name their targets from the root make the reader work on a private copy.
+    struct Case {
+        const char* file;
+        Parts parts;
+        const char* part;  // the part the message names
+    };
+    const std::string bad = kDamagedSheet;
+    Parts absolute = Xlsx("worksheets/sheet1.bin", bad);
+    absolute[3].second.replace(absolute[3].second.find("Target=\"worksheets/"), 19, "Target=\"/xl/worksheets/");
+    const Case cases[] = {
+        {"bin.xlsx", Xlsx("worksheets/sheet1.bin", bad), "xl/worksheets/sheet1.bin"},
+        {"upper.xlsx", Xlsx("worksheets/sheet1.XML", bad), "xl/worksheets/sheet1.XML"},
+        {"dat.xlsx", Xlsx("worksheets/sheet1.dat", bad), "xl/worksheets/sheet1.dat"},
+        {"blank.xlsx", Xlsx("worksheets/sheet1.xml ", bad), "xl/worksheets/sheet1.xml "},
+        {"strings.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "strings.bin", bad), "xl/strings.bin"},
+        {"absolute.xlsx", absolute, "xl/worksheets/sheet1.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip(c.file, c.parts)));
+        const std::string message = Cp932ToUtf8(book.GetError());
+        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(c.part) + u8" が整形式の XML ではありません (line "), std::string::npos) << message;
+        EXPECT_FALSE(CopyLeft());
+    }
+    // The same parts whole are read by those names.
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("whole.xlsx", Xlsx("worksheets/sheet1.bin", std::string(), "strings.bin"))))
+        << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
+}
+
+TEST_F(HostileBooks, EntryNamesOfAnyLengthAreReadWhole) {
+    // Names that fill a 512-byte buffer and beyond, up to the longest a zip entry can have.
+    for (const size_t length : {509u, 510u, 600u, 65535u - 7u}) {
+        SCOPED_TRACE(length);
+        Parts parts = Xlsx();
+        parts.emplace_back("xl/" + std::string(length, 'a') + ".xml", std::string(kHead) + "<x/>");
+        CSheetBook book;
+        ASSERT_TRUE(book.Load(WriteZip("long.xlsx", parts))) << Cp932ToUtf8(book.GetError());
+        EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
+    }
+    // A long name of a part that is not well-formed is named whole.
+    Parts parts = Xlsx();
+    const std::string name = "xl/" + std::string(600, 'b') + ".xml";
+    parts.emplace_back(name, "<x>");
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(WriteZip("long-bad.xlsx", parts)));
+    EXPECT_NE(Cp932ToUtf8(book.GetError()).find(name + u8" が整形式"), std::string::npos);
+}
+
+TEST_F(HostileBooks, APackageOfTenThousandPartsIsRead) {
+    Parts parts = Xlsx();
+    for (int i = 0; i < 10000; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "x/_rels/%06d.xml.rels", i);
+        parts.emplace_back(name, std::string(kHead) + kPkgRels + "</Relationships>");
+    }
+    // An absolute target makes the reader copy every part.
+    parts[1].second.replace(parts[1].second.find("Target=\"xl/"), 11, "Target=\"/xl/");
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("many.xlsx", parts))) << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
+    EXPECT_FALSE(CopyLeft());
+}
+
+TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
+    const std::string deep = std::string(100000 * 3, ' ');
+    std::string open, close;
+    for (int i = 0; i < 100000; ++i) open += "<x>", close += "</x>";
+    const std::string sheet = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                              "</row></sheetData>" + open + close + "</worksheet>";
+    const std::string ods = "<table:table-row>" + FloatCell("1") + "</table:table-row>" + open + close;
+    const std::pair<std::string, Parts> cases[] = {{"deep.xlsx", Xlsx("worksheets/sheet1.xml", sheet)},
+                                                   {"deep.ods", Ods(ods)}};
+    for (const auto& [file, parts] : cases) {
+        SCOPED_TRACE(file);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip(file, parts)));
+        const std::string message = Cp932ToUtf8(book.GetError());
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_NE(message.find("depth"), std::string::npos) << message;
+    }
+    (void)deep;
+}
+
+TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
+    const std::string sheet9 = std::string("<Relationship Id=\"rId9\" Type=\"") + kRel +
+                               "worksheet\" Target=\"worksheets/sheet9.xml\"/>";
+    Parts noStrings = Xlsx();
+    noStrings.erase(noStrings.begin() + 4);
+    const std::pair<std::string, Parts> cases[] = {
+        {"sheet9.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml", std::string(), sheet9)},
+        {"strings.xlsx", noStrings},
+    };
+    const char* const missing[] = {"xl/worksheets/sheet9.xml", "xl/sharedStrings.xml"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].first);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip(cases[i].first, cases[i].second)));
+        EXPECT_EQ(Cp932ToUtf8(book.GetError()),
+                  std::string(u8"ブックの部分 ") + missing[i] + u8" がありません (xl/_rels/workbook.xml.rels が指しています)。");
+    }
+}
+
+// A compound file of 12 sectors whose header names an extra allocation sector, and that sector names
+// itself as the next one (the count of such sectors given as 0xFFFFFFFF).
+TEST_F(HostileBooks, ACompoundFileWhoseAllocationChainLoopsIsRefused) {
+    std::string file(512 * 12, '\0');
+    const auto put32 = [&file](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    file[0x1A] = 3, file[0x1C] = '\xFE', file[0x1D] = '\xFF';
+    file[0x1E] = 9, file[0x20] = 6;
+    put32(0x2C, 1);
+    put32(0x30, 1);
+    put32(0x38, 4096);
+    put32(0x3C, 0xFFFFFFFE);
+    put32(0x44, 2);           // the first extra allocation sector: sector 2
+    put32(0x48, 0xFFFFFFFF);  // and as many as there may be
+    for (int i = 0; i < 109; ++i) put32(0x4C + 4 * i, 0xFFFFFFFF);
+    put32(0x4C, 0);
+    put32(512 * 3 + 512 - 4, 2);  // sector 2 names itself as the next
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(WriteFile("loop.xls", file)));
+    EXPECT_NE(Cp932ToUtf8(book.GetError()).find("(.xls)"), std::string::npos) << Cp932ToUtf8(book.GetError());
+}
+
+TEST_F(HostileBooks, RowsAnOdsRepeatsAreStoredAsOftenAsRepeated) {
+    const std::string row = "<table:table-row table:number-rows-repeated=\"3\">" + FloatCell("7") +
+                            "<table:table-cell office:value-type=\"string\"><text:p>y</text:p></table:table-cell>"
+                            "</table:table-row>";
+    {
+        CSheetBook book;
+        ASSERT_TRUE(book.Load(WriteZip("three.ods", Ods("<table:table-row>" + FloatCell("1") + "</table:table-row>" + row +
+                                                          "<table:table-row>" + FloatCell("2") + "</table:table-row>"))))
+            << Cp932ToUtf8(book.GetError());
+        EXPECT_EQ(Rows(book), (std::vector<std::string>{"1|", "7|y", "7|y", "7|y", "2|"}));
+    }
+    // A row repeated down to the sheet's last row; one more is beyond it.
+    const auto repeated = [](const char* count) {
+        return Ods(std::string("<table:table-row table:number-rows-repeated=\"") + count + "\">" + FloatCell("7") +
+                   "</table:table-row>");
+    };
+    {
+        CSheetBook book;
+        ASSERT_TRUE(book.Load(WriteZip("all.ods", repeated("1048576")))) << Cp932ToUtf8(book.GetError());
+        const CSheetBook::Area area = book.UsedArea(0);
+        EXPECT_EQ(area.Rows(), 1048576);
+        TStringList last;
+        ASSERT_TRUE(book.GetRow(0, area.Rows() - 1, last));
+        EXPECT_EQ(last[0].str(), "7");
+    }
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(WriteZip("over.ods", repeated("1048577"))));
+    EXPECT_EQ(Cp932ToUtf8(book.GetError()), u8"シート 1 の行数が上限 (1048576 行) を超えます。");
+}
+
+}  // namespace hostile_books

@@ -1,0 +1,111 @@
+// The settings file as it is replaced on disk: its permissions kept, a link at its name replaced and never
+// written through (its target's text and permissions left alone, nothing made where a dangling one
+// points), and a temporary of its own that a stopped process left removed at the next write while one
+// being written stays.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "rtl/FileReplacement.h"
+#include "rtl/FileSystem.h"
+#include "rtl/IniFile.h"
+
+namespace ini_replace {
+namespace fs = std::filesystem;
+
+class IniReplace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/talvenor_ini_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::create_directory(dir_ + "/conf");
+        ini_ = dir_ + "/conf/settings.ini";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Get(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static unsigned ModeOf(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    // Writes one key through the settings file; whether the write reached the disk.
+    bool WriteKey(int value) {
+        TIniFile ini{AnsiString(ini_)};
+        ini.WriteInteger("A", "x", value);
+        return ini.UpdateFile();
+    }
+
+    std::string dir_, ini_;
+};
+
+TEST_F(IniReplace, TheFileKeepsItsPermissions) {
+    for (const unsigned mode : {0600u, 0640u, 0400u, 0644u}) {
+        SCOPED_TRACE(mode);
+        Put(ini_, "[A]\nx=0\n");
+        ASSERT_EQ(::chmod(ini_.c_str(), mode), 0);
+        ASSERT_TRUE(WriteKey(7));
+        EXPECT_EQ(ModeOf(ini_), mode);
+        EXPECT_EQ(Get(ini_), "[A]\nx=7\n");
+    }
+}
+
+TEST_F(IniReplace, ALinkIsReplacedAndItsTargetLeftAlone) {
+    const std::string target = dir_ + "/target.ini";
+    Put(target, "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_symlink("../target.ini", ini_);
+    ASSERT_TRUE(WriteKey(2));
+    EXPECT_FALSE(fs::is_symlink(ini_));
+    EXPECT_EQ(Get(ini_), "[A]\nx=2\n");
+    EXPECT_EQ(Get(target), "[A]\nx=1\n");
+    EXPECT_EQ(ModeOf(target), 0444u);
+}
+
+TEST_F(IniReplace, ADanglingLinkMakesNothingWhereItPoints) {
+    fs::create_symlink("../elsewhere/made.ini", ini_);
+    fs::create_directory(dir_ + "/elsewhere");
+    ASSERT_TRUE(WriteKey(3));
+    EXPECT_FALSE(fs::exists(dir_ + "/elsewhere/made.ini"));
+    EXPECT_TRUE(fs::is_empty(dir_ + "/elsewhere"));
+    EXPECT_FALSE(fs::is_symlink(ini_));
+    EXPECT_EQ(Get(ini_), "[A]\r\nx=3\r\n");  // a new file, with the line ends new files get
+}
+
+TEST_F(IniReplace, ALeftTemporaryIsRemovedAtTheNextWriteAndOneBeingWrittenStays) {
+    Put(ini_, "[A]\nx=0\n");
+    // Left by a process that stopped: a whole temporary, and a link of that form pointing outside.
+    const std::string left = ini_ + ".aB3dE9.tmp", link = ini_ + ".Zz0000.tmp";
+    Put(left, "[A]\nx=9\n");
+    const std::string outside = dir_ + "/outside.txt";
+    Put(outside, "kept");
+    fs::create_symlink(outside, link);
+    ASSERT_TRUE(FileReplacement::IsTempNameFor(AnsiString(ini_), AnsiString(left)));
+    // A replacement of the same file being written, by another writer.
+    FileReplacement live(FileSystem::Os(), AnsiString(ini_));
+    ASSERT_TRUE(live.Create());
+    ASSERT_TRUE(WriteKey(4));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(Get(outside), "kept");
+    EXPECT_TRUE(fs::exists(live.TempName().str()));
+    EXPECT_EQ(Get(ini_), "[A]\nx=4\n");
+    ASSERT_TRUE(live.Write(std::string("[A]\nx=5\n")));
+    ASSERT_TRUE(live.Commit());
+    EXPECT_EQ(Get(ini_), "[A]\nx=5\n");
+    // Nothing but the file is left in its folder.
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/conf")) ++entries, (void)entry;
+    EXPECT_EQ(entries, 1);
+}
+
+}  // namespace ini_replace
