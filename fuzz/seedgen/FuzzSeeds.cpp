@@ -240,6 +240,14 @@ void Conditions() {
              "NOT a.x UNLIKE 'a%' AND a.s <> __list('a') AND 5 = A.code",
          })
         Write("CondParserFuzz", "condition-" + std::to_string(++n), cond);
+    // The condition diagram reads the same language, with table forms of comparisons.
+    n = 0;
+    for (const char* cond : {
+             "受注.金額 >= 1000 AND (受注.店 = '東京' OR NOT 受注.数量 < 5)",
+             "(a = 1 OR b = 2) OR c LIKE '%x%' AND NOT (d <> 'y')",
+             "受注.顧客ID IN (SELECT 顧客.ID FROM 顧客 WHERE 顧客.地域 = '関東') AND 受注.金額 > $(下限)",
+         })
+        Write("LgParserFuzz", "condition-" + std::to_string(++n), cond);
 }
 
 void Formulas() {
