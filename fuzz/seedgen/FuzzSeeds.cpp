@@ -245,7 +245,7 @@ void Conditions() {
     for (const char* cond : {
              "受注.金額 >= 1000 AND (受注.店 = '東京' OR NOT 受注.数量 < 5)",
              "(a = 1 OR b = 2) OR c LIKE '%x%' AND NOT (d <> 'y')",
-             "受注.顧客ID IN (SELECT 顧客.ID FROM 顧客 WHERE 顧客.地域 = '関東') AND 受注.金額 > $(下限)",
+             ".受注.金額 = 1 AND (.在庫.数量 > 2 OR .受注.ID = 3) AND 受注.金額 > $(下限)",
          })
         Write("LgParserFuzz", "condition-" + std::to_string(++n), cond);
 }
