@@ -1,7 +1,9 @@
 // True when two column descriptors hold the same stored settings, sub-columns included: what a descriptor
 // read from a record must hold again after it was written and read back. The run-time fields (cell and
-// list positions, origin, row names, mixed-view members) are not stored and not compared.
+// list positions, origin, row names, mixed-view members) are not stored and not compared. Compare after
+// writing the first descriptor: its writing trims its name variants.
 #pragma once
+#include "Differs.h"
 #include "folders/columns/CapInfo.h"
 
 inline bool SameItems(const TStringList* a, const TStringList* b) {
@@ -12,20 +14,28 @@ inline bool SameItems(const TStringList* a, const TStringList* b) {
     return true;
 }
 
+// Lists the stream keeps as their lines only: no list and an empty list are written alike.
+inline bool SameLines(const TStringList* a, const TStringList* b) {
+    static const TStringList none;
+    return SameItems(a ? a : &none, b ? b : &none);
+}
+
 inline bool SameStored(const CCapInfo& a, const CCapInfo& b);
 
+// Column lists and band lists compare by their entries: the stream writes an empty list as no list (a
+// folder's empty list of its own is known only from its settings).
 inline bool SameColumns(const CCapInfoList* a, const CCapInfoList* b) {
-    if (!a || !b) return !a == !b;
-    if (a->Count() != b->Count()) return false;
-    for (int i = 0; i < a->Count(); ++i)
+    const int na = a ? a->Count() : 0, nb = b ? b->Count() : 0;
+    if (na != nb) return Differs("column count");
+    for (int i = 0; i < na; ++i)
         if (!SameStored(*a->Get(i), *b->Get(i))) return false;
     return true;
 }
 
 inline bool SameBands(const CObjList<CBorderInfo>* a, const CObjList<CBorderInfo>* b) {
-    if (!a || !b) return !a == !b;
-    if (a->Count() != b->Count()) return false;
-    for (int i = 0; i < a->Count(); ++i) {
+    const int na = a ? a->Count() : 0, nb = b ? b->Count() : 0;
+    if (na != nb) return false;
+    for (int i = 0; i < na; ++i) {
         const CBorderInfo &x = *a->Get(i), &y = *b->Get(i);
         if (x.HasBgColor != y.HasBgColor || x.BgColor != y.BgColor || x.FontColor != y.FontColor ||
             !(x.Start == y.Start || (x.Start != x.Start && y.Start != y.Start)))
@@ -35,19 +45,53 @@ inline bool SameBands(const CObjList<CBorderInfo>* a, const CObjList<CBorderInfo
 }
 
 inline bool SameStored(const CCapInfo& a, const CCapInfo& b) {
-    return a.Name == b.Name && a.DbName == b.DbName && a.Type == b.Type && a.SrcType == b.SrcType &&
-           a.Width == b.Width && a.Ditto == b.Ditto && a.DittoMark == b.DittoMark && a.Align == b.Align &&
-           a.ReservedA == b.ReservedA && a.SortAsc == b.SortAsc && a.Visible == b.Visible && a.Ruled == b.Ruled &&
-           a.Editable == b.Editable && a.SortOrder == b.SortOrder && a.CardLeft == b.CardLeft &&
-           a.CardTop == b.CardTop && a.CardWidth == b.CardWidth && a.CardHeight == b.CardHeight &&
-           a.CardNewLine == b.CardNewLine && a.CardWordWrap == b.CardWordWrap && a.CardFont == b.CardFont &&
-           a.CardLabel == b.CardLabel && a.CardColor == b.CardColor && a.Viewpoint == b.Viewpoint &&
-           a.ReservedB == b.ReservedB && a.SumType == b.SumType && a.Format == b.Format && a.Flags == b.Flags &&
-           a.Flags2 == b.Flags2 && a.UpMark == b.UpMark && a.DownMark == b.DownMark &&
-           a.CompareWith == b.CompareWith && a.Formula == b.Formula && a.ColDefFlags == b.ColDefFlags &&
-           a.ColDefText1 == b.ColDefText1 && a.ColDefText2 == b.ColDefText2 && SameItems(a.SumNames.get(), b.SumNames.get()) &&
-           a.BandJudge == b.BandJudge && SameBands(a.Bands.get(), b.Bands.get()) && a.Decimals == b.Decimals &&
-           a.CardAnchorX == b.CardAnchorX && a.CardAnchorY == b.CardAnchorY && a.BgColor == b.BgColor &&
-           a.FontColor == b.FontColor && a.CardLabelColor == b.CardLabelColor && a.NonNumMark == b.NonNumMark &&
-           a.ReservedC == b.ReservedC && SameColumns(a.SubCaps.get(), b.SubCaps.get());
+    SAME_SETTING(Name);
+    SAME_SETTING(DbName);
+    SAME_SETTING(Type);
+    SAME_SETTING(SrcType);
+    SAME_SETTING(Width);
+    SAME_SETTING(Ditto);
+    SAME_SETTING(DittoMark);
+    SAME_SETTING(Align);
+    SAME_SETTING(ReservedA);
+    SAME_SETTING(SortAsc);
+    SAME_SETTING(Visible);
+    SAME_SETTING(Ruled);
+    SAME_SETTING(Editable);
+    SAME_SETTING(SortOrder);
+    SAME_SETTING(CardLeft);
+    SAME_SETTING(CardTop);
+    SAME_SETTING(CardWidth);
+    SAME_SETTING(CardHeight);
+    SAME_SETTING(CardNewLine);
+    SAME_SETTING(CardWordWrap);
+    SAME_SETTING(CardFont);
+    SAME_SETTING(CardLabel);
+    SAME_SETTING(CardColor);
+    SAME_SETTING(Viewpoint);
+    SAME_SETTING(ReservedB);
+    SAME_SETTING(SumType);
+    SAME_SETTING(Format);
+    SAME_SETTING(Flags);
+    SAME_SETTING(Flags2);
+    SAME_SETTING(UpMark);
+    SAME_SETTING(DownMark);
+    SAME_SETTING(CompareWith);
+    SAME_SETTING(Formula);
+    SAME_SETTING(ColDefFlags);
+    SAME_SETTING(ColDefText1);
+    SAME_SETTING(ColDefText2);
+    SAME_SETTING(BandJudge);
+    SAME_SETTING(Decimals);
+    SAME_SETTING(CardAnchorX);
+    SAME_SETTING(CardAnchorY);
+    SAME_SETTING(BgColor);
+    SAME_SETTING(FontColor);
+    SAME_SETTING(CardLabelColor);
+    SAME_SETTING(NonNumMark);
+    SAME_SETTING(ReservedC);
+    // (The writer drops the trailing name variants that name nothing before it writes them.)
+    if (!SameLines(a.SumNames.get(), b.SumNames.get())) return Differs("SumNames");
+    if (!SameBands(a.Bands.get(), b.Bands.get())) return Differs("Bands");
+    return SameColumns(a.SubCaps.get(), b.SubCaps.get());
 }

@@ -1,19 +1,17 @@
 // Fuzzes the import parameter text: any text sets the fields without fault, and the text written from what
 // was read reads back to the same fields, every one of them: a field the writer dropped, moved or changed
-// shows as a difference from what was read.
+// shows as a difference from what was read (texts the escaped field form cannot carry are left out).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "Differs.h"
+#include "EscapeCarried.h"
 #include "LoneLeadByte.h"
 #include "io/ReadCsvParam.h"
 
 namespace {
-void Require(bool ok) {
-    if (!ok) std::abort();
-}
-
 bool SameItems(const TStringList& a, const TStringList& b) {
     if (a.Count() != b.Count()) return false;
     for (int i = 0; i < a.Count(); ++i)
@@ -35,6 +33,26 @@ bool SheetsCarried(const TStringList* sheets) {
             if (EndsInLoneLeadByte((*sheets)[i])) return false;
     return true;
 }
+
+// Every field of what was read came back (texts only where the escaped field form carries them).
+bool SameFields(const CReadCsvParam& a, const CReadCsvParam& b) {
+    SAME_SETTING(StartRow);
+    SAME_SETTING(ReadCount);
+    SAME_SETTING(Kind);
+    SAME_SETTING(Operation);
+    SAME_SETTING(Interval);
+    SAME_SETTING(JudgeTime);
+    SAME_SETTING(PostProcess);
+    SAME_SETTING(Periodic);
+    SAME_SETTING(EncodeType);
+    if (EscapeCarries(a.FileDir)) SAME_SETTING(FileDir);
+    if (EscapeCarries(a.Condition)) SAME_SETTING(Condition);
+    if (EscapeCarries(a.Command)) SAME_SETTING(Command);
+    if (EscapeCarries(a.Patterns.Text()) && !SameItems(a.Patterns, b.Patterns)) return Differs("Patterns");
+    if (SheetsCarried(a.WorkSheets.get()) && !SameSheets(a.WorkSheets.get(), b.WorkSheets.get()))
+        return Differs("WorkSheets");
+    return true;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,21 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AnsiString written = read.ToStr();
     CReadCsvParam back;
     back.FromStr(written);
-    Require(back.FileDir == read.FileDir);
-    Require(back.StartRow == read.StartRow);
-    Require(back.ReadCount == read.ReadCount);
-    Require(back.Kind == read.Kind);
-    Require(back.Operation == read.Operation);
-    Require(back.Condition == read.Condition);
-    Require(back.Command == read.Command);
-    Require(SameItems(back.Patterns, read.Patterns));
-    Require(back.Interval == read.Interval);
-    Require(back.JudgeTime == read.JudgeTime);
-    Require(back.PostProcess == read.PostProcess);
-    Require(back.Periodic == read.Periodic);
-    Require(back.EncodeType == read.EncodeType);
-    if (SheetsCarried(read.WorkSheets.get())) Require(SameSheets(back.WorkSheets.get(), read.WorkSheets.get()));
+    if (!SameFields(read, back)) std::abort();
     // The text is stable from its first writing on.
-    Require(back.ToStr() == written);
+    if (back.ToStr() != written) std::abort();
     return 0;
 }
