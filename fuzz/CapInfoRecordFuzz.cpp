@@ -1,12 +1,13 @@
 // Fuzzes the reader of column descriptor records. Any bytes must give descriptors or a clean failure: no
-// crash, no runaway allocation from a damaged sub-column count, and a descriptor that was read must write
-// the same record again after one more round trip (unless one of its texts ends in a lone lead byte, which
-// comma text cannot carry).
+// crash, no runaway allocation from a damaged sub-column count, and a descriptor that was read, written
+// and read back holds every stored setting it was read with and writes the same record again (unless one
+// of its texts ends in a lone lead byte, which comma text cannot carry).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "CapInfoCommaSafe.h"
+#include "CapInfoSame.h"
 #include "folders/columns/CapInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!CommaTextSafe(cap)) continue;
         first.SetPosition(0);
         CCapInfo back;
-        if (!back.ReadStream(&first)) std::abort();
+        if (!back.ReadStream(&first) || !SameStored(back, cap)) std::abort();
         TMemoryStream second;
         back.WriteStream(&second);
         if (second.Bytes() != first.Bytes()) std::abort();

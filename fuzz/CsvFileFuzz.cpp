@@ -1,6 +1,6 @@
 // Fuzzes the delimited-text reader and the decoders under it: any bytes in any encoding read without fault,
 // every field is whole Shift_JIS (strictly valid when the text was converted), the limits hold, and a
-// rewound reader delivers the same records again.
+// rewound reader delivers the same records again. The file each input is written to is removed after it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -90,5 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool strict = csv.GetEncodeCode() != encSJIS;
     csv.Rewind();
     if (ReadAll(csv, strict) != first) std::abort();
+    csv.Close();
+    ::unlink(TempPath().c_str());
     return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzzes the log modes of the delimited-text reader: any bytes read as a sendmail log and as an access log
 // end without fault, every mail-log record has its 26 columns and every access-log record at least 18
 // with the file name in column 17, reports of passed-over lines stay bounded, and a rewound reader
-// delivers the same records again.
+// delivers the same records again. The file each input is written to is removed after it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -54,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         csv.Rewind();
         if (ReadAll(csv, mode) != first) std::abort();
     }
+    ::unlink(TempPath().c_str());
     return 0;
 }

@@ -1,23 +1,40 @@
 // Fuzzes the record-file engine with whole files: any bytes opened as a record file must give records
-// or clean error codes. No crash, no read outside a buffer, no endless walk, no hang.
+// or clean error codes. No crash, no read outside a buffer, no endless walk, no hang. Each input's files
+// are removed after it, and the process's folder when it ends.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "recfile/engine/OxBlockIo.h"
 #include "recfile/engine/OxEngine.h"
 
 namespace {
 
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+// The folder and whatever the engine left in it go when the process ends.
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+}
+
+// The record file of each input, in a folder of this process's own.
 std::string FileName() {
     static std::string name = [] {
         char tmpl[] = "/tmp/oxfuzz-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp") + "/f.oxr";
+        if (!mkdtemp(tmpl)) std::abort();
+        Folder() = tmpl;
+        std::atexit(RemoveFolder);
+        return Folder() + "/f.oxr";
     }();
     return name;
 }
@@ -42,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     Remove_OX((name.substr(0, name.size() - 4) + "#1.oxr").c_str());
     OxHandle* h = Open_OX(name.c_str());
-    if (!h) return 0;
+    if (!h) {
+        Remove_OX(name.c_str());
+        return 0;
+    }
     static char key[256], rec[70000];
     for (int index = 1; index <= 3; ++index) {
         if (index > 1 && SetIdx_OX(h, index) != 0) break;
@@ -60,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Close_OX(h);
+    Remove_OX(name.c_str());
     return 0;
 }

@@ -1,14 +1,21 @@
 // Fuzzes the remote client's reading of server replies: any bytes, arriving in pieces of any size, in
 // Shift_JIS or EUC-JP, read as items, records (against the column list the reply itself names, as an open
-// does, and against one column of every type) and enumeration lists.
+// does, and against one column of every type) and enumeration lists. A record read from a reply and written
+// as the client writes records reads back to the same values; a column list read from a reply and written
+// as the client writes it reads back to the same columns; a sorted enumeration list keeps each
+// value with its own count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "LoneLeadByte.h"
 #include "query/remote/Jconv.h"
 #include "query/remote/RemoteReply.h"
+#include "recfile/values/CommaText.h"
 #include "recfile/values/OxrValue.h"
 
 namespace {
@@ -30,23 +37,69 @@ const COxrColInfoList& EveryType() {
     return *columns;
 }
 
+void Require(bool ok) {
+    if (!ok) std::abort();
+}
+
+// A record read against columns, written back as the client sends records (ReplaceData), reads back to the
+// same values (but a text ending in a lone lead byte, which comma text cannot carry).
+void RecordRoundTrip(const AnsiString& item, const COxrColInfoList& columns) {
+    COxrValueList values, back;
+    CRemoteReply::ReadRecord(item, &columns, values);
+    for (int k = 0; k < values.Count(); ++k)
+        if (EndsInLoneLeadByte(values.Get(k)->ToDisp())) return;
+    CRemoteReply::ReadRecord(values.GetCommaText(), &columns, back);
+    for (int k = 0; k < values.Count(); ++k) Require(back.Get(k)->ToDisp() == values.Get(k)->ToDisp());
+}
+
+// A column list read from a reply, written as the client writes it (WriteColInfoList), reads back to the
+// same columns (but a text ending in a lone lead byte, which comma text cannot carry).
+void ColumnsRoundTrip(const COxrColInfoList& named) {
+    for (int i = 0; i < named.Count(); ++i) {
+        const COxrColInfo& c = *named.Get(i);
+        if (EndsInLoneLeadByte(c.Name) || EndsInLoneLeadByte(c.DefText) || EndsInLoneLeadByte(c.SecondText)) return;
+    }
+    COxrColInfoList back;
+    back.SetCommaText(named.GetCommaText());
+    Require(back.Count() == named.Count());
+    for (int i = 0; i < named.Count(); ++i) {
+        const COxrColInfo &a = *named.Get(i), &b = *back.Get(i);
+        Require(a.Name == b.Name && a.KeyLen == b.KeyLen && a.Type == b.Type && a.IdxNo == b.IdxNo &&
+                a.Flags == b.Flags && a.DefText == b.DefText && a.SecondText == b.SecondText && a.Pairs == b.Pairs);
+    }
+}
+
+// In a sorted enumeration list every item keeps the count of its own position: each (value, count) pair of
+// the sorted list is one of the pairs the two texts give.
+void EnumList(const AnsiString& valuesText, const AnsiString& countsText) {
+    TStringList plain;
+    CRemoteReply::FillEnumList(valuesText, countsText, plain);
+    TStringList texts, counts;
+    CommaText2List(valuesText, texts);
+    CommaText2List(countsText, counts);
+    std::set<std::pair<std::string, intptr_t>> pairs;
+    for (int i = 0; i < counts.Count(); ++i)
+        pairs.emplace(i < texts.Count() ? texts[i].str() : std::string(), StrToIntDef(counts[i], 0));
+    TStringList sorted;
+    sorted.SetSorted(true);
+    CRemoteReply::FillEnumList(valuesText, countsText, sorted);
+    for (int i = 0; i < sorted.Count(); ++i) Require(pairs.count({sorted[i].str(), sorted.Tag(i)}) == 1);
+}
+
 void ReadItems(const TStringList& items) {
     CRemoteReply::IsOk(items);
     COxrColInfoList named;
     named.SetCommaText(CRemoteReply::Item(items, 2));
-    COxrValueList values;
-    TStringList plain, sorted;
-    sorted.SetSorted(true);
+    ColumnsRoundTrip(named);
     for (int i = 0; i <= items.Count(); ++i) {
         CRemoteReply::Int(items, i, -1);
         AnsiString item = CRemoteReply::Item(items, i);
-        CRemoteReply::ReadRecord(item, &named, values);
-        if (values.Count() != named.Count()) std::abort();
+        RecordRoundTrip(item, named);
+        RecordRoundTrip(item, EveryType());
+        COxrValueList values;
         CRemoteReply::ReadRecord(item, &EveryType(), values);
-        if (values.Count() != EveryType().Count()) std::abort();
         for (int k = 0; k < values.Count(); ++k) values.Get(k)->ToDisp();
-        CRemoteReply::FillEnumList(item, CRemoteReply::Item(items, i + 1), plain);
-        CRemoteReply::FillEnumList(item, CRemoteReply::Item(items, i + 1), sorted);
+        EnumList(item, CRemoteReply::Item(items, i + 1));
     }
 }
 
