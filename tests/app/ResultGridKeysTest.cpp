@@ -310,20 +310,18 @@ TEST_F(ResultGridKeys, CsvOutputSaysHowManyRowsItWritesAndOffersEveryRow) {
 
 namespace {
 
-struct RefreshSelection : SampleWindow {
-    AnsiString out;
+struct RefreshSelection : ResultGridKeys {
     std::vector<std::unique_ptr<QTimer>> watchers;
 
     void SetUp() override {
         InstallCmdYesNoWindows();
-        SampleWindow::SetUp();
+        ResultGridKeys::SetUp();
         if (HasFatalFailure()) return;
-        out = dir.path().toStdString().c_str();
         EditDlg = new TEditDlg(w.get());
     }
     void TearDown() override {
         watchers.clear();
-        SampleWindow::TearDown();  // the sheet goes with the window
+        ResultGridKeys::TearDown();  // the sheet goes with the window
         EditDlg = nullptr;
         SetCmdYesNoViewFactory(nullptr);
         SetGridSelectionReader(nullptr);
@@ -339,54 +337,21 @@ struct RefreshSelection : SampleWindow {
     std::vector<std::string> Stored(const char* column = "売上.伝票番号", const char* cond = "") {
         return recordtest::Rows(out, "売上", column, cond);
     }
-    std::string NumberOf(int row) {
-        const int cell = w->ResultCaps->GetByDbName("売上.伝票番号");
-        const int index = w->GridRowToDataIndex(Grid(), row);
-        if (cell < 0 || index < 0 || index >= w->ListRows()->Count()) return std::string();
-        return w->ListRows()->Get(index, cell).str();
-    }
-    int RowOf(const char* number) {
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (NumberOf(r) == number) return r;
-        return -1;
-    }
-    // The invoice numbers of the rows marked as selected.
+    // The invoice numbers of the rows marked as selected, and of those in view painted so.
     std::set<std::string> Selected() {
         std::set<std::string> numbers;
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (Grid()->RowSelects(r)) numbers.insert(NumberOf(r));
+        for (int r : Marked()) numbers.insert(NumberOf(r));
         return numbers;
     }
-    // The invoice numbers of the rows in view painted in the selection colour.
     std::set<std::string> Painted() {
-        const QImage picture = Picture(Grid()->viewport());
-        const int c = Column("伝票番号");
         std::set<std::string> numbers;
-        for (int r = Grid()->TopRow(); r < std::min(Grid()->RowCount(), Grid()->TopRow() + Grid()->VisibleRowCount()); ++r) {
-            const TRect cell = Grid()->CellRect(c, r);
-            if (PixelAt(picture, cell.Left + 2, cell.Top + 2) == ColorToRGB(clHighlight)) numbers.insert(NumberOf(r));
-        }
+        for (int r : PaintedSelected()) numbers.insert(NumberOf(r));
         return numbers;
-    }
-    void ClickNode(const char* text) {
-        TTreeNode* node = Node(text);
-        ASSERT_NE(node, nullptr) << text;
-        w->TreeView1->scrollToItem(node);
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(node).center());
-        Settle();
-        ASSERT_EQ(w->TreeView1->Selected(), node);
     }
     // A click on the row of the invoice number (the window made the active one first, as a click makes it).
-    void ClickRow(const std::string& number) { ClickRow(number.c_str()); }
-    void ClickRow(const char* number) {
+    void ClickRecord(const std::string& number) {
         Activate(w.get());
-        const int row = RowOf(number);
-        ASSERT_GE(row, Grid()->FixedRows()) << number;
-        Grid()->SetTopRow(std::max(Grid()->FixedRows(), row - 2));
-        Settle();
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(Column("伝票番号"), row));
-        Settle();
-        w->ClickState.Tick = 0;
+        ClickRow(RowOf(number.c_str()));
         ASSERT_EQ(QApplication::focusWidget(), Grid());
         ASSERT_EQ(Selected(), std::set<std::string>{number});
     }
@@ -460,7 +425,7 @@ struct RefreshSelection : SampleWindow {
 TEST_F(RefreshSelection, SearchAgainKeepsTheClickedRowAloneAndDeleteTakesOnlyIt) {
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10005");
+    ClickRecord("10005");
     ChooseMenu(w->MainMenu2, "データ", "再検索");
     ExpectSelectedAndFocused({"10005"}, "再検索");
     DeleteByKey();
@@ -484,7 +449,7 @@ TEST_F(RefreshSelection, SearchAgainKeepsTheClickedRowAloneAndDeleteTakesOnlyIt)
 TEST_F(RefreshSelection, TheKeysWorkAfterADeleteAnsweredWithEnter) {
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10003");
+    ClickRecord("10003");
     DeleteByKey();
     expected.erase(std::find(expected.begin(), expected.end(), "10003"));
     ASSERT_EQ(Stored(), expected);
@@ -524,7 +489,7 @@ TEST_F(RefreshSelection, ARecordDropKeepsTheDroppedRowAlone) {
     ASSERT_NE(ito, nullptr);
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10003");
+    ClickRecord("10003");
     DragRowTo("10003", ito);
     ASSERT_EQ(Stored("売上.担当者", "売上.伝票番号 = 10003"), std::vector<std::string>{"伊藤 誠"});
     ExpectSelectedAndFocused({"10003"}, "ドロップ");
@@ -537,7 +502,7 @@ TEST_F(RefreshSelection, ARecordDropKeepsTheDroppedRowAlone) {
 // keys (Down moves the selection).
 TEST_F(RefreshSelection, TheRecordSheetsKeepTheChosenRowsAndTheKeys) {
     ListSales();
-    ClickRow("10004");
+    ClickRecord("10004");
     TypeKey(Qt::Key_Down, Qt::ShiftModifier);
     Settle();
     ASSERT_EQ(Selected(), (std::set<std::string>{"10004", "10005"}));
@@ -577,7 +542,7 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     const int first = Grid()->FixedRows();
     ASSERT_GT(Grid()->RowCount(), first + 4);
     const std::string third = NumberOf(first + 2), fourth = NumberOf(first + 3), fifth = NumberOf(first + 4);
-    ClickRow(third.c_str());
+    ClickRecord(third);
     bool created = false;
     WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
         TFolEditFrame* f = d->Frame;
