@@ -5,8 +5,8 @@
 // rows it writes and offers every row where a listing's lone current row is all that is selected. After each
 // command that refreshes the list (データ → 再検索, a record dropped on a clerk's folder, データの編集 and データの
 // 追加 closed with ＯＫ, a delete, a folder made, フォルダ編集 closed) exactly the rows the user chose are
-// selected (none once they are gone), and the grid has the keyboard focus: the keys that follow act on what
-// shows selected.
+// selected (none once they are gone), and the grid (or the tree, where it had them) has the keyboard focus:
+// the keys that follow act on what shows selected.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -355,6 +355,33 @@ struct RefreshSelection : ResultGridKeys {
         ASSERT_EQ(QApplication::focusWidget(), Grid());
         ASSERT_EQ(Selected(), std::set<std::string>{number});
     }
+    // フォルダ → フォルダ作成 → 見出し, the dialog given the name and closed by 作成; the new folder as the tree
+    // file saved afterwards holds it (null when it is not there).
+    CRuleFolder* MakeHeading(const char* name) {
+        bool created = false;
+        WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
+            TFolEditFrame* f = d->Frame;
+            QTabBar* bar = f->Pages->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
+            QTest::mouseClick(f->EditName, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            TypeText(ToQString(AnsiString(name)));
+            QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
+            created = d->Created() != nullptr;
+        });
+        ChooseSubMenu(w->MainMenu2, "フォルダ", "フォルダ作成", "見出し");
+        Settle();
+        EXPECT_TRUE(created) << name;
+        saved = SavedTree();
+        std::function<CRuleFolder*(CRuleFolder*)> find = [&](CRuleFolder* f) -> CRuleFolder* {
+            if (f->Name == name) return f;
+            for (int i = 0; i < f->Children.Count(); ++i)
+                if (CRuleFolder* found = find(f->Children.Get(i))) return found;
+            return nullptr;
+        };
+        return saved ? find(saved.get()) : nullptr;
+    }
+    std::unique_ptr<CTopRuleFolder> saved;  // the tree file read back by MakeHeading
     // 売上 listed and sorted by 伝票番号.
     void ListSales() {
         ClickNode("売上");
@@ -543,29 +570,7 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     ASSERT_GT(Grid()->RowCount(), first + 4);
     const std::string third = NumberOf(first + 2), fourth = NumberOf(first + 3), fifth = NumberOf(first + 4);
     ClickRecord(third);
-    bool created = false;
-    WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
-        TFolEditFrame* f = d->Frame;
-        QTabBar* bar = f->Pages->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
-        QTest::mouseClick(f->EditName, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        TypeText("Z");
-        QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
-        created = d->Created() != nullptr;
-    });
-    ChooseSubMenu(w->MainMenu2, "フォルダ", "フォルダ作成", "見出し");
-    Settle();
-    ASSERT_TRUE(created);
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    std::function<CRuleFolder*(CRuleFolder*)> findZ = [&](CRuleFolder* f) -> CRuleFolder* {
-        if (f->Name == "Z") return f;
-        for (int i = 0; i < f->Children.Count(); ++i)
-            if (CRuleFolder* found = findZ(f->Children.Get(i))) return found;
-        return nullptr;
-    };
-    CRuleFolder* z = findZ(saved.get());
+    CRuleFolder* z = MakeHeading("Z");
     ASSERT_NE(z, nullptr);
     ASSERT_NE(z->Parent, nullptr);
     EXPECT_EQ(z->Parent->Name, "大口取引（10万円以上）");
@@ -586,4 +591,39 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     TypeKey(Qt::Key_Down, Qt::ShiftModifier);
     Settle();
     EXPECT_EQ(Selected(), (std::set<std::string>{fourth, fifth}));
+}
+
+// The tree keeps the keys too: with 2024年 clicked in the tree, a folder made through the menu and then
+// deleted with the Delete key (ＯＫ) leave the keyboard in the tree, and Down moves its selection.
+TEST_F(RefreshSelection, TheTreeKeepsTheKeysAfterAFolderIsMadeAndDeleted) {
+    Node("売上")->Expand(false);
+    Settle();
+    ClickNode("2024年");
+    ASSERT_EQ(QApplication::focusWidget(), w->TreeView1);
+    CRuleFolder* made = MakeHeading("Z");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Parent->Name, "2024年");
+    const auto keysInTheTree = [&](const char* after) {
+        Settle();
+        if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) Activate(w.get());
+        ASSERT_EQ(QApplication::focusWidget(), w->TreeView1) << after;
+        TTreeNode* before = w->TreeView1->Selected();
+        TypeKey(Qt::Key_Down);
+        Settle();
+        EXPECT_NE(w->TreeView1->Selected(), before) << after;
+    };
+    keysInTheTree("フォルダ作成");
+    Node("2024年")->Expand(false);
+    Settle();
+    ClickNode("Z");
+    answers = {Qt::Key_Return};
+    boxes.clear();
+    TypeKey(Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Node("Z"), nullptr);
+    saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(ChildNamed(ChildNamed(ChildNamed(saved.get(), "売上"), "2024年"), "Z"), nullptr);
+    keysInTheTree("フォルダ削除");
 }
