@@ -408,13 +408,18 @@ struct RefreshSelection : ResultGridKeys {
     }
     // Presses on the row's cell, moves over the node's text and lets go there; the question is answered はい.
     void DragRowTo(const char* number, TTreeNode* node) {
+        // Answered はい, then the window of the finished run closed.
+        bool answered = false, closed = false;
         QTimer yes;
         QObject::connect(&yes, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible())
+                if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible()) {
+                    answered = true;
                     QTest::mouseClick(f->OKBtn, Qt::LeftButton);
-                else if (f && f->isVisible())
+                } else if (f && f->isVisible()) {
+                    closed = answered;
                     QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+                }
         });
         yes.start(20);
         w->TreeView1->scrollToItem(node);
@@ -427,8 +432,11 @@ struct RefreshSelection : ResultGridKeys {
         QTest::mouseMove(from, start + QPoint(0, 12));
         QTest::mouseMove(from, over);
         QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, over);
-        for (int i = 0; i < 40; ++i) QTest::qWait(10);
+        // The run goes on in its worker: the step waits until its window closed (the bound only ends a hang).
+        for (int i = 0; i < 6000 && !closed; ++i) QTest::qWait(10);
         yes.stop();
+        Settle();
+        EXPECT_TRUE(closed);
     }
     // The record sheet opened by the key (Ctrl+E edit, Ctrl+A... add through the menu) and closed by ＯＫ
     // after drive.
