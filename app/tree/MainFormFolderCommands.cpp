@@ -175,6 +175,8 @@ void TFormMain::FolPasteExecute(TObject* Sender) {
 }
 
 void TFormMain::FolDeleteExecute(TObject* Sender, bool Cut) {
+    // The widget that had the keys has them again once the question closed and the tree was refreshed.
+    CKeptFocus focus(this);
     CDbFolder* folder = CommandFolder(Sender);
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
     if (!def) return;

@@ -10,6 +10,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/TreeNodeData.h"
+#include "app/views/KeptFocus.h"
 #include "app/views/KeptSelection.h"
 #include "app/tree/Tv1NodeList.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -76,7 +77,7 @@ void MakeChildren(TFormMain& form, CDbFolder* folder) {
 }
 
 // Rebuild pass of node n: its folder makes its children again, and each child folder takes the node of
-// its definition (renamed or not), else the last node of the same name, or a new one.
+// the same name (the one of the same definition first, else the last of that name) or a new one.
 void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definitions) {
     std::vector<TTreeNode*> candidates;
     for (int i = 0; i < n->Count(); ++i) candidates.push_back(n->Item(i));
@@ -92,17 +93,14 @@ void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definiti
             auto taken = candidates.end();
             for (auto it = candidates.begin(); it != candidates.end(); ++it) {
                 CRuleFolder* definition = definitions.count(*it) ? definitions[*it] : nullptr;
-                if (definition && child->RuleFolder && definition == child->RuleFolder) {
-                    taken = it;
-                    break;
-                }
-                if (definition && (*it)->Text() == child->Name) taken = it;
+                if (!definition || (*it)->Text() != child->Name) continue;
+                taken = it;
+                if (definition == child->RuleFolder) break;
             }
             TTreeNode* node;
             if (taken != candidates.end()) {
                 node = *taken;
                 candidates.erase(taken);
-                if (node->Text() != child->Name) node->SetText(child->Name);
             } else {
                 node = form.TreeView1->Items()->AddChild(n, child->Name);
             }
@@ -150,8 +148,10 @@ void TFormMain::RefreshTreeView(TTreeNode* node) {
 void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
     // 1. A listed node inside the subtree means that the result must be refreshed.
     const int32_t counter = Tv1NodeList->ChangeCount;
-    // The records selected in the list stay selected when the list is refilled.
+    // The records selected in the list stay selected when the list is refilled, and the widget that has the
+    // keys keeps them (the tree is disabled while it changes, which would pass them on).
     CKeptSelection selected(*this);
+    CKeptFocus focus(this);
     for (TTreeNode* listed : Tv1NodeList->NodeList)
         if (NodeInSubtree(listed, node)) {
             Tv1NodeList->Changed();

@@ -331,7 +331,7 @@ TEST_F(RecordCommands, AFailedRowIsReportedAndTheUpdatedOnesStillLogged) {
     List("売上");
     SelectRows(1, 2);
     const AnsiString first = Cell(1, "売上.伝票番号");
-    // The second row's record id names no record: its update fails.
+    // The second row's record id names no record: its update fails, said once as a record gone.
     ViewRow(2)->Put(ViewColumn("売上.__REC__ID__"), "999999");
     sheets.push_back([&](TEditDlg* d) {
         const int count = SheetColumn(d, "数量");
@@ -340,7 +340,7 @@ TEST_F(RecordCommands, AFailedRowIsReportedAndTheUpdatedOnesStillLogged) {
         return mrOk;
     });
     window->OpeEditExecute();
-    EXPECT_EQ(PrintErrStr(), AnsiString("データの更新時にエラーが発生しました。"));
+    EXPECT_EQ(PrintErrStr(), AnsiString("このレコードはほかで削除されたか、読み込めません。保存しません。"));
     EXPECT_EQ(Sales("売上.数量", ("売上.伝票番号 = " + first).c_str()), Lines{"11"});
     EXPECT_TRUE(Sales("売上.数量", "売上.数量 = 12345").empty());
     const Lines log = Log();

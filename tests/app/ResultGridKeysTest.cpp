@@ -5,8 +5,8 @@
 // rows it writes and offers every row where a listing's lone current row is all that is selected. After each
 // command that refreshes the list (データ → 再検索, a record dropped on a clerk's folder, データの編集 and データの
 // 追加 closed with ＯＫ, a delete, a folder made, フォルダ編集 closed) exactly the rows the user chose are
-// selected (none once they are gone), and the grid has the keyboard focus: the keys that follow act on what
-// shows selected.
+// selected (none once they are gone), and the grid (or the tree, where it had them) has the keyboard focus:
+// the keys that follow act on what shows selected.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -310,20 +310,18 @@ TEST_F(ResultGridKeys, CsvOutputSaysHowManyRowsItWritesAndOffersEveryRow) {
 
 namespace {
 
-struct RefreshSelection : SampleWindow {
-    AnsiString out;
+struct RefreshSelection : ResultGridKeys {
     std::vector<std::unique_ptr<QTimer>> watchers;
 
     void SetUp() override {
         InstallCmdYesNoWindows();
-        SampleWindow::SetUp();
+        ResultGridKeys::SetUp();
         if (HasFatalFailure()) return;
-        out = dir.path().toStdString().c_str();
         EditDlg = new TEditDlg(w.get());
     }
     void TearDown() override {
         watchers.clear();
-        SampleWindow::TearDown();  // the sheet goes with the window
+        ResultGridKeys::TearDown();  // the sheet goes with the window
         EditDlg = nullptr;
         SetCmdYesNoViewFactory(nullptr);
         SetGridSelectionReader(nullptr);
@@ -339,57 +337,51 @@ struct RefreshSelection : SampleWindow {
     std::vector<std::string> Stored(const char* column = "売上.伝票番号", const char* cond = "") {
         return recordtest::Rows(out, "売上", column, cond);
     }
-    std::string NumberOf(int row) {
-        const int cell = w->ResultCaps->GetByDbName("売上.伝票番号");
-        const int index = w->GridRowToDataIndex(Grid(), row);
-        if (cell < 0 || index < 0 || index >= w->ListRows()->Count()) return std::string();
-        return w->ListRows()->Get(index, cell).str();
-    }
-    int RowOf(const char* number) {
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (NumberOf(r) == number) return r;
-        return -1;
-    }
-    // The invoice numbers of the rows marked as selected.
+    // The invoice numbers of the rows marked as selected, and of those in view painted so.
     std::set<std::string> Selected() {
         std::set<std::string> numbers;
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (Grid()->RowSelects(r)) numbers.insert(NumberOf(r));
+        for (int r : Marked()) numbers.insert(NumberOf(r));
         return numbers;
     }
-    // The invoice numbers of the rows in view painted in the selection colour.
     std::set<std::string> Painted() {
-        const QImage picture = Picture(Grid()->viewport());
-        const int c = Column("伝票番号");
         std::set<std::string> numbers;
-        for (int r = Grid()->TopRow(); r < std::min(Grid()->RowCount(), Grid()->TopRow() + Grid()->VisibleRowCount()); ++r) {
-            const TRect cell = Grid()->CellRect(c, r);
-            if (PixelAt(picture, cell.Left + 2, cell.Top + 2) == ColorToRGB(clHighlight)) numbers.insert(NumberOf(r));
-        }
+        for (int r : PaintedSelected()) numbers.insert(NumberOf(r));
         return numbers;
-    }
-    void ClickNode(const char* text) {
-        TTreeNode* node = Node(text);
-        ASSERT_NE(node, nullptr) << text;
-        w->TreeView1->scrollToItem(node);
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(node).center());
-        Settle();
-        ASSERT_EQ(w->TreeView1->Selected(), node);
     }
     // A click on the row of the invoice number (the window made the active one first, as a click makes it).
-    void ClickRow(const std::string& number) { ClickRow(number.c_str()); }
-    void ClickRow(const char* number) {
+    void ClickRecord(const std::string& number) {
         Activate(w.get());
-        const int row = RowOf(number);
-        ASSERT_GE(row, Grid()->FixedRows()) << number;
-        Grid()->SetTopRow(std::max(Grid()->FixedRows(), row - 2));
-        Settle();
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(Column("伝票番号"), row));
-        Settle();
-        w->ClickState.Tick = 0;
+        ClickRow(RowOf(number.c_str()));
         ASSERT_EQ(QApplication::focusWidget(), Grid());
         ASSERT_EQ(Selected(), std::set<std::string>{number});
     }
+    // フォルダ → フォルダ作成 → 見出し, the dialog given the name and closed by 作成; the new folder as the tree
+    // file saved afterwards holds it (null when it is not there).
+    CRuleFolder* MakeHeading(const char* name) {
+        bool created = false;
+        WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
+            TFolEditFrame* f = d->Frame;
+            QTabBar* bar = f->Pages->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
+            QTest::mouseClick(f->EditName, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            TypeText(ToQString(AnsiString(name)));
+            QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
+            created = d->Created() != nullptr;
+        });
+        ChooseSubMenu(w->MainMenu2, "フォルダ", "フォルダ作成", "見出し");
+        Settle();
+        EXPECT_TRUE(created) << name;
+        saved = SavedTree();
+        std::function<CRuleFolder*(CRuleFolder*)> find = [&](CRuleFolder* f) -> CRuleFolder* {
+            if (f->Name == name) return f;
+            for (int i = 0; i < f->Children.Count(); ++i)
+                if (CRuleFolder* found = find(f->Children.Get(i))) return found;
+            return nullptr;
+        };
+        return saved ? find(saved.get()) : nullptr;
+    }
+    std::unique_ptr<CTopRuleFolder> saved;  // the tree file read back by MakeHeading
     // 売上 listed and sorted by 伝票番号.
     void ListSales() {
         ClickNode("売上");
@@ -416,13 +408,18 @@ struct RefreshSelection : SampleWindow {
     }
     // Presses on the row's cell, moves over the node's text and lets go there; the question is answered はい.
     void DragRowTo(const char* number, TTreeNode* node) {
+        // Answered はい, then the window of the finished run closed.
+        bool answered = false, closed = false;
         QTimer yes;
         QObject::connect(&yes, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible())
+                if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible()) {
+                    answered = true;
                     QTest::mouseClick(f->OKBtn, Qt::LeftButton);
-                else if (f && f->isVisible())
+                } else if (f && f->isVisible()) {
+                    closed = answered;
                     QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+                }
         });
         yes.start(20);
         w->TreeView1->scrollToItem(node);
@@ -435,8 +432,11 @@ struct RefreshSelection : SampleWindow {
         QTest::mouseMove(from, start + QPoint(0, 12));
         QTest::mouseMove(from, over);
         QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, over);
-        for (int i = 0; i < 40; ++i) QTest::qWait(10);
+        // The run goes on in its worker: the step waits until its window closed (the bound only ends a hang).
+        for (int i = 0; i < 6000 && !closed; ++i) QTest::qWait(10);
         yes.stop();
+        Settle();
+        EXPECT_TRUE(closed);
     }
     // The record sheet opened by the key (Ctrl+E edit, Ctrl+A... add through the menu) and closed by ＯＫ
     // after drive.
@@ -460,7 +460,7 @@ struct RefreshSelection : SampleWindow {
 TEST_F(RefreshSelection, SearchAgainKeepsTheClickedRowAloneAndDeleteTakesOnlyIt) {
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10005");
+    ClickRecord("10005");
     ChooseMenu(w->MainMenu2, "データ", "再検索");
     ExpectSelectedAndFocused({"10005"}, "再検索");
     DeleteByKey();
@@ -484,7 +484,7 @@ TEST_F(RefreshSelection, SearchAgainKeepsTheClickedRowAloneAndDeleteTakesOnlyIt)
 TEST_F(RefreshSelection, TheKeysWorkAfterADeleteAnsweredWithEnter) {
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10003");
+    ClickRecord("10003");
     DeleteByKey();
     expected.erase(std::find(expected.begin(), expected.end(), "10003"));
     ASSERT_EQ(Stored(), expected);
@@ -524,7 +524,7 @@ TEST_F(RefreshSelection, ARecordDropKeepsTheDroppedRowAlone) {
     ASSERT_NE(ito, nullptr);
     ListSales();
     std::vector<std::string> expected = Stored();
-    ClickRow("10003");
+    ClickRecord("10003");
     DragRowTo("10003", ito);
     ASSERT_EQ(Stored("売上.担当者", "売上.伝票番号 = 10003"), std::vector<std::string>{"伊藤 誠"});
     ExpectSelectedAndFocused({"10003"}, "ドロップ");
@@ -537,7 +537,7 @@ TEST_F(RefreshSelection, ARecordDropKeepsTheDroppedRowAlone) {
 // keys (Down moves the selection).
 TEST_F(RefreshSelection, TheRecordSheetsKeepTheChosenRowsAndTheKeys) {
     ListSales();
-    ClickRow("10004");
+    ClickRecord("10004");
     TypeKey(Qt::Key_Down, Qt::ShiftModifier);
     Settle();
     ASSERT_EQ(Selected(), (std::set<std::string>{"10004", "10005"}));
@@ -577,30 +577,8 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     const int first = Grid()->FixedRows();
     ASSERT_GT(Grid()->RowCount(), first + 4);
     const std::string third = NumberOf(first + 2), fourth = NumberOf(first + 3), fifth = NumberOf(first + 4);
-    ClickRow(third.c_str());
-    bool created = false;
-    WhenShown<TFolCreateDlg>([&](TFolCreateDlg* d) {
-        TFolEditFrame* f = d->Frame;
-        QTabBar* bar = f->Pages->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetBasic)).center());
-        QTest::mouseClick(f->EditName, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        TypeText("Z");
-        QTest::mouseClick(d->CreateBtn, Qt::LeftButton);
-        created = d->Created() != nullptr;
-    });
-    ChooseSubMenu(w->MainMenu2, "フォルダ", "フォルダ作成", "見出し");
-    Settle();
-    ASSERT_TRUE(created);
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    std::function<CRuleFolder*(CRuleFolder*)> findZ = [&](CRuleFolder* f) -> CRuleFolder* {
-        if (f->Name == "Z") return f;
-        for (int i = 0; i < f->Children.Count(); ++i)
-            if (CRuleFolder* found = findZ(f->Children.Get(i))) return found;
-        return nullptr;
-    };
-    CRuleFolder* z = findZ(saved.get());
+    ClickRecord(third);
+    CRuleFolder* z = MakeHeading("Z");
     ASSERT_NE(z, nullptr);
     ASSERT_NE(z->Parent, nullptr);
     EXPECT_EQ(z->Parent->Name, "大口取引（10万円以上）");
@@ -621,4 +599,39 @@ TEST_F(RefreshSelection, FolderCommandsKeepTheChosenRowAndTheKeys) {
     TypeKey(Qt::Key_Down, Qt::ShiftModifier);
     Settle();
     EXPECT_EQ(Selected(), (std::set<std::string>{fourth, fifth}));
+}
+
+// The tree keeps the keys too: with 2024年 clicked in the tree, a folder made through the menu and then
+// deleted with the Delete key (ＯＫ) leave the keyboard in the tree, and Down moves its selection.
+TEST_F(RefreshSelection, TheTreeKeepsTheKeysAfterAFolderIsMadeAndDeleted) {
+    Node("売上")->Expand(false);
+    Settle();
+    ClickNode("2024年");
+    ASSERT_EQ(QApplication::focusWidget(), w->TreeView1);
+    CRuleFolder* made = MakeHeading("Z");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Parent->Name, "2024年");
+    const auto keysInTheTree = [&](const char* after) {
+        Settle();
+        if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) Activate(w.get());
+        ASSERT_EQ(QApplication::focusWidget(), w->TreeView1) << after;
+        TTreeNode* before = w->TreeView1->Selected();
+        TypeKey(Qt::Key_Down);
+        Settle();
+        EXPECT_NE(w->TreeView1->Selected(), before) << after;
+    };
+    keysInTheTree("フォルダ作成");
+    Node("2024年")->Expand(false);
+    Settle();
+    ClickNode("Z");
+    answers = {Qt::Key_Return};
+    boxes.clear();
+    TypeKey(Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Node("Z"), nullptr);
+    saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(ChildNamed(ChildNamed(ChildNamed(saved.get(), "売上"), "2024年"), "Z"), nullptr);
+    keysInTheTree("フォルダ削除");
 }

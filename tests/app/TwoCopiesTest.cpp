@@ -168,6 +168,43 @@ struct TwoCopies : SampleWindow {
         w->UpdateFileSaveFol();
         QApplication::processEvents();
     }
+    // 売上 listed, the row of invoice 10001 clicked and edited in the record sheet (Ctrl+E): meanwhile runs once
+    // the sheet shows, then value is typed into the sheet's 数量 cell and ＯＫ clicked, the boxes that follow
+    // answered by reply.
+    void EditQuantityInSheet(const std::function<void()>& meanwhile, const char* value,
+                             std::function<void(TQvMessageDlg*)> reply) {
+        List("売上");
+        int row = -1;
+        for (int r = 1; r < Grid()->RowCount(); ++r)
+            if (Grid()->Cells(Column("伝票番号"), r) == "10001") row = r;
+        ASSERT_GT(row, 0);
+        Grid()->SetTopRow(std::max(1, row - 2));
+        // The main window is the active one again, as the user's click on it makes it after a box closed.
+        Activate(w.get());
+        ClickCell("伝票番号", row);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = WaitForModal<TEditDlg>();
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            meanwhile();
+            TMavoGrid* g = d->Grid();
+            int column = -1;
+            for (int c = 1; c < g->ColCount(); ++c)
+                if (g->Cells(c, 0) == "数量") column = c;
+            ASSERT_GT(column, 0);
+            const TRect cell = g->CellRect(column, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+            TypeText(value);
+            TypeKey(Qt::Key_Return, Qt::ControlModifier);
+            replies = {std::move(reply)};
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        });
+        TypeKey(Qt::Key_E, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
     // Saves the tree with Ctrl+S in the tree, answering 保存の確認 with はい (Return) and the reply given
     // for the question that may follow.
     void SaveWithCtrlS(std::function<void(TQvMessageDlg*)> then) {
@@ -570,39 +607,11 @@ TEST_F(TwoCopies, ASheetSaveOverTheOtherCopysChangeShowsBothValuesAndAsks) {
         return found && row.Count() > 0 ? row[0].str() : std::string("?");
     };
     const auto editWith = [&](const char* theirs, const char* mine, std::function<void(TQvMessageDlg*)> reply) {
-        List("売上");
-        int row = -1;
-        for (int r = 1; r < Grid()->RowCount(); ++r)
-            if (Grid()->Cells(Column("伝票番号"), r) == "10001") row = r;
-        ASSERT_GT(row, 0);
-        Grid()->SetTopRow(std::max(1, row - 2));
-        // The main window is the active one again, as the user's click on it makes it after a box closed.
-        Activate(w.get());
-        ClickCell("伝票番号", row);
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = WaitForModal<TEditDlg>();
-            ASSERT_NE(d, nullptr);
-            ran = true;
-            // The other copy saves after this sheet showed the record.
+        // The other copy saves after this sheet showed the record.
+        EditQuantityInSheet([&] {
             ASSERT_TRUE(OtherCopy({"record", dir.path() + "/" + ToQString(AnsiString("売上.oxr")), ToQString(AnsiString("売上")),
                                    ToQString(AnsiString("数量")), theirs, ToQString(AnsiString("伝票番号")), "10001"}));
-            TMavoGrid* g = d->Grid();
-            int column = -1;
-            for (int c = 1; c < g->ColCount(); ++c)
-                if (g->Cells(c, 0) == "数量") column = c;
-            ASSERT_GT(column, 0);
-            const TRect cell = g->CellRect(column, 1);
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-            TypeText(mine);
-            TypeKey(Qt::Key_Return, Qt::ControlModifier);
-            replies = {std::move(reply)};
-            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
-        });
-        TypeKey(Qt::Key_E, Qt::ControlModifier);
-        for (int i = 0; i < 20; ++i) QApplication::processEvents();
-        EXPECT_TRUE(ran);
+        }, mine, std::move(reply));
     };
     const std::string shown = count();
     editWith("111", "222", Key(Qt::Key_Return));
@@ -633,41 +642,16 @@ TEST_F(TwoCopies, ASheetSaveOfARecordTheOtherCopyDeletedSaysSoOnceAndTheListDrop
         return numbers;
     };
     const size_t before = stored("").size();
-    List("売上");
+    // The other copy deletes the record after this sheet showed it.
+    EditQuantityInSheet([&] {
+        ASSERT_TRUE(OtherCopy({"delete", ToQString(table), ToQString(AnsiString("売上")), ToQString(AnsiString("伝票番号")),
+                               "10001"}));
+    }, "777", Key(Qt::Key_Return));
     const auto rowOf = [&](const char* number) {
         for (int r = 1; r < Grid()->RowCount(); ++r)
             if (Grid()->Cells(Column("伝票番号"), r) == number) return r;
         return -1;
     };
-    const int row = rowOf("10001");
-    ASSERT_GT(row, 0);
-    Grid()->SetTopRow(std::max(1, row - 2));
-    Activate(w.get());
-    ClickCell("伝票番号", row);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = WaitForModal<TEditDlg>();
-        ASSERT_NE(d, nullptr);
-        ran = true;
-        // The other copy deletes the record after this sheet showed it.
-        ASSERT_TRUE(OtherCopy({"delete", ToQString(table), ToQString(AnsiString("売上")), ToQString(AnsiString("伝票番号")),
-                               "10001"}));
-        TMavoGrid* g = d->Grid();
-        int column = -1;
-        for (int c = 1; c < g->ColCount(); ++c)
-            if (g->Cells(c, 0) == "数量") column = c;
-        ASSERT_GT(column, 0);
-        const TRect cell = g->CellRect(column, 1);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-        TypeText("777");
-        TypeKey(Qt::Key_Return, Qt::ControlModifier);
-        replies = {Key(Qt::Key_Return)};
-        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
-    });
-    TypeKey(Qt::Key_E, Qt::ControlModifier);
-    for (int i = 0; i < 20; ++i) QApplication::processEvents();
-    ASSERT_TRUE(ran);
     ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find(AnsiString("ほかで削除").str()), std::string::npos) << boxes[0];
     EXPECT_TRUE(stored("売上.伝票番号 = 10001").empty());
