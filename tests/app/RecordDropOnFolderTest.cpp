@@ -99,8 +99,15 @@ TEST_F(RecordDrop, ARecordDroppedOnAClerksFolderTakesThatClerkAfterTheQuestion) 
     w->ClickState.Tick = 0;
     QApplication::processEvents();
     DragRowTo(again, Node("高橋 健"));
-    for (int i = 0; i < 200 && asked == 0; ++i) QTest::qWait(10);
-    for (int i = 0; i < 20; ++i) QTest::qWait(10);
+    // The drop's run works behind the window: wait for its question, then for the changed record to be
+    // stored, bounded only against a hang.
+    QTest::qWaitFor([&] { return asked > 0; }, 60000);
+    QTest::qWaitFor(
+        [&] {
+            return recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001") ==
+                   std::vector<std::string>{"高橋 健"};
+        },
+        60000);
     yes.stop();
     EXPECT_TRUE(marked);
     EXPECT_EQ(asked, 1);
