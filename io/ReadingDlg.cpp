@@ -56,8 +56,9 @@ void TReadingDlg::OKBtnClick() {
     if (started_ && !done_) {
         UserStopped = true;
         worker_->Terminate();
-    } else
+    } else {
         Close();
+    }
 }
 
 bool TReadingDlg::FormCloseQuery() {

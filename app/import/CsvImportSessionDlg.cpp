@@ -64,6 +64,7 @@ void TCsvImportSessionDlg::RunWait() { run_->RunWithoutShowing(); }
 int TCsvImportSessionDlg::Succeeded() const { return run_->SuccessCount; }
 int TCsvImportSessionDlg::Errors() const { return run_->ErrorCount; }
 AnsiString TCsvImportSessionDlg::Failure() const { return run_ && run_->Worker() ? run_->Worker()->Failure : AnsiString(); }
+
 AnsiString TCsvImportSessionDlg::StopNote() const {
     if (!run_ || !run_->UserStopped || !run_->Worker()) return AnsiString();
     const TReadingTh* worker = run_->Worker();

@@ -52,6 +52,7 @@ bool PairByHeadings(std::vector<TTarget>& targets, std::vector<CCapInfo*>& sourc
     targets = std::move(laid);
     return true;
 }
+
 // Pairs by position, an aggregate before the last viewpoint getting no table column (the table columns
 // from there move one place right).
 void PairByPosition(std::vector<TTarget>& targets, std::vector<CCapInfo*>& sources) {

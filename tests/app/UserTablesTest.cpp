@@ -97,6 +97,15 @@ struct UserTables : SampleUsers {
         TypeKey(Qt::Key_A, Qt::ControlModifier);
         TypeText(QString::fromUtf8(Cp932ToUtf8(text).c_str()));
     }
+    // In the user editor: a new user's name and password (twice) typed, and the group box given the focus.
+    static void TypeNewUser(TEditUserDlg* dlg, const char* name, const char* password) {
+        TypeInto(dlg->UserNameEdit, name);
+        TypeInto(dlg->PasswordEdit1, password);
+        TypeInto(dlg->PasswordEdit2, password);
+        Activate(dlg);
+        dlg->GroupCmb->setFocus();
+        QApplication::processEvents();
+    }
 };
 
 }  // namespace
@@ -154,12 +163,7 @@ TEST_F(UserTables, TheUserAndGroupEditorsConfirmASaveAndAnAdd) {
         TypeInto(dlg->CommentEdit, "管理者");
         QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         said.push_back(dlg->DoneLabel->Caption());
-        TypeInto(dlg->UserNameEdit, "suzuki");
-        TypeInto(dlg->PasswordEdit1, "spw");
-        TypeInto(dlg->PasswordEdit2, "spw");
-        Activate(dlg);
-        dlg->GroupCmb->setFocus();
-        QApplication::processEvents();
+        TypeNewUser(dlg, "suzuki", "spw");
         TypeKey(Qt::Key_Down);
         QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
         said.push_back(dlg->DoneLabel->Caption());
@@ -202,20 +206,13 @@ TEST_F(UserTables, TheUserEditorShowsWhomItEditsAndRenamesNobodyUnasked) {
         auto* dlg = WaitForModal<TEditUserDlg>();
         ASSERT_NE(dlg, nullptr);
         note(dlg);
-        TypeInto(dlg->UserNameEdit, "suzuki");
-        TypeInto(dlg->PasswordEdit1, "spw");
-        TypeInto(dlg->PasswordEdit2, "spw");
-        Activate(dlg);
-        dlg->GroupCmb->setFocus();
-        QApplication::processEvents();
+        TypeNewUser(dlg, "suzuki", "spw");
         for (int i = 0; i < dlg->GroupCmb->ItemCount() && dlg->GroupCmb->Text() != "一般"; ++i) TypeKey(Qt::Key_Down);
         ASSERT_EQ(dlg->GroupCmb->Text(), AnsiString("一般"));
         QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
         note(dlg);
         // The next user: a name and a password typed, the group left as it is.
-        TypeInto(dlg->UserNameEdit, "sato");
-        TypeInto(dlg->PasswordEdit1, "tpw");
-        TypeInto(dlg->PasswordEdit2, "tpw");
+        TypeNewUser(dlg, "sato", "tpw");
         EXPECT_EQ(dlg->GroupCmb->Text(), AnsiString("一般"));
         QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
         note(dlg);
