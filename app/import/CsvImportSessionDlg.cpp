@@ -63,6 +63,7 @@ void TCsvImportSessionDlg::RunWait() { run_->RunWithoutShowing(); }
 int TCsvImportSessionDlg::Succeeded() const { return run_->SuccessCount; }
 int TCsvImportSessionDlg::Errors() const { return run_->ErrorCount; }
 AnsiString TCsvImportSessionDlg::Failure() const { return run_ && run_->Worker() ? run_->Worker()->Failure : AnsiString(); }
+AnsiString TCsvImportSessionDlg::ErrorText() const { return run_ && run_->Worker() ? run_->Worker()->LastError() : AnsiString(); }
 std::unique_ptr<CCsvListSource> TCsvImportSessionDlg::TakeReader() { return run_->ReleaseWorker(); }
 void TCsvImportSessionDlg::EndRun() { run_.reset(); }
 

@@ -38,6 +38,7 @@ public:
     int Succeeded() const override;
     int Errors() const override;
     AnsiString Failure() const override;
+    AnsiString ErrorText() const override;
     std::unique_ptr<CCsvListSource> TakeReader() override;
     void EndRun() override;
 

@@ -53,7 +53,10 @@ void TFormMain::FilePrintExecute() {
 
 bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     // The batch command comes here without the command's check.
-    if (!MayPrint(ListedFolder())) return false;
+    if (!MayPrint(ListedFolder())) {
+        if (CommandMode) CommandFailure("外部出力のアクセス権がありません。");
+        return false;
+    }
     if (!PrepareListPrinter()) return false;
     ListPrinter->SetFromPage(fromPage);
     ListPrinter->SetToPage(toPage);

@@ -58,6 +58,9 @@ public:
     // Why the ended run failed as a whole (it could not start, or its file did not open: the text names the
     // file and the reason); empty when it ran.
     virtual AnsiString Failure() const { return AnsiString(); }
+    // The last error the ended run reported (a refused row: its number, column, value and reason); empty
+    // when it reported none.
+    virtual AnsiString ErrorText() const { return AnsiString(); }
     // Hands the unstarted thread over (operation 集計): it will not free itself nor report its end.
     virtual std::unique_ptr<CCsvListSource> TakeReader() = 0;
     // Frees the progress dialog (and a thread not handed over).

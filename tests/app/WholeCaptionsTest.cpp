@@ -17,6 +17,7 @@
 #include "vcl/QtTranslations.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/CheckBox.h"
+#include "vcl/controls/Memo.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/ToolBar.h"
