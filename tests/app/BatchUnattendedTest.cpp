@@ -25,6 +25,8 @@
 #include "app/batch/BatchGuard.h"
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
+#include "folders/binding/RfCmdStage.h"
+#include "folders/defs/TopRuleFolder.h"
 #include "query/handle/DbHandle.h"
 #include "query/select/RecFileList.h"
 #include "recfile/table/OxRecord.h"
@@ -104,6 +106,44 @@ TEST_F(UnattendedRuns, EveryBatchCommandOnTheSampleEndsOnItsOwnWithoutAWindow) {
     // A platform with a display the machine does not have: the batch run keeps to its own.
     unattended::ExpectQuietSuccess(Run({"-f", Q("/売上"), "-c", Q("CSV出力"), "-o", "xcb.csv"}, "xcb"));
     EXPECT_TRUE(QFile::exists(dir.path() + "/xcb.csv"));
+}
+
+// A folder's process whose script asks a question and prints: the question is one line on standard error,
+// answered いいえ, and print, which opens the print dialog in the window, says it cannot run in batch mode;
+// the process runs over its rows and no window shows.
+TEST_F(UnattendedRuns, AProcessScriptsQuestionAndPrintSayALineInsteadOfOpeningAWindow) {
+    {
+        const AnsiString cwd = GetCurrentDir();
+        ASSERT_TRUE(SetCurrentDir(out));
+        CTopRuleFolder tree;
+        tree.SetIniFileName("talvenor-sample", "talvenor-sample");
+        ASSERT_TRUE(tree.ReadFromFile());
+        std::function<CRuleFolder*(CRuleFolder*)> find = [&](CRuleFolder* folder) -> CRuleFolder* {
+            if (folder->Name == "与信限度額300万円以上") return folder;
+            for (int i = 0; i < folder->Children.Count(); ++i)
+                if (CRuleFolder* found = find(folder->Children.Get(i))) return found;
+            return nullptr;
+        };
+        CRuleFolder* folder = find(&tree);
+        ASSERT_NE(folder, nullptr);
+        folder->SearchCmdName = "確認";
+        folder->SearchCmd = "messagebox(\"続けますか？\",2);print()";
+        folder->ActionFlags |= CRuleFolder::SceneBit(RfCmdMenu);
+        ASSERT_TRUE(tree.WriteToFile());
+        SetCurrentDir(cwd);
+    }
+    const unattended::TRun run = Run({"-f", Q("/得意先/与信限度額300万円以上"), "-c", Q("処理")});
+    EXPECT_FALSE(run.waited) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(run.ShowedAWindow()) << run.err;
+    int questions = 0, prints = 0;
+    for (const std::string& line : run.lines) {
+        if (line == u8"続けますか？") ++questions;
+        else if (line.find(u8"スクリプトの関数 print はバッチ処理では使えません") == 0) ++prints;
+        else ADD_FAILURE() << line;
+    }
+    EXPECT_GT(questions, 0) << run.err;
+    EXPECT_EQ(prints, questions) << "one of each per row: " << run.err;
 }
 
 // An output file that cannot be written names the file and the system's reason; nothing is left under
@@ -218,7 +258,9 @@ TEST_F(ReadOnlyUser, BatchRefusalsNameTheMissingRight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         unattended::ExpectOneFailureLine(AsYomi(c.args), {c.says});
-        if (c.file) EXPECT_FALSE(QFile::exists(dir.path() + "/" + c.file));
+        if (c.file) {
+            EXPECT_FALSE(QFile::exists(dir.path() + "/" + c.file));
+        }
     }
     EXPECT_EQ(Rows("売上", "売上.伝票番号").size(), sales) << "nothing was deleted";
     // root may: the same export succeeds.
