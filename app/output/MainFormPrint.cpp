@@ -24,6 +24,11 @@
 #include "views/StringGridEx.h"
 
 namespace {
+// The system's reason why a PDF file could not be written, in brackets; empty for a printer.
+AnsiString PrintFileReason(const TPrinter& printer) {
+    return printer.FileError().IsEmpty() ? AnsiString() : "（" + printer.FileError() + "）";
+}
+
 // Whether the user may print the listed folder (no listed folder: yes).
 bool MayPrint(CDbFolder* folder) {
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
@@ -64,7 +69,7 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     const AnsiString file = printer->Destination();
     printer->Title = ShownTabCaption();
     if (!printer->BeginDoc()) {
-        PrintErr("%s に印刷できません。", file.c_str());
+        PrintErr("%s に印刷できません%s。", file.c_str(), PrintFileReason(*printer).c_str());
         return false;
     }
     ListPrinter->GoPrint();
@@ -74,7 +79,7 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
         return false;
     }
     if (!printer->EndDoc()) {
-        PrintErr("%s に印刷できません。", file.c_str());
+        PrintErr("%s に印刷できません%s。", file.c_str(), PrintFileReason(*printer).c_str());
         return false;
     }
     ListOnPrint(this);

@@ -146,8 +146,7 @@ TEST_F(UnattendedRuns, AProcessScriptsQuestionAndPrintSayALineInsteadOfOpeningAW
     EXPECT_EQ(prints, questions) << "one of each per row: " << run.err;
 }
 
-// An output file that cannot be written names the file and the system's reason; nothing is left under
-// its name.
+// An output file that cannot be written (CSV, HTML, a PDF print) names the file and the system's reason.
 TEST_F(UnattendedRuns, AnOutputThatCannotBeWrittenNamesTheFileAndTheSystemsReason) {
     // The reason the system gives for a file made in /proc, asked the same way.
     const int probe = ::open("/proc/talvenor-probe.csv", O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -155,13 +154,22 @@ TEST_F(UnattendedRuns, AnOutputThatCannotBeWrittenNamesTheFileAndTheSystemsReaso
     if (probe >= 0) ::close(probe);
     ASSERT_LT(probe, 0) << "/proc takes new files here";
     ::mkdir((dir.path() + "/adir").toLocal8Bit().constData(), 0755);
+    const QStringList csv = {"-f", Q("/売上"), "-c", Q("CSV出力")};
+    const QStringList html = {"-f", Q("/売上/売上15件以上の得意先"), "-t", Q("集計"), "-c", Q("HTML出力")};
+    const QStringList print = {"-f", Q("/売上"), "-c", Q("印刷")};
     const struct {
+        QStringList command;
         std::string file;
         int error;
-    } cases[] = {{"/proc/x.csv", procError}, {(dir.path() + "/adir").toStdString(), EISDIR}};
+    } cases[] = {{csv, "/proc/x.csv", procError},
+                 {csv, (dir.path() + "/adir").toStdString(), EISDIR},
+                 {html, "/proc/x.html", procError},
+                 {print, "/proc/x.pdf", procError},
+                 {print, (dir.path() + "/adir.pdf").toStdString(), EISDIR}};
+    ::mkdir((dir.path() + "/adir.pdf").toLocal8Bit().constData(), 0755);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const unattended::TRun run = Run({"-f", Q("/売上"), "-c", Q("CSV出力"), "-o", QString::fromStdString(c.file)});
+        SCOPED_TRACE(c.command.join(' ').toStdString() + " " + c.file);
+        const unattended::TRun run = Run(c.command + QStringList{"-o", QString::fromStdString(c.file)});
         unattended::ExpectOneFailureLine(run, {c.file, std::strerror(c.error)});
     }
     // A file the system keeps from changing (where the file system lets root mark it so).
