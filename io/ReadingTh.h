@@ -184,6 +184,8 @@ public:
     // Why the run failed as a whole: it could not start, or a source file did not open (the first such, its
     // name and the reader's reason), or the file name matched none. Empty when it ran over its sources.
     AnsiString Failure;
+    // The last error the run reported (a refused row: the file, its number, column, value and reason).
+    const AnsiString& LastError() const { return ErrorText; }
     // A hold on the run for tests: when set, called on the worker's thread each time a batch of added rows
     // has been stored, after the count is shown; it may wait there until the test lets the run go on.
     std::function<void()> OnBatchStored;

@@ -1,7 +1,8 @@
 // What the login asks of the windows: the password dialog, and the one notice of an initial password
 // that the first start generated. The main window installs them; without them (batch and headless runs)
 // no dialog can be shown, so only a login with given credentials (command mode) can succeed, and a
-// generated password is written once to standard output.
+// generated password is written once to standard output (a command-mode first start generates none: it
+// needs root's password from the caller).
 #pragma once
 #include <functional>
 

@@ -56,10 +56,16 @@ public:
     // Completes the two tables: missing columns in their order, the default users and groups, and the
     // access table id in both headers, which becomes the current one (empty when the headers disagree).
     // The first start gives root an initial password: in command mode the one given for root, else a
-    // random one told once through LoginShowInitialPassword; usradm's is never set. False when a table
-    // folder is missing or a step failed (nothing after that step is done, and the current access table
-    // id keeps its value). Login runs without the user management (and says why) while root has no row.
+    // random one told once through LoginShowInitialPassword; usradm's is never set. A first start in
+    // command mode without root's password is refused (said with PrintErr, nothing changed): a random
+    // password there would be told to no one. The column types are checked before anything is changed.
+    // False when a table folder is missing or a step failed (nothing after that step is done, and the
+    // current access table id keeps its value). Login runs without the user management (and says why)
+    // while root has no row.
     bool CheckDb();
+    // The user database's folders are there but the last Login could not start the user management (a
+    // column of the wrong type, a refused first start, a password that was not kept): said with PrintErr.
+    bool StartRefused() const { return NotStarted; }
     // Gives a table folder of the user database the owner user 1, owner group 1 and the masks ff:ff:0, and
     // writes them with its access table id into the table's header.
     void SetAccTableMode(CRuleFolder* tableFolder);
@@ -252,10 +258,12 @@ protected:
     // Appends column of every record with an ID of 0 or more (through the fetch filter when guarded); false
     // when the folder or its handle is missing (the folder is then forgotten).
     bool AppendAllNames(CRuleFolder* tableFolder, const AnsiString& column, bool guarded, TStringList* names);
-    // Adds the missing columns of a user database table in their order; false when one cannot be added, or
-    // when a column of the table's own is of a type that cannot hold what the user database keeps there
-    // (said with PrintErr, naming the column and the type it needs).
+    // Adds the missing columns of a user database table in their order (the types of its own columns
+    // checked before, ColumnTypesFit); false when one cannot be added.
     bool CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count);
+    // Whether every column of the table's own that the user database uses holds what is kept there; the
+    // first that does not is said with PrintErr (nothing is changed).
+    bool ColumnTypesFit(CRuleFolder* tableFolder, const usertables::Column* columns, int count);
     // Inserts the missing default users and groups; false when one cannot be read back. Root's row is read
     // back with its password hash: a hash the password column did not keep whole takes the row out again
     // and says why, and the initial password is never told.
@@ -335,5 +343,6 @@ protected:
     CRuleFolder* GroupTable = nullptr;  // the group table folder; not owned, null when missing
     bool CommandMode = false;
     AnsiString CmdUser, CmdPassword;    // the command line's credentials
+    bool NotStarted = false;            // see StartRefused
     std::function<void(CRuleFolder*)> OnEditorChange;  // see SetOnChange
 };

@@ -79,6 +79,28 @@ void CQvUser::SetAccTableMode(CRuleFolder* tableFolder) {
     tableFolder->SetDbhAccInfo();
 }
 
+bool CQvUser::ColumnTypesFit(CRuleFolder* tableFolder, const usertables::Column* columns, int count) {
+    CDbHandle* handle = tableFolder->GetDbHandle();
+    const AnsiString table = tableFolder->GetTableName(0);
+    TStringList names, types;
+    handle->GetCols2(table, &names, &types);
+    for (int i = 0; i < count; ++i) {
+        const int at = StrListIndexOf(&names, columns[i].name, false);
+        if (at < 0) continue;
+        // A column made elsewhere must hold what is kept there: integers in an integer column, text
+        // (names, hashes, member lists) in a text column.
+        const AnsiString type = at < types.Count() ? types[at] : AnsiString();
+        const bool wantsInt = AnsiString(columns[i].type) == "int";
+        const bool isNumber = type == "int" || type == "real";
+        if (!type.IsEmpty() && (wantsInt ? type != "int" : isNumber)) {
+            PrintErr("表 %s のカラム %s は%sでなければなりません。ユーザ管理を始められません。", table.c_str(),
+                     columns[i].name, wantsInt ? "整数" : "文字列");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CQvUser::CompleteColumns(CRuleFolder* tableFolder, const usertables::Column* columns, int count) {
     CDbHandle* handle = tableFolder->GetDbHandle();
     const AnsiString table = tableFolder->GetTableName(0);
@@ -86,20 +108,7 @@ bool CQvUser::CompleteColumns(CRuleFolder* tableFolder, const usertables::Column
     handle->GetCols2(table, &names, &types);
     bool registeredAdded = false;
     for (int i = 0; i < count; ++i) {
-        const int at = StrListIndexOf(&names, columns[i].name, false);
-        if (at >= 0) {
-            // A column made elsewhere must hold what is kept there: integers in an integer column, text
-            // (names, hashes, member lists) in a text column.
-            const AnsiString type = at < types.Count() ? types[at] : AnsiString();
-            const bool wantsInt = AnsiString(columns[i].type) == "int";
-            const bool isNumber = type == "int" || type == "real";
-            if (!type.IsEmpty() && (wantsInt ? type != "int" : isNumber)) {
-                PrintErr("表 %s のカラム %s は%sでなければなりません。ユーザ管理を始められません。", table.c_str(),
-                         columns[i].name, wantsInt ? "整数" : "文字列");
-                return false;
-            }
-            continue;
-        }
+        if (StrListIndexOf(&names, columns[i].name, false) >= 0) continue;
         if (!handle->AddColumn(table, columns[i].name, columns[i].type, usertables::ColumnWidth)) return false;
         if (AnsiString(columns[i].name) == usertables::ColRegistered) registeredAdded = true;
     }
@@ -182,6 +191,18 @@ bool CQvUser::AddDefaultRows() {
 bool CQvUser::CheckDb() {
     using namespace usertables;
     if (!UserTable || !GroupTable || !UserTable->GetDbHandle() || !GroupTable->GetDbHandle()) return false;
+    if (!ColumnTypesFit(UserTable, UserColumns, CountOf(UserColumns)) ||
+        !ColumnTypesFit(GroupTable, GroupColumns, CountOf(GroupColumns)))
+        return false;
+    // The first start in command mode: root's password must be the caller's own, since a random one
+    // could be told to nobody (a script's output is no place for it, and a person reads no window there).
+    const bool rootPasswordGiven = CmdUser == DefaultUsers[0].name && !CmdPassword.IsEmpty();
+    if (CommandMode && !rootPasswordGiven && SearchUserName(RootUserId).IsEmpty()) {
+        PrintErr("表 %s のユーザ管理はまだ始まっていません。最初の起動はウィンドウで行ってください（root の初期パスワードが"
+                 "一度だけ表示されます）。コマンドラインで始めるには -u %s -p で root のパスワードを決めてください。",
+                 UserTable->GetTableName(0).c_str(), DefaultUsers[0].name);
+        return false;
+    }
     if (!CompleteColumns(UserTable, UserColumns, CountOf(UserColumns))) return false;
     if (!CompleteColumns(GroupTable, GroupColumns, CountOf(GroupColumns))) return false;
     if (!AddDefaultRows()) return false;

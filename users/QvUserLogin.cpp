@@ -39,6 +39,7 @@ AnsiString CQvUser::Encrypt(const AnsiString&, const AnsiString& password) { ret
 
 int CQvUser::Login() {
     Valid = false;
+    NotStarted = false;
     UserId = usertables::RootUserId;
     CheckAccTable();
     const bool complete = CheckDb();
@@ -49,7 +50,10 @@ int CQvUser::Login() {
     SetDefaultAccMode();
     if (!UserTable || !GroupTable || !UserTable->GetDbHandle() || !GroupTable->GetDbHandle()) return 0;
     // Without root's row nobody could log in: the user management is not on (CheckDb said why).
-    if (!complete && SearchUserName(usertables::RootUserId).IsEmpty()) return 0;
+    if (!complete && SearchUserName(usertables::RootUserId).IsEmpty()) {
+        NotStarted = true;
+        return 0;
+    }
     bool ok = false;
     if (CommandMode) {
         ok = CheckUser(CmdUser, CmdPassword);

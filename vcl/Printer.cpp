@@ -6,6 +6,9 @@
 #include "vcl/Printer.h"
 
 #include <QBuffer>
+
+#include <cerrno>
+#include <cstring>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -91,11 +94,20 @@ bool TPrinter::PrinterExists(const AnsiString& name) {
 bool TPrinter::BeginDoc() {
     if (Printing()) return false;
     aborted_ = false;
+    fileError_ = AnsiString();
     if (PrinterName.IsEmpty()) {
         // The PDF is made in memory and replaces the file at the end; a folder that cannot take it fails now.
         const QFileInfo file(ToQString(FileName));
         const QFileInfo folder(file.absolutePath());
-        if (FileName.IsEmpty() || file.isDir() || !folder.isDir() || !folder.isWritable()) return false;
+        int refusal = 0;
+        if (FileName.IsEmpty() || !folder.exists()) refusal = ENOENT;
+        else if (file.isDir()) refusal = EISDIR;
+        else if (!folder.isDir()) refusal = ENOTDIR;
+        else if (!folder.isWritable()) refusal = EACCES;
+        if (refusal) {
+            fileError_ = AnsiString(std::strerror(refusal));
+            return false;
+        }
         pdf_ = std::make_unique<QBuffer>();
         pdf_->open(QIODevice::WriteOnly);
         auto writer = std::make_unique<QPdfWriter>(pdf_.get());
@@ -152,8 +164,12 @@ bool TPrinter::EndDoc() {
     if (!Printing()) return false;
     bool done = Finish();
     if (pdf_) {
-        done = done && pdf_->size() > 0 &&
-               ReplaceFileContents(FileSystem::Default(), FileName, pdf_->data().toStdString());
+        errno = 0;
+        if (done && pdf_->size() > 0 && !ReplaceFileContents(FileSystem::Default(), FileName, pdf_->data().toStdString())) {
+            fileError_ = AnsiString(std::strerror(errno ? errno : EIO));
+            done = false;
+        }
+        done = done && pdf_->size() > 0;
         pdf_.reset();
     }
     return done;

@@ -49,6 +49,9 @@ public:
     // Finishes the document: the job goes to the printer, or the PDF replaces the file. False when it
     // could not (a file then stays as it was).
     bool EndDoc();
+    // Why the PDF file could not be written by the last BeginDoc or EndDoc: the system's reason; empty when
+    // it could, or for a printer.
+    const AnsiString& FileError() const { return fileError_; }
     // Stops the document; nothing is printed or written.
     void Abort();
     bool Printing() const { return painter_ != nullptr; }
@@ -69,6 +72,7 @@ private:
     TCanvas canvas_;
     int page_ = 0;
     bool aborted_ = false;
+    AnsiString fileError_;
     // The printer's page as its driver last set it up, for the printer, paper and orientation named here.
     mutable QPageLayout layout_;
     mutable AnsiString layoutPrinter_;

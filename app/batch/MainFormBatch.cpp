@@ -1,8 +1,8 @@
 // The main window's command sets: reading them from the command line, finding each set's folder, running
 // its command and, in batch mode, closing the window with an exit code that tells success from failure.
-#include <cstdio>
 #include <vector>
 
+#include "app/batch/BatchGuard.h"
 #include "app/main/AccessLetters.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
@@ -56,13 +56,11 @@ void TFormMain::CommandFailure(const AnsiString& text) {
 }
 
 void TFormMain::FailureLine(const AnsiString& text) {
-    if (!CommandMode) return;
-    std::fprintf(stderr, "%s\n", Cp932ToUtf8(text).c_str());
-    ++FailureLines;
+    if (CommandMode) BatchLine(text);
 }
 
 void TFormMain::CommandFailureSummary(const AnsiString& text, int linesBefore) {
-    if (FailureLines == linesBefore) {
+    if (BatchLines() == linesBefore) {
         CommandFailure(text);
         return;
     }
@@ -168,7 +166,8 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         return false;
     }
     QuietErrorsScope quiet;
-    const int linesBefore = FailureLines;
+    const int linesBefore = BatchLines();
+    ClearPrintErrStr();
     // Only the CSV output and the delete take pending rows as they are listed; every other command works on
     // the result.
     if (number != CmdCsvOut && number != CmdDelete) FinishPendingFetch();
@@ -256,8 +255,14 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
         default:
             return false;
     }
-    // A failure that said what failed has its line; one that did not is named by its command.
-    if (!done) CommandFailureSummary(AnsiString("コマンド ") + word + " が失敗しました。", linesBefore);
+    // A failure that said what failed has its line; one that did not says the error it reported (the
+    // reason the window shows in its box), else it is named by its command.
+    if (!done) {
+        const AnsiString reason = PrintErrStr();
+        CommandFailureSummary(reason.IsEmpty() ? AnsiString("コマンド ") + word + " が失敗しました。"
+                                               : AnsiString(word) + ": " + reason,
+                              linesBefore);
+    }
     return done;
 }
 
@@ -267,7 +272,7 @@ void TFormMain::RunCommandSets() {
     CommandMode = true;
     // Nobody moves the mouse in a run of command sets: the fetch's wait dialog stays where it is.
     if (GetListDlg) GetListDlg->FollowCursor = false;
-    const int linesBefore = FailureLines;
+    const int linesBefore = BatchLines();
     bool ok = true;
     for (;;) {
         if (!ExecCommand_a()) {

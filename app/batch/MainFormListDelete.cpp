@@ -59,7 +59,11 @@ bool TFormMain::DeletePendingRows() {
     // a refusal.
     if (!read) return false;
     const int granted = script ? rows.Count() : ids.Count();
-    if (granted == 0) return listed == 0;
+    if (granted == 0) {
+        if (listed == 0) return true;
+        CommandFailure(DeleteRefusedText());
+        return false;
+    }
     ids.Sort();
     return DeleteInWriteBracket(folder, [&](int* deleted) {
         return script ? folder->DeleteRec(caps, &indexes, &rows, deleted) : TDelListDlg::DeleteIds(def, &ids, deleted);

@@ -10,9 +10,15 @@
 #include "vcl/controls/Label.h"
 
 namespace {
+TUnattendedBoxHook& UnattendedHook() {
+    static TUnattendedBoxHook hook;
+    return hook;
+}
+
 // Shows a box with an optional check box (checkText null: none) and returns its answer.
 int ShowBox(const UnicodeString& text, const UnicodeString& caption, int style, const UnicodeString* checkText,
             bool* check, QWidget* owner) {
+    if (UnattendedHook()) return UnattendedHook()(text, caption, style);
     TQvMessageDlg dlg(owner);
     dlg.setWindowTitle(ToQString(caption));
     dlg.Label1->SetCaption(Utf16ToCp932(text));
@@ -29,6 +35,8 @@ int ShowBox(const UnicodeString& text, const UnicodeString& caption, int style, 
     return answer;
 }
 }  // namespace
+
+void SetUnattendedBoxHook(const TUnattendedBoxHook& hook) { UnattendedHook() = hook; }
 
 int QvMessageBox(const AnsiString& text, const AnsiString& caption, int style, QWidget* owner) {
     return QvMessageBox(Cp932ToUtf16(text), Cp932ToUtf16(caption), style, owner);
@@ -54,6 +62,7 @@ int QvMessageBox3(const UnicodeString& text, const UnicodeString& caption, int s
 
 int QvMessageBoxChoice(const AnsiString& text, const AnsiString& caption, int style,
                        std::initializer_list<const char*> captions, int defaultButton, QWidget* owner) {
+    if (UnattendedHook()) return UnattendedHook()(Cp932ToUtf16(text), Cp932ToUtf16(caption), style);
     TQvMessageDlg dlg(owner);
     dlg.setWindowTitle(ToQString(caption));
     dlg.Label1->SetCaption(text);
@@ -83,6 +92,10 @@ int QvMessageBoxChoice(const AnsiString& text, const AnsiString& caption, int st
 
 UnicodeString QvInputBox(const UnicodeString& prompt, const UnicodeString& caption, const UnicodeString& text,
                          const UnicodeString& defaultResult, QWidget* owner) {
+    if (UnattendedHook()) {
+        UnattendedHook()(prompt, caption, QvMbOkCancel);
+        return defaultResult;
+    }
     TQvInputDlg dlg(owner);
     dlg.setWindowTitle(ToQString(caption));
     dlg.Label1->setText(ToQString(prompt));

@@ -4,12 +4,19 @@
 // QvMessageDlg.h. owner: the window the box is centred over, or null. The boxes run on the GUI thread only
 // and always wait for the user: callers that may run without one check SilentPrintErr themselves.
 #pragma once
+#include <functional>
 #include <initializer_list>
 
 #include "rtl/AnsiString.h"
 #include "rtl/UnicodeString.h"
 
 class QWidget;
+
+// The boxes of a run nobody watches (batch mode): while a hook is installed no box is built; every box
+// calls it with its text, caption and style instead and answers what it answers, as the pressed button
+// would (a check box keeps its state, an input box answers its default result). Empty: the boxes show.
+using TUnattendedBoxHook = std::function<int(const UnicodeString& text, const UnicodeString& caption, int style)>;
+void SetUnattendedBoxHook(const TUnattendedBoxHook& hook);
 
 int QvMessageBox(const AnsiString& text, const AnsiString& caption, int style, QWidget* owner);
 int QvMessageBox(const UnicodeString& text, const UnicodeString& caption, int style, QWidget* owner);

@@ -77,6 +77,7 @@ AnsiString TCsvImportSessionDlg::StopNote() const {
     return CFormat("取込を中止しました。中止までに取り込んだ %d 件は保存されています。", run_->SuccessCount);
 }
 
+AnsiString TCsvImportSessionDlg::ErrorText() const { return run_ && run_->Worker() ? run_->Worker()->LastError() : AnsiString(); }
 std::unique_ptr<CCsvListSource> TCsvImportSessionDlg::TakeReader() { return run_->ReleaseWorker(); }
 void TCsvImportSessionDlg::EndRun() { run_.reset(); }
 

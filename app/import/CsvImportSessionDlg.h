@@ -39,6 +39,7 @@ public:
     int Errors() const override;
     AnsiString Failure() const override;
     AnsiString StopNote() const override;
+    AnsiString ErrorText() const override;
     std::unique_ptr<CCsvListSource> TakeReader() override;
     void EndRun() override;
 

@@ -71,8 +71,10 @@ bool TFormMain::BatchCsvImport(CDbFolder* Folder, const AnsiString& File) {
     if (reader) KeepCsvReader(Folder, std::move(reader));
     else DropListForNextSet();
     if (errors > 0) {
-        // The rows that were read stay imported; a cron run must still learn that some were refused.
-        CommandFailure(AnsiString("CSV入力: ") + File + " の " + IntToStr(errors) + " 行を取りこめませんでした。");
+        // A cron run must learn that rows were refused, and why: the import's own report names the row,
+        // the column, the value and the reason (the text the window's import shows).
+        CommandFailure(AnsiString("CSV入力: ") +
+                       (failure.IsEmpty() ? File + " の " + IntToStr(errors) + " 行を取りこめませんでした。" : failure));
         return false;
     }
     return true;

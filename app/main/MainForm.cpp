@@ -92,6 +92,8 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     ParamIndex = 1;
     NextParamStr();
     CommandMode = !Command.CmdFolder.IsEmpty() && Command.CmdWord != "対話";
+    // A batch login takes the command line's credentials: no dialog, and no notice in a box nobody sees.
+    if (CommandMode) InstallLoginDialog(nullptr);
     BoardForms = std::make_unique<TStringList>();
     FolHistory = std::make_unique<TStringList>();
     FolHistoryPos = -1;

@@ -226,14 +226,14 @@ public:
     void RunCommandSets();
     // A failure of a command set: in the operation log and, in batch, as one line on standard error.
     void CommandFailure(const AnsiString& text);
-    // The line of a failure on standard error (batch only), counted in FailureLines.
+    // The line of a failure on standard error (batch only), counted with the batch run's other lines
+    // (BatchLines): a failure is one line, so a closing line is written only for a failure that wrote none
+    // of its own.
     void FailureLine(const AnsiString& text);
     // The general word on a failed set or command: in the operation log, and on standard error only when
-    // the failure wrote no line of its own since linesBefore, so that a failure says one line.
+    // the failure wrote no line of its own since linesBefore (a BatchLines count), so that a failure says
+    // one line.
     void CommandFailureSummary(const AnsiString& text, int linesBefore);
-    // The failure lines written so far: a failure is one line, so a closing line is written only for a
-    // failure that wrote none of its own.
-    int FailureLines = 0;
 
     // ---- Start-up (MainFormStart.cpp)
     void FormCreate();
@@ -892,6 +892,8 @@ public:
     // under the hourglass, its count goes to the operation log (its failure to PrintErr) and the tree is
     // refreshed. True when remove succeeded.
     bool DeleteInWriteBracket(CDbFolder* folder, const std::function<bool(int*)>& remove);
+    // The batch delete's failure line when the user may delete none of the folder's rows.
+    AnsiString DeleteRefusedText() const;
     // Updates one record with the folder's before-edit and after-edit scripts; the change lists (record id
     // column last) come back with what the scripts added. True when the folder's update succeeded.
     static bool FolUpdateData(CDbFolder* folder, CCapInfoList* viewCaps, CStringsList* viewRows, int rowIndex,

@@ -17,8 +17,15 @@ bool TFormMain::FolDoCmdExecute() {
     CDbFolder* folder = listed->GetDbFolder();
     CRuleFolder* def = folder->RuleFolder;
     if (!def) return false;
+    const RfCmdStage stage = CurTab == 1 ? RfCmdSumMenu : RfCmdMenu;
+    // A batch run says why nothing can run: no process for the tab, or no row to run it on.
+    if (CommandMode && !def->DoCommand(stage, caps, rows, 0, nullptr, false)) {
+        CommandFailure("フォルダ " + folder->GetFullName() + " の" + ShownTabCaption() +
+                       "には実行できる処理がありません（処理が定められていないか、行がありません）。");
+        return false;
+    }
     def->SetCommandMode(CommandMode);
-    const bool ran = folder->DoCommand(CurTab == 1 ? RfCmdSumMenu : RfCmdMenu, caps, rows, 0, StringGridEx1);
+    const bool ran = folder->DoCommand(stage, caps, rows, 0, StringGridEx1);
     def->SetCommandMode(false);
     if (!ran) return false;
     if (QvLog)

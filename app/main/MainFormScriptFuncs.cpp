@@ -52,6 +52,14 @@ AnsiString MessageBoxAnswer(int button) {
 
 AnsiString TFormMain::ScriptWindowFunc(CRuleMacro* Macro, int Id, const AnsiString& FuncName, TStringList* Args) {
     const int n = ArgCount(Args);
+    // A batch run opens no dialog and no document: the functions that would say so, and answer as a
+    // cancelled dialog does (the message and input boxes answer through the boxes' own batch answers).
+    if (CommandMode && (Id == FnPrint || Id == FnReadCsv || Id == FnDocOpen)) {
+        const AnsiString text = "スクリプトの関数 " + FuncName + " はバッチ処理では使えません（ウィンドウを開く関数です）。";
+        if (QvLog) QvLog->PrintErr("%s", text.c_str());
+        FailureLine(text);
+        return AnsiString();
+    }
     switch (Id) {
         case FnInputBox:
             return Utf16ToCp932(QvInputBox(Cp932ToUtf16(ArgStr(Args, 0)), Cp932ToUtf16(kCaption),

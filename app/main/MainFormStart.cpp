@@ -3,8 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <cstdio>
-
+#include "app/batch/BatchGuard.h"
 #include "app/boxes/QvMessageBox.h"
 #include "app/log/AboutBox.h"
 #include "app/log/LogForm.h"
@@ -46,8 +45,10 @@ constexpr int kMaxUserIcons = 500;
 }
 
 void TFormMain::FormCreate() {
-    // 10. Minimised without a splash in batch mode; otherwise the about box shows while the tree loads.
+    // 10. In batch mode never on the screen, without a splash; otherwise the about box shows while the tree
+    // loads.
     if (CommandMode) {
+        setAttribute(Qt::WA_DontShowOnScreen, true);
         showMinimized();
     } else if (!st_abox) {
         st_abox = new TAboutBox(nullptr);
@@ -102,7 +103,7 @@ void TFormMain::WMShowed() {
         const AnsiString problem = TreeFileProblem;
         TreeFileProblem = AnsiString();
         if (CommandMode) {
-            std::fprintf(stderr, "%s\n", Cp932ToUtf8(problem).c_str());
+            BatchLine(problem);
             ExitCode = 1;
             LoginRefused = true;
             Close();
@@ -118,13 +119,23 @@ void TFormMain::WMShowed() {
     Command.CmdPassword = AnsiString();
     // The log knows the tree (and its table's name from the settings), so that refusals are logged.
     QvLog->SetRuleFolder(TopFolder);
+    const int linesBefore = BatchLines();
     int login = QvUser->Login();
     if (login < 0) {
         LoginRefused = true;
         if (CommandMode) {
-            std::fprintf(stderr, "%s\n", Cp932ToUtf8("ログインできません。").c_str());
+            BatchLine("ログインできません。");
             ExitCode = 2;
         }
+        Close();
+        return;
+    }
+    // The user database is there but its user management could not start (said by the users layer): a
+    // batch run does not go on without the rights it would have had, and changes nothing.
+    if (CommandMode && login == 0 && QvUser->StartRefused()) {
+        if (BatchLines() == linesBefore) BatchLine("ユーザ管理を始められません。");
+        LoginRefused = true;
+        ExitCode = 1;
         Close();
         return;
     }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/batch/BatchGuard.h"
 #include "app/batch/CommandLine.h"
 #include "app/boxes/EditorBoxesInstall.h"
 #include "app/log/DebugInfoForm.h"
@@ -34,8 +35,9 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     std::vector<AnsiString> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
     const bool batch = CommandLine::IsBatch(args);
-    // A batch run needs no display: it works on Qt's offscreen platform unless the caller chose one.
-    if (batch && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A batch run shows no window and needs no display: it works on Qt's offscreen platform, whatever
+    // platform the environment names (a display it names may be gone, or be someone else's screen).
+    if (batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     InstallDeferredIconStyle();
     InstallQtTranslations();
@@ -45,6 +47,8 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     int code = 0;
     try {
         InstallErrorReporting();
+        // Nobody answers a window in batch mode: reports, boxes and questions go to standard error.
+        if (batch) InstallBatchGuard();
         InstallProgressWindows();
         InstallCmdYesNoWindows();
         InstallDbCsvImport();
@@ -62,6 +66,8 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         if (started) QTimer::singleShot(0, [main, started] { started(main); });
         Application->Run();
         code = main->ExitCode;
+        // A window that tried to show in batch mode was cancelled: the run did not do what it was asked.
+        if (batch && code == 0 && BatchWindowsRefused() > 0) code = 1;
         delete main;  // with EditDlg, which it owns
         EditDlg = nullptr;
         CandForm = nullptr;
@@ -70,6 +76,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         delete GetListDlg;
         GetListDlg = nullptr;
         RemoveEditorBoxes();
+        if (batch) RemoveBatchGuard();
         RemoveErrorReporting();
         if (batch && end == RunEnd::EndBatchProcess) {
             // What the run wrote is in the files its windows closed; what standard output and error hold
@@ -78,7 +85,8 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
             std::_Exit(code);
         }
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
+        if (batch) BatchLine(e.what());
+        else QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
         code = 1;
     }
     return code;

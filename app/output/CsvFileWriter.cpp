@@ -1,6 +1,8 @@
 // The CSV output file written chunk by chunk into a replacement that takes the target's name at the end.
 #include "app/output/CsvFileWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,16 +20,31 @@ TCsvFileWriter::~TCsvFileWriter() { Discard(); }
 
 bool TCsvFileWriter::Open(const AnsiString& name) {
     Discard();
+    error_ = AnsiString();
     const AnsiString target = ExpandFileName(name);
     const std::filesystem::path path(Cp932ToUtf8(target));
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec || std::filesystem::is_directory(path, ec)) return false;
+    if (ec) {
+        error_ = AnsiString(ec.message());
+        return false;
+    }
+    if (std::filesystem::is_directory(path, ec)) {
+        error_ = AnsiString(std::strerror(EISDIR));
+        return false;
+    }
     file_ = std::make_unique<FileReplacement>(FileSystem::Default(), target);
     failed_ = !file_->Create();
     first_ = true;
-    if (failed_) file_.reset();
+    if (failed_) {
+        Failed();
+        file_.reset();
+    }
     return !failed_;
+}
+
+void TCsvFileWriter::Failed() {
+    if (error_.IsEmpty()) error_ = AnsiString(std::strerror(errno ? errno : EIO));
 }
 
 void TCsvFileWriter::Flush() {
@@ -44,6 +61,7 @@ void TCsvFileWriter::Flush() {
         const size_t skip = encoding_ == EncUtf16 && !first_ ? 2 : 0;
         failed_ = !file_->Write(bytes.data() + skip, bytes.size() - skip);
     }
+    if (failed_) Failed();
     first_ = false;
     buffer_.clear();
 }
@@ -52,6 +70,7 @@ bool TCsvFileWriter::Commit() {
     if (!file_) return false;
     Flush();
     const bool committed = !failed_ && file_->Commit();
+    if (!committed) Failed();
     file_.reset();
     return committed;
 }

@@ -28,10 +28,14 @@ public:
     }
     // Writes what is left and gives the temporary file the target's name; false on any failure.
     bool Commit();
+    // Why the first failing step failed: the system's reason; empty while nothing failed.
+    const AnsiString& Error() const { return error_; }
 
 private:
     void Flush();
     void Discard();
+    // Keeps the system's reason of the failure that errno tells (the first failure only).
+    void Failed();
 
     int encoding_;
     size_t chunk_;
@@ -39,5 +43,6 @@ private:
     std::unique_ptr<FileReplacement> file_;
     bool failed_ = false;
     bool first_ = true;  // nothing written yet: UTF-16 starts with its mark
+    AnsiString error_;
 };
 }  // namespace CsvOutput

@@ -69,7 +69,8 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
     CDbFolder* folder = ListedFolder();
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
     if (def && !QvUser->CheckAccess(def, AccCsvOutput)) {
-        if (!Options.Batch) QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
+        if (Options.Batch) CommandFailure("外部出力のアクセス権がありません。");
+        else QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
         return false;
     }
     CCapInfoList* caps = nullptr;
@@ -111,7 +112,7 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
         written = written && writer.Commit();
     }
     if (!written) {
-        PrintErr("エクスポートできません。");
+        PrintErr("ファイル %s にエクスポートできません（%s）。", fileName.c_str(), writer.Error().c_str());
         return false;
     }
     QvLog->Print("ログ", table.c_str(), "CSV出力", "フォルダー %s の%sをファイル %s に出力。", full.c_str(), tab.c_str(),

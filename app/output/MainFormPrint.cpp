@@ -24,6 +24,11 @@
 #include "views/StringGridEx.h"
 
 namespace {
+// The system's reason why a PDF file could not be written, in brackets; empty for a printer.
+AnsiString PrintFileReason(const TPrinter& printer) {
+    return printer.FileError().IsEmpty() ? AnsiString() : "（" + printer.FileError() + "）";
+}
+
 // Whether the user may print the listed folder (no listed folder: yes).
 bool MayPrint(CDbFolder* folder) {
     CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
@@ -53,7 +58,10 @@ void TFormMain::FilePrintExecute() {
 
 bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     // The batch command comes here without the command's check.
-    if (!MayPrint(ListedFolder())) return false;
+    if (!MayPrint(ListedFolder())) {
+        if (CommandMode) CommandFailure("外部出力のアクセス権がありません。");
+        return false;
+    }
     if (!PrepareListPrinter()) return false;
     ListPrinter->SetFromPage(fromPage);
     ListPrinter->SetToPage(toPage);
@@ -61,7 +69,7 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
     const AnsiString file = printer->Destination();
     printer->Title = ShownTabCaption();
     if (!printer->BeginDoc()) {
-        PrintErr("%s に印刷できません。", file.c_str());
+        PrintErr("%s に印刷できません%s。", file.c_str(), PrintFileReason(*printer).c_str());
         return false;
     }
     ListPrinter->GoPrint();
@@ -71,7 +79,7 @@ bool TFormMain::FilePrintDo(int fromPage, int toPage) {
         return false;
     }
     if (!printer->EndDoc()) {
-        PrintErr("%s に印刷できません。", file.c_str());
+        PrintErr("%s に印刷できません%s。", file.c_str(), PrintFileReason(*printer).c_str());
         return false;
     }
     ListOnPrint(this);

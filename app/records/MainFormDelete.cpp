@@ -59,10 +59,18 @@ bool TFormMain::OpeDeleteExecute() {
         const int index = static_cast<int>(reinterpret_cast<intptr_t>(indexes.Items(i)));
         if (!RecordRows::MayChange(def, AccDeleteRecord, caps, rows->Get(index), sequence)) indexes.Delete(i);
     }
-    // 4. An empty result has nothing to delete; rows all refused are a refusal.
-    if (indexes.Count() == 0) return rows->Count() == 0;
+    // 4. An empty result has nothing to delete; rows all refused are a refusal (in batch a failure line).
+    if (indexes.Count() == 0) {
+        if (rows->Count() == 0) return true;
+        if (CommandMode) CommandFailure(DeleteRefusedText());
+        return false;
+    }
     if (!CommandMode && QvMessageBox("削除します。よろしいですか？", "削除の確認", 1, this) != 1) return false;
     return DeleteInWriteBracket(folder, [&](int* deleted) { return folder->DeleteRec(caps, &indexes, rows, deleted); });
+}
+
+AnsiString TFormMain::DeleteRefusedText() const {
+    return "フォルダ " + Command.CmdFolder + " のデータを削除するアクセス権がありません。";
 }
 
 bool TFormMain::DeleteInWriteBracket(CDbFolder* folder, const std::function<bool(int*)>& remove) {

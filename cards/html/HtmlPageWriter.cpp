@@ -1,6 +1,8 @@
 // Composing and writing an HTML page.
 #include "cards/html/HtmlPageWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +13,10 @@
 
 namespace HtmlPage {
 namespace {
+// The system's reason of the failure errno tells, in brackets ("" when it tells none).
+AnsiString SystemReason(int error) {
+    return error ? AnsiString("（") + std::strerror(error) + "）" : AnsiString();
+}
 void PutLines(std::string& out, const TLines& lines, size_t from, size_t to) {
     for (size_t i = from; i < to && i < lines.size(); ++i) {
         out += lines[i].str();
@@ -97,7 +103,7 @@ bool THtmlPageWriter::Write(const std::vector<THtmlElement>& elements) {
     std::error_code ec;
     if (!dir.IsEmpty() && !DirectoryExists(dir)) std::filesystem::create_directories(Cp932ToUtf8(dir), ec);
     if (ec || (!dir.IsEmpty() && !DirectoryExists(dir))) {
-        Error = "フォルダ " + dir + " を作れません。";
+        Error = "フォルダ " + dir + " を作れません" + (ec ? "（" + AnsiString(ec.message()) + "）" : AnsiString()) + "。";
         return false;
     }
     if (DirectoryExists(OutFile)) {
@@ -105,13 +111,15 @@ bool THtmlPageWriter::Write(const std::vector<THtmlElement>& elements) {
         return false;
     }
     for (const TPictureFile& picture : Pictures) {
+        errno = 0;
         if (!ReplaceFileContents(FileSystem::Default(), picture.Path, picture.Bytes)) {
-            Error = "画像ファイル " + picture.Path + " を書けません。";
+            Error = "画像ファイル " + picture.Path + " を書けません" + SystemReason(errno) + "。";
             return false;
         }
     }
+    errno = 0;
     if (!ReplaceFileContents(FileSystem::Default(), OutFile, page)) {
-        Error = "HTMLファイル " + OutFile + " を書けません。";
+        Error = "HTMLファイル " + OutFile + " を書けません" + SystemReason(errno) + "。";
         return false;
     }
     return true;

@@ -61,6 +61,9 @@ public:
     // What became of a run the user stopped (中止): stopped, and what it stored taken back or kept; empty
     // when the run was not stopped by the user.
     virtual AnsiString StopNote() const { return AnsiString(); }
+    // The last error the ended run reported (a refused row: its number, column, value and reason); empty
+    // when it reported none.
+    virtual AnsiString ErrorText() const { return AnsiString(); }
     // Hands the unstarted thread over (operation 集計): it will not free itself nor report its end.
     virtual std::unique_ptr<CCsvListSource> TakeReader() = 0;
     // Frees the progress dialog (and a thread not handed over).

@@ -380,7 +380,8 @@ public:
                           std::unique_ptr<CCsvListSource>* reader);
     // One file without showing anything, with the stored settings. False for an empty file name, and when
     // the import failed as a whole (it could not start, or the file did not open), failure then receiving
-    // why (naming the file). errors, when given, receives the rows the import refused.
+    // why (naming the file). errors, when given, receives the rows the import refused, and failure then
+    // the run's last report of them (the row, column, value and reason) while the call answers true.
     virtual bool ReadCsv_a(int& count, const AnsiString& file, const AnsiString& extra,
                            std::unique_ptr<CCsvListSource>* reader, CRuleFolder* settings, int* errors = nullptr,
                            AnsiString* failure = nullptr);

@@ -130,6 +130,8 @@ bool CRuleFolder::ReadCsv_a(int& count, const AnsiString& file, const AnsiString
     FolderOperationLog(kLogCategory, session->ParamTable(), kLogOperation,
                        "取込成功 " + QvuCommaIntStr(count) + " 件、エラー " + QvuCommaIntStr(session->Errors()) + " 件");
     const AnsiString failed = session->Failure();
+    // Refused rows: the caller learns why from the run's last report.
+    if (failed.IsEmpty() && session->Errors() > 0 && failure) *failure = session->ErrorText();
     session->EndRun();
     if (failed.IsEmpty()) return true;
     if (failure) *failure = failed;

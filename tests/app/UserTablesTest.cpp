@@ -9,6 +9,7 @@
 
 #include "SampleUsersFixture.h"
 #include "TableEditorSteps.h"
+#include "UnattendedBatch.h"
 #include "app/login/EditGroupDlg.h"
 #include "app/login/EditUserDlg.h"
 #include "app/main/UserHooks.h"
@@ -70,15 +71,18 @@ struct UserTables : SampleUsers {
     // given) and the group table in the table editor with their own columns, saves the tree with Ctrl+S in
     // the tree and closes the window: the next start turns the user management on.
     void MakeUserTables(tablesteps::ColumnType password) {
+        MakeUserTables({{"ID", tablesteps::Integer}, {"ユーザ名", tablesteps::Text}, {"グループID", tablesteps::Integer}, {"パスワード", password}, {"説明", tablesteps::Text}},
+                       {{"ID", tablesteps::Integer}, {"グループ名", tablesteps::Text}, {"メンバー", tablesteps::Text}, {"説明", tablesteps::Text}});
+    }
+    // The same with the two tables' columns given.
+    using Columns = std::vector<std::pair<const char*, tablesteps::ColumnType>>;
+    void MakeUserTables(const Columns& userColumns, const Columns& groupColumns) {
         using namespace tablesteps;
         WithoutUserFolders();
         auto w = Start();
         ASSERT_EQ(dialogs, 0) << "no user management yet";
-        MakeTable(w.get(), "QVユーザ",
-                  {{"ID", tablesteps::Integer}, {"ユーザ名", tablesteps::Text}, {"グループID", tablesteps::Integer}, {"パスワード", password}, {"説明", tablesteps::Text}},
-                  [this] { replies = {Key(Qt::Key_Return)}; });
-        MakeTable(w.get(), "QVグループ", {{"ID", tablesteps::Integer}, {"グループ名", tablesteps::Text}, {"メンバー", tablesteps::Text}, {"説明", tablesteps::Text}},
-                  [this] { replies = {Key(Qt::Key_Return)}; });
+        MakeTable(w.get(), "QVユーザ", userColumns, [this] { replies = {Key(Qt::Key_Return)}; });
+        MakeTable(w.get(), "QVグループ", groupColumns, [this] { replies = {Key(Qt::Key_Return)}; });
         ASSERT_TRUE(replies.empty()) << "both creations were asked";
         replies = {Key(Qt::Key_Return)};  // 保存の確認
         Activate(w.get());
@@ -246,4 +250,101 @@ TEST_F(UserTables, TheUserEditorShowsWhomItEditsAndRenamesNobodyUnasked) {
     EXPECT_EQ(suzuki, std::vector<std::string>{general[0]});
     EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID", "QVユーザ.ユーザ名 = 'sato'").empty());
     EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID", "QVユーザ.ユーザ名 = 'kato'").empty());
+}
+
+namespace {
+
+// The tables as a new user makes them to turn the user management on: the ID and the name alone, the rest
+// left to the first start.
+const UserTables::Columns kFewUserColumns = {{"ID", tablesteps::Integer}, {"ユーザ名", tablesteps::Text}};
+const UserTables::Columns kFewGroupColumns = {{"ID", tablesteps::Integer}};
+
+// The column names of a table of the sample folder, read afresh.
+std::vector<std::string> ColumnsOf(const AnsiString& out, const char* table) {
+    CDbHandle handle;
+    EXPECT_TRUE(handle.AddFile(out + "/" + table + ".oxr", table));
+    TStringList names, types;
+    handle.GetCols2(table, &names, &types);
+    std::vector<std::string> columns;
+    for (int i = 0; i < names.Count(); ++i) columns.push_back(names[i].str());
+    return columns;
+}
+
+}  // namespace
+
+// The first start of the user management made by a batch run without root's password is refused: it ends
+// at once with one line that says to start the window once, and changes nothing; the window's first start
+// then announces root's password, with which root logs in, in the window and in batch mode.
+TEST_F(UserTables, ABatchFirstStartWithoutRootsPasswordIsRefusedAndLocksNobodyOut) {
+    MakeUserTables(kFewUserColumns, kFewGroupColumns);
+    const std::vector<std::string> userColumns = ColumnsOf(out, "QVユーザ"), groupColumns = ColumnsOf(out, "QVグループ");
+    std::string tree;
+    ASSERT_TRUE(ReadWholeFile(out + "/talvenor-sample.fld", tree));
+    const QString base = dir.path() + "/talvenor-sample";
+    const QStringList exportArgs = {"-f", ToQString(AnsiString("/得意先")), "-c", ToQString(AnsiString("CSV出力")), "-o", "x.csv"};
+    for (const QStringList& login : {QStringList{}, QStringList{"-u", "usradm", "-p", "x"}, QStringList{"-u", "root"}}) {
+        SCOPED_TRACE(login.join(' ').toStdString());
+        const unattended::TRun run = unattended::Run(dir.path(), base, login + exportArgs);
+        unattended::ExpectOneFailureLine(run, {u8"ウィンドウで", "-u root -p"});
+        EXPECT_FALSE(QFile::exists(dir.path() + "/x.csv"));
+        EXPECT_TRUE(Rows("QVユーザ", "QVユーザ.ID").empty()) << "no user was made";
+        EXPECT_EQ(ColumnsOf(out, "QVユーザ"), userColumns);
+        EXPECT_EQ(ColumnsOf(out, "QVグループ"), groupColumns);
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(out + "/talvenor-sample.fld", after));
+        EXPECT_EQ(after, tree) << "the tree file is as it was";
+    }
+    // The window's first start tells root's password once; root logs in with it.
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_FALSE(rootPassword.IsEmpty()) << "the first start tells root's password";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(QvUser->GetValid());
+    EXPECT_EQ(QvUser->GetUserId(), AnsiString("0"));
+    w.reset();
+    const unattended::TRun root = unattended::Run(dir.path(), base, QStringList{"-u", "root", "-p", ToQString(rootPassword)} + exportArgs);
+    unattended::ExpectQuietSuccess(root);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/x.csv"));
+}
+
+// A batch first start as root with a password makes that password root's: the run exports, and root logs
+// in with it afterwards in the window (nothing was announced: the caller chose it) and in batch mode.
+TEST_F(UserTables, ABatchFirstStartAsRootMakesTheGivenPasswordRoots) {
+    MakeUserTables(kFewUserColumns, kFewGroupColumns);
+    const QString base = dir.path() + "/talvenor-sample";
+    const QStringList exportArgs = {"-f", ToQString(AnsiString("/得意先")), "-c", ToQString(AnsiString("CSV出力")), "-o", "x.csv"};
+    unattended::ExpectQuietSuccess(unattended::Run(dir.path(), base, QStringList{"-u", "root", "-p", "first-pw"} + exportArgs));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/x.csv"));
+    EXPECT_EQ(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ID = 0"), std::vector<std::string>{"root"});
+    const AnsiString chosen = "first-pw";
+    answers = {LogInAs("root", &chosen)};
+    auto w = Start();
+    EXPECT_TRUE(rootPassword.IsEmpty()) << "nothing to announce";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(QvUser->GetValid());
+    w.reset();
+    unattended::ExpectQuietSuccess(unattended::Run(dir.path(), base, QStringList{"-u", "root", "-p", "first-pw"} + exportArgs));
+}
+
+// A user table whose ID column is text cannot hold the user management: the window says so in a box and
+// goes on without it; a batch run, with or without a user, ends at once with that sentence as its one line
+// and does not run its command without the rights it was meant to have.
+TEST_F(UserTables, AnIdColumnOfTextEndsABatchRunWithOneLine) {
+    MakeUserTables({{"ID", tablesteps::Text}, {"ユーザ名", tablesteps::Text}}, kFewGroupColumns);
+    const QString base = dir.path() + "/talvenor-sample";
+    const QStringList exportArgs = {"-f", ToQString(AnsiString("/得意先")), "-c", ToQString(AnsiString("CSV出力")), "-o", "x.csv"};
+    const std::string sentence = AnsiString("表 QVユーザ のカラム ID は整数でなければなりません。ユーザ管理を始められません。").str();
+    for (const QStringList& login : {QStringList{}, QStringList{"-u", "root", "-p", "x"}}) {
+        SCOPED_TRACE(login.join(' ').toStdString());
+        const unattended::TRun run = unattended::Run(dir.path(), base, login + exportArgs);
+        unattended::ExpectOneFailureLine(run, {Cp932ToUtf8(AnsiString(sentence))});
+        EXPECT_FALSE(QFile::exists(dir.path() + "/x.csv"));
+    }
+    boxes.clear();
+    auto w = Start();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(QvUser->GetValid());
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], sentence);
 }

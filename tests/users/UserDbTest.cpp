@@ -85,7 +85,26 @@ TEST_F(UserDb, FirstCommandLoginCompletesTheTablesAndASecondAddsNothing) {
 
 TEST_F(UserDb, WithoutTheCallersRootPasswordOneIsGeneratedAndToldOnce) {
     AddUserDb();
-    EXPECT_EQ(LoginAs("usradm", "whatever"), -1);  // usradm's password was never set
+    // In command mode nobody could be told a generated password: that first start is refused, said once,
+    // and changes nothing.
+    EXPECT_EQ(LoginAs("usradm", "whatever"), 0);
+    EXPECT_TRUE(user.StartRefused());
+    EXPECT_NE(PrintErrStr().str().find("-u root -p"), std::string::npos) << PrintErrStr().str();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(Columns(UserTable).empty());
+    EXPECT_TRUE(Rows(UserTable, "ID").empty());
+    // The window's first start generates it and tells it once.
+    user.SetCommandMode(false, AnsiString(), AnsiString());
+    int dialogs = 0;
+    LoginHooks().PasswordDialog = [&dialogs](AnsiString& name, AnsiString& password) {
+        name = "usradm";
+        password = "whatever";
+        return ++dialogs == 1;
+    };
+    EXPECT_EQ(user.Login(), -1);  // usradm's password was never set
+    EXPECT_FALSE(user.StartRefused());
+    EXPECT_EQ(boxes.size(), 1u);  // the window's refusal
+    boxes.clear();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].substr(0, 5), "root:");
     const std::string generated = shown[0].substr(5);

@@ -84,7 +84,7 @@ code=$?
 grep -q 'を作れません' err5d || { cat err5d; fail "no line naming the folder"; }
 [ "$(grep -v '^QStandardPaths\|does not support' err5d | grep -c .)" -eq 1 ] || { cat err5d; fail "more than the folder's line for the page under a file"; }
 # CSV入力 imports with the folder's stored settings and no dialog; a refused row fails the run and names the
-# file, and the rows that were read stay imported.
+# file, the row, the column, the value and the reason.
 printf '20001,2024/12/01,C001,P02,1,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > in.csv
 printf '20002,2024/12/02,C001,P02,xx,500,\x8d\xb2\x93\xa1 \x88\xea\x98\x59\r\n' > bad.csv
 "$program" "$base" -f "/売上" -c CSV入力 -i in.csv 2> err6
@@ -93,7 +93,7 @@ code=$?
 "$program" "$base" -f "/売上" -c CSV入力 -i bad.csv 2> err7
 code=$?
 [ $code -eq 1 ] || fail "CSV input of a refused row exited $code"
-grep -q 'bad.csv の 1 行を取りこめませんでした' err7 || { cat err7; fail "no line naming the refused row"; }
+grep -q "bad.csv の 1 件目: 項目 数量 の値 'xx' は格納できません" err7 || { cat err7; fail "no line naming the refused row, its column and value"; }
 [ "$(wc -l < err7)" -eq 1 ] || { cat err7; fail "a refused row said more than one line"; }
 "$program" "$base" -f "/売上" -c CSV出力 -o imported.csv 2> err8
 grep -q '^20001,2024/12/01,' imported.csv || fail "the imported row is not in the table"
