@@ -4,11 +4,7 @@
 #include "SampleWindowFixture.h"
 #include "app/analyses/SumViewDlg.h"
 #include "app/analyses/SvgFrame.h"
-#include "app/tree/TreeNodeData.h"
-#include "app/views/GridCaps.h"
 #include "charts/QvChart.h"
-#include "folders/columns/CapInfoList.h"
-#include "folders/defs/RuleFolder.h"
 
 namespace {
 
@@ -19,11 +15,7 @@ struct ChartDrillSubtitle : SampleWindow {
         Node("売上")->Expand(false);
         QApplication::processEvents();
         List("売上");
-        CRuleFolder* sales = NodeRuleFolder(Node("売上"));
-        sales->SumCapInfoList = std::make_unique<CCapInfoList>();
-        for (const char* column : {"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.金額"})
-            sales->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
-        w->SumCapsChanged(nullptr);
+        SummariseListed({"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.金額"});
         Tab(3);
     }
     // The middle of the first bar as the chart is painted now, with its category label.
