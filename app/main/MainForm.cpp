@@ -116,6 +116,10 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     InstallCardCommandHooks(true);
     HtmlPictures::Install();  // charts and balloons of HTML pages, batch HTML出力 included
     TMavoGrid::CalendarProc = [](TMavoGrid* grid, AnsiString& text) { return PickCalendarDate(grid, text); };
+    // Commands not part of the window are shown, disabled. This runs once every part has bound its
+    // commands, so that none is left disabled for having been bound after it.
+    for (int i = 0; i < ActionList1->Count(); ++i)
+        if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);
     FormCreate();
 }
 

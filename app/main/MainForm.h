@@ -758,6 +758,9 @@ public:
     void SetGraphData();
     // The window's changes: the chart kind menu follows its kind.
     void GraphChanged(TObject* Sender);
+    // The window changed the chart's rows: the visible change view takes the summary again and the grid
+    // is redrawn, the window disabled meanwhile.
+    void GraphDataChanged(TObject* Sender);
     // Stores the window's chart style in the summary's folder when it differs, and writes the tree.
     void SaveChartStyle(TObject* Sender);
     // "グラフのファイル出力": the listed folder's chart as a picture, the output right 0x400 asked first.

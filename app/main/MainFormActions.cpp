@@ -105,8 +105,9 @@ const TActionDef kActions[] = {
     {ACT(SCapAddFol), "集計", "カラムの値を検索条件にする(&F)", "", "", 0},
     {ACT(SCapAddEnumFol), "集計", "カラムの列挙フォルダ作成(&J)", "", "", 0},
     // Chart.
-    {ACT(SetChartAttr), "グラフ", "設定", "", "", 0},
-    {ACT(SaveChartInfo), "グラフ", "設定を保存", "", "", 0},
+    // The chart commands follow the chart view, which is not shown at start.
+    {ACT(SetChartAttr), "グラフ", "設定", "", "", kDisabled},
+    {ACT(SaveChartInfo), "グラフ", "設定を保存", "", "", kDisabled},
     {ACT(FileSaveChart), "グラフ", "グラフのファイル出力", "", "", kDisabled},
     // Folders.
     {ACT(FolEdit), "フォルダ", "編集(&E)", "", "", 0},

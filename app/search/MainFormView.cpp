@@ -82,10 +82,6 @@ void TFormMain::BuildSearchRoad() {
     BindChart();
     BindSummaryColumnCommands();
     BindColumnFolderCommands();
-    // Commands not part of the window yet are shown, disabled; this runs once every part has bound its
-    // commands, so that none is left disabled for having been bound after it.
-    for (int i = 0; i < ActionList1->Count(); ++i)
-        if (!ActionList1->Actions(i)->OnExecute) ActionList1->Actions(i)->SetEnabled(false);
 }
 
 void TFormMain::OpeCmpSumExecute() {

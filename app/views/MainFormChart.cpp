@@ -5,6 +5,7 @@
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "app/tree/FormDisable.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/tree/QvSelFolDlg.h"
 #include "charts/ChartEditDlg.h"
@@ -127,9 +128,7 @@ void TFormMain::SetGraphData() {
         ChartEditDlg->AddChart(Chart2);
         ChartEditDlg->SetOnSaveEvent([this](TObject* s) { SaveChartStyle(s); });
         ChartEditDlg->SetOnChanged([this](TObject* s) { GraphChanged(s); });
-        ChartEditDlg->SetOnDataChanged([this](TObject* s) {
-            if (s == ChartEditDlg) RemakeListView();
-        });
+        ChartEditDlg->SetOnDataChanged([this](TObject* s) { GraphDataChanged(s); });
         ChartEditDlg->SetOnCapsChanged([this](TObject* s) { SumCapsChanged(s); });
         ChartEditDlg->SetOnRuleFolderChanged([this](CRuleFolder* folder) { RuleFolderChange_ns(this, folder); });
         BindChartMouse(this);
@@ -143,6 +142,14 @@ void TFormMain::GraphChanged(TObject* Sender) {
     if (Panel3) Panel3->CopyFrom(ChartEditDlg);
     const int kind = ChartEditDlg->KindBox->ItemIndex();
     if (kind >= 0 && kind < 10) ChartKindItems[kind]->SetChecked(true);
+}
+
+void TFormMain::GraphDataChanged(TObject* Sender) {
+    if (Sender != ChartEditDlg) return;
+    // The chart's rows changed (a drill, a step back, a range): the change view and the grid follow.
+    CFormDisable disable(this);
+    if (SumAnalysis.ChangeViewRefresh) SumAnalysis.ChangeViewRefresh();
+    RemakeListView();
 }
 
 void TFormMain::SaveChartStyle(TObject*) {

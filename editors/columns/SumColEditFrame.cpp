@@ -1,6 +1,8 @@
 // TSumColEditFrame: one summary column on three pages (see SumColEditFrame.h).
 #include "editors/columns/SumColEditFrame.h"
 
+#include <QRadioButton>
+
 #include <algorithm>
 #include <functional>
 
@@ -13,6 +15,7 @@
 #include "views/StringGridEx.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
+#include "vcl/QtText.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -98,6 +101,14 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     RatioCheck = Check(x, "比率", 8, 54);
     UpdownCheck = Check(x, "増減マーク", 8, 78);
     SubTotalCheck = Check(x, "小計", 8, 102);
+    // Each kind and extra tells what it does when the pointer rests on it.
+    const char* kindHints[] = {"内容が同じレコードをまとめる", "内容を「集計方法」で集計", "内容を「式」で指定"};
+    for (int i = 0; i < 3; ++i) SumKindRg->Button(i)->setToolTip(ToQString(AnsiString(kindHints[i])));
+    DiffCheck->SetHint("比較対象との差分");
+    RatioCheck->SetHint("比較対象との比率");
+    UpdownCheck->SetHint("増加や減少の印");
+    SubTotalCheck->SetHint("小計のカラム");
+    NameEdit->SetHint("集計表の見出しに表示する名前で任意に設定");
     PercentRg = Group(x, "【％表示】", {"する", "しない"}, 2, 8, 130, 412, 48);
     MakeLabel(x, "【増加印】", 8, 190);
     UpEdit = Place(new TEdit(x), 100, 186, 80, 24);

@@ -1,12 +1,10 @@
 // The chart tab's drill-down path on the bundled sample: 詳細 chosen on a bar from the chart's pop-up menu
 // twice shows the two steps joined by " > " as the chart's subtitle; each 戻る takes a step off, and the
-// last leaves no subtitle.
+// last leaves no subtitle. An open change view follows the drill and the step back.
 #include "SampleWindowFixture.h"
-#include "app/tree/TreeNodeData.h"
-#include "app/views/GridCaps.h"
+#include "app/analyses/SumViewDlg.h"
+#include "app/analyses/SvgFrame.h"
 #include "charts/QvChart.h"
-#include "folders/columns/CapInfoList.h"
-#include "folders/defs/RuleFolder.h"
 
 namespace {
 
@@ -17,11 +15,7 @@ struct ChartDrillSubtitle : SampleWindow {
         Node("売上")->Expand(false);
         QApplication::processEvents();
         List("売上");
-        CRuleFolder* sales = NodeRuleFolder(Node("売上"));
-        sales->SumCapInfoList = std::make_unique<CCapInfoList>();
-        for (const char* column : {"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.金額"})
-            sales->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
-        w->SumCapsChanged(nullptr);
+        SummariseListed({"売上.担当者", "売上.商品コード", "売上.得意先コード", "売上.金額"});
         Tab(3);
     }
     // The middle of the first bar as the chart is painted now, with its category label.
@@ -68,6 +62,29 @@ TEST_F(ChartDrillSubtitle, TheDrillDownPathIsTheSubtitleAndBackTakesItOff) {
     ASSERT_TRUE(Choose("戻る"));
     EXPECT_FALSE(chart->SubTitleVisible);
     EXPECT_TRUE(chart->SubTitle.IsEmpty());
+}
+
+// The cells of a grid, row by row.
+std::string GridText(TStringGridEx* g) {
+    std::string text;
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c) text += g->Cells(c, r).str() + (c + 1 < g->ColCount() ? "\t" : "\n");
+    return text;
+}
+
+TEST_F(ChartDrillSubtitle, AnOpenChangeViewFollowsTheDrillAndTheStepBack) {
+    ChooseMenu(w->MainMenu2, "集計", "変化の集計");
+    TSumViewDlg* view = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TSumViewDlg*>(top); d && d->isVisible()) view = d;
+    ASSERT_NE(view, nullptr);
+    const std::string whole = GridText(view->SvgFrame1->Grid);
+    ASSERT_TRUE(Choose("詳細"));
+    const std::string drilled = GridText(view->SvgFrame1->Grid);
+    EXPECT_NE(drilled, whole);
+    ASSERT_TRUE(Choose("戻る"));
+    EXPECT_EQ(GridText(view->SvgFrame1->Grid), whole);
+    view->hide();
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ TEST_F(ChartPanelRotation, ThePanelsBarsTurnTheChartAsTheSettingsWindowsDo) {
     QTest::mouseClick(panel->Button1, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(dlg->isVisible());
+    // Opening the window keeps the chart as the panel turned it.
+    EXPECT_EQ(dlg->ScrollBar3->value(), 300);
+    EXPECT_EQ(chart->Rotation, 300);
+    EXPECT_EQ(panel->ScrollBar3->value(), 300);
     dlg->PageControl1->SetActivePage(dlg->GeneralSheet);
     QApplication::processEvents();
     ASSERT_TRUE(PageTo(dlg->ScrollBar3, 330));

@@ -62,33 +62,6 @@ void WhenModalShown(QTimer& timer, std::function<void(T*)> drive) {
     timer.start(10);
 }
 
-// Opens the widget's pop-up menu with a right click at a point of it and clicks its enabled item (matched
-// as PlainCaption); true when the item was there and clicked.
-inline bool ChoosePopupItem(QWidget* widget, QPoint at, const char* item) {
-    bool chosen = false, shown = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || shown) return;
-        shown = true;
-        for (QAction* a : menu->actions())
-            if (!chosen && a->isEnabled() && PlainCaption(a) == ToQString(AnsiString(item))) {
-                chosen = true;
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-            }
-        if (!chosen) QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    answer.start(10);
-    // The offscreen platform makes no context menu event of the right click: it is sent as the window
-    // system sends it.
-    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
-    QContextMenuEvent right(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &right);
-    answer.stop();
-    QApplication::processEvents();
-    return chosen;
-}
-
 // Opens the menu bar's menu top with a click and clicks its enabled item (both matched on the caption
 // before any "(&" and tab); drive, when given, runs once the command has started (it answers what the
 // command opens, modal windows included), and the step waits until it has run.
@@ -165,9 +138,12 @@ inline bool ChoosePopupPath(QWidget* widget, QPoint at, const std::vector<const 
         }
         if (menu == done || level >= path.size()) return;
         done = menu;
+        // The first enabled entry of the caption, else the first of it.
         QAction* entry = nullptr;
         for (QAction* a : menu->actions())
-            if (!entry && !a->isSeparator() && PlainCaption(a) == ToQString(AnsiString(path[level]))) entry = a;
+            if (!a->isSeparator() && PlainCaption(a) == ToQString(AnsiString(path[level])) &&
+                (!entry || (!entry->isEnabled() && a->isEnabled())))
+                entry = a;
         const bool last = level + 1 == path.size();
         if (last && look) look(menu);
         if (!entry || !entry->isEnabled() || (!last && !entry->menu())) {
@@ -191,4 +167,10 @@ inline bool ChoosePopupPath(QWidget* widget, QPoint at, const std::vector<const 
     answer.stop();
     QApplication::processEvents();
     return chosen;
+}
+
+// Opens the widget's pop-up menu with a right click at a point of it and clicks its enabled item (matched
+// as PlainCaption); true when the item was there and clicked.
+inline bool ChoosePopupItem(QWidget* widget, QPoint at, const char* item) {
+    return ChoosePopupPath(widget, at, {item});
 }

@@ -21,6 +21,8 @@
 #include "app/boxes/QvMessageDlg.h"
 #include "app/log/ErrorReporting.h"
 #include "app/main/MainForm.h"
+#include "app/tree/TreeNodeData.h"
+#include "app/views/GridCaps.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -113,6 +115,16 @@ struct SampleWindow : ::testing::Test {
         w->TreeView1->SetSelected(Node(folder));
         QApplication::processEvents();
         ASSERT_GT(w->ResultList->Count(), 0);
+    }
+    // The listed folder summed by the listed columns of the given stored names (viewpoints and sums as a
+    // dropped list column becomes), the summary made again from the listed rows.
+    void SummariseListed(std::initializer_list<const char*> columns) {
+        CRuleFolder* def = NodeRuleFolder(w->ListedTreeNode);
+        ASSERT_NE(def, nullptr);
+        def->SumCapInfoList = std::make_unique<CCapInfoList>();
+        for (const char* column : columns)
+            def->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
+        w->SumCapsChanged(nullptr);
     }
     void Tab(int tab) {
         w->TabControl1->SetTabIndex(tab);

@@ -16,10 +16,6 @@
 
 #include "SampleWindowFixture.h"
 #include "app/output/CsvOutput.h"
-#include "app/tree/TreeNodeData.h"
-#include "app/views/GridCaps.h"
-#include "folders/columns/CapInfoList.h"
-#include "folders/defs/RuleFolder.h"
 #include "io/CsvFile.h"
 #include "rtl/StringList.h"
 #include "summary/SummaryMod.h"
@@ -44,11 +40,7 @@ struct SumAddMenu : SampleWindow {
         Node("売上")->Expand(false);
         QApplication::processEvents();
         List("売上");
-        CRuleFolder* sales = NodeRuleFolder(Node("売上"));
-        sales->SumCapInfoList = std::make_unique<CCapInfoList>();
-        for (const char* column : {"売上.担当者", "売上.金額"})
-            sales->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
-        w->SumCapsChanged(nullptr);
+        SummariseListed({"売上.担当者", "売上.金額"});
         Tab(1);
     }
     // The summary as its CSV output writes it, heading line first.

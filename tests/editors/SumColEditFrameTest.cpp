@@ -26,6 +26,7 @@
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/UpDown.h"
 #include "vcl/Menus.h"
+#include "vcl/QtText.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -232,4 +233,15 @@ TEST(SumColEditFrame, DateConversionCaptionsShowWhole) {
     const QList<QRadioButton*> buttons = frame.DateConvRg->findChildren<QRadioButton*>();
     ASSERT_EQ(buttons.size(), SumColRules::DateCount);
     for (QRadioButton* b : buttons) EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+}
+
+TEST(SumColEditFrame, EachKindAndExtraTellsWhatItDoes) {
+    TSumColEditFrame frame;
+    const char* kinds[] = {"内容が同じレコードをまとめる", "内容を「集計方法」で集計", "内容を「式」で指定"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame.SumKindRg->Button(i)->toolTip(), ToQString(AnsiString(kinds[i])));
+    const std::pair<TCheckBox*, const char*> extras[] = {{frame.DiffCheck, "比較対象との差分"},
+                                                         {frame.RatioCheck, "比較対象との比率"},
+                                                         {frame.UpdownCheck, "増加や減少の印"},
+                                                         {frame.SubTotalCheck, "小計のカラム"}};
+    for (const auto& [box, text] : extras) EXPECT_EQ(box->toolTip(), ToQString(AnsiString(text)));
 }
