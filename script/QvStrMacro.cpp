@@ -2,6 +2,7 @@
 // expression or a script text.
 #include "script/QvStrMacro.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "rtl/CodePage.h"
@@ -102,6 +103,18 @@ bool TQvStrMacro::GetMacroExpr(const AnsiString& text, int& length, AnsiString& 
     return GetMacroExpr(text.c_str(), length, value);
 }
 
+namespace {
+// How far the reading of the text p got: up to pos, the lexer's place. A nested text (the script a
+// function ran) that failed leaves the lexer inside its own text; the error then lies within the call that
+// ran it, so the whole of p counts as read rather than a length measured between two different texts.
+int ReadLength(const char* p, const char* pos) {
+    const size_t whole = std::strlen(p);
+    const auto from = reinterpret_cast<std::uintptr_t>(p);
+    const auto at = reinterpret_cast<std::uintptr_t>(pos);
+    return static_cast<int>(pos && at >= from && at - from <= whole ? at - from : whole);
+}
+}  // namespace
+
 bool TQvStrMacro::GetMacroExpr_x(const char* p, int& length, AnsiString& value) {
     if (!p) p = "";
     ExitFlag = false;
@@ -110,17 +123,17 @@ bool TQvStrMacro::GetMacroExpr_x(const char* p, int& length, AnsiString& value) 
     CScopedValue<const char*> tokenScope(tokenBase_, nesting_ == 0 ? TokenCacheFor(p) : nullptr);
     LexStart(p);
     if (TokenKind == LexEnd) {
-        length = static_cast<int>(CurPos - p);
+        length = ReadLength(p, CurPos);
         return true;
     }
     AnsiString v;
     if (DoMacroExpr_a(v)) {
         value = std::move(v);
         // After an exit the whole rest counts as consumed, so a caller's script loop ends.
-        length = ExitFlag ? static_cast<int>(std::strlen(p)) : static_cast<int>(CurPos - p);
+        length = ExitFlag ? static_cast<int>(std::strlen(p)) : ReadLength(p, CurPos);
         return true;
     }
-    length = static_cast<int>(CurPos - p);
+    length = ReadLength(p, CurPos);
     value = AnsiString(p, length) + "<<--ERROR";
     return false;
 }
