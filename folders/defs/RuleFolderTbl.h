@@ -125,9 +125,10 @@ public:
     // Prepares a restructuring of the table after columns (the descriptors the user arranged, in order):
     // one new column per shown descriptor other than a record id, named after its heading (the first name
     // of it, else "カラム" and its number; "." becomes "_"; made unique by 1, 2, ...), of its source type,
-    // keeping the old column-info text of a column of this table. Shows dialog with that mapping; after OK
-    // makes the work table folder (not entered into the tree, parent this folder's parent) with its table
-    // file and columns, copies of this folder's column lists and children with their references moved to
+    // keeping the old column-info text of a column of this table; the record owner columns of this table
+    // keep their names and go along shown or not. Shows dialog with that mapping; after OK makes the work
+    // table folder (not entered into the tree, parent this folder's parent; this folder's access settings)
+    // with its table file (this header's access settings, CopyHeaderAccess) and columns, copies of this folder's column lists and children with their references moved to
     // the new names, and stores in dialog the mapping for the copy (the record ids last). The caller owns
     // the result. Null when cancelled or refused (asked or said in boxes); no file of the work table is
     // left behind by a failure.

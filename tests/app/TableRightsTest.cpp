@@ -142,6 +142,22 @@ struct TableRights : SampleUsers {
         return names;
     }
 
+    // What a command may change, read afresh: 売上's header and rows, the record files and the saved tree.
+    struct Stored {
+        std::string header;
+        std::set<std::string> files;
+        std::vector<std::string> tree;
+        size_t rows;
+    };
+    Stored Now() { return {Header("売上"), TableFiles(), SavedTree(), SalesRows()}; }
+    void ExpectUnchanged(const Stored& before) {
+        const Stored now = Now();
+        EXPECT_EQ(now.header, before.header);
+        EXPECT_EQ(now.files, before.files);
+        EXPECT_EQ(now.tree, before.tree);
+        EXPECT_EQ(now.rows, before.rows);
+    }
+
     // The window with the user logged in through its login dialog.
     std::unique_ptr<TFormMain> LogIn(const char* name, const AnsiString* password) {
         answers = {LogInAs(name, password)};
@@ -250,10 +266,7 @@ TEST_F(TableRights, TheRebuildFromTheDisplayIsOfferedOnlyWithEveryRightItNeeds) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRights(c.sales, c.root);
-        const std::string header = Header("売上");
-        const std::set<std::string> files = TableFiles();
-        const std::vector<std::string> tree = SavedTree();
-        const size_t rows = SalesRows();
+        const Stored before = Now();
         {
             auto w = LogIn("eigyo", &salesPassword);
             ClickFolder(w.get(), "売上");
@@ -261,10 +274,7 @@ TEST_F(TableRights, TheRebuildFromTheDisplayIsOfferedOnlyWithEveryRightItNeeds) 
             EXPECT_EQ(MenuOffers(w->MainMenu2, "表", kTrUpdateCaption), c.offered);
         }
         // Nothing ran: the table, its rights, the files and the tree are as they were.
-        EXPECT_EQ(Header("売上"), header);
-        EXPECT_EQ(TableFiles(), files);
-        EXPECT_EQ(SavedTree(), tree);
-        EXPECT_EQ(SalesRows(), rows);
+        ExpectUnchanged(before);
     }
 }
 
@@ -349,9 +359,7 @@ TEST_F(TableRights, TableCreationAndTheBatchImportFollowTheirRights) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRights(c.sales, c.root);
-        const std::string header = Header("売上");
-        const std::set<std::string> files = TableFiles();
-        const std::vector<std::string> tree = SavedTree();
+        const Stored before = Now();
         {
             auto w = LogIn("eigyo", &salesPassword);
             EXPECT_EQ(MenuOffers(w->MainMenu2, "表", "表作成"), c.create);
@@ -379,8 +387,7 @@ TEST_F(TableRights, TableCreationAndTheBatchImportFollowTheirRights) {
             EXPECT_EQ(Shown("表を作成するアクセス権 (フォルダ 追加) がありません。"), !c.create)
                 << ::testing::PrintToString(boxes);
         }
-        EXPECT_EQ(TableFiles(), files);
-        EXPECT_EQ(SavedTree(), tree);
+        ExpectUnchanged(before);
         // The batch import adds its one row, or is refused naming the right, adding nothing.
         const size_t rows = SalesRows();
         QString err;
@@ -390,7 +397,7 @@ TEST_F(TableRights, TableCreationAndTheBatchImportFollowTheirRights) {
         if (!c.import) {
             EXPECT_TRUE(err.contains(ToQString(AnsiString("表 売上 に追加する権限がありません。")))) << err.toStdString();
         }
-        EXPECT_EQ(Header("売上"), header);
+        EXPECT_EQ(Header("売上"), before.header);
     }
 }
 

@@ -1,6 +1,8 @@
 // Restructuring a table from a node over real files, with the import worker's copy: the new table folder
 // standing where the old one stood, the backup kept or not, and failures (a copy error, a rename that
-// fails at the last step) leaving every original record readable.
+// fails at the last step) leaving every original record readable; a user without the rights of a table
+// change refused before the dialog shows, and the rebuilt table keeping its header's owners and rights and
+// the records' owner columns.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,11 +10,13 @@
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
+#include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/runtime/DbFolder.h"
 #include "folders/workers/TableCopy.h"
 #include "folders/workers/TableUpdDlg.h"
 #include "io/TableCopyRun.h"
+#include "query/handle/DbHandle.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/FileSystem.h"
 #include "rtl/Files.h"
@@ -26,11 +30,13 @@ namespace {
 // The user's choices in the dialog window; OK unless cancel.
 std::function<void(TTableUpdDlg&)> g_choose;
 bool g_cancel = false;
+int g_shows = 0;
 
 class ChoosingView : public CTableUpdView {
 public:
     explicit ChoosingView(TTableUpdDlg* dialog) : dialog_(dialog) {}
     int ShowModal() override {
+        ++g_shows;
         if (g_cancel) return TTableUpdDlg::ResultCancel;
         g_choose(*dialog_);
         return dialog_->OkBtnClick() ? TTableUpdDlg::ResultOk : TTableUpdDlg::ResultCancel;
@@ -49,6 +55,7 @@ protected:
         SetTableUpdViewFactory(MakeView);
         InstallTableCopyRun();
         g_cancel = false;
+        g_shows = 0;
         g_choose = [](TTableUpdDlg& d) {
             d.Update = true;
             d.Backup = true;
@@ -79,6 +86,7 @@ protected:
         node_.RuleFolder = table_;
     }
     void TearDown() override {
+        FolderHooks().CheckAccess = nullptr;
         SetTableCopyRun(TTableCopyRun());
         SetTableUpdViewFactory(nullptr);
         SetMessageBoxHook(nullptr);
@@ -176,6 +184,89 @@ TEST_F(TableUpdate, ACopyErrorOrACancelChangesNothingAndNoneCopiesNoRecord) {
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"前", "新T", "T", "後"}));
     EXPECT_EQ(Column(dir_.File("新T.oxr")), std::vector<std::string>{});
     EXPECT_EQ(Column(file_), Expected(30));
+}
+
+// Without a right of a table change, or of saving the tree the rebuild changes, nothing is asked and
+// nothing changes; the refusal names the right.
+TEST_F(TableUpdate, AUserWithoutEveryRightItNeedsIsRefusedBeforeTheDialog) {
+    struct Case {
+        int mode;
+        bool onRoot;
+        const char* text;
+    } cases[] = {
+        {0x40, false, "表 T の定義を変更するアクセス権 (表定義 更新) がありません。"},
+        {0x08, false, "表 T のデータを更新するアクセス権 (レコード 更新) がありません。"},
+        {0x40, true,
+         "表の作り直しはフォルダ情報と共に保存されます。フォルダ情報を保存するアクセス権 (最上位のフォルダの 表定義 更新) がありません。"},
+    };
+    const std::vector<std::string> files = Files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FolderHooks().CheckAccess = [&](CRuleFolder* folder, int mode) {
+            return !(mode & c.mode) || (c.onRoot ? folder != &root_ : folder == &root_);
+        };
+        ClearPrintErrStr();
+        EXPECT_FALSE(Update());
+        EXPECT_EQ(g_shows, 0);
+        EXPECT_EQ(PrintErrStr(), c.text);
+        EXPECT_EQ(ChildNames(), (std::vector<std::string>{"前", "T", "後"}));
+        EXPECT_EQ(Files(), files);
+    }
+    FolderHooks().CheckAccess = [](CRuleFolder*, int) { return true; };
+    EXPECT_TRUE(Update());
+    EXPECT_EQ(g_shows, 1);
+}
+
+// The rebuilt table is the old one with new columns: its header keeps the access table, the owner user and
+// group and the whole mode text with the extra group rights; the backup keeps them too.
+TEST_F(TableUpdate, TheRebuiltTableKeepsItsHeadersRights) {
+    CDbHandle* handle = table_->GetDbHandle();
+    ASSERT_TRUE(handle->SetAcTableId("T", "DB1"));
+    ASSERT_TRUE(handle->SetUserId("T", "3", "7"));
+    ASSERT_TRUE(handle->SetAccMode("T", "ff:27:3:7=45:"));
+    ASSERT_TRUE(Update());
+    for (const std::string& file : {file_, dir_.File("旧T.oxr")}) {
+        SCOPED_TRACE(file);
+        auto t = oxrtest::OpenTable(file);
+        AnsiString id, owner, group, mode;
+        ASSERT_TRUE(t->GetAcTableId(id));
+        ASSERT_TRUE(t->GetUserId(owner, group));
+        t->GetAccMode(mode);
+        EXPECT_EQ(id + "|" + owner + "|" + group + "|" + mode, "DB1|3|7|ff:27:3:7=45:");
+    }
+}
+
+// The records keep their owner columns through the rebuild, shown or not.
+TEST_F(TableUpdate, TheRebuiltTableKeepsTheRecordsOwnerColumnShownOrNot) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        CDbHandle* handle = table_->GetDbHandle();
+        ASSERT_TRUE(handle->AddColumn(table_->TableName, "__PU_OWNER_ID__", "int", 8));
+        TStringList five;
+        five.Add("5");
+        ASSERT_TRUE(handle->Update(table_->TableName + ".__PU_OWNER_ID__", table_->TableName, &five,
+                                   table_->TableName + ".a < 10"));
+        table_->UpdateCapInfoList();
+        for (int i = 0; i < table_->CapInfoList->Count(); ++i)
+            if (CCapInfo::ColumnName(table_->CapInfoList->Get(i)->DbName) == "__PU_OWNER_ID__")
+                table_->CapInfoList->Get(i)->Visible = shown;
+        g_choose = [](TTableUpdDlg& d) {
+            d.Update = true;
+            d.Backup = false;
+            d.TargetData = TTableUpdDlg::DataAll;
+        };
+        ASSERT_TRUE(Update());
+        table_ = static_cast<CRuleFolderTbl*>(root_.Children.Get(1));
+        node_.RuleFolder = table_;
+        // Column a of the records owned by user 5 (the owner column is the third).
+        auto t = oxrtest::OpenTable(file_);
+        std::vector<std::string> owned;
+        for (uint32_t id : oxrtest::BodyIds(*t)) {
+            const std::vector<std::string> row = oxrtest::Row(*t, id);
+            if (row.size() > 2 && row[2] == "5") owned.push_back(row[0]);
+        }
+        EXPECT_EQ(owned, Expected(10));
+    }
 }
 
 }  // namespace
