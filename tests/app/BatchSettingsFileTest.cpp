@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "BatchRun.h"
 #include "app/main/MainForm.h"
 #include "rtl/Color.h"
 #include "rtl/Files.h"
@@ -74,18 +75,9 @@ struct BatchSettingsFile : ::testing::Test {
     }
     // The program's batch import of in.csv into the sales table; its exit code.
     int Import() {
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        run.setProcessEnvironment(env);
-        run.setWorkingDirectory(dir.path());
-        run.start(TALVENOR_PROGRAM, QStringList{dir.path() + "/talvenor-sample", "-f", ToQString(AnsiString("/売上")), "-c",
-                                                ToQString(AnsiString("CSV入力")), "-i", dir.path() + "/in.csv"});
-        if (!run.waitForFinished(120000)) return -1;
-        return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        return RunBatch(dir.path(), dir.path() + "/talvenor-sample",
+                        {"-f", ToQString(AnsiString("/売上")), "-c", ToQString(AnsiString("CSV入力")), "-i",
+                         dir.path() + "/in.csv"});
     }
 };
 

@@ -9,23 +9,6 @@
 
 namespace {
 
-// Whether the menu bar's menu top holds an enabled item captioned item; the menu is opened and closed.
-bool MenuItemEnabled(QMenuBar* bar, const char* top, const char* item) {
-    QAction* menuAction = nullptr;
-    for (QAction* a : bar->actions())
-        if (PlainCaption(a) == ToQString(AnsiString(top))) menuAction = a;
-    if (!menuAction) return false;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
-    QMenu* menu = menuAction->menu();
-    for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
-    bool enabled = false;
-    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-        if (PlainCaption(a) == ToQString(AnsiString(item))) enabled = a->isEnabled();
-    if (menu) QTest::keyClick(menu, Qt::Key_Escape);
-    QApplication::processEvents();
-    return enabled;
-}
-
 TEST_F(SampleWindow, TheBulkFormulaEditorOpensFromTheTableMenu) {
     List("売上");
     bool opened = false;

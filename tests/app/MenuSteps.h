@@ -62,6 +62,25 @@ void WhenModalShown(QTimer& timer, std::function<void(T*)> drive) {
     timer.start(10);
 }
 
+// Whether the menu bar's menu top holds an enabled item captioned item (matched as PlainCaption); the menu
+// is opened with the mouse and closed with Escape.
+inline bool MenuItemEnabled(QMenuBar* bar, const char* top, const char* item) {
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (PlainCaption(a) == ToQString(AnsiString(top))) menuAction = a;
+    if (!menuAction) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 400 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
+    bool enabled = false;
+    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+        if (PlainCaption(a) == ToQString(AnsiString(item))) enabled = a->isEnabled();
+    if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QApplication::processEvents();
+    return enabled;
+}
+
 // Opens the menu bar's menu top with a click and clicks its enabled item (both matched on the caption
 // before any "(&" and tab); drive, when given, runs once the command has started (it answers what the
 // command opens, modal windows included), and the step waits until it has run.

@@ -210,23 +210,6 @@ struct TableRights : SampleUsers {
         QApplication::processEvents();
         return enabled;
     }
-    // Whether the menu bar's menu top offers the item enabled; the menu is closed with Escape.
-    static bool MenuOffers(QMenuBar* bar, const char* top, const char* item) {
-        QAction* menuAction = nullptr;
-        for (QAction* a : bar->actions())
-            if (PlainCaption(a) == ToQString(AnsiString(top))) menuAction = a;
-        if (!menuAction) return false;
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
-        QMenu* menu = menuAction->menu();
-        for (int i = 0; i < 100 && !(menu && menu->isVisible()); ++i) QTest::qWait(5);
-        bool enabled = false;
-        for (QAction* a : menu->actions())
-            if (PlainCaption(a) == ToQString(AnsiString(item))) enabled = a->isEnabled();
-        QTest::keyClick(menu, Qt::Key_Escape);
-        QTest::keyClick(bar, Qt::Key_Escape);
-        QApplication::processEvents();
-        return enabled;
-    }
     bool Shown(const std::string& text) const { return std::find(boxes.begin(), boxes.end(), text) != boxes.end(); }
     bool ShownStartingWith(const std::string& text) const {
         return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.rfind(text, 0) == 0; });
@@ -271,7 +254,7 @@ TEST_F(TableRights, TheRebuildFromTheDisplayIsOfferedOnlyWithEveryRightItNeeds) 
             auto w = LogIn("eigyo", &salesPassword);
             ClickFolder(w.get(), "売上");
             EXPECT_EQ(PopupOffers(w->StringGridEx1->viewport(), FirstCell(w.get()), kTrUpdateCaption), c.offered);
-            EXPECT_EQ(MenuOffers(w->MainMenu2, "表", kTrUpdateCaption), c.offered);
+            EXPECT_EQ(MenuItemEnabled(w->MainMenu2, "表", kTrUpdateCaption), c.offered);
         }
         // Nothing ran: the table, its rights, the files and the tree are as they were.
         ExpectUnchanged(before);
@@ -362,7 +345,7 @@ TEST_F(TableRights, TableCreationAndTheBatchImportFollowTheirRights) {
         const Stored before = Now();
         {
             auto w = LogIn("eigyo", &salesPassword);
-            EXPECT_EQ(MenuOffers(w->MainMenu2, "表", "表作成"), c.create);
+            EXPECT_EQ(MenuItemEnabled(w->MainMenu2, "表", "表作成"), c.create);
             TTreeNode* root = w->TreeView1->Items()->GetFirstNode();
             ASSERT_NE(root, nullptr);
             EXPECT_EQ(PopupOffers(w->TreeView1->viewport(), NodeCentre(w.get(), root), "表定義の読み込み"), c.create);
