@@ -83,21 +83,25 @@ void TProgressForm::Layout() {
     const int rows = extras_ ? 5 : 0;
     // The labels are as wide as their texts ask (110 at the least), and the boxes beside them keep the
     // design's width: the window widens rather than clipping a label.
-    int labelWidth = 110;
+    auto drawn = [](const TLabel* label) {
+        return label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, label->text());
+    };
+    int labelWidth = 110, labelHeight = 16;
     for (int i = -1; i < rows; ++i) {
         const TLabel* label = i < 0 ? Label1 : ExtraLabels[i];
+        labelHeight = std::max(labelHeight, drawn(label).height());
         if (i < 0 && !hasCount_) continue;
-        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+        labelWidth = std::max(labelWidth, drawn(label).width() + 2);
     }
     const int boxLeft = 16 + labelWidth + 4;
     const int width = std::max(width_, boxLeft + (width_ - 146) + 16);
     const int top = 12;
-    Label1->SetBounds(16, top + 4, hasCount_ ? labelWidth : width - 32, std::max(16, Label1->fontMetrics().height()));
+    Label1->SetBounds(16, top + 4, hasCount_ ? labelWidth : width - 32, labelHeight);
     Edit1->SetBounds(boxLeft, top, width - boxLeft - 16, 21);
     for (int i = 0; i < 5; ++i) {
         ExtraLabels[i]->SetVisible(i < rows);
         Extras[i]->SetVisible(i < rows);
-        ExtraLabels[i]->SetBounds(16, top + 32 + i * 26, labelWidth, std::max(16, ExtraLabels[i]->fontMetrics().height()));
+        ExtraLabels[i]->SetBounds(16, top + 32 + i * 26, labelWidth, labelHeight);
         Extras[i]->SetBounds(boxLeft, top + 28 + i * 26, width - boxLeft - 16, 21);
     }
     const int bevelHeight = 36 + rows * 26;
