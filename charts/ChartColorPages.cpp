@@ -2,8 +2,11 @@
 // test, edited in the colour and gradient windows and by dragging colours between lists (scrolling a list
 // while a colour is held at its edge), the fonts and lines of the current chart copied to the other charts,
 // and copying and pasting groups of the style text.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -82,6 +85,26 @@ TListBox* List(QWidget* parent, const char* caption, int x, int y, int w, int h)
     return b;
 }
 
+// A list under a caption that breaks into lines within the list's width; the lists of one row share the
+// caption height (head) and end where a list under a one-line caption would.
+TListBox* WrappedList(QWidget* parent, const char* caption, int x, int y, int w, int h, int head) {
+    TLabel* l = new TLabel(parent);
+    l->SetAutoSize(false);
+    l->SetCaption(caption);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    l->setGeometry(x, y, w, head);
+    TListBox* b = new TListBox(parent);
+    b->setGeometry(x, y + head + 2, w, h + 16 - head);
+    return b;
+}
+
+// The height a caption takes broken into lines of at most width.
+int CaptionHeight(const QWidget* parent, const char* caption, int width) {
+    const QFontMetrics fm(parent->font());
+    return fm.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, ToQString(AnsiString(caption))).height();
+}
+
 void Redraw(TChart* chart) {
     if (auto* w = dynamic_cast<QWidget*>(chart)) w->update();
 }
@@ -95,14 +118,17 @@ void TChartEditDlg::BuildColorPages() {
     ColorSheet = new TTabSheet(PageControl1, "色");
     const char* names[] = {"基本", "グラフ", "折線・平均線", "折線点・回帰線"};
     TListBox** boxes[] = {&ListBox1, &ListBox2, &ListBox3, &ListBox4};
+    // The captions longer than their narrow lists break into lines rather than run into the next one.
+    int head = 16;
+    for (const char* name : names) head = std::max(head, CaptionHeight(ColorSheet, name, 58));
     for (int k = 0; k < 4; ++k) {
-        TListBox* b = *boxes[k] = List(ColorSheet, names[k], 8 + k * 64, 4, 58, 260);
+        TListBox* b = *boxes[k] = WrappedList(ColorSheet, names[k], 8 + k * 64, 4, 58, 260, head);
         b->Tag = k;
         for (int i = 0; i < 40; ++i) b->AddItem("");
         b->setItemDelegate(new TColorRowDelegate(
             b, [this, b](int row) { return ListOf(b)->At(row); }, [](int row) { return CFormat("%i", row + 1); }));
     }
-    ListBox5 = List(ColorSheet, "外観", 268, 4, 160, 260);
+    ListBox5 = WrappedList(ColorSheet, "外観", 268, 4, 160, 260, head);
     ListBox5->Tag = 4;
     for (const char* c : ChartAppearance::ItemCaptions) ListBox5->AddItem(c);
     ListBox5->setItemDelegate(new TColorRowDelegate(

@@ -186,6 +186,8 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                 }
                 Grid->SetSpanFlag(true);
             }
+            // No heading is cut: a column narrower than its heading grows to it.
+            FitHeadings(firstCol, Grid->ColCount() - 1, 0, headRows - 1);
         } else {
             // 9. Captions down the fixed columns, records across.
             for (int r = 0; r < Grid->RowCount(); ++r) Grid->ClearRow(r);
@@ -211,7 +213,8 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                 ++r;
             }
             Grid->SetSpanFlag(fixedCols > 1);
-            FitExchangedHeadings(fixedCols, firstRow);
+            // The names stand down the fixed columns: those grow to them.
+            FitHeadings(0, fixedCols - 1, firstRow, Grid->RowCount() - 1);
             for (int c = firstCol; c < Grid->ColCount(); ++c) {
                 Grid->SetColWidths(c, widest);
                 columns->Items(c)->SetAlignment(taRightJustify);
@@ -267,44 +270,44 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
     Grid->TStringGrid::SetSelection(sel);
 }
 
-void CGridUtil::FitExchangedHeadings(int fixedCols, int firstRow) {
-    // The headings stand down the fixed columns: each column grows to the widest heading that starts in
-    // it, and a heading spanning several columns widens the last of them, so that every name shows whole.
-    TGridColumns* columns = Grid->GridColumns();
+int CGridUtil::HeadingWidth(int col, const AnsiString& text) {
+    // The widest line in the column's heading font, with the margins DrawCellStr leaves on either side of
+    // a fixed cell's text and the cell's raised edges.
     TCanvas& canvas = Grid->Canvas();
     TFont saved;
     saved.Assign(canvas.Font());
-    // The margins DrawCellStr leaves on either side of a fixed cell's text, and the cell's raised edges.
-    const int margin = 2 * (3 + (Grid->DefaultRowHeight() >= 18 ? 2 : 1)) + 2 * Grid->GridLineWidth();
-    auto textWidth = [&](int col, const AnsiString& text) {
-        canvas.Font().Assign(columns->Items(col)->FixCellFont());
-        int widest = 0;
-        const std::string& all = text.str();
-        for (size_t from = 0; from <= all.size();) {
-            size_t to = all.find('\n', from);
-            if (to == std::string::npos) to = all.size();
-            std::string line = all.substr(from, to - from);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            widest = std::max(widest, canvas.TextWidth(AnsiString(line.c_str())));
-            from = to + 1;
-        }
-        return widest + margin;
-    };
+    canvas.Font().Assign(Grid->GridColumns()->Items(col)->FixCellFont());
+    int widest = 0;
+    const std::string& all = text.str();
+    for (size_t from = 0; from <= all.size();) {
+        size_t to = all.find('\n', from);
+        if (to == std::string::npos) to = all.size();
+        std::string line = all.substr(from, to - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        widest = std::max(widest, canvas.TextWidth(AnsiString(line.c_str())));
+        from = to + 1;
+    }
+    canvas.Font().Assign(saved);
+    return widest + 2 * (3 + (Grid->DefaultRowHeight() >= 18 ? 2 : 1)) + 2 * Grid->GridLineWidth();
+}
+
+void CGridUtil::FitHeadings(int firstCol, int lastCol, int firstRow, int lastRow) {
+    // Each column grows to the widest heading that stands in it alone, then a heading spanning several
+    // columns widens the last of them, so that every heading shows whole. Headings written downwards
+    // (vertical writing) need no width.
     for (int pass = 0; pass < 2; ++pass)
-        for (int r = firstRow; r < Grid->RowCount(); ++r)
-            for (int k = 0; k < fixedCols; ++k) {
+        for (int r = firstRow; r <= lastRow; ++r)
+            for (int k = firstCol; k <= lastCol; ++k) {
                 const int span = Grid->GetColSpan(k, r);
                 const AnsiString& text = Grid->Cells(k, r);
-                if (span < 0 || text.IsEmpty()) continue;
-                // Single cells first, then the spanning ones over the widths the first pass gave.
+                if (span < 0 || text.IsEmpty() || Grid->GridColumns()->Items(k)->TateWrite()) continue;
                 if ((span <= 1) != (pass == 0)) continue;
-                const int last = std::min(k + std::max(span, 1), fixedCols) - 1;
+                const int last = std::min(k + std::max(span, 1) - 1, lastCol);
                 int room = 0;
                 for (int c = k; c <= last; ++c) room += Grid->ColWidths(c) + (c > k ? Grid->GridLineWidth() : 0);
-                const int need = textWidth(k, text);
+                const int need = HeadingWidth(k, text);
                 if (need > room) Grid->SetColWidths(last, Grid->ColWidths(last) + need - room);
             }
-    canvas.Font().Assign(saved);
 }
 
 void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {

@@ -75,6 +75,9 @@ public:
     // The rows of the last fill (the caption list on the grid's Tag points to them).
     CStringsList* FilledRows() const { return rows_; }
 
+    // The width a heading's text needs in the column's heading font, margins included.
+    int HeadingWidth(int col, const AnsiString& text);
+
 private:
     // A heading row's text: a summary's, with the header totals of its cross table, else the caption's.
     AnsiString HeadingText(CCapInfo* Cap, int Row) const;
@@ -83,8 +86,8 @@ private:
     void WriteRow(CCapInfoList* Captions, CStringsList* Rows, int GridRow, bool Full);
     // Widens a right-aligned grid column to the text just written into one of its cells.
     void WidenToShow(int GridCol, const AnsiString& Text);
-    // Exchanged grid: widens the fixed columns to the headings written down them.
-    void FitExchangedHeadings(int fixedCols, int firstRow);
+    // Widens the columns firstCol..lastCol to the heading texts in the rows firstRow..lastRow.
+    void FitHeadings(int firstCol, int lastCol, int firstRow, int lastRow);
     void BottomLine(int ACol, int ARow, const TRect& Rect, CCapInfoList* Captions, CStringsList* Rows);
     CStringsList* rows_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // question.
 #include "app/login/EditGroupDlg.h"
 
+#include <algorithm>
+
 #include "app/login/TypedText.h"
 #include "users/UserEditors.h"
 #include "vcl/controls/Button.h"
@@ -58,6 +60,14 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     CancelBtn = AddGroupButton(this, "閉じる", 296, 248, 62);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
+    // The row of buttons: each as wide as its caption asks at the least, side by side; the window
+    // widens when the row does.
+    int left = 16;
+    for (TButton* button : {OKBtn, AddGroupBtn, DelGroupBtn, SwitchGroupBtn, CancelBtn}) {
+        button->SetBounds(left, button->Top(), std::max(button->Width(), button->sizeHint().width()), button->Height());
+        left += button->Width() + 6;
+    }
+    if (left + 5 > width()) resize(left + 5, height());
     for (TButton* button : {SwitchGroupBtn, AddGroupBtn}) {
         button->SetEnabled(false);
         button->SetVisible(false);

@@ -346,9 +346,10 @@ public:
     void FolBackExecute();
     void FolForwardExecute();
     void FolUpwardExecute();
-    // Backspace and Delete navigate and delete outside edit boxes, and edit inside them: the shortcuts of
-    // FolBack and OpeDelete are given or taken before the actions see the key.
-    void FormShortCut(int Key, bool EditFocused, bool Active);
+    // Backspace and Delete navigate and delete outside edit boxes, and edit inside them: OpeDelete's
+    // shortcut is given or taken before the action sees the key, and a Backspace for an edit box is claimed
+    // for it (true: the caller accepts the shortcut override, so FolBack keeps its key).
+    bool FormShortCut(int Key, bool EditFocused, bool Active);
     // The refresh a folder script asks for: a showing card window closes first and its closing refreshes;
     // otherwise the tree is rebuilt. Waits while a modal window is up.
     void RefreshAllView2(TObject* Sender);

@@ -237,6 +237,15 @@ void TFormMain::RemakeListView() {
         // 3. The list: the records of a filtered summary, or the result.
         StringGridEx1->Tag = reinterpret_cast<intptr_t>(ResultCaps);
         SetListViewData();
+        // A sort key's heading shows its direction mark after its name: its column makes room for both.
+        TStringGridEx* g = StringGridEx1;
+        if (!GridExchanged)
+            for (int c = g->FixedCols(); c < g->ColCount(); ++c) {
+                const AnsiString mark = SortMark(SortCaps.get(), static_cast<CCapInfo*>(g->Objects(c, 0)));
+                if (mark.IsEmpty()) continue;
+                const int need = GridUtil->HeadingWidth(c, g->Cells(c, 0) + mark);
+                if (g->ColWidths(c) < need) g->SetColWidths(c, need);
+            }
         StatusBar1->SetPanelText(2, SortKeyText(SortCaps.get()));
     }
     SyncGridChartFrame();

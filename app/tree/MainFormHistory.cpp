@@ -36,7 +36,8 @@ void TFormMain::BindFolderNavigation() {
             // A one-line edit box: an edit control, or the grids' cell editor.
             QWidget* focus = QApplication::focusWidget();
             const bool edit = dynamic_cast<QLineEdit*>(focus) || dynamic_cast<TInplaceEdit*>(focus);
-            FormShortCut(static_cast<QKeyEvent*>(event)->key(), edit, QApplication::activeWindow() == this);
+            if (FormShortCut(static_cast<QKeyEvent*>(event)->key(), edit, QApplication::activeWindow() == this))
+                event->accept();
         }
         return false;
     });
@@ -94,15 +95,17 @@ void TFormMain::FolUpwardExecute() {
     if (node && node->Parent()) TreeView1->SetSelected(node->Parent());
 }
 
-void TFormMain::FormShortCut(int Key, bool EditFocused, bool Active) {
+bool TFormMain::FormShortCut(int Key, bool EditFocused, bool Active) {
     const bool editKey = Key == Qt::Key_Backspace || Key == Qt::Key_Delete;
     const bool keys = Active && editKey && !EditFocused;
     // Delete deletes records only from the list that has the focus; elsewhere (the folder tree above all)
     // the key belongs to the focused control.
     QWidget* focus = QApplication::focusWidget();
     const bool list = keys && focus && (focus == StringGridEx1 || StringGridEx1->isAncestorOf(focus));
-    if (FolBack->ShortCut().IsEmpty() == keys) FolBack->SetShortCut(keys ? kBackKey : "");
     if (OpeDelete->ShortCut().IsEmpty() == list) OpeDelete->SetShortCut(list ? kDeleteKey : "");
+    // Backspace stays the key of 戻る, as the menus show it; in an edit box the box takes it.
+    if (FolBack->ShortCut().IsEmpty()) FolBack->SetShortCut(kBackKey);
+    return Key == Qt::Key_Backspace && EditFocused;
 }
 
 void TFormMain::RefreshAllView2(TObject* Sender) {

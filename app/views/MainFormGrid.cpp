@@ -61,15 +61,11 @@ void TFormMain::StringGridEx1DrawCell(int ACol, int ARow, const TRect& Rect, TGr
     // The tree is being rebuilt: the folders behind the rows may be gone.
     if (TreeBusy) return;
     TStringGridEx* g = StringGridEx1;
-    // A sort key's heading carries its direction at its right end, as the status bar tells it.
+    // A sort key's heading carries its direction after its name, as the status bar tells it: the cell is
+    // drawn again with the mark as part of its text, so that the two never overlap.
     if (CurTab == 0 && !GridExchanged && ARow == 0 && ACol >= g->FixedCols() - g->FixedDatCols() && ACol < g->ColCount()) {
         const AnsiString mark = SortMark(SortCaps.get(), HeadingCap(g, ACol));
-        if (!mark.IsEmpty()) {
-            TCanvas& canvas = g->Canvas();
-            canvas.Brush().Style = bsClear;
-            canvas.TextOut(Rect.Right - canvas.TextWidth(mark) - 2, Rect.Top + 2, mark);
-            canvas.Brush().Style = bsSolid;
-        }
+        if (!mark.IsEmpty()) g->DrawCellStr(g->Cells(ACol, ARow) + mark, ACol, ARow, Rect, State);
     }
     if (ACol < g->FixedCols() - g->FixedDatCols() || ARow < g->FixedRows() - g->FixedDatRows() || ACol >= g->ColCount())
         return;

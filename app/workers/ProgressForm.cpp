@@ -81,15 +81,28 @@ TProgressForm::~TProgressForm() { serve_.stop(); }
 
 void TProgressForm::Layout() {
     const int rows = extras_ ? 5 : 0;
-    const int width = width_;
+    // The labels are as wide as their texts ask (110 at the least), and the boxes beside them keep the
+    // design's width: the window widens rather than clipping a label.
+    auto drawn = [](const TLabel* label) {
+        return label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, label->text());
+    };
+    int labelWidth = 110, labelHeight = 16;
+    for (int i = -1; i < rows; ++i) {
+        const TLabel* label = i < 0 ? Label1 : ExtraLabels[i];
+        labelHeight = std::max(labelHeight, drawn(label).height());
+        if (i < 0 && !hasCount_) continue;
+        labelWidth = std::max(labelWidth, drawn(label).width() + 2);
+    }
+    const int boxLeft = 16 + labelWidth + 4;
+    const int width = std::max(width_, boxLeft + (width_ - 146) + 16);
     const int top = 12;
-    Label1->SetBounds(16, top + 4, hasCount_ ? 110 : width - 32, 16);
-    Edit1->SetBounds(130, top, width - 146, 21);
+    Label1->SetBounds(16, top + 4, hasCount_ ? labelWidth : width - 32, labelHeight);
+    Edit1->SetBounds(boxLeft, top, width - boxLeft - 16, 21);
     for (int i = 0; i < 5; ++i) {
         ExtraLabels[i]->SetVisible(i < rows);
         Extras[i]->SetVisible(i < rows);
-        ExtraLabels[i]->SetBounds(16, top + 32 + i * 26, 110, 16);
-        Extras[i]->SetBounds(130, top + 28 + i * 26, width - 146, 21);
+        ExtraLabels[i]->SetBounds(16, top + 32 + i * 26, labelWidth, labelHeight);
+        Extras[i]->SetBounds(boxLeft, top + 28 + i * 26, width - boxLeft - 16, 21);
     }
     const int bevelHeight = 36 + rows * 26;
     Bevel1->SetBounds(8, 6, width - 16, bevelHeight);
@@ -148,7 +161,10 @@ void TProgressForm::SetText(TProgressItem item, const UnicodeString& text) {
     const QString q = ToQString(text);
     switch (item) {
         case TProgressItem::Caption: setWindowTitle(q); break;
-        case TProgressItem::Label: Label1->setText(q); break;
+        case TProgressItem::Label:
+            Label1->setText(q);
+            Layout();
+            break;
         case TProgressItem::Count: Edit1->setText(q); break;
         case TProgressItem::Button: AbortBtn->setText(q); break;
         case TProgressItem::Loops: Extras[0]->setText(q); break;

@@ -484,6 +484,9 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     memo->SetBounds(memo->Left(), memo->Top(), width, height);
     grid->SetBounds(memo->Left(), memo->Top(), memo->Width(), memo->Height());
     grid->show();
+    // The records are the grid itself, above the memo's picture of it: its scroll bars, the wheel and the
+    // keys reach every record, not the few rows a picture holds.
+    grid->raise();
     if (!looks && LayoutList) StoreLine(LayoutList, 1, StrFromControl(this, grid), ChangeCount);
     return BoundsOf(col);
 }

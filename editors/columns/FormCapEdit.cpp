@@ -3,6 +3,7 @@
 #include "editors/columns/FormCapEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QListWidgetItem>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -228,9 +229,10 @@ void TFormCapEdit::BuildPanel() {
         "■各カラムの書式変更",
         "左のカラム一覧から変更したいカラムを選択後、下記の書式を変更します。",
     };
-    int top = 4;
+    int top = 4, right = 400;
     for (const char* line : help) {
         Label9 = NewLabel(Panel4, line, 28, top);
+        right = std::max(right, Label9->Left() + Label9->Width() + 9);
         top += 17;
     }
     BitBtn1 = new TSpeedButton(Panel4);
@@ -239,7 +241,8 @@ void TFormCapEdit::BuildPanel() {
     BitBtn1->SetShowHint(true);
     BitBtn1->SetBounds(4, 2, 20, 20);
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-    Panel4->SetBounds(0, 0, 400, Label9->Top() + 21);
+    // As wide as its longest line: the scroll box scrolls to the rest rather than the line being cut.
+    Panel4->SetBounds(0, 0, right, Label9->Top() + 21);
 
     Panel5 = new TPanel(box);
     Panel5->SetBevelOuter(bvNone);
@@ -872,7 +875,11 @@ void TFormCapEdit::BitBtn1Click() {
 
 void TFormCapEdit::ScrollBox1Resize() {
     const int width = ScrollBox1->ClientWidth() - 2;
-    Panel4->SetWidth(width);
+    // The help lines are never cut: the panel keeps their width, and the box scrolls to it.
+    int lines = 0;
+    for (const QLabel* line : Panel4->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        lines = std::max(lines, line->geometry().right() + 9);
+    Panel4->SetWidth(std::max(width, lines));
     const int least = Memo5->isHidden() ? Memo5->Top() - 2 : Memo5->Top() + 46;
     const int height = ScrollBox1->ClientHeight() - ScrollBox1->VertPosition() - Panel5->Top() - 2;
     Panel5->SetBounds(Panel5->Left(), Panel5->Top(), width, std::max(height, least));

@@ -138,11 +138,12 @@ TEST(SummarySubTot, NothingIsBuiltForTooFewRowsCaptionsOrAggregates) {
     }
 }
 
-TEST(SummarySubTot, RatioDisplayBlanksTheSumRowsTexts) {
+TEST(SummarySubTot, RatioDisplayShowsTheSumRowsComparisonInPlaceOfTheirTexts) {
     ShopItems f;
     f.sum.FlagRatio = true;
     EXPECT_EQ(f.sum.InsertSubTotRows(), 9);
-    EXPECT_EQ(f.Grid()[2], "*小計||");
+    // Without a comparison column the total compares with itself, as the summary rows do.
+    EXPECT_EQ(f.Grid()[2], "*小計||*1.000");
     EXPECT_NE(f.amount->Flags2 & CCapInfo::Flag2NoDecimals, 0u);
     // A column with its add-ons in a column of its own keeps its totals.
     f.amount->Flags |= CCapInfo::FlagAddOnColumn;

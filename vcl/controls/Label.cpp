@@ -40,5 +40,8 @@ void TLabel::AdjustBounds() {
     const QStringList lines = text().split(QChar('\n'));
     int w = 0;
     for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
-    resize(w, fm.height() * static_cast<int>(lines.size()));
+    // As tall as the text draws: the lines after the first stand a line spacing (the font's leading
+    // included) below each other.
+    const int h = fm.height() + fm.lineSpacing() * (static_cast<int>(lines.size()) - 1);
+    resize(w, std::max(h, fm.height() * static_cast<int>(lines.size())));
 }

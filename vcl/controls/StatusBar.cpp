@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "vcl/QtText.h"
 
@@ -20,6 +21,7 @@ void TStatusBar::AddPanel(int width) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setFixedWidth(width);
     label->setContentsMargins(2, 0, 2, 0);
+    widths_.push_back(width);
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     layout->insertWidget(layout->count() - 1, label);
     panels_.push_back(label);
@@ -28,5 +30,10 @@ void TStatusBar::AddPanel(int width) {
 int TStatusBar::PanelWidth(int i) const { return panels_.at(static_cast<size_t>(i))->width(); }
 AnsiString TStatusBar::PanelText(int i) const { return ToAnsi(panels_.at(static_cast<size_t>(i))->text()); }
 void TStatusBar::SetPanelText(int i, const AnsiString& text) {
-    panels_.at(static_cast<size_t>(i))->setText(ToQString(text));
+    QLabel* label = panels_.at(static_cast<size_t>(i));
+    label->setText(ToQString(text));
+    // A text longer than the panel's width widens the panel (never below the width it was made with).
+    const QMargins m = label->contentsMargins();
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() + 2 * label->frameWidth() + 2;
+    label->setFixedWidth(std::max(widths_.at(static_cast<size_t>(i)), need));
 }

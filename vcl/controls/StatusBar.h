@@ -11,7 +11,7 @@ class TStatusBar : public QFrame, public TControl {
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
 
-    // Appends a panel of the given width in pixels.
+    // Appends a panel of the given width in pixels; a longer text widens it.
     void AddPanel(int width);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     int PanelWidth(int i) const;
@@ -20,4 +20,5 @@ public:
 
 private:
     std::vector<QLabel*> panels_;
+    std::vector<int> widths_;  // the widths the panels were made with
 };

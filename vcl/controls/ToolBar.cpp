@@ -95,6 +95,9 @@ void TCoolBar::ArrangeBands() {
             y += rowHeight;
             rowHeight = 0;
         }
+        // A band wider than the bar's row is given the row: a tool bar offers the buttons it has no room
+        // for behind its extension button.
+        if (width() > 0 && bandWidth > width() && dynamic_cast<QToolBar*>(w)) bandWidth = width();
         w->setGeometry(x, y, bandWidth, hint.height());
         x += bandWidth + 2;
         rowHeight = std::max(rowHeight, hint.height());
