@@ -101,13 +101,13 @@ TEST_F(RecordDrop, ARecordDroppedOnAClerksFolderTakesThatClerkAfterTheQuestion) 
     DragRowTo(again, Node("高橋 健"));
     // The drop's run works behind the window: wait for its question, then for the changed record to be
     // stored, bounded only against a hang.
-    QTest::qWaitFor([&] { return asked > 0; }, 60000);
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked > 0; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001") ==
                    std::vector<std::string>{"高橋 健"};
         },
-        60000);
+        60000));
     yes.stop();
     EXPECT_TRUE(marked);
     EXPECT_EQ(asked, 1);
