@@ -170,6 +170,21 @@ TEST_F(HostileBooks, ADamagedPartIsRefusedWhateverNameItIsReadBy) {
     EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
 }
 
+// Parts a relationship leads to that hold no markup the filter reads: a picture, and a legacy drawing whose
+// markup is loose as the spreadsheet programs write it.
+TEST_F(HostileBooks, PartsWithoutMarkupAreNotJudgedAsXml) {
+    Parts parts = Xlsx();
+    parts.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
+                       std::string(kHead) + kPkgRels + "<Relationship Id=\"rId1\" Type=\"" + kRel +
+                           "image\" Target=\"../media/image1.png\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
+                           "vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>");
+    parts.emplace_back("xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    parts.emplace_back("xl/drawings/vmlDrawing1.vml", "<xml><o:shapelayout><br></xml>");
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("pictures.xlsx", parts))) << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
+}
+
 TEST_F(HostileBooks, EntryNamesOfAnyLengthAreReadWhole) {
     // Names that fill a 512-byte buffer and beyond, up to the longest a zip entry can have.
     for (const size_t length : {509u, 510u, 600u, 65535u - 7u}) {
@@ -205,7 +220,6 @@ TEST_F(HostileBooks, APackageOfTenThousandPartsIsRead) {
 }
 
 TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
-    const std::string deep = std::string(100000 * 3, ' ');
     std::string open, close;
     for (int i = 0; i < 100000; ++i) open += "<x>", close += "</x>";
     const std::string sheet = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
@@ -221,7 +235,6 @@ TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
         EXPECT_NE(message.find(file), std::string::npos) << message;
         EXPECT_NE(message.find("depth"), std::string::npos) << message;
     }
-    (void)deep;
 }
 
 TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
