@@ -67,7 +67,7 @@ bool HoldsInlineStrings(unzFile zip, const CPackageIndex& index, const std::stri
 }
 
 struct Relationship {
-    std::string type, part;  // the part resolved from the target
+    std::string id, type, part;  // the part resolved from the target
 };
 
 // The internal relationships of a relationships part, their targets resolved from folder.
@@ -78,7 +78,8 @@ std::vector<Relationship> ReadRelationships(const std::string& xml, const std::s
     while (NextXmlTag(xml, pos, tag)) {
         if (tag.closing || tag.LocalName() != "Relationship") continue;
         if (XmlAttribute(xml, tag, "TargetMode") == "External") continue;
-        rels.push_back({std::string(XmlAttribute(xml, tag, "Type")), ResolvePartTarget(folder, XmlAttribute(xml, tag, "Target"))});
+        rels.push_back({std::string(XmlAttribute(xml, tag, "Id")), std::string(XmlAttribute(xml, tag, "Type")),
+                        ResolvePartTarget(folder, XmlAttribute(xml, tag, "Target"))});
     }
     return rels;
 }
@@ -275,10 +276,16 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     if (index.Has(workbookRels) && !ReadPackagePart(zip, index, workbookRels, relsText)) return cannotRead(workbookRels);
     std::vector<std::string> sheets;
     std::string strings;
+    // (text holds the workbook.) A sheet the workbook lists whose part is missing, or missing shared
+    // strings, make the package damaged; a relationship to a sheet the workbook does not list is unused.
+    const auto listed = [&text](const std::string& id) {
+        return !id.empty() && (text.find("\"" + id + "\"") != std::string::npos || text.find("'" + id + "'") != std::string::npos);
+    };
     for (const Relationship& r : ReadRelationships(relsText, PartFolderOf(workbook))) {
         const bool sheet = EndsWith(r.type, std::string(kRelTypeBase) + "worksheet");
         const bool table = EndsWith(r.type, std::string(kRelTypeBase) + "sharedStrings");
-        if ((sheet || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
+        if (((sheet && listed(r.id)) || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
+        if (sheet && !index.Has(r.part)) continue;
         if (sheet) sheets.push_back(r.part);
         if (table) strings = r.part;
     }

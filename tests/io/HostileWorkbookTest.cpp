@@ -237,15 +237,15 @@ TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
     }
 }
 
+// A sheet the workbook lists and shared strings its relationships name, which the package lacks.
 TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
     const std::string sheet9 = std::string("<Relationship Id=\"rId9\" Type=\"") + kRel +
                                "worksheet\" Target=\"worksheets/sheet9.xml\"/>";
+    Parts listed = Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml", std::string(), sheet9);
+    listed[2].second.replace(listed[2].second.find("</sheets>"), 0, "<sheet name=\"T\" sheetId=\"9\" r:id=\"rId9\"/>");
     Parts noStrings = Xlsx();
     noStrings.erase(noStrings.begin() + 4);
-    const std::pair<std::string, Parts> cases[] = {
-        {"sheet9.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml", std::string(), sheet9)},
-        {"strings.xlsx", noStrings},
-    };
+    const std::pair<std::string, Parts> cases[] = {{"sheet9.xlsx", listed}, {"strings.xlsx", noStrings}};
     const char* const missing[] = {"xl/worksheets/sheet9.xml", "xl/sharedStrings.xml"};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].first);
@@ -254,6 +254,12 @@ TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
         EXPECT_EQ(Cp932ToUtf8(book.GetError()),
                   std::string(u8"ブックの部分 ") + missing[i] + u8" がありません (xl/_rels/workbook.xml.rels が指しています)。");
     }
+    // A relationship to a sheet the workbook does not list is not used, and the book is read.
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("unused.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml",
+                                                          std::string(), sheet9))))
+        << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
 }
 
 // A compound file of 12 sectors whose header names an extra allocation sector, and that sector names
