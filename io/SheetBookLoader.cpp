@@ -131,7 +131,8 @@ bool CSheetBook::Load(const std::string& path) {
             if (r.row < kMaxRows) repeated[r.sheet][static_cast<int32_t>(r.row)] = r.count;
         for (const auto& [sheet, rows] : repeated)
             if (!RepeatRows(sheet, rows))
-                return Fail(CFormat("シート %d の行数が上限 (%lld 行) を超えます。", sheet + 1, static_cast<long long>(kMaxRows)));
+                return Fail(CFormat("シート %d の行数が上限 (%lld 行) を超えます。", sheet + 1,
+                                    static_cast<long long>(kMaxRows)));
         Finish();
     } catch (const std::length_error&) {
         return Fail(TooBig());

@@ -29,9 +29,11 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// A relationship read from a relationships part: its type and the part its internal target names.
+// A relationship read from a relationships part: its type and the part its internal target names, both
+// as resolved ("." and ".." taken away) and as joined to the source's folder letter for letter, since a
+// reader may look a part up by either.
 struct Relationship {
-    std::string type, part;
+    std::string type, part, joined;
 };
 
 // Relationship types whose parts hold no markup the filter reads (pictures, sounds, embedded binaries,
@@ -90,7 +92,9 @@ bool PartIsWellFormed(void* zip, const std::string& name, std::string& detail, s
             const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
             if (!local || std::string(reinterpret_cast<const char*>(local)) != "Relationship") continue;
             if (Attribute(reader.get(), "TargetMode") == "External") continue;
-            rels->push_back({Attribute(reader.get(), "Type"), ResolvePartTarget(folder, Attribute(reader.get(), "Target"))});
+            const std::string target = Attribute(reader.get(), "Target");
+            rels->push_back({Attribute(reader.get(), "Type"), ResolvePartTarget(folder, target),
+                             !target.empty() && target[0] == '/' ? target.substr(1) : folder + target});
         }
         ok = rc == 0 && detail.empty();
     }
@@ -142,6 +146,6 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
         if ((EndsWith(name, ".xml") || name == "[Content_Types].xml") && malformed(name, false)) return true;
     // A part is read by whatever name a relationship gives it (sheet1.bin, strings.dat ...).
     for (const Relationship& r : rels)
-        if (!HoldsNoMarkup(r.type) && malformed(r.part, false)) return true;
+        if (!HoldsNoMarkup(r.type) && (malformed(r.part, false) || malformed(r.joined, false))) return true;
     return false;
 }

@@ -3,7 +3,7 @@
 // a workbook that cannot be read (an .xlsx cut short, a compound file of random bytes, a damaged .xls, a
 // damaged sheet under another name, an allocation chain that loops, a sheet the package lacks) ends the
 // run with exit code 1, one line on standard error naming the file and the reason, the table as it was
-// and no private copy of the package left.
+// and no private copy of the package left. A CSV line ending in a lone lead byte keeps the next line.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -67,6 +67,19 @@ struct BatchWorkbooks : ::testing::Test {
         if (files->Select("伝票番号,担当者", "売上", ""))
             for (TStringList row; files->Fetch(&row);) rows.push_back(row[0].str() + "|" + row[1].str());
         return rows;
+    }
+
+    // Imports the workbook at path and expects the refusal: exit code 1, one line naming the file and
+    // holding reason, the sales table as before and no private copy of a package left.
+    void ExpectRefused(const std::string& path, const char* reason, const std::vector<std::string>& before) {
+        std::string err;
+        EXPECT_EQ(Import(path, err), 1);
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
+        EXPECT_EQ(Sales(), before);
+        EXPECT_TRUE(std::filesystem::is_empty(out + "/tmp")) << "a private copy is left";
     }
 
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -146,14 +159,7 @@ TEST_F(BatchWorkbooks, AWorkbookThatCannotBeReadFailsWithOneLineNamingItAndItsRe
     const std::vector<std::string> before = Sales();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(c.name, c.bytes);
-        std::string err;
-        EXPECT_EQ(Import(path, err), 1);
-        ASSERT_FALSE(err.empty());
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
-        EXPECT_NE(err.find(path), std::string::npos) << err;
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_EQ(Sales(), before);
+        ExpectRefused(Write(c.name, c.bytes), c.reason, before);
     }
 }
 
@@ -218,21 +224,28 @@ TEST_F(BatchWorkbooks, HostileWorkbooksFailWithOneLineAndLeaveNoCopyAndRepeatedO
     const std::vector<std::string> before = Sales();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = out + "/" + c.name;
-        std::string err;
-        EXPECT_EQ(Import(path, err), 1);
-        ASSERT_FALSE(err.empty());
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
-        EXPECT_NE(err.find(path), std::string::npos) << err;
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_EQ(Sales(), before);
-        EXPECT_TRUE(std::filesystem::is_empty(out + "/tmp")) << "a private copy is left";
+        ExpectRefused(out + "/" + c.name, c.reason, before);
     }
     std::string err;
     EXPECT_EQ(Import(out + "/three.ods", err), 0) << err;
     const std::vector<std::string> rows = Sales();
     ASSERT_EQ(rows.size(), before.size() + 3);
     EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()), (std::vector<std::string>(3, "30001|r")));
+}
+
+// The same road for delimited text: a line whose last field ends in a lone Shift_JIS lead byte keeps the
+// next line as a row of its own, the lead byte read as one unknown character.
+TEST_F(BatchWorkbooks, ACsvLineEndingInALoneLeadByteKeepsTheNextLineAsItsOwnRow) {
+    const std::string csv = Write("lone.csv", "30001,2024/12/01,C001,P02,1,500,ab\x83\r\n"
+                                              "30002,2024/12/02,C002,P01,2,900,\"cd\x81\"\r\n"
+                                              "30003,2024/12/03,C003,P03,3,1200,ef\r\n");
+    const size_t before = Sales().size();
+    std::string err;
+    EXPECT_EQ(Import(csv, err), 0) << err;
+    const std::vector<std::string> rows = Sales();
+    ASSERT_EQ(rows.size(), before + 3);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+              (std::vector<std::string>{"30001|ab?", "30002|cd?", "30003|ef"}));
 }
 
 }  // namespace
