@@ -7,16 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string_view>
 
 #include "io/XmlTags.h"
 
 namespace {
-
-struct OdsUnzipCloser {
-    void operator()(void* z) const { unzClose(z); }
-};
 
 // The start tag text with the attribute set to value (added at its end when it has none).
 void SetAttribute(std::string& start, std::string_view name, const std::string& value) {
@@ -178,10 +173,11 @@ bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
     copy_.Remove();
     repeated_.clear();
     path_ = path;
-    std::unique_ptr<void, OdsUnzipCloser> zip(unzOpen64(path.c_str()));
+    const CPackageFile package(path);
+    void* const zip = package.Zip();
     std::string content;
     CPackageIndex index;
-    if (!zip || !index.Build(zip.get()) || !ReadPackagePart(zip.get(), index, "content.xml", content)) {
+    if (!zip || !index.Build(zip) || !ReadPackagePart(zip, index, "content.xml", content)) {
         error = "ブックの部分 content.xml を読めません。";
         return false;
     }
@@ -189,7 +185,7 @@ bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
     if (!RewriteCells(content)) return true;
     std::map<std::string, std::string> changed;
     changed["content.xml"].swap(content);
-    if (!copy_.Write(zip.get(), index, changed)) {
+    if (!copy_.Write(zip, index, changed)) {
         error = "ブックの読み替えた写しを書けません。";
         return false;
     }

@@ -3,12 +3,37 @@
 // thousand parts is read in seconds). Part names of any length are read whole: minizip leaves a name that
 // fills the buffer without its terminator, so the buffer is made for the name's own length. Used by the
 // program's package readers and by the workbook filter module alike (minizip only, no other library).
+// CPackageFile opens a package with reads in blocks.
 #pragma once
 #include <minizip/unzip.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// A zip package opened for minizip through reads of the file in blocks of its own: the directory's entries
+// and the parts' headers are read from a block in hand rather than with a seek and a read of the system
+// for each, so a directory of many thousand entries costs a few reads. Zip() is null when the file cannot
+// be opened or is no zip archive.
+class CPackageFile {
+public:
+    explicit CPackageFile(const std::string& path);
+    ~CPackageFile();
+    CPackageFile(const CPackageFile&) = delete;
+    CPackageFile& operator=(const CPackageFile&) = delete;
+    // minizip's unzFile of the package, owned by this object.
+    void* Zip() const { return zip_; }
+
+    // The open file the streams read.
+    struct Source {
+        int fd = -1;
+        unsigned long long size = 0;
+    };
+
+private:
+    Source source_;
+    void* zip_ = nullptr;
+};
 
 class CPackageIndex {
 public:

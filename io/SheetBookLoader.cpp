@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -56,9 +55,6 @@ private:
     CSheetBook& book_;
 };
 
-struct UnzipCloser {
-    void operator()(void* z) const { unzClose(z); }
-};
 }  // namespace
 
 // The archive's kind and size: true for a zip of an .xlsx (ods false) or an .ods (ods true) whose parts
@@ -73,7 +69,9 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
         error_ = "ファイルを開けません。";
         return false;
     }
-    std::unique_ptr<void, UnzipCloser> zip(got >= 4 && head[0] == 'P' && head[1] == 'K' ? unzOpen64(path.c_str()) : nullptr);
+    const bool zipMark = got >= 4 && head[0] == 'P' && head[1] == 'K';
+    const CPackageFile package(zipMark ? path : std::string());
+    void* const zip = package.Zip();
     if (!zip) {
         error_ = "表計算のブック (zip 形式) ではないか、壊れています。";
         return false;
@@ -81,10 +79,10 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
     bool xlsx = false;
     ods = false;
     uint64_t total = 0;
-    for (int rc = unzGoToFirstFile(zip.get()); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(zip.get())) {
+    for (int rc = unzGoToFirstFile(zip); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(zip)) {
         unz_file_info64 info;
         std::string name;
-        if (rc != UNZ_OK || !CurrentPartInfo(zip.get(), info, name)) {
+        if (rc != UNZ_OK || !CurrentPartInfo(zip, info, name)) {
             error_ = "zip の目次が壊れています。";
             return false;
         }
@@ -133,7 +131,8 @@ bool CSheetBook::Load(const std::string& path) {
             if (r.row < kMaxRows) repeated[r.sheet][static_cast<int32_t>(r.row)] = r.count;
         for (const auto& [sheet, rows] : repeated)
             if (!RepeatRows(sheet, rows))
-                return Fail(CFormat("シート %d の行数が上限 (%lld 行) を超えます。", sheet + 1, static_cast<long long>(kMaxRows)));
+                return Fail(CFormat("シート %d の行数が上限 (%lld 行) を超えます。", sheet + 1,
+                                    static_cast<long long>(kMaxRows)));
         Finish();
     } catch (const std::length_error&) {
         return Fail(TooBig());

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <memory>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +25,6 @@ constexpr const char* kSharedStringsType =
 constexpr const char* kSharedStringsContent =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-
-struct XlsxUnzipCloser {
-    void operator()(void* z) const { unzClose(z); }
-};
 
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -73,7 +67,7 @@ bool HoldsInlineStrings(unzFile zip, const CPackageIndex& index, const std::stri
 }
 
 struct Relationship {
-    std::string type, part;  // the part resolved from the target
+    std::string id, type, part;  // the part resolved from the target
 };
 
 // The internal relationships of a relationships part, their targets resolved from folder.
@@ -84,7 +78,8 @@ std::vector<Relationship> ReadRelationships(const std::string& xml, const std::s
     while (NextXmlTag(xml, pos, tag)) {
         if (tag.closing || tag.LocalName() != "Relationship") continue;
         if (XmlAttribute(xml, tag, "TargetMode") == "External") continue;
-        rels.push_back({std::string(XmlAttribute(xml, tag, "Type")), ResolvePartTarget(folder, XmlAttribute(xml, tag, "Target"))});
+        rels.push_back({std::string(XmlAttribute(xml, tag, "Id")), std::string(XmlAttribute(xml, tag, "Type")),
+                        ResolvePartTarget(folder, XmlAttribute(xml, tag, "Target"))});
     }
     return rels;
 }
@@ -221,7 +216,8 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     copy_.Remove();
     path_ = path;
     activeTab_ = -1;
-    std::unique_ptr<void, XlsxUnzipCloser> zip(unzOpen64(path.c_str()));
+    const CPackageFile package(path);
+    void* const zip = package.Zip();
     if (!zip) {
         error = "表計算のブック (zip 形式) ではないか、壊れています。";
         return false;
@@ -237,7 +233,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         return false;
     };
     CPackageIndex index;
-    if (!index.Build(zip.get())) {
+    if (!index.Build(zip)) {
         error = "zip の目次が壊れています。";
         return false;
     }
@@ -249,7 +245,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     std::string text;
     for (const std::string& name : names) {
         if (!EndsWith(name, ".rels")) continue;
-        if (!ReadPackagePart(zip.get(), index, name, text)) return cannotRead(name);
+        if (!ReadPackagePart(zip, index, name, text)) return cannotRead(name);
         const std::string folder = SourceFolderOfRels(name);
         if (name == "_rels/.rels")
             for (const Relationship& r : ReadRelationships(text, folder)) {
@@ -261,7 +257,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
 
     // The workbook's active tab.
-    if (!ReadPackagePart(zip.get(), index, workbook, text)) return cannotRead(workbook);
+    if (!ReadPackagePart(zip, index, workbook, text)) return cannotRead(workbook);
     {
         size_t pos = 0;
         XmlTag tag;
@@ -277,19 +273,25 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     // The worksheets and the shared strings, from the workbook's relationships.
     const std::string workbookRels = RelsPartOf(workbook);
     std::string relsText;
-    if (index.Has(workbookRels) && !ReadPackagePart(zip.get(), index, workbookRels, relsText)) return cannotRead(workbookRels);
+    if (index.Has(workbookRels) && !ReadPackagePart(zip, index, workbookRels, relsText)) return cannotRead(workbookRels);
     std::vector<std::string> sheets;
     std::string strings;
+    // (text holds the workbook.) A sheet the workbook lists whose part is missing, or missing shared
+    // strings, make the package damaged; a relationship to a sheet the workbook does not list is unused.
+    const auto listed = [&text](const std::string& id) {
+        return !id.empty() && (text.find("\"" + id + "\"") != std::string::npos || text.find("'" + id + "'") != std::string::npos);
+    };
     for (const Relationship& r : ReadRelationships(relsText, PartFolderOf(workbook))) {
         const bool sheet = EndsWith(r.type, std::string(kRelTypeBase) + "worksheet");
         const bool table = EndsWith(r.type, std::string(kRelTypeBase) + "sharedStrings");
-        if ((sheet || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
+        if (((sheet && listed(r.id)) || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
+        if (sheet && !index.Has(r.part)) continue;
         if (sheet) sheets.push_back(r.part);
         if (table) strings = r.part;
     }
     std::vector<std::string> inlineSheets;
     for (const std::string& sheet : sheets)
-        if (HoldsInlineStrings(zip.get(), index, sheet)) inlineSheets.push_back(sheet);
+        if (HoldsInlineStrings(zip, index, sheet)) inlineSheets.push_back(sheet);
 
     if (!inlineSheets.empty()) {
         // The inline strings become items appended to the shared strings, which are made when there are none.
@@ -298,7 +300,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         if (newTable) {
             table = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"") +
                     kMainNamespace + "\"></sst>";
-        } else if (!ReadPackagePart(zip.get(), index, strings, table)) {
+        } else if (!ReadPackagePart(zip, index, strings, table)) {
             return cannotRead(strings);
         }
         XmlTag root;
@@ -307,7 +309,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
         size_t next = CountItems(table);
         std::string items;
         for (const std::string& sheet : inlineSheets) {
-            if (!ReadPackagePart(zip.get(), index, sheet, text)) return cannotRead(sheet);
+            if (!ReadPackagePart(zip, index, sheet, text)) return cannotRead(sheet);
             if (SharedInlineStrings(text, next, itemPrefix, items)) changed[sheet] = text;
         }
         if (newTable) {
@@ -323,7 +325,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
                 return cannotRead(workbookRels);
             changed[workbookRels] = rels;
             std::string types;
-            if (!ReadPackagePart(zip.get(), index, "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
+            if (!ReadPackagePart(zip, index, "[Content_Types].xml", types)) return cannotRead("[Content_Types].xml");
             if (!AppendToRoot(types, "<" + RootPrefix(types) + "Override PartName=\"/" + strings +
                                                   "\" ContentType=\"" + kSharedStringsContent + "\"/>"))
                 return cannotRead("[Content_Types].xml");
@@ -334,7 +336,7 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     }
     if (changed.empty()) return true;
 
-    if (!copy_.Write(zip.get(), index, changed)) {
+    if (!copy_.Write(zip, index, changed)) {
         error = "ブックの読み替えた写しを書けません。";
         return false;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <mutex>
 #include <random>
 #include <string>
@@ -56,8 +57,6 @@ bool FileReplacement::Create() {
         file_ = fs_.Open(name, FileOpenMode::CreateNew);
         if (file_) {
             temp_ = name;
-            // Held while the temporary lives: RemoveLeftovers passes over a temporary being written.
-            file_->LockRange(0, 1, false);
             unsigned mode = 0;
             if (fs_.OwnPermissions(target_, mode) && !file_->SetPermissions(mode)) {
                 Discard();
@@ -90,14 +89,13 @@ bool FileReplacement::Commit() {
         Discard();
         return false;
     }
-    // Renamed while still open and locked: no cleaner takes it for a leftover before it is the target.
+    file_.reset();
     if (!fs_.Rename(temp_, target_)) {
         const int saved = errno;
         Discard();
         errno = saved;
         return false;
     }
-    file_.reset();
     temp_ = AnsiString();
     renamed_ = true;
     return fs_.SyncDirectory(target_);
@@ -120,35 +118,26 @@ bool FileReplacement::IsTempNameFor(const AnsiString& target, const AnsiString& 
            s.compare(s.size() - suffix, suffix, kSuffix) == 0;
 }
 
-void FileReplacement::RemoveLeftovers(const AnsiString& target) {
+void FileReplacement::RemoveLeftovers(const AnsiString& target, int minAgeSeconds) {
     // The folder as the temporaries' names begin (empty for the working folder).
     const std::string& whole = target.str();
     const AnsiString folder(whole.substr(0, whole.size() - ExtractFileName(target).str().size()));
     const std::string osDir = Cp932ToUtf8(folder.IsEmpty() ? AnsiString(".") : folder);
-    DIR* d = ::opendir(osDir.c_str());
-    if (!d) return;
-    std::vector<std::string> names;
-    while (struct dirent* e = ::readdir(d))
-        if (IsTempNameFor(target, folder + Utf8ToCp932(e->d_name))) names.push_back(e->d_name);
-    ::closedir(d);
     const int dirFd = ::open(osDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
+    std::vector<std::string> names;
+    if (DIR* d = ::fdopendir(::dup(dirFd))) {
+        while (struct dirent* e = ::readdir(d))
+            if (IsTempNameFor(target, folder + Utf8ToCp932(e->d_name))) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    const time_t now = ::time(nullptr);
     for (const std::string& name : names) {
-        // Opened without following a link and without waiting on a pipe; a regular file still locked
-        // is being written and stays.
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st;
-            struct flock fl = {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = 0;
-            fl.l_len = 1;
-            const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                              (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK);
-            ::close(fd);
-            if (held) continue;
-        }
+        // Looked at without following a link: a regular file unchanged for minAgeSeconds, or a link or
+        // other entry of that form, goes; a temporary written just now stays.
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (S_ISREG(st.st_mode) && now - st.st_mtime < minAgeSeconds) continue;
         ::unlinkat(dirFd, name.c_str(), 0);
     }
     ::close(dirFd);

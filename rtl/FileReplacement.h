@@ -3,9 +3,7 @@
 // name is never opened), is flushed to the disk, and only then renamed over the target. A reader sees the
 // old content or the new one whole; a link at the target is replaced by the file, never followed into
 // the file it names. The new file keeps the permissions of the regular file it replaces (a link's target
-// is neither read nor changed). The temporary is locked while it lives, so that a temporary left by a
-// process that stopped is told from one being written (RemoveLeftovers). Every file the program replaces
-// goes through this class.
+// is neither read nor changed). Every file the program replaces goes through this class.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -45,10 +43,11 @@ public:
 
     // True when name has the form of a temporary file made for target (a test's check that none is left).
     static bool IsTempNameFor(const AnsiString& target, const AnsiString& name);
-    // Removes the temporaries made for target (OS files) that no replacement holds any more: those left
-    // by a process that stopped before its commit. A link or other non-regular entry of that form is
-    // removed as it is, never opened through.
-    static void RemoveLeftovers(const AnsiString& target);
+    // Removes the temporaries made for target (OS files) that no replacement is writing any more: those
+    // unchanged for minAgeSeconds, left by a process that stopped before its commit (a replacement of a
+    // small file is written and renamed in far less). A link or other entry of that form is removed as it
+    // is, never followed.
+    static void RemoveLeftovers(const AnsiString& target, int minAgeSeconds);
 
 private:
     FileSystem& fs_;

@@ -181,8 +181,9 @@ std::string TIniFile::Text() const {
 
 bool TIniFile::UpdateFile() {
     if (fileName_.IsEmpty() || !modified_) return true;
-    // A temporary of this file that a process stopped in the middle of a write left behind goes first.
-    FileReplacement::RemoveLeftovers(fileName_);
+    // A temporary of this file that a process stopped in the middle of a write left behind goes first:
+    // one not written for a minute (the settings are written in well under a second).
+    FileReplacement::RemoveLeftovers(fileName_, 60);
     if (!WriteWholeFile(fileName_, Text())) return false;
     modified_ = false;
     return true;

@@ -6,7 +6,7 @@
 // them changed something: a window writing back dozens of keys replaces the file once, or not at all. The
 // file is replaced as rtl/FileReplacement replaces files: it keeps its permissions, a link at its name is
 // replaced and never written through (nothing is made where it points), and a temporary of its own that
-// a stopped process left is removed at the next write.
+// a stopped process left (unchanged for a minute) is removed at the next write.
 #pragma once
 #include <string>
 #include <vector>

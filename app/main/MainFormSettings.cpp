@@ -1,7 +1,6 @@
 // The settings file of the main window: read once after the window is shown (window place, layout and looks,
 // table names, search limits, debugging switches and the tunables of the lower layers), and the window
 // part written back when the window closes. A missing key keeps the value the setting already has.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,19 +169,18 @@ void TFormMain::coolbar_save(TCoolBar* coolBar, TIniFile& iniFile) {
 }
 
 void TFormMain::WriteIni() {
-    // The file must be writable: a missing one is created, an unwritable one is left alone, silently.
-    // Beside the program (no base path given) a file is made only to keep a change of the user's.
+    // A settings file its owner may not write (read-only, or another's) is left alone, silently, its mode
+    // kept; a missing one is made. Beside the program (no base path given) a file is made only to keep a
+    // change of the user's. The name is looked at itself, a link not followed: the file is replaced (with
+    // its permissions), never written through a link, and nothing is made where a link points.
     const std::string path = Cp932ToUtf8(BaseIniName);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return;
-    } else {
-        if (SettingsBesideProgram && WindowSettingsText() == StartSettings) return;
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) return;
-        ::close(fd);
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return;
+        if (S_ISREG(st.st_mode) && (!(st.st_mode & S_IWUSR) || ::access(path.c_str(), W_OK) != 0)) return;
+    } else if (SettingsBesideProgram && WindowSettingsText() == StartSettings) {
+        return;
     }
-    if (::access(path.c_str(), W_OK) != 0) return;
     TIniFile ini(BaseIniName);
     WriteIniTo(ini);
     // One replacement of the file for all the keys, none when every key kept its value.

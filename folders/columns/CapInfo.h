@@ -135,8 +135,8 @@ public:
     // decoration sequences: ESC, any bytes up to "!", any bytes up to the next "!".
 
     // The value text of a decorated cell: the last run of text outside the sequences. A text that does not
-    // begin with a closed decoration (ESC "!" ... "!") is returned unchanged: a value that only begins
-    // with ESC is kept whole.
+    // begin with a closed sequence (ESC and both "!") is returned unchanged: a value that only begins with
+    // ESC is kept whole.
     static AnsiString StripES(const AnsiString& s);
     // Whether StripES would change s (it carries the escape sequences).
     static bool HasES(std::string_view s);

@@ -129,9 +129,11 @@ const char* const WeekdayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "S
 }  // namespace
 
 bool CCapInfo::HasES(std::string_view s) {
-    // A decoration as the system writes it, closed: ESC "!", its code and value, "!". A text that merely
-    // begins with ESC is a value of its own and stays whole.
-    return s.size() >= 4 && s[0] == Esc && s[1] == '!' && s.find('!', 2) != std::string_view::npos;
+    // A closed decoration: ESC, bytes up to "!", bytes up to the next "!". A text that merely begins with
+    // ESC is a value of its own and stays whole.
+    if (s.size() < 4 || s[0] != Esc) return false;
+    const size_t first = s.find('!', 1);
+    return first != std::string_view::npos && s.find('!', first + 1) != std::string_view::npos;
 }
 
 AnsiString CCapInfo::StripES(const AnsiString& s) {

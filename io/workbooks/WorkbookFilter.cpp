@@ -4,6 +4,7 @@
 // that liborcus (with the boost libraries under it and its tables built as it loads) is not mapped and
 // set up at every start of the program.
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -234,6 +235,22 @@ private:
     std::vector<std::unique_ptr<BookSheet>> sheets_;
 };
 
+// The whole file at path when it holds at most kInMemoryBytes; false otherwise or when it cannot be read.
+constexpr long long kInMemoryBytes = 64ll << 20;
+bool ReadSmallFile(const char* path, std::string& bytes) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= kInMemoryBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void TalvenorReadWorkbook(const char* path, bool ods,
@@ -244,11 +261,17 @@ extern "C" __attribute__((visibility("default"))) void TalvenorReadWorkbook(cons
         throw std::runtime_error(std::string(u8"部分 ") + part + u8" が整形式の XML ではありません (" + detail + ")");
     }
     BookFactory factory(*sink);
+    // A package of usual size is handed over in memory: the filter then reads its directory without a
+    // seek of the file for each entry (a package of many thousand parts). A larger one is read from the file.
+    std::string bytes;
+    const bool inMemory = ReadSmallFile(path, bytes);
     if (ods) {
         orcus::orcus_ods filter(&factory);
-        filter.read_file(path);
+        if (inMemory) filter.read_stream(bytes);
+        else filter.read_file(path);
     } else {
         orcus::orcus_xlsx filter(&factory);
-        filter.read_file(path);
+        if (inMemory) filter.read_stream(bytes);
+        else filter.read_file(path);
     }
 }

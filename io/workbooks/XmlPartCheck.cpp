@@ -17,9 +17,6 @@
 
 namespace {
 
-struct ArchiveCloser {
-    void operator()(void* z) const { unzClose(z); }
-};
 struct ReaderFreer {
     void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
 };
@@ -32,18 +29,21 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// A relationship read from a relationships part: its type and the part its internal target names.
+// A relationship read from a relationships part: its type and the part its internal target names, both
+// as resolved ("." and ".." taken away) and as joined to the source's folder letter for letter, since a
+// reader may look a part up by either.
 struct Relationship {
-    std::string type, part;
+    std::string type, part, joined;
 };
 
-// Relationship types whose parts hold no markup (pictures, sounds, embedded binaries, printer settings):
-// the filter reads none of them, and they are not judged as XML.
+// Relationship types whose parts hold no markup the filter reads (pictures, sounds, embedded binaries,
+// printer settings, and the legacy drawings of comments and controls, whose VML the spreadsheet programs
+// write loosely): the filter reads none of them, and they are not judged as XML.
 bool HoldsNoMarkup(const std::string& type) {
     static const char* const kBinary[] = {"/image", "/printerSettings", "/oleObject", "/package", "/vbaProject",
-                                          "/vbaProjectSignature", "/audio", "/video", "/media", "/font",
-                                          "/customProperty", "/attachedToolbars", "/activeXControlBinary",
-                                          "/thumbnail", "/hdphoto"};
+                                          "/vmlDrawing", "/vbaProjectSignature", "/audio", "/video", "/media",
+                                          "/font", "/customProperty", "/attachedToolbars",
+                                          "/activeXControlBinary", "/thumbnail", "/hdphoto"};
     for (const char* tail : kBinary)
         if (EndsWith(type, tail)) return true;
     return false;
@@ -92,7 +92,9 @@ bool PartIsWellFormed(void* zip, const std::string& name, std::string& detail, s
             const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
             if (!local || std::string(reinterpret_cast<const char*>(local)) != "Relationship") continue;
             if (Attribute(reader.get(), "TargetMode") == "External") continue;
-            rels->push_back({Attribute(reader.get(), "Type"), ResolvePartTarget(folder, Attribute(reader.get(), "Target"))});
+            const std::string target = Attribute(reader.get(), "Target");
+            rels->push_back({Attribute(reader.get(), "Type"), ResolvePartTarget(folder, target),
+                             !target.empty() && target[0] == '/' ? target.substr(1) : folder + target});
         }
         ok = rc == 0 && detail.empty();
     }
@@ -110,10 +112,11 @@ bool PartIsWellFormed(void* zip, const std::string& name, std::string& detail, s
 bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::string& detail) {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
-    std::unique_ptr<void, ArchiveCloser> zip(unzOpen64(path));
+    const CPackageFile package(path);
+    void* const zip = package.Zip();
     if (!zip) return false;
     CPackageIndex index;
-    if (!index.Build(zip.get())) return false;
+    if (!index.Build(zip)) return false;
     // Faults libxml2 reports outside a parser's context (a failed encoding conversion) go to this
     // thread's handler: kept in detail while the parts are read rather than printed, then restored.
     const xmlStructuredErrorFunc oldHandler = xmlStructuredError;
@@ -128,9 +131,9 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
     std::vector<Relationship> rels;
     // True when the part of that name is there and not well-formed (part and detail then tell).
     const auto malformed = [&](const std::string& name, bool relationships) {
-        if (!checked.insert(name).second || !index.Locate(zip.get(), name)) return false;
+        if (!checked.insert(name).second || !index.Locate(zip, name)) return false;
         detail.clear();
-        if (PartIsWellFormed(zip.get(), name, detail, relationships ? &rels : nullptr, SourceFolderOfRels(name)))
+        if (PartIsWellFormed(zip, name, detail, relationships ? &rels : nullptr, SourceFolderOfRels(name)))
             return false;
         part = name;
         return true;
@@ -143,6 +146,6 @@ bool FindMalformedXmlPart(const char* path, bool ods, std::string& part, std::st
         if ((EndsWith(name, ".xml") || name == "[Content_Types].xml") && malformed(name, false)) return true;
     // A part is read by whatever name a relationship gives it (sheet1.bin, strings.dat ...).
     for (const Relationship& r : rels)
-        if (!HoldsNoMarkup(r.type) && malformed(r.part, false)) return true;
+        if (!HoldsNoMarkup(r.type) && (malformed(r.part, false) || malformed(r.joined, false))) return true;
     return false;
 }

@@ -1,7 +1,8 @@
 // The settings file as the program leaves it: a batch import replaces it once when its window part had to
 // be added, and leaves it untouched (same inode, same time) when nothing in it changed; a change made in
 // the window is still written when the window closes. The replacements are counted by watching the folder
-// (a replacement renames a temporary file onto the settings file).
+// (a replacement renames a temporary file onto the settings file). The file keeps its permissions and is
+// never written through a link.
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -101,6 +102,53 @@ TEST_F(BatchSettingsFile, AnImportWritesTheFileOnceAndThenNotAtAll) {
     ASSERT_EQ(code, 0);
     EXPECT_EQ(Stamp(), before);
     EXPECT_EQ(IniText(), written);
+}
+
+// The file keeps its permissions; one its owner may not write is left as it is; a link at its name is
+// replaced by the file, its target's text and permissions left alone, and nothing is made where a dangling
+// one points.
+TEST_F(BatchSettingsFile, TheFileKeepsItsModeAndIsNeverWrittenThroughALink) {
+    const std::string ini = Ini().str(), user = "[Search]\r\nMaxCount=1000\r\n";
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    ASSERT_TRUE(WriteWholeFile(Ini(), user));
+    ASSERT_EQ(::chmod(ini.c_str(), 0600), 0);
+    ASSERT_EQ(Import(), 0);
+    EXPECT_EQ(modeOf(ini), 0600u);
+    EXPECT_NE(IniText(), user);
+    EXPECT_TRUE(TIniFile(Ini()).ValueExists("FormMain", "Width"));
+
+    ASSERT_TRUE(WriteWholeFile(Ini(), user));
+    ASSERT_EQ(::chmod(ini.c_str(), 0400), 0);
+    ASSERT_EQ(Import(), 0);
+    EXPECT_EQ(modeOf(ini), 0400u);
+    EXPECT_EQ(IniText(), user);
+
+    const std::string target = (out + "/target.ini").str();
+    ASSERT_TRUE(WriteWholeFile(AnsiString(target), user));
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    ASSERT_EQ(::unlink(ini.c_str()), 0);
+    ASSERT_EQ(::symlink("target.ini", ini.c_str()), 0);
+    ASSERT_EQ(Import(), 0);
+    EXPECT_EQ(modeOf(target), 0444u);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(AnsiString(target), text));
+    EXPECT_EQ(text, user);
+    struct stat st {};
+    ASSERT_EQ(::lstat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(TIniFile(Ini()).ValueExists("FormMain", "Width"));
+
+    const std::string elsewhere = (out + "/elsewhere").str();
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(::unlink(ini.c_str()), 0);
+    ASSERT_EQ(::symlink("elsewhere/made.ini", ini.c_str()), 0);
+    ASSERT_EQ(Import(), 0);
+    EXPECT_NE(::access((elsewhere + "/made.ini").c_str(), F_OK), 0) << "made where the link points";
+    ASSERT_EQ(::lstat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 TEST_F(BatchSettingsFile, AChangeMadeInTheWindowIsWrittenOnceAtClose) {

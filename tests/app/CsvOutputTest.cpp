@@ -117,8 +117,11 @@ TEST(CsvOutputEdge, ValuesLineIsTheLineOfTheirTexts) {
         {"line break", COxrValue("line\r\nbreak\ttab"), "\"line\r\nbreak\ttab\""},
         {"lone LF", COxrValue("a\nb"), "\"a\nb\""},
         {"double-byte", COxrValue("ソ表"), "ソ表"},
-        {"trail bytes 5C and 22", COxrValue("ソ\x81\x22"), "ソ\x81\x22"},
-        {"dangling lead byte", COxrValue("ソ表 \x81\x22\x81"), "\"ソ表 \x81\x22\""},
+        // 0x22 cannot follow a lead byte: that lead byte is written as the reader reads it, '?'.
+        {"lead byte before 22", COxrValue("ソ\x81\x22"), "\"ソ?\"\"\""},
+        {"dangling lead byte", COxrValue("ソ表 \x81\x22\x81"), "\"ソ表 ?\"\"\""},
+        {"ESC without a decoration", COxrValue("\x1b" "abc"), "\x1b" "abc"},
+        {"full-width blank at the end", COxrValue("表　"), "\"表　\""},
         {"decorated", COxrValue("\x1b" "c=red!b!a b"), "\"a b\""},
         {"long", COxrValue((std::string(3000, 'z') + ",").c_str()), nullptr},
     };
@@ -284,7 +287,7 @@ TEST_F(CsvOutputCommand, BatchFileHoldsTheExactBytesOfTrickyCells) {
     CsvOutput::TOptions batch;
     batch.Batch = true;
     const std::string want =
-        "-12,2024/02/29,\"a,b\",\"x\"\"y\",1.50,\"line\r\nbreak\ttab\",\"ソ表 \x81\x22\"\r\n";
+        "-12,2024/02/29,\"a,b\",\"x\"\"y\",1.50,\"line\r\nbreak\ttab\",\"ソ表 ?\"\"\"\r\n";  // 0x22 is no trail byte
     for (int enc = 0; enc < 3; ++enc) {
         batch.FileName = out + "/exact" + AnsiString(std::to_string(enc));
         batch.Encoding = enc;

@@ -118,6 +118,7 @@ TEST(CapInfoCell, StoredFormAndNumbers) {
     EXPECT_EQ(CCapInfo::StripES("\x1b!C"), "\x1b!C");
     EXPECT_EQ(CCapInfo::StripES("\x1b!C1FF0000!\x1b!C200FF00!値"), "値");
     EXPECT_EQ(CCapInfo::StripES("\x1b!C1FF"), "\x1b!C1FF");  // unclosed: no decoration, the text stays
+    EXPECT_EQ(CCapInfo::StripES("\x1b" "c=red!b!a b"), "a b");   // any bytes up to the first "!"
     EXPECT_EQ(CCapInfo::StripES("\x1b" "abc"), "\x1b" "abc");    // a value that only begins with ESC
     EXPECT_EQ(CCapInfo::StripES("12\x1b!C1FF!"), "12\x1b!C1FF!");  // not decorated at the front
 

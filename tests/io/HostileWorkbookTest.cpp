@@ -170,6 +170,21 @@ TEST_F(HostileBooks, ADamagedPartIsRefusedWhateverNameItIsReadBy) {
     EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
 }
 
+// Parts a relationship leads to that hold no markup the filter reads: a picture, and a legacy drawing whose
+// markup is loose as the spreadsheet programs write it.
+TEST_F(HostileBooks, PartsWithoutMarkupAreNotJudgedAsXml) {
+    Parts parts = Xlsx();
+    parts.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
+                       std::string(kHead) + kPkgRels + "<Relationship Id=\"rId1\" Type=\"" + kRel +
+                           "image\" Target=\"../media/image1.png\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
+                           "vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>");
+    parts.emplace_back("xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    parts.emplace_back("xl/drawings/vmlDrawing1.vml", "<xml><o:shapelayout><br></xml>");
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("pictures.xlsx", parts))) << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
+}
+
 TEST_F(HostileBooks, EntryNamesOfAnyLengthAreReadWhole) {
     // Names that fill a 512-byte buffer and beyond, up to the longest a zip entry can have.
     for (const size_t length : {509u, 510u, 600u, 65535u - 7u}) {
@@ -205,7 +220,6 @@ TEST_F(HostileBooks, APackageOfTenThousandPartsIsRead) {
 }
 
 TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
-    const std::string deep = std::string(100000 * 3, ' ');
     std::string open, close;
     for (int i = 0; i < 100000; ++i) open += "<x>", close += "</x>";
     const std::string sheet = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
@@ -221,18 +235,17 @@ TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {
         EXPECT_NE(message.find(file), std::string::npos) << message;
         EXPECT_NE(message.find("depth"), std::string::npos) << message;
     }
-    (void)deep;
 }
 
+// A sheet the workbook lists and shared strings its relationships name, which the package lacks.
 TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
     const std::string sheet9 = std::string("<Relationship Id=\"rId9\" Type=\"") + kRel +
                                "worksheet\" Target=\"worksheets/sheet9.xml\"/>";
+    Parts listed = Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml", std::string(), sheet9);
+    listed[2].second.replace(listed[2].second.find("</sheets>"), 0, "<sheet name=\"T\" sheetId=\"9\" r:id=\"rId9\"/>");
     Parts noStrings = Xlsx();
     noStrings.erase(noStrings.begin() + 4);
-    const std::pair<std::string, Parts> cases[] = {
-        {"sheet9.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml", std::string(), sheet9)},
-        {"strings.xlsx", noStrings},
-    };
+    const std::pair<std::string, Parts> cases[] = {{"sheet9.xlsx", listed}, {"strings.xlsx", noStrings}};
     const char* const missing[] = {"xl/worksheets/sheet9.xml", "xl/sharedStrings.xml"};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].first);
@@ -241,6 +254,12 @@ TEST_F(HostileBooks, ARelationshipToAPartThePackageLacksIsRefused) {
         EXPECT_EQ(Cp932ToUtf8(book.GetError()),
                   std::string(u8"ブックの部分 ") + missing[i] + u8" がありません (xl/_rels/workbook.xml.rels が指しています)。");
     }
+    // A relationship to a sheet the workbook does not list is not used, and the book is read.
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("unused.xlsx", Xlsx("worksheets/sheet1.xml", std::string(), "sharedStrings.xml",
+                                                          std::string(), sheet9))))
+        << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
 }
 
 // A compound file of 12 sectors whose header names an extra allocation sector, and that sector names

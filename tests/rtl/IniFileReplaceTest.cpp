@@ -1,11 +1,12 @@
 // The settings file as it is replaced on disk: its permissions kept, a link at its name replaced and never
 // written through (its target's text and permissions left alone, nothing made where a dangling one
-// points), and a temporary of its own that a stopped process left removed at the next write while one
-// being written stays.
+// points), and a temporary of its own that a stopped process left (unchanged for a minute) removed at the
+// next write while one being written stays.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,7 @@ TEST_F(IniReplace, ALeftTemporaryIsRemovedAtTheNextWriteAndOneBeingWrittenStays)
     // Left by a process that stopped: a whole temporary, and a link of that form pointing outside.
     const std::string left = ini_ + ".aB3dE9.tmp", link = ini_ + ".Zz0000.tmp";
     Put(left, "[A]\nx=9\n");
+    fs::last_write_time(left, fs::last_write_time(left) - std::chrono::minutes(2));
     const std::string outside = dir_ + "/outside.txt";
     Put(outside, "kept");
     fs::create_symlink(outside, link);
