@@ -9,6 +9,7 @@
 #include "editors/columns/TableColumnsFrame.h"
 #include "editors/folders/FolderAccess.h"
 #include "editors/tables/TableDefCaps.h"
+#include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "query/handle/DbHandle.h"
 #include "query/handle/DbUserModel.h"
@@ -327,8 +328,9 @@ void TEditTableDlg::SetItems(CRuleFolderTbl* table, CCapInfoList* columns) {
         JoinSubsts = table->RelSubsts;
         while (JoinSubsts.Count() < rows) JoinSubsts.Add("0");
         CQvUser* user = User();
-        bool allowed = !user || user->CheckAccess(table, 0x40);
-        if (allowed && user && table->GetDbHandle()) allowed = user->CheckAccess(table->GetDbHandle(), table->TableName, 0x08);
+        bool allowed = !user || user->CheckAccess(table, kRightEditDefinition);
+        if (allowed && user && table->GetDbHandle())
+            allowed = user->CheckAccess(table->GetDbHandle(), table->TableName, kRightUpdateRecord);
         OKBtn->setEnabled(allowed);
     }
 

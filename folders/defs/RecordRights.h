@@ -9,6 +9,8 @@ class CDbHandle;
 constexpr int kRightAddRecord = 0x01;
 constexpr int kRightUpdateRecord = 0x08;
 constexpr int kRightDeleteRecord = 0x10;
+// "更新可" under "表定義": the right to change a table's definition.
+constexpr int kRightEditDefinition = 0x40;
 
 // Whether the user may add records to table of handle.
 bool MayAddRecord(CDbHandle* handle, const AnsiString& table);

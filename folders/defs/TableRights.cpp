@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kRightEditDefinition = 0x40;  // "更新可" under "表定義"
-
 AnsiString TableOf(CRuleFolder* folder) {
     const AnsiString table = folder ? folder->GetTableName(0) : AnsiString();
     return table.IsEmpty() && folder ? folder->Name : table;
