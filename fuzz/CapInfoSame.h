@@ -1,7 +1,8 @@
 // True when two column descriptors hold the same stored settings, sub-columns included: what a descriptor
 // read from a record must hold again after it was written and read back. The run-time fields (cell and
-// list positions, origin, row names, mixed-view members) are not stored and not compared. Compare after
-// writing the first descriptor: its writing trims its name variants.
+// list positions, origin, row names, mixed-view members) are not stored and not compared. Compare with a
+// descriptor the writer never saw (a second reading of the same input), so that a writer changing what it
+// writes from is caught; only the unset name variants it trims from the end are let pass.
 #pragma once
 #include "Differs.h"
 #include "folders/columns/CapInfo.h"
@@ -18,6 +19,21 @@ inline bool SameItems(const TStringList* a, const TStringList* b) {
 inline bool SameLines(const TStringList* a, const TStringList* b) {
     static const TStringList none;
     return SameItems(a ? a : &none, b ? b : &none);
+}
+
+// Name variants: a variant is set when it holds "1" and a heading; the unset ones at the end name
+// nothing and are not written.
+inline bool SameNames(const TStringList* a, const TStringList* b) {
+    auto setCount = [](const TStringList* l) {
+        int n = l ? l->Count() : 0;
+        while (n > 0 && !((*l)[n - 1].Length() >= 2 && (*l)[n - 1][1] == '1')) --n;
+        return n;
+    };
+    const int n = setCount(a);
+    if (n != setCount(b)) return false;
+    for (int i = 0; i < n; ++i)
+        if ((*a)[i] != (*b)[i]) return false;
+    return true;
 }
 
 inline bool SameStored(const CCapInfo& a, const CCapInfo& b);
@@ -90,8 +106,7 @@ inline bool SameStored(const CCapInfo& a, const CCapInfo& b) {
     SAME_SETTING(CardLabelColor);
     SAME_SETTING(NonNumMark);
     SAME_SETTING(ReservedC);
-    // (The writer drops the trailing name variants that name nothing before it writes them.)
-    if (!SameLines(a.SumNames.get(), b.SumNames.get())) return Differs("SumNames");
+    if (!SameNames(a.SumNames.get(), b.SumNames.get())) return Differs("SumNames");
     if (!SameBands(a.Bands.get(), b.Bands.get())) return Differs("Bands");
     return SameColumns(a.SubCaps.get(), b.SubCaps.get());
 }

@@ -2,7 +2,8 @@
 // must give a tree or a clean failure: no crash, no runaway allocation or recursion from damaged counts or
 // nesting, and a tree that was read, written and read back holds every stored setting of every folder,
 // table and column it was read with and writes the same bytes again (unless one of its texts ends in a
-// lone lead byte, which comma text cannot carry).
+// lone lead byte, which comma text cannot carry). The tree read back is compared with a second reading of
+// the input, which the writer never touched.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,13 @@ bool CommaTextSafe(const CRuleFolder& f) {
     return true;
 }
 
+// Relation lists are stored as comma text, which writes a list of one empty item as no list.
+bool SameRelItems(const TStringList& a, const TStringList& b) {
+    auto none = [](const TStringList& l) { return l.Count() == 0 || (l.Count() == 1 && l[0].IsEmpty()); };
+    if (none(a) || none(b)) return none(a) && none(b);
+    return SameItems(&a, &b);
+}
+
 // True when two folders and their subtrees hold the same stored settings.
 bool SameStored(const CRuleFolder& a, const CRuleFolder& b) {
     SAME_SETTING(Name);
@@ -80,6 +88,7 @@ bool SameStored(const CRuleFolder& a, const CRuleFolder& b) {
     SAME_SETTING(FontColor);
     SAME_SETTING(BackColor);
     SAME_SETTING(ActionFlags);
+    SAME_SETTING(EditMask);
     SAME_SETTING(SimuId);
     // Print settings and import settings are stored only on a folder with the lists they belong to.
     if (a.CapInfoList) {
@@ -102,7 +111,7 @@ bool SameStored(const CRuleFolder& a, const CRuleFolder& b) {
     if (!ta != !tb) return Differs("table folder");
     if (ta) {
         if (ta->TableName != tb->TableName || ta->FileName != tb->FileName) return Differs("TableName or FileName");
-        if (!SameItems(&ta->RelPairs, &tb->RelPairs) || !SameItems(&ta->RelSubsts, &tb->RelSubsts))
+        if (!SameRelItems(ta->RelPairs, tb->RelPairs) || !SameRelItems(ta->RelSubsts, tb->RelSubsts))
             return Differs("RelPairs or RelSubsts");
     }
     if (a.Children.Count() != b.Children.Count()) return Differs("child count");
@@ -118,13 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.Bytes().assign(reinterpret_cast<const char*>(data), size);
     CTopRuleFolder root;
     if (!root.ReadStream(&in)) return 0;
+    TMemoryStream again;
+    again.Bytes().assign(reinterpret_cast<const char*>(data), size);
+    CTopRuleFolder read;
+    if (!read.ReadStream(&again)) std::abort();
     TMemoryStream first;
     if (!root.WriteStream(&first)) std::abort();
-    if (!CommaTextSafe(root)) return 0;
+    if (!CommaTextSafe(read)) return 0;
     first.SetPosition(0);
     CTopRuleFolder back;
     if (!back.ReadStream(&first) || back.ReadFaults != 0) std::abort();
-    if (!SameStored(root, back)) std::abort();
+    if (!SameStored(read, back)) std::abort();
     TMemoryStream second;
     back.WriteStream(&second);
     if (second.Bytes() != first.Bytes()) std::abort();

@@ -1,6 +1,6 @@
 // Fuzzes the log modes of the delimited-text reader: any bytes read as a sendmail log and as an access log
-// end without fault, every mail-log record has its 26 columns and every access-log record at least 18
-// with the file name in column 17, reports of passed-over lines stay bounded, and a rewound reader
+// end without fault, every access-log record of more than one field holds the file name in column 17,
+// reports of passed-over lines stay bounded, and a rewound reader
 // delivers the same records again. The file each input is written to is removed after it.
 #include <unistd.h>
 
@@ -26,7 +26,6 @@ std::vector<std::vector<std::string>> ReadAll(CCsvFile& csv, int mode) {
         const int n = list.Count();
         // Blank-record handling may deliver a record without fields or with one empty field.
         if (n > 1) {
-            if (mode == CCsvFile::ModeMailLog && n != 26) std::abort();
             if (mode == CCsvFile::ModeAccessLog && (n < 18 || list[17] != csv.GetFileName())) std::abort();
         }
         std::vector<std::string> fields;

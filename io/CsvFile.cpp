@@ -372,6 +372,7 @@ int CCsvFile::ReadColumnChars(char* buffer, int size, int* length) {
     int closing = -1;   // the closing character of the open quote, -1 outside quotes
     bool full = false;  // a byte was dropped: nothing after it is stored, so the field is a prefix
     int ended = -1;
+    bool begun = false;  // a quote was opened: only the field's first character may open one
     fieldCut_ = false;
 
     // Stores a one-byte character; beyond the buffer it is dropped, and only a dropped blank outside
@@ -391,7 +392,11 @@ int CCsvFile::ReadColumnChars(char* buffer, int size, int* length) {
     for (;;) {
         if (pushCount_ == 0 && !full) CopyPlain(buffer, size, closing, count, stored, blanks);
         c = get_char();
-        if (c < 0) break;
+        if (c < 0) {
+            // The text ends inside quotes: everything after the opening quote went into this field.
+            if (closing >= 0) quoteOpen_ = true;
+            break;
+        }
         if (::IsLeadByte(static_cast<unsigned char>(c))) {
             // A lead byte whose next byte cannot be its trail (a line end, a quote, a separator, or the end
             // of the text) is one unknown character, '?': it never takes the byte after it along.
@@ -428,9 +433,12 @@ int CCsvFile::ReadColumnChars(char* buffer, int size, int* length) {
             unget_char(d);  // read again as an unquoted character
             continue;
         }
+        // A quote opens a quoted field only as the field's first character; one standing after other text
+        // (or after a closed quote) is an ordinary character, so that it cannot merge the lines after it.
         bool opened = false;
-        for (size_t i = 0; i + 1 < quotes_.size(); i += 2) {
+        for (size_t i = 0; i + 1 < quotes_.size() && count == 0 && !begun; i += 2) {
             if (c == static_cast<unsigned char>(quotes_[i])) {
+                begun = true;
                 closing = static_cast<unsigned char>(quotes_[i + 1]);
                 blanks = 0;
                 opened = true;
@@ -459,6 +467,7 @@ bool CCsvFile::ReadSheetRow(TStringList& list) {
 bool CCsvFile::ReadLine_a(TStringList& list) {
     rowError_ = 0;
     cutColumn_ = 0;
+    quoteOpen_ = false;
     lineFields_ = 0;
     droppedText_ = false;
     if (sheet_) return ReadSheetRow(list);
@@ -499,6 +508,7 @@ bool CCsvFile::ReadTextLine(TStringList& list) {
             text = field_.data();
         }
         ++lineFields_;
+        if (quoteOpen_) rowError_ |= RowQuoteOpen;
         if (lineFields_ <= kMaxFields) {
             if (cell < list.Count()) list.Strings(cell).str().assign(text, static_cast<size_t>(length));
             else list.Add(AnsiString(text, length));
@@ -575,6 +585,9 @@ AnsiString CCsvFile::GetRowErrorText() const {
     AnsiString text;
     if (rowError_ & RowFieldCut) {
         text.cat_sprintf("%d 列目が %d バイトを超えたため切り詰めました。", cutColumn_, kFieldSize - 1);
+    }
+    if (rowError_ & RowQuoteOpen) {
+        text += "引用符が閉じないままファイルが終わります (後の行がすべて一つの列に入ります)。";
     }
     if (rowError_ & RowFieldsDropped) {
         text.cat_sprintf("%d 列のうち %d 列を超えた分を読み捨てました。", lineFields_, kMaxFields);

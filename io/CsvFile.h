@@ -35,6 +35,7 @@ public:
     // Bits of GetRowError: what the record last delivered lost.
     static constexpr int RowFieldCut = 1;       // a field was longer than the limit and was cut
     static constexpr int RowFieldsDropped = 2;  // the line had more than kMaxFields fields
+    static constexpr int RowQuoteOpen = 4;      // the text ended inside a quoted field
     // Reader modes: what a record of a text source is.
     static constexpr int ModeText = 0;       // one line of delimited text
     static constexpr int ModeMailLog = 1;    // one delivery, rejection or unknown user of a sendmail log
@@ -220,6 +221,7 @@ private:
     std::string quotes_;        // pairs of opening and closing quote characters
     std::vector<char> field_;
     bool fieldCut_ = false;  // the last field read was cut
+    bool quoteOpen_ = false;  // the record's last field was quoted to the end of the text
     // Cells at the start of the list ReadTextLine fills that an earlier record left there, to be written
     // over (ReadLineOver); 0 when it appends.
     int reuse_ = 0;

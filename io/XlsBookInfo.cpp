@@ -55,9 +55,14 @@ public:
             for (size_t i = 0; i + 1 < sector_ / 4; ++i) tableSectors.push_back(U32(bytes_, at + 4 * i));
             next = U32(bytes_, at + sector_ - 4);
         }
+        // The table's own sectors are distinct sectors of the file: one named twice would make the table,
+        // and every chain through it, grow past what the file holds.
         const uint32_t tableCount = U32(bytes_, 0x2C);
+        if (tableCount > visited.size()) return false;
+        std::vector<bool> inTable(visited.size());
         for (uint32_t i = 0; i < tableCount && i < tableSectors.size(); ++i) {
-            if (!SectorFits(tableSectors[i])) return false;
+            if (!SectorFits(tableSectors[i]) || inTable[tableSectors[i]]) return false;
+            inTable[tableSectors[i]] = true;
             const size_t at = Offset(tableSectors[i]);
             for (size_t k = 0; k < sector_ / 4; ++k) fat_.push_back(U32(bytes_, at + 4 * k));
         }
@@ -102,11 +107,13 @@ private:
     size_t Offset(uint32_t sector) const { return (static_cast<size_t>(sector) + 1) * sector_; }
     bool SectorFits(uint32_t sector) const { return Offset(sector) + sector_ <= bytes_.size(); }
 
-    // The sectors of a chain joined; false for a chain that leaves the file or loops.
+    // The sectors of a chain joined; false for a chain that leaves the file, loops, or is longer than the
+    // file has sectors.
     bool Chain(uint32_t sector, const std::vector<uint32_t>& table, std::string& out) const {
         out.clear();
+        const size_t sectors = bytes_.size() / sector_;
         for (size_t steps = 0; sector != kEndOfChain; ++steps) {
-            if (sector == kFreeSector || steps > table.size() || sector >= table.size() || !SectorFits(sector)) return false;
+            if (sector == kFreeSector || steps >= sectors || sector >= table.size() || !SectorFits(sector)) return false;
             out.append(bytes_, Offset(sector), sector_);
             sector = table[sector];
         }
@@ -116,7 +123,7 @@ private:
         out.clear();
         for (size_t steps = 0; sector != kEndOfChain; ++steps) {
             const size_t at = static_cast<size_t>(sector) * 64;
-            if (steps > miniFat_.size() || sector >= miniFat_.size() || at + 64 > mini.size()) return false;
+            if (steps >= mini.size() / 64 || sector >= miniFat_.size() || at + 64 > mini.size()) return false;
             out.append(mini, at, 64);
             sector = miniFat_[sector];
         }

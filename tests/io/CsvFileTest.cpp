@@ -20,7 +20,11 @@ TEST_F(CsvFile, SplitterCases) {
     } cases[] = {
         {"quoted separator", "a,\"b,c\",d", ',', {{"a", "b,c", "d"}}},
         {"doubled quotes", "\"x\"\"y\",\"\"\"\"", ',', {{"x\"y", "\""}}},
-        {"text around quotes joins", "ab\"c,d\"ef,g", ',', {{"abc,def", "g"}}},
+        // A quote opens quotes only as a field's first character; after other text, or after a closed quote,
+        // it is an ordinary character and takes no separator or line with it.
+        {"quote inside an unquoted field", "ab\"c,d\"ef,g\r\n5,x\"\r\ny", ',', {{"ab\"c", "d\"ef", "g"}, {"5", "x\""}, {"y"}}},
+        {"text after a closed quote", "\"a,b\"c\"d,e\",f", ',', {{"a,bc\"d", "e\"", "f"}}},
+        {"quote after leading blanks opens", "  \"a,b\",c", ',', {{"a,b", "c"}}},
         {"blanks after the closing quote", "\"a\"  ,b", ',', {{"a", "b"}}},
         {"blanks around and inside quotes", "  a  ,\"  b  \" ,  ", ',', {{"a", "  b  ", ""}}},
         {"CR LF inside quotes", "\"a\r\nb\",c\r\nd\r\n", ',', {{"a\nb", "c"}, {"d"}}},
@@ -33,7 +37,9 @@ TEST_F(CsvFile, SplitterCases) {
         {"lead byte before a separator", "\x81,x,y", ',', {{"?", "x", "y"}}},
         {"lead byte cut by the end", "a,b\x81", ',', {{"a", "b?"}}},
         {"lead byte before a closing quote", "\"a\x81\",b\r\nc", ',', {{"a?", "b"}, {"c"}}},
-        {"lead byte before an opening quote", "\x82\"x,y\",z", ',', {{"?x,y", "z"}}},
+        {"lead byte before a quote", "\x82\"x,y\",z", ',', {{"?\"x", "y\"", "z"}}},
+        {"lead byte before a quote amid a field", "50003,C999,\x82\"><svg onload=alert(3)>\r\n50004,C1,1\r\n", ',',
+         {{"50003", "C999", "?\"><svg onload=alert(3)>"}, {"50004", "C1", "1"}}},
         {"lead byte before a tab", "\x88\tb", '\t', {{"?", "b"}}},
         {"empty lines and lone CR", "a\r\n\r\n\nb\rc\r", ',', {{"a"}, {"b"}, {"c"}}},
         {"unterminated quote", "x,\"ab\r\nc", ',', {{"x", "ab\nc"}}},
@@ -87,6 +93,23 @@ TEST_F(CsvFile, OverlongFieldsAndLinesAreCutAndReported) {
     ASSERT_TRUE(csv.ReadLine(list));
     EXPECT_EQ(list[0], "last");
     EXPECT_EQ(csv.GetRowError(), 0);
+}
+
+// A quote still open at the end of the text took every line after it into one field: the record says so.
+TEST_F(CsvFile, AQuoteLeftOpenAtTheEndIsReported) {
+    CCsvFile csv;
+    ASSERT_TRUE(csv.Open(Write("open.csv", "a,b\r\nx,\"ab\r\nc,d\r\n"), "rb"));
+    TStringList list;
+    ASSERT_TRUE(csv.ReadLine(list));
+    EXPECT_EQ(csv.GetRowError(), 0);
+    list.Clear();
+    ASSERT_TRUE(csv.ReadLine(list));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[1].str(), "ab\nc,d\n");
+    EXPECT_EQ(csv.GetRowError(), CCsvFile::RowQuoteOpen);
+    EXPECT_NE(Cp932ToUtf8(csv.GetRowErrorText()).find(u8"引用符が閉じない"), std::string::npos);
+    list.Clear();
+    EXPECT_FALSE(csv.ReadLine(list));
 }
 
 TEST_F(CsvFile, RowErrorTravelsWithAHeldRecord) {

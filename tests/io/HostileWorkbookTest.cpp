@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/SheetBook.h"
+#include "io/XlsBookInfo.h"
 #include "rtl/CodePage.h"
 #include "rtl/StringList.h"
 
@@ -314,6 +315,79 @@ TEST_F(HostileBooks, RowsAnOdsRepeatsAreStoredAsOftenAsRepeated) {
     CSheetBook book;
     EXPECT_FALSE(book.Load(WriteZip("over.ods", repeated("1048577"))));
     EXPECT_EQ(Cp932ToUtf8(book.GetError()), u8"シート 1 の行数が上限 (1048576 行) を超えます。");
+}
+
+}  // namespace hostile_books
+
+namespace hostile_books {
+
+// A compound file of eleven 512-byte sectors after its header: the allocation table in sector 0, the
+// directory in sector 1, a workbook stream of one worksheet "S" in sectors 2 to 9, and sector 10 free.
+std::string CompoundWorkbook() {
+    std::string file(512 * 12, '\0');
+    const auto put16 = [&file](size_t at, uint16_t v) { file[at] = static_cast<char>(v), file[at + 1] = static_cast<char>(v >> 8); };
+    const auto put32 = [&](size_t at, uint32_t v) { put16(at, static_cast<uint16_t>(v)), put16(at + 2, static_cast<uint16_t>(v >> 16)); };
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    put16(0x18, 0x3E), put16(0x1A, 3), put16(0x1C, 0xFFFE), put16(0x1E, 9), put16(0x20, 6);
+    put32(0x2C, 1), put32(0x30, 1), put32(0x38, 4096), put32(0x3C, 0xFFFFFFFE), put32(0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i) put32(0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    const size_t fat = 512, dir = 1024, stream = 1536;
+    for (int i = 0; i < 128; ++i) put32(fat + 4 * i, 0xFFFFFFFF);
+    put32(fat, 0xFFFFFFFD), put32(fat + 4, 0xFFFFFFFE);
+    for (int s = 2; s < 9; ++s) put32(fat + 4 * s, s + 1);
+    put32(fat + 4 * 9, 0xFFFFFFFE);
+    const auto entry = [&](size_t at, const char* name, int type, uint32_t start, uint32_t size) {
+        size_t n = 0;
+        for (; name[n]; ++n) put16(at + 2 * n, static_cast<unsigned char>(name[n]));
+        put16(at + 0x40, static_cast<uint16_t>(2 * (n + 1)));
+        file[at + 0x42] = static_cast<char>(type);
+        put32(at + 0x44, 0xFFFFFFFF), put32(at + 0x48, 0xFFFFFFFF), put32(at + 0x4C, 0xFFFFFFFF);
+        put32(at + 0x74, start), put32(at + 0x78, size);
+    };
+    entry(dir, "Root Entry", 5, 0xFFFFFFFE, 0);
+    entry(dir + 128, "Workbook", 2, 2, 4096);
+    size_t at = stream;
+    const auto record = [&](uint16_t type, const std::string& data) {
+        put16(at, type), put16(at + 2, static_cast<uint16_t>(data.size()));
+        file.replace(at + 4, data.size(), data);
+        at += 4 + data.size();
+    };
+    const std::string globals("\x00\x06\x05\x00", 4), worksheet("\x00\x06\x10\x00", 4);
+    record(0x0809, globals + std::string(12, '\0'));
+    const size_t sheetAt = at - stream + 4 + 9 + 4;  // past the sheet's entry and the end of the globals
+    record(0x0085, std::string{static_cast<char>(sheetAt), 0, 0, 0, 0, 0, 1, 0, 'S'});
+    record(0x000A, std::string());
+    record(0x0809, worksheet + std::string(12, '\0'));
+    record(0x000A, std::string());
+    return file;
+}
+
+// The same sector named twice as a sector of the allocation table, in the header's list or in every slot of
+// an extra list of them, makes the table (and a chain through it) outgrow the file: refused.
+TEST_F(HostileBooks, ACompoundFileNamingATableSectorTwiceIsRefused) {
+    const std::string whole = CompoundWorkbook();
+    CXlsBookInfo info;
+    ASSERT_TRUE(info.Read(WriteFile("whole.xls", whole)));
+    ASSERT_EQ(info.Sheets().size(), 1u);
+    EXPECT_EQ(info.Sheets()[0].name, "S");
+
+    const auto put32 = [](std::string& f, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    std::string twice = whole;
+    put32(twice, 0x2C, 2), put32(twice, 0x50, 0);
+    std::string extra = whole;  // sector 10 an extra list whose every slot names sector 0
+    put32(extra, 0x2C, 109 + 127), put32(extra, 0x44, 10), put32(extra, 0x48, 1);
+    for (int i = 0; i < 109; ++i) put32(extra, 0x4C + 4 * i, 0);
+    for (int i = 0; i < 127; ++i) put32(extra, 512 * 11 + 4 * i, 0);
+    put32(extra, 512 * 12 - 4, 0xFFFFFFFE);
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"twice.xls", twice}, {"extra.xls", extra}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(CXlsBookInfo().Read(WriteFile(name, bytes)));
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteFile(name, bytes)));
+        EXPECT_NE(Cp932ToUtf8(book.GetError()).find("(.xls)"), std::string::npos) << Cp932ToUtf8(book.GetError());
+    }
 }
 
 }  // namespace hostile_books
