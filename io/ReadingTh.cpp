@@ -10,6 +10,7 @@
 
 #include "folders/binding/RuleMacro.h"
 #include "folders/columns/CapInfo.h"
+#include "folders/columns/CapValueFit.h"
 #include "folders/defs/RecordRights.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/WorkerFlags.h"
@@ -375,19 +376,17 @@ void TReadingTh::ApplyColumnFlags(const TStringList& previous, bool& skip) {
 
 namespace {
 
-// True when text is an optional minus and ASCII digits that a stored number writes back unchanged: any
-// digits for a real; for an integer, no leading zero (or "0" itself) and at most nine digits, so that the
-// value lies within the integer range and its digits are the text.
-bool PlainDigits(const AnsiString& text, bool integer) {
+// True when text is an optional minus and at most nine ASCII digits that a stored number writes back
+// unchanged: no leading zero (or "0" itself), so that the value lies within either number column's range
+// and its digits are the text.
+bool PlainDigits(const AnsiString& text) {
     const char* p = text.c_str();
     const char* end = p + text.Length();
     if (p < end && *p == '-') ++p;
     const long digits = end - p;
-    if (digits < 1) return false;
+    if (digits < 1 || digits > 9) return false;
     for (const char* q = p; q < end; ++q)
         if (*q < '0' || *q > '9') return false;
-    if (!integer) return true;
-    if (digits > 9) return false;
     return *p != '0' || (digits == 1 && p == text.c_str());
 }
 
@@ -410,29 +409,23 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
             continue;
         }
         // Plain digits are already the stored form: what the checks below would write back unchanged.
-        if (PlainDigits(raw, cap->SrcType == 1)) {
+        if (PlainDigits(raw)) {
             TgtRow.Strings(i) = raw;
             continue;
         }
-        // A stored number: the digits of the text, never a text read as 0 nor a fraction cut off.
-        const AnsiString number = CCapInfo::PureNumberStr(raw, true);
-        double v = 0;
-        const char* why = nullptr;
-        if (number.IsEmpty() || !CStrToDouble(number.c_str(), v))
-            why = "数値ではありません";
-        else if (cap->SrcType == 1 && v != std::trunc(v))
-            why = "整数ではありません";
-        else if (cap->SrcType == 1 && (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()))
-            why = "整数の範囲を超えています";
-        if (why) {
+        // A stored number is taken as the record editor takes a typed one: the whole text a number of the
+        // column's kind (its plain form stored), within what the column holds; never the number it begins
+        // with or holds, nor one rounded into range.
+        const AnsiString value = cap->UnCookedStr(raw);
+        AnsiString limit;
+        if (!CapValueFits(cap, value, limit)) {
             if (reason.IsEmpty())
-                reason = CFormat("項目 %s の値 '%s' は格納できません（%s）。", CCapInfo::ColumnName(cap->DbName).c_str(),
-                                 raw.c_str(), why);
+                reason = CFormat("項目 %s の値 '%s' は格納できません（入るのは %s です）。",
+                                 CCapInfo::ColumnName(cap->DbName).c_str(), raw.c_str(), limit.c_str());
             TgtRow.Strings(i) = AnsiString();
             continue;
         }
-        // An integer within the column's range is written as its digits (no float formatting per row).
-        TgtRow.Strings(i) = cap->SrcType == 1 ? AnsiString(std::to_string(static_cast<long long>(v))) : number;
+        TgtRow.Strings(i) = value;
     }
     return reason.IsEmpty();
 }

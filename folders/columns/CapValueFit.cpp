@@ -6,13 +6,17 @@
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 
-AnsiString CapValueRefusal(const CCapInfo* cap, const AnsiString& value) {
-    if (!cap || (cap->Flags & CCapInfo::FlagExtension)) return AnsiString();
+bool CapValueFits(const CCapInfo* cap, const AnsiString& value, AnsiString& limit) {
+    if (!cap || (cap->Flags & CCapInfo::FlagExtension)) return true;
     OxrValueType type = OxrTypeString;
     if (cap->SrcType == 1) type = OxrTypeInt;
     else if (cap->SrcType == 2) type = OxrTypeReal;
+    return OxrTextFits(type, value.c_str(), limit);
+}
+
+AnsiString CapValueRefusal(const CCapInfo* cap, const AnsiString& value) {
     AnsiString limit;
-    if (OxrTextFits(type, value.c_str(), limit)) return AnsiString();
+    if (CapValueFits(cap, value, limit)) return AnsiString();
     AnsiString column = CCapInfo::ColumnName(cap->DbName);
     if (column.IsEmpty()) column = cap->Name;
     // A long value is shown by its beginning, cut between characters.

@@ -9,3 +9,5 @@ class CCapInfo;
 // message for the user, naming the column, the value and what the column holds. Computed columns and
 // text columns take every value.
 AnsiString CapValueRefusal(const CCapInfo* cap, const AnsiString& value);
+// Whether the stored form of a typed value fits that column; when not, limit says what the column holds.
+bool CapValueFits(const CCapInfo* cap, const AnsiString& value, AnsiString& limit);

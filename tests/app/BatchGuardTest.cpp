@@ -191,7 +191,9 @@ TEST_F(UnattendedRuns, AnImportRowThatCannotBeStoredIsNamedWithItsColumnValueAnd
     const struct {
         const char* value;
         const char* reason;  // UTF-8
-    } cases[] = {{"600.5", u8"整数ではありません"}, {"abc", u8"数値ではありません"}};
+    } cases[] = {{"600.5", u8"入るのは -2147483648 から 2147483646 までの整数です"},
+                 {"abc", u8"入るのは -2147483648 から 2147483646 までの整数です"},
+                 {"1e3", u8"入るのは -2147483648 から 2147483646 までの整数です"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const std::string mix = Write("mix.csv", std::string("20001,2024/12/01,C001,P02,1,500,x\r\n"

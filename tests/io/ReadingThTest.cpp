@@ -133,10 +133,15 @@ TEST_F(ReadingTh, ARowTheTableCannotHoldIsNamedNotStoredAsZero) {
         const char* line;
         const char* named;
     };
+    // The record editor's rule: the whole text a number of the column's kind, within what the column holds;
+    // never the number the text begins with or holds, nor one brought into range.
+    const char* const integer = "（入るのは -2147483648 から 2147483646 までの整数です）";
     const std::vector<Case> cases = {
-        {"3,C,abc", "項目 金額 の値 'abc' は格納できません（数値ではありません）"},
-        {"3,C,1.5", "項目 金額 の値 '1.5' は格納できません（整数ではありません）"},
-        {"3,C,99999999999", "整数の範囲を超えています"},
+        {"3,C,abc", "項目 金額 の値 'abc' は格納できません（入るのは -2147483648 から 2147483646 までの整数です）"},
+        {"3,C,1.5", integer},           {"3,C,99999999999", integer}, {"3,C,1e3", integer},
+        {"3,C,1e400", integer},         {"3,C,1E-3", integer},        {"3,C,100-", integer},
+        {"3,C,▲100", integer},          {"3,C,(100)", integer},       {"3,C,12abc", integer},
+        {"3,C,0x10", integer},          {"3,C,2147483647", integer},  {"3,C,-2147483649", integer},
     };
     for (const Case& c : cases) {
         MakeSales();
@@ -146,9 +151,27 @@ TEST_F(ReadingTh, ARowTheTableCannotHoldIsNamedNotStoredAsZero) {
         const std::string log = memo.CommaText().str();
         EXPECT_NE(log.find("bad.csv の 3 件目"), std::string::npos) << log;
         EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("'") + (c.line + 4) + "'"), std::string::npos) << log;
         EXPECT_TRUE(Rows().empty()) << c.line;
         memo.Clear();
     }
+    // A real column: digits beyond the nine it keeps, or a decimal comma after a point, are refused too.
+    for (const char* value : {"1.7976931348623157e308", "1.234,5", "1e400", "3.5kg"}) {
+        MakeTable("計量", {{"番号", OxrTypeInt}, {"重さ", OxrTypeReal}});
+        auto w = Worker(Write("real.csv", std::string("1,2.5\r\n2,") + value + "\r\n"));
+        Run(*w);
+        EXPECT_EQ(w->ErrorCount, 1) << value;
+        const std::string log = memo.CommaText().str();
+        EXPECT_NE(log.find(std::string("real.csv の 2 件目: 項目 重さ の値 '") + value + "'"), std::string::npos) << log;
+        EXPECT_TRUE(Rows().empty()) << value;
+        memo.Clear();
+    }
+    MakeTable("計量", {{"番号", OxrTypeInt}, {"重さ", OxrTypeReal}});
+    auto real = Worker(Write("real.csv", "1,2.5\r\n2,\"1,234.5\"\r\n3,1.5e3\r\n4,-0.125\r\n"));
+    Run(*real);
+    EXPECT_EQ(real->ErrorCount, 0) << memo.CommaText().str();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|2.5", "2|1234.5", "3|1500", "4|-0.125"}));
+    memo.Clear();
     // Figures written as people write them are numbers.
     MakeSales();
     auto w = Worker(Write("ok.csv", "1,A,\"1,234\"\r\n2,B,￥500\r\n3,C,7.0\r\n4,D,007\r\n5,E,-0\r\n6,F,-12\r\n"
