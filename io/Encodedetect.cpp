@@ -162,6 +162,26 @@ int Utf8CutAt(const unsigned char* s, int last) {
 }
 }  // namespace
 
+namespace {
+// The score of the EUC-JP pairs whose two bytes are both half-width katakana letters in Shift_JIS
+// (0xA6-0xDF: ｦ to ﾟ, as in ﾔﾏﾀﾞ), on a sample valid as EUC-JP. Such a pair is as likely two half-width
+// katakana as one kanji, so it is no evidence for EUC-JP against a valid Shift_JIS reading; hiragana,
+// katakana and symbol rows (first bytes 0xA1-0xA5) and pairs with a byte above 0xDF still are.
+int EucKanaLetterPairs(const unsigned char* s, int last) {
+    int score = 0;
+    for (int i = 0; i <= last;) {
+        const int n = IsEUCFirstElement(s[i]);
+        if (n == 1 || i + n - 1 > last) {
+            ++i;
+            continue;
+        }
+        if (n == 2 && s[i] != 0x8E && In(s[i], 0xA6, 0xDF) && In(s[i + 1], 0xA6, 0xDF)) score += 2;
+        i += n;
+    }
+    return score;
+}
+}  // namespace
+
 int CheckEncoding(const unsigned char* sample, int last, TIgnoreEncode ignore) {
     if (last < 0) return encAuto;
     switch (BOMCheck(sample, last, ignore)) {
@@ -183,6 +203,9 @@ int CheckEncoding(const unsigned char* sample, int last, TIgnoreEncode ignore) {
     bool okEuc = IsEUC(sample, last, euc, ignore);
     bool okUtf8 = IsUTF8(sample, last, utf8, ignore);
     bool okUtf7 = IsUTF7(sample, last, utf7, ignore);
+    // Where both readings are valid, half-width katakana in Shift_JIS (what the program's own export of
+    // such text is) is not taken for kanji in EUC-JP.
+    if (okSjis && okEuc) euc -= EucKanaLetterPairs(sample, last);
     if (okEuc && euc > sjis && euc > utf8 && euc > utf7) return encEUC;
     if (okSjis && sjis > euc && sjis > utf8 && sjis > utf7) return encSJIS;
     if (okUtf8 && utf8 > sjis && utf8 > euc && utf8 > utf7) return encUTF8;

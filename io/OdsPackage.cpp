@@ -4,12 +4,15 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string_view>
 
 #include "io/XmlTags.h"
+#include "rtl/CFormat.h"
+#include "rtl/CodePage.h"
 
 namespace {
 
@@ -140,8 +143,8 @@ bool COdsPackage::RewriteCells(std::string& xml) {
     return true;
 }
 
-std::vector<COdsPackage::RepeatedRow> COdsPackage::FindRepeatedRows(const std::string& xml) {
-    std::vector<RepeatedRow> rows;
+bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedRow>& rows, std::string& bad) {
+    rows.clear();
     size_t pos = 0;
     XmlTag tag;
     int sheet = -1;
@@ -159,14 +162,23 @@ std::vector<COdsPackage::RepeatedRow> COdsPackage::FindRepeatedRows(const std::s
             continue;
         }
         if (local != "table-row" || tag.closing || depth != 1) continue;
-        const std::string_view repeat = XmlAttribute(xml, tag, "table:number-rows-repeated");
+        size_t b = 0, e = 0;
         int64_t count = 1;
-        if (!repeat.empty() && repeat.size() <= 18 && repeat.find_first_not_of("0123456789") == std::string_view::npos)
-            count = std::max<int64_t>(1, std::stoll(std::string(repeat)));
+        if (FindXmlAttribute(xml, tag, "table:number-rows-repeated", b, e)) {
+            const std::string_view repeat = std::string_view(xml).substr(b, e - b);
+            if (repeat.empty() || repeat.find_first_not_of("0123456789") != std::string_view::npos ||
+                repeat.find_first_not_of('0') == std::string_view::npos) {
+                bad = std::string(repeat);
+                return false;
+            }
+            // A count of more digits than an int64 holds is beyond any sheet: the greatest is kept.
+            count = repeat.size() > 18 ? INT64_MAX / 4 : std::stoll(std::string(repeat));
+        }
         if (count > 1) rows.push_back({sheet, row, count});
-        row += count;
+        row += std::min<int64_t>(count, INT64_MAX / 4);
+        if (row > INT64_MAX / 4) row = INT64_MAX / 4;
     }
-    return rows;
+    return true;
 }
 
 bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
@@ -181,7 +193,13 @@ bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
         error = "ブックの部分 content.xml を読めません。";
         return false;
     }
-    repeated_ = FindRepeatedRows(content);
+    std::string bad;
+    if (!FindRepeatedRows(content, repeated_, bad)) {
+        repeated_.clear();
+        error = CFormat("ブックの部分 content.xml の行の繰り返し数 \"%s\" が数ではありません。",
+                        Utf8ToCp932(bad.substr(0, 40)).c_str());
+        return false;
+    }
     if (!RewriteCells(content)) return true;
     std::map<std::string, std::string> changed;
     changed["content.xml"].swap(content);

@@ -32,8 +32,10 @@ public:
 
     // The cells of content.xml rewritten so; false when it has none to rewrite.
     static bool RewriteCells(std::string& content);
-    // The rows of content.xml's tables that are repeated.
-    static std::vector<RepeatedRow> FindRepeatedRows(const std::string& content);
+    // The rows of content.xml's tables that are repeated. False, with the attribute's text in bad, when a
+    // repeat count is not a count: anything but ASCII digits of a number from 1 up (the filter would read
+    // "+5", " 5" or "5e0" its own way, and 0 or a negative count would drop rows).
+    static bool FindRepeatedRows(const std::string& content, std::vector<RepeatedRow>& rows, std::string& bad);
 
 private:
     std::string path_;

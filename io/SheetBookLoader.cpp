@@ -12,6 +12,7 @@
 #include <map>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "io/OdsPackage.h"
 #include "io/PackageIndex.h"
@@ -55,6 +56,51 @@ private:
     CSheetBook& book_;
 };
 
+// The closing tags of cell values ("</v>", "</x:v>") that end in text at or after from.
+uint64_t ValueEnds(std::string_view text, size_t from) {
+    uint64_t n = 0;
+    for (size_t at = text.find("v>", from > 2 ? from - 1 : 1); at != std::string_view::npos; at = text.find("v>", at + 2)) {
+        if (at + 1 < from || at < 2) continue;
+        size_t open = at - 1;
+        if (text[open] == ':')  // a prefix: back over its letters to "</"
+            for (--open; open > 0 && open + 12 > at && text[open] != '/' && text[open] != '<' && text[open] != '>'; --open) {
+            }
+        if (text[open] == '/' && open > 0 && text[open - 1] == '<') ++n;
+    }
+    return n;
+}
+
+// Reads the archive's current part through: false when it does not unpack to exactly its stated size with
+// its stated checksum (minizip compares the checksum only when the stated size was read whole). values
+// counts the closing tags of cell values in a worksheet's cell data, a floor under the cells its sheet
+// holds, so that a book far beyond the bound is refused before the filter reads it.
+bool PartUnpacksWhole(void* zip, uint64_t stated, uint64_t& values) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    constexpr size_t kCarry = 16;  // the last bytes of the chunk before, so a tag across two chunks is seen
+    std::vector<char> buffer(kCarry + (1 << 16));
+    size_t carry = 0;
+    uint64_t read = 0;
+    bool ok = true, sheet = false;
+    for (;;) {
+        const int got = unzReadCurrentFile(zip, buffer.data() + carry, static_cast<unsigned>(buffer.size() - carry));
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        const std::string_view text(buffer.data(), carry + static_cast<size_t>(got));
+        if (read == 0) sheet = text.find("sheetData") != std::string_view::npos;
+        read += static_cast<uint64_t>(got);
+        if (read > stated) {
+            ok = false;
+            break;
+        }
+        if (sheet) values += ValueEnds(text, carry);
+        const size_t keep = std::min(kCarry, text.size());
+        std::memmove(buffer.data(), text.data() + text.size() - keep, keep);
+        carry = keep;
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // the checksum, when the stated size was read whole
+    return ok && read == stated;
+}
+
 }  // namespace
 
 // The archive's kind and size: true for a zip of an .xlsx (ods false) or an .ods (ods true) whose parts
@@ -96,6 +142,21 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
         }
         if (name == "xl/workbook.xml") xlsx = true;
         if (name == "content.xml") ods = true;
+    }
+    // Every part unpacks to its stated size and checksum: the filter reads them without comparing either.
+    uint64_t values = 0;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        std::string name;
+        if (!CurrentPartInfo(zip, info, name) || !PartUnpacksWhole(zip, info.uncompressed_size, values)) {
+            error_ = CFormat("ブックの部分 %s が壊れています (展開した内容が記録された大きさか検査値と合いません)。",
+                             Utf8ToCp932(name).c_str());
+            return false;
+        }
+        if (values > kMaxCells) {
+            error_ = TooBig();
+            return false;
+        }
     }
     if (!xlsx && !ods) {
         error_ = "表計算のブックの部分 (xl/workbook.xml または content.xml) がありません。";

@@ -281,13 +281,40 @@ bool CXlsxPackage::Prepare(const std::string& path, AnsiString& error) {
     const auto listed = [&text](const std::string& id) {
         return !id.empty() && (text.find("\"" + id + "\"") != std::string::npos || text.find("'" + id + "'") != std::string::npos);
     };
+    std::vector<std::string> listedSheets;
     for (const Relationship& r : ReadRelationships(relsText, PartFolderOf(workbook))) {
         const bool sheet = EndsWith(r.type, std::string(kRelTypeBase) + "worksheet");
         const bool table = EndsWith(r.type, std::string(kRelTypeBase) + "sharedStrings");
         if (((sheet && listed(r.id)) || table) && !index.Has(r.part)) return missing(r.part, workbookRels);
         if (sheet && !index.Has(r.part)) continue;
         if (sheet) sheets.push_back(r.part);
+        if (sheet && listed(r.id)) listedSheets.push_back(r.part);
         if (table) strings = r.part;
+    }
+    // Each sheet the workbook lists is a worksheet part of its own: the filter reads a part once, so two
+    // sheets on one part would leave one of them empty, and the workbook, a relationships part or the
+    // shared strings read as a sheet give no cells.
+    {
+        size_t pos = 0, count = 0;
+        XmlTag tag;
+        while (NextXmlTag(text, pos, tag))
+            if (!tag.closing && tag.LocalName() == "sheet") ++count;
+        if (count == 0) {
+            error = CFormat("ブックにシートがありません (%s にシートの一覧がありません)。", Utf8ToCp932(workbook).c_str());
+            return false;
+        }
+    }
+    std::vector<std::string> seen;
+    for (const std::string& part : listedSheets) {
+        const char* why = nullptr;
+        if (part == workbook || part == strings || EndsWith(part, ".rels")) why = "はシートの部分ではありません";
+        else if (std::find(seen.begin(), seen.end(), part) != seen.end()) why = "を二つ以上のシートが指しています";
+        if (why) {
+            error = CFormat("ブックの部分 %s %s (%s が指しています)。", Utf8ToCp932(part).c_str(), why,
+                            Utf8ToCp932(workbookRels).c_str());
+            return false;
+        }
+        seen.push_back(part);
     }
     std::vector<std::string> inlineSheets;
     for (const std::string& sheet : sheets)

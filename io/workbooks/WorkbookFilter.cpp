@@ -129,8 +129,14 @@ public:
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
         Set(row, col, book_.Text(s));
     }
+    // A cell naming a shared string the book lacks is damage: refused, not stored empty.
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override {
-        if (const std::string* text = strings_.Get(sindex)) Set(row, col, *text);
+        const std::string* text = strings_.Get(sindex);
+        if (!text)
+            throw std::runtime_error(u8"シート " + std::to_string(index_ + 1) + u8" の " + std::to_string(row + 1) +
+                                     u8" 行 " + std::to_string(col + 1) + u8" 列目のセルが指す共有文字列 " +
+                                     std::to_string(sindex) + u8" 番がありません");
+        Set(row, col, *text);
     }
     void set_value(ss::row_t row, ss::col_t col, double value) override { Set(row, col, book_.Number(value)); }
     void set_bool(ss::row_t row, ss::col_t col, bool value) override { Set(row, col, value ? "True" : "False"); }

@@ -39,6 +39,14 @@ TEST(Encodedetect, SamplesGiveTheirCodes) {
         {"\x80", encAuto},                          // invalid everywhere
         {"\x8E\xB1\xA4\xA2", encEUC},               // half-width katakana pair and a kanji row byte pair
         {"\x8F\xA1\xA1", encEUC},                   // a three-byte character scores 3
+        // Half-width katakana letters in Shift_JIS are valid EUC-JP kanji pairs too: they stay Shift_JIS
+        // (ﾔﾏﾀﾞ, ｶﾀｶﾅ, ｱｲｳｴｵ with a comma, as an export writes them), while EUC-JP with a hiragana or a byte
+        // above the katakana stays EUC-JP.
+        {"\xD4\xCF\xC0\xDE", encAuto},
+        {"\xB6\xC0\xB6\xC5", encAuto},
+        {"1,\xB1\xB2\xB3\xB4\xB5,2\r\n", encAuto},
+        {"\xBB\xB3\xC5\xC4\xA4\xB5\xA4\xF3", encEUC},  // 山田さん
+        {"\xC5\xEC\xB5\xFE", encEUC},                // 東京: second bytes above 0xDF
     };
     for (const Case& c : cases) EXPECT_EQ(Detect(c.bytes), c.code) << c.bytes;
 }

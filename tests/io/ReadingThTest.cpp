@@ -182,6 +182,34 @@ TEST_F(ReadingTh, ARowTheTableCannotHoldIsNamedNotStoredAsZero) {
                                                 "7|G|999999999", "8|H|-2147483648", "9|I|0", "10|J|1000000000"}));
 }
 
+// The program's export of a table (each row written by the delimited-text writer, Shift_JIS) read back with
+// the encoding judged: half-width katakana in every kind of column comes back as it was, not as the EUC-JP
+// kanji its byte pairs also are.
+TEST_F(ReadingTh, AnExportOfHalfWidthKatakanaReadsBackAsItWas) {
+    const std::vector<std::vector<std::string>> rows = {{"1", "ｶﾀｶﾅ", "ﾔﾏﾀﾞ", "1.5"}, {"2", "ﾀﾞｲ", "ｱｲｳｴｵ", "-2"},
+                                                        {"3", "ﾎﾟ", "ﾔﾏﾀﾞ ﾀﾛｳ", "0.25"}};
+    const std::vector<condtest::Column> columns = {
+        {"番号", OxrTypeInt}, {"コード", OxrTypeKeyword}, {"名前", OxrTypeString}, {"重さ", OxrTypeReal}};
+    MakeTable("名簿", columns, rows);
+    const std::vector<std::string> before = Rows();
+    ASSERT_EQ(before.size(), 3u);
+    std::string text;
+    for (const std::string& line : before) {
+        TStringList fields;
+        for (size_t at = 0, bar; at <= line.size(); at = bar + 1) {
+            bar = line.find('|', at);
+            if (bar == std::string::npos) bar = line.size();
+            fields.Add(AnsiString(line.substr(at, bar - at)));
+        }
+        text += CCsvFile::XsvText(fields, ',').str() + "\r\n";
+    }
+    MakeTable("名簿", columns);
+    auto w = Worker(Write("export.csv", text));
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 0) << memo.CommaText().str();
+    EXPECT_EQ(Rows(), before);
+}
+
 TEST_F(ReadingTh, AFieldTheReaderCutIsAnError) {
     MakeSales();
     const std::string longField(CCsvFile::kFieldSize + 10, 'x');
