@@ -3,10 +3,13 @@
 #include "io/CsvFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "io/Encodedetect.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -96,10 +99,15 @@ bool CCsvFile::Open(const AnsiString& path, const char* mode) {
     if (ext == ".ods" || ext == ".ots") {
         return OpenSheet(path, CSheetReader::ProductCalc) || OpenSheet(path, CSheetReader::ProductExcel);
     }
-    std::string os = Cp932ToUtf8(path);
-    struct stat st;
-    if (::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    file_ = std::fopen(os.c_str(), mode);
+    // Only a regular file is read: a FIFO would hold the open (and the run) until a writer came, a device
+    // give bytes without end.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        openError_ = FileErrorText(errno) + "。";
+        return false;
+    }
+    file_ = ::fdopen(fd, mode);
+    if (!file_) ::close(fd);
     RestartText();
     std::time_t now = std::time(nullptr);
     localtime_r(&now, &openTime_);

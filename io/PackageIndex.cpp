@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "rtl/FileSystem.h"
+
 namespace {
 // minizip's file functions over the package file: the opaque value is the open file, each stream a cursor
 // with blocks of the file in hand. minizip goes back and forth between the directory at the end of the
@@ -103,7 +105,7 @@ int ZCALLBACK ErrorSource(voidpf, voidpf stream) { return static_cast<Cursor*>(s
 }  // namespace
 
 CPackageFile::CPackageFile(const std::string& path) {
-    source_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    source_.fd = OpenRegularPath(path.c_str());
     if (source_.fd < 0) return;
     struct stat st;
     if (::fstat(source_.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;

@@ -3,8 +3,10 @@
 // filter module (io/workbooks/, liborcus's .xlsx or .ods
 // filter) reads it, handing the cells to the book through the sink below.
 #include <minizip/unzip.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "io/XlsxPackage.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileSystem.h"
 #include "script/functions/FuncDate.h"
 
 namespace {
@@ -108,13 +111,14 @@ bool PartUnpacksWhole(void* zip, uint64_t stated, uint64_t& values) {
 bool CSheetBook::Check(const std::string& path, bool& ods) {
     unsigned char head[8] = {};
     size_t got = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        got = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-    } else {
-        error_ = "ファイルを開けません。";
+    const int fd = OpenRegularPath(path.c_str());
+    if (fd < 0) {
+        error_ = "ファイルを開けません (" + FileErrorText(errno) + ")。";
         return false;
     }
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n > 0) got = static_cast<size_t>(n);
     const bool zipMark = got >= 4 && head[0] == 'P' && head[1] == 'K';
     const CPackageFile package(zipMark ? path : std::string());
     void* const zip = package.Zip();

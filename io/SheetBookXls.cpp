@@ -2,6 +2,8 @@
 // cells by the same rules as the newer forms (texts in CP932, numbers in the system's form, dates and times
 // as serial numbers, booleans as "True" and "False"). What the library does not give, the sheet that was
 // active and which cells are booleans (it reads them as the numbers 1 and 0), comes from CXlsBookInfo.
+#include <unistd.h>
+
 #include <freexl.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "io/SheetBook.h"
 #include "io/XlsBookInfo.h"
+#include "rtl/FileSystem.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "script/functions/FuncDate.h"
@@ -66,11 +69,11 @@ bool CSheetBook::IsCompoundFile(const unsigned char* head) {
 
 bool CSheetBook::IsBinaryWorkbook(const std::string& path) {
     unsigned char head[8] = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const size_t got = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return got == sizeof head && IsCompoundFile(head);
+    const int fd = OpenRegularPath(path.c_str());
+    if (fd < 0) return false;
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof head) && IsCompoundFile(head);
 }
 
 bool CSheetBook::LoadXls(const std::string& path) {

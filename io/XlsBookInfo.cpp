@@ -3,6 +3,8 @@
 // gives no answers rather than wrong ones.
 #include "io/XlsBookInfo.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "io/SheetBook.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileSystem.h"
 
 namespace {
 
@@ -29,7 +32,9 @@ struct FileCloser {
 class CompoundFile {
 public:
     bool Open(const std::string& path) {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+        const int fd = OpenRegularPath(path.c_str());
+        std::unique_ptr<std::FILE, FileCloser> f(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
+        if (fd >= 0 && !f) ::close(fd);
         if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
         const long size = std::ftell(f.get());
         if (size < 512 || static_cast<uint64_t>(size) > CSheetBook::kMaxTotalBytes) return false;

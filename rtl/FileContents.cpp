@@ -1,13 +1,20 @@
 // Whole-file reads and writes, and the safe replacement of a file.
 #include "rtl/FileContents.h"
 
+#include <cerrno>
+
 #include "rtl/FileReplacement.h"
+#include "rtl/Files.h"
 
 bool ReadFileContents(FileSystem& fs, const AnsiString& name, std::string& out) {
     std::unique_ptr<RandomAccessFile> file = fs.Open(name, FileOpenMode::ReadOnly);
     if (!file) return false;
     const long long size = file->Size();
     if (size < 0) return false;
+    if (size > kMaxWholeFile) {
+        errno = EFBIG;
+        return false;
+    }
     out.assign(static_cast<size_t>(size), '\0');
     long long done = 0;
     while (done < size) {

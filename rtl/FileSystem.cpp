@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "rtl/BatchRead.h"
@@ -312,7 +313,7 @@ public:
             case FileOpenMode::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
             case FileOpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
         }
-        int fd = ::open(Cp932ToUtf8(name).c_str(), flags, 0666);
+        int fd = OpenRegularFile(name, flags);
         if (fd < 0) return nullptr;
         return std::make_unique<OsFile>(fd);
     }
@@ -347,6 +348,34 @@ public:
 
 FileSystem* g_default = nullptr;
 }  // namespace
+
+int OpenRegularFile(const AnsiString& name, int flags, unsigned mode) {
+    return OpenRegularPath(Cp932ToUtf8(name).c_str(), flags, mode);
+}
+
+AnsiString FileErrorText(int err) {
+    switch (err) {
+        case ENODEV: return "通常のファイルではありません (FIFO や装置など)";
+        case EISDIR: return "フォルダーです";
+        case EFBIG: return "大きすぎます";
+        default: return AnsiString(std::strerror(err));
+    }
+}
+
+int OpenRegularPath(const char* path, int flags, unsigned mode) {
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
 
 AnsiString FileSystem::FullPath(const AnsiString& name) { return ExpandFileName(name); }
 

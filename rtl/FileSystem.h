@@ -23,6 +23,17 @@ struct FileStamp {
     }
 };
 
+// Opens the name (CP932) with the flags of open(2) when it is a regular file, or is made one by O_CREAT:
+// the open does not wait (a FIFO would block it until a writer came), and a FIFO, a device, a socket or a
+// folder is closed again and refused with errno ENODEV (EISDIR for a folder). The descriptor, close-on-exec
+// and blocking, or -1 with errno set.
+int OpenRegularFile(const AnsiString& name, int flags = 0, unsigned mode = 0666);
+// The same for a name already in the system's form (UTF-8).
+int OpenRegularPath(const char* path, int flags = 0, unsigned mode = 0666);
+// Why a file could not be opened or read, for a message: the system's text of err, but a plain word for
+// what OpenRegularFile and the whole-file reads refuse (no regular file, a folder, too large).
+AnsiString FileErrorText(int err);
+
 // One open file. Failures return -1 or false and leave errno set. Not copyable; closing is destruction.
 class RandomAccessFile {
 public:

@@ -2,10 +2,12 @@
 #include "rtl/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -106,13 +108,30 @@ AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext) {
     return AnsiString(s.substr(0, s.size() - static_cast<size_t>(cur.Length())) + ext.str());
 }
 
-bool ReadWholeFile(const AnsiString& name, std::string& out) {
-    std::ifstream in(Os(name), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+bool ReadWholeFile(const AnsiString& name, std::string& out, long long maxBytes) {
+    out.clear();
+    const int fd = OpenRegularFile(name);
+    if (fd < 0) return false;
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (static_cast<long long>(out.size()) + n > maxBytes) {
+            errno = EFBIG;
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
 }
 
 bool WriteWholeFile(const AnsiString& name, const std::string& data) {

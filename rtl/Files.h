@@ -27,7 +27,10 @@ bool SetCurrentDir(const AnsiString& dir);
 // when folders is true, else ordinary files. Names beginning with '.' ("." and "..", hidden entries) are
 // left out; the names come sorted by their bytes. A folder that cannot be read gives none.
 std::vector<AnsiString> FindEntries(const AnsiString& dir, const AnsiString& mask, bool folders);
+// The largest file read whole into memory (settings, folder trees, scripts, record-file headers).
+constexpr long long kMaxWholeFile = 256ll << 20;
 // Reads a whole file, or replaces one whole (ReplaceFileContents on the OS file system, never through a
-// link); false on failure.
-bool ReadWholeFile(const AnsiString& name, std::string& out);
+// link); false on failure. Only a regular file of at most maxBytes is read: a FIFO, a device or a folder
+// is refused without waiting on it (errno ENODEV, EISDIR), a larger file too (EFBIG).
+bool ReadWholeFile(const AnsiString& name, std::string& out, long long maxBytes = kMaxWholeFile);
 bool WriteWholeFile(const AnsiString& name, const std::string& data);

@@ -3,6 +3,8 @@
 #include "io/CsvFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -197,6 +199,14 @@ TEST_F(CsvFile, OpenRefusesWhatIsNoFile) {
     EXPECT_FALSE(csv.ReadLine(list));
     ASSERT_TRUE(csv.Open(Write("名前.csv", "a"), "rb"));
     EXPECT_EQ(csv.GetFileName(), "名前.csv");
+    // A FIFO (which would hold the open until a writer came) and a link to a device giving bytes without
+    // end are refused at once, saying why.
+    ASSERT_EQ(::mkfifo((dir_ + "/fifo.csv").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir_ + "/zero.csv").c_str()), 0);
+    for (const char* name : {"/fifo.csv", "/zero.csv"}) {
+        EXPECT_FALSE(csv.Open(AnsiString(dir_ + name), "rb")) << name;
+        EXPECT_EQ(Cp932ToUtf8(csv.GetOpenErrorText()), u8"通常のファイルではありません (FIFO や装置など)。") << name;
+    }
 }
 
 TEST(CsvWriter, EscapeAndJoin) {

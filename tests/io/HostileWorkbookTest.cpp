@@ -5,6 +5,7 @@
 // an .ods repeats are stored as often as repeated, up to the sheet's last row.
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -97,7 +98,13 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    std::string WriteZip(const std::string& name, const Parts& parts) {
+    // An entry written stored as it is, with the size and checksum its directory states.
+    struct RawPart {
+        std::string name, bytes;
+        size_t size;
+        uLong crc;
+    };
+    std::string WriteZip(const std::string& name, const Parts& parts, const std::vector<RawPart>& raw = {}) {
         const std::string path = dir_ + "/" + name;
         zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
         EXPECT_NE(zf, nullptr);
@@ -107,6 +114,12 @@ protected:
                       ZIP_OK);
             zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
             zipCloseFileInZip(zf);
+        }
+        for (const RawPart& r : raw) {
+            EXPECT_EQ(zipOpenNewFileInZip2_64(zf, r.name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1, 0),
+                      ZIP_OK);
+            zipWriteInFileInZip(zf, r.bytes.data(), static_cast<unsigned>(r.bytes.size()));
+            zipCloseFileInZipRaw64(zf, r.size, r.crc);
         }
         zipClose(zf, nullptr);
         return path;
@@ -388,6 +401,125 @@ TEST_F(HostileBooks, ACompoundFileNamingATableSectorTwiceIsRefused) {
         EXPECT_FALSE(book.Load(WriteFile(name, bytes)));
         EXPECT_NE(Cp932ToUtf8(book.GetError()).find("(.xls)"), std::string::npos) << Cp932ToUtf8(book.GetError());
     }
+}
+
+}  // namespace hostile_books
+
+namespace hostile_books {
+
+// A sheet whose stored checksum is another sheet's: stated at its own size, or at a size larger than it
+// holds (where the unpacking library leaves the checksum uncompared). Written stored, not deflated, so
+// that the entry carries the sizes and checksum given.
+TEST_F(HostileBooks, APartWhoseChecksumOrSizeLiesIsRefused) {
+    const auto sheet = [](const char* value) {
+        return std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>" + value +
+               "</v></c></row></sheetData></worksheet>";
+    };
+    const std::string held = sheet("50009"), claimed = sheet("50001");
+    const uLong claimedCrc = crc32(0, reinterpret_cast<const Bytef*>(claimed.data()), static_cast<uInt>(claimed.size()));
+    const uLong heldCrc = crc32(0, reinterpret_cast<const Bytef*>(held.data()), static_cast<uInt>(held.size()));
+    const struct {
+        const char* file;
+        size_t size;
+        uLong crc;
+    } cases[] = {{"crc.xlsx", held.size(), claimedCrc}, {"larger.xlsx", held.size() + 40, claimedCrc},
+                 {"larger-own-crc.xlsx", held.size() + 40, heldCrc}, {"smaller.xlsx", held.size() - 10, heldCrc}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Parts parts = Xlsx();
+        parts.pop_back();
+        const std::string path = WriteZip(c.file, parts, {{"xl/worksheets/sheet1.xml", held, c.size, c.crc}});
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(path));
+        EXPECT_NE(Cp932ToUtf8(book.GetError()).find(u8"ブックの部分 xl/worksheets/sheet1.xml が壊れています"),
+                  std::string::npos)
+            << Cp932ToUtf8(book.GetError());
+        EXPECT_FALSE(CopyLeft());
+    }
+    // The same entry with its true size and checksum is read.
+    Parts parts = Xlsx();
+    parts.pop_back();
+    CSheetBook book;
+    ASSERT_TRUE(book.Load(WriteZip("true.xlsx", parts, {{"xl/worksheets/sheet1.xml", held, held.size(), heldCrc}})))
+        << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"50009"}));
+}
+
+// Repeat counts of an .ods row are ASCII digits of a count from 1 up; the filter would read any other text
+// its own way (a row stored once and then empty ones, or rows lost), so such a book is refused naming it.
+TEST_F(HostileBooks, AnOdsRepeatCountThatIsNoCountIsRefused) {
+    for (const char* count : {"+5", "5 ", "5e0", " 5", "\t5", "0", "-3", "", "0x5", "５"}) {
+        SCOPED_TRACE(count);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip("count.ods", Ods("<table:table-row>" + FloatCell("1") +
+                                                         "</table:table-row><table:table-row table:number-rows-repeated=\"" +
+                                                         count + "\">" + FloatCell("7") + "</table:table-row>"
+                                                         "<table:table-row>" + FloatCell("2") + "</table:table-row>"))));
+        EXPECT_EQ(Cp932ToUtf8(book.GetError()),
+                  std::string(u8"ブックの部分 content.xml の行の繰り返し数 \"") + count + u8"\" が数ではありません。");
+    }
+    // Digits beyond any sheet are a count, and beyond the last row.
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(WriteZip("huge.ods", Ods("<table:table-row table:number-rows-repeated=\"1234567890123456789\">" +
+                                                    FloatCell("7") + "</table:table-row>"))));
+    EXPECT_EQ(Cp932ToUtf8(book.GetError()), u8"シート 1 の行数が上限 (1048576 行) を超えます。");
+    CSheetBook five;
+    ASSERT_TRUE(five.Load(WriteZip("five.ods", Ods("<table:table-row table:number-rows-repeated=\"05\">" + FloatCell("7") +
+                                                   "</table:table-row><table:table-row>" + FloatCell("2") +
+                                                   "</table:table-row>"))))
+        << Cp932ToUtf8(five.GetError());
+    EXPECT_EQ(Rows(five), (std::vector<std::string>{"7", "7", "7", "7", "7", "2"}));
+}
+
+// What the workbook's sheet list and relationships must hold: each sheet a worksheet part of its own (16
+// sheets on one part, a sheet on the workbook part, on a relationships part or on the shared strings are
+// damage), and at least one sheet; a cell naming a shared string the book lacks is damage too.
+TEST_F(HostileBooks, SheetsThatAreNoWorksheetsOfTheirOwnAndMissingStringsAreRefused) {
+    const auto onPart = [](const std::string& target, int sheets) {
+        Parts parts = Xlsx();
+        std::string list, rels;
+        for (int i = 1; i <= sheets; ++i) {
+            list += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rIdS" +
+                    std::to_string(i) + "\"/>";
+            rels += std::string("<Relationship Id=\"rIdS") + std::to_string(i) + "\" Type=\"" + kRel +
+                    "worksheet\" Target=\"" + target + "\"/>";
+        }
+        parts[2].second = std::string(kHead) + "<workbook " + kNs + "><sheets>" + list + "</sheets></workbook>";
+        parts[3].second = std::string(kHead) + kPkgRels + rels + "<Relationship Id=\"rId3\" Type=\"" + kRel +
+                          "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+        return parts;
+    };
+    const std::string rels = u8" (xl/_rels/workbook.xml.rels が指しています)。";
+    const struct {
+        const char* file;
+        Parts parts;
+        std::string error;
+    } cases[] = {
+        {"sixteen.xlsx", onPart("worksheets/sheet1.xml", 16),
+         u8"ブックの部分 xl/worksheets/sheet1.xml を二つ以上のシートが指しています" + rels},
+        {"two.xlsx", onPart("worksheets/sheet1.xml", 2),
+         u8"ブックの部分 xl/worksheets/sheet1.xml を二つ以上のシートが指しています" + rels},
+        {"workbook.xlsx", onPart("workbook.xml", 1), u8"ブックの部分 xl/workbook.xml はシートの部分ではありません" + rels},
+        {"rels.xlsx", onPart("_rels/workbook.xml.rels", 1),
+         u8"ブックの部分 xl/_rels/workbook.xml.rels はシートの部分ではありません" + rels},
+        {"strings.xlsx", onPart("sharedStrings.xml", 1),
+         u8"ブックの部分 xl/sharedStrings.xml はシートの部分ではありません" + rels},
+        {"none.xlsx", onPart("worksheets/sheet1.xml", 0),
+         u8"ブックにシートがありません (xl/workbook.xml にシートの一覧がありません)。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip(c.file, c.parts)));
+        EXPECT_EQ(Cp932ToUtf8(book.GetError()), c.error);
+    }
+    const std::string sheet = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                              "<c r=\"B1\" t=\"s\"><v>7</v></c></row></sheetData></worksheet>";
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(WriteZip("index.xlsx", Xlsx("worksheets/sheet1.xml", sheet))));
+    const std::string message = Cp932ToUtf8(book.GetError());
+    EXPECT_NE(message.find("index.xlsx"), std::string::npos) << message;
+    EXPECT_NE(message.find(u8"1 行 2 列目のセルが指す共有文字列 7 番がありません"), std::string::npos) << message;
 }
 
 }  // namespace hostile_books

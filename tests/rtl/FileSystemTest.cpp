@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -16,6 +18,7 @@
 
 #include "rtl/CodePage.h"
 #include "rtl/FaultFileSystem.h"
+#include "rtl/FileContents.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -86,6 +89,55 @@ TEST(FileSystem, ReadWriteAtAndNames) {
     EXPECT_TRUE(FileSystem::Os().Remove(moved));
     EXPECT_FALSE(FileSystem::Os().Open(name, FileOpenMode::ReadOnly));
     EXPECT_EQ(errno, ENOENT);
+}
+
+// Names that are no regular file, for settings, trees, tables and text read whole: a FIFO (whose open
+// would wait for a writer), a link to a device that gives bytes without end, a folder. Every way of opening
+// a file refuses them at once with the reason; a regular file beyond the bound of a whole read is refused
+// too, without reading it.
+TEST(FileSystem, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+    char pattern[] = "/tmp/rtl_fs_special_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ASSERT_EQ(::mkfifo((dir + "/fifo.ini").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero.ini").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir + "/folder.ini").c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        int err;
+    } cases[] = {{"/fifo.ini", ENODEV}, {"/zero.ini", ENODEV}, {"/folder.ini", EISDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AnsiString name(dir + c.name);
+        std::string out;
+        errno = 0;
+        EXPECT_FALSE(ReadWholeFile(name, out));
+        EXPECT_EQ(errno, c.err);
+        for (FileOpenMode mode : {FileOpenMode::ReadOnly, FileOpenMode::ReadWrite, FileOpenMode::ReadWriteCreate}) {
+            errno = 0;
+            EXPECT_FALSE(FileSystem::Os().Open(name, mode));
+            EXPECT_EQ(errno, c.err);
+        }
+        EXPECT_FALSE(ReadFileContents(FileSystem::Os(), name, out));
+    }
+    EXPECT_EQ(Cp932ToUtf8(FileErrorText(ENODEV)), u8"通常のファイルではありません (FIFO や装置など)");
+    // A sparse file one byte over the bound.
+    const AnsiString big(dir + "/big.ini");
+    {
+        auto f = FileSystem::Os().Open(big, FileOpenMode::ReadWriteCreate);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->Truncate(kMaxWholeFile + 1));
+    }
+    std::string out;
+    errno = 0;
+    EXPECT_FALSE(ReadFileContents(FileSystem::Os(), big, out));
+    EXPECT_EQ(errno, EFBIG);
+    errno = 0;
+    EXPECT_FALSE(ReadWholeFile(big, out, 1024));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_LE(out.size(), 1024u);
+    std::string command = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 // A batch of blocks at scattered offsets, out of order, reads each block as ReadAt does, and sees what
