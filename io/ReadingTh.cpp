@@ -23,6 +23,8 @@
 #include "query/select/RecSelect.h"
 #include "query/select/TableInfo.h"
 #include "query/util/QvuText.h"
+#include "recfile/engine/OxErrors.h"
+#include "recfile/engine/Orvex.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
@@ -30,6 +32,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/DateTime.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Tick.h"
 #include "script/QvStrMacro.h"
 #include "script/functions/FuncDateTime.h"
@@ -507,6 +510,20 @@ void TReadingTh::BeginGroup() {
     Group.start = TickCount32Coarse();
 }
 
+namespace {
+// Why the table's file could not take what was written: its file and the system's reason (a full disk, a
+// file size limit, a read-only mount), or the engine's code.
+AnsiString WriteFailure(COxRecord* rec) {
+    if (!rec) return AnsiString();
+    COrvex* file = rec->GetOrvex();
+    AnsiString why;
+    if (file && (file->GetERflg() & OX_FLAG_FILE) && file->GetOXerr() != 0) why = FileErrorText(file->GetOXerr());
+    else if (file && file->GetOXerr() != 0) why = CFormat("エラー %d", file->GetOXerr());
+    if (rec->GetFileName().IsEmpty()) return why.IsEmpty() ? why : "(" + why + ")";
+    return CFormat("(ファイル %s%s%s)", rec->GetFileName().c_str(), why.IsEmpty() ? "" : ": ", why.c_str());
+}
+}  // namespace
+
 bool TReadingTh::EndGroup() {
     if (!Group.open) return true;
     Group.open = false;
@@ -514,12 +531,17 @@ bool TReadingTh::EndGroup() {
     Group.stored = 0;
     ClearPrintErrStr();
     bool ok = true;
+    AnsiString why;
     for (int t = 0; t < InsertInfos->Count(); ++t)
-        if (InsertInfos->Get(t)->Rec && !InsertInfos->Get(t)->Rec->UpdEnd()) ok = false;
+        if (InsertInfos->Get(t)->Rec && !InsertInfos->Get(t)->Rec->UpdEnd()) {
+            if (ok) why = WriteFailure(InsertInfos->Get(t)->Rec);
+            ok = false;
+        }
     if (ok) return true;
     SuccessCount -= stored;
     ProcessedCount -= stored;
-    ErrorText = CFormat("表 %s に追加した %d 件を書き込めません。%s", TableName.c_str(), stored, PrintErrStr().c_str());
+    ErrorText = CFormat("表 %s に追加した %d 件を書き込めません%s。%s", TableName.c_str(), stored, why.c_str(),
+                        PrintErrStr().c_str());
     return false;
 }
 
@@ -607,8 +629,8 @@ bool TReadingTh::EndChunk() {
     if (!table || table->UpdEnd()) return true;
     SuccessCount -= stored;
     ProcessedCount -= stored;
-    ErrorText = CFormat("表 %s に更新・追加した %d 件を書き込めません。%s", TableName.c_str(), stored,
-                        PrintErrStr().c_str());
+    ErrorText = CFormat("表 %s に更新・追加した %d 件を書き込めません%s。%s", TableName.c_str(), stored,
+                        WriteFailure(table).c_str(), PrintErrStr().c_str());
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <random>
@@ -23,11 +25,71 @@ constexpr int kRandomLetters = 6;
 constexpr int kMaxBaseBytes = 200;
 const char kSuffix[] = ".tmp";
 
+// The file name cut between characters so that its system form (UTF-8, up to 3 bytes for each 2 of
+// Shift_JIS) stays within kMaxBaseBytes: the temporary's name is then within a folder entry's 255 bytes.
 AnsiString TempPrefix(const AnsiString& target) {
     const AnsiString base = ExtractFileName(target);
-    const AnsiString cut(base.c_str(), MbcsCutLength(base.c_str(), base.Length(), kMaxBaseBytes));
+    int keep = MbcsCutLength(base.c_str(), base.Length(), kMaxBaseBytes);
+    for (;;) {
+        const size_t osBytes = Cp932ToUtf8(AnsiString(base.c_str(), keep)).size();
+        if (osBytes <= static_cast<size_t>(kMaxBaseBytes) || keep == 0) break;
+        keep = MbcsCutLength(base.c_str(), keep, keep - static_cast<int>((osBytes - kMaxBaseBytes + 2) / 3));
+    }
+    const AnsiString cut(base.c_str(), keep);
     const std::string& whole = target.str();
     return AnsiString(whole.substr(0, whole.size() - base.str().size())) + cut + ".";
+}
+
+// The temporaries being written, by their system names, for the handler of a stopping signal: a run ended
+// by SIGTERM, SIGINT or SIGHUP removes them before it ends as the signal ends it. Fixed slots, so that the
+// handler touches no memory the run may be changing.
+constexpr int kSlots = 16;
+constexpr size_t kSlotBytes = 4096;
+char g_temps[kSlots][kSlotBytes];
+volatile sig_atomic_t g_used[kSlots];
+std::mutex g_slotsMutex;
+
+void RemoveTempsAndStop(int sig) {
+    for (int i = 0; i < kSlots; ++i)
+        if (g_used[i]) ::unlink(g_temps[i]);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Once per process: a stopping signal left at its default removes the temporaries first, and a file size
+// limit (ulimit -f) makes a write fail with EFBIG, reported as a failed write, rather than kill the run.
+void InstallSignalCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction old = {};
+            if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+            struct sigaction sa = {};
+            sa.sa_handler = &RemoveTempsAndStop;
+            sigemptyset(&sa.sa_mask);
+            ::sigaction(sig, &sa, nullptr);
+        }
+        struct sigaction old = {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+int TakeSlot(const std::string& osName) {
+    if (osName.size() >= kSlotBytes) return -1;
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
+    for (int i = 0; i < kSlots; ++i) {
+        if (g_used[i]) continue;
+        std::memcpy(g_temps[i], osName.c_str(), osName.size() + 1);
+        g_used[i] = 1;
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseSlot(int slot) {
+    if (slot < 0) return;
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
+    g_used[slot] = 0;
 }
 
 std::string RandomLetters() {
@@ -51,12 +113,26 @@ bool FileReplacement::Create() {
     renamed_ = false;
     size_ = 0;
     startedTo_ = 0;
+    // A device, a FIFO or a socket at the name (or where a link there points) is not replaced by a file:
+    // writing into it is not what a replacement does, and renaming over it would take the node away.
+    {
+        struct stat st;
+        const std::string os = Cp932ToUtf8(target_);
+        if (::stat(os.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+            return false;
+        }
+    }
+    InstallSignalCleanup();
+    // Temporaries of this target left by a run that was killed outright (unchanged for ten minutes).
+    if (&fs_ == &FileSystem::Os()) RemoveLeftovers(target_, kLeftoverSeconds);
     const AnsiString prefix = TempPrefix(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const AnsiString name = prefix + AnsiString(RandomLetters()) + kSuffix;
         file_ = fs_.Open(name, FileOpenMode::CreateNew);
         if (file_) {
             temp_ = name;
+            if (&fs_ == &FileSystem::Os()) slot_ = TakeSlot(Cp932ToUtf8(name));
             unsigned mode = 0;
             if (fs_.OwnPermissions(target_, mode) && !file_->SetPermissions(mode)) {
                 Discard();
@@ -97,6 +173,8 @@ bool FileReplacement::Commit() {
         return false;
     }
     temp_ = AnsiString();
+    ReleaseSlot(slot_);
+    slot_ = -1;
     renamed_ = true;
     return fs_.SyncDirectory(target_);
 }
@@ -106,6 +184,8 @@ void FileReplacement::Discard() {
     if (temp_.IsEmpty()) return;
     const int saved = errno;
     fs_.Remove(temp_);
+    ReleaseSlot(slot_);
+    slot_ = -1;
     errno = saved;
     temp_ = AnsiString();
 }

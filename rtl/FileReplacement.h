@@ -23,7 +23,10 @@ public:
 
     // Makes the temporary file, with the permissions of the regular file at the target, or 0666 less the
     // umask as a new file gets where there is none (or a link); false (errno set) when no fresh name could
-    // be created in the target's folder.
+    // be created in the target's folder, or when the target is a device, FIFO or socket (ENODEV; a link to
+    // one included), which is never replaced. Temporaries of the target that a killed run left are removed
+    // first; one of this run is removed when SIGTERM, SIGINT or SIGHUP ends it, and a file size limit
+    // fails the write (EFBIG) rather than kill the run.
     bool Create();
     // Appends data to the temporary file; false when it is not created or the write fails, after which
     // Commit refuses. A long file's bytes start toward the disk as it grows (StartWriteBack).
@@ -61,4 +64,7 @@ private:
     long long startedTo_ = 0;
     bool failed_ = false;
     bool renamed_ = false;
+    int slot_ = -1;  // where the temporary is listed for removal on a stopping signal
+    // Temporaries of the target unchanged this long are left by a killed run, and removed by Create.
+    static constexpr int kLeftoverSeconds = 600;
 };
