@@ -70,6 +70,7 @@ uLong ZCALLBACK ReadSource(voidpf, voidpf stream, void* buf, uLong size) {
             c->pos += n;
             continue;
         }
+        ++c->source->reads;
         if (size - done >= kBlock) {
             const long long got = ReadAt(c->source->fd, c->pos, out + done, size - done);
             if (got < 0) c->failed = true;

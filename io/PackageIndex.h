@@ -24,10 +24,14 @@ public:
     // minizip's unzFile of the package, owned by this object.
     void* Zip() const { return zip_; }
 
+    // The reads of the file the package's streams made so far (each a system call).
+    unsigned long long Reads() const { return source_.reads; }
+
     // The open file the streams read.
     struct Source {
         int fd = -1;
         unsigned long long size = 0;
+        mutable unsigned long long reads = 0;
     };
 
 private:

@@ -95,7 +95,14 @@ TEST_F(FittingWindows, AtTheSmallestSizeEveryToolButtonIsReachable) {
     ASSERT_NE(bar, nullptr);
     QWidget* up = bar->widgetForAction(w->FolUpward->QtAction());
     ASSERT_NE(up, nullptr);
-    if (up->isVisible()) return;
+    if (up->isVisible()) {
+        // Shown on the bar: whole within the bar, and the bar's part that holds it within the window.
+        ExpectWithin(up, "上へ");
+        const QRect inWindow(up->mapTo(w, QPoint(0, 0)), up->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(inWindow))
+            << inWindow.x() << "+" << inWindow.width() << " in " << w->width();
+        return;
+    }
     auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(more->isVisible());

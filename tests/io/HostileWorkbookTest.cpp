@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/PackageIndex.h"
 #include "io/SheetBook.h"
 #include "io/XlsBookInfo.h"
 #include "rtl/CodePage.h"
@@ -228,9 +229,21 @@ TEST_F(HostileBooks, APackageOfTenThousandPartsIsRead) {
     // An absolute target makes the reader copy every part.
     parts[1].second.replace(parts[1].second.find("Target=\"xl/"), 11, "Target=\"/xl/");
     CSheetBook book;
-    ASSERT_TRUE(book.Load(WriteZip("many.xlsx", parts))) << Cp932ToUtf8(book.GetError());
+    const std::string path = WriteZip("many.xlsx", parts);
+    ASSERT_TRUE(book.Load(path)) << Cp932ToUtf8(book.GetError());
     EXPECT_EQ(Rows(book), (std::vector<std::string>{"20001|x"}));
     EXPECT_FALSE(CopyLeft());
+    // The cost the index and the block reads keep down: indexing the directory and reading every part
+    // takes reads of the file in blocks, far fewer than one for each entry (a read or seek per directory
+    // entry and per part header would be tens of thousands).
+    const CPackageFile package(path);
+    ASSERT_NE(package.Zip(), nullptr);
+    CPackageIndex index;
+    ASSERT_TRUE(index.Build(package.Zip()));
+    ASSERT_EQ(index.Names().size(), parts.size());
+    std::string text;
+    for (const std::string& name : index.Names()) ASSERT_TRUE(ReadPackagePart(package.Zip(), index, name, text)) << name;
+    EXPECT_LT(package.Reads(), parts.size() / 4) << package.Reads();
 }
 
 TEST_F(HostileBooks, NestingBeyondTheParsersBoundIsRefusedWithItsReason) {

@@ -39,6 +39,12 @@ protected:
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
+    // The mode a newly made file gets: 0666 less the umask.
+    static unsigned NewFileMode() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666u & ~static_cast<unsigned>(mask);
+    }
     // Writes one key through the settings file; whether the write reached the disk.
     bool WriteKey(int value) {
         TIniFile ini{AnsiString(ini_)};
@@ -70,6 +76,10 @@ TEST_F(IniReplace, ALinkIsReplacedAndItsTargetLeftAlone) {
     EXPECT_EQ(Get(ini_), "[A]\nx=2\n");
     EXPECT_EQ(Get(target), "[A]\nx=1\n");
     EXPECT_EQ(ModeOf(target), 0444u);
+    // The new file has the mode a new file gets, not the mode of the file the link named (which a
+    // replacement that looked through the link would copy).
+    EXPECT_EQ(ModeOf(ini_), NewFileMode());
+    EXPECT_NE(ModeOf(ini_), 0444u);
 }
 
 TEST_F(IniReplace, ADanglingLinkMakesNothingWhereItPoints) {
@@ -80,6 +90,7 @@ TEST_F(IniReplace, ADanglingLinkMakesNothingWhereItPoints) {
     EXPECT_TRUE(fs::is_empty(dir_ + "/elsewhere"));
     EXPECT_FALSE(fs::is_symlink(ini_));
     EXPECT_EQ(Get(ini_), "[A]\r\nx=3\r\n");  // a new file, with the line ends new files get
+    EXPECT_EQ(ModeOf(ini_), NewFileMode());
 }
 
 TEST_F(IniReplace, ALeftTemporaryIsRemovedAtTheNextWriteAndOneBeingWrittenStays) {
