@@ -7,8 +7,11 @@
 
 #include <QBuffer>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -103,7 +106,8 @@ bool TPrinter::BeginDoc() {
         if (FileName.IsEmpty() || !folder.exists()) refusal = ENOENT;
         else if (file.isDir()) refusal = EISDIR;
         else if (!folder.isDir()) refusal = ENOTDIR;
-        else if (!folder.isWritable()) refusal = EACCES;
+        // The system's own reason: a read-only mount is no lack of permission.
+        else if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0) refusal = errno ? errno : EACCES;
         if (refusal) {
             fileError_ = AnsiString(std::strerror(refusal));
             return false;
