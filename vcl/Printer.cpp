@@ -107,7 +107,8 @@ bool TPrinter::BeginDoc() {
         else if (file.isDir()) refusal = EISDIR;
         else if (!folder.isDir()) refusal = ENOTDIR;
         // The system's own reason: a read-only mount is no lack of permission.
-        else if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0) refusal = errno ? errno : EACCES;
+        else if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0)
+            refusal = errno ? errno : EACCES;
         if (refusal) {
             fileError_ = AnsiString(std::strerror(refusal));
             return false;
