@@ -56,8 +56,7 @@ void RemoveTempsAndStop(int sig) {
     ::raise(sig);
 }
 
-// Once per process: a stopping signal left at its default removes the temporaries first, and a file size
-// limit (ulimit -f) makes a write fail with EFBIG, reported as a failed write, rather than kill the run.
+// Once per process: a stopping signal left at its default removes the temporaries first.
 void InstallSignalCleanup() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -69,8 +68,6 @@ void InstallSignalCleanup() {
             sigemptyset(&sa.sa_mask);
             ::sigaction(sig, &sa, nullptr);
         }
-        struct sigaction old = {};
-        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
     });
 }
 

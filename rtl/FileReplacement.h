@@ -25,8 +25,8 @@ public:
     // umask as a new file gets where there is none (or a link); false (errno set) when no fresh name could
     // be created in the target's folder, or when the target is a device, FIFO or socket (ENODEV; a link to
     // one included), which is never replaced. Temporaries of the target that a killed run left are removed
-    // first; one of this run is removed when SIGTERM, SIGINT or SIGHUP ends it, and a file size limit
-    // fails the write (EFBIG) rather than kill the run.
+    // first; one of this run is removed when SIGTERM, SIGINT or SIGHUP ends it. (A file size limit fails
+    // the write with EFBIG: see FileSystem.)
     bool Create();
     // Appends data to the temporary file; false when it is not created or the write fails, after which
     // Commit refuses. A long file's bytes start toward the disk as it grows (StartWriteBack).

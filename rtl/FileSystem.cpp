@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "rtl/BatchRead.h"
@@ -303,9 +305,21 @@ private:
     size_t firstBytes_ = 0;
 };
 
+// Once a file is opened for writing: a file size limit (ulimit -f) left at its default would kill the
+// process at the first write beyond it, without a word and with its temporaries left; ignored, the write
+// fails with EFBIG and is reported as the failed write it is.
+void LetFileSizeLimitFailWrites() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction old = {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
 class OsFileSystem : public FileSystem {
 public:
     std::unique_ptr<RandomAccessFile> Open(const AnsiString& name, FileOpenMode mode) override {
+        if (mode != FileOpenMode::ReadOnly) LetFileSizeLimitFailWrites();
         int flags = O_CLOEXEC;
         switch (mode) {
             case FileOpenMode::ReadOnly: flags |= O_RDONLY; break;

@@ -8,6 +8,8 @@
 
 #include "rtl/AnsiString.h"
 
+// Opening a file for writing on the OS file system lets a file size limit (ulimit -f) fail the write with
+// EFBIG instead of ending the process by SIGXFSZ.
 // CreateNew makes a file that is not there yet, read and write: it fails (EEXIST) when the name exists,
 // as a file or as a link, so that a link planted at the name is never followed.
 enum class FileOpenMode { ReadOnly, ReadWrite, ReadWriteCreate, CreateNew };
