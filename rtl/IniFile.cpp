@@ -1,6 +1,8 @@
 // The ini-format settings file, kept as its lines so that a write changes only the line it writes.
 #include "rtl/IniFile.h"
 
+#include <cerrno>
+
 #include "rtl/FileReplacement.h"
 #include "rtl/Files.h"
 
@@ -37,7 +39,14 @@ TIniFile::Line TIniFile::Parse(std::string raw) {
 
 TIniFile::TIniFile(const AnsiString& fileName) : fileName_(fileName) {
     std::string text;
-    if (fileName.IsEmpty() || !ReadWholeFile(fileName, text)) return;
+    if (fileName.IsEmpty()) return;
+    // Settings are small: a bound far above any kept, so that a name linked to a device or a huge file
+    // is refused rather than read into memory.
+    constexpr long long kMaxSettingsBytes = 16ll << 20;
+    if (!ReadWholeFile(fileName, text, kMaxSettingsBytes)) {
+        if (errno != ENOENT && errno != ENOTDIR) readError_ = errno;
+        return;
+    }
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
@@ -181,6 +190,11 @@ std::string TIniFile::Text() const {
 
 bool TIniFile::UpdateFile() {
     if (fileName_.IsEmpty() || !modified_) return true;
+    // A file that is there but could not be read is not written over with the few keys written here.
+    if (readError_ != 0) {
+        errno = readError_;
+        return false;
+    }
     // A temporary of this file that a process stopped in the middle of a write left behind goes first:
     // one not written for a minute (the settings are written in well under a second).
     FileReplacement::RemoveLeftovers(fileName_, 60);

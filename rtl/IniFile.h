@@ -23,6 +23,10 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const AnsiString& FileName() const { return fileName_; }
+    // Why a settings file that is there could not be read (errno: not a regular file, too large, no
+    // right); 0 when it was read or is not there. Its keys then read as their defaults, and UpdateFile
+    // leaves the file alone (false).
+    int ReadError() const { return readError_; }
     AnsiString ReadString(const AnsiString& section, const AnsiString& key, const AnsiString& def) const;
     int ReadInteger(const AnsiString& section, const AnsiString& key, int def) const;
     bool ReadBool(const AnsiString& section, const AnsiString& key, bool def) const;
@@ -61,4 +65,5 @@ private:
     AnsiString fileName_;
     std::vector<Line> lines_;
     bool modified_ = false;
+    int readError_ = 0;
 };

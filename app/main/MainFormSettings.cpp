@@ -20,6 +20,7 @@
 #include "recfile/engine/Tunables.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileSystem.h"
 #include "rtl/IniFile.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -40,6 +41,9 @@ constexpr int kMinPlaceSize = 100;
 
 void TFormMain::ReadIni() {
     TIniFile ini(IniFileName);
+    if (ini.ReadError() != 0)
+        SettingsProblem = CFormat("設定ファイル %s を読み込めません (%s)。", IniFileName.c_str(),
+                                  FileErrorText(ini.ReadError()).c_str());
     RestorePlace(ini);
     Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
     if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));

@@ -11,6 +11,9 @@ AnsiString TreeFileReport(CTopRuleFolder& top, bool read, const AnsiString& file
         return CFormat("フォルダ情報ファイル %s がありません。\r\nフォルダのない状態で始めます。", file.c_str());
     if (!top.IsLoadIncomplete()) return AnsiString();
     const char* const protectedNote = "保存するときは、上書きしてよいか確認します。";
+    if (!read && top.ReadError() != 0)
+        return CFormat("フォルダ情報ファイル %s を読み込めません (%s)。\r\nフォルダのない状態で始めます。%s", file.c_str(),
+                       FileErrorText(top.ReadError()).c_str(), protectedNote);
     if (!read)
         return CFormat("フォルダ情報ファイル %s を読み込めません。\r\nフォルダのない状態で始めます。%s", file.c_str(),
                        protectedNote);

@@ -119,6 +119,8 @@ public:
     bool ReloadAsked() const { return reloadAsked_; }
     // True after a load that could read the tree file only in part, until the next successful save.
     bool IsLoadIncomplete() const { return loadIncomplete_; }
+    // Why the last ReadFromFile could not read the file (errno), 0 when it could.
+    int ReadError() const { return readError_; }
     // "<base>_k.fld" of the tree file.
     AnsiString BackupFileName(int k) const;
     // "<base>__.fld" of the tree file.
@@ -138,6 +140,7 @@ private:
     static bool FileDigest(const AnsiString& name, std::string& digest);
 
     bool loadIncomplete_ = false;
+    int readError_ = 0;
     bool digestKnown_ = false;  // fileDigest_ holds the tree file as read or last written
     std::string fileDigest_;
     bool reloadAsked_ = false;

@@ -1,5 +1,6 @@
 // Root folder: the folder tree file, its backups and its working copy. All file access goes through the
 // FileSystem interface, so tests can make writes, renames or the disk fail.
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -128,7 +129,9 @@ bool CTopRuleFolder::WriteTreeTo(const AnsiString& name, const std::string& byte
 bool CTopRuleFolder::ReadFromFile() {
     FileSystem& fs = FileSystem::Default();
     TMemoryStream tree;
+    readError_ = 0;
     if (!ReadFileContents(fs, ReadFileName, tree.Bytes())) {
+        readError_ = errno;
         // A file that is there but cannot be read must not be replaced by the tree in memory unasked.
         loadIncomplete_ = fs.Exists(ReadFileName);
         return false;
