@@ -203,9 +203,6 @@ public:
     // What the start-up has to say about the folder tree file (missing, unreadable, read in part); said
     // once the window shows.
     AnsiString TreeFileProblem;
-    // The settings file is there but could not be read (a FIFO, a device, too large, no right): said
-    // like the tree file's problem.
-    AnsiString SettingsProblem;
     // The program's exit code: 0 when every command set ran, 1 when one failed, 2 when the login was
     // refused (command mode).
     int ExitCode = 0;

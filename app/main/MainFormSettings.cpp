@@ -41,9 +41,13 @@ constexpr int kMinPlaceSize = 100;
 
 void TFormMain::ReadIni() {
     TIniFile ini(IniFileName);
+    // A settings file that is there but cannot be read (a FIFO, a device, too large, no right) is said with
+    // the start-up's words about the tree file, before them: in a box, or in batch as the line that ends
+    // the run.
     if (ini.ReadError() != 0)
-        SettingsProblem = CFormat("設定ファイル %s を読み込めません (%s)。", IniFileName.c_str(),
-                                  FileErrorText(ini.ReadError()).c_str());
+        TreeFileProblem = CFormat("設定ファイル %s を読み込めません (%s)。", IniFileName.c_str(),
+                                  FileErrorText(ini.ReadError()).c_str()) +
+                          (TreeFileProblem.IsEmpty() ? AnsiString() : "\r\n" + TreeFileProblem);
     RestorePlace(ini);
     Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
     if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));

@@ -99,18 +99,6 @@ void TFormMain::WMShowed() {
     // 14. Settings, and what the tree file's reading has to say: in a box, or without a window on
     // standard error, where the start-up cannot go on.
     ReadIni();
-    if (!SettingsProblem.IsEmpty()) {
-        const AnsiString problem = SettingsProblem;
-        SettingsProblem = AnsiString();
-        if (CommandMode) {
-            BatchLine(problem);
-            ExitCode = 1;
-            LoginRefused = true;
-            Close();
-            return;
-        }
-        QvMessageBox(problem, "注意", 0, this);
-    }
     if (!TreeFileProblem.IsEmpty()) {
         const AnsiString problem = TreeFileProblem;
         TreeFileProblem = AnsiString();
