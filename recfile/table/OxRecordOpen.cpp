@@ -32,7 +32,11 @@ int COxRecord::Open_a(bool report) {
     auto file = std::make_unique<COrvex>();
     if (fileName_.IsEmpty() || !file->Open(fileName_.c_str())) {
         openRefusal_ = OpenRefusal::Unopened;
-        if (report) PrintErr("%s%s", "ファイルがオープンできません。", WhereText().c_str());
+        // The system's reason when the file itself failed (missing, no right, a FIFO or device).
+        const int err = (ERflg & OX_FLAG_FILE) ? OXerr : 0;
+        if (report)
+            PrintErr("ファイルがオープンできません%s。%s", err ? ("（" + FileErrorText(err) + "）").c_str() : "",
+                     WhereText().c_str());
         return -1;
     }
     auto refuse = [&](OpenRefusal why) {

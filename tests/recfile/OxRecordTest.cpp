@@ -1,5 +1,8 @@
 // COxRecord: creating a table file with its exact header, opening by version, adding columns by type,
 // the owner and access texts, file names, multi-file mode and the body-scramble table.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -121,12 +124,21 @@ TEST_F(TableTest, OpenReadsTheVersionAndReportsMissingFiles) {
     EXPECT_EQ(missing.Open_a(false), -1);
     EXPECT_EQ(LastError(), "none");
     EXPECT_EQ(missing.Open(), -1);
-    EXPECT_EQ(LastError(), "ファイルがオープンできません。\r\nファイル：" + dir_.File("missing.oxr"));
+    const std::string absent = std::string("（") + std::strerror(ENOENT) + "）";
+    EXPECT_EQ(LastError(), "ファイルがオープンできません" + absent + "。\r\nファイル：" + dir_.File("missing.oxr"));
     // A table known by name is named with its file.
     missing.SetTableName("売上");
     EXPECT_EQ(missing.Open(), -1);
-    EXPECT_EQ(LastError(), "ファイルがオープンできません。\r\nテーブル：売上  ファイル：" + dir_.File("missing.oxr"));
+    EXPECT_EQ(LastError(),
+              "ファイルがオープンできません" + absent + "。\r\nテーブル：売上  ファイル：" + dir_.File("missing.oxr"));
     EXPECT_FALSE(missing.IsOpen());
+    // A FIFO at the table's name is refused at once (its open would wait for a writer), saying why.
+    const std::string fifo = dir_.File("fifo.oxr");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    COxRecord pipe;
+    pipe.SetFileName(fifo.c_str());
+    EXPECT_EQ(pipe.Open(), -1);
+    EXPECT_EQ(LastError(), "ファイルがオープンできません（通常のファイルではありません (FIFO や装置など)）。\r\nファイル：" + fifo);
 }
 
 TEST_F(TableTest, DamagedHeadersAndFilesThatAreNoTablesAreRefusedWithAMessage) {
