@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "rtl/FileSystem.h"
-
 namespace {
 // minizip's file functions over the package file: the opaque value is the open file, each stream a cursor
 // with blocks of the file in hand. minizip goes back and forth between the directory at the end of the
@@ -106,10 +104,13 @@ int ZCALLBACK ErrorSource(voidpf, voidpf stream) { return static_cast<Cursor*>(s
 }  // namespace
 
 CPackageFile::CPackageFile(const std::string& path) {
-    source_.fd = OpenRegularPath(path.c_str());
+    // Without waiting on a FIFO (its open would block until a writer came); only a regular file is read.
+    source_.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source_.fd < 0) return;
     struct stat st;
     if (::fstat(source_.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const int status = ::fcntl(source_.fd, F_GETFL);
+    if (status >= 0) ::fcntl(source_.fd, F_SETFL, status & ~O_NONBLOCK);
     source_.size = static_cast<unsigned long long>(st.st_size);
     zlib_filefunc64_def functions = {OpenSource, ReadSource, WriteSource, TellSource,
                                      SeekSource, CloseSource, ErrorSource, &source_};

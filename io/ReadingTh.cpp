@@ -423,7 +423,7 @@ bool TReadingTh::MapSourceRow(AnsiString& reason) {
         AnsiString limit;
         if (!CapValueFits(cap, value, limit)) {
             if (reason.IsEmpty())
-                reason = CFormat("項目 %s の値 '%s' は格納できません（入るのは %s です）。",
+                reason = CFormat("項目 %s の値 '%s' は格納できません（入るのは %sです）。",
                                  CCapInfo::ColumnName(cap->DbName).c_str(), raw.c_str(), limit.c_str());
             TgtRow.Strings(i) = AnsiString();
             continue;
