@@ -8,6 +8,7 @@
 
 #include "app/output/CsvOutput.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Files.h"
 
 namespace CsvOutput {
@@ -44,7 +45,7 @@ bool TCsvFileWriter::Open(const AnsiString& name) {
 }
 
 void TCsvFileWriter::Failed() {
-    if (error_.IsEmpty()) error_ = AnsiString(std::strerror(errno ? errno : EIO));
+    if (error_.IsEmpty()) error_ = FileErrorText(errno ? errno : EIO);
 }
 
 void TCsvFileWriter::Flush() {
