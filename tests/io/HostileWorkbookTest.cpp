@@ -461,7 +461,7 @@ TEST_F(HostileBooks, APartWhoseChecksumOrSizeLiesIsRefused) {
 // Repeat counts of an .ods row are ASCII digits of a count from 1 up; the filter would read any other text
 // its own way (a row stored once and then empty ones, or rows lost), so such a book is refused naming it.
 TEST_F(HostileBooks, AnOdsRepeatCountThatIsNoCountIsRefused) {
-    for (const char* count : {"+5", "5 ", "5e0", " 5", "\t5", "0", "-3", "", "0x5", "５"}) {
+    for (const char* count : {"+5", "5 ", "5e0", " 5", "\t5", "0", "-3", "", "0x5", u8"５"}) {
         SCOPED_TRACE(count);
         CSheetBook book;
         EXPECT_FALSE(book.Load(WriteZip("count.ods", Ods("<table:table-row>" + FloatCell("1") +

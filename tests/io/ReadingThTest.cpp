@@ -516,7 +516,7 @@ TEST_F(ReadingTh, UpdateOrAddByABoundKeyStoresWhatAConditionPreparedPerRowStores
         std::string file;
     };
     const Case cases[] = {
-        {"番号", "007,N7,七\r\n12,N12,十二\r\n+5,N5,五\r\n13,N13,十三\r\n13,N13b,十三b\r\n7.0,N7b,七b\r\n-1,N-1,負\r\n"},
+        {"番号", "007,N7,七\r\n12,N12,十二\r\n+5,N5,五\r\n13,N13,十三\r\n13,N13b,十三b\r\n７,N7b,七b\r\n-1,N-1,負\r\n"},
         {"得意先コード", "1,C1,壱\r\n2,C'2,弐\r\n3,,無\r\n4,Z$(x),式b\r\n5,漢字,漢\r\n6,C1 ,空白\r\n7,c1,小\r\n"
                          "8,新,新\r\n9,新,再\r\n10,表,表\r\n11,'',引用\r\n12,C1,末\r\n"},
         // Texts whose second byte is a backslash, a text the run adds and then meets again, absent texts.

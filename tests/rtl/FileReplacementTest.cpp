@@ -149,12 +149,13 @@ TEST(FileReplacement, ADeviceOrFifoAtTheTargetIsRefusedAndKept) {
 // Shift_JIS) are replaced: the temporary's name is cut to fit a folder entry.
 TEST(FileReplacement, LongJapaneseNamesAreReplaced) {
     Scratch s;
-    for (int chars : {80, 81, 82, 83, 84}) {
+    for (size_t osBytes : {200u, 245u, 250u, 254u, 255u}) {
+        const size_t chars = (osBytes - 4) / 3;
         std::string base;
-        for (int i = 0; i < chars; ++i) base += "表";
-        base += std::string(255 - 3 * chars - 4 > 0 ? static_cast<size_t>(255 - 3 * chars - 4) : 0, 'x') + ".csv";
-        SCOPED_TRACE(base.size());
-        ASSERT_LE(Cp932ToUtf8(AnsiString(base)).size(), 255u);
+        for (size_t i = 0; i < chars; ++i) base += "表";
+        base += std::string(osBytes - 4 - 3 * chars, 'x') + ".csv";
+        SCOPED_TRACE(osBytes);
+        ASSERT_EQ(Cp932ToUtf8(AnsiString(base)).size(), osBytes);
         const AnsiString target = s.File(base.c_str());
         EXPECT_TRUE(ReplaceFileContents(FileSystem::Os(), target, "a,b\r\n")) << std::strerror(errno);
         EXPECT_EQ(Contents(target), "a,b\r\n");
