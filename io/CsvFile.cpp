@@ -475,6 +475,7 @@ bool CCsvFile::ReadSheetRow(TStringList& list) {
 bool CCsvFile::ReadLine_a(TStringList& list) {
     rowError_ = 0;
     cutColumn_ = 0;
+    nulColumn_ = 0;
     quoteOpen_ = false;
     lineFields_ = 0;
     droppedText_ = false;
@@ -521,6 +522,10 @@ bool CCsvFile::ReadTextLine(TStringList& list) {
             if (cell < list.Count()) list.Strings(cell).str().assign(text, static_cast<size_t>(length));
             else list.Add(AnsiString(text, length));
             ++cell;
+            if (nulColumn_ == 0 && length > 0 && std::memchr(text, '\0', static_cast<size_t>(length))) {
+                rowError_ |= RowNulByte;
+                nulColumn_ = lineFields_;
+            }
             if (fieldCut_ && cutColumn_ == 0) {
                 rowError_ |= RowFieldCut;
                 cutColumn_ = lineFields_;
@@ -543,6 +548,7 @@ bool CCsvFile::ReadLine(TStringList& list) {
             held_.Clear();
             rowError_ = heldError_;
             cutColumn_ = heldCutColumn_;
+            nulColumn_ = heldNulColumn_;
             lineFields_ = heldFields_;
         } else {
             list.Add("");
@@ -568,6 +574,7 @@ bool CCsvFile::ReadLine(TStringList& list) {
         held_.Assign(list);
         heldError_ = rowError_;
         heldCutColumn_ = cutColumn_;
+        heldNulColumn_ = nulColumn_;
         heldFields_ = lineFields_;
         list.Clear();
         rowError_ = 0;
@@ -593,6 +600,9 @@ AnsiString CCsvFile::GetRowErrorText() const {
     AnsiString text;
     if (rowError_ & RowFieldCut) {
         text.cat_sprintf("%d 列目が %d バイトを超えたため切り詰めました。", cutColumn_, kFieldSize - 1);
+    }
+    if (rowError_ & RowNulByte) {
+        text.cat_sprintf("%d 列目に NUL (0x00) があります (表に格納できる文字ではありません)。", nulColumn_);
     }
     if (rowError_ & RowQuoteOpen) {
         text += "引用符が閉じないままファイルが終わります (後の行がすべて一つの列に入ります)。";

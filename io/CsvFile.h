@@ -36,6 +36,7 @@ public:
     static constexpr int RowFieldCut = 1;       // a field was longer than the limit and was cut
     static constexpr int RowFieldsDropped = 2;  // the line had more than kMaxFields fields
     static constexpr int RowQuoteOpen = 4;      // the text ended inside a quoted field
+    static constexpr int RowNulByte = 8;        // a field holds a NUL, which no stored text can hold
     // Reader modes: what a record of a text source is.
     static constexpr int ModeText = 0;       // one line of delimited text
     static constexpr int ModeMailLog = 1;    // one delivery, rejection or unknown user of a sendmail log
@@ -236,10 +237,11 @@ private:
     int delivered_ = 0;  // records delivered since opening or rewinding
     int pending_ = 0;    // blank records still to deliver before the held record
     TStringList held_;
-    int heldError_ = 0, heldCutColumn_ = 0, heldFields_ = 0;
+    int heldError_ = 0, heldCutColumn_ = 0, heldFields_ = 0, heldNulColumn_ = 0;
     bool droppedText_ = false;  // fields beyond kMaxFields of the last record held text
     int rowError_ = 0;
     int cutColumn_ = 0;  // 1-based column of the first cut field
+    int nulColumn_ = 0;  // 1-based column of the first field holding a NUL
     int lineFields_ = 0;  // fields of the last record's line, dropped ones included
     int textLine_ = 0;    // line breaks passed before the next record of a text source
     int recordLine_ = 0;  // the line (1-based) that the last record of a text source began on

@@ -403,6 +403,7 @@ bool CCsvFile::ReadLine_2(TStringList& list) {
                list.Count());
         rowError_ = 0;
         cutColumn_ = 0;
+        nulColumn_ = 0;
         lineFields_ = 0;
         droppedText_ = false;
     }

@@ -211,6 +211,24 @@ TEST_F(ReadingTh, AnExportOfHalfWidthKatakanaReadsBackAsItWas) {
     EXPECT_EQ(Rows(), before);
 }
 
+// Control bytes in a text field: 0x1A (an old end-of-text mark) is a character like any other and is
+// stored; a NUL, which no stored text can hold, refuses the row naming it rather than dropping the rest of
+// the field.
+TEST_F(ReadingTh, ControlBytesInAFieldAreStoredOrTheRowRefused) {
+    MakeSales();
+    auto w = Worker(Write("sub.csv", std::string("1,a\x1A" "b,5\r\n2,\x1A,6\r\n")));
+    Run(*w);
+    EXPECT_EQ(w->ErrorCount, 0) << memo.CommaText().str();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|a\x1A" "b|5", "2|\x1A|6"}));
+    memo.Clear();
+    MakeSales();
+    auto nul = Worker(Write("nul.csv", std::string("1,A,1\r\n2,a\0b,5\r\n3,C,3\r\n", 23)));
+    Run(*nul);
+    EXPECT_EQ(nul->ErrorCount, 1);
+    EXPECT_TRUE(MemoHas("nul.csv の 2 件目: 2 列目に NUL (0x00) があります")) << memo.CommaText().str();
+    EXPECT_TRUE(Rows().empty());
+}
+
 TEST_F(ReadingTh, AFieldTheReaderCutIsAnError) {
     MakeSales();
     const std::string longField(CCsvFile::kFieldSize + 10, 'x');
