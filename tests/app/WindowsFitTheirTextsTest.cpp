@@ -98,7 +98,7 @@ TEST_F(FittingWindows, AtTheSmallestSizeEveryToolButtonIsReachable) {
     if (up->isVisible()) {
         // Shown on the bar: whole within the bar, and the bar's part that holds it within the window.
         ExpectWithin(up, "上へ");
-        const QRect inWindow(up->mapTo(w, QPoint(0, 0)), up->size());
+        const QRect inWindow(up->mapTo(w.get(), QPoint(0, 0)), up->size());
         EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(inWindow))
             << inWindow.x() << "+" << inWindow.width() << " in " << w->width();
         return;
