@@ -134,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryStream first;
     if (!root.WriteStream(&first)) std::abort();
     if (!CommaTextSafe(read)) return 0;
+    // The one change the writer makes to what it was given: a root without an access table id of its own
+    // takes the first one a child carries itself as the tree's.
+    for (int i = 0; read.AcTableId.IsEmpty() && i < read.Children.Count(); ++i)
+        read.AcTableId = read.Children.Get(i)->AcTableId;
     first.SetPosition(0);
     CTopRuleFolder back;
     if (!back.ReadStream(&first) || back.ReadFaults != 0) std::abort();
