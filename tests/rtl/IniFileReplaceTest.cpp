@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,43 @@ TEST_F(IniReplace, ALeftTemporaryIsRemovedAtTheNextWriteAndOneBeingWrittenStays)
     int entries = 0;
     for (const auto& entry : fs::directory_iterator(dir_ + "/conf")) ++entries, (void)entry;
     EXPECT_EQ(entries, 1);
+}
+
+// A settings name that is no regular file (a FIFO, a link to a device giving bytes without end) or a file
+// beyond the settings bound is read at once as no keys, says why, and is never written over: the FIFO and
+// the link stay, and the large file keeps every byte.
+TEST_F(IniReplace, ASettingsFileThatCannotBeReadIsSaidAndLeftAlone) {
+    ASSERT_EQ(::mkfifo(ini_.c_str(), 0600), 0);
+    {
+        TIniFile ini{AnsiString(ini_)};
+        EXPECT_EQ(ini.ReadError(), ENODEV);
+        EXPECT_EQ(ini.ReadInteger("A", "x", 5), 5);
+        ini.WriteInteger("A", "x", 6);
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(ini_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::unlink(ini_.c_str()), 0);
+
+    fs::create_symlink("/dev/zero", ini_);
+    EXPECT_FALSE(WriteKey(7));
+    EXPECT_TRUE(fs::is_symlink(ini_));
+    ASSERT_EQ(::unlink(ini_.c_str()), 0);
+
+    const std::string big = "[A]\nx=1\n" + std::string(17u << 20, ';');
+    Put(ini_, big);
+    {
+        TIniFile ini{AnsiString(ini_)};
+        EXPECT_EQ(ini.ReadError(), EFBIG);
+        ini.WriteInteger("A", "x", 8);
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(Get(ini_).size(), big.size());
+    // A settings file that is not there is no error: it is made.
+    ASSERT_EQ(::unlink(ini_.c_str()), 0);
+    TIniFile fresh{AnsiString(ini_)};
+    EXPECT_EQ(fresh.ReadError(), 0);
 }
 
 }  // namespace ini_replace
