@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 
 #include "SampleUsersFixture.h"
 #include "app/login/EditUserDlg.h"
+#include "users/UserEditors.h"
 #include "cards/PreviewForm.h"
 #include "folders/defs/RuleFolder.h"
 #include "recfile/table/OxRecord.h"
@@ -30,11 +32,11 @@
 namespace {
 
 // Copies the files of a folder (and its sub-folders) into another: the disk as a process ended now leaves it.
-void CopyFolder(const QString& from, const QString& to) {
+void RrCopyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + "/" + entry.fileName();
-        if (entry.isDir()) CopyFolder(entry.filePath(), target);
+        if (entry.isDir()) RrCopyFolder(entry.filePath(), target);
         else QFile::copy(entry.filePath(), target);
     }
 }
@@ -70,7 +72,8 @@ struct RightsRoads : SampleUsers {
         ASSERT_TRUE(users.GetAcTableId(database));
     }
 
-    // 売上 belongs to root and root's group and gives 営業部 salesMask; the root folder lets everybody see
+    // 売上 belongs to root and root's group and gives 営業部 salesMask (others nothing, and no output when
+    // 営業部 has none); the root folder lets everybody see
     // the tree. With process set, 売上 has a process that marks every listed row's 担当者 処理済.
     void SetSalesRights(int salesMask, bool process) {
         CTopRuleFolder tree;
@@ -86,7 +89,8 @@ struct RightsRoads : SampleUsers {
             f->GroupId = "0";
         }
         tree.AccMode = CFormat("ff:ff:%x:7=%d:", kRrSeeFolder, kRrSeeFolder);
-        sales->AccMode = CFormat("ff:ff:0:7=%d:", salesMask);
+        // Others than the owners and 営業部 may do nothing, nor output when 営業部 may not.
+        sales->AccMode = CFormat("ff:ff:%x:7=%d:", salesMask & kRrOutputRefused, salesMask);
         if (process) {
             sales->SearchCmdName = "処理済み";
             sales->SearchCmd = "setvalue('担当者', '処理済')";
@@ -133,7 +137,7 @@ struct RightsRoads : SampleUsers {
 };
 
 // The program run as cron runs it: an environment of PATH and HOME alone, standard input closed.
-int RunBare(const QString& dir, const QStringList& args, QString* err) {
+int RrRunBare(const QString& dir, const QStringList& args, QString* err) {
     QProcess run;
     QProcessEnvironment env;
     env.insert("PATH", qEnvironmentVariable("PATH"));
@@ -148,7 +152,7 @@ int RunBare(const QString& dir, const QStringList& args, QString* err) {
     return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
 }
 
-QString Q(const char* text) { return ToQString(AnsiString(text)); }
+QString RrQ(const char* text) { return ToQString(AnsiString(text)); }
 
 }  // namespace
 
@@ -164,7 +168,7 @@ TEST_F(RightsRoads, AFirstStartEndedWhileRootsPasswordShowsIsMadeAgain) {
         LoginHooks().ShowInitialPassword = [&](const AnsiString&, const AnsiString& password) {
             rootPassword = password;
             storedWhileShown = Rows("QVユーザ", "QVユーザ.ユーザ名");
-            CopyFolder(dir.path(), ended.path());
+            RrCopyFolder(dir.path(), ended.path());
         };
         ShowAndWait(w.get());
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
@@ -195,7 +199,7 @@ TEST_F(RightsRoads, AFoldersProcessAsksTheRightToChangeTheFolderOnEveryRoad) {
     {
         auto w = LogIn("田中", &tanakaPassword);
         ClickFolder(w.get(), "売上");
-        const std::string refusal = "フォルダ /売上 を変更するアクセス権がありません。処理は実行できません。";
+        const std::string refusal = "フォルダ /Talvenor/売上 を変更するアクセス権がありません。処理は実行できません。";
         QWidget* button = w->ToolBar5->widgetForAction(w->FolDoCmd->QtAction());
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
@@ -212,13 +216,13 @@ TEST_F(RightsRoads, AFoldersProcessAsksTheRightToChangeTheFolderOnEveryRoad) {
         EXPECT_EQ(Marked(), 0u);
     }
     QString err;
-    EXPECT_EQ(Batch({"-u", Q("田中"), "-p", ToQString(tanakaPassword), "-f", Q("/売上"), "-c", Q("処理")}, &err), 1);
-    EXPECT_TRUE(err.contains(Q("フォルダ /売上 を変更するアクセス権がありません。"))) << err.toStdString();
+    EXPECT_EQ(Batch({"-u", RrQ("田中"), "-p", ToQString(tanakaPassword), "-f", RrQ("/売上"), "-c", RrQ("処理")}, &err), 1);
+    EXPECT_TRUE(err.contains(RrQ("フォルダ /Talvenor/売上 を変更するアクセス権がありません。"))) << err.toStdString();
     EXPECT_EQ(Marked(), 0u);
 
     // With the right the same process runs.
     SetSalesRights(kRrSalesBase | 0x40, true);
-    EXPECT_EQ(Batch({"-u", Q("田中"), "-p", ToQString(tanakaPassword), "-f", Q("/売上"), "-c", Q("処理")}, &err), 0)
+    EXPECT_EQ(Batch({"-u", RrQ("田中"), "-p", ToQString(tanakaPassword), "-f", RrQ("/売上"), "-c", RrQ("処理")}, &err), 0)
         << err.toStdString();
     EXPECT_GT(Marked(), 0u);
 }
@@ -250,16 +254,16 @@ TEST_F(RightsRoads, ThePreviewAndTheBatchPrintAskTheOutputRightFirst) {
     }
     for (const char* printer : {"no-such-printer", "out.pdf", ""}) {
         QString err;
-        EXPECT_EQ(Batch({"-u", Q("田中"), "-p", ToQString(tanakaPassword), "-f", Q("/売上"), "-c", Q("印刷"), "-o", printer}, &err), 1);
-        EXPECT_TRUE(err.startsWith(Q("外部出力のアクセス権がありません。"))) << printer << ": " << err.toStdString();
-        EXPECT_FALSE(err.contains(Q("プリンター"))) << err.toStdString();
+        EXPECT_EQ(Batch({"-u", RrQ("田中"), "-p", ToQString(tanakaPassword), "-f", RrQ("/売上"), "-c", RrQ("印刷"), "-o", printer}, &err), 1);
+        EXPECT_TRUE(err.startsWith(RrQ("外部出力のアクセス権がありません。"))) << printer << ": " << err.toStdString();
+        EXPECT_FALSE(err.contains(RrQ("プリンター"))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(dir.path() + "/out.pdf"));
     }
 }
 
 // root adds 佐藤 in ユーザ情報の編集 (the group box keeps what it shows while the name is typed over), then
 // 佐藤 and 田中 each find ユーザ情報の編集 in the ファイル menu and change their own password there; the new
-// passwords log in, in batch. root's listing of the user table shows no row without a name.
+// passwords log in, in batch.
 TEST_F(RightsRoads, UsersWithJapaneseNamesChangeTheirOwnPasswords) {
     MakeTanaka();
     SetSalesRights(kRrSalesBase, false);
@@ -288,15 +292,6 @@ TEST_F(RightsRoads, UsersWithJapaneseNamesChangeTheirOwnPasswords) {
         });
         EXPECT_EQ(Rows("QVユーザ", "QVユーザ.グループID,QVユーザ.説明", "QVユーザ.ユーザ名 = '佐藤'"),
                   std::vector<std::string>{"7|営業"});
-        // root's listing of the user table: every row has its name (the id counter row is not listed).
-        ClickFolder(w.get(), "QVユーザ");
-        TStringGridEx* g = w->StringGridEx1;
-        int nameCol = -1;
-        for (int c = 0; c < g->ColCount(); ++c)
-            if (g->Cells(c, 0).Trim() == "ユーザ名") nameCol = c;
-        ASSERT_GE(nameCol, 0);
-        EXPECT_EQ(g->RowCount() - g->FixedRows(), 4);  // root, usradm, 田中, 佐藤
-        for (int r = g->FixedRows(); r < g->RowCount(); ++r) EXPECT_FALSE(g->Cells(nameCol, r).IsEmpty()) << r;
     }
     struct Case {
         const char* name;
@@ -319,9 +314,9 @@ TEST_F(RightsRoads, UsersWithJapaneseNamesChangeTheirOwnPasswords) {
         }
         QString err;
         const QString file = dir.path() + "/own.csv";
-        EXPECT_EQ(Batch({"-u", Q(c.name), "-p", c.fresh, "-f", Q("/売上"), "-c", Q("CSV出力"), "-o", file}, &err), 0)
+        EXPECT_EQ(Batch({"-u", RrQ(c.name), "-p", c.fresh, "-f", RrQ("/売上"), "-c", RrQ("CSV出力"), "-o", file}, &err), 0)
             << c.name << ": " << err.toStdString();
-        EXPECT_EQ(Batch({"-u", Q(c.name), "-p", ToQString(c.old), "-f", Q("/売上"), "-c", Q("CSV出力"), "-o", file}, &err), 2)
+        EXPECT_EQ(Batch({"-u", RrQ(c.name), "-p", ToQString(c.old), "-f", RrQ("/売上"), "-c", RrQ("CSV出力"), "-o", file}, &err), 2)
             << c.name;
     }
 }
@@ -338,19 +333,52 @@ TEST_F(RightsRoads, BatchRunsInABareEnvironmentWriteOnlyTheirOwnLines) {
         const char* line;  // the one line expected (its start); null for none
     };
     const Case cases[] = {
-        {{"-u", Q("田中"), "-p", ToQString(tanakaPassword), "-f", Q("/売上"), "-c", Q("CSV出力"), "-o", "bare.csv"}, 0, nullptr},
-        {{"-f", Q("/売上"), "-c", Q("CSV出力"), "-o", "bare.csv"}, 2, "ログインできません。このフォルダツリーはユーザ管理されています。-u"},
-        {{"-f", Q("/売上"), "-c", Q("対話")}, 1, "ウィンドウを開けません。画面がありません"},
+        {{"-u", RrQ("田中"), "-p", ToQString(tanakaPassword), "-f", RrQ("/売上"), "-c", RrQ("CSV出力"), "-o", "bare.csv"}, 0, nullptr},
+        {{"-f", RrQ("/売上"), "-c", RrQ("CSV出力"), "-o", "bare.csv"}, 2, "ログインできません。このフォルダツリーはユーザ管理されています。-u"},
+        {{"-f", RrQ("/売上"), "-c", RrQ("対話")}, 1, "ウィンドウを開けません。画面がありません"},
     };
     for (const Case& c : cases) {
         QString err;
-        EXPECT_EQ(RunBare(dir.path(), c.args, &err), c.code) << c.args.join(' ').toStdString() << ": " << err.toStdString();
+        EXPECT_EQ(RrRunBare(dir.path(), c.args, &err), c.code) << c.args.join(' ').toStdString() << ": " << err.toStdString();
         const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
         if (!c.line) {
             EXPECT_TRUE(lines.isEmpty()) << err.toStdString();
             continue;
         }
         ASSERT_EQ(lines.size(), 1) << err.toStdString();
-        EXPECT_TRUE(lines[0].startsWith(Q(c.line))) << err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(RrQ(c.line))) << err.toStdString();
+    }
+}
+
+// The id counter row that an add makes in the user table is no user: root's listing of the table, written
+// by a batch CSV出力, has every user by name and no row without one.
+TEST_F(RightsRoads, RootsListingOfTheUserTableHasNoRowWithoutAName) {
+    MakeTanaka();
+    {
+        auto w = LogIn("root", &rootPassword);
+        TUserEditForm sato;
+        sato.UserName = "佐藤";
+        sato.Password1 = sato.Password2 = "sato-1";
+        sato.GroupName = "営業部";
+        QvUser->AddUser(sato);
+    }
+    ASSERT_EQ(Rows("QVユーザ", "QVユーザ.説明", "QVユーザ.ID = -1").size(), 1u) << "the add made the counter row";
+    {
+        QString err;
+        const QString file = dir.path() + "/users.csv";
+        ASSERT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", RrQ("/QVユーザ"), "-c", RrQ("CSV出力"), "-o", file}, &err), 0)
+            << err.toStdString();
+        QFile csv(file);
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(Cp932ToUtf8(AnsiString(csv.readAll().toStdString().c_str())).c_str());
+        int users = 0;
+        for (const QString& line : text.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts)) {
+            if (line.contains(RrQ("ユーザ名"))) continue;  // the heading
+            ++users;
+            bool named = false;
+            for (const char* name : {"root", "usradm", "田中", "佐藤"}) named = named || line.contains(RrQ(name));
+            EXPECT_TRUE(named) << line.toStdString();
+        }
+        EXPECT_EQ(users, 4) << text.toStdString();
     }
 }
