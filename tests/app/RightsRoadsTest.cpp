@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -350,35 +349,45 @@ TEST_F(RightsRoads, BatchRunsInABareEnvironmentWriteOnlyTheirOwnLines) {
     }
 }
 
-// The id counter row that an add makes in the user table is no user: root's listing of the table, written
-// by a batch CSV出力, has every user by name and no row without one.
-TEST_F(RightsRoads, RootsListingOfTheUserTableHasNoRowWithoutAName) {
+// After a change of user (ファイル → 終了, then the login dialog), 田中 finds ユーザ情報の編集 enabled as
+// well.
+TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
     MakeTanaka();
-    {
-        auto w = LogIn("root", &rootPassword);
-        TUserEditForm sato;
-        sato.UserName = "佐藤";
-        sato.Password1 = sato.Password2 = "sato-1";
-        sato.GroupName = "営業部";
-        QvUser->AddUser(sato);
-    }
-    ASSERT_EQ(Rows("QVユーザ", "QVユーザ.説明", "QVユーザ.ID = -1").size(), 1u) << "the add made the counter row";
-    {
-        QString err;
-        const QString file = dir.path() + "/users.csv";
-        ASSERT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", RrQ("/QVユーザ"), "-c", RrQ("CSV出力"), "-o", file}, &err), 0)
-            << err.toStdString();
-        QFile csv(file);
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(Cp932ToUtf8(AnsiString(csv.readAll().toStdString().c_str())).c_str());
-        int users = 0;
-        for (const QString& line : text.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts)) {
-            if (line.contains(RrQ("ユーザ名"))) continue;  // the heading
-            ++users;
-            bool named = false;
-            for (const char* name : {"root", "usradm", "田中", "佐藤"}) named = named || line.contains(RrQ(name));
-            EXPECT_TRUE(named) << line.toStdString();
-        }
-        EXPECT_EQ(users, 4) << text.toStdString();
-    }
+    SetSalesRights(kRrSalesBase, false);
+    answers = {LogInAs("root", &rootPassword), LogInAs("田中", &tanakaPassword)};
+    dialogs = 0;
+    auto w = Start();
+    ASSERT_EQ(dialogs, 1);
+    ChooseMenu(w->MainMenu2, "ファイル", "終了");
+    for (int i = 0; i < 400 && dialogs < 2; ++i) QTest::qWait(5);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_EQ(dialogs, 2);
+    ASSERT_TRUE(QvUser->GetValid());
+    EXPECT_EQ(QvUser->SearchUserName(QvUser->GetUserId()), AnsiString("田中"));
+    EXPECT_TRUE(MenuItemEnabled(w->MainMenu2, "ファイル", "ユーザ情報の編集"));
+}
+
+// The id counter row that an add makes in the user table is no user: while root is logged in, a query of
+// the table (through the rights filter every table handle applies, as root's listing of the folder does)
+// has every user by name and no row without one; the row itself is in the table, read past the filter.
+TEST_F(RightsRoads, RootsQueryOfTheUserTableHasNoRowWithoutAName) {
+    MakeTanaka();
+    auto w = LogIn("root", &rootPassword);
+    ASSERT_TRUE(QvUser->GetValid());
+    TUserEditForm sato;
+    sato.UserName = "佐藤";
+    sato.Password1 = sato.Password2 = "sato-1";
+    sato.GroupName = "営業部";
+    QvUser->AddUser(sato);
+    ASSERT_EQ(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ID = -1"), std::vector<std::string>{""})
+        << "the add made the counter row";
+    CDbHandle handle;
+    ASSERT_TRUE(handle.AddFile(out + "/QVユーザ.oxr", "QVユーザ"));
+    CRecFileList* files = handle.GetRecFileList();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(files->Select("QVユーザ.ID,QVユーザ.ユーザ名", "QVユーザ", ""));
+    for (TStringList row; files->Fetch(&row);) seen.push_back((row[0] + "|" + row[1]).str());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{AnsiString("0|root").str(), AnsiString("1|usradm").str(),
+                                              AnsiString("7|田中").str(), AnsiString("8|佐藤").str()}));
 }
