@@ -143,11 +143,11 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
     TakenBackAdded = removed;
     TakenBackRestored = restored;
     if (ok) {
-        // Nothing of the run stays: the counts say so.
+        // Nothing of the run stays: the counts say so. A stop by the user is no failed row, so the errors
+        // stay as counted; TakenBack tells the callers the run was undone.
         PrintLog("取込を取り消しました。追加した %d 件を削除し、変更・削除した %d 件を元に戻しました。", removed,
                  restored);
         SuccessCount = 0;
-        if (ErrorCount == 0) ++ErrorCount;  // an abort stored nothing either
     } else {
         ++ErrorCount;
         ErrorText = error;

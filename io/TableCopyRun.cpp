@@ -17,7 +17,8 @@ void InstallTableCopyRun() {
         dialog.SetCaption("保存中・・・");
         dialog.ShowModal();
         result.Saved = dialog.SuccessCount;
-        result.Errors = dialog.ErrorCount;
+        // A copy the user stopped was taken back: it failed, though no row did.
+        result.Errors = dialog.ErrorCount > 0 || !dialog.UserStopped ? dialog.ErrorCount : 1;
         const auto timing = [&](size_t i) { return i < dialog.Timings.size() ? dialog.Timings[i] : 0; };
         result.TotalMs = timing(0);
         result.ReadMs = timing(1);

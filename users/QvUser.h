@@ -56,8 +56,8 @@ public:
     // Completes the two tables: missing columns in their order, the default users and groups, and the
     // access table id in both headers, which becomes the current one (empty when the headers disagree).
     // The first start gives root an initial password: in command mode the one given for root, else a
-    // random one told once through LoginShowInitialPassword; usradm's is never set. A first start in
-    // command mode without root's password is refused (said with PrintErr, nothing changed): a random
+    // random one told once through LoginShowInitialPassword before root is stored; usradm's is never set.
+    // A first start in command mode without root's password is refused (said with PrintErr, nothing changed): a random
     // password there would be told to no one. The column types are checked before anything is changed.
     // False when a table folder is missing or a step failed (nothing after that step is done, and the
     // current access table id keeps its value). Login runs without the user management (and says why)

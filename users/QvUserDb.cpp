@@ -146,6 +146,10 @@ bool CQvUser::AddDefaultRows() {
             password = InitialRootPassword(generated);
             hash = password.IsEmpty() ? AnsiString() : MakePasswordHash(password);
             if (hash.IsEmpty()) return false;  // no random source: never leave root without a password
+            // A random password is told before root's row is stored: a process ended while it shows (a
+            // crash, a logout, a power cut) leaves no root, and the next start makes the first start again
+            // rather than keep a password nobody saw.
+            if (generated) LoginShowInitialPassword(user.name, password);
         }
         TStringList row;
         for (const char* value : {user.id, user.name, user.group}) row.Add(value);
@@ -157,7 +161,7 @@ bool CQvUser::AddDefaultRows() {
         CTableInfoList infos;
         Insert(handle->GetRecFileList(), &infos, cols, table, &row);
         if (SearchUserName(user.id).IsEmpty()) return false;
-        // Root's password is told only once its hash is stored whole: a column that cut or changed it would
+        // Root's row is taken back when its hash was not stored whole: a column that cut or changed it would
         // leave nobody able to log in.
         if (AnsiString(user.id) == RootUserId && SearchCom(UserTable, ColPassword, IdCond(UserTable, user.id)) != hash) {
             TStringList ids;
@@ -167,11 +171,11 @@ bool CQvUser::AddDefaultRows() {
             });
             std::unique_ptr<CDbHandle> clone(handle->Clone());
             clone->DeleteRecByIds(table, &ids);
-            PrintErr("表 %s のカラム %s にパスワードを保存できません（%d 文字が入る文字列のカラムが要ります）。ユーザ管理を始められません。",
-                     table.c_str(), ColPassword, hash.Length());
+            PrintErr("表 %s のカラム %s にパスワードを保存できません（%d 文字が入る文字列のカラムが要ります）。ユーザ管理を始められません。%s",
+                     table.c_str(), ColPassword, hash.Length(),
+                     generated ? "表示した root の初期パスワードは使えません。" : "");
             return false;
         }
-        if (generated) LoginShowInitialPassword(user.name, password);
     }
     handle = GroupTable->GetDbHandle();
     table = GroupTable->GetTableName(0);

@@ -36,6 +36,11 @@ bool CQvUser::RecSelFetch(CRecSelect* select, int purpose) {
     CFetchCheckList* list = GetFetchCheckList(select);
     for (int i = 0; i < list->GetCount(); ++i) {
         const CFetchCheck& check = *list->GetItem(i);
+        // The id counter row of the user database's tables is no user or group: no query shows it.
+        if (Valid && check.Entry && (check.TableName == UserTableName || check.TableName == GroupTableName) &&
+            CurrentValue(check.Entry, StrListIndexOf(&check.Entry->ColNames, usertables::ColId, false)) ==
+                usertables::IdCounterRowId)
+            return false;
         if (check.State < 0) return false;
         if (check.State > 0) continue;
         if (!RecordGrants(check, bit, CurrentValue(check.Entry, check.OwnerCol),

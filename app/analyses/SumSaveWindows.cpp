@@ -50,6 +50,7 @@ void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
         else
             progress.ShowModal();
         saved = progress.SuccessCount;
-        failed = progress.ErrorCount;
+        // A save the user stopped was taken back: it failed, though no row did.
+        failed = progress.ErrorCount > 0 || !progress.UserStopped ? progress.ErrorCount : 1;
     };
 }

@@ -220,6 +220,12 @@ bool TFormMain::SwitchCommand(TTreeNode* node) {
             break;
         }
         case CmdPrint: {
+            // The right comes before the printer: a user without it learns that, whatever -o names.
+            CDbFolder* listed = ListedFolder();
+            if (listed && listed->RuleFolder && !QvUserCheckAccess(listed->RuleFolder, AccPrintOutput)) {
+                CommandFailure("外部出力のアクセス権がありません。");
+                return false;
+            }
             // -o names the printer (empty: the default printer); a name ending in .pdf is a PDF file.
             TPrinter* printer = ListPrinter->PrinterDevice();
             const AnsiString target = Command.CmdOutput;

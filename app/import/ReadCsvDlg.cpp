@@ -746,6 +746,9 @@ void TReadCsvDlg::FormShow() {
         while (KindCombo->count() > 4) KindCombo->removeItem(KindCombo->count() - 1);
     if (tableName_.IsEmpty()) SetPeriodic(false);
     if (!GetFileName().IsEmpty() && tableName_.IsEmpty()) PageControl1->SetActivePage(Pages[1]);
+    // A file name the dialog opens with (the last one, or the caller's) is previewed, as one typed in is.
+    const AnsiString name = GetFileName();
+    if (!name.IsEmpty() && name != previewed_ && FileExists(name)) PreRead();
     SetOutlook();
 }
 

@@ -1,8 +1,10 @@
 // TSelectFolderDlg: the table picker of the import.
 #include "app/import/SelectFolderDlg.h"
 
+#include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/List.h"
+#include "users/AccessRights.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ImageList.h"
@@ -42,6 +44,9 @@ void TSelectFolderDlg::SetRuleFolder(CRuleFolder* folder) {
     FolderListBox->ClearItems();
     for (int i = 0; i < tables.Count(); ++i) {
         auto* table = static_cast<CRuleFolder*>(tables.Items(i));
+        // The list offers the tables the user may see, as the tree does (the user database and the log
+        // stay hidden from ordinary users).
+        if (!FolderCheckAccess(table, AccSeeFolder)) continue;
         auto* item = new QListWidgetItem(ToQString(table->Name), FolderListBox);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(table)));
         if (images_) {

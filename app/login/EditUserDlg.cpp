@@ -81,7 +81,6 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     GroupCmb->setEditable(false);
     for (int i = 0; i < Editor.GroupNames.Count(); ++i) GroupCmb->AddItem(Editor.GroupNames[i]);
     GroupCmb->OnChange = [this](TObject*) { GroupPicked = true; };
-    UserNameEdit->OnChange = [this](TObject*) { NameChanged(); };
     for (TButton* button : {OKBtn, DelUserBtn, SwitchUserBtn, AddUserBtn})
         button->OnClick = [this](TObject* sender) { OKBtnClick(sender); };
     OnShow = [this](TObject*) { CentreOverOwner(); };
@@ -95,7 +94,6 @@ TEditUserDlg::~TEditUserDlg() {
 
 void TEditUserDlg::ShowForm() {
     const TUserEditForm& form = Editor.Form;
-    ShownName = form.UserName;
     ShownGroup = form.GroupName;
     GroupPicked = false;
     EditedLabel->SetCaption("編集中のユーザ：" +
@@ -112,15 +110,6 @@ void TEditUserDlg::ShowForm() {
     }
     GroupCmb->SetItemIndex(index);
     CommentEdit->SetText(form.Comment);
-}
-
-void TEditUserDlg::NameChanged() {
-    if (!Editor.CanChangeGroup || GroupPicked) return;
-    int index = -1;
-    if (UserNameEdit->Text() == ShownName)
-        for (int i = 0; i < GroupCmb->ItemCount(); ++i)
-            if (GroupCmb->Items(i) == ShownGroup) index = i;
-    GroupCmb->SetItemIndex(index);
 }
 
 bool TEditUserDlg::TakeForm(TObject* Sender) {

@@ -3,9 +3,8 @@
 // form's texts, and each of its four action buttons copies the typed texts back, runs the editor's
 // operation for that button and shows the form again (a save, add or delete that succeeded confirmed
 // below the fields); the dialog stays open until "閉じる". The passwords are shown as '*' and emptied when
-// the dialog goes. For those who manage users, a name typed over the shown user's is a new user's: the
-// group box then shows no group until one is picked, so that a user is never added to the shown user's
-// group (root's, when root opened it) unasked; a group picked for an add stays picked for the next one.
+// the dialog goes. A name typed over the shown user's changes none of the other fields: an add takes the
+// group and description the dialog shows, which the user sees and may change first.
 #pragma once
 #include "rtl/AnsiString.h"
 #include "vcl/Form.h"
@@ -43,11 +42,8 @@ private:
     // a typed character has no Shift_JIS form).
     void ShowForm();
     bool TakeForm(TObject* Sender);
-    // The group box after the name changed: the shown user's group for his name, else none (unless the
-    // user picked a group himself).
-    void NameChanged();
 
     TUserEditor& Editor;
-    AnsiString ShownName, ShownGroup;  // the user shown, as the form last gave him
+    AnsiString ShownGroup;             // the group of the user shown, as the form last gave him
     bool GroupPicked = false;          // a group was picked since the form was shown
 };

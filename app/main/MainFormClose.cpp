@@ -4,6 +4,7 @@
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
+#include "app/import/ReadCsvDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -99,6 +100,8 @@ void TFormMain::FileExitExecute() {
     SetCaption(BaseCaption);
     if (FolHistory) FolHistory->Clear();
     FolHistoryPos = -1;
+    // Nor is the file the last user imported.
+    ReadCsvDlgFileName = AnsiString();
     FolBack->SetEnabled(false);
     FolForward->SetEnabled(false);
     SetOpeEnabled();

@@ -1,11 +1,13 @@
 // The process command "処理の実行": the listed folder's process over the rows shown on the list or summary
 // tab, through the confirm-and-run dialog. The dialog reads the main grid's selection through the grid's
 // data indexes, so a sorted or paged grid chooses the rows it shows.
+#include "app/boxes/QvMessageBox.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/workers/CmdYesNoForm.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
+#include "users/AccessRights.h"
 #include "users/QvLog.h"
 #include "vcl/controls/ActionList.h"
 
@@ -17,6 +19,14 @@ bool TFormMain::FolDoCmdExecute() {
     CDbFolder* folder = listed->GetDbFolder();
     CRuleFolder* def = folder->RuleFolder;
     if (!def) return false;
+    // A folder's process may change data and open files and programs: it asks the right to change the
+    // folder, whichever road started it (tool button, menu, tree pop-up, batch).
+    if (!QvUserCheckAccess(def, AccEditFolder)) {
+        const AnsiString text = "フォルダ " + folder->GetFullName() + " を変更するアクセス権がありません。処理は実行できません。";
+        if (CommandMode) CommandFailure(text);
+        else QvMessageBox(text, AnsiString("アクセス権なし"), QvMbOk, this);
+        return false;
+    }
     const RfCmdStage stage = CurTab == 1 ? RfCmdSumMenu : RfCmdMenu;
     // A batch run says why nothing can run: no process for the tab, or no row to run it on.
     if (CommandMode && !def->DoCommand(stage, caps, rows, 0, nullptr, false)) {

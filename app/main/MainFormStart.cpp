@@ -124,7 +124,11 @@ void TFormMain::WMShowed() {
     if (login < 0) {
         LoginRefused = true;
         if (CommandMode) {
-            BatchLine("ログインできません。");
+            // Without -u the run could not have logged in: say what it needs.
+            BatchLine(Command.CmdUser.IsEmpty()
+                          ? AnsiString("ログインできません。このフォルダツリーはユーザ管理されています。-u でユーザ名を、"
+                                       "-p か標準入力でパスワードを指定してください。")
+                          : AnsiString("ログインできません。"));
             ExitCode = 2;
         }
         Close();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "app/batch/BatchGuard.h"
@@ -31,6 +32,41 @@
 #include "vcl/DeferredIconStyle.h"
 #include "vcl/QtTranslations.h"
 
+namespace {
+
+bool g_batchRun = false;
+QtMessageHandler g_qtHandler = nullptr;
+
+// Qt's own messages: a batch run writes only its own lines on standard error (a script or cron reads
+// them), so Qt's notices are dropped there; a window run keeps them. A fatal one ends any run with a line
+// of the program's own and exit 1, rather than an abort.
+void ProgramQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        BatchLine("Talvenor を続けられません（" + Utf8ToCp932(text.toStdString()) + "）。");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    if (g_batchRun) return;
+    if (g_qtHandler) g_qtHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The display a window run needs: false, said in a line, when the environment names none for the
+// platform it would use.
+bool DisplayNamed() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform ? platform : "";
+    if (!name.empty() && name.rfind("xcb", 0) != 0 && name.rfind("wayland", 0) != 0) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland)) return true;
+    BatchLine("ウィンドウを開けません。画面がありません（DISPLAY が設定されていません）。ウィンドウなしで動かすには "
+              "-f と -c でフォルダとコマンドを指定してください。");
+    return false;
+}
+
+}  // namespace
+
 int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)>& started, RunEnd end) {
     std::vector<AnsiString> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp932(argv[i]));
@@ -38,6 +74,10 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     // A batch run shows no window and needs no display: it works on Qt's offscreen platform, whatever
     // platform the environment names (a display it names may be gone, or be someone else's screen).
     if (batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else if (!DisplayNamed()) return 1;
+    g_batchRun = batch;
+    if (QtMessageHandler previous = qInstallMessageHandler(ProgramQtMessage); previous != ProgramQtMessage)
+        g_qtHandler = previous;
     QApplication app(argc, argv);
     InstallDeferredIconStyle();
     InstallQtTranslations();
@@ -89,5 +129,6 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
         else QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), QString::fromLocal8Bit(e.what()));
         code = 1;
     }
+    qInstallMessageHandler(g_qtHandler);
     return code;
 }

@@ -104,12 +104,16 @@ bool TFormMain::PrepareListPrinter() {
 }
 
 void TFormMain::FilePreviewExecute() {
+    // The preview shows every listed record: it is output as much as the print is.
+    if (!MayPrint(ListedFolder())) {
+        QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
+        return;
+    }
     if (!PrepareListPrinter()) return;
     ListPrinter->PrinterDevice()->Title = ShownTabCaption();
-    // The preview shows without the print right; its print button asks for it.
     TPreviewForm form(this);
     form.GridPr = ListPrinter.get();
-    form.SetOutAccess(MayPrint(ListedFolder()));
+    form.SetOutAccess(true);
     form.SetOnPrint([this](TObject* sender) { ListOnPrint(sender); });
     form.ShowModal();
 }

@@ -588,10 +588,10 @@ public:
     static constexpr int RightAddFolder = 0x02;
     static constexpr int RightDeleteFolder = 0x80;
     // Called on the target: moves or copies source before, after or into this folder. With perform false
-    // only answers whether the drop is allowed. A missing right is said in a box when performing. refresh
+    // only answers whether the drop is taken (one missing a right is, so that letting go says it). refresh
     // (may be null) receives the folder from which the caller redraws its tree. False, nothing changed,
-    // when refused: the root, the folder itself, a copy of a table folder or of a folder without table, a
-    // shortcut as the new parent, a move below itself, or a table that does not fit.
+    // when refused: a missing right (said when performing), the root, the folder itself, a copy of a table
+    // folder or of one without table, a shortcut as new parent, a move below itself, or a misfit table.
     bool DropFolder(CRuleFolder* source, int position, bool copy, bool perform, CRuleFolder** refresh);
 
     // ---- Conditions evaluated on records in memory (the records of a bound CSV import); the run-time node

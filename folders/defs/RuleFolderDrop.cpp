@@ -26,9 +26,10 @@ bool CRuleFolder::DropFolder(CRuleFolder* source, int position, bool copy, bool 
         refusal = "削除するアクセス権がありません。";
     else if (!FolderCheckAccess(this, RightAddFolder))
         refusal = "追加するアクセス権がありません。";
+    // A refused drop is taken while dragging, so that letting go says why; the drop itself changes nothing.
     if (refusal) {
         if (perform) QvMessageBox(refusal, "アクセス権なし", MB_OK);
-        return false;
+        return !perform;
     }
     if (copy && (IsTableFolder(source) || source->GetTableName(0).IsEmpty())) return false;
 

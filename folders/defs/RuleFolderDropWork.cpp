@@ -288,17 +288,16 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
                 ++count;
                 continue;
             }
+            // A row refused or not named by its record id is said and not counted: it was left as it was.
             const AnsiString id = recops::Cell(unchanged, idCap);
             // Only a record-id text names the record: anything else would change other records.
             const AnsiString cond = RecIdCond(table, id);
             if (cond.IsEmpty()) {
                 say(CFormat("レコードID「%s」は正しくありません。", id.c_str()));
-                ++count;
                 continue;
             }
             if (!MayChangeRecord(handle, table, id, kRightUpdateRecord)) {
                 say("データを更新するアクセス権がありません。");
-                ++count;
                 continue;
             }
             if (!handle || !handle->Update_b(select.get(), changed, table, &changedValues, cond)) {
@@ -313,7 +312,6 @@ int CRuleFolder::DoDrop_a(TCmdYesNoDlgTh* worker, TCmdYesNoDlg* dialog) {
         // A move asks for the delete right before it writes, so a refusal leaves no second record.
         if ((flags & DropMove) && !MayChangeRecord(sourceHandle, sourceTable, sourceId, kRightDeleteRecord)) {
             say("データを削除するアクセス権がありません。");
-            ++count;
             continue;
         }
         if (!MayAddRecord(handle, table)) {

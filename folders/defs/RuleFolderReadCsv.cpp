@@ -129,7 +129,8 @@ bool CRuleFolder::ReadCsv_a(int& count, const AnsiString& file, const AnsiString
     if (errors) *errors = session->Errors();
     FolderOperationLog(kLogCategory, session->ParamTable(), kLogOperation,
                        "取込成功 " + QvuCommaIntStr(count) + " 件、エラー " + QvuCommaIntStr(session->Errors()) + " 件");
-    const AnsiString failed = session->Failure();
+    // A run stopped by the user did not do what was asked: the caller learns how it ended.
+    const AnsiString failed = session->Failure().IsEmpty() ? session->StopNote() : session->Failure();
     // Refused rows: the caller learns why from the run's last report.
     if (failed.IsEmpty() && session->Errors() > 0 && failure) *failure = session->ErrorText();
     session->EndRun();

@@ -215,6 +215,8 @@ TEST_F(FolderCsvImport, AStopIsReportedAsAStopThatTookTheImportBackOrKeptIt) {
             EXPECT_EQ(stored, 0u);
             EXPECT_EQ(said.rfind(AnsiString("取込を中止し、取り込んだ分を取り消しました（追加した ").str(), 0), 0u) << said;
             EXPECT_NE(said.find(AnsiString("表は取込前のままです。").str()), std::string::npos) << said;
+            // No row failed: the counts say so.
+            EXPECT_NE(said.find(AnsiString("取込成功 0 件、エラー 0 件").str()), std::string::npos) << said;
         }
     }
     SetProgressViewFactory(nullptr);

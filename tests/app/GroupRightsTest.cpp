@@ -1,5 +1,5 @@
 // A user's rights follow his group as the user editor changes it: on the sample with the user management
-// turned on, root adds tanaka (whose group box starts on no group) and moves him from root to 一般 with
+// turned on, root adds tanaka (into the group the editor shows, root's) and moves him from root to 一般 with
 // key presses and clicks in ユーザ情報の編集; the group table then lists him in 一般 only, グループ情報の編集
 // shows him no more under root, and his fresh login, in the window and in batch mode, is refused the
 // sales table that root's group alone may read (a batch export of it fails, writing nothing).
@@ -69,18 +69,15 @@ TEST_F(GroupRights, AUserMovedToAnotherGroupHasThatGroupsRightsOnly) {
     ChooseMenu(w->MainMenu2, "ファイル", "ユーザ情報の編集", [&] {
         auto* dlg = WaitForModal<TEditUserDlg>();
         ASSERT_NE(dlg, nullptr);
-        // root's own record is shown; a name typed over it is a new user's, whose group box shows none.
+        // root's own record is shown; a name typed over it changes none of the other fields, so the add
+        // puts tanaka in the group shown, root's, as the walk that found the fault did.
         EXPECT_EQ(dlg->GroupCmb->Text(), AnsiString("root"));
         TypeInto(dlg->UserNameEdit, "tanaka");
-        EXPECT_EQ(dlg->GroupCmb->ItemIndex(), -1);
+        EXPECT_EQ(dlg->GroupCmb->Text(), AnsiString("root"));
         TypeInto(dlg->PasswordEdit1, tanakaPassword.c_str());
         TypeInto(dlg->PasswordEdit2, tanakaPassword.c_str());
         QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], AnsiString("グループがありません。").str());
-        // Put in root's group by choice, as the walk that found the fault did.
-        PickGroup(dlg->GroupCmb, "root");
-        QTest::mouseClick(dlg->AddUserBtn, Qt::LeftButton);
+        EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
         // Then tanaka is shown and moved to 一般.
         QTest::mouseClick(dlg->SwitchUserBtn, Qt::LeftButton);
         EXPECT_EQ(dlg->UserNameEdit->Text(), AnsiString("tanaka"));
@@ -89,7 +86,7 @@ TEST_F(GroupRights, AUserMovedToAnotherGroupHasThatGroupsRightsOnly) {
         QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
     const std::vector<std::string> users = Rows("QVユーザ", "QVユーザ.ID,QVユーザ.グループID", "QVユーザ.ユーザ名 = 'tanaka'");
     ASSERT_EQ(users.size(), 1u);
     const std::string tanakaId = users[0].substr(0, users[0].find('|'));

@@ -195,7 +195,7 @@ TEST_F(ListPrint, PrintedRowLabelsOfTheTotalView) {
 }
 
 // The list in the print preview: its pages counted, printed from the window to a PDF with its log row;
-// without the right the preview still shows but its print is refused, leaving no file and no row.
+// without the right the preview, which is output too, is refused with the right named, leaving no row.
 TEST_F(ListPrint, PreviewShowsTheListAndPrintsUnderTheRight) {
     List("売上");
     const AnsiString file = out + "/previewed.pdf";
@@ -216,23 +216,23 @@ TEST_F(ListPrint, PreviewShowsTheListAndPrintsUnderTheRight) {
     EXPECT_TRUE(PrintRows());
 
     const size_t rows = Log().size();
-    InstallErrorReporting();  // the preview's refusal comes through the lower layers' box
+    InstallErrorReporting();
     QvUser->SetDenyAccess(AccPrintOutput);
-    const AnsiString refused = out + "/refused.pdf";
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        shown = true;
-        form->PrintBtnClick();
-        form->CloseBtnClick();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget())) {
+            shown = true;
+            form->CloseBtnClick();
+        }
     });
+    look.start(5);
     window->FilePreviewExecute();
+    look.stop();
     QvUser->SetDenyAccess(0);
     RemoveErrorReporting();
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(shown);
     EXPECT_EQ(boxTexts, std::vector<AnsiString>{"外部出力のアクセス権がありません。"});
-    EXPECT_FALSE(FileExists(refused));
     EXPECT_EQ(Log().size(), rows);
 }
 

@@ -293,7 +293,7 @@ TEST(RecordDrop, RefusedUpdatesAndForeignIdsAreSkippedAndCounted) {
     };
     Target target(t.ordersNode, "状態 = '出荷済'");
     target.node.Drop(&t.ordersNode, t.ordersNode.GetCapInfoList(), &rows, cmdtest::GridOf(grid), false);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 0);  // neither row was changed
     EXPECT_EQ(memo, (std::vector<std::string>{"レコードID「1 OR 1 = 1」は正しくありません。",
                                               "データを更新するアクセス権がありません。"}));
     EXPECT_EQ(t.Column(t.ordersNode, "受注.状態", "受注.状態 = '出荷済'").size(), 2u);

@@ -302,7 +302,8 @@ TEST(RuleFolderFile, DropNeedsRights) {
     for (int mode : {CRuleFolder::RightDeleteFolder, CRuleFolder::RightAddFolder}) {
         denied = mode;
         const size_t shown = boxes.size();
-        EXPECT_FALSE(t.a1->DropFolder(t.a, CRuleFolder::DropInto, true, false, nullptr));
+        // While dragging the drop is taken, saying nothing, so that letting go says which right is missing.
+        EXPECT_TRUE(t.a1->DropFolder(t.a, CRuleFolder::DropInto, true, false, nullptr));
         EXPECT_EQ(boxes.size(), shown);
         EXPECT_FALSE(t.a1->DropFolder(t.a, CRuleFolder::DropInto, true, true, nullptr));
     }

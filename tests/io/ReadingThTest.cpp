@@ -294,7 +294,9 @@ TEST_F(ReadingTh, AnAbortTakesBackOrKeepsWhatWasStored) {
         } else {
             EXPECT_EQ(rows, (std::vector<std::string>{"1|既存|5"}));
             EXPECT_EQ(w->SuccessCount, 0);
-            EXPECT_GE(w->ErrorCount, 1);
+            // The stop failed no row: the run says it was taken back, not that a row went wrong.
+            EXPECT_EQ(w->ErrorCount, 0);
+            EXPECT_TRUE(w->TakenBack);
         }
     }
 }
