@@ -1,20 +1,23 @@
-// The folder layer's file dialog over QFileDialog.
+// The folder layer's file dialog over the program's open and save choosers.
 #include "app/commands/FolderFileDialog.h"
-
-#include <QFileDialog>
 
 #include "folders/defs/FolderHooks.h"
 #include "folders/workers/WorkerFlags.h"
 #include "rtl/Files.h"
-#include "vcl/QtText.h"
+#include "vcl/OpenDialog.h"
+#include "vcl/SaveDialog.h"
 
 namespace {
-// The filter of a proposed name: its own extension first, then every file.
-QString FilterOf(const AnsiString& proposed) {
-    const AnsiString ext = ExtractFileExt(proposed);
-    AnsiString filter = "定義ファイル (*.tld *.flx);;";
-    if (!ext.IsEmpty()) filter = AnsiString("定義ファイル (*") + ext + ");;";
-    return ToQString(filter + "すべてのファイル (*)");
+// The extension of a filter's first pattern ("名前 (*.flx)|*.flx" gives "flx"); empty when it has none.
+AnsiString FirstExtension(const AnsiString& filter) {
+    const std::string text = filter.str();
+    const size_t bar = text.find('|');
+    if (bar == std::string::npos) return AnsiString();
+    std::string pattern = text.substr(bar + 1);
+    pattern = pattern.substr(0, pattern.find_first_of("|;"));
+    const size_t dot = pattern.rfind("*.");
+    if (dot != 0 || pattern.find_first_of("*?", 2) != std::string::npos) return AnsiString();
+    return AnsiString(pattern.substr(2));
 }
 }  // namespace
 
@@ -24,14 +27,26 @@ void InstallFolderFileDialog(QWidget* parent) {
         return;
     }
     FolderHooks().FileDialog = [parent](bool save, const AnsiString& title, const AnsiString& proposed,
-                                        AnsiString& path) {
+                                        const AnsiString& filter, AnsiString& path) {
         if (CommandMode) return false;
-        const QString name = save ? QFileDialog::getSaveFileName(parent, ToQString(title), ToQString(proposed),
-                                                                 FilterOf(proposed))
-                                  : QFileDialog::getOpenFileName(parent, ToQString(title), ToQString(proposed),
-                                                                 FilterOf(proposed));
-        if (name.isEmpty()) return false;
-        path = ToAnsi(name);
+        if (save) {
+            TSaveDialog dialog(parent);
+            dialog.Title = title;
+            dialog.Filter = filter;
+            dialog.DefaultExt = FirstExtension(filter);
+            dialog.InitialDir = GetCurrentDir();
+            dialog.FileName = proposed;
+            if (!dialog.Execute()) return false;
+            path = dialog.FileName;
+            return true;
+        }
+        TOpenDialog dialog(parent);
+        dialog.Title = title;
+        dialog.Filter = filter;
+        dialog.InitialDir = GetCurrentDir();
+        dialog.FileName = proposed;
+        if (!dialog.Execute()) return false;
+        path = dialog.FileName;
         return true;
     };
 }
