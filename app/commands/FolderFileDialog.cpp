@@ -19,6 +19,25 @@ AnsiString FirstExtension(const AnsiString& filter) {
     if (dot != 0 || pattern.find_first_of("*?", 2) != std::string::npos) return AnsiString();
     return AnsiString(pattern.substr(2));
 }
+
+// The filter with each name's own "(patterns)" left out, since the chooser shows the patterns after the
+// name itself: "名前 (*.flx)|*.flx" becomes "名前|*.flx".
+AnsiString ChooserFilter(const AnsiString& filter) {
+    std::string text = filter.str();
+    std::string out;
+    size_t start = 0;
+    for (int part = 0; start <= text.size(); ++part) {
+        size_t bar = text.find('|', start);
+        if (bar == std::string::npos) bar = text.size();
+        std::string item = text.substr(start, bar - start);
+        const size_t open = item.rfind(" (");
+        if (part % 2 == 0 && open != std::string::npos && !item.empty() && item.back() == ')') item.erase(open);
+        if (part > 0) out += '|';
+        out += item;
+        start = bar + 1;
+    }
+    return AnsiString(out);
+}
 }  // namespace
 
 void InstallFolderFileDialog(QWidget* parent) {
@@ -32,7 +51,7 @@ void InstallFolderFileDialog(QWidget* parent) {
         if (save) {
             TSaveDialog dialog(parent);
             dialog.Title = title;
-            dialog.Filter = filter;
+            dialog.Filter = ChooserFilter(filter);
             dialog.DefaultExt = FirstExtension(filter);
             dialog.InitialDir = GetCurrentDir();
             dialog.FileName = proposed;
@@ -42,7 +61,7 @@ void InstallFolderFileDialog(QWidget* parent) {
         }
         TOpenDialog dialog(parent);
         dialog.Title = title;
-        dialog.Filter = filter;
+        dialog.Filter = ChooserFilter(filter);
         dialog.InitialDir = GetCurrentDir();
         dialog.FileName = proposed;
         if (!dialog.Execute()) return false;

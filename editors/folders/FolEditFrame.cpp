@@ -297,7 +297,7 @@ void TFolEditFrame::BuildBasic() {
     LabelDiagram = NewLabel(PageOf(SheetBasic), "検索条件図");
     LabelDiagram->SetBounds(LabelLeft, RowPanelHeight, 200, 18);
     FlowBox = new TFlowBox(PageOf(SheetBasic));
-    FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 610, 200);
+    FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 580, 200);
     FlowBox->OnChange = [this](TObject*) { DiagramChanged(); };
     FlowBox->OnDblClick = [this](TObject*) { DiagramEdit(); };
 }
@@ -804,6 +804,15 @@ void TFolEditFrame::LayoutRows() {
         }
         centre += step * row.Steps;
     }
+    // The panel is as wide as its shown rows, so that the page scrolls sideways only when they need it.
+    int right = 0;
+    for (const Row& row : Rows) {
+        if (row.Label->isHidden()) continue;
+        right = std::max(right, row.Label->geometry().right() + 1);
+        for (QWidget* control : row.Controls)
+            if (!control->isHidden()) right = std::max(right, control->geometry().right() + 1);
+    }
+    RowPanel->resize(right + Gap, RowPanel->height());
     FitPages();
 }
 
