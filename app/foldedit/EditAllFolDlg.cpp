@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/boxes/QvMessageBox.h"
@@ -221,11 +222,25 @@ void TEditAllFolDlg::TreeChanging(TTreeNode*, bool& allow) {
     const TAskAnswer answer = AskBeforeSave("フォルダを更新して別のフォルダに切替えます。よろしいですか？");
     if (answer != AskSave) {
         allow = answer == AskSkip;
-        return;
+    } else {
+        EditFrame->ActUpdateExecute();
+        // A save refused (a text Shift_JIS cannot hold, a value out of its range) keeps the folder and its
+        // changes on screen.
+        if (EditFrame->UpdateEnabled()) allow = false;
     }
-    EditFrame->ActUpdateExecute();
-    // A save refused (a text Shift_JIS cannot hold) keeps the folder and its changes on screen.
-    if (EditFrame->UpdateEnabled()) allow = false;
+    if (!allow) KeepShownSelected();
+}
+
+void TEditAllFolDlg::KeepShownSelected() {
+    // The click that asked goes on selecting its row after the question: once it is done, the tree is put
+    // back on the folder the frame still shows.
+    QTimer::singleShot(0, this, [this] {
+        CRuleFolder* shown = EditFrame->ShownFolder();
+        if (!shown) return;
+        AttachTreeCallbacks(false);
+        TreeFrame->SetRuleFolder(shown);
+        AttachTreeCallbacks(true);
+    });
 }
 
 void TEditAllFolDlg::TreeChange(TTreeNode* node) {

@@ -59,6 +59,8 @@ private:
     TAskAnswer AskBeforeSave(const char* question);
     void AttachTreeCallbacks(bool on);
     void TreeChanging(TTreeNode* node, bool& allow);
+    // Selects the shown folder's node again after a refused switch.
+    void KeepShownSelected();
     void TreeChange(TTreeNode* node);
     void TreeDeletion(TTreeNode* node);
     void ShowFolder(CRuleFolder* folder);

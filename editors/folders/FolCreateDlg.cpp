@@ -85,7 +85,7 @@ bool TFolCreateDlg::CreateBtnClick() {
         QvMessageBox(Frame->LabelColumn->Caption() + "が指定されていません。", "注意", 0);
         return false;
     }
-    if (!Frame->TextsEncodable()) return false;
+    if (!Frame->TextsEncodable() || !Frame->InputsValid()) return false;
     CRuleFolder* receiver = Parent;
     // Shortcuts live directly below the top folder.
     if (receiver && Kind == CRuleFolder::TypeLink)

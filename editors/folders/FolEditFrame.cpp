@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -16,8 +18,10 @@
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/formula/EditorBoxes.h"
 #include "editors/folders/FolderFormats.h"
+#include "editors/folders/GuidePictures.h"
 #include "folders/defs/RuleFolder.h"
 #include "query/handle/DbUserModel.h"
+#include "rtl/ErrorReport.h"
 #include "rtl/StringList.h"
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
@@ -44,6 +48,7 @@ constexpr int RowPanelHeight = 330;  // the diagram area starts below it
 constexpr int LabelLeft = 8;
 constexpr int FrameControlLeft = 104;
 constexpr int Gap = 6;
+constexpr int GuidePictureSize = 32;
 
 TEdit* NewEdit(QWidget* parent, int width) {
     auto* edit = new TEdit(parent);
@@ -73,13 +78,18 @@ TLabel* NewLabel(QWidget* parent, const char* caption) {
     return label;
 }
 
-// A panel of the guide tab: a click runs its handler; the pointer over it raises its bevel.
+// A panel of the guide tab: its picture and caption; a click runs its handler; the pointer over it raises
+// its bevel.
 class GuidePanel : public QFrame {
 public:
-    GuidePanel(QWidget* parent, const char* caption, std::function<void()> click)
+    GuidePanel(QWidget* parent, const char* caption, TGuidePicture picture, std::function<void()> click)
         : QFrame(parent), click_(std::move(click)) {
+        auto* image = new QLabel(this);
+        image->setObjectName("picture");
+        image->setPixmap(GuidePicture(picture, GuidePictureSize));
+        image->setGeometry(8, 8, GuidePictureSize, GuidePictureSize);
         auto* label = new QLabel(ToQString(AnsiString(caption)), this);
-        label->move(16, 14);
+        label->move(8 + GuidePictureSize + 12, 8 + GuidePictureSize / 2 - label->sizeHint().height() / 2);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -94,6 +104,17 @@ protected:
 private:
     std::function<void()> click_;
 };
+
+// The bounds of a page's controls that are not hidden on purpose (before the frame is first shown, every
+// control counts as hidden to Qt).
+QRect ShownControlsRect(const QWidget* page) {
+    QRect bounds;
+    for (QObject* child : page->children())
+        if (auto* w = qobject_cast<QWidget*>(child);
+            w && !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden)))
+            bounds |= w->geometry();
+    return bounds;
+}
 
 int SpinValue(const TEdit* edit, int fallback) { return edit->Text().ToIntDef(fallback); }
 }  // namespace
@@ -132,6 +153,30 @@ TFolEditFrame::~TFolEditFrame() {
     delete Actions;
 }
 
+QWidget* TFolEditFrame::PageOf(TTabSheet* sheet) {
+    for (auto& [owner, page] : SheetPages)
+        if (owner == sheet) return page;
+    // The controls sit on a page inside a scroll area that fills the sheet: a small window scrolls them.
+    auto* area = new QScrollArea(sheet);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* page = new QWidget;
+    area->setWidget(page);
+    page->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    SheetPages.emplace_back(sheet, page);
+    return page;
+}
+
+void TFolEditFrame::FitPages() {
+    for (auto& [sheet, page] : SheetPages) {
+        const QRect bounds = ShownControlsRect(page);
+        page->setMinimumSize(bounds.right() + 1 + Gap, bounds.bottom() + 1 + Gap);
+    }
+}
+
 void TFolEditFrame::SetRuleFolderCopy(CRuleFolder* folder) {
     PasteSource = folder;
     SetVledStrings(WorkCopy.get());
@@ -155,7 +200,7 @@ void TFolEditFrame::WatchCombo(TComboBox* combo) {
 }
 
 void TFolEditFrame::BuildBasic() {
-    RowPanel = new QWidget(SheetBasic);
+    RowPanel = new QWidget(PageOf(SheetBasic));
     RowPanel->setGeometry(0, 0, 630, RowPanelHeight);
     QWidget* p = RowPanel;
     EditKind = NewEdit(p, 200);
@@ -249,26 +294,31 @@ void TFolEditFrame::BuildBasic() {
     ColorFont->OnChange = [this](TObject*) { Changed(ColorFont); };
     ColorBack->OnChange = [this](TObject*) { Changed(ColorBack); };
 
-    LabelDiagram = NewLabel(SheetBasic, "検索条件図");
+    LabelDiagram = NewLabel(PageOf(SheetBasic), "検索条件図");
     LabelDiagram->SetBounds(LabelLeft, RowPanelHeight, 200, 18);
-    FlowBox = new TFlowBox(SheetBasic);
-    FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 610, 200);
+    FlowBox = new TFlowBox(PageOf(SheetBasic));
+    FlowBox->SetBounds(LabelLeft, RowPanelHeight + 20, 580, 200);
     FlowBox->OnChange = [this](TObject*) { DiagramChanged(); };
     FlowBox->OnDblClick = [this](TObject*) { DiagramEdit(); };
 }
 
 void TFolEditFrame::BuildGuide() {
-    const std::pair<const char*, TTabSheet*> panels[] = {
-        {"フォルダ名や条件や外見の設定", SheetBasic},
-        {"フォルダを開いた時の挙動の設定", SheetBehaviour},
-        {"フォルダを開いている時の各種書式", SheetFormats},
-        {"検索データの加工処理の記述", SheetSearch},
-        {"集計データの加工処理の記述", SheetSum},
-        {"アクセス制御の設定", SheetAccess},
+    struct Panel {
+        const char* caption;
+        TTabSheet* sheet;
+        TGuidePicture picture;
     };
-    for (const auto& [caption, sheet] : panels) {
-        TTabSheet* target = sheet;
-        auto* panel = new GuidePanel(SheetGuide, caption, [this, target] {
+    const Panel panels[] = {
+        {"フォルダ名や条件や外見の設定", SheetBasic, TGuidePicture::Basic},
+        {"フォルダを開いた時の挙動の設定", SheetBehaviour, TGuidePicture::Behaviour},
+        {"フォルダを開いている時の各種書式", SheetFormats, TGuidePicture::Formats},
+        {"検索データの加工処理の記述", SheetSearch, TGuidePicture::SearchScript},
+        {"集計データの加工処理の記述", SheetSum, TGuidePicture::SumScript},
+        {"アクセス制御の設定", SheetAccess, TGuidePicture::Access},
+    };
+    for (const Panel& entry : panels) {
+        TTabSheet* target = entry.sheet;
+        auto* panel = new GuidePanel(PageOf(SheetGuide), entry.caption, entry.picture, [this, target] {
             // Opening a tab changes nothing: the update action keeps its state.
             Pages->SetActivePage(target);
         });
@@ -286,11 +336,11 @@ void TFolEditFrame::LayoutGuide() {
         if (!sheets[i]->TabVisible()) continue;
         GuidePanels[i]->move(24, top);
         top += 60;
-    }
+    }    FitPages();
 }
 
 void TFolEditFrame::BuildBehaviour() {
-    QWidget* s = SheetBehaviour;
+    QWidget* s = PageOf(SheetBehaviour);
     NewLabel(s, "フォルダを開いた時の挙動を設定します")->SetBounds(8, 4, 400, 18);
     GroupView = new TRadioGroup(s);
     GroupView->SetCaption("表示切替");
@@ -333,19 +383,20 @@ void TFolEditFrame::BuildBehaviour() {
 
 TFolEditFrame::ScriptTab TFolEditFrame::BuildScript(TTabSheet* sheet, bool search) {
     ScriptTab tab;
-    NewLabel(sheet, search ? "検索データに対する加工処理を記述します" : "集計表に対する加工処理を記述します")
+    QWidget* page = PageOf(sheet);
+    NewLabel(page, search ? "検索データに対する加工処理を記述します" : "集計表に対する加工処理を記述します")
         ->SetBounds(8, 4, 400, 18);
-    NewLabel(sheet, "処理名")->SetBounds(8, 30, 60, 18);
-    tab.Name = NewEdit(sheet, 300);
+    NewLabel(page, "処理名")->SetBounds(8, 30, 60, 18);
+    tab.Name = NewEdit(page, 300);
     tab.Name->SetBounds(80, 28, 300, 22);
-    NewLabel(sheet, "説明")->SetBounds(8, 58, 60, 18);
-    tab.Note = new TMemo(sheet);
+    NewLabel(page, "説明")->SetBounds(8, 58, 60, 18);
+    tab.Note = new TMemo(page);
     tab.Note->SetBounds(80, 56, 520, 50);
-    NewLabel(sheet, "指示")->SetBounds(8, 114, 60, 18);
-    tab.Script = new TMemo(sheet);
+    NewLabel(page, "指示")->SetBounds(8, 114, 60, 18);
+    tab.Script = new TMemo(page);
     tab.Script->SetBounds(80, 112, 520, 220);
     tab.Script->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tab.Target = new TRadioGroup(sheet);
+    tab.Target = new TRadioGroup(page);
     tab.Target->SetCaption("処理対象");
     tab.Target->SetItems({"全部", "選択", "非選択"}, 3);
     tab.Target->SetItemIndex(0);
@@ -357,7 +408,7 @@ TFolEditFrame::ScriptTab TFolEditFrame::BuildScript(TTabSheet* sheet, bool searc
     if (search) {
         // The two groups share one row; each box and each group is as wide as its text asks, so that no
         // caption is cut.
-        auto* stages = new QGroupBox(sheet);
+        auto* stages = new QGroupBox(page);
         stages->setTitle(ToQString(AnsiString("実行場面")));
         int left = 8;
         for (const char* caption : {"メニュー", "ドロップ", "編集前", "編集後", "削除時"}) {
@@ -371,7 +422,7 @@ TFolEditFrame::ScriptTab TFolEditFrame::BuildScript(TTabSheet* sheet, bool searc
         }
         stages->setGeometry(80, 396, std::max(left + 2, stages->sizeHint().width()), 48);
         StageBoxes[0]->SetChecked(true);
-        GroupConfirm = new TRadioGroup(sheet);
+        GroupConfirm = new TRadioGroup(page);
         GroupConfirm->SetCaption("実行時の確認");
         GroupConfirm->SetItems({"する", "しない"}, 2);
         GroupConfirm->SetItemIndex(0);
@@ -453,7 +504,7 @@ void TFolEditFrame::BuildActions() {
 }
 
 void TFolEditFrame::BuildFormats() {
-    QWidget* s = SheetFormats;
+    QWidget* s = PageOf(SheetFormats);
     int top = 4;
     for (const char* line : {"フォルダを開いている時の各種書式の設定をします",
                              "ここでは、各種設定の有無の一覧表示とその設定の取消しができます。",
@@ -488,7 +539,7 @@ void TFolEditFrame::BuildFormats() {
 }
 
 void TFolEditFrame::BuildAccess() {
-    QWidget* s = SheetAccess;
+    QWidget* s = PageOf(SheetAccess);
     NewLabel(s, "フォルダのアクセス権を設定します")->SetBounds(8, 4, 400, 18);
     NewLabel(s, "所有ユーザ")->SetBounds(8, 32, 80, 18);
     OwnerCombo = new TComboBox(s);
@@ -753,6 +804,16 @@ void TFolEditFrame::LayoutRows() {
         }
         centre += step * row.Steps;
     }
+    // The panel is as wide as its shown rows, so that the page scrolls sideways only when they need it.
+    int right = 0;
+    for (const Row& row : Rows) {
+        if (row.Label->isHidden()) continue;
+        right = std::max(right, row.Label->geometry().right() + 1);
+        for (QWidget* control : row.Controls)
+            if (!control->isHidden()) right = std::max(right, control->geometry().right() + 1);
+    }
+    RowPanel->resize(right + Gap, RowPanel->height());
+    FitPages();
 }
 
 void TFolEditFrame::SetItems(CRuleFolder* folder, int kind) {
@@ -940,6 +1001,38 @@ bool TFolEditFrame::TextsEncodable() {
     return true;
 }
 
+bool TFolEditFrame::InputsValid() {
+    // A value as it was loaded is kept whatever it is: only what was typed is checked.
+    struct NumberBox {
+        const char* label;
+        TEdit* edit;
+        int least, greatest, loaded;
+    };
+    const NumberBox boxes[] = {{"文字長", Edit3, 0, 9999, Loaded.CharLen},
+                               {"最大列挙数", Edit4, 0, 9999, Loaded.MaxEnum},
+                               {"期間日数", Edit41, 2, 999, Loaded.PeriodDays},
+                               {"繰返数", Edit42, 2, 999, Loaded.Repeat},
+                               {"最大検索数", EditMaxSearch, -1, 999999, Loaded.MaxSearch}};
+    TEdit* faulty = nullptr;
+    AnsiString fault;
+    if (!Edit40->isHidden() && Edit40->Text() != Loaded.PeriodStart) {
+        fault = CFolderSettings::PeriodStartFault(Edit40->Text());
+        if (!fault.IsEmpty()) faulty = Edit40;
+    }
+    for (const NumberBox& box : boxes) {
+        if (faulty || box.edit->isHidden() || !box.edit->isEnabled() || box.edit->Text() == AnsiString(box.loaded))
+            continue;
+        fault = CFolderSettings::NumberFault(box.label, box.edit->Text(), box.least, box.greatest);
+        if (!fault.IsEmpty()) faulty = box.edit;
+    }
+    if (!faulty) return true;
+    QvMessageBox(fault, "注意", 0);
+    Pages->SetActivePage(SheetBasic);
+    faulty->setFocus();
+    faulty->selectAll();
+    return false;
+}
+
 bool TFolEditFrame::MayUpdate() const {
     if (!Folder) return false;
     auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
@@ -947,7 +1040,7 @@ bool TFolEditFrame::MayUpdate() const {
 }
 
 void TFolEditFrame::ActUpdateExecute() {
-    if (!Folder || !MayUpdate() || !TextsEncodable()) return;
+    if (!Folder || !MayUpdate() || !TextsEncodable() || !InputsValid()) return;
     GetItems(Folder);
     if (CRuleFolder* parent = Folder->Parent) {
         Folder->CheckName();

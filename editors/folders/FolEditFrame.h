@@ -76,6 +76,9 @@ public:
     bool MayUpdate() const;
     // False, after a message, when a text of the frame cannot be held in Shift_JIS.
     bool TextsEncodable();
+    // False, after a message naming the field, when a shown number box holds no whole number of its range
+    // or 期間開始日 holds no date; the field is then shown with its text selected.
+    bool InputsValid();
 
     // The diagram menu's commands, as its items run them.
     void DiagramEdit();
@@ -203,6 +206,11 @@ private:
     void BuildBasic();
     void BuildGuide();
     void LayoutGuide();
+    // The page inside the sheet's scroll area on which the sheet's controls sit (made at the first call).
+    QWidget* PageOf(TTabSheet* sheet);
+    // Makes each page as large as its shown controls, so that a smaller sheet scrolls them.
+    void FitPages();
+    std::vector<std::pair<TTabSheet*, QWidget*>> SheetPages;
     void BuildBehaviour();
     ScriptTab BuildScript(TTabSheet* sheet, bool search);
     void BuildDiagramMenu();

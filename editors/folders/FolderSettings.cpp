@@ -4,7 +4,9 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "rtl/CFormat.h"
 #include "rtl/StringList.h"
+#include "script/functions/FuncDate.h"
 
 namespace {
 const char* const PastYearTail = "過去年検索";
@@ -166,4 +168,20 @@ const char* CFolderSettings::BaseDateExpression(int choice) {
         case 5: return "$(date(date(substring(date(),1,7)+\"/01\",0,1),-1))";
         default: return nullptr;
     }
+}
+
+AnsiString CFolderSettings::NumberFault(const char* label, const AnsiString& text, int least, int greatest) {
+    const AnsiString trimmed = text.Trim();
+    // Two different defaults agree only when the whole text was read as a number.
+    const int value = trimmed.ToIntDef(least - 1);
+    if (!trimmed.IsEmpty() && value == trimmed.ToIntDef(least - 2) && value >= least && value <= greatest)
+        return AnsiString();
+    return CFormat("%s「%s」は %d から %d までの整数ではありません。", label, text.c_str(), least, greatest);
+}
+
+AnsiString CFolderSettings::PeriodStartFault(const AnsiString& text) {
+    const AnsiString trimmed = text.Trim();
+    if (trimmed.IsEmpty() || trimmed.ToIntDef(0) == trimmed.ToIntDef(1) || TQvFuncDate::IsCalendarDate(trimmed))
+        return AnsiString();
+    return CFormat("期間開始日「%s」は日付ではありません。", text.c_str());
 }

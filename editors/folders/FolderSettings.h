@@ -64,6 +64,13 @@ struct CFolderSettings {
     // The expression the base-date choice puts into the base-date box; null for 年月日 (box unchanged).
     static const char* BaseDateExpression(int choice);
 
+    // The refusal of a number box's text: empty when text is a whole number from least to greatest, else a
+    // message naming the box's label and the text.
+    static AnsiString NumberFault(const char* label, const AnsiString& text, int least, int greatest);
+    // The refusal of the period start text: empty when it is empty (today), a whole number of days from
+    // today or a day of the calendar, else a message naming 期間開始日 and the text.
+    static AnsiString PeriodStartFault(const AnsiString& text);
+
     static constexpr const char* FiscalDivisions[7] = {"しない", "年度", "年度半期", "年度四半期",
                                                        "年度月", "年度週", "年度日"};
     static constexpr const char* BaseDateChoices[6] = {"年月日", "先月末", "昨日", "今日", "明日", "今月末"};

@@ -75,7 +75,7 @@ AnsiString TTableWriteDlg::ProposedFileName(const AnsiString& table) {
 
 void TTableWriteDlg::Button1Click() {
     const QString file = QFileDialog::getSaveFileName(this, QString(), ToQString(GetCurrentDir()),
-                                                      ToQString("表定義ファイル (*.tld)") + " (*.tld)", nullptr,
+                                                      ToQString("表定義ファイル (*.tld)"), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     Edit1->SetText(ToAnsi(file));

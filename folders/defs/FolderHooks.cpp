@@ -15,8 +15,9 @@ void FolderOperationLog(const AnsiString& category, const AnsiString& table, con
     if (FolderHooks().OperationLog) FolderHooks().OperationLog(category, table, operation, text);
 }
 
-bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path) {
-    return FolderHooks().FileDialog && FolderHooks().FileDialog(save, title, proposed, path);
+bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, const AnsiString& filter,
+                      AnsiString& path) {
+    return FolderHooks().FileDialog && FolderHooks().FileDialog(save, title, proposed, filter, path);
 }
 
 int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items) {

@@ -24,9 +24,12 @@ struct TFolderHooks {
     std::function<int(const std::vector<std::pair<AnsiString, int>>& items)> PopupMenu;
     // Whether row is a subtotal or total row of a summary (the summary layer's flag).
     std::function<bool(const TStringList* row)> IsSubTotalRow;
-    // Asks for a definition file (save: where to write one, else which to read) with the dialog's title and
-    // a proposed file name; false when the user cancels.
-    std::function<bool(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path)> FileDialog;
+    // Asks for a definition file (save: where to write one, else which to read) with the dialog's title, a
+    // proposed file name and the filter of its kind ("名前 (*.ext)|*.ext": the dialog lists those files, and
+    // a name to write typed without an extension gets that extension); false when the user cancels.
+    std::function<bool(bool save, const AnsiString& title, const AnsiString& proposed, const AnsiString& filter,
+                       AnsiString& path)>
+        FileDialog;
     // Opens one of the documents named by paths (none empty) with the desktop's opener: several are offered
     // in a menu at the mouse; a failure is reported to the user. False when nothing was opened.
     std::function<bool(const TStringList& paths)> OpenDocuments;
@@ -43,7 +46,8 @@ TFolderHooks& FolderHooks();
 bool FolderCheckAccess(CRuleFolder* folder, int mode);
 void FolderOperationLog(const AnsiString& category, const AnsiString& table, const AnsiString& operation,
                         const AnsiString& text);
-bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path);
+bool FolderFileDialog(bool save, const AnsiString& title, const AnsiString& proposed, const AnsiString& filter,
+                      AnsiString& path);
 // -1 without a menu hook.
 int FolderPopupMenu(const std::vector<std::pair<AnsiString, int>>& items);
 // False without a documents hook.

@@ -20,7 +20,7 @@ bool CRuleFolder::WriteFile(AnsiString path) {
         QvMessageBox(NoTableMessage, "確認", MB_OK);
         return false;
     }
-    if (path.IsEmpty() && !FolderFileDialog(true, "フォルダ「" + Name + "」の書き出し", Name, path)) return false;
+    if (path.IsEmpty() && !FolderFileDialog(true, "フォルダ「" + Name + "」の書き出し", Name, DefinitionFileFilter, path)) return false;
 
     // A copy without parent takes the placeholder; the tree itself stays as it is. A table folder is written
     // as the plain folder entry of its subtree (without its table part and data handle), which any folder
@@ -52,7 +52,8 @@ CRuleFolder* CRuleFolder::ReadFile(AnsiString path) {
         QvMessageBox(NoTableMessage, "確認", MB_OK);
         return nullptr;
     }
-    if (path.IsEmpty() && !FolderFileDialog(false, "フォルダ「" + Name + "」に読み込み", AnsiString(), path))
+    if (path.IsEmpty() && !FolderFileDialog(false, "フォルダ「" + Name + "」に読み込み", AnsiString(), DefinitionFileFilter,
+                                            path))
         return nullptr;
 
     auto folder = std::make_unique<CRuleFolder>(this);

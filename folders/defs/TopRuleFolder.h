@@ -84,6 +84,8 @@ public:
     // The table of an editor the caller filled and showed with OK; the new table folder (now a child of
     // the root) or null.
     CRuleFolder* TableCreate_a(CTableEditor* editor);
+    // The file dialogs' filter of table definition files.
+    static constexpr const char* TableFileFilter = "表定義ファイル (*.tld)|*.tld";
     // Writes one table folder's definition stream to a ".tld" file chosen in the write dialog; the file is
     // replaced whole or not at all.
     void TableWrite();

@@ -214,7 +214,7 @@ void CTopRuleFolder::TableWrite() {
 
 bool CTopRuleFolder::TableRead(AnsiString file) {
     if (ReportRefusal(TableCreateRefusal(this))) return false;
-    if (file.IsEmpty() && !FolderFileDialog(false, "表定義の読み込み", AnsiString(), file)) return false;
+    if (file.IsEmpty() && !FolderFileDialog(false, "表定義の読み込み", AnsiString(), TableFileFilter, file)) return false;
 
     // Read whole first: a damaged, cut or foreign file creates nothing.
     std::unique_ptr<CRuleFolderTbl> read(new CRuleFolderTbl(nullptr));

@@ -307,6 +307,13 @@ bool TQvFuncDate::DateArg(TStringList* args, int& days, bool fold) {
     return first.Trim().IsEmpty() || IsIntegerText(first);
 }
 
+bool TQvFuncDate::IsCalendarDate(const AnsiString& text) {
+    long long y = 0, m = 0, d = 0;
+    const AnsiString trimmed = text.Trim();
+    if (trimmed.IsEmpty() || !ReadDate(trimmed, true, y, m, d, QvStatTick())) return false;
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= MonthLength(y, static_cast<int>(m));
+}
+
 AnsiString TQvFuncDate::FuncDateFmt(const char* format, TStringList* args) {
     int days, y, m, d;
     if (!DateArg(args, days)) return AnsiString();

@@ -36,6 +36,9 @@ public:
     // date, nor empty, nor an integer (a day offset): such a text gives the function the empty text
     // instead of silently standing for today. fold as for Days_a.
     static bool DateArg(TStringList* args, int& days, bool fold = true);
+    // Whether text names a day of the calendar in one of the date forms above, its month and day in range
+    // (2024/02/29 is one, 2024/13/45 and 2023/02/29 are none, whatever day they would roll over to).
+    static bool IsCalendarDate(const AnsiString& text);
 
     // The date of args written with format, which takes year, month and day; empty for a non-date.
     static AnsiString FuncDateFmt(const char* format, TStringList* args);

@@ -204,7 +204,8 @@ TEST_F(FolderCommands, ClearingTheConditionAsksAndEmptiesIt) {
 TEST_F(FolderCommands, DefinitionFilesGoOutAndComeBackAndADamagedOneIsRefused) {
     const AnsiString file = (dir.path().toStdString() + "/big.flx").c_str();
     AnsiString chosen = file;
-    FolderHooks().FileDialog = [&chosen](bool, const AnsiString&, const AnsiString&, AnsiString& path) {
+    FolderHooks().FileDialog = [&chosen](bool, const AnsiString&, const AnsiString&, const AnsiString&,
+                                         AnsiString& path) {
         path = chosen;
         return true;
     };

@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "CondTestData.h"
+#include "tests/QtTestSupport.h"
+#include "tests/app/MenuSteps.h"
+#include "vcl/controls/PaintBox.h"
 #include "editors/conditions/CondDlg.h"
 #include "editors/diagram/FlowBox.h"
 #include "editors/folders/FolEditFrame.h"
@@ -275,4 +278,32 @@ TEST(FolEditFrame, SearchScriptRoundTripsWithItsStages) {
     frame.SetItemsSub(t.folder, CRuleFolder::PartSummaryScript);
     EXPECT_EQ(frame.SumTab.Script->Text(), "合計()");
     EXPECT_FALSE(frame.UpdateEnabled());
+}
+
+// Without the update right, typing into the basic tab and turning the diagram over with its pop-up leave
+// 更新 disabled, and Ctrl+S saves nothing: the folder keeps its name and condition.
+TEST(FolEditFrame, WithoutTheUpdateRightTypingAndTheDiagramMenuSaveNothing) {
+    FolEditFrameTree t;
+    t.folder->Cond = "受注.担当 = '佐藤'";
+    t.folder->SetAcTableId("他の表");
+    CQvUser user;
+    SetDbUserModel(&user);
+    TFolEditFrame frame;
+    frame.SetItems(t.folder, -1);
+    frame.Pages->SetActivePage(frame.SheetBasic);
+    ShowAndWait(&frame);
+    QTest::mouseClick(frame.EditName, Qt::LeftButton);
+    TypeKey(Qt::Key_End);
+    TypeText("X");
+    EXPECT_EQ(frame.EditName->Text(), "子X");
+    EXPECT_FALSE(frame.UpdateEnabled());
+    QWidget* diagram = frame.FlowBox->PaintBox();
+    EXPECT_TRUE(ChoosePopupItem(diagram, diagram->rect().center(), "全体の反転"));
+    EXPECT_FALSE(frame.UpdateEnabled());
+    QTest::mouseClick(frame.EditName, Qt::LeftButton);
+    TypeKey(Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    SetDbUserModel(nullptr);
+    EXPECT_EQ(t.folder->Name, "子");
+    EXPECT_EQ(t.folder->Cond, "受注.担当 = '佐藤'");
 }

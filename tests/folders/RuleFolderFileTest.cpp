@@ -133,15 +133,17 @@ TEST(RuleFolderFile, FailuresAndDialogs) {
     EXPECT_FALSE(t.a->WriteFile(""));
     EXPECT_EQ(t.k->ReadFile(""), nullptr);
     std::vector<std::string> asked;
-    FolderHooks().FileDialog = [&](bool save, const AnsiString& title, const AnsiString& proposed, AnsiString& path) {
-        asked.push_back(std::string(save ? "save " : "open ") + title.str() + " " + proposed.str());
+    FolderHooks().FileDialog = [&](bool save, const AnsiString& title, const AnsiString& proposed,
+                                   const AnsiString& filter, AnsiString& path) {
+        asked.push_back(std::string(save ? "save " : "open ") + title.str() + " " + proposed.str() + " " + filter.str());
         path = dir.File("d.flx").c_str();
         return true;
     };
     EXPECT_TRUE(t.a->WriteFile(""));
     std::unique_ptr<CRuleFolder> read(t.k->ReadFile(""));
     EXPECT_NE(read, nullptr);
-    EXPECT_EQ(asked, (std::vector<std::string>{"save フォルダ「A」の書き出し A", "open フォルダ「K」に読み込み "}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"save フォルダ「A」の書き出し A フォルダ定義ファイル (*.flx)|*.flx",
+                                               "open フォルダ「K」に読み込み  フォルダ定義ファイル (*.flx)|*.flx"}));
 
     // Missing, foreign and damaged files are refused whole and reported.
     const std::string damaged = dir.File("damaged.flx");

@@ -87,6 +87,14 @@ TEST(FuncDate, TextThatIsNoDateGivesEmpty) {
     EXPECT_FALSE(ok);
 }
 
+// A day of the calendar in any accepted form; texts whose month or day would roll over are none.
+TEST(FuncDate, CalendarDatesAreToldApartFromRolledOverOnes) {
+    for (const char* text : {"2024/02/29", "2024-1-5", "20240105", "令和6年2月29日", "01/APR/2018", "31/12/2023"})
+        EXPECT_TRUE(D::IsCalendarDate(text)) << text;
+    for (const char* text : {"2024/13/45", "2023/02/29", "2024/04/31", "2024/00/10", "2024/01/00", "", "abc", "7"})
+        EXPECT_FALSE(D::IsCalendarDate(text)) << text;
+}
+
 TEST(FuncDate, ErasAroundTheirBoundaries) {
     struct Case {
         const char* date;
