@@ -529,8 +529,18 @@ std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
         return nullptr;
     }
     int t = GraphKind == 7 ? 0 : GraphKind;
-    auto fill = [](TEdit* e, const AnsiString& text) {
-        if (e->Text().IsEmpty()) e->SetText(text);
+    // An axis title still as the last rebuild filled it in names what that kind drew: it is filled afresh.
+    // A title the user typed stays.
+    TEdit* const titles[] = {LeftTitleEdit, RightTitleEdit, BottomTitleEdit};
+    for (int k = 0; k < 3; ++k) {
+        if (!autoTitles_[k].IsEmpty() && titles[k]->Text() == autoTitles_[k]) titles[k]->SetText(AnsiString());
+        autoTitles_[k] = AnsiString();
+    }
+    auto fill = [&](TEdit* e, const AnsiString& text) {
+        if (!e->Text().IsEmpty()) return;
+        e->SetText(text);
+        for (int k = 0; k < 3; ++k)
+            if (titles[k] == e) autoTitles_[k] = text;
     };
     if ((t == 2 || t == 4) && n == 1) {
         QvMessageBox("データが１つなので、棒グラフで表示します。", "棒グラフ表示", MB_OK);

@@ -1,6 +1,9 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
 // the first use of the tab; the chart commands of the menus, saving the chart style into the folder, the
 // chart window's mouse hooks and the chart output window (in batch, the picture to the file of -o).
+#include <QApplication>
+#include <QPointer>
+
 #include "app/boxes/QvMessageBox.h"
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
@@ -131,6 +134,7 @@ void TFormMain::SetGraphData() {
         ChartEditDlg->SetOnDataChanged([this](TObject* s) { GraphDataChanged(s); });
         ChartEditDlg->SetOnCapsChanged([this](TObject* s) { SumCapsChanged(s); });
         ChartEditDlg->SetOnRuleFolderChanged([this](CRuleFolder* folder) { RuleFolderChange_ns(this, folder); });
+        ChartEditDlg->SetOnAddFol([this](TObject* s) { SCapAddFolExecute(s); });
         BindChartMouse(this);
     }
     ChartEditDlg->SetSummaryMod(SumMod.get(), AnsiString());
@@ -147,9 +151,14 @@ void TFormMain::GraphChanged(TObject* Sender) {
 void TFormMain::GraphDataChanged(TObject* Sender) {
     if (Sender != ChartEditDlg) return;
     // The chart's rows changed (a drill, a step back, a range): the change view and the grid follow.
-    CFormDisable disable(this);
-    if (SumAnalysis.ChangeViewRefresh) SumAnalysis.ChangeViewRefresh();
-    RemakeListView();
+    // The panels are disabled meanwhile; the control that had the keyboard (the chart) gets it back.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    {
+        CFormDisable disable(this);
+        if (SumAnalysis.ChangeViewRefresh) SumAnalysis.ChangeViewRefresh();
+        RemakeListView();
+    }
+    if (focused && focused->isVisible() && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::SaveChartStyle(TObject*) {

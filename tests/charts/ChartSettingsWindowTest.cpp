@@ -134,3 +134,40 @@ TEST(ChartSettingsWindow, TheChosenFolderReadsAsOnePathWithoutLineBreaks) {
     dlg.GetParam(&chart);
     EXPECT_EQ(chart.FolderName, "Talvenor\n売上\n大口取引（10万円以上）\n");
 }
+
+TEST(ChartSettingsWindow, AnAutomaticAxisTitleFollowsTheKindAndATypedOneStays) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    Settle(dlg);
+    ASSERT_TRUE(chart.BottomAxis.Title.IsEmpty());
+    const AnsiString valueTitle = chart.LeftAxis.Title;
+    ASSERT_FALSE(valueTitle.IsEmpty());
+    // Keys on the kind box: End is 棒＆折れ線, one up 散布図, Home 棒（縦）. The host binds its summary
+    // again before each rebuild, as the main window's chart panel does.
+    auto kind = [&](std::initializer_list<Qt::Key> keys) {
+        dlg.KindBox->setFocus();
+        for (Qt::Key k : keys) QTest::keyClick(dlg.KindBox, k);
+        dlg.SetSummaryMod(s.sum, "");
+        Settle(dlg);
+    };
+    kind({Qt::Key_End, Qt::Key_Up});
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 8);
+    EXPECT_FALSE(chart.BottomAxis.Title.IsEmpty()) << "the scatter's bottom axis names the second value";
+    kind({Qt::Key_Home});
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 0);
+    EXPECT_TRUE(chart.BottomAxis.Title.IsEmpty()) << chart.BottomAxis.Title.c_str();
+    EXPECT_EQ(chart.LeftAxis.Title, valueTitle);
+
+    // A title the user typed is kept through kinds.
+    dlg.PageControl1->SetActivePage(dlg.TitleSheet);
+    QApplication::processEvents();
+    QTest::mouseClick(dlg.BottomTitleEdit, Qt::LeftButton);
+    QTest::keyClicks(dlg.BottomTitleEdit, "persons");
+    kind({Qt::Key_End, Qt::Key_Up});
+    kind({Qt::Key_Home});
+    EXPECT_EQ(chart.BottomAxis.Title, "persons");
+}
