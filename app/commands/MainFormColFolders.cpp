@@ -18,6 +18,7 @@
 #include "editors/conditions/CondDlg.h"
 #include "editors/folders/FolCreateDlg.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"

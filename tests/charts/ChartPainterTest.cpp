@@ -141,6 +141,8 @@ TEST(ChartPainter, ALegendOfManySeriesStaysInsideTheChart) {
         // The plot keeps room of its own beside the legend.
         EXPECT_GT(chart.ChartRect.Right - chart.ChartRect.Left, 40) << "side " << align;
         EXPECT_GT(chart.ChartRect.Bottom - chart.ChartRect.Top, 40) << "side " << align;
-        if (align == 1 || align == 3) EXPECT_GT(r.Bottom - r.Top, 40) << "a row legend wraps";
+        if (align == 1 || align == 3) {
+            EXPECT_GT(r.Bottom - r.Top, 40) << "a row legend wraps";
+        }
     }
 }

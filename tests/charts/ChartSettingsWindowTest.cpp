@@ -13,21 +13,22 @@
 #include "summary/SummaryMod.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/PageControl.h"
 
 namespace {
 
-void Settle(TChartEditDlg& dlg) {
+void WindowSettle(TChartEditDlg& dlg) {
     for (int i = 0; i < 20 && (dlg.IsThRunning() || i < 3); ++i) QApplication::processEvents();
 }
 
-void ClickOn(QWidget* w) {
+void ClickBox(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
     QApplication::processEvents();
 }
 
-std::vector<AnsiString> Tabs(TChartEditDlg& dlg) {
+std::vector<AnsiString> TabCaptions(TChartEditDlg& dlg) {
     std::vector<AnsiString> tabs;
     QTabBar* bar = dlg.PageControl1->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs.push_back(ToAnsi(bar->tabText(i)));
@@ -43,18 +44,18 @@ TEST(ChartSettingsWindow, TheTransposeBoxTurnsTheChartAndBackAndStaysAsClicked) 
     dlg.AddChart(&chart);
     dlg.SetSummaryMod(s.sum, "");
     ShowAndWait(&dlg);
-    Settle(dlg);
+    WindowSettle(dlg);
     ASSERT_EQ(chart.SeriesCount(), 1) << "one value column, three persons";
 
-    ClickOn(dlg.CheckBox7);
-    Settle(dlg);
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
     EXPECT_TRUE(dlg.CheckBox7->Checked());
     EXPECT_TRUE(s.sum->GetExchRowCol());
     EXPECT_EQ(chart.SeriesCount(), 3) << "transposed: one series per person";
     EXPECT_FALSE(dlg.CheckBox33->isEnabled()) << "several summaries only untransposed";
 
-    ClickOn(dlg.CheckBox7);
-    Settle(dlg);
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
     EXPECT_FALSE(dlg.CheckBox7->Checked());
     EXPECT_FALSE(s.sum->GetExchRowCol());
     EXPECT_EQ(chart.SeriesCount(), 1);
@@ -68,14 +69,14 @@ TEST(ChartSettingsWindow, ATranspositionStaysInItsFolderWhenTheNextHasNoStyle) {
     dlg.AddChart(&chart);
     dlg.SetSummaryMod(s.sum, "");
     ShowAndWait(&dlg);
-    Settle(dlg);
-    ClickOn(dlg.CheckBox7);
-    Settle(dlg);
+    WindowSettle(dlg);
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
     ASSERT_EQ(chart.SeriesCount(), 3);
 
     s.sum->RuleFolder = s.Sibling();
     dlg.SetSummaryMod(s.sum, "");
-    Settle(dlg);
+    WindowSettle(dlg);
     EXPECT_FALSE(dlg.CheckBox7->Checked());
     EXPECT_FALSE(s.sum->GetExchRowCol());
     EXPECT_EQ(chart.SeriesCount(), 1);
@@ -96,10 +97,10 @@ TEST(ChartSettingsWindow, EachPageShowsOnceInOrderAndPlacementOnlyForAnEditedCon
         if (c.edited) dlg.EditedControl = &chart;
         dlg.SetSummaryMod(s.sum, "");
         ShowAndWait(&dlg);
-        Settle(dlg);
+        WindowSettle(dlg);
         std::vector<AnsiString> expected = common;
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(Tabs(dlg), expected) << (c.edited ? "edited control" : "no edited control");
+        EXPECT_EQ(TabCaptions(dlg), expected) << (c.edited ? "edited control" : "no edited control");
         // Every page the user can open carries its controls.
         QTabBar* bar = dlg.PageControl1->tabBar();
         for (int i = 0; i < bar->count(); ++i) {
@@ -124,7 +125,7 @@ TEST(ChartSettingsWindow, TheChosenFolderReadsAsOnePathWithoutLineBreaks) {
     };
     dlg.SetSummaryMod(s.sum, "");
     ShowAndWait(&dlg);
-    Settle(dlg);
+    WindowSettle(dlg);
     dlg.PageControl1->SetActivePage(dlg.FolderSheet);
     QApplication::processEvents();
     QTest::mouseClick(dlg.SelFolBtn, Qt::LeftButton);
@@ -142,7 +143,7 @@ TEST(ChartSettingsWindow, AnAutomaticAxisTitleFollowsTheKindAndATypedOneStays) {
     dlg.AddChart(&chart);
     dlg.SetSummaryMod(s.sum, "");
     ShowAndWait(&dlg);
-    Settle(dlg);
+    WindowSettle(dlg);
     ASSERT_TRUE(chart.BottomAxis.Title.IsEmpty());
     const AnsiString valueTitle = chart.LeftAxis.Title;
     ASSERT_FALSE(valueTitle.IsEmpty());
@@ -152,7 +153,7 @@ TEST(ChartSettingsWindow, AnAutomaticAxisTitleFollowsTheKindAndATypedOneStays) {
         dlg.KindBox->setFocus();
         for (Qt::Key k : keys) QTest::keyClick(dlg.KindBox, k);
         dlg.SetSummaryMod(s.sum, "");
-        Settle(dlg);
+        WindowSettle(dlg);
     };
     kind({Qt::Key_End, Qt::Key_Up});
     ASSERT_EQ(dlg.KindBox->ItemIndex(), 8);

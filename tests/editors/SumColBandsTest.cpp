@@ -12,6 +12,7 @@
 #include "editors/columns/SumColDlg.h"
 #include "editors/columns/SumColEditFrame.h"
 #include "editors/columns/SumColRules.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
