@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTabBar>
 #include <QTest>
 
@@ -37,7 +38,7 @@ struct SumColBands : ::testing::Test {
         dialog.FormShow();
         QTabBar* bar = frame->PageControl1->tabBar();
         for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == QString::fromUtf8("色分け"))
+            if (bar->tabText(i) == ToQString(AnsiString("色分け")))
                 QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
         QApplication::processEvents();
     }
@@ -49,7 +50,15 @@ struct SumColBands : ::testing::Test {
     void Type(const char* text) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_TRUE(focused);
-        QTest::keyClicks(focused, QString::fromUtf8(text));
+        QTest::keyClicks(focused, ToQString(AnsiString(text)));
+        QApplication::processEvents();
+    }
+    // Full-width text comes in through the clipboard: the start value box takes no composition.
+    void Paste(const char* text) {
+        QApplication::clipboard()->setText(ToQString(AnsiString(text)));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
         QApplication::processEvents();
     }
     // A click on the upper part of band i's panel, clear of its value box.
@@ -107,7 +116,8 @@ TEST_F(SumColBands, StartValuesTakeTheFirstNumberTyped) {
     };
     for (const Case& c : {Case{"１２３", 123}, Case{"1000x", 1000}, Case{"2,500", 2500}}) {
         Add();
-        Type(c.typed);
+        if (static_cast<unsigned char>(c.typed[0]) >= 0x80) Paste(c.typed);
+        else Type(c.typed);
         EXPECT_EQ(frame->Band(frame->SelectedBand()).Edit->Text(), c.typed);
     }
     EXPECT_EQ(Starts(), (std::vector<double>{123, 1000, 2500}));
