@@ -468,9 +468,9 @@ std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
     if (PendingStyle.IsEmpty() && folder != previous) PendingStyle = folder->GetChartStyle();
     if (!PendingStyle.IsEmpty() && !givenStyle_ && KeepStyle(previous, folder)) PendingStyle = AnsiString();
     givenStyle_ = false;
-    // A folder without any chart style is drawn as the summary lists it: a transposition chosen or pasted
-    // in another folder stays there.
-    if (folder != previous && PendingStyle.IsEmpty() && folder->GetChartStyle().IsEmpty()) {
+    // Moving to a folder without any chart style draws it as the summary lists it: a transposition chosen
+    // or pasted in the folder before stays there.
+    if (previous && folder != previous && PendingStyle.IsEmpty() && folder->GetChartStyle().IsEmpty()) {
         savedTranspose_ = false;
         if (SummaryMod->GetExchRowCol()) SummaryMod->SetExchRowCol(false);
     }
