@@ -1,9 +1,6 @@
 // TFormMain's chart tab: the chart Chart2 in place of the grid, drawn by the chart settings window made on
 // the first use of the tab; the chart commands of the menus, saving the chart style into the folder, the
 // chart window's mouse hooks and the chart output window (in batch, the picture to the file of -o).
-#include <QApplication>
-#include <QPointer>
-
 #include "app/boxes/QvMessageBox.h"
 #include "app/commands/ChartPanel.h"
 #include "app/main/MainForm.h"
@@ -151,14 +148,9 @@ void TFormMain::GraphChanged(TObject* Sender) {
 void TFormMain::GraphDataChanged(TObject* Sender) {
     if (Sender != ChartEditDlg) return;
     // The chart's rows changed (a drill, a step back, a range): the change view and the grid follow.
-    // The panels are disabled meanwhile; the control that had the keyboard (the chart) gets it back.
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    {
-        CFormDisable disable(this);
-        if (SumAnalysis.ChangeViewRefresh) SumAnalysis.ChangeViewRefresh();
-        RemakeListView();
-    }
-    if (focused && focused->isVisible() && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
+    CFormDisable disable(this);
+    if (SumAnalysis.ChangeViewRefresh) SumAnalysis.ChangeViewRefresh();
+    RemakeListView();
 }
 
 void TFormMain::SaveChartStyle(TObject*) {
