@@ -172,7 +172,10 @@ void TChartEditDlg::BuildControls() {
     SelFolBtn->SetCaption("フォルダ選択");
     SelFolBtn->OnClick = [this](TObject*) {
         UnicodeString path = FolderFullName;
-        if (SelectFolder && SelectFolder(this, path)) SetFolFullNameEdit(FolderFullName = path);
+        if (!SelectFolder || !SelectFolder(this, path)) return;
+        // The folder selection ends each name with a line break (CR LF); the path keeps line feeds only.
+        path.erase(std::remove(path.begin(), path.end(), u'\r'), path.end());
+        SetFolFullNameEdit(FolderFullName = path);
     };
     PageControl1->SetActivePage(GeneralSheet);
 
@@ -186,8 +189,17 @@ void TChartEditDlg::BuildControls() {
     OKBtn->OnClick = [this](TObject*) { Close(); };
 
     for (TComboBox* box : {ViewBox, SumBox, Sum2Box, KindBox}) box->OnChange = [this, box](TObject*) { ViewBoxChange(box); };
-    // Transposing, several summaries and drill-down change the data drawn: a rebuild.
-    for (TCheckBox* c : {CheckBox7, CheckBox33, CheckBox34})
+    // Transposing is the summary's own flag: the click sets it, and the rebuild draws the summary so.
+    QObject::connect(CheckBox7, &QCheckBox::clicked, [this] {
+        if (Busy || !SummaryMod) return;
+        if (SummaryMod->GetExchRowCol() != CheckBox7->Checked()) {
+            SummaryMod->SetExchRowCol(CheckBox7->Checked());
+            RequestRebuild();
+        }
+        CheckBox33->setEnabled(!CheckBox7->Checked());
+    });
+    // Several summaries and drill-down change the data drawn: a rebuild.
+    for (TCheckBox* c : {CheckBox33, CheckBox34})
         QObject::connect(c, &QCheckBox::clicked, [this] {
             if (!Busy) RequestRebuild();
         });
@@ -198,6 +210,11 @@ void TChartEditDlg::BuildControls() {
     for (TEdit* e : {LeftTitleEdit, RightTitleEdit, BottomTitleEdit}) e->OnChange = [this](TObject*) { CheckFlagChanged(); };
     TitleMemo->OnChange = [this](TObject*) { CheckFlagChanged(); };
     BuildLookPages();
+    // The pages in the order the user reads them.
+    TTabSheet* const order[] = {GeneralSheet, KindSheet,  AxisSheet, LabelSheet, LegendSheet,
+                                      TitleSheet,   ColorSheet, FontSheet, PenSheet,   ValueSheet,
+                                      PlaceSheet,   FolderSheet, CopySheet};
+    for (int i = 0; i < int(std::size(order)); ++i) PageControl1->MovePage(order[i], i);
 }
 
 void TChartEditDlg::CheckFlagChanged() {
@@ -451,6 +468,12 @@ std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
     if (PendingStyle.IsEmpty() && folder != previous) PendingStyle = folder->GetChartStyle();
     if (!PendingStyle.IsEmpty() && !givenStyle_ && KeepStyle(previous, folder)) PendingStyle = AnsiString();
     givenStyle_ = false;
+    // Moving to a folder without any chart style draws it as the summary lists it: a transposition chosen
+    // or pasted in the folder before stays there.
+    if (previous && folder != previous && PendingStyle.IsEmpty() && folder->GetChartStyle().IsEmpty()) {
+        savedTranspose_ = false;
+        if (SummaryMod->GetExchRowCol()) SummaryMod->SetExchRowCol(false);
+    }
     if (!PendingStyle.IsEmpty()) {
         Busy = true;
         const int view = ViewBox->ItemIndex();
@@ -506,8 +529,18 @@ std::unique_ptr<IChartData> TChartEditDlg::PrepareRebuild() {
         return nullptr;
     }
     int t = GraphKind == 7 ? 0 : GraphKind;
-    auto fill = [](TEdit* e, const AnsiString& text) {
-        if (e->Text().IsEmpty()) e->SetText(text);
+    // An axis title still as the last rebuild filled it in names what that kind drew: it is filled afresh.
+    // A title the user typed stays.
+    TEdit* const titles[] = {LeftTitleEdit, RightTitleEdit, BottomTitleEdit};
+    for (int k = 0; k < 3; ++k) {
+        if (!autoTitles_[k].IsEmpty() && titles[k]->Text() == autoTitles_[k]) titles[k]->SetText(AnsiString());
+        autoTitles_[k] = AnsiString();
+    }
+    auto fill = [&](TEdit* e, const AnsiString& text) {
+        if (!e->Text().IsEmpty()) return;
+        e->SetText(text);
+        for (int k = 0; k < 3; ++k)
+            if (titles[k] == e) autoTitles_[k] = text;
     };
     if ((t == 2 || t == 4) && n == 1) {
         QvMessageBox("データが１つなので、棒グラフで表示します。", "棒グラフ表示", MB_OK);

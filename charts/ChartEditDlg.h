@@ -344,6 +344,7 @@ private:
     bool mainChart_ = false;
     bool savedTranspose_ = false, transposeSwitched_ = false;
     bool givenStyle_ = false;
+    AnsiString autoTitles_[3];  // left, right and bottom axis titles as the last rebuild filled them in
     // The appearance pages (ChartLookPages.cpp) and the colour, font, line and copy pages.
     void BuildLookPages();
     void BuildColorPages();

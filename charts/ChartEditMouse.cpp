@@ -66,8 +66,6 @@ void TChartEditDlg::BuildPopupMenu() {
     }
     SetupAct = Item(m, "グラフの設定(&S)", [this] { SetupActExecute(); });
     DeleteAct = Item(m, "削除(&D)", [this] { SumCapDeleteExecute(); });
-    // The range's condition for the current folder is built but offered nowhere.
-    FilterCondAct->SetVisible(false);
     SetMainChart(false);
 }
 
@@ -188,6 +186,12 @@ void TChartEditDlg::ChartMouseMove(TChart* chart, TShiftState shift, int x, int 
     if (w)
         if (auto* frame = dynamic_cast<TFrame*>(w->parentWidget()); frame && frame->OnMouseMove)
             frame->OnMouseMove(frame, shift, x, y);
+    // A press whose release went elsewhere (the chart menu it opened, a window that took the mouse) ends
+    // with the first move that holds no button.
+    if (pressed_ && !shift.Contains(ssLeft) && !shift.Contains(ssRight) && !shift.Contains(ssMiddle)) {
+        pressed_ = false;
+        MouseBusy = DragMoves = DragMode = 0;
+    }
     if (pressed_) {
         ++MouseBusy;
         if (DragMoves == 0 && !(shift.Contains(ssLeft) && ChartDragRect::DragStarts(PressPoint.X, PressPoint.Y, x, y)))
@@ -331,11 +335,14 @@ void TChartEditDlg::ChartContextPopup(TChart* chart, const TPoint& point, bool& 
         handled = true;
         return;
     }
+    // The menu takes the mouse: the press that opened it gets its release there, not on the chart.
+    pressed_ = false;
+    DragMoves = DragMode = 0;
     CSummaryMod* s = SummaryMod;
     BackAct->SetEnabled(s && s->CanBackFilter());
     DetailAct->SetEnabled(ClickedIndex >= 0 && s && s->CanFilter());
     FilterClearAct->SetEnabled(s && s->IsFiltered());
-    FilterCondAct->SetEnabled(s && s->IsFiltered());
+    FilterCondAct->SetEnabled(s && s->IsFiltered() && OnAddFol);
     TChartRect r;
     PopupPart = ChartCalc::CalcPart(*chart, point.X, point.Y, r);
     const int part = PopupPart;

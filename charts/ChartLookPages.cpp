@@ -146,7 +146,6 @@ void TChartEditDlg::BuildLookPages() {
     PosCtrl1 = Spin(g, "線幅", 216, 202, 0, 10, 60);
 
     // 種類別: the existing bar and point controls move onto its panels.
-    KindSheet = new TTabSheet(PageControl1, "種類別");
     ListBox7 = new TListBox(KindSheet);
     ListBox7->setGeometry(8, 8, 80, 90);
     for (const char* k : {"棒", "円", "折れ線", "散布図"}) ListBox7->AddItem(k);
@@ -190,7 +189,6 @@ void TChartEditDlg::BuildLookPages() {
     ListBox7Click();
 
     // 軸.
-    AxisSheet = new TTabSheet(PageControl1, "軸");
     QWidget* a = AxisSheet;
     TextAt(a, "下軸", 8, 4);
     CheckBox1 = Box(a, "視点項目の内容を表示", 8, 22, 200);
@@ -231,7 +229,6 @@ void TChartEditDlg::BuildLookPages() {
     RadioGroup3->SetItemIndex(0);
 
     // 凡例.
-    LegendSheet = new TTabSheet(PageControl1, "凡例");
     QWidget* leg = LegendSheet;
     CheckBox5 = Box(leg, "複数集計時に表示", 8, 8, 200);
     RadioGroup4 = new TRadioGroup(leg);
@@ -252,7 +249,6 @@ void TChartEditDlg::BuildLookPages() {
     Button1->OnClick = [this](TObject*) { Button1Click(Button1); };
 
     // 配置: shown only for a chart control on a layout.
-    PlaceSheet = new TTabSheet(PageControl1, "配置");
     QWidget* pl = PlaceSheet;
     PosiLabel = TextAt(pl, "位置", 8, 12);
     SizeLabel = TextAt(pl, "大きさ", 8, 48);

@@ -231,24 +231,55 @@ void DrawAxisTitles(TChart& chart, TCanvas& c, const TRect& area, const TRect& p
 
 // The legend at the side its alignment names, in its font, colour or gradient, shadow and frame; area
 // loses the legend's room. Left and right legends stand their start position (percent of the free
-// height) down.
+// height) down. The legend stays inside the area: a top or bottom legend wraps onto further rows
+// (taking at most half the height), a side legend takes at most half the width with its texts cut, and
+// entries that find no room are left out.
 void DrawLegend(TChart& chart, TCanvas& c, TRect& area, const TFont& base) {
     if (!chart.Legend.Visible) return;
     const TChartLegend& lg = chart.Legend;
     UseFont(c, base, lg.Font, chart.FontZoom);
     const int th = c.TextHeight("A");
-    // Only the entries that fit the height are made, measured and drawn.
-    const size_t rows = size_t(std::max(0, std::min((area.Bottom - area.Top - 4) / (th + 2), lg.MaxRows > 0 ? lg.MaxRows : 100000)));
-    auto legend = LegendItems(chart, rows);
-    if (legend.empty()) return;
-    if (lg.Inverted) std::reverse(legend.begin(), legend.end());
     const int sym = std::max(4, std::min(lg.SymbolWidth, 50));
     const int align = lg.Alignment, gap = 8 + std::max(0, lg.Margin);
     const bool row = align == 1 || align == 3;
-    int lw = 0;
-    for (auto& it : legend) lw = row ? lw + c.TextWidth(it.first) + sym + 12 : std::max(lw, c.TextWidth(it.first));
-    if (!row) lw += sym + 12;
-    const int lh = row ? th + 6 : int(legend.size()) * (th + 2) + 4;
+    const int maxRows = lg.MaxRows > 0 ? lg.MaxRows : 100000;
+    const int width = area.Right - area.Left, height = area.Bottom - area.Top;
+    // Only the entries that can fit are made, measured and drawn.
+    const int lines = std::max(0, std::min(((row ? height / 2 : height) - 4) / (th + 2), maxRows));
+    const size_t most = row ? size_t(lines) * size_t(std::max(1, width / (sym + 13) + 1)) : size_t(lines);
+    auto legend = LegendItems(chart, most);
+    if (legend.empty()) return;
+    if (lg.Inverted) std::reverse(legend.begin(), legend.end());
+    // Each entry's place within the box: its line and its left edge.
+    std::vector<TPoint> at(legend.size());
+    int lw = 0, used = 0;
+    size_t shown = 0;
+    if (row) {
+        const int room = std::max(0, width - 8);
+        int x = 0, line = 0;
+        for (; shown < legend.size(); ++shown) {
+            const int w = c.TextWidth(legend[shown].first) + sym + 12;
+            if (x > 0 && x + w > room) {
+                ++line;
+                x = 0;
+            }
+            if (line >= lines) break;
+            at[shown] = TPoint{x, line};
+            x += w;
+            lw = std::max(lw, std::min(x, room));
+            used = line + 1;
+        }
+        lw += 8;
+    } else {
+        for (; shown < legend.size() && int(shown) < lines; ++shown) {
+            at[shown] = TPoint{0, int(shown)};
+            lw = std::max(lw, c.TextWidth(legend[shown].first));
+        }
+        used = int(shown);
+        lw = std::min(lw + sym + 12, std::max(sym + 12, width / 2));
+    }
+    if (shown == 0) return;
+    const int lh = used * (th + 2) + 4;
     TRect box;
     if (row) {
         const int left = (area.Left + area.Right - lw) / 2;
@@ -271,14 +302,11 @@ void DrawLegend(TChart& chart, TCanvas& c, TRect& area, const TFont& base) {
         c.Pen().Style = psSolid;
         c.Rectangle(box);
     }
-    int x = box.Left + 4, y = box.Top + 2;
-    for (auto& it : legend) {
-        if (y + th > box.Bottom) break;
-        Fill(c, TRect{x, y + 2, x + sym, y + th - 2}, it.second);
+    for (size_t i = 0; i < shown; ++i) {
+        const int x = box.Left + 4 + at[i].X, y = box.Top + 2 + at[i].Y * (th + 2);
+        Fill(c, TRect{x, y + 2, x + sym, y + th - 2}, legend[i].second);
         c.Brush().Style = bsClear;
-        c.TextOut(x + sym + 4, y, it.first);
-        if (row) x += c.TextWidth(it.first) + sym + 12;
-        else y += th + 2;
+        c.TextRect(TRect{x + sym + 4, y, box.Right - 2, y + th}, x + sym + 4, y, legend[i].first);
     }
     if (align == 0) area.Left = box.Right + gap;
     else if (align == 1) area.Top = box.Bottom + gap;

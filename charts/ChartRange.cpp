@@ -218,7 +218,8 @@ std::unique_ptr<CCapInfoList> Copy(CCapInfoList* list) {
     return copy;
 }
 
-// Every "__集計表__.<name>" operand of the condition text, outside quoted literals.
+}  // namespace
+
 std::vector<AnsiString> SumOperands(const AnsiString& cond) {
     std::vector<AnsiString> out;
     const std::string s = cond.str();
@@ -241,8 +242,6 @@ std::vector<AnsiString> SumOperands(const AnsiString& cond) {
     }
     return out;
 }
-
-}  // namespace
 
 CRuleFolder* MakeFolder(CRuleFolder* parent, const AnsiString& cond, const AnsiString& style,
                         const AnsiString& title, const AnsiString& kindText) {

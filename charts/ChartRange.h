@@ -5,6 +5,8 @@
 // X is always the category (or a scatter chart's x) direction and Y the value direction: for horizontal
 // bars the categories lie along the left axis and the values along the bottom axis.
 #pragma once
+#include <vector>
+
 #include "charts/model/Chart.h"
 #include "rtl/AnsiString.h"
 
@@ -49,6 +51,9 @@ AnsiString ViewOperand(const CCapInfo* view);
 // (quotes doubled, "$(" kept from running), numbers only when they read as numbers. view, sum and sum2 are
 // the chart's captions (any may be null).
 AnsiString Cond(const CCapInfo* view, const CCapInfo* sum, const CCapInfo* sum2, bool scatter, const TTexts& range);
+
+// Every "__集計表__.<name>" operand of a condition text, outside quoted literals.
+std::vector<AnsiString> SumOperands(const AnsiString& cond);
 
 // The child condition folder "設定を新規フォルダに保存": the condition, the chart style, copies of the
 // parent's effective column lists (summary columns the condition uses also shown as display columns) and a

@@ -3,6 +3,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/SelectFolderDlg.h"
@@ -98,6 +100,25 @@ void TSaveSumDlg::CheckTopRow() {
         Preview->SetObjects(c, 0, targets[static_cast<size_t>(c)].Cap);
     }
     Preview->SetColCount(count);
+    FitColumns();
+}
+
+void TSaveSumDlg::FitColumns() {
+    // Each grid column is wide enough for its target and source headings, every line of them whole.
+    Preview->Canvas().Font().Assign(Preview->Font());
+    for (int c = 0; c < Preview->ColCount(); ++c) {
+        int width = Preview->DefaultColWidth();
+        for (int r = 0; r < 2 && r < Preview->RowCount(); ++r) {
+            const AnsiString text = Preview->Cells(c, r);
+            int start = 1;
+            for (int i = 1; i <= text.Length() + 1; ++i)
+                if (i > text.Length() || text[i] == '\n') {
+                    width = std::max(width, Preview->Canvas().TextWidth(text.SubString(start, i - start).Trim()) + 12);
+                    start = i + 1;
+                }
+        }
+        Preview->SetColWidths(c, width);
+    }
 }
 
 TSumSaveMapping TSaveSumDlg::Mapping() const {

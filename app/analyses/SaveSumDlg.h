@@ -40,6 +40,8 @@ public:
 private:
     // Applies SaveSumColumns::CheckTopRow to the grid's first two rows.
     void CheckTopRow();
+    // Widens the grid's columns to their headings in rows 0 and 1.
+    void FitColumns();
 
     CTopRuleFolder* top_ = nullptr;
 };

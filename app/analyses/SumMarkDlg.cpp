@@ -47,9 +47,14 @@ TSumMarkDlg::TSumMarkDlg(QWidget* owner) : TForm(owner) {
     ActSenbeFree = action("選別を解除", &TSumMarkDlg::ActSenbeFreeExecute);
     ActCreate->SetEnabled(false);
     ActSave->SetEnabled(false);
+    // Every action shows on the tool bar at the first size, and the bar follows the dialog's width.
+    ToolBar1->SetAnchors({akLeft, akTop, akRight});
+    const int wide = std::max(480, ToolBar1->sizeHint().width() + 8);
 
     StringGrid1 = new TStringGridEx(this);
-    StringGrid1->SetBounds(0, 56, 480, 264);
+    StringGrid1->SetBounds(0, 56, wide, 264);
+    SetClientWidth(wide);
+    ToolBar1->SetBounds(0, 26, wide, 28);
     StringGrid1->SetAnchors({akLeft, akTop, akRight, akBottom});
     StringGrid1->SetColCount(3);
     StringGrid1->SetRowCount(2);

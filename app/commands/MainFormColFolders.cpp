@@ -13,9 +13,12 @@
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/views/GridCaps.h"
+#include "charts/ChartEditDlg.h"
+#include "charts/ChartRange.h"
 #include "editors/conditions/CondDlg.h"
 #include "editors/folders/FolCreateDlg.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -185,7 +188,11 @@ void TFormMain::SCapAddEnumFolExecute(TObject*) {
     RuleFolderChange(def);
 }
 
-void TFormMain::SCapAddFolExecute(TObject*) {
+void TFormMain::SCapAddFolExecute(TObject* Sender) {
+    if (ChartEditDlg && Sender == ChartEditDlg) {
+        ChartRangeToCondition();
+        return;
+    }
     if (!SCapAddFolCheck(SCapAddFol)) return;
     CRuleFolder* def = ListedFolder()->RuleFolder;
     CCapInfo* column = GridCaps::LinkedOrSelf(PopupSumCap);
@@ -218,6 +225,27 @@ void TFormMain::SCapAddFolExecute(TObject*) {
     } else {
         RuleFolderChange(def);
     }
+}
+
+void TFormMain::ChartRangeToCondition() {
+    // The chart's range, as the chart window writes it, becomes a condition of the listed folder (or of a
+    // new search folder under it); no condition window is shown.
+    CDbFolder* folder = ListedFolder();
+    CRuleFolder* def = folder ? folder->RuleFolder : nullptr;
+    if (!def || !ChartEditDlg) return;
+    const AnsiString condition = ChartEditDlg->GetRangeCond();
+    if (condition.IsEmpty()) return;
+    if (!ApplyCondition(this, def, condition, false)) return;
+    // Summary columns the condition compares are shown as display columns of the summary table.
+    CCapInfoList* sums = def->SearchSumCapInfoList();
+    for (const AnsiString& operand : ChartRange::SumOperands(condition)) {
+        const int i = sums ? sums->GetByName(CCapInfo::ColumnName(operand)) : -1;
+        if (i < 0) continue;
+        CCapInfo* pseudo = GridCaps::ListColumnOfSummary(sums->Get(i));
+        pseudo->DbName = operand;
+        ColumnFolderRules::AddPseudoColumn(def, pseudo);
+    }
+    RuleFolderChange(def);
 }
 
 void TFormMain::MakeSearchFol(CDbFolder* Target, CCapInfoList* Captions, CCapInfo* Column, const AnsiString& Value,

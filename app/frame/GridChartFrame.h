@@ -162,6 +162,7 @@ public:
     // The marked rows as delimited text (CP932), each line ended by CR LF; no heading line.
     void WriteCsvProc(AnsiString& Out, char Sep);
     void StringGridEx1KeyDown(Word& Key, TShiftState Shift);
+    bool CopyChart();
     // Sorts by a heading's descriptor: the only key, or a further one with Add; a key already there reverses.
     void SortByHeading(CCapInfo* Cap, bool Add);
     // Snaps a rectangle's edges to multiples of Grid (content coordinates of a scrolling parent).

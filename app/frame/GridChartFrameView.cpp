@@ -14,6 +14,7 @@
 #include "app/frame/GridChartFrame.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
+#include "charts/SaveChartDlg.h"
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/UserHooks.h"
 #include "app/search/ResultSort.h"
@@ -35,7 +36,9 @@
 #include "vcl/ScrollBox.h"
 #include "vcl/Timer.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/Image.h"
+#include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/Shape.h"
 #include "views/CapInfoAccess.h"
 #include "views/ListViewRecids.h"
@@ -483,14 +486,30 @@ void TGridChartFrame::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
         QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
         return;
     }
-    // The chart's output waits for the chart control; nothing leaves the chart view until then.
-    if (ViewType == gcfChart) return;
+    if (ViewType == gcfChart) {
+        CopyChart();
+        return;
+    }
     AnsiString text;
     WriteCsvProc(text, XsvChar ? XsvChar : '\t');
     Clipboard()->SetAsText(text);
     if (QvLog)
         QvLog->Print("ログ", TableName.c_str(), "CSV出力", "フォルダー %s の%sをクリップボードに出力。", DbFolderPath.c_str(),
                      ViewWord(ViewType));
+}
+
+// Ctrl+C on the chart: the chart output window over the frame's chart with the clipboard chosen and the
+// folder's own parameters applied; the frame offers no saving of those parameters into its folder.
+bool TGridChartFrame::CopyChart() {
+    if (!RuleFolder || !Chart2) return false;
+    TSaveChartDlg dlg(this);
+    if (!RuleFolder->ChartOutParam.IsEmpty()) dlg.SetStrParam(RuleFolder->ChartOutParam);
+    dlg.OutputRg->SetItemIndex(1);
+    dlg.SetRuleFolder(RuleFolder);
+    dlg.SetChart(Chart2);
+    dlg.SaveParmBtn->hide();
+    if (dlg.ShowModal() != mrOk) return false;
+    return dlg.DoSave();
 }
 
 void TGridChartFrame::WriteCsvProc(AnsiString& Out, char Sep) {

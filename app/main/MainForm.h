@@ -854,6 +854,8 @@ public:
     bool SCapAddFolCheck(TAction* Action);
     void SCapAddEnumFolExecute(TObject* Sender);
     void SCapAddFolExecute(TObject* Sender);
+    // The chart window's range as a condition of the listed folder (its "範囲の検索条件変換").
+    void ChartRangeToCondition();
     void MakeSearchFol(CDbFolder* Target, CCapInfoList* Captions, CCapInfo* Column, const AnsiString& Value,
                        int Position);
     void MakeEnumFol(CDbFolder* Target, CCapInfo* Column, int Position);

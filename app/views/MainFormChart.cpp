@@ -131,6 +131,7 @@ void TFormMain::SetGraphData() {
         ChartEditDlg->SetOnDataChanged([this](TObject* s) { GraphDataChanged(s); });
         ChartEditDlg->SetOnCapsChanged([this](TObject* s) { SumCapsChanged(s); });
         ChartEditDlg->SetOnRuleFolderChanged([this](CRuleFolder* folder) { RuleFolderChange_ns(this, folder); });
+        ChartEditDlg->SetOnAddFol([this](TObject* s) { SCapAddFolExecute(s); });
         BindChartMouse(this);
     }
     ChartEditDlg->SetSummaryMod(SumMod.get(), AnsiString());

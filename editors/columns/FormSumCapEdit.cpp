@@ -63,6 +63,13 @@ TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
         N1->SetEnabled(i >= 0 && EntryCap(i));
     };
     ListDrag.SetCheckListBox(CheckListBox1);
+    // The moved column is the one line highlighted after a drop, as after a click.
+    TDragDropEvent dropped = CheckListBox1->OnDragDrop;
+    CheckListBox1->OnDragDrop = [this, dropped](TObject* s, TObject* source, int x, int y) {
+        dropped(s, source, x, y);
+        if (QListWidgetItem* current = CheckListBox1->currentItem())
+            CheckListBox1->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
+    };
     SumColFrm->NameEdit->OnChange = [this](TObject*) { SumColFrmNameEditChange(); };
     TPageControl* pages = SumColFrm->PageControl1;
     if (RememberedPage() >= 0 && RememberedPage() < pages->PageCount())

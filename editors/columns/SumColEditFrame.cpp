@@ -1,6 +1,7 @@
 // TSumColEditFrame: one summary column on three pages (see SumColEditFrame.h).
 #include "editors/columns/SumColEditFrame.h"
 
+#include <QEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -31,6 +32,23 @@
 using namespace SumColRules;
 
 namespace {
+
+// Calls a function whenever the watched widget changes its size.
+class TResizeWatch : public QObject {
+public:
+    TResizeWatch(QWidget* watched, std::function<void()> resized) : QObject(watched), resized_(std::move(resized)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 std::vector<AnsiString> Captions(const char* const* captions, int count) {
     return std::vector<AnsiString>(captions, captions + count);
@@ -182,6 +200,8 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     NewBand(0);
     Bands[0].Edit->setReadOnly(true);
     ResetBands();
+    // The bands fill the scroll box's width and share its height once it has its size on the screen.
+    new TResizeWatch(DivValuesSb->Content(), [this] { LayoutBands(); });
 }
 
 TSumColEditFrame::~TSumColEditFrame() {
@@ -326,7 +346,9 @@ TSumColEditFrame::TBandBox& TSumColEditFrame::NewBand(int at) {
     Bands.insert(Bands.begin() + at, band);
     TPanel* panel = band.Panel;
     TEdit* edit = band.Edit;
-    panel->OnClick = [this, panel](TObject*) {
+    // A left click on the band's panel selects the band.
+    panel->OnMouseUp = [this, panel](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button != mbLeft || !panel->rect().contains(x, y)) return;
         for (int i = 0; i < BandCount(); ++i)
             if (Bands[static_cast<size_t>(i)].Panel == panel && i != Selected) SelectBand(i);
     };
@@ -335,9 +357,14 @@ TSumColEditFrame::TBandBox& TSumColEditFrame::NewBand(int at) {
         for (int i = 0; i < BandCount(); ++i)
             if (Bands[static_cast<size_t>(i)].Panel == panel) ValPanelContextPopup(i);
     };
+    // Entering a band's own value box selects the band and leaves the focus there.
     edit->OnEnter = [this, edit](TObject*) {
         for (int i = 0; i < BandCount(); ++i)
-            if (Bands[static_cast<size_t>(i)].Edit == edit && i != Selected) SelectBand(i);
+            if (Bands[static_cast<size_t>(i)].Edit == edit && i != Selected) {
+                KeepFocus = true;
+                SelectBand(i);
+                KeepFocus = false;
+            }
     };
     edit->OnChange = [this, edit](TObject*) {
         for (int i = 1; i < BandCount(); ++i)
@@ -388,6 +415,11 @@ void TSumColEditFrame::SelectBand(int i) {
     StartEdit->setReadOnly(i == 0);
     FontColorBox->SetSelected(b.FontColor);
     BackColorBox->SetSelected(b.BgColor);
+    // The start value is typed next: its box takes the focus with its text selected, so typing replaces it.
+    if (!KeepFocus && StartEdit->CanFocus()) {
+        StartEdit->SetFocus();
+        StartEdit->selectAll();
+    }
 }
 
 void TSumColEditFrame::AddActExecute() {

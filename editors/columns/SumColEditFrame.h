@@ -115,4 +115,5 @@ private:
     CRuleFolder* Folder = nullptr;
     std::vector<TBandBox> Bands;
     int Selected = -1;
+    bool KeepFocus = false;  // set while a band's own value box, entered, selects its band
 };

@@ -36,14 +36,9 @@ void OrderFrom(CObjList<CBorderInfo>& bands, int first) {
             if (bands.Get(i)->Start > bands.Get(j)->Start) bands.Exchange(i, j);
 }
 
-// The start value of a band's text: a whole number text, thousands commas allowed (as the page shows
-// them); "x1" or "12abc" are no start value.
-bool StartValue(const AnsiString& text, double& value) {
-    std::string plain;
-    for (const char* c = text.c_str(); *c; ++c)
-        if (*c != ',') plain += *c;
-    return QvuStr2Double(Cp932ToUtf16(AnsiString(plain)), value);
-}
+// The start value of a band's text: the first number in it, as the summary's cells are read (full-width
+// digits folded, thousands commas as the page shows them); "abc" is no start value.
+bool StartValue(const AnsiString& text, double& value) { return CCapInfo::Str2Double(&value, text); }
 
 }  // namespace
 

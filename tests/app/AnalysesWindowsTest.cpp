@@ -16,6 +16,9 @@
 #include "app/analyses/YosokuDlg.h"
 #include "app/analyses/YosokuFrame.h"
 #include "AnalysesFixture.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/ToolBar.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
@@ -160,4 +163,22 @@ TEST(AnalysesWindows, WhatIfPagesAreNamedEditedSavedAndRestored) {
     EXPECT_EQ(dialog.Page(1)->Caption(), "a#2");
     EXPECT_EQ(dialog.Page(1)->Frame->Grid->Cells(2, 1), "40");
     EXPECT_FALSE(dialog.Page(1)->Frame->TotalBtn->Down());
+}
+
+// The mark dialog's tool bar shows every action at its first size and widens with the dialog.
+TEST(AnalysesWindows, TheMarkToolBarShowsEveryActionAndFollowsTheWidth) {
+    TSumMarkDlg dialog;
+    ShowAndWait(&dialog);
+    for (TAction* a : {dialog.ActClose, dialog.ActCreate, dialog.ActSave, dialog.ActDelete, dialog.ActApply2,
+                       dialog.ActApply, dialog.ActSenbeBack, dialog.ActSenbeFree}) {
+        QWidget* button = dialog.ToolBar1->widgetForAction(a->QtAction());
+        ASSERT_TRUE(button) << a->Caption().c_str();
+        EXPECT_TRUE(button->isVisible()) << a->Caption().c_str();
+        EXPECT_LE(button->geometry().right(), dialog.ToolBar1->width()) << a->Caption().c_str();
+    }
+    const int before = dialog.ToolBar1->width();
+    dialog.resize(dialog.width() + 200, dialog.height());
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.ToolBar1->width(), before + 200);
+    dialog.close();
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include "app/frame/GridChartFrame.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
+#include "charts/QvChart.h"
+#include "charts/SaveChartDlg.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -34,6 +38,8 @@
 #include "users/QvLog.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Menus.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/RadioGroup.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Image.h"
@@ -345,6 +351,43 @@ TEST_F(ResultFrame, CtrlCNeedsTheRightAndWritesItsLogRow) {
     const std::vector<std::string> log = Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "CSV出力|フォルダー /" + root->Name.str() + kLarge + " の検索をクリップボードに出力。");
+}
+
+// Ctrl+C on the chart view opens the chart output window with the clipboard chosen and no saving of its
+// settings; OK puts the chart on the clipboard as a picture and writes the export's log row.
+TEST_F(ResultFrame, CtrlCOnTheChartPutsThePictureOnTheClipboard) {
+    TGridChartFrame* f = NewFrame("/売上/売上15件以上の得意先");
+    f->SetBounds(0, 0, 600, 450);
+    f->SetType(gcfChart);
+    f->SetFlagAccOutClp(true);
+    f->Update();
+    WaitUpdate(f);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    int output = -1;
+    bool saveShown = true;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 200; ++i) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TSaveChartDlg*>(w); d && d->isVisible()) {
+                    output = d->OutputRg->ItemIndex();
+                    saveShown = d->SaveParmBtn->isVisible();
+                    QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+                    return;
+                }
+            QTest::qWait(5);
+        }
+    });
+    QTest::mouseClick(f->Chart2, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    ASSERT_EQ(QApplication::focusWidget(), f->Chart2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(output, 1);
+    EXPECT_FALSE(saveShown);
+    const QImage image = QApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), QSize(f->Chart2->width(), f->Chart2->height()));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    const std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ファイル出力|フォルダー /" + root->Name.str() + "/売上/売上15件以上の得意先 のグラフをファイル出力。");
 }
 
 TEST(ResultFrameText, RoundTripDefaultsAndBadLines) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ImportTables.h"
+#include "app/analyses/SaveSumDlg.h"
 #include "app/analyses/SumSaveWindows.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
@@ -18,7 +19,9 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/List.h"
 #include "summary/SummaryMod.h"
+#include "tests/QtTestSupport.h"
 #include "vcl/QtText.h"
+#include "vcl/StringGrid.h"
 
 namespace {
 
@@ -145,6 +148,26 @@ TEST_F(SaveSumWindows, CancellingTheSaveDialogWritesNothing) {
     EXPECT_TRUE(g_saveSumWindowsBoxes.empty());
     InstallSumSaveWindows(false);  // no windows: nothing can be saved
     EXPECT_FALSE(sum.SaveSum(&tree, nullptr));
+}
+
+// Every heading of the mapping grid, target and source, shows whole in its column.
+TEST_F(SaveSumWindows, TheMappingGridShowsItsHeadingsWhole) {
+    caps.Add(Column("与信限度額の合計構成比", "得意先.与信限度額", false, 4));
+    TSaveSumDlg dlg;
+    dlg.SetTopRule(&tree);
+    dlg.SetItems(tables.Folder());
+    dlg.SetCaps(&caps);
+    dlg.SetData(&rows);
+    ShowAndWait(&dlg);
+    TStringGrid* grid = dlg.Preview;
+    const QFontMetrics metrics(grid->font());
+    ASSERT_GE(grid->ColCount(), 7);
+    for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < 2; ++r)
+            for (const QString& line : ToQString(grid->Cells(c, r)).split('\n'))
+                EXPECT_GE(grid->ColWidths(c), metrics.horizontalAdvance(line.trimmed()) + 4)
+                    << "column " << c << " row " << r << ": " << line.toStdString();
+    dlg.close();
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "FakeChartData.h"
@@ -279,7 +283,8 @@ TEST(ChartInteraction, TheMenuFollowsThePartUnderTheMouseAndTheMethodChanges) {
     EXPECT_FALSE(b.dlg.DateMenu->Enabled());
     EXPECT_FALSE(b.dlg.BackAct->Enabled());
     EXPECT_FALSE(b.dlg.DetailAct->Enabled());
-    EXPECT_FALSE(b.dlg.FilterCondAct->Visible());
+    EXPECT_TRUE(b.dlg.FilterCondAct->Visible());
+    EXPECT_FALSE(b.dlg.FilterCondAct->Enabled()) << "the summary is not narrowed";
     // 最大 on the first aggregate: its method and default heading; the box keeps its place.
     CCapInfo* caps[3];
     s.sum->GetGraphCaps(caps);
@@ -338,4 +343,112 @@ TEST(ChartInteraction, DrillingIntoABarAndBackGivesTheBoxSelectionsBack) {
     EXPECT_EQ(b.dlg.SumBox->ItemIndex(), sum);
     EXPECT_EQ(b.dlg.Sum2Box->ItemIndex(), sum2);
     EXPECT_EQ(b.dataChanged, 2);
+}
+
+namespace {
+
+// A right click at p on the shown chart; while its menu is open, pick runs on it (then the menu closes).
+// True when the menu opened.
+bool RightClick(QWidget* chart, QPoint p, const std::function<void(QMenu*)>& pick = nullptr) {
+    bool opened = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        opened = true;
+        // The menu holds the mouse: the button comes up over it, as on the screen.
+        QTest::mouseRelease(menu, Qt::RightButton, Qt::NoModifier, QPoint(-4, -4));
+        if (pick) pick(menu);
+        if (menu->isVisible()) menu->close();
+    });
+    // As the window system does it: the press, then the menu request, then the release.
+    QTest::mousePress(chart, Qt::RightButton, Qt::NoModifier, p);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, chart->mapToGlobal(p));
+    QApplication::sendEvent(chart, &request);
+    if (!opened) QTest::mouseRelease(chart, Qt::RightButton, Qt::NoModifier, p);
+    QApplication::processEvents();
+    return opened;
+}
+
+QAction* ActionOf(QMenu* menu, const char* caption) {
+    for (QAction* a : menu->actions())
+        if (a->text() == ToQString(AnsiString(caption))) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+// After 詳細 and after 戻る, chosen from the menu, the very next right click opens the menu again.
+TEST(ChartInteraction, TheMenuOpensOnTheFirstRightClickAfterADrillAndBack) {
+    SalesSummary s{SalesSummary::Regions{}};
+    Bound b(s.sum);
+    ShowAndWait(&b.chart);
+    const TPoint bar = b.Bar(0);
+    const QPoint p(bar.X, bar.Y);
+    QTest::mouseClick(&b.chart, Qt::LeftButton, Qt::NoModifier, p);  // the point the menu acts on
+    ASSERT_TRUE(RightClick(&b.chart, p, [](QMenu* m) {
+        QAction* detail = ActionOf(m, "詳細(&E)");
+        ASSERT_TRUE(detail && detail->isEnabled());
+        detail->trigger();
+    }));
+    ChartInteractionSettle(b.dlg);
+    ASSERT_TRUE(s.sum->IsFiltered());
+    QTest::mouseMove(&b.chart, p + QPoint(5, -5));
+    QTest::mouseMove(&b.chart, p);
+    ASSERT_TRUE(RightClick(&b.chart, p, [](QMenu* m) {
+        QAction* back = ActionOf(m, "戻る(&B)");
+        ASSERT_TRUE(back && back->isEnabled());
+        back->trigger();
+    })) << "the first right click after 詳細";
+    ChartInteractionSettle(b.dlg);
+    EXPECT_FALSE(s.sum->IsFiltered());
+    QTest::mouseMove(&b.chart, p + QPoint(5, -5));
+    EXPECT_TRUE(RightClick(&b.chart, p)) << "the first right click after 戻る";
+}
+
+// 範囲の検索条件変換 stands between 設定を新規フォルダに保存 and 範囲選択の解除, offered while the summary is
+// narrowed; with the question answered Yes the host takes the range's condition.
+TEST(ChartInteraction, TheRangeBecomesAConditionOfTheHostsFolderWhileNarrowed) {
+    SalesSummary s;
+    Bound b(s.sum);
+    AnsiString taken;
+    b.dlg.SetOnAddFol([&](TObject* sender) { taken = static_cast<TChartEditDlg*>(sender)->GetRangeCond(); });
+    ShowAndWait(&b.chart);
+    const TPoint bar = b.Bar(0);
+    const QPoint p(bar.X, bar.Y);
+    QStringList captions;
+    bool enabled = true;
+    ASSERT_TRUE(RightClick(&b.chart, p, [&](QMenu* m) {
+        for (QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator()) captions << a->text();
+        if (QAction* a = ActionOf(m, "範囲の検索条件変換(&C)")) enabled = a->isEnabled();
+    }));
+    const int at = captions.indexOf(ToQString(AnsiString("範囲の検索条件変換(&C)")));
+    ASSERT_GE(at, 1);
+    EXPECT_EQ(captions[at - 1], ToQString(AnsiString("設定を新規フォルダに保存(&F)")));
+    EXPECT_EQ(captions[at + 1], ToQString(AnsiString("範囲選択の解除(&R)")));
+    EXPECT_FALSE(enabled) << "not narrowed yet";
+
+    const TChartRect& plot = b.chart.ChartRect;
+    QTest::mousePress(&b.chart, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseMove(&b.chart, QPoint((bar.X + b.Bar(1).X) / 2, (bar.Y + plot.Top) / 2));
+    QTest::mouseMove(&b.chart, QPoint(b.Bar(1).X, plot.Top + 2));
+    QTest::mouseRelease(&b.chart, Qt::LeftButton, Qt::NoModifier, QPoint(b.Bar(1).X, plot.Top + 2));
+    b.dlg.ChtRangeFrame->YCheckBox->SetChecked(false);
+    QTest::mouseClick(b.dlg.ChtRangeFrame->OkBtn, Qt::LeftButton);
+    ASSERT_TRUE(s.sum->IsFiltered());
+    ChartInteractionSettle(b.dlg);
+    bool asked = false;
+    TChartEditDlg::MessageBox3 = [&](const AnsiString& text, const AnsiString& caption, int, bool&) {
+        asked = text == "現在の範囲をフォルダの検索条件にします。よろしいですか？" && caption == "確認";
+        return IDYES;
+    };
+    ASSERT_TRUE(RightClick(&b.chart, QPoint(b.Bar(0).X, b.Bar(0).Y), [&](QMenu* m) {
+        QAction* a = ActionOf(m, "範囲の検索条件変換(&C)");
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+    }));
+    TChartEditDlg::MessageBox3 = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(taken, b.dlg.GetRangeCond());
+    EXPECT_FALSE(taken.IsEmpty());
 }

@@ -114,3 +114,35 @@ TEST(ChartPainter, BarStylesPointShapesGradientsAndAxisTitlesAreHonoured) {
         if (style == 9) { EXPECT_NE(centre, line.Series(0)->SeriesColor); }
     }
 }
+
+// Many series with long names: the legend stays inside the chart on every side, wrapping when it lies
+// above or below the plot.
+TEST(ChartPainter, ALegendOfManySeriesStaysInsideTheChart) {
+    FakeChartData data;
+    for (int j = 0; j < 3; ++j) data.cats.push_back(AnsiString("c") + AnsiString(std::to_string(j).c_str()));
+    for (int i = 0; i < 57; ++i) {
+        data.caps.push_back(AnsiString("担当者") + AnsiString(std::to_string(i).c_str()) + "／東京都／大口取引先");
+        data.vals.push_back({1.0 + i, 2.0, 3.0});
+        data.vals2.push_back({1.0, 2.0, 3.0});
+    }
+    for (int align = 0; align < 4; ++align) {
+        TChart chart;
+        TShapeSettings set;
+        TChartShaper(set, TShapeHooks{}).Shape(chart, data);
+        ASSERT_EQ(chart.SeriesCount(), 57);
+        chart.Legend.Alignment = align;
+        ChartPainterDraw(chart, 400, 300);
+        const TChartRect& r = chart.LegendRect;
+        EXPECT_GT(r.Right - r.Left, 0) << "side " << align;
+        EXPECT_GE(r.Left, 0) << "side " << align;
+        EXPECT_LE(r.Right, 400) << "side " << align;
+        EXPECT_GE(r.Top, 0) << "side " << align;
+        EXPECT_LE(r.Bottom, 300) << "side " << align;
+        // The plot keeps room of its own beside the legend.
+        EXPECT_GT(chart.ChartRect.Right - chart.ChartRect.Left, 40) << "side " << align;
+        EXPECT_GT(chart.ChartRect.Bottom - chart.ChartRect.Top, 40) << "side " << align;
+        if (align == 1 || align == 3) {
+            EXPECT_GT(r.Bottom - r.Top, 40) << "a row legend wraps";
+        }
+    }
+}

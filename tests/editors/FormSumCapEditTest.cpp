@@ -167,3 +167,24 @@ TEST(SumCapEditHook, FillsTheFolderAndSummarySeamsAndTakesThemBack) {
     EXPECT_FALSE(ColumnEditorHooks().EditSumCapInfo);
     EXPECT_FALSE(SumColumnHooks().EditSumCapInfo);
 }
+
+// A column dragged with the mouse onto another line leaves that one line highlighted.
+TEST_F(SumCapEditFixture, AMouseDragLeavesOneHighlightedLine) {
+    editor.AddColumn();
+    editor.AddColumn();
+    ShowAndWait(&editor);
+    TCheckListBox* list = editor.CheckListBox1;
+    auto at = [&](int i) { return list->visualItemRect(list->item(i)).center() + QPoint(20, 0); };
+    QWidget* port = list->viewport();
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at(1));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at(2));
+    QTest::mouseMove(port, at(2) + QPoint(0, -6));
+    QTest::mouseMove(port, at(0));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at(0));
+    QApplication::processEvents();
+    ASSERT_EQ(list->Items(0), "追加カラム1");
+    const QList<QListWidgetItem*> lit = list->selectedItems();
+    ASSERT_EQ(lit.size(), 1);
+    EXPECT_EQ(lit[0], list->item(0));
+    EXPECT_EQ(list->currentRow(), 0);
+}

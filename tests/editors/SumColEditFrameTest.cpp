@@ -100,12 +100,12 @@ TEST_F(SumColFixture, DecimalsFromTheCheckBox) {
 
 TEST_F(SumColFixture, BandsTypedOnThePage) {
     frame.FrameShow();
-    for (const char* text : {"200", "20", "200", "x1"}) {
+    for (const char* text : {"200", "20", "200", "abc"}) {
         frame.AddActExecute();
         frame.StartEdit->SetText(text);
     }
     EXPECT_EQ(frame.BandCount(), 5);
-    EXPECT_EQ(frame.Band(4).Edit->Text(), "");  // "x1" was refused: the band keeps its empty text
+    EXPECT_EQ(frame.Band(4).Edit->Text(), "");  // "abc" was refused: the band keeps its empty text
     frame.SelectBand(0);
     EXPECT_TRUE(frame.StartEdit->isReadOnly());
     frame.DelActExecute();

@@ -121,7 +121,7 @@ TEST(SumColRules, BandsAreOrderedMergedAndNonNumbersDropped) {
     bands[1].Text = "200";
     bands[2].Text = "20";
     bands[3].Text = "200";
-    bands[4].Text = "x1";
+    bands[4].Text = "abc";
     bands[2].BgColor = 0x0000FF;
     CCapInfo cap;
     WriteBands(bands, cap);
@@ -142,9 +142,22 @@ TEST(SumColRules, BandsAreOrderedMergedAndNonNumbersDropped) {
     lone[0].FontColor = 0x00FF00;  // a text colour alone stores no bands
     WriteBands(lone, cap);
     EXPECT_FALSE(cap.Bands);
-    EXPECT_TRUE(IsStartValue("1,234.5"));
-    EXPECT_FALSE(IsStartValue("x1"));
-    EXPECT_FALSE(IsStartValue("abc"));
+    // A start value is the first number in the text, full-width digits folded.
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    for (const Case& c : {Case{"1,234.5", true, 1234.5}, Case{"１２３", true, 123}, Case{"1000x", true, 1000},
+                          Case{"x1", true, 1}, Case{"-5", true, -5}, Case{"abc", false, 0}, Case{"", false, 0}}) {
+        EXPECT_EQ(IsStartValue(c.text), c.number) << c.text;
+        if (!c.number) continue;
+        std::vector<TBand> typed(2);
+        typed[1].Text = c.text;
+        WriteBands(typed, cap);
+        ASSERT_TRUE(cap.Bands) << c.text;
+        EXPECT_EQ(cap.Bands->Get(1)->Start, c.value) << c.text;
+    }
 }
 
 TEST(SumColRules, AddedNamesCountUp) {

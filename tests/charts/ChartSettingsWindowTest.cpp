@@ -1,0 +1,174 @@
+// The chart settings window driven by the mouse: the transpose box, the pages it offers and the folder
+// chosen on its folder page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabBar>
+
+#include "charts/ChartEditDlg.h"
+#include "charts/QvChart.h"
+#include "rtl/CodePage.h"
+#include "tests/QtTestSupport.h"
+#include "SalesSummary.h"
+#include "summary/SummaryMod.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/PageControl.h"
+
+namespace {
+
+void WindowSettle(TChartEditDlg& dlg) {
+    for (int i = 0; i < 20 && (dlg.IsThRunning() || i < 3); ++i) QApplication::processEvents();
+}
+
+void ClickBox(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
+    QApplication::processEvents();
+}
+
+std::vector<AnsiString> TabCaptions(TChartEditDlg& dlg) {
+    std::vector<AnsiString> tabs;
+    QTabBar* bar = dlg.PageControl1->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs.push_back(ToAnsi(bar->tabText(i)));
+    return tabs;
+}
+
+}  // namespace
+
+TEST(ChartSettingsWindow, TheTransposeBoxTurnsTheChartAndBackAndStaysAsClicked) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    ASSERT_EQ(chart.SeriesCount(), 1) << "one value column, three persons";
+
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
+    EXPECT_TRUE(dlg.CheckBox7->Checked());
+    EXPECT_TRUE(s.sum->GetExchRowCol());
+    EXPECT_EQ(chart.SeriesCount(), 3) << "transposed: one series per person";
+    EXPECT_FALSE(dlg.CheckBox33->isEnabled()) << "several summaries only untransposed";
+
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
+    EXPECT_FALSE(dlg.CheckBox7->Checked());
+    EXPECT_FALSE(s.sum->GetExchRowCol());
+    EXPECT_EQ(chart.SeriesCount(), 1);
+    EXPECT_TRUE(dlg.CheckBox33->isEnabled());
+}
+
+TEST(ChartSettingsWindow, ATranspositionStaysInItsFolderWhenTheNextHasNoStyle) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    ClickBox(dlg.CheckBox7);
+    WindowSettle(dlg);
+    ASSERT_EQ(chart.SeriesCount(), 3);
+
+    s.sum->RuleFolder = s.Sibling();
+    dlg.SetSummaryMod(s.sum, "");
+    WindowSettle(dlg);
+    EXPECT_FALSE(dlg.CheckBox7->Checked());
+    EXPECT_FALSE(s.sum->GetExchRowCol());
+    EXPECT_EQ(chart.SeriesCount(), 1);
+}
+
+TEST(ChartSettingsWindow, EachPageShowsOnceInOrderAndPlacementOnlyForAnEditedControl) {
+    const std::vector<AnsiString> common = {"全般", "種類別", "軸",     "ラベル", "凡例", "見出",
+                                            "色",   "フォント", "線分", "値"};
+    struct Case {
+        bool edited;
+        std::vector<AnsiString> tail;
+    };
+    for (const Case& c : {Case{false, {"コピペ"}}, Case{true, {"配置", "フォルダ", "コピペ"}}}) {
+        SalesSummary s;
+        TQvChart chart;
+        TChartEditDlg dlg;
+        dlg.AddChart(&chart);
+        if (c.edited) dlg.EditedControl = &chart;
+        dlg.SetSummaryMod(s.sum, "");
+        ShowAndWait(&dlg);
+        WindowSettle(dlg);
+        std::vector<AnsiString> expected = common;
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(TabCaptions(dlg), expected) << (c.edited ? "edited control" : "no edited control");
+        // Every page the user can open carries its controls.
+        QTabBar* bar = dlg.PageControl1->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+            EXPECT_FALSE(dlg.PageControl1->currentWidget()->children().isEmpty()) << ToAnsi(bar->tabText(i)).c_str();
+        }
+        dlg.close();
+    }
+}
+
+TEST(ChartSettingsWindow, TheChosenFolderReadsAsOnePathWithoutLineBreaks) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.EditedControl = &chart;
+    // The folder selection answers with each name ended by CR LF.
+    const auto saved = TChartEditDlg::SelectFolder;
+    TChartEditDlg::SelectFolder = [](QWidget*, UnicodeString& path) {
+        path = Cp932ToUtf16("Talvenor\r\n売上\r\n大口取引（10万円以上）\r\n");
+        return true;
+    };
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    dlg.PageControl1->SetActivePage(dlg.FolderSheet);
+    QApplication::processEvents();
+    QTest::mouseClick(dlg.SelFolBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    TChartEditDlg::SelectFolder = saved;
+    EXPECT_EQ(dlg.FolFullNameEdit->Text(), "/Talvenor/売上/大口取引（10万円以上）/");
+    dlg.GetParam(&chart);
+    EXPECT_EQ(chart.FolderName, "Talvenor\n売上\n大口取引（10万円以上）\n");
+}
+
+TEST(ChartSettingsWindow, AnAutomaticAxisTitleFollowsTheKindAndATypedOneStays) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    ASSERT_TRUE(chart.BottomAxis.Title.IsEmpty());
+    const AnsiString valueTitle = chart.LeftAxis.Title;
+    ASSERT_FALSE(valueTitle.IsEmpty());
+    // Keys on the kind box: End is 棒＆折れ線, one up 散布図, Home 棒（縦）. The host binds its summary
+    // again before each rebuild, as the main window's chart panel does.
+    auto kind = [&](std::initializer_list<Qt::Key> keys) {
+        dlg.KindBox->setFocus();
+        for (Qt::Key k : keys) QTest::keyClick(dlg.KindBox, k);
+        dlg.SetSummaryMod(s.sum, "");
+        WindowSettle(dlg);
+    };
+    kind({Qt::Key_End, Qt::Key_Up});
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 8);
+    EXPECT_FALSE(chart.BottomAxis.Title.IsEmpty()) << "the scatter's bottom axis names the second value";
+    kind({Qt::Key_Home});
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 0);
+    EXPECT_TRUE(chart.BottomAxis.Title.IsEmpty()) << chart.BottomAxis.Title.c_str();
+    EXPECT_EQ(chart.LeftAxis.Title, valueTitle);
+
+    // A title the user typed is kept through kinds.
+    dlg.PageControl1->SetActivePage(dlg.TitleSheet);
+    QApplication::processEvents();
+    QTest::mouseClick(dlg.BottomTitleEdit, Qt::LeftButton);
+    QTest::keyClicks(dlg.BottomTitleEdit, "persons");
+    kind({Qt::Key_End, Qt::Key_Up});
+    kind({Qt::Key_Home});
+    EXPECT_EQ(chart.BottomAxis.Title, "persons");
+}
