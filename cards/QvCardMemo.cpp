@@ -1,6 +1,7 @@
 // The card text frame: show modes, companions, text, focus and check-box groups; see QvCardMemo.h.
 #include "cards/QvCardMemo.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTextDocument>
@@ -630,8 +631,10 @@ void TQvCardMemo::DoEnter() {
 
 void TQvCardMemo::DoExit() {
     PrintLog("DoExit()");
-    // Qt makes the other window active before it takes the focus from here.
-    if (!isActiveWindow()) {
+    // Qt makes the other window active before it takes the focus from here. A pop-up menu (the card's own,
+    // opened over this frame) takes the focus only while it shows and gives it back when it closes, so it
+    // is no exit either: the frame keeps showing what it showed.
+    if (!isActiveWindow() || QApplication::activePopupWidget()) {
         away_ = true;
         return;
     }

@@ -88,7 +88,7 @@ TSumCardDlg::TSumCardDlg(QWidget* owner) : TCardDlg(owner) {
     for (int i = 0; i + 1 < bar.size(); ++i)
         if (bar[i] == OpeAdd->QtAction() && bar[i + 1]->isSeparator()) bar[i + 1]->setVisible(false);
     CheckBox1->SetEnabled(false);
-    CheckBox1->setVisible(false);
+    CheckBox1Item->setVisible(false);
     OpeEditCap = ActionList1->Add("OpeEditCap", "明細表カラム設定");
     OpeEditCap->Category = "操作";
     OpeEditCap->OnExecute = [this](TObject*) { OpeEditCapExecute(); };
