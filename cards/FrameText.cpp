@@ -1,6 +1,11 @@
 // DrawFrameText: the drawing format of a text frame's text.
 #include "cards/FrameText.h"
 
+#include <algorithm>
+#include <string>
+
+#include "views/StringGridEx.h"
+
 void DrawFrameText(TCanvas& canvas, const AnsiString& text, TRect r, TAlignment alignment, bool wordBreak,
                    bool singleLineBottom) {
     unsigned flags = DT_EDITCONTROL | DT_NOPREFIX;
@@ -8,5 +13,16 @@ void DrawFrameText(TCanvas& canvas, const AnsiString& text, TRect r, TAlignment 
     if (wordBreak) flags |= DT_WORDBREAK;
     if (singleLineBottom) flags |= DT_SINGLELINE | DT_BOTTOM;
     canvas.Brush().Style = bsClear;
+    // A figure stays on one line and whole: cut or broken, it would read as another number. Too wide for
+    // the frame, it shows as "#" marks across it.
+    if (IsFigure(text)) {
+        flags &= ~static_cast<unsigned>(DT_WORDBREAK);
+        if (r.Width() > 0 && canvas.TextWidth(text) > r.Width()) {
+            const int mark = std::max(1, canvas.TextWidth("#"));
+            const std::string marks(static_cast<size_t>(std::max(1, r.Width() / mark)), '#');
+            DrawText(canvas, AnsiString(marks.c_str()), r, flags);
+            return;
+        }
+    }
     DrawText(canvas, text, r, flags);
 }

@@ -4,6 +4,6 @@
 
 // Draws text in r as a text frame shows it: aligned left, centred or right, broken at words or set on one
 // line at the bottom, no prefix characters, over what is already there (the brush is left clear; the
-// caller puts its own back).
+// caller puts its own back). A figure is never broken or cut: too wide for r, it shows as "#" marks.
 void DrawFrameText(TCanvas& canvas, const AnsiString& text, TRect r, TAlignment alignment, bool wordBreak,
                    bool singleLineBottom);

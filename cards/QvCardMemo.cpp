@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "cards/CardResultFrame.h"
+#include "cards/FrameText.h"
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardBox.h"
 #include "cards/QvStrGridCm.h"
@@ -523,10 +524,7 @@ void TQvCardMemo::PaintFrame() {
         r = TRect{1, 1, r.Right - 1, r.Bottom - 1};
         canvas.Brush().Style = bsClear;
     }
-    unsigned flags = DT_NOPREFIX | DT_EDITCONTROL | (WordWrap ? DT_WORDBREAK : 0u);
-    const TAlignment a = GetAlignment();
-    flags |= a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
-    DrawText(canvas, Text(), r, flags);
+    DrawFrameText(canvas, Text(), r, GetAlignment(), WordWrap, false);
 }
 
 void TQvCardMemo::FocusAsText() {
