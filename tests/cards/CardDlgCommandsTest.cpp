@@ -45,6 +45,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/MonthCalendar.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/UpDown.h"
 #include "views/StringGridEx.h"
 
@@ -397,10 +398,11 @@ TEST_F(CardCommands, AValueStaysInSightThroughARightClickClosedWithEscape) {
     }
 }
 
-TEST_F(CardCommands, AReferenceCardOpenedFromTheMenuShowsNo全表示) {
+TEST_F(CardCommands, AReferenceCardOpenedFromTheMenuHidesTheShowAllBox) {
+    card->resize(640, 240);
     Open();
     EXPECT_TRUE(card->CheckBox1->isVisible());
-    RightClickMenu(QPoint(290, 200), [](QMenu* menu) { Choose(menu, "参照用カード(&N)"); });
+    RightClickMenu(QPoint(290, 200), [](QMenu* menu) { Choose(menu, ToQString(AnsiString("参照用カード(&N)"))); });
     ASSERT_TRUE(QTest::qWaitFor([] { return TCardDlg::RefCards().size() == 1u; }));
     TCardDlg* ref = TCardDlg::RefCards()[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return ref->isVisible(); }));

@@ -547,18 +547,23 @@ TEST_F(Card, AMacroGivenThroughTheFrameSettingsFollowsEachRecordAndIsWhatTheLayo
     Layout(def, {FrameLine(10, "文字枠")});
     Open();
     ShowAndWait(card.get());
+    QTest::mouseClick(card->CheckBox1, Qt::LeftButton, {}, QPoint(4, card->CheckBox1->height() / 2));
+    ASSERT_TRUE(card->CheckBox1->Checked()) << "全表示: every row in turn";
     TQvCardMemo* frame = Frame(-3);
     ASSERT_NE(frame, nullptr);
     const QPoint inFrame(frame->Left() + 10, frame->Top() + 8);
-    WhenShown<QMenu>(OpenMenu, [](QMenu* menu) { ChooseFromMenu(menu, "文字枠の設定(&E)"); });
+    WhenShown<QMenu>(OpenMenu, [](QMenu* menu) { ChooseFromMenu(menu, ToQString(AnsiString("文字枠の設定(&E)"))); });
     WhenShown<TQvcmEditDlg>(ShownTopLevel<TQvcmEditDlg>, [](TQvcmEditDlg* dialog) {
+        // The platform gives the modal dialog the input (the offscreen one needs telling).
+        QApplication::setActiveWindow(dialog);
         QTest::mouseClick(dialog->Memo1, Qt::LeftButton);
-        TypeKey(Qt::Key_A, Qt::ControlModifier);
-        TypeText(QString::fromUtf8("A: $(売上.伝票番号)"));
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(AnsiString("A: $(売上.伝票番号)")));
         QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
     });
     RightClick(inFrame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ShownTopLevel<TQvcmEditDlg>(); }));
+    QApplication::setActiveWindow(card.get());  // the platform gives the card back the input
     EXPECT_EQ(frame->GetText(), AnsiString("A: 1001"));
     // The next record while the frame keeps the focus, then again after the user left it.
     ClickButton(card->OpeNext);
