@@ -524,7 +524,7 @@ void TQvCardMemo::PaintFrame() {
         r = TRect{1, 1, r.Right - 1, r.Bottom - 1};
         canvas.Brush().Style = bsClear;
     }
-    DrawFrameText(canvas, Text(), r, GetAlignment(), WordWrap, false);
+    DrawShownFrameText(canvas, Text(), r, GetAlignment(), WordWrap);
 }
 
 void TQvCardMemo::FocusAsText() {
