@@ -105,6 +105,12 @@ TSumCardDlg::TSumCardDlg(QWidget* owner) : TCardDlg(owner) {
         if (bar[i] == OpeAdd->QtAction() && bar[i + 1]->isSeparator()) bar[i + 1]->setVisible(false);
     CheckBox1->SetEnabled(false);
     CheckBox1Item->setVisible(false);
+    // No file names, calendar or reference cards on read-only summary cards.
+    EditOpenFile->SetVisible(false);
+    for (int i = 0; i < PopupMenu1->Items()->Count(); ++i) {
+        TMenuItem* entry = PopupMenu1->Items()->Items(i);
+        if (entry->LinkedAction() == EditCalendar || entry->LinkedAction() == OpeNewCard) entry->SetVisible(false);
+    }
     OpeEditCap = ActionList1->Add("OpeEditCap", "明細表カラム設定");
     OpeEditCap->Category = "操作";
     OpeEditCap->OnExecute = [this](TObject*) { OpeEditCapExecute(); };

@@ -29,7 +29,7 @@ public:
     OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
     ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     std::vector<std::string> paths;
-public slots:
+public Q_SLOTS:
     void Open(const QUrl& url) { paths.push_back(url.toLocalFile().toStdString()); }
 };
 
