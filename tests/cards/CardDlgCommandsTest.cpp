@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QContextMenuEvent>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -410,6 +411,32 @@ TEST_F(CardCommands, AReferenceCardOpenedFromTheMenuHidesTheShowAllBox) {
     QApplication::processEvents();
     EXPECT_FALSE(ref->CheckBox1->isVisible());
     EXPECT_TRUE(ref->ToolBar1->widgetForAction(ref->OpeClose->QtAction())->isVisible());
+}
+
+TEST_F(CardCommands, ADayPickedInTheCalendarFromTheMenuIsAnEditOfTheRecord) {
+    rows.Get(0)->Put(1, "2024/03/13");
+    Open();
+    TQvCardMemo* value = Column(1)->Memo();
+    ASSERT_FALSE(card->OpeSave->Enabled());
+    auto* timer = new QTimer(card.get());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* dialog = TopLevel<TCalendarDlg>();
+        if (!dialog) return;
+        timer->stop();
+        QApplication::setActiveWindow(dialog);  // the platform gives the modal dialog the input
+        auto* days = dialog->MonthCalendar->findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_Right);  // the next day
+        QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+    });
+    timer->start();
+    RightClickMenu(QPoint(value->Left() + 4, value->Top() + 4),
+                   [](QMenu* menu) { Choose(menu, ToQString(AnsiString("カレンダー表示(&K)"))); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TopLevel<TCalendarDlg>() && value->GetText() != "2024/03/13"; }));
+    EXPECT_EQ(value->GetText(), AnsiString("2024/03/14"));
+    EXPECT_TRUE(card->OpeSave->Enabled()) << "the picked day is an edit of the record";
 }
 
 TEST_F(CardCommands, ThePrintIterationStepsOverTheRowsToPrint) {
