@@ -180,7 +180,7 @@ void TCardDlg::BuildActions() {
     ToolBar1->AddButton(OpeClipboard);
     CheckBox1 = new TCheckBox(ToolBar1);
     CheckBox1->SetCaption("全表示");
-    ToolBar1->addWidget(CheckBox1);
+    CheckBox1Item = ToolBar1->addWidget(CheckBox1);
     for (TAction* step : {OpeBack, OpeNext})
         if (QWidget* button = ToolBar1->widgetForAction(step->QtAction()))
             button->installEventFilter(

@@ -26,6 +26,7 @@
 #include "vcl/Form.h"
 #include "vcl/Timer.h"
 
+class QAction;
 class CCapInfo;
 class CCapInfoList;
 class CDbFolder;
@@ -228,6 +229,7 @@ public:
     // ---- Controls.
     TToolBar* ToolBar1 = nullptr;
     TCheckBox* CheckBox1 = nullptr;  // "全表示"
+    QAction* CheckBox1Item = nullptr;  // its place on the tool bar: hiding this hides the box
     TScrollBox* ScrollBox1 = nullptr;
     std::unique_ptr<TActionList> ActionList1;
     std::unique_ptr<TPopupMenu> PopupMenu1;
@@ -252,6 +254,10 @@ public:
     TStringList* LayoutList = nullptr;  // the card layout list in use; not owned
     TStringList MacroTexts;             // macro frames' source texts, the frame as object
     TStringList MacroDeps;              // the names each reads, one per line, the frame as object
+    // A macro frame that was evaluated while it kept the focus (after its settings dialog), and the text it
+    // was given: while that text stands, it stands for the frame's macro, which follows each record.
+    TQvCardMemo* FocusedEvaluated = nullptr;
+    AnsiString FocusedEvaluatedText;
     std::unique_ptr<CRuleMacro> Evaluator;
     TQvCardBox* FrameHost = nullptr;
     bool MayUpdate = true;

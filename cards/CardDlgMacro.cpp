@@ -67,6 +67,7 @@ void TCardDlg::ClearCardMacro() {
     }
     MacroTexts.Clear();
     MacroDeps.Clear();
+    FocusedEvaluated = nullptr;
 }
 
 void TCardDlg::RestoreCardMacro() {
@@ -126,12 +127,14 @@ void TCardDlg::SetCardMacro() {
     for (int i = 0; i < MacroTexts.Count(); ++i) {
         if (!OnHost(FrameHost, MacroTexts.Objects(i))) continue;
         auto* frame = static_cast<TQvCardMemo*>(MacroTexts.Objects(i));
-        // A frame with the focus keeps what the user is typing.
-        if (frame->hasFocus()) continue;
+        // A frame with the focus keeps what the user is typing, unless it still shows its evaluated macro.
+        const bool showsMacro = frame == FocusedEvaluated && frame->GetText() == FocusedEvaluatedText;
+        if (frame->hasFocus() && !showsMacro) continue;
         Evaluator->CardMemo = frame;
         AnsiString text = MacroTexts.Strings(i);
         macro->GetMacroStr(text);
         if (text != frame->GetText()) frame->SetText(text);
+        if (showsMacro) FocusedEvaluatedText = text;
     }
     Evaluator->CardMemo = nullptr;
 }
@@ -139,6 +142,7 @@ void TCardDlg::SetCardMacro() {
 // ---- Editing a macro frame.
 
 void TCardDlg::MemoEnter(TQvCardMemo* frame) {
+    if (frame == FocusedEvaluated) FocusedEvaluated = nullptr;
     const int i = MacroIndexOf(frame);
     if (i >= 0) frame->SetText(MacroTexts.Strings(i));
 }
@@ -150,7 +154,12 @@ void TCardDlg::MemoExit(TQvCardMemo* frame) {
     TQvStrMacro* macro = GetStrMacro(frame);
     if (!macro) return;
     int i = MacroIndexOf(frame);
-    const AnsiString source = frame->GetText();
+    AnsiString source = frame->GetText();
+    // The evaluated text a focused frame was left with is its macro still, unless the user changed it.
+    if (frame == FocusedEvaluated) {
+        if (i >= 0 && source == FocusedEvaluatedText) source = MacroTexts.Strings(i);
+        FocusedEvaluated = nullptr;
+    }
     AnsiString shown = source;
     if (macro->GetMacroStr(shown) == 0) {
         if (i >= 0) {
@@ -168,6 +177,12 @@ void TCardDlg::MemoExit(TQvCardMemo* frame) {
     MacroDeps.Put(i, collector.Names);
     MacroDeps.SetObject(i, frame);
     frame->SetText(shown);
+    // Still focused (its settings were changed): its next exit must not take the evaluated text for a
+    // text of its own.
+    if (frame->hasFocus() || focusWidget() == frame) {
+        FocusedEvaluated = frame;
+        FocusedEvaluatedText = shown;
+    }
     Evaluator->CardMemo = nullptr;
 }
 

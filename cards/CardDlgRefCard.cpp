@@ -3,6 +3,7 @@
 // screen's work area). A copy shows the values and the evaluated frames as they were and reacts to
 // nothing; closing it frees it. The copies are child windows of the card window, so that they stay usable
 // while the card window runs modally.
+#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -59,7 +60,7 @@ void TCardDlg::SetRefCard(TCardDlg* card, TCardDlg* source) {
     card->CardBox1->SetColor(source->CardBox1->Color());
     card->PopupMenu = nullptr;
     card->CardBox1->PopupMenu = nullptr;
-    card->CheckBox1->hide();
+    card->CheckBox1Item->setVisible(false);
     for (TAction* action : {card->OpeBack, card->OpeNext, card->OpeSave, card->OpeAdd, card->OpeDesign, card->OpePrint,
                             card->OpeClipboard, card->OpeSetLooks, card->OpeHideCol, card->OpeAddMemo,
                             card->EditOpenFile, card->OpeSetBgColor, card->OpeResetBgColor, card->EditCalendar,

@@ -7,3 +7,6 @@
 // caller puts its own back).
 void DrawFrameText(TCanvas& canvas, const AnsiString& text, TRect r, TAlignment alignment, bool wordBreak,
                    bool singleLineBottom);
+// The text as a card frame shows it on screen: as DrawFrameText, except that a figure is never broken or
+// cut (it would read as another number): too wide for r, it shows as "#" marks across r.
+void DrawShownFrameText(TCanvas& canvas, const AnsiString& text, TRect r, TAlignment alignment, bool wordBreak);

@@ -1,6 +1,7 @@
 // The card text frame: show modes, companions, text, focus and check-box groups; see QvCardMemo.h.
 #include "cards/QvCardMemo.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTextDocument>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "cards/CardResultFrame.h"
+#include "cards/FrameText.h"
 #include "cards/QvBcLabel.h"
 #include "cards/QvCardBox.h"
 #include "cards/QvStrGridCm.h"
@@ -522,10 +524,7 @@ void TQvCardMemo::PaintFrame() {
         r = TRect{1, 1, r.Right - 1, r.Bottom - 1};
         canvas.Brush().Style = bsClear;
     }
-    unsigned flags = DT_NOPREFIX | DT_EDITCONTROL | (WordWrap ? DT_WORDBREAK : 0u);
-    const TAlignment a = GetAlignment();
-    flags |= a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
-    DrawText(canvas, Text(), r, flags);
+    DrawShownFrameText(canvas, Text(), r, GetAlignment(), WordWrap);
 }
 
 void TQvCardMemo::FocusAsText() {
@@ -630,8 +629,10 @@ void TQvCardMemo::DoEnter() {
 
 void TQvCardMemo::DoExit() {
     PrintLog("DoExit()");
-    // Qt makes the other window active before it takes the focus from here.
-    if (!isActiveWindow()) {
+    // Qt makes the other window active before it takes the focus from here. A pop-up menu (the card's own,
+    // opened over this frame) takes the focus only while it shows and gives it back when it closes, so it
+    // is no exit either: the frame keeps showing what it showed.
+    if (!isActiveWindow() || QApplication::activePopupWidget()) {
         away_ = true;
         return;
     }

@@ -124,8 +124,9 @@ public:
     void EditLooksExecute(TObject*) { EditLooksCom(1); }
     int EditLooksCom(int kind);
 
-    // Focus that leaves for another window (another program, or a tool window the platform activates) is
-    // no exit: the frame keeps its edit on screen, and the focus coming back with the window is no entry.
+    // Focus that leaves for another window (another program, or a tool window the platform activates) or
+    // for a pop-up menu is no exit: the frame keeps its edit on screen, and the focus coming back with the
+    // window or when the menu closes is no entry.
     void DoEnter() override;
     void DoExit() override;
     void KeyDown(Word& Key, TShiftState Shift) override;

@@ -12,6 +12,10 @@
 
 class TInplaceEditEx;
 
+// A figure as the grids show it: a sign, digits with thousands separators, a decimal part, an exponent
+// and a percent sign; blanks around it. Too wide for its place, a figure shows as "#" marks, never cut.
+bool IsFigure(const AnsiString& text);
+
 // Scoped: the grid's mouse state (TGridState) has a gsNormal of its own.
 enum class TGridStyle { gsNormal, gsStriped };
 constexpr TGridStyle gsStriped = TGridStyle::gsStriped;

@@ -29,8 +29,8 @@ int HexValue(const AnsiString& digits) {
     return static_cast<int>(v);
 }
 
-// A figure as the grids show it: a sign, digits with thousands separators, a decimal part, an exponent
-// and a percent sign; blanks around it.
+}  // namespace
+
 bool IsFigure(const AnsiString& text) {
     const std::string& t = text.str();
     size_t i = t.find_first_not_of(' '), end = t.find_last_not_of(' ');
@@ -60,8 +60,6 @@ bool IsFigure(const AnsiString& text) {
     if (i < end && t[i] == '%') ++i;
     return i == end;
 }
-
-}  // namespace
 
 void TStringGridEx::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
     // 1. Drawing options and the row's mark.

@@ -17,8 +17,6 @@
 #include "vcl/QtText.h"
 
 namespace {
-constexpr int kOkCancel = 1;
-
 // Whether text reads as an address with a scheme ("http:", "file:", "mailto:") rather than a path; a
 // drive letter ("C:") is a path.
 bool IsAddress(const QString& text) {
@@ -76,14 +74,18 @@ bool OpenDocumentAsked(const AnsiString& path, QWidget* owner) {
         refusal = path + " はファイルではないため開けません。";
     else if (!info.exists() || !info.isFile())
         refusal = path + " が見つかりません。";
-    else if (!MayOpenDocument(ToAnsi(text)))
-        refusal = path + " はプログラムのため開けません。";
     if (!refusal.IsEmpty()) {
         ::QvMessageBox(refusal, "エラー", MB_OK);
         return false;
     }
-    if (::QvMessageBox(path + " を開きますか？", "確認", kOkCancel) != IDOK) return false;
-    return OpenOne(ToAnsi(text), owner);
+    if (MayOpenDocument(ToAnsi(text))) return OpenOne(ToAnsi(text), owner);
+    // A value that names a program: it runs only when the user says so.
+    if (::QvMessageBox(path + " はプログラムです。実行しますか？", "確認", MB_YESNO) != IDYES) return false;
+    const QString file = info.absoluteFilePath();
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(file)) ||
+                        QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+    if (!opened) ::QvMessageBox(path + " を開くのに失敗しました。", "エラー", MB_OK);
+    return opened;
 }
 
 bool OpenDocuments(const TStringList& paths, QWidget* owner) {

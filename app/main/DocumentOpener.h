@@ -15,7 +15,8 @@ bool OpenDocuments(const TStringList& paths, QWidget* owner);
 // and neither a script nor a desktop entry.
 bool MayOpenDocument(const AnsiString& path);
 // Opens the one document a record value names, for a card's document column, whose values other users
-// write: only an existing local file that MayOpenDocument lets open, and only after the user confirmed
-// "<path> を開きますか？". An address ("http://...") or anything that is no such file is refused with a
-// message naming it and opens nothing. False when nothing was opened.
+// write: an existing local file opens at once. A file that would run rather than open (MayOpenDocument) is
+// run only after the user answered "<path> はプログラムです。実行しますか？" with yes. An address
+// ("http://...") or anything that is no such file is refused with a message naming it. False when nothing
+// was opened; a failure to open is reported.
 bool OpenDocumentAsked(const AnsiString& path, QWidget* owner);

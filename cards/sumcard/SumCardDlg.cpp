@@ -8,6 +8,7 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
+#include "cards/WinCanvas.h"
 #include "cards/core/CardLayoutText.h"
 #include "cards/sumcard/SumCardCaps.h"
 #include "folders/base/StringsList.h"
@@ -39,6 +40,21 @@ const char* const kDetailGridText = "__DetailGrid__";
 // The detail grid's size before the layout gives it one.
 constexpr int kDetailWidth = 400;
 constexpr int kDetailHeight = 120;
+
+// A value that word wrap breaks over lines gets the height of all of them, so that none is cut off below
+// (a value box sizing itself counts only the text's own line breaks). Figures stay on one line.
+void FitWrappedValue(TQvCardMemo* memo) {
+    const AnsiString text = memo->GetText();
+    if (!memo->WordWrap || text.IsEmpty() || IsFigure(text)) return;
+    TWinCanvas measure(memo);
+    TCanvas& canvas = measure.Canvas();
+    canvas.Font().Assign(memo->Font());
+    const int border = memo->GetBorderStyle() == bsSingle ? 4 : 0;
+    TRect r{0, 0, std::max(1, memo->Width() - border), 0};
+    DrawText(canvas, text, r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    const int wanted = r.Height() + border + canvas.TextHeight("A") / 2;
+    if (wanted > memo->Height()) memo->SetHeight(wanted);
+}
 
 bool IsDetailFrame(const TQvCardMemo* memo) {
     return memo && memo->GetShowMode() == cmGrid && memo->GetText() == AnsiString(kDetailGridText);
@@ -88,7 +104,13 @@ TSumCardDlg::TSumCardDlg(QWidget* owner) : TCardDlg(owner) {
     for (int i = 0; i + 1 < bar.size(); ++i)
         if (bar[i] == OpeAdd->QtAction() && bar[i + 1]->isSeparator()) bar[i + 1]->setVisible(false);
     CheckBox1->SetEnabled(false);
-    CheckBox1->setVisible(false);
+    CheckBox1Item->setVisible(false);
+    // No file names, calendar or reference cards on read-only summary cards.
+    EditOpenFile->SetVisible(false);
+    for (int i = 0; i < PopupMenu1->Items()->Count(); ++i) {
+        TMenuItem* entry = PopupMenu1->Items()->Items(i);
+        if (entry->LinkedAction() == EditCalendar || entry->LinkedAction() == OpeNewCard) entry->SetVisible(false);
+    }
     OpeEditCap = ActionList1->Add("OpeEditCap", "明細表カラム設定");
     OpeEditCap->Category = "操作";
     OpeEditCap->OnExecute = [this](TObject*) { OpeEditCapExecute(); };
@@ -402,6 +424,7 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
         memo->BaseFontColor = memo->Font().Color();
         SetColText(col, SumCardCaps::FormatOf(cap, row && index >= 0 && index < row->Count() ? row->Objects(index) : nullptr),
                    index < 0 ? AnsiString() : raw);
+        if (place.Height < 0) FitWrappedValue(memo);
         if (place.Top < 0) {
             CardBox1->DoArrangeItem(col);
             col->SetPos(col->Left + x, col->Top + y);

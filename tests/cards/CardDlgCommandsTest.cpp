@@ -1,7 +1,8 @@
 // The card window's commands on a small sales result with a document column: the frame under the pointer
 // (the smallest one focused, the commands enabled for it), the calendar on a frame, a new frame, the
 // background, the column chooser's changes, files dropped onto document columns, the documents of a
-// caption click, reference cards (placed by number, ten at most, read-only), the print iteration, the
+// caption click, reference cards (placed by number, ten at most, read-only, without 全表示), a value that
+// stays in sight through a right click closed by Escape, the print iteration, the
 // print's right and its stored settings, and the wheel.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QContextMenuEvent>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -44,6 +46,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/MonthCalendar.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/UpDown.h"
 #include "views/StringGridEx.h"
 
@@ -152,6 +155,32 @@ struct CardCommands : ::testing::Test {
         CloseMenuLater();
         QApplication::sendEvent(target, &e);
         QApplication::processEvents();
+    }
+    // A right click of the mouse at p (card box client coordinates), through the window as the platform
+    // delivers it; then(menu) runs on the pop-up menu once it shows.
+    void RightClickMenu(const QPoint& p, std::function<void(QMenu*)> then) {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, then] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            then(menu);
+        });
+        timer->start();
+        const QPoint at = card->CardBox1->Content()->mapTo(card.get(), p);
+        QTest::mouseClick(card->windowHandle(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+    }
+    static void Choose(QMenu* menu, const QString& text) {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        ADD_FAILURE() << "no entry " << text.toStdString();
+        menu->close();
     }
     void Drop(const QStringList& files, QWidget* target, const QPoint& at) {
         QMimeData data;
@@ -348,6 +377,66 @@ TEST_F(CardCommands, ReferenceCardsAreReadOnlyCopiesTenAtMost) {
     ref->OpeCloseExecute();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TCardDlg::RefCards().size(), 9u);
+}
+
+TEST_F(CardCommands, AValueStaysInSightThroughARightClickClosedWithEscape) {
+    Open();
+    QWidget* content = card->CardBox1->Content();
+    // A value frame, a free frame and the value frame that has the focus.
+    for (TQvCardMemo* frame : {Column(0)->Memo(), AddFrame(150, 100, 120, 24, "合計 42"), Column(0)->Memo()}) {
+        QApplication::processEvents();
+        const QRect area(frame->Left(), frame->Top(), frame->Width(), frame->Height());
+        ASSERT_GT(CountPixels(Picture(content), area, IsDark), 0) << "the value shows before";
+        bool menuShown = false;
+        RightClickMenu(area.topLeft() + QPoint(6, 6), [&](QMenu* menu) {
+            menuShown = true;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(menuShown);
+        EXPECT_GT(CountPixels(Picture(content), area, IsDark), 0) << frame->GetText().c_str() << " shows after";
+    }
+}
+
+TEST_F(CardCommands, AReferenceCardOpenedFromTheMenuHidesTheShowAllBox) {
+    card->resize(640, 240);
+    Open();
+    EXPECT_TRUE(card->CheckBox1->isVisible());
+    RightClickMenu(QPoint(290, 200), [](QMenu* menu) { Choose(menu, ToQString(AnsiString("参照用カード(&N)"))); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return TCardDlg::RefCards().size() == 1u; }));
+    TCardDlg* ref = TCardDlg::RefCards()[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ref->isVisible(); }));
+    ref->resize(ref->width() + 40, ref->height());
+    QApplication::processEvents();
+    EXPECT_FALSE(ref->CheckBox1->isVisible());
+    EXPECT_TRUE(ref->ToolBar1->widgetForAction(ref->OpeClose->QtAction())->isVisible());
+}
+
+TEST_F(CardCommands, ADayPickedInTheCalendarFromTheMenuIsAnEditOfTheRecord) {
+    rows.Get(0)->Put(1, "2024/03/13");
+    Open();
+    TQvCardMemo* value = Column(1)->Memo();
+    ASSERT_FALSE(card->OpeSave->Enabled());
+    auto* timer = new QTimer(card.get());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* dialog = TopLevel<TCalendarDlg>();
+        if (!dialog) return;
+        timer->stop();
+        QApplication::setActiveWindow(dialog);  // the platform gives the modal dialog the input
+        auto* days = dialog->MonthCalendar->findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_Right);  // the next day
+        QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+    });
+    timer->start();
+    RightClickMenu(QPoint(value->Left() + 4, value->Top() + 4),
+                   [](QMenu* menu) { Choose(menu, ToQString(AnsiString("カレンダー表示(&K)"))); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TopLevel<TCalendarDlg>() && value->GetText() != "2024/03/13"; }));
+    EXPECT_EQ(value->GetText(), AnsiString("2024/03/14"));
+    EXPECT_TRUE(card->OpeSave->Enabled()) << "the picked day is an edit of the record";
 }
 
 TEST_F(CardCommands, ThePrintIterationStepsOverTheRowsToPrint) {

@@ -2,17 +2,22 @@
 // font text, stepping over the selected rows or all of them (auto-repeat included), values with cell style
 // escapes, saving and adding through the handlers (raw values, the add right asked where the record is
 // added), the save question, a card without rows, the layout written back with copy-on-write of inherited
-// lists, card macros in dependency order, and a button script that sets a value and saves.
+// lists, card macros in dependency order (a macro given through the frame settings kept like a typed one),
+// and a button script that sets a value and saves.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cards/CardCapFields.h"
 #include "cards/CardDlg.h"
+#include "cards/QvcmEditDlg.h"
 #include "cards/core/CardLayoutText.h"
 #include "folders/base/StringsList.h"
 #include "folders/binding/RuleMacro.h"
@@ -22,8 +27,10 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "tests/QtTestSupport.h"
 #include "tests/cards/CardCaps.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/QvCheckBox.h"
@@ -44,6 +51,42 @@ int AnswerBox(const AnsiString& text, const AnsiString&, int) {
 }
 
 constexpr int kIdCancel = 2;
+
+// Runs f on the shown widget that find returns, once there is one: polled from the event loop, so inside
+// any modal loop or menu started meanwhile.
+template <class T>
+void WhenShown(std::function<T*()> find, std::function<void(T*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, find, f] {
+        T* w = find();
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        f(w);
+    });
+    timer->start();
+}
+
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+template <class T>
+T* ShownTopLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+// Clicks the entry of a shown menu whose caption is text.
+void ChooseFromMenu(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return;
+        }
+    ADD_FAILURE() << "no entry " << text.toStdString();
+    menu->close();
+}
 
 struct Card : ::testing::Test {
     std::unique_ptr<CRuleFolder> top = std::make_unique<CRuleFolder>(nullptr);
@@ -116,6 +159,18 @@ struct Card : ::testing::Test {
         bool can = true;
         card->FormCloseQuery(can);
         card->hide();
+        QApplication::processEvents();
+    }
+    // A right click of the mouse at p of the card's surface, through the window as the platform delivers it.
+    void RightClick(const QPoint& p) {
+        const QPoint at = card->CardBox1->Content()->mapTo(card.get(), p);
+        QTest::mouseClick(card->windowHandle(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+    }
+    void ClickButton(TAction* action) {
+        QWidget* button = card->ToolBar1->widgetForAction(action->QtAction());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
     }
     AnsiString Shown(int column) { return card->CardBox1->Columns.GetItem(column)->GetText(); }
@@ -486,4 +541,44 @@ TEST_F(Card, DesignModeHoldsTheStepsAndWritesTheLayoutWhenLeft) {
     ASSERT_TRUE(ReadCardLayoutLine(def->CardInfoList->Strings(2), read));
     EXPECT_EQ(read.Number(1, 0), 316);
     EXPECT_EQ(read.Text, AnsiString("枠"));
+}
+
+TEST_F(Card, AMacroGivenThroughTheFrameSettingsFollowsEachRecordAndIsWhatTheLayoutKeeps) {
+    Layout(def, {FrameLine(10, "文字枠")});
+    Open();
+    ShowAndWait(card.get());
+    QTest::mouseClick(card->CheckBox1, Qt::LeftButton, {}, QPoint(4, card->CheckBox1->height() / 2));
+    ASSERT_TRUE(card->CheckBox1->Checked()) << "全表示: every row in turn";
+    TQvCardMemo* frame = Frame(-3);
+    ASSERT_NE(frame, nullptr);
+    const QPoint inFrame(frame->Left() + 10, frame->Top() + 8);
+    WhenShown<QMenu>(OpenMenu, [](QMenu* menu) { ChooseFromMenu(menu, ToQString(AnsiString("文字枠の設定(&E)"))); });
+    WhenShown<TQvcmEditDlg>(ShownTopLevel<TQvcmEditDlg>, [](TQvcmEditDlg* dialog) {
+        // The platform gives the modal dialog the input (the offscreen one needs telling).
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(dialog->Memo1, Qt::LeftButton);
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(AnsiString("A: $(売上.伝票番号)")));
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    RightClick(inFrame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ShownTopLevel<TQvcmEditDlg>(); }));
+    QApplication::setActiveWindow(card.get());  // the platform gives the card back the input
+    EXPECT_EQ(frame->GetText(), AnsiString("A: 1001"));
+    // The next record while the frame keeps the focus, then again after the user left it.
+    ClickButton(card->OpeNext);
+    EXPECT_EQ(frame->GetText(), AnsiString("A: 1002"));
+    QTest::mouseClick(card->CardBox1->Columns.GetItem(0)->Memo(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetText(), AnsiString("A: 1002"));
+    ClickButton(card->OpeNext);
+    EXPECT_EQ(frame->GetText(), AnsiString("A: 1003"));
+    // Closed, the layout holds the macro.
+    ClickButton(card->OpeClose);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }));
+    ASSERT_NE(def->CardInfoList, nullptr);
+    ASSERT_GE(def->CardInfoList->Count(), 3);
+    const AnsiString line = def->CardInfoList->Strings(2);
+    EXPECT_GT(line.Pos("A: $(売上.伝票番号)"), 0) << line.c_str();
+    EXPECT_EQ(line.Pos("1003"), 0) << line.c_str();
 }

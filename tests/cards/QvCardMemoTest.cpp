@@ -1,9 +1,11 @@
 // TQvCardMemo: companions made once the frame has a parent, drop lists named by their last line, check
 // boxes in exclusive groups, pictures scaled down or placed by the alignment, a missing picture showing the
-// text, fixed and disabled frames keeping their mode, the character set, and the detail grid's focus.
+// text, fixed and disabled frames keeping their mode, the character set, the detail grid's focus, and
+// figures shown whole or as "#" marks, never cut or broken.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
+#include "tests/QtTestSupport.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Image.h"
@@ -165,4 +168,43 @@ TEST(QvCardMemo, BalloonClicksOutsideTheRegionGoToTheCard) {
     QTest::qWait(10);
     EXPECT_TRUE(m->hasFocus());
     EXPECT_TRUE(m->Visible());
+}
+
+TEST(QvCardMemo, AFigureShowsWholeOrAsMarksNeverCutOrBroken) {
+    QvCardMemoCard card;
+    TQvCardMemo* frame = card.Frame(cmText, "");
+    ShowAndWait(&card.parent);
+    // The painted frame: the frame gives way to its painted text while it has no focus.
+    auto look = [&](const AnsiString& text) {
+        frame->SetText(text);
+        QApplication::processEvents();
+        return Picture(&card.parent).copy(QRect(frame->Left(), frame->Top(), frame->Width(), frame->Height()));
+    };
+    const struct {
+        int width, height;
+        bool wrap;
+        TAlignment align;
+        const char* figure;
+    } cases[] = {
+        {60, 20, false, taRightJustify, "15.2978465698415"},  // one line, right: would lose its head
+        {60, 20, false, taLeftJustify, "-1,234,567.89"},
+        {60, 40, true, taRightJustify, "12345.666666667"},  // room for two lines: never broken over them
+        {60, 40, true, taCenter, "3888888889"},
+    };
+    for (const auto& c : cases) {
+        frame->SetBounds(10, 10, c.width, c.height);
+        frame->WordWrap = c.wrap;
+        frame->SetAlignment(c.align);
+        const int mark = QFontMetrics(frame->Font().ToQFont()).horizontalAdvance(QLatin1Char('#'));
+        const AnsiString marks(std::string(static_cast<size_t>(c.width / mark), '#').c_str());
+        EXPECT_EQ(look(c.figure), look(marks)) << c.figure << " shows as marks";
+    }
+    // A figure that fits shows whole, on one line; a text that is no figure still wraps.
+    frame->SetBounds(10, 10, 60, 40);
+    frame->WordWrap = true;
+    frame->SetAlignment(taLeftJustify);
+    const QImage whole = look("1,234");
+    EXPECT_GT(CountPixels(whole, QRect(0, 0, 60, 20), IsDark), 0);
+    EXPECT_EQ(CountPixels(whole, QRect(0, 20, 60, 20), IsDark), 0);
+    EXPECT_GT(CountPixels(look("範囲 1,000 から 250,000 まで"), QRect(0, 20, 60, 20), IsDark), 0);
 }

@@ -1,9 +1,14 @@
 // The summary card window over the sample's sales: one card per 担当者 with a block per 得意先コード and a
 // detail grid of its sales, navigation and its messages, the control cap, the macro context of a free
-// frame, the layout saved into a folder only after a change, printing through the preview seam.
+// frame, the layout saved into a folder only after a change, printing through the preview seam, and the
+// pop-up menu without the record card's file names, calendar and reference cards, and a value that word
+// wrap breaks over lines shown with all of them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <map>
 
@@ -12,7 +17,10 @@
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
 #include "cards/sumcard/SumCardDlg.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/defs/FolderHooks.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "views/CapInfoAccess.h"
 #include "views/DetailCapDlg.h"
@@ -339,4 +347,56 @@ TEST(SumCardDlg, AButtonRunsItsScriptForTheSummaryRowAndItsCloseCommand) {
     EXPECT_FALSE(s.dlg.isVisible());  // "d" closed the card
     EXPECT_FALSE(s.dlg.ScriptRunning);
     EXPECT_TRUE(s.dlg.PendingCommands.IsEmpty());
+}
+
+TEST(SumCardDlg, ItsMenuOffersNoFileNamesCalendarOrReferenceCardsAndTheBarNoShowAllBox) {
+    Fixture f({"担当者"});
+    Shown s(f);
+    s.dlg.resize(640, 480);
+    ShowAndWait(&s.dlg);
+    QStringList shown;
+    auto* timer = new QTimer(&s.dlg);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&shown, timer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        timer->stop();
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) shown << a->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    // A right click on the card's empty lower right.
+    QWidget* content = s.dlg.CardBox1->Content();
+    const QPoint at = content->mapTo(&s.dlg, QPoint(content->width() - 12, content->height() - 12));
+    QTest::mouseClick(s.dlg.windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(shown.contains(ToQString(AnsiString("明細表カラム設定"))));
+    EXPECT_TRUE(shown.contains(ToQString(AnsiString("文字枠の追加(&A)"))));
+    for (const char* hidden : {"ファイル名の追加(&F)", "カレンダー表示(&K)", "参照用カード(&N)"})
+        EXPECT_FALSE(shown.contains(ToQString(AnsiString(hidden)))) << hidden;
+    EXPECT_FALSE(s.dlg.CheckBox1->isVisible());
+}
+
+TEST(SumCardDlg, AValueBrokenOverLinesByWordWrapShowsAllItsLines) {
+    Fixture f({"担当者"});
+    const int staffCol = ColumnOf(f, "担当者");
+    ASSERT_GE(staffCol, 0);
+    auto* cap = static_cast<CCapInfo*>(f.grid.Objects(staffCol, 0));
+    cap->CardWidth = 30;  // room for a family name, not for the whole name: it goes over two lines
+    cap->CardWordWrap = true;
+    Shown s(f);
+    ShowAndWait(&s.dlg);
+    TQvCardMemo* value = nullptr;
+    for (int i = 0; i < s.dlg.CardBox1->Columns.Count(); ++i)
+        if (s.dlg.CardBox1->Columns.GetItem(i)->Memo()->Tag == staffCol) value = s.dlg.CardBox1->Columns.GetItem(i)->Memo();
+    ASSERT_NE(value, nullptr);
+    ASSERT_GT(value->GetText().Pos(" "), 0) << value->GetText().c_str();
+    QApplication::processEvents();
+    // The box on the card holds both lines whole, and text shows in each.
+    const int line = QFontMetrics(value->Font().ToQFont()).height();
+    EXPECT_GE(value->Height(), 2 * line);
+    const QImage look = Picture(s.dlg.CardBox1->Content()).copy(QRect(value->Left(), value->Top(), value->Width(), value->Height()));
+    EXPECT_GT(CountPixels(look, QRect(0, 0, look.width(), line), IsDark), 0);
+    EXPECT_GT(CountPixels(look, QRect(0, line, look.width(), line), IsDark), 0) << "the second line shows";
 }
