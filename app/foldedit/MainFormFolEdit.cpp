@@ -3,12 +3,26 @@
 #include "app/foldedit/EditAllFolDlg.h"
 #include "app/main/MainForm.h"
 #include "app/refgrid/RefGridDlg.h"
+#include "app/tree/RuleTreeFrame.h"
+#include "app/tree/TreeNodeData.h"
 #include "app/views/KeptFocus.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "vcl/controls/TreeView.h"
 #include "views/StringGridEx.h"
+
+namespace {
+// The run-time folders of the tree's nodes stand for the pasted folder where they stood for the cut one, so
+// that the rebuild finds a listed folder below it again under its new place.
+void TakePastedCuts(TTreeNode* node, const std::vector<TRuleTreeFrame::TPastedCut>& pasted) {
+    if (!node) return;
+    if (CDbFolder* folder = NodeFolder(node))
+        for (const TRuleTreeFrame::TPastedCut& cut : pasted)
+            if (folder->RuleFolder == cut.Cut) folder->RuleFolder = cut.Pasted;
+    for (int i = 0; i < node->Count(); ++i) TakePastedCuts(node->Item(i), pasted);
+}
+}  // namespace
 
 void TFormMain::FolEditExecute(TObject* Sender) {
     // The widget that had the keys has them again once the window closed and the tree was refreshed.
@@ -41,6 +55,7 @@ void TFormMain::FolEditExecute(TObject* Sender) {
         dialog.SetRuleFolder(def);
         dialog.ShowModal();
         updated = dialog.GetUpdatedRule();
+        TakePastedCuts(TreeView1->Items()->GetFirstNode(), dialog.TreeFrame->PastedCuts());
     }
     StringGridEx1->OnDrawCell = drawCell;
     TreeView1->OnCustomDrawItem = drawNode1;

@@ -17,6 +17,7 @@
 #include "app/log/DebugInfoForm.h"
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
+#include "app/main/KeyNameTranslator.h"
 #include "app/main/MainForm.h"
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
@@ -81,6 +82,7 @@ int RunTalvenor(int argc, char** argv, const std::function<void(TFormMain* main)
     QApplication app(argc, argv);
     InstallDeferredIconStyle();
     InstallQtTranslations();
+    InstallKeyNameTranslator();
     Application->Title = "Talvenor";
     QApplication::setApplicationName(QStringLiteral("Talvenor"));
     const AnsiString programPath = Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/main/UserHooks.h"
 #include "folders/base/StringsList.h"
 #include "folders/binding/RfCmdStage.h"
 #include "folders/columns/CapInfo.h"

@@ -12,6 +12,7 @@
 #include "folders/workers/KensaTh.h"
 #include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
+#include "rtl/Thread.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -87,9 +88,14 @@ TKensaDlg::TKensaDlg(QWidget* owner) : TForm(owner), Caps(true) {
     EditBtn->SetBounds(kKensaClientWidth - 166, top, 75, 25);
     CloseBtn->SetBounds(kKensaClientWidth - 83, top, 75, 25);
     resize(kKensaClientWidth, kKensaClientHeight);
+    serve_.setInterval(10);
+    QObject::connect(&serve_, &QTimer::timeout, [] { CheckSynchronize(); });
 }
 
-TKensaDlg::~TKensaDlg() { StopAndWait(); }
+TKensaDlg::~TKensaDlg() {
+    StopAndWait();
+    serve_.stop();
+}
 
 void TKensaDlg::StopAndWait() {
     if (!Thread) return;
@@ -169,6 +175,7 @@ void TKensaDlg::StartBtnClick() {
     Thread->SetParam(TableFolder, &Failing, &Caps, RelIndex);
     running_ = true;
     SetButtonState();
+    serve_.start();
     Thread->Start();
 }
 
@@ -177,6 +184,7 @@ void TKensaDlg::StopBtnClick() {
 }
 
 void TKensaDlg::ThreadDone() {
+    serve_.stop();
     running_ = false;
     SetButtonState();
 }

@@ -1,8 +1,12 @@
 // TKensaDlg: the dialog "関連付けの検査". It lists the relations of the table folder at or above a node,
 // checks the chosen one on the worker TKensaTh (the counts shown as it goes, 中止 stopping it), and lets
 // the user correct the records without a partner in the record editing dialog, writing them back through
-// the table folder. Closing the window while a check runs stops the worker and waits for it.
+// the table folder. While a check runs the window serves the worker's calls to the main thread itself, so
+// the counts show, the check ends with its buttons back and 中止 takes effect. Closing the window while a
+// check runs stops the worker and waits for it.
 #pragma once
+#include <QTimer>
+
 #include <memory>
 
 #include "folders/base/StringsList.h"
@@ -65,4 +69,5 @@ private:
     // Stops a running check and waits for it.
     void StopAndWait();
     bool running_ = false;
+    QTimer serve_;  // serves the worker's synchronised calls (its counts and its end) while it runs
 };

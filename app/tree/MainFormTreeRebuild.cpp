@@ -69,11 +69,13 @@ void ForgetFoldersBelow(TFormMain& form, const CDbFolder* top) {
 }
 
 // Makes a folder's children as an expansion does, from memory first, else on the expansion worker (also
-// in command mode), and shows the enumeration's notice.
-void MakeChildren(TFormMain& form, CDbFolder* folder) {
+// in command mode), and shows the enumeration's notice unless the user was told already: a node that held
+// as many children as an enumeration lists stopped at that limit before, and the expansion said so then.
+void MakeChildren(TFormMain& form, CDbFolder* folder, bool toldBefore) {
     ExpandNotice = nullptr;
     if (folder->UpdateChildren_a(nullptr, nullptr) <= 0) TFolExpandDlg::Expand(TFormMain::ExpandProc1, folder);
-    if (const char* notice = ExpandNotice.exchange(nullptr)) QvMessageBox(AnsiString(notice), "Talvenor", 0, &form);
+    const char* notice = ExpandNotice.exchange(nullptr);
+    if (notice && !toldBefore) QvMessageBox(AnsiString(notice), "Talvenor", 0, &form);
 }
 
 // Rebuild pass of node n: its folder makes its children again, and each child folder takes the node of
@@ -85,7 +87,7 @@ void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definiti
     if (CDbFolder* folder = NodeFolder(n)) {
         TTVExpandingEvent expanding = form.TreeView1->OnExpanding;
         form.TreeView1->OnExpanding = nullptr;
-        MakeChildren(form, folder);
+        MakeChildren(form, folder, n->Count() >= CRuleFolder::MaxEnumValues);
         form.TreeView1->OnExpanding = expanding;
         for (int i = 0; i < folder->Children.Count(); ++i) {
             CDbFolder* child = folder->Children.Get(i);
@@ -118,6 +120,57 @@ void RemakeTreeNode_a2(TFormMain& form, TTreeNode* n, TNodeDefinitions& definiti
         if (node->Index() != static_cast<int>(place)) node->MoveTo(static_cast<int>(place));
         if (node->Expanded()) RemakeTreeNode_a2(form, node, definitions);
     }
+}
+// The way from the root to a node: each node's definition and text.
+using TNodeWay = std::vector<std::pair<CRuleFolder*, AnsiString>>;
+
+TNodeWay WayTo(TTreeNode* node) {
+    TNodeWay way;
+    for (TTreeNode* n = node; n; n = n->Parent()) way.insert(way.begin(), {NodeRuleFolder(n), n->Text()});
+    return way;
+}
+
+// The child of node for definition (any, when null) and text (any, when null), node opened first through
+// the parked expansion handler when it is closed; null when none.
+TTreeNode* OpenChild(TFormMain& form, TTreeNode* node, const CRuleFolder* definition, const AnsiString* text,
+                     const TTVExpandingEvent& expanding) {
+    if (!node->Expanded()) {
+        if (!node->HasChildren() || !expanding) return nullptr;
+        bool allow = true;
+        expanding(form.TreeView1, node, allow);
+        if (!allow) return nullptr;
+        node->Expand(false);
+    }
+    for (int i = 0; i < node->Count(); ++i) {
+        TTreeNode* child = node->Item(i);
+        if ((!definition || NodeRuleFolder(child) == definition) && (!text || child->Text() == *text)) return child;
+    }
+    return nullptr;
+}
+
+// The node at the end of way in the rebuilt tree, nodes opened where they are closed. Each step takes the
+// child of the same definition and text; a definition still in the tree but no longer there (moved, and
+// perhaps renamed to a name new in its parent) is reached at its new place through its ancestors; below a
+// definition that is gone (a folder cut and pasted again) the steps go by the nodes' texts.
+TTreeNode* FollowWay(TFormMain& form, const TNodeWay& way, const TTVExpandingEvent& expanding) {
+    TTreeNode* root = form.TreeView1->Items()->GetFirstNode();
+    if (!root || way.empty() || !form.TopFolder || NodeRuleFolder(root) != way[0].first) return nullptr;
+    TTreeNode* node = root;
+    for (size_t i = 1; node && i < way.size(); ++i) {
+        CRuleFolder* definition = way[i].first;
+        const bool known = definition && form.TopFolder->IsValid(definition);
+        if (TTreeNode* next = OpenChild(form, node, known ? definition : nullptr, &way[i].second, expanding)) {
+            node = next;
+            continue;
+        }
+        if (!known) return nullptr;
+        std::vector<CRuleFolder*> chain;
+        for (CRuleFolder* f = definition; f; f = f->Parent) chain.insert(chain.begin(), f);
+        if (NodeRuleFolder(root) != chain.front()) return nullptr;
+        node = root;
+        for (size_t k = 1; node && k < chain.size(); ++k) node = OpenChild(form, node, chain[k], nullptr, expanding);
+    }
+    return node;
 }
 }  // namespace
 
@@ -199,10 +252,15 @@ void TFormMain::RefreshTreeNodeHir(TTreeNode* node) {
     // The listed folder that is selected stays selected wherever its node goes (renamed, moved), and the
     // title names it as it is now.
     const bool listedSelected = TreeView1->Selected() && TreeView1->Selected() == ListedTreeNode;
+    const TNodeWay listedWay = listedSelected ? WayTo(ListedTreeNode) : TNodeWay();
     try {
         Quiet quiet(this);
         // 3.
         RemakeTreeNode(node);
+        // The listed node is found again by its way from the root: the same value of an enumeration, not a
+        // sibling of the same definition, and a moved folder under its new place, opened there.
+        if (listedSelected)
+            if (TTreeNode* found = FollowWay(*this, listedWay, quiet.park.Expanding())) ListedTreeNode = found;
         if (listedSelected && ListedTreeNode && TreeView1->Selected() != ListedTreeNode)
             TreeView1->SetSelected(ListedTreeNode);
         if (TTreeNode* selectedNode = TreeView1->Selected())

@@ -393,6 +393,7 @@ void TRuleTreeFrame::FolCopyExecute(TObject*) {
     held_.reset(folder->Clone(nullptr));
     heldTable_ = folder->GetTableName();
     heldPath_ = folder->GetFullName(true);
+    cut_ = nullptr;
     SetEditEnabled();
 }
 
@@ -415,6 +416,7 @@ void TRuleTreeFrame::DeleteFolder(TObject* Sender) {
         held_.reset(folder->Clone(nullptr));
         heldTable_ = folder->GetTableName();
         heldPath_ = folder->GetFullName(true);
+        cut_ = folder;
     } else {
         if (folder->GetTableName().IsEmpty() && folder->Children.Count() > 0) {
             QvMessageBox(AnsiString("フォルダが空でないので削除できません。"), AnsiString("削除不可"), QvMbOk, this);
@@ -436,6 +438,7 @@ void TRuleTreeFrame::DeleteFolder(TObject* Sender) {
     customDraw_ = false;
     node->Delete();
     const bool deleted = parent->DeleteChild(folder);
+    if (!deleted && cut_ == folder) cut_ = nullptr;
     if (deleted) {
         if (QvLog) QvLog->SetRuleFolder(parent);
         if (QvUser) QvUser->CheckAccTable();
@@ -468,6 +471,8 @@ void TRuleTreeFrame::FolPasteExecute(TObject*) {
     } else {
         CRuleFolder* clone = held_->Clone(target);
         target->AddChild(clone);
+        if (cut_) pastedCuts_.push_back({cut_, clone});
+        cut_ = nullptr;
         const AnsiString table = clone->GetTableName();
         if (!heldTable_.IsEmpty() && !table.IsEmpty() && heldTable_ != table) clone->ExchangeTableName(heldTable_, table);
         clone->UpdateCapInfoList();

@@ -10,6 +10,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 #include "vcl/Menus.h"
@@ -56,6 +57,13 @@ public:
     CRuleFolder* GetRuleFolderCopy() const { return held_.get(); }
     // The escaped path the held folder had in the tree ("/" before each name, "/" inside a name doubled).
     const AnsiString& GetRuleFolderCopyPath() const { return heldPath_; }
+    // A folder cut and pasted again: the cut folder (gone; its address only compared, never followed)
+    // and the folder its first paste made in its stead.
+    struct TPastedCut {
+        const CRuleFolder* Cut;
+        CRuleFolder* Pasted;
+    };
+    const std::vector<TPastedCut>& PastedCuts() const { return pastedCuts_; }
     // Enables and disables the edit actions for the selected node and the folder's ActionFlags.
     void SetEditEnabled();
     // Brings node (the root node when null) and its expanded subtree in line with the folders the user may
@@ -124,6 +132,8 @@ private:
     std::unique_ptr<CRuleFolder> held_;  // a clone without parent
     AnsiString heldTable_;
     AnsiString heldPath_;                // escaped path of the copied folder
+    const CRuleFolder* cut_ = nullptr;   // the cut folder held, until its first paste (address only)
+    std::vector<TPastedCut> pastedCuts_;
     TTreeNode* dragNode_ = nullptr;      // the node pressed with the mouse
     TTreeNode* contextNode_ = nullptr;   // selected when the popup menu opened
     std::unique_ptr<TFolderDragObject> dragObject_;

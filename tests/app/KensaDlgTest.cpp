@@ -1,9 +1,11 @@
 // The relation check dialog on real tables: the relation grid, a check with its counts, the failing
 // records corrected in the record editing dialog (CR LF shown, LF written; a value the column cannot hold
-// refused and the dialog shown again), and a close during a check.
+// refused and the dialog shown again), a check that ends by itself and one stopped with 中止 while the
+// dialog's own loop runs, and a close during a check.
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "app/records/EditDlg.h"
@@ -152,6 +154,42 @@ TEST_F(RelationCheckWindow, AnEditedValueItsColumnCannotHoldIsRefusedAndTheDialo
     EXPECT_EQ(dialog.GetEditCount(), 1);
     Check(dialog);
     EXPECT_EQ(dialog.Edit2->Text(), "0");
+}
+
+// Clicked as a user does, with nothing but the window's event loop running: 開始 ends by itself with its
+// counts and the buttons back; 中止 clicked during a long check ends it early, the counts shown as they
+// stood, the buttons back.
+TEST_F(RelationCheckWindow, TheCheckEndsOrStopsWithTheButtonsBackInTheWindowsOwnLoop) {
+    Relate();
+    TKensaDlg small;
+    ASSERT_TRUE(small.SetItems(&node_));
+    small.show();
+    QTest::mouseClick(small.StartBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(small.StartBtn->isEnabled(), 30000);
+    EXPECT_EQ(small.Edit1->Text(), "3");
+    EXPECT_EQ(small.Edit2->Text(), "2");
+    EXPECT_TRUE(small.CloseBtn->isEnabled());
+    EXPECT_TRUE(small.EditBtn->isEnabled());
+    EXPECT_FALSE(small.StopBtn->isEnabled());
+    small.close();
+
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 3000; ++i) rows.push_back({"v" + std::to_string(i)});
+    items_ = Table("大", rows);
+    node_.RuleFolder = items_;
+    Relate();
+    TKensaDlg dialog;
+    ASSERT_TRUE(dialog.SetItems(&node_));
+    dialog.show();
+    QTest::mouseClick(dialog.StartBtn, Qt::LeftButton);
+    ASSERT_TRUE(dialog.StopBtn->isEnabled());
+    QTest::mouseClick(dialog.StopBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.StartBtn->isEnabled(), 30000);
+    EXPECT_TRUE(dialog.CloseBtn->isEnabled());
+    EXPECT_FALSE(dialog.StopBtn->isEnabled());
+    ASSERT_TRUE(dialog.Thread);
+    EXPECT_LT(dialog.Thread->InspectedCount, 3000);
+    EXPECT_EQ(dialog.Edit1->Text(), AnsiString(std::to_string(dialog.Thread->InspectedCount).c_str()));
 }
 
 TEST_F(RelationCheckWindow, ClosingDuringACheckStopsTheWorkerFirst) {

@@ -4,14 +4,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
+#include <QToolBar>
 #include <QTranslator>
 
 #include <map>
 
 #include "SampleWindowFixture.h"
 #include "app/foldedit/EditAllFolDlg.h"
+#include "app/main/KeyNameTranslator.h"
 #include "editors/folders/FolEditFrame.h"
 #include "folders/defs/RuleFolder.h"
 #include "vcl/QtTranslations.h"
@@ -137,6 +140,41 @@ TEST_F(WholeCaptions, TheFolderMenuNamesTheBackspaceKeysWhole) {
         keys[ToAnsi(PlainCaption(a)).str()] = ToAnsi(a->text().section(QLatin1Char('\t'), 1)).str();
     EXPECT_EQ(keys["戻る"], "Backspace");
     EXPECT_EQ(keys["進む"], "Shift+Backspace");
+}
+
+// Narrowed, the window shows 戻る and 進む in its tool bar's » menu: Qt names their keys there, in full over
+// the Japanese translation's misspelt name, as the program installs its translations.
+TEST_F(WholeCaptions, TheToolBarsMoreMenuNamesTheBackspaceKeysWhole) {
+    InstallKeyNameTranslator();
+    QAction* forward = w->FolForward->QtAction();
+    QToolBar* bar = nullptr;
+    for (QToolBar* b : w->findChildren<QToolBar*>())
+        if (b->actions().contains(forward)) bar = b;
+    ASSERT_NE(bar, nullptr);
+    w->resize(420, 600);
+    QApplication::processEvents();
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more && more->isVisible());
+    QString shown;
+    bool listed = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look.stop();
+        listed = menu->actions().contains(forward);
+        shown = forward->shortcut().toString(QKeySequence::NativeText);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    look.start(10);
+    QTest::mouseClick(more, Qt::LeftButton);
+    QTRY_VERIFY(!look.isActive());
+    if (auto* names = QCoreApplication::instance()->findChild<QTranslator*>(TKeyNameTranslator::Name)) {
+        QCoreApplication::removeTranslator(names);
+        delete names;
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(shown, QStringLiteral("Shift+Backspace"));
 }
 
 }  // namespace
