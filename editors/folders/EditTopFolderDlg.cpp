@@ -20,6 +20,7 @@ constexpr int kFolderRole = Qt::UserRole + 1;
 
 TEditTopFolderDlg::TEditTopFolderDlg(QWidget* owner) : TForm(owner) {
     SetCaption("トップフォルダの編集");
+    SetBorderStyle(bsDialog);
     setFixedSize(239, 373);
     auto* nameLabel = new TLabel(this);
     nameLabel->SetCaption("フォルダ名");
