@@ -271,6 +271,7 @@ void TControl::PaintColor(QWidget* w, const QColor& color) {
         // A window, panel, bar or box: its ground, which the controls on it without a colour of their own
         // show through.
         pal.setColor(QPalette::Window, color);
+        pal.setColor(w->backgroundRole(), color);
         if (!w->isWindow()) w->setAutoFillBackground(true);
     }
     w->setPalette(pal);

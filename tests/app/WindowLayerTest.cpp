@@ -11,12 +11,14 @@
 #include <set>
 
 #include "SampleWindowFixture.h"
+#include "tests/Eventually.h"
 #include "app/commands/ChartPanel.h"
 #include "app/foldedit/EditAllFolDlg.h"
 #include "app/looks/SetLooksDlg.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "charts/model/ChartSeries.h"
+#include "editors/columns/SumColDlg.h"
 #include "editors/conditions/CondDlg.h"
 #include "editors/folders/FolCreateDlg.h"
 #include "editors/folders/FolEditFrame.h"
@@ -39,13 +41,13 @@ void PickWithMouse(QComboBox* box, const char* text) {
     ASSERT_GE(item, 0) << text;
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
     QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
+    ASSERT_TRUE(Eventually([&] { return list->isVisible(); }));
     list->scrollTo(list->model()->index(item, 0));
     const QRect r = list->visualRect(list->model()->index(item, 0));
     ASSERT_TRUE(list->viewport()->rect().contains(r.center())) << text;
     QTest::mouseMove(list->viewport(), r.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    QTRY_VERIFY(!list->isVisible());
+    ASSERT_TRUE(Eventually([&] { return !list->isVisible(); }));
 }
 
 struct WindowLayer : SampleWindow {
@@ -73,7 +75,7 @@ struct WindowLayer : SampleWindow {
             ran = true;
         });
         ChooseMenu(w->MainMenu2, "ファイル", "外見の設定");
-        QTRY_VERIFY(ran);
+        ASSERT_TRUE(Eventually([&] { return ran; }));
         QApplication::processEvents();
     }
     // The colour of the tree below its last row.
@@ -99,11 +101,12 @@ TEST_F(WindowLayer, AMouseClickOnAKindInTheChartPanelRedrawsTheChartInThatKind) 
     Tab(3);
     TChartPanel* panel = w->Panel3;
     ASSERT_NE(panel, nullptr);
-    QTRY_VERIFY(w->Chart2->SeriesCount() > 0 && !w->ChartEditDlg->IsThRunning());
+    ASSERT_TRUE(Eventually([&] { return w->Chart2->SeriesCount() > 0 && !w->ChartEditDlg->IsThRunning(); }));
     ASSERT_NE(w->Chart2->Series(0)->Kind(), skLine);
     PickWithMouse(panel->KindBox, "折れ線");
     EXPECT_EQ(panel->KindBox->Text(), "折れ線");
-    QTRY_COMPARE(w->Chart2->Series(0)->Kind(), skLine);
+    Eventually([&] { return w->Chart2->Series(0)->Kind() == skLine; });
+    EXPECT_EQ(w->Chart2->Series(0)->Kind(), skLine);
     EXPECT_EQ(w->ChartEditDlg->KindBox->Text(), "折れ線");
     // The viewpoint box alike: another viewpoint picked with the mouse is the settings window's too.
     ASSERT_GE(panel->ViewBox->ItemCount(), 2);
@@ -111,7 +114,8 @@ TEST_F(WindowLayer, AMouseClickOnAKindInTheChartPanelRedrawsTheChartInThatKind) 
     const AnsiString view = panel->ViewBox->Items(other);
     PickWithMouse(panel->ViewBox, view.c_str());
     EXPECT_EQ(panel->ViewBox->ItemIndex(), other);
-    QTRY_COMPARE(w->ChartEditDlg->ViewBox->ItemIndex(), other);
+    Eventually([&] { return w->ChartEditDlg->ViewBox->ItemIndex() == other; });
+    EXPECT_EQ(w->ChartEditDlg->ViewBox->ItemIndex(), other);
 }
 
 TEST_F(WindowLayer, TheTreesColourFromTheLooksDialogShowsLiveAndAfterARestart) {
@@ -158,10 +162,10 @@ TEST_F(WindowLayer, TheFolderEditorsIconBoxesOfferThePicturesAndTheChosenOneShow
         // The third picture by the mouse, then 更新 by its key.
         const QAbstractItemView* list = closed->view();
         QTest::mouseClick(closed, Qt::LeftButton, Qt::NoModifier, QPoint(10, closed->height() / 2));
-        QTRY_VERIFY(list->isVisible());
+        ASSERT_TRUE(Eventually([&] { return list->isVisible(); }));
         const QRect r = list->visualRect(list->model()->index(3, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        QTRY_VERIFY(!list->isVisible());
+        ASSERT_TRUE(Eventually([&] { return !list->isVisible(); }));
         ASSERT_EQ(closed->ItemIndex(), 3);
         QTest::keyClick(closed, Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
@@ -169,7 +173,7 @@ TEST_F(WindowLayer, TheFolderEditorsIconBoxesOfferThePicturesAndTheChosenOneShow
         ran = true;
     });
     ASSERT_TRUE(ChoosePopupItem(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center(), "編集"));
-    QTRY_VERIFY(ran);
+    ASSERT_TRUE(Eventually([&] { return ran; }));
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     EXPECT_EQ(Node("売上")->ImageIndex(), 2);
     std::unique_ptr<CTopRuleFolder> saved = SavedTree();
@@ -197,12 +201,12 @@ TEST_F(WindowLayer, TheCreationDialogsIconBoxesOfferThePictures) {
     });
     ASSERT_TRUE(ChoosePopupPath(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center(),
                                 {"フォルダ作成", "条件"}));
-    QTRY_VERIFY(ran);
+    ASSERT_TRUE(Eventually([&] { return ran; }));
 }
 
 // Every combo box of the forms is a drop-down list, but for the boxes in which a user names a column or a
-// table of his own.
-TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTyped) {
+// table of his own; every form at its smallest size keeps its buttons inside.
+TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTypedAndTheirButtonsStayInside) {
     struct Form {
         const char* name;
         std::unique_ptr<QWidget> window;
@@ -228,6 +232,7 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTyped) {
         forms.push_back({"フォルダ作成", std::move(create), typed});
     }
     forms.push_back({"外見の設定", std::make_unique<TSetLooksDlg>(w.get()), {}});
+    forms.push_back({"集計表示", std::make_unique<TSumColDlg>(w.get()), {}});
     // The main window itself with its chart panel.
     Tab(3);
     for (const Form& f : forms) {
@@ -237,6 +242,21 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTyped) {
         for (TComboBox* box : boxes)
             EXPECT_EQ(box->Style(), f.editable.count(box) ? csDropDown : csDropDownList)
                 << box->objectName().toStdString() << " " << box->Name.c_str();
+        // At its smallest size (a dialog of fixed size keeps its own).
+        QWidget* window = f.window.get();
+        window->show();
+        QApplication::processEvents();
+        const QSize least = window->minimumSize().isEmpty() ? window->size() : window->minimumSize();
+        window->resize(least);
+        Eventually([&] { return window->size() == least; });
+        EXPECT_EQ(window->size(), least);
+        QApplication::processEvents();
+        for (TButton* button : window->findChildren<TButton*>()) {
+            if (!button->isVisibleTo(window) || button->window() != window) continue;
+            const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window->rect().contains(at)) << button->Caption().c_str();
+        }
+        window->hide();
     }
     List("売上15件以上の得意先");
     Tab(3);

@@ -17,6 +17,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
 #include "tests/cards/CardCaps.h"
 #include "vcl/controls/ActionList.h"
@@ -117,7 +118,8 @@ TEST_F(CardBackground, TheChosenColourShowsWhileBrowsingAndOnAReferenceCard) {
         chooser->setCurrentColor(Qt::yellow);
         chooser->accept();
     });
-    QTRY_COMPARE(card->CardBox1->Color(), clYellow);
+    Eventually([&] { return card->CardBox1->Color() == clYellow; });
+    EXPECT_EQ(card->CardBox1->Color(), clYellow);
     EXPECT_NE(before, clYellow);
     EXPECT_EQ(Ground(card.get()), clYellow);
     // The next records, by the tool bar's button.
@@ -131,7 +133,8 @@ TEST_F(CardBackground, TheChosenColourShowsWhileBrowsingAndOnAReferenceCard) {
     // A reference card made from it.
     const size_t refs = TCardDlg::RefCards().size();
     MenuOnCard(card.get(), "参照用カード");
-    QTRY_COMPARE(TCardDlg::RefCards().size(), refs + 1);
+    Eventually([&] { return TCardDlg::RefCards().size() == refs + 1; });
+    ASSERT_EQ(TCardDlg::RefCards().size(), refs + 1);
     TCardDlg* ref = TCardDlg::RefCards().back();
     ShowAndWait(ref);
     EXPECT_EQ(Ground(ref), clYellow);

@@ -13,6 +13,7 @@
 #include "editors/columns/SumColRules.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -80,7 +81,8 @@ TEST_F(SumColDialog, AtItsMinimumSizeOKAndCancelAreInside) {
     for (QSize size : {dialog.minimumSize(), QSize(600, 800), dialog.minimumSize()}) {
         SCOPED_TRACE(size.height());
         dialog.resize(size);
-        QTRY_COMPARE(dialog.size(), size);
+        Eventually([&] { return dialog.size() == size; });
+        EXPECT_EQ(dialog.size(), size);
         QApplication::processEvents();
         for (TButton* button : {dialog.OKBtn, dialog.CancelBtn}) {
             EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->Caption().c_str();

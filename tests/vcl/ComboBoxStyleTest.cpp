@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/Form.h"
 #include "vcl/controls/ColorBox.h"
@@ -46,7 +47,9 @@ int VisibleRows(QComboBox* box) {
 // Clicks row i of the open list of box.
 void ClickRow(QComboBox* box, int i) {
     QAbstractItemView* view = box->view();
+    view->scrollTo(view->model()->index(i, 0));
     const QRect r = view->visualRect(view->model()->index(i, 0));
+    ASSERT_TRUE(view->viewport()->rect().contains(r.center()));
     QTest::mouseMove(view->viewport(), r.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QApplication::processEvents();
@@ -71,8 +74,8 @@ TEST(ComboBoxStyle, ADropDownListTakesOnlyItsItemsByKeyAndByMouse) {
     EXPECT_EQ(h.box->lineEdit(), nullptr);
     // Typed letters pick nothing that is not an item: the box still shows an item.
     TypeText(QStringLiteral("なしabc"));
-    EXPECT_GE(h.box->ItemIndex(), 0);
-    EXPECT_EQ(h.box->Text(), h.box->Items(h.box->ItemIndex()));
+    EXPECT_GE(h.box->currentIndex(), 0);
+    EXPECT_EQ(h.box->Text(), h.box->Items(h.box->currentIndex()));
     // Keys move through the items.
     h.box->SetItemIndex(0);
     TypeKey(Qt::Key_Down);
@@ -80,19 +83,19 @@ TEST(ComboBoxStyle, ADropDownListTakesOnlyItsItemsByKeyAndByMouse) {
     EXPECT_EQ(h.box->Text(), "曜日");
     // A click on the box opens the list; a click on an item picks it.
     QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
-    QTRY_VERIFY(h.box->view()->isVisible());
+    ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
     changes = 0;
     ClickRow(h.box, 3);
-    QTRY_VERIFY(!h.box->view()->isVisible());
-    EXPECT_EQ(h.box->ItemIndex(), 3);
+    ASSERT_TRUE(Eventually([&] { return !h.box->view()->isVisible(); }));
+    EXPECT_EQ(h.box->currentIndex(), 3);
     EXPECT_EQ(h.box->Text(), "ドメイン名");
     EXPECT_EQ(changes, 1);
     // A text set by the program that is no item shows no item.
     h.box->SetText("存在しない");
-    EXPECT_EQ(h.box->ItemIndex(), -1);
+    EXPECT_EQ(h.box->currentIndex(), -1);
     EXPECT_EQ(h.box->Text(), "");
     h.box->SetText("数値");
-    EXPECT_EQ(h.box->ItemIndex(), 4);
+    EXPECT_EQ(h.box->currentIndex(), 4);
 }
 
 TEST(ComboBoxStyle, AnEditableBoxTakesWhatIsTyped) {
@@ -122,7 +125,7 @@ TEST(ComboBoxStyle, TheListDropsDownTheEntriesTheFormGives) {
         for (int i = 0; i < 40; ++i) h.box->AddItem(AnsiString(i));
         if (c.count) h.box->SetDropDownCount(c.count);
         QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
-        QTRY_VERIFY(h.box->view()->isVisible());
+        ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
         EXPECT_EQ(VisibleRows(h.box), c.shown);
         h.box->hidePopup();
     }
@@ -132,7 +135,7 @@ TEST(ComboBoxStyle, TheListDropsDownTheEntriesTheFormGives) {
         Host<TColorBox> h;
         if (count) h.box->SetDropDownCount(count);
         QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
-        QTRY_VERIFY(h.box->view()->isVisible());
+        ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
         EXPECT_EQ(VisibleRows(h.box), count ? count : 8);
         h.box->hidePopup();
     }
@@ -153,28 +156,29 @@ TEST(ColorBox, TheCustomEntryOpensTheChooserAndKeepsItsColour) {
         chooser->accept();
     });
     QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
-    QTRY_VERIFY(h.box->view()->isVisible());
+    ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
     ClickRow(h.box, 0);
-    QTRY_COMPARE(h.box->Selected(), custom);
+    Eventually([&] { return h.box->Selected() == custom; });
+    EXPECT_EQ(h.box->Selected(), custom);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(h.box->ItemIndex(), 0);
+    EXPECT_EQ(h.box->currentIndex(), 0);
     // Cancel in the chooser keeps the colour chosen before.
     h.box->SetSelected(clYellow);
     changes = 0;
     WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
-    QTRY_VERIFY(h.box->view()->isVisible());
+    QTest::keyClick(h.box, Qt::Key_Down, Qt::AltModifier);  // the list opened by its key this time
+    ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
     ClickRow(h.box, 0);
-    QTRY_VERIFY(!h.box->view()->isVisible());
+    ASSERT_TRUE(Eventually([&] { return !h.box->view()->isVisible(); }));
     QApplication::processEvents();
     EXPECT_EQ(h.box->Selected(), clYellow);
     EXPECT_EQ(changes, 0);
     // A stored colour that is none of the listed ones shows in the custom entry.
     h.box->SetSelected(RGB(1, 2, 3));
-    EXPECT_EQ(h.box->ItemIndex(), 0);
+    EXPECT_EQ(h.box->currentIndex(), 0);
     EXPECT_EQ(h.box->Selected(), RGB(1, 2, 3));
     h.box->SetSelected(clBlue);
-    EXPECT_NE(h.box->ItemIndex(), 0);
+    EXPECT_NE(h.box->currentIndex(), 0);
 }
 
 TEST(ColorBox, TheNoColourEntryIsDrawnInTheFormsColourForIt) {
@@ -191,7 +195,7 @@ TEST(ColorBox, TheNoColourEntryIsDrawnInTheFormsColourForIt) {
         const QImage swatch = box.itemIcon(i).pixmap(16, 12).toImage();
         EXPECT_EQ(PixelAt(swatch.convertToFormat(QImage::Format_RGB32), 8, 6), c.drawn);
         box.SetSelected(clNone);
-        EXPECT_EQ(box.ItemIndex(), i);
+        EXPECT_EQ(box.currentIndex(), i);
         EXPECT_EQ(box.Selected(), clNone);
     }
 }

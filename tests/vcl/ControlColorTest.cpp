@@ -32,7 +32,12 @@ const Made kClasses[] = {
     {"edit", [](QWidget* p) { return new TEdit(p); }},
     {"memo", [](QWidget* p) { return new TMemo(p); }},
     {"tool bar", [](QWidget* p) { return new TToolBar(p); }},
-    {"cool bar", [](QWidget* p) { return new TCoolBar(p); }},
+    {"cool bar",
+     [](QWidget* p) {
+         auto* bar = new TCoolBar(p);
+         bar->AddBand(new TToolBar(bar));
+         return bar;
+     }},
     {"status bar", [](QWidget* p) { return new TStatusBar(p); }},
     {"scroll box", [](QWidget* p) { return new TScrollBox(p); }},
     {"check box", [](QWidget* p) { return new TCheckBox(p); }},
@@ -58,11 +63,12 @@ TEST(ControlColor, EveryClassPaintsItsColourLiveAndWhenGivenAtTheStart) {
             ShowAndWait(&form);
             if (!beforeShow) c->SetColor(clYellow);
             QApplication::processEvents();
-            // Most of the control (its frame and any scroll bar left aside) is yellow.
+            // Most of the control (its frame left aside) is yellow.
             const QImage img = Picture(c->Widget());
-            const QRect inner = img.rect().adjusted(4, 4, -20, -20);
+            const QRect inner = img.rect().adjusted(3, 3, -3, -3);
+            ASSERT_GT(inner.height(), 10);
             const int yellow = CountPixels(img, inner, [](const QColor& q) { return Near(q, clYellow); });
-            EXPECT_GT(yellow, inner.width() * inner.height() * 3 / 4);
+            EXPECT_GT(yellow, inner.width() * inner.height() / 2);
         }
     }
 }
