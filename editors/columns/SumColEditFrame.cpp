@@ -55,7 +55,7 @@ constexpr int kMinBandHeight = 56;
 }  // namespace
 
 TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
-    setMinimumSize(450, 620);
+    setMinimumWidth(450);
     PageControl1 = new TPageControl(this);
     PageControl1->SetAlign(alClient);
     TabSheet1 = new TTabSheet(PageControl1, "全般");
