@@ -69,12 +69,17 @@ void TChartEditDlg::BackActExecute() {
 }
 
 void TChartEditDlg::SetupActExecute() {
-    Show();
     const AnsiString caption = SetupAct->Caption();
     if (caption == "凡例の設定") PageControl1->SetActivePage(LegendSheet);
     else if (caption == "軸の設定") PageControl1->SetActivePage(AxisSheet);
     else if (caption == "見出の設定") PageControl1->SetActivePage(TitleSheet);
     else if (caption == "色の設定") PageControl1->SetActivePage(ColorSheet);
+    if (OnModalSetup && !isVisible()) {
+        ShowModal();
+        OnModalSetup(this);
+        return;
+    }
+    Show();
     raise();
     activateWindow();
 }

@@ -156,6 +156,9 @@ public:
     void CheckBox24aClick(TCheckBox* box);
 
     void SetOnSaveEvent(TNotifyEvent e) { OnSaveEvent = std::move(e); }
+    // A host that has the chart menu's settings shown modally: the window is shown modally and e runs
+    // after it closed.
+    void SetOnModalSetup(TNotifyEvent e) { OnModalSetup = std::move(e); }
     void SetOnChanged(TNotifyEvent e) { OnChanged = std::move(e); }
     void SetOnDataChanged(TNotifyEvent e) { OnDataChanged = std::move(e); }
     void SetOnCapsChanged(TNotifyEvent e) { OnCapsChanged = std::move(e); }
@@ -367,7 +370,7 @@ private:
     QPoint dragPress_;  // where the left button went down in a colour list (a drag takes that row)
     bool placeFollowing_ = false;
     QPoint placeLast_;  // the pointer's last screen position while following
-    TNotifyEvent OnSaveEvent, OnChanged, OnDataChanged, OnCapsChanged, OnAddFol;
+    TNotifyEvent OnSaveEvent, OnChanged, OnDataChanged, OnCapsChanged, OnAddFol, OnModalSetup;
     std::function<void(CRuleFolder*)> OnRuleFolderChanged;
     std::unique_ptr<TChartRebuild> rebuild_;
     bool pump_ = true;

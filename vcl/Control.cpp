@@ -2,12 +2,18 @@
 // methods and handlers, and the context popup.
 #include "vcl/Control.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QVariant>
@@ -139,7 +145,11 @@ private:
 TControl::TControl(QWidget* self) : self_(self), mouseWidget_(self) {
     self_->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
     self_->setFont(font_.ToQFont());
-    font_.OnChange = [this](TObject*) { self_->setFont(font_.ToQFont()); Invalidate(); };
+    font_.OnChange = [this](TObject*) {
+        self_->setFont(font_.ToQFont());
+        PaintFontColor();
+        Invalidate();
+    };
 }
 
 TControl::~TControl() {
@@ -230,9 +240,41 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::SetColor(TColor c) {
-    if (c == color_) return;
     color_ = c;
+    PaintColor(self_, ToQColor(c));
     Invalidate();
+}
+
+void TControl::PaintFontColor() {
+    // The font's colour is the text's, in an enabled window; a disabled control keeps its grey text.
+    const QColor color = ToQColor(font_.Color());
+    QPalette pal = self_->palette();
+    if (pal.color(QPalette::Active, QPalette::Text) == color && pal.color(QPalette::Active, QPalette::WindowText) == color)
+        return;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(group, role, color);
+    self_->setPalette(pal);
+}
+
+void TControl::PaintColor(QWidget* w, const QColor& color) {
+    // A push button has no colour of its own; a check box or radio button paints its background.
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && !qobject_cast<QCheckBox*>(w) && !w->inherits("QRadioButton")) return;
+    QPalette pal = w->palette();
+    const bool scrolls = qobject_cast<QAbstractScrollArea*>(w) != nullptr;
+    if (scrolls || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)) {
+        // A text box, list, tree or scrolling surface: the colour is the ground its content lies on.
+        pal.setColor(QPalette::Base, color);
+        if (scrolls && !w->inherits("QAbstractItemView") && !w->inherits("QPlainTextEdit")) pal.setColor(QPalette::Window, color);
+    } else {
+        // A window, panel, bar or box: its ground, which the controls on it without a colour of their own
+        // show through.
+        pal.setColor(QPalette::Window, color);
+        pal.setColor(w->backgroundRole(), color);
+        if (!w->isWindow()) w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
 }
 
 void TControl::SetFocus() {

@@ -16,6 +16,7 @@
 class QWidget;
 class QObject;
 class QCursor;
+class QColor;
 class TPopupMenu;
 class TDragObject;
 
@@ -105,6 +106,7 @@ public:
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     TColor Color() const { return color_; }
+    // The colour shows as the control's ground (a text box's, list's or tree's: under its content).
     void SetColor(TColor c);
 
     TPopupMenu* PopupMenu = nullptr;
@@ -170,6 +172,8 @@ public:
     virtual void DoEndDrag(TObject* Target, int X, int Y);
 
 protected:
+    // Paints w in the control's colour as SetColor describes; a control drawn by itself reads Color().
+    virtual void PaintColor(QWidget* w, const QColor& color);
     // Delivers Qt's input events to the methods above: keys and focus of keyWidget, mouse events of
     // mouseWidget (coordinates relative to it). ownsInput: the control handles its input itself (a drawn
     // control such as a grid); otherwise Qt's own handling follows unless a handler consumed the key
@@ -184,6 +188,8 @@ private:
     QWidget* mouseWidget_;
     QObject* input_ = nullptr;
     void RealignParent();
+    // Shows the font's colour as the text colour of the widget.
+    void PaintFontColor();
 
     TFont font_;
     TColor color_ = clWindow;

@@ -14,6 +14,20 @@ TForm::TForm(QWidget* owner) : QDialog(owner), TControl(this) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
+void TForm::SetBorderStyle(TFormBorderStyle v) {
+    borderStyle_ = v;
+    const bool shown = isVisible();
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
+    switch (v) {
+        case bsSizeable: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint; break;
+        case bsDialog: flags |= Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint; break;
+        case bsToolWindow:
+        case bsSizeToolWin: flags |= Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    }
+    setWindowFlags(flags);
+    if (shown) show();
+}
+
 AnsiString TForm::Caption() const { return ToAnsi(windowTitle()); }
 void TForm::SetCaption(const AnsiString& v) { setWindowTitle(ToQString(v)); }
 

@@ -6,6 +6,9 @@
 #include "vcl/Control.h"
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// The window's frame: bsDialog has a caption and a close button only (no minimise or maximise; the form
+// fixes its size itself); bsSizeable is the ordinary resizable window; the tool windows have a small caption.
+enum TFormBorderStyle { bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -35,6 +38,8 @@ public:
     // Asks OnCloseQuery, then closes as OnClose decides (hide by default).
     void Close();
     bool IsModal() const { return modal_; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle v);
     // The size of the area inside the window's frame.
     void SetClientWidth(int v) { ResizeWithChildren(this, v, height()); }
     void SetClientHeight(int v) { ResizeWithChildren(this, width(), v); }
@@ -55,6 +60,7 @@ protected:
     void reject() override;
 
 private:
+    TFormBorderStyle borderStyle_ = bsSizeable;
     int modalResult_ = mrNone;
     bool modal_ = false;
     bool closing_ = false;

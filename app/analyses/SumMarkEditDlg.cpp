@@ -15,6 +15,7 @@
 
 TSumMarkEditDlg::TSumMarkEditDlg(QWidget* owner) : TForm(owner) {
     SetCaption("マークの登録");
+    SetBorderStyle(bsDialog);
     SetClientWidth(360);
     SetClientHeight(330);
     RadioGroup1 = new TRadioGroup(this);

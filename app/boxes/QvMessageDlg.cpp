@@ -37,7 +37,7 @@ TQvMessageDlg::TQvMessageDlg(QWidget* owner) : TForm(owner) {
     SetCaption("ダイアログ");
     resize(313, 95);
     setSizeGripEnabled(false);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+    SetBorderStyle(bsDialog);
     Font().SetName("ＭＳ Ｐゴシック");
     Font().SetCharset(SHIFTJIS_CHARSET);
     Font().SetHeight(-12);

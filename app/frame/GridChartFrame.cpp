@@ -582,6 +582,8 @@ void TGridChartFrame::MakeChartEditDlg() {
     ChartEditDlg = std::make_unique<TChartEditDlg>();
     ChartEditDlg->SetPumpWhileShaping(false);
     ChartEditDlg->AddChart(Chart2);
+    // The chart menu's settings are shown modally; the frame keeps the style they leave.
+    ChartEditDlg->SetOnModalSetup([this](TObject*) { ChartStyle = ChartEditDlg->GetStyleStr(); });
 }
 
 void TGridChartFrame::SetChartEditDlg(TChartEditDlg* Other) {

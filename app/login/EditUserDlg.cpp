@@ -30,7 +30,7 @@ TEditUserDlg::TEditUserDlg(TUserEditor& editor, QWidget* owner) : TForm(owner), 
     SetCaption("ユーザ情報の編集");
     resize(369, 240);
     setSizeGripEnabled(false);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+    SetBorderStyle(bsDialog);
     SetColor(clBtnFace);
 
     EditedLabel = new TLabel(this);

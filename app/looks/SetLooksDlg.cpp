@@ -63,6 +63,7 @@ void DefaultCharset(TFont& f) {
 TSetLooksDlg::TSetLooksDlg(QWidget* owner) : TForm(owner) {
     SetCaption("外見の設定");
     setFixedSize(297, 372);
+    SetBorderStyle(bsDialog);
     Font().SetName("Tahoma");
     Font().SetHeight(-11);
     ColorDialog1 = std::make_unique<TColorDialog>(this);
@@ -94,8 +95,11 @@ TSetLooksDlg::TSetLooksDlg(QWidget* owner) : TForm(owner) {
         ColorBtn[k]->OnClick = [this, k](TObject*) { ColorBtnClick(k); };
         Panel[k] = new TPanel(row.sheet);
         Panel[k]->SetBounds(104, row.top + 2, 21, 21);
+        // The panel only holds the current colour; the colour box shows it.
+        Panel[k]->Hide();
         ColorBox[k] = new TColorBox(row.sheet);
         ColorBox[k]->SetBounds(132, row.top + 2, 130, 22);
+        ColorBox[k]->SetDropDownCount(12);
         ColorBox[k]->OnChange = [this, k](TObject*) { ColorBoxChange(k); };
         Label[k] = new TLabel(row.sheet);
         Label[k]->Hide();

@@ -16,6 +16,7 @@
 
 TCsvWriteDlg::TCsvWriteDlg(QWidget* owner) : TForm(owner) {
     SetCaption("CSV出力");
+    SetBorderStyle(bsDialog);
     resize(400, 290);
     RadioGroup1 = new TRadioGroup(this);
     RadioGroup1->SetCaption("出力先");

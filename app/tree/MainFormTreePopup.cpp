@@ -103,7 +103,7 @@ void TFormMain::BindFolderCommands() {
         for (int i = 0; i < menu->Count(); ++i) menu->Items(i)->OnClick = [this](TObject* s) { PartClearClick(s); };
     FolCreate->OnExecute = [this](TObject* s) { FolCreateExecute(s); };
     FolEdit->OnExecute = [this](TObject* s) { FolEditExecute(s); };
-    InstallFolCreateHook(true);
+    InstallFolCreateHook(true, ImageList1.get());
     FolderCreateDialog = [](CDbFolder* node, int tag) { return node->Create(tag); };
     FolEditCapInfo->OnExecute = [this](TObject* s) {
         CDbFolder* folder = CommandFolder(s);

@@ -33,6 +33,10 @@ TSumColDlg::TSumColDlg(QWidget* owner) : TForm(owner) {
     ApplyBtn->SetCaption("適用");
     ApplyBtn->Hide();
     ApplyBtn->OnClick = [this](TObject*) { ApplyBtnClick(); };
+    // The frame grows and shrinks with the dialog; the buttons stay at its bottom.
+    SumColFrm->setMinimumWidth(450);
+    SumColFrm->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+    for (TButton* button : {OKBtn, CancelBtn, ApplyBtn}) button->SetAnchors(TAnchors{akLeft, akBottom});
     OnShow = [this](TObject*) { FormShow(); };
     TPageControl* pages = SumColFrm->PageControl1;
     if (LastPage() >= 0 && LastPage() < pages->PageCount()) pages->SetActivePage(pages->Pages(LastPage()));

@@ -73,7 +73,7 @@ constexpr int kMinBandHeight = 56;
 }  // namespace
 
 TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
-    setMinimumSize(450, 620);
+    setMinimumWidth(450);
     PageControl1 = new TPageControl(this);
     PageControl1->SetAlign(alClient);
     TabSheet1 = new TTabSheet(PageControl1, "全般");
@@ -147,9 +147,11 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     MakeLabel(c, "文字色", 250, 112);
     FontColorBox = Place(new TColorBox(c), 250, 130, 160, 24);
     FontColorBox->AddColor(clNone, TColorBox::NoColorName);
+    FontColorBox->SetNoneColorColor(clWindowText);
     MakeLabel(c, "背景色", 250, 160);
     BackColorBox = Place(new TColorBox(c), 250, 178, 160, 24);
     BackColorBox->AddColor(clNone, TColorBox::NoColorName);
+    BackColorBox->SetNoneColorColor(clWindow);
     AddBtn = Place(new TButton(c), 250, 212, 76, 26);
     AddBtn->SetCaption("追加");
     DelBtn = Place(new TButton(c), 334, 212, 76, 26);

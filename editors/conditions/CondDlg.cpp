@@ -96,6 +96,8 @@ TCondDlg::TCondDlg(QWidget* owner) : TForm(owner) {
     Label5 = MakeLabel(TabSheet2, "比較方法", 8, 74);
     RadioGroup3 = Place(new TRadioGroup(TabSheet2), 92, 68, 310, 104);
     RadioGroup3->SetItems(std::vector<AnsiString>(ColumnMethods, ColumnMethods + 6), 2);
+    // The columns and the other table are shown as read even when they are none of the items.
+    for (TComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->SetStyle(csDropDown);
     Panel2 = Place(new TPanel(this), 8, 262, 424, 32);
     RadioButton1 = Place(new TRadioButton(Panel2), 8, 4, 200, 24);
     RadioButton1->SetCaption("フォルダに条件を追加");

@@ -20,6 +20,7 @@ constexpr int kFolderRole = Qt::UserRole + 1;
 
 TEditTopFolderDlg::TEditTopFolderDlg(QWidget* owner) : TForm(owner) {
     SetCaption("トップフォルダの編集");
+    SetBorderStyle(bsDialog);
     setFixedSize(239, 373);
     auto* nameLabel = new TLabel(this);
     nameLabel->SetCaption("フォルダ名");
@@ -68,7 +69,7 @@ void TEditTopFolderDlg::SetIconList(TImageList* icons) {
         box->Clear();
         box->AddItem("省略値");
         for (int i = 0; i < icons->Count(); ++i) {
-            box->AddItem(AnsiString(i + 1));
+            box->AddItem("");
             box->setItemIcon(i + 1, icons->Icon(i));
         }
         box->SetItemIndex(std::min(std::max(index, 0), box->ItemCount() - 1));

@@ -105,9 +105,10 @@ bool TFolCreateDlg::CreateBtnClick() {
 }
 
 int RunFolderCreateDlg(CRuleFolder* parent, int tag, const AnsiString& presetName, const AnsiString& presetPath,
-                       QWidget* owner) {
+                       QWidget* owner, TImageList* icons) {
     if (!parent) return -1;
     TFolCreateDlg dialog(owner);
+    dialog.Frame->SetIconList(icons);
     dialog.SetType(tag >= 2 && tag <= 7 ? tag - 2 : -1);
     dialog.SetItems(parent);
     if (tag == 5 && !presetPath.IsEmpty()) {
@@ -118,13 +119,13 @@ int RunFolderCreateDlg(CRuleFolder* parent, int tag, const AnsiString& presetNam
     return dialog.GetModCount();
 }
 
-void InstallFolCreateHook(bool on) {
+void InstallFolCreateHook(bool on, TImageList* icons) {
     if (!on) {
         FolderHooks().CreateDialog = nullptr;
         return;
     }
-    FolderHooks().CreateDialog = [](CRuleFolder* parent, int tag, const AnsiString& presetName,
-                                    const AnsiString& presetPath) {
-        return RunFolderCreateDlg(parent, tag, presetName, presetPath, QApplication::activeWindow());
+    FolderHooks().CreateDialog = [icons](CRuleFolder* parent, int tag, const AnsiString& presetName,
+                                         const AnsiString& presetPath) {
+        return RunFolderCreateDlg(parent, tag, presetName, presetPath, QApplication::activeWindow(), icons);
     };
 }

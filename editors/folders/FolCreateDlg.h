@@ -9,6 +9,7 @@ class CRuleFolder;
 class TButton;
 class TCheckBox;
 class TFolEditFrame;
+class TImageList;
 
 // Process-wide: folders are saved without a new search (the check box "検索しないで更新" of the folder
 // creation dialog and the folder editing window).
@@ -51,9 +52,10 @@ private:
 
 // Opens the creation dialog for the tree's creation commands: tags 2 to 7 create kinds 0 to 5, any other
 // tag a heading. For a shortcut (tag 5) the name is presetName + "のショートカット" and the link presetPath.
+// The icon boxes offer the folder pictures of icons (not owned; null: only 省略値).
 // Returns the dialog's modification count; -1 without a parent.
 int RunFolderCreateDlg(CRuleFolder* parent, int tag, const AnsiString& presetName, const AnsiString& presetPath,
-                       QWidget* owner);
-// Installs RunFolderCreateDlg (over the active window) as the folder definitions' creation dialog
-// (FolderHooks().CreateDialog), or removes it.
-void InstallFolCreateHook(bool on);
+                       QWidget* owner, TImageList* icons = nullptr);
+// Installs RunFolderCreateDlg (over the active window, offering the folder pictures of icons) as the folder
+// definitions' creation dialog (FolderHooks().CreateDialog), or removes it.
+void InstallFolCreateHook(bool on, TImageList* icons = nullptr);

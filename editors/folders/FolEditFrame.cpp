@@ -207,7 +207,7 @@ void TFolEditFrame::BuildBasic() {
     EditKind->setReadOnly(true);
     EditName = NewEdit(p, 300);
     ComboBox1 = new TComboBox(p);
-    ComboBox1->setEditable(true);
+    ComboBox1->SetStyle(csDropDown);
     ComboBox1->setMaxVisibleItems(16);
     ComboBox1->SetWidth(300);
     MemoNote = new TMemo(p);
@@ -720,7 +720,11 @@ void TFolEditFrame::SetIconList(TImageList* icons) {
         const int index = box->ItemIndex();
         box->Clear();
         box->AddItem("省略値");
-        for (int i = 0; i < icons->Count(); ++i) box->AddItem(AnsiString(i + 1));
+        // Each folder picture is an item of its own, shown by its picture.
+        for (int i = 0; i < icons->Count(); ++i) {
+            box->AddItem("");
+            box->setItemIcon(i + 1, icons->Icon(i));
+        }
         box->SetItemIndex(std::min(std::max(index, 0), box->ItemCount() - 1));
     }
 }

@@ -153,7 +153,7 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     ComboBox1 = Place(new TComboBox(RelationTab), 196, 240, 180, 24);
     MakeLabel(RelationTab, "関連付けるカラム", 384, 220);
     ComboBox2 = Place(new TComboBox(RelationTab), 384, 240, 180, 24);
-    for (TComboBox* box : {ComboBox3, ComboBox1, ComboBox2}) box->setEditable(true);
+    for (TComboBox* box : {ComboBox3, ComboBox1, ComboBox2}) box->SetStyle(csDropDown);
     JoinCheckBox = Place(new TCheckBox(RelationTab), 8, 276, 420, 24);
     JoinCheckBox->SetCaption("関連付けの値が無い時は以下の文字列で代替");
     JoinEdit = Place(new TEdit(RelationTab), 8, 304, 300, 24);

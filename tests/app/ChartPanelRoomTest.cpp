@@ -1,7 +1,6 @@
 // The chart tab of the main window on the bundled sample: in each kind chosen from the chart panel's 種類
 // box by keys, the chart is drawn left of the settings panel docked on its right, none of the plot, its
 // depth, the legend or the axes under the panel.
-#include <QLineEdit>
 
 #include "SampleWindowFixture.h"
 #include "app/commands/ChartPanel.h"
@@ -19,9 +18,11 @@ TEST_F(SampleWindow, TheChartStaysLeftOfItsSettingsPanelInEveryKind) {
     ASSERT_TRUE(panel->isVisible());
     const int edge = panel->x();
     ASSERT_GT(edge, 100);
-    // The box takes the focus by a click on its text.
+    // The box takes the focus by a click on it; the list that opens is closed with Escape.
     TComboBox* kinds = panel->KindBox;
-    QTest::mouseClick(kinds->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(4, kinds->lineEdit()->height() / 2));
+    QTest::mouseClick(kinds, Qt::LeftButton, Qt::NoModifier, QPoint(4, kinds->height() / 2));
+    QApplication::processEvents();
+    if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
     QApplication::processEvents();
     ASSERT_TRUE(kinds->hasFocus());
     for (int kind = 0; kind < 10; ++kind) {

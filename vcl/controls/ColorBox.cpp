@@ -1,8 +1,10 @@
-// TColorBox over QComboBox; the item data holds the colour number, the item text its Japanese name.
+// TColorBox over QComboBox; the item data holds the colour number (none yet for the custom entry), the item
+// text its Japanese name.
 #include "vcl/controls/ColorBox.h"
 
 #include <QPixmap>
 
+#include "vcl/Dialogs.h"
 #include "vcl/QtText.h"
 
 namespace {
@@ -60,32 +62,85 @@ const Named kColors[] = {
 }  // namespace
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), TControl(this) {
-    setMaxVisibleItems(12);
+    // The list drops down below the box with DropDownCount entries, whatever the style would do.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(8);
+    addItem(Swatch(clBlack), ToQString(AnsiString(CustomColorName)));
     for (const Named& n : kColors) AddColor(n.color, n.name);
-    QObject::connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), [this](int) {
-        if (!setting_ && OnChange) OnChange(this);
+    QObject::connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), [this](int i) {
+        if (setting_ || i == 0) return;
+        last_ = i;
+        if (OnChange) OnChange(this);
+    });
+    QObject::connect(this, QOverload<int>::of(&QComboBox::activated), [this](int i) {
+        if (!setting_ && i == 0) PickCustom();
     });
 }
 
-void TColorBox::AddColor(TColor c, const char* name) {
+QIcon TColorBox::Swatch(TColor c) const {
     QPixmap swatch(16, 12);
-    swatch.fill(ToQColor(c));
-    addItem(QIcon(swatch), ToQString(AnsiString(name)), QVariant(static_cast<qlonglong>(c)));
+    swatch.fill(ToQColor(c == clNone ? noneColor_ : c));
+    return QIcon(swatch);
+}
+
+void TColorBox::SetNoneColorColor(TColor c) {
+    noneColor_ = c;
+    for (int i = 1; i < count(); ++i)
+        if (itemData(i).isValid() && static_cast<TColor>(itemData(i).toLongLong()) == clNone) setItemIcon(i, Swatch(clNone));
+}
+
+void TColorBox::AddColor(TColor c, const char* name) {
+    addItem(Swatch(c), ToQString(AnsiString(name)), QVariant(static_cast<qlonglong>(c)));
 }
 
 TColor TColorBox::Selected() const {
-    return currentIndex() < 0 ? clBlack : static_cast<TColor>(currentData().toLongLong());
+    const QVariant v = currentData();
+    return currentIndex() < 0 || !v.isValid() ? clBlack : static_cast<TColor>(v.toLongLong());
+}
+
+int TColorBox::FindListed(TColor c) const {
+    for (int i = 1; i < count(); ++i)
+        if (itemData(i).isValid() && static_cast<TColor>(itemData(i).toLongLong()) == c) return i;
+    return -1;
+}
+
+void TColorBox::SetCustom(TColor c) {
+    setItemIcon(0, Swatch(c));
+    setItemData(0, QVariant(static_cast<qlonglong>(c)));
 }
 
 void TColorBox::SetSelected(TColor c) {
     setting_ = true;
-    int i = findData(QVariant(static_cast<qlonglong>(c)));
+    int i = FindListed(c);
     if (i < 0) {
-        AddColor(c, CustomColorName);
-        i = count() - 1;
+        SetCustom(c);
+        i = 0;
     }
     setCurrentIndex(i);
+    last_ = i;
     setting_ = false;
+}
+
+void TColorBox::PickCustom() {
+    TColorDialog dialog(window());
+    dialog.Color = itemData(0).isValid() ? static_cast<TColor>(itemData(0).toLongLong()) : clBlack;
+    dialog.FullOpen = true;
+    const bool chosen = dialog.Execute();
+    setting_ = true;
+    if (!chosen) {
+        setCurrentIndex(last_);
+        setting_ = false;
+        return;
+    }
+    int i = FindListed(dialog.Color);
+    if (i < 0) {
+        SetCustom(dialog.Color);
+        i = 0;
+    }
+    setCurrentIndex(i);
+    last_ = i;
+    setting_ = false;
+    if (OnChange) OnChange(this);
 }
 
 const char* const TColorBox::NoColorName = "なし";

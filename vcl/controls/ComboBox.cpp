@@ -1,4 +1,4 @@
-// TComboBox over an editable QComboBox.
+// TComboBox over a QComboBox, editable in the csDropDown style only.
 #include "vcl/controls/ComboBox.h"
 
 #include <QLineEdit>
@@ -6,11 +6,23 @@
 #include "vcl/QtText.h"
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TControl(this) {
-    setEditable(true);
+    setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+    // The list drops down below the box with DropDownCount entries, whatever the style would do.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(8);
     QObject::connect(this, &QComboBox::currentTextChanged, [this](const QString&) {
         if (!setting_ && OnChange) OnChange(this);
     });
+}
+
+void TComboBox::SetStyle(TComboBoxStyle v) {
+    const bool editable = v == csDropDown;
+    if (editable == isEditable()) return;
+    setting_ = true;
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    setting_ = false;
 }
 
 void TComboBox::AddItem(const AnsiString& text) { addItem(ToQString(text)); }
@@ -40,6 +52,7 @@ AnsiString TComboBox::Text() const { return ToAnsi(currentText()); }
 
 void TComboBox::SetText(const AnsiString& v) {
     setting_ = true;
-    setCurrentText(ToQString(v));
+    if (isEditable()) setCurrentText(ToQString(v));
+    else setCurrentIndex(findText(ToQString(v), Qt::MatchExactly | Qt::MatchCaseSensitive));
     setting_ = false;
 }

@@ -1,6 +1,8 @@
 // TToolBar over QToolBar, TCoolBar as rows of bands.
 #include "vcl/controls/ToolBar.h"
 
+#include <QPainter>
+
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -16,6 +18,17 @@ TToolBar::TToolBar(QWidget* parent) : QToolBar(parent), TControl(this) {
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(16, 16));
+}
+
+void TToolBar::PaintColor(QWidget* w, const QColor& color) {
+    coloured_ = true;
+    TControl::PaintColor(w, color);
+}
+
+void TToolBar::paintEvent(QPaintEvent* e) {
+    if (!coloured_) return QToolBar::paintEvent(e);
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
 }
 
 void TToolBar::AddButton(TAction* action) {

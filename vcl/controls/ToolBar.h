@@ -26,8 +26,14 @@ public:
     // The smallest width of every button (those shown with their captions).
     void SetButtonWidth(int width);
 
+protected:
+    // A bar given a colour is filled with it rather than drawn as the style's bar.
+    void PaintColor(QWidget* w, const QColor& color) override;
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     int buttons_ = 0;
+    bool coloured_ = false;
 };
 
 struct TCoolBand {

@@ -1,0 +1,141 @@
+// The card window's background colour, chosen from its pop-up menu's 背景色の設定 with the colour chooser:
+// the card shows it while the user browses the records, and a reference card made from the card shows it
+// too.
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <memory>
+
+#include "cards/CardDlg.h"
+#include "folders/base/StringsList.h"
+#include "folders/columns/CapInfoList.h"
+#include "folders/defs/FolderHooks.h"
+#include "folders/defs/RuleFolder.h"
+#include "folders/runtime/DbFolder.h"
+#include "rtl/ErrorReport.h"
+#include "tests/Eventually.h"
+#include "tests/QtTestSupport.h"
+#include "tests/cards/CardCaps.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/ToolBar.h"
+#include "views/StringGridEx.h"
+
+namespace {
+
+int AnswerOk(const AnsiString&, const AnsiString&, int) { return IDOK; }
+
+struct CardBackground : ::testing::Test {
+    std::unique_ptr<CRuleFolder> top = std::make_unique<CRuleFolder>(nullptr);
+    CRuleFolder* def = nullptr;
+    CDbFolder node{nullptr};
+    CStringsList rows;
+    std::unique_ptr<TStringGridEx> grid = std::make_unique<TStringGridEx>();
+    std::unique_ptr<TCardDlg> card;
+
+    void SetUp() override {
+        SetMessageBoxHook(&AnswerOk);
+        SilentPrintErr = true;
+        top->CapInfoList = std::make_unique<CCapInfoList>();
+        cardcaps::Add(*top->CapInfoList, "伝票番号", "売上.伝票番号");
+        cardcaps::Add(*top->CapInfoList, "数量", "売上.数量", true);
+        def = new CRuleFolder(top.get());
+        top->AddChild(def);
+        node.RuleFolder = def;
+        node.Name = "売上一覧";
+        for (int i = 0; i < 3; ++i) {
+            auto* row = new TStringList;
+            row->Add(AnsiString(std::to_string(1001 + i).c_str()));
+            row->Add(AnsiString(std::to_string(i + 1).c_str()));
+            rows.Add(row);
+        }
+        CCapInfoList* caps = def->SearchCapInfoList();
+        grid->SetColCount(1 + caps->Count());
+        grid->SetRowCount(1 + rows.Count());
+        grid->SetFixedCols(1);
+        grid->SetFixedRows(1);
+        for (int c = 0; c < caps->Count(); ++c) grid->SetObjects(1 + c, 0, caps->Get(c));
+        card = std::make_unique<TCardDlg>();
+        card->move(10, 10);
+        card->resize(420, 320);
+        card->SetItems(&node, grid.get(), def->SearchCapInfoList(), &rows);
+        ShowAndWait(card.get());
+    }
+    void TearDown() override {
+        for (TCardDlg* ref : std::vector<TCardDlg*>(TCardDlg::RefCards())) delete ref;
+        card.reset();
+        SetMessageBoxHook(nullptr);
+        SilentPrintErr = false;
+    }
+    // A right click on an empty place of the card, then a click on the pop-up menu's item; drive runs
+    // once a modal window opens.
+    void MenuOnCard(TCardDlg* on, const char* item, std::function<void(QWidget*)> drive = {}) {
+        QWidget* content = on->CardBox1->Content();
+        const QPoint p(content->width() - 10, content->height() - 10);
+        ASSERT_EQ(content->childAt(p), nullptr);
+        QTimer::singleShot(0, [item, drive] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(ToQString(AnsiString(item)))) {
+                    if (drive) WhenModal(drive);
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                    return;
+                }
+            ADD_FAILURE() << item;
+            menu->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, content->mapToGlobal(p));
+        QApplication::sendEvent(content, &e);
+        QApplication::processEvents();
+    }
+    static void WhenModal(std::function<void(QWidget*)> drive) {
+        QTimer::singleShot(5, [drive] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return WhenModal(drive);
+            drive(w);
+        });
+    }
+    // The colour of an empty place of the card as painted now.
+    static TColor Ground(TCardDlg* on) {
+        QApplication::processEvents();
+        QWidget* content = on->CardBox1->Content();
+        const QImage img = Picture(content);
+        return PixelAt(img, content->width() - 10, content->height() - 10);
+    }
+};
+
+}  // namespace
+
+TEST_F(CardBackground, TheChosenColourShowsWhileBrowsingAndOnAReferenceCard) {
+    const TColor before = Ground(card.get());
+    MenuOnCard(card.get(), "背景色の設定", [](QWidget* w) {
+        auto* chooser = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setCurrentColor(Qt::yellow);
+        chooser->accept();
+    });
+    Eventually([&] { return card->CardBox1->Color() == clYellow; });
+    EXPECT_EQ(card->CardBox1->Color(), clYellow);
+    EXPECT_NE(before, clYellow);
+    EXPECT_EQ(Ground(card.get()), clYellow);
+    // The next records, by the tool bar's button.
+    for (int step = 0; step < 2; ++step) {
+        QWidget* next = card->ToolBar1->widgetForAction(card->OpeNext->QtAction());
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Ground(card.get()), clYellow) << step;
+    }
+    // A reference card made from it.
+    const size_t refs = TCardDlg::RefCards().size();
+    MenuOnCard(card.get(), "参照用カード");
+    Eventually([&] { return TCardDlg::RefCards().size() == refs + 1; });
+    ASSERT_EQ(TCardDlg::RefCards().size(), refs + 1);
+    TCardDlg* ref = TCardDlg::RefCards().back();
+    ShowAndWait(ref);
+    EXPECT_EQ(Ground(ref), clYellow);
+}
