@@ -14,6 +14,9 @@
 #include "app/frame/GridChartFrame.h"
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
+#include "charts/SaveChartDlg.h"
+#include "vcl/controls/ComboBox.h"
+#include "vcl/controls/RadioGroup.h"
 #include "app/looks/SetLooksDlg.h"
 #include "app/main/UserHooks.h"
 #include "app/search/ResultSort.h"
@@ -136,6 +139,8 @@ void TGridChartFrame::BindControls() {
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetFixedCenter(true);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goRowSelect, goRangeSelect, goColSizing});
+    // Striped: the looks' second data colour paints every other row (the same colour as the first at start).
+    StringGridEx1->SetGridStyle(gsStriped);
     Chart2 = new TQvChart(this);
     Chart2->SetAlign(alClient);
     Chart2->hide();
@@ -194,6 +199,23 @@ void TGridChartFrame::BindControls() {
     Chart2->OnKeyDown = g->OnKeyDown;
     Chart2->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Chart2->SetFocus(); };
     Chart2->OnMouseMove = [this](TObject*, TShiftState s, int, int y) { ShowBottomNear(Chart2, s, y); };
+    GraphBox = new TComboBox(Chart2);
+    GraphBox->setEditable(false);
+    for (const char* arrangement : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(arrangement);
+    GraphBox->SetItemIndex(0);
+    GraphBox->SetBounds(4, 4, 110, 22);
+    GraphBox->hide();
+    GraphBox->OnChange = [this](TObject*) { GraphBoxClick(); };
+    ChartPopupMenu = std::make_unique<TPopupMenu>();
+    for (auto [caption, click] : {std::pair<const char*, void (TGridChartFrame::*)()>{"設定", &TGridChartFrame::SetupChartActExecute},
+                                  {"ドラッグ開始", &TGridChartFrame::DragActExecute}}) {
+        auto* mi = new TMenuItem;
+        mi->SetCaption(caption);
+        mi->OnClick = [this, click = click](TObject*) { (this->*click)(); };
+        ChartPopupMenu->Items()->Add(mi);
+        (click == &TGridChartFrame::DragActExecute ? DragMI : SetupMI) = mi;
+    }
+    Chart2->PopupMenu = ChartPopupMenu.get();
 
     GridPopupMenu = std::make_unique<TPopupMenu>();
     auto item = [this](const char* caption, const std::function<void()>& click) {
@@ -483,8 +505,19 @@ void TGridChartFrame::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
         QvMessageBox("外部出力のアクセス権がありません。", "アクセス権なし", 0, this);
         return;
     }
-    // The chart's output waits for the chart control; nothing leaves the chart view until then.
-    if (ViewType == gcfChart) return;
+    if (ViewType == gcfChart) {
+        // The chart output window over this frame's chart, the clipboard chosen; the frame's copy of the
+        // folder keeps no parameters, so "設定を保存" is hidden.
+        if (!RuleFolder || !Chart2) return;
+        TSaveChartDlg dlg(parentWidget() ? parentWidget() : this);
+        if (!RuleFolder->ChartOutParam.IsEmpty()) dlg.SetStrParam(RuleFolder->ChartOutParam);
+        dlg.SaveParmBtn->setVisible(false);
+        dlg.SetRuleFolder(RuleFolder);
+        dlg.SetChart(Chart2);
+        dlg.OutputRg->SetItemIndex(1);
+        if (dlg.ShowModal() == mrOk) dlg.DoSave();
+        return;
+    }
     AnsiString text;
     WriteCsvProc(text, XsvChar ? XsvChar : '\t');
     Clipboard()->SetAsText(text);
@@ -613,7 +646,28 @@ void TGridChartFrame::SetupActExecute() {
     dialog.ShowModal();
 }
 
+void TGridChartFrame::SetupChartActExecute() {
+    if (!ChartEditDlg) return;
+    ChartEditDlg->ShowModal();
+    ChartStyle = ChartEditDlg->GetStyleStr();
+}
+
 void TGridChartFrame::DragActExecute() { BeginDrag(false); }
+
+void TGridChartFrame::GraphChanged() {
+    if (!ChartEditDlg) return;
+    GraphUpdating = true;
+    GraphBox->setVisible(ChartEditDlg->GraphRg->isVisibleTo(ChartEditDlg.get()));
+    GraphBox->SetItemIndex(ChartEditDlg->GraphRg->ItemIndex());
+    GraphUpdating = false;
+}
+
+void TGridChartFrame::GraphBoxClick() {
+    if (GraphUpdating || !ChartEditDlg) return;
+    ChartEditDlg->GraphRg->SetItemIndex(GraphBox->ItemIndex());
+    if (ChartEditDlg->GraphRg->OnClick) ChartEditDlg->GraphRg->OnClick(ChartEditDlg->GraphRg);
+    ChartStyle = ChartEditDlg->GetStyleStr();
+}
 
 // ---- Panels
 
