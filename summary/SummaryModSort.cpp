@@ -92,6 +92,8 @@ void CSummaryMod::SortByViewKeys(CCapInfoList* keys) {
         if (!working) keys->Extract(i);
     }
     if (keys->Count() == 0 || !CurDst) return;
+    // The keys read the cell at their column position, as the summary's own sort does.
+    for (int i = 0; i < Caps->Count(); ++i) Caps->Get(i)->CellIndex = i;
     CCapInfoList order(false);
     for (int i = 0; i < keys->Count(); ++i) order.Add(keys->Get(i));
     AdjustSortKey_a(&order);

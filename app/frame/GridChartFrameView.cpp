@@ -455,8 +455,41 @@ void TGridChartFrame::SortByHeading(CCapInfo* Cap, bool Add) {
     SumMod->ClearSubTotRows();
     CCapInfoList* keys = ViewType == gcfSearch ? OwnSortCaps.get() : OwnSumSortCaps.get();
     GridCaps::AddSortKey(keys, Cap, Add);
+    // The records marked in the list stay marked in their new places, and no other row joins them: a copy
+    // after the sort takes what the user chose.
+    TStringGridEx* g = StringGridEx1;
+    const bool list = ViewType == gcfSearch && !Exchanged;
+    std::vector<const TStringList*> chosen;
+    const TStringList* current = nullptr;
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    const auto rowAt = [&](int r) -> const TStringList* {
+        const int index = GridUtil.DataIndexOf(r);
+        return rows && index >= 0 && index < rows->Count() ? rows->Get(index) : nullptr;
+    };
+    if (list && GetBound(caps, rows)) {
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (g->RowSelects(r))
+                if (const TStringList* row = rowAt(r)) chosen.push_back(row);
+        current = rowAt(g->Row());
+    }
     if (ViewType == gcfSearch) SortResultRows(ListViewData, OwnSortCaps.get(), CapInfoList.get());
     RemakeListView();
+    if (!list || !GetBound(caps, rows) || g->RowCount() <= g->FixedRows()) return;
+    int first = -1, at = -1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+        const TStringList* row = rowAt(r);
+        const bool marked = row && std::find(chosen.begin(), chosen.end(), row) != chosen.end();
+        g->SetRowSelects(r, marked);
+        if (marked && first < 0) first = r;
+        if (marked && row == current) at = r;
+    }
+    if (at < 0) at = first;
+    if (at >= 0) g->SetSelection(TGridRect{g->FixedCols(), at, g->ColCount() - 1, at});
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        if (g->RowSelects(r) != (rowAt(r) && std::find(chosen.begin(), chosen.end(), rowAt(r)) != chosen.end()))
+            g->SetRowSelects(r, !g->RowSelects(r));
+    g->Invalidate();
 }
 
 void TGridChartFrame::KeepColumnWidths() {

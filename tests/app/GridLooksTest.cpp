@@ -1,6 +1,7 @@
 // The result grid's looks on the bundled sample, read from its pixels: row numbers of two and more digits
 // shown whole after 行番号表示 is chosen in the grid's pop-up, and the two data colours of 外見の設定 painted
 // on the cells (the first on odd rows, the second on even ones), in the main window.
+// (行番号表示 is in the pop-up's 表示 sub-menu.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,7 +33,7 @@ struct GridLooks : SampleWindow {
 TEST_F(GridLooks, RowNumbersOfSeveralDigitsShowWhole) {
     List("売上");
     Activate(w.get());
-    ASSERT_TRUE(ChoosePopupItem(Grid()->viewport(), Centre(Column("金額"), 3), "行番号表示"));
+    ASSERT_TRUE(ChoosePopupPath(Grid()->viewport(), Centre(Column("金額"), 3), {"表示", "行番号表示"}));
     QApplication::processEvents();
     ASSERT_TRUE(w->ShowGridNum);
     ASSERT_GT(Grid()->RowCount(), 20);

@@ -33,9 +33,13 @@ struct HeadingSort : SampleWindow {
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
+    // The grid row of the invoice's record (the grid writes only the rows in view).
     int RowOf(const char* invoice) {
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (Grid()->Cells(Column("伝票番号"), r) == invoice) return r;
+        const std::vector<std::string> numbers = Cells("売上.伝票番号");
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r) {
+            const int index = w->GridRowToDataIndex(Grid(), r);
+            if (index >= 0 && index < static_cast<int>(numbers.size()) && numbers[size_t(index)] == invoice) return r;
+        }
         return -1;
     }
     // A click on the invoice's row, with the keys given, the row scrolled into view first.
@@ -49,11 +53,15 @@ struct HeadingSort : SampleWindow {
         QApplication::processEvents();
         w->ClickState.Tick = 0;
     }
-    // The invoice numbers of the rows marked as selected, sorted.
+    // The invoice numbers of the records of the rows marked as selected, sorted.
     std::vector<std::string> MarkedInvoices() {
+        const std::vector<std::string> numbers = Cells("売上.伝票番号");
         std::vector<std::string> marked;
-        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r)
-            if (Grid()->RowSelects(r)) marked.push_back(Grid()->Cells(Column("伝票番号"), r).str());
+        for (int r = Grid()->FixedRows(); r < Grid()->RowCount(); ++r) {
+            const int index = w->GridRowToDataIndex(Grid(), r);
+            if (Grid()->RowSelects(r) && index >= 0 && index < static_cast<int>(numbers.size()))
+                marked.push_back(numbers[size_t(index)]);
+        }
         std::sort(marked.begin(), marked.end());
         return marked;
     }
@@ -65,10 +73,13 @@ struct HeadingSort : SampleWindow {
         QApplication::processEvents();
         return Clipboard()->AsText().str();
     }
-    // The first cells of the summary grid's data rows, top to bottom.
+    // The cells of a column of the summary grid's rows, top to bottom, without the grand-total row at the
+    // end (its label in the first column is "総計"), which stays last whatever the order.
     static std::vector<std::string> FirstCells(TStringGridEx* g, int column) {
         std::vector<std::string> out;
-        for (int r = g->FixedRows(); r < g->RowCount(); ++r) out.push_back(g->Cells(column, r).str());
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (g->Cells(g->FixedCols(), r).str().find(AnsiString("総計").str()) == std::string::npos)
+                out.push_back(g->Cells(column, r).str());
         return out;
     }
     // The tab pressed (selecting it), pressed again and dragged out of the window: the floating view.
@@ -157,6 +168,8 @@ TEST_F(HeadingSort, ASortKeepsTheChosenRecordsAndDeleteRemovesOnlyThem) {
 }
 
 TEST_F(HeadingSort, ASummaryHeadingClickSortsTheSummaryBothWays) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
     List("売上15件以上の得意先");
     Tab(1);
     TStringGridEx* g = Grid();
@@ -190,6 +203,8 @@ TEST_F(HeadingSort, ASummaryHeadingClickSortsTheSummaryBothWays) {
 }
 
 TEST_F(HeadingSort, ASummaryHeadingClickSortsTheFloatingFrameToo) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
     List("売上15件以上の得意先");
     Tab(1);
     TQvFloatForm* view = DragOut(1);
@@ -210,5 +225,42 @@ TEST_F(HeadingSort, ASummaryHeadingClickSortsTheFloatingFrameToo) {
     EXPECT_EQ(totals(), ascending);
     ClickHeadingOf(g, "合計");
     EXPECT_EQ(totals(), std::vector<long>(ascending.rbegin(), ascending.rend()));
+    delete view;
+}
+
+// The same in a list frame dragged out of the window: the clicked record alone stays marked after a sort,
+// and Ctrl+C in the frame copies it alone.
+TEST_F(HeadingSort, AFramesListSortKeepsTheChosenRecord) {
+    List("売上");
+    TQvFloatForm* view = DragOut(0);
+    ASSERT_NE(view, nullptr);
+    TGridChartFrame* frame = view->GetGcf();
+    ASSERT_NE(frame, nullptr);
+    (void)QTest::qWaitForWindowExposed(view);
+    Activate(view);
+    TStringGridEx* g = frame->StringGridEx1;
+    const int number = ColumnIn(g, "伝票番号");
+    ASSERT_GE(number, 0);
+    const auto marked = [&] {
+        std::vector<std::string> out;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (g->RowSelects(r)) out.push_back(g->Cells(number, r).str());
+        return out;
+    };
+    const int row = g->FixedRows() + 3;
+    const std::string chosen = g->Cells(number, row).str();
+    const TRect rc = g->CellRect(number, row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(marked(), std::vector<std::string>{chosen});
+    ClickHeadingOf(g, "数量");
+    ClickHeadingOf(g, "数量");
+    EXPECT_EQ(marked(), std::vector<std::string>{chosen});
+    Clipboard()->SetAsText("前");
+    g->setFocus();
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = Clipboard()->AsText().str();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 1) << copied;
+    EXPECT_NE(copied.find(chosen), std::string::npos) << copied;
     delete view;
 }

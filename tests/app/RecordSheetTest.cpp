@@ -385,6 +385,7 @@ TEST_F(RecordSheet, TheCandidateListIsAPopupAtTheCellAndRowsStartAtTheirHeight) 
 // and shows no box while it is typed.
 TEST_F(RecordSheet, EnterEndsTheTypingInOneLineColumnsAndBreaksTheLineWhereLinesAre) {
     MakeStock();
+    boxes.clear();  // the creation's question
     ClickFolder("在庫");
     std::vector<std::string> seen;
     EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
@@ -433,6 +434,7 @@ TEST_F(RecordSheet, EnterEndsTheTypingInOneLineColumnsAndBreaksTheLineWhereLines
 // edit, はい closes it and stores nothing; a sheet without edits closes at once.
 TEST_F(RecordSheet, EscapeAfterTabAsksBeforeDroppingTheEdits) {
     MakeStock();
+    boxes.clear();  // the creation's question
     ClickFolder("在庫");
     bool kept = false;
     EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
@@ -444,6 +446,8 @@ TEST_F(RecordSheet, EscapeAfterTabAsksBeforeDroppingTheEdits) {
                   Settle();
                   kept = d->isVisible() && d->Grid()->Cells(1, 1) == "abc";
                   replies = {Click("はい(&Y)")};
+                  // The sheet is the active window again once the box closed, its grid with the keys.
+                  Activate(d);
                   d->Grid()->setFocus();
                   TypeKey(Qt::Key_Escape);
                   Settle();
@@ -470,6 +474,7 @@ TEST_F(RecordSheet, EscapeAfterTabAsksBeforeDroppingTheEdits) {
 // box (no row is added that OK would drop); the record stays as it was. The add sheet grows to take it.
 TEST_F(RecordSheet, ATwoLinePasteIntoTheEditSheetIsRefusedWholeAndTheAddSheetGrows) {
     MakeStock();
+    boxes.clear();  // the creation's question
     ClickFolder("在庫");
     EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
                   ClickSheetCell(1, 1);

@@ -19,6 +19,7 @@
 #include "app/import/ReadCsvDlg.h"
 #include "editors/tables/EditTableDlg.h"
 #include "editors/tables/TableUpdForm.h"
+#include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/workers/TableCopy.h"
 #include "io/TableCopyRun.h"

@@ -118,6 +118,8 @@ TEST_F(Drawn, TheGridsColourPaintsTheCellsOfColumnsWithoutOwnColour) {
 TEST_F(Drawn, OnlyAFigureColumnTurnsAWideNumberIntoMarks) {
     grid->SetColWidths(0, 24);
     for (int c : {1, 2}) grid->SetColWidths(c, 30);
+    // One line each, as the result grid's columns are.
+    for (int c : {0, 1, 2}) grid->GridColumns()->Items(c)->MultiLine = false;
     grid->GridColumns()->Items(2)->TextOnly = true;
     const struct {
         int col, row;
