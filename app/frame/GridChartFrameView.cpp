@@ -476,19 +476,21 @@ void TGridChartFrame::SortByHeading(CCapInfo* Cap, bool Add) {
     if (ViewType == gcfSearch) SortResultRows(ListViewData, OwnSortCaps.get(), CapInfoList.get());
     RemakeListView();
     if (!list || !GetBound(caps, rows) || g->RowCount() <= g->FixedRows()) return;
+    const auto isChosen = [&](const TStringList* row) {
+        return row && std::find(chosen.begin(), chosen.end(), row) != chosen.end();
+    };
+    // The current cell on the record it was on, else on the first chosen one; then the marks (moving the
+    // selection marks its row).
     int first = -1, at = -1;
     for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
         const TStringList* row = rowAt(r);
-        const bool marked = row && std::find(chosen.begin(), chosen.end(), row) != chosen.end();
-        g->SetRowSelects(r, marked);
-        if (marked && first < 0) first = r;
-        if (marked && row == current) at = r;
+        if (!isChosen(row)) continue;
+        if (first < 0) first = r;
+        if (row == current) at = r;
     }
     if (at < 0) at = first;
     if (at >= 0) g->SetSelection(TGridRect{g->FixedCols(), at, g->ColCount() - 1, at});
-    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
-        if (g->RowSelects(r) != (rowAt(r) && std::find(chosen.begin(), chosen.end(), rowAt(r)) != chosen.end()))
-            g->SetRowSelects(r, !g->RowSelects(r));
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, isChosen(rowAt(r)));
     g->Invalidate();
 }
 
