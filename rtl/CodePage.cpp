@@ -176,6 +176,14 @@ UnicodeString Cp932ToUtf16(const AnsiString& s) {
 }
 
 AnsiString Utf16ToCp932(const UnicodeString& s) {
+    // The yen sign has no byte of its own in CP932: the converter would give it 0x5C, which reads back as a
+    // backslash, so a typed "¥1,000" would show as "\1,000". It becomes the full-width yen sign, which
+    // reads back as a yen sign.
+    if (std::find(s.begin(), s.end(), char16_t(0x00A5)) != s.end()) {
+        UnicodeString yen = s;
+        std::replace(yen.begin(), yen.end(), char16_t(0x00A5), char16_t(0xFFE5));
+        return DecodeWhole(teUtf16LE, ToUtf16Bytes(yen).data(), yen.size() * 2);
+    }
     const std::string b = ToUtf16Bytes(s);
     return DecodeWhole(teUtf16LE, b.data(), b.size());
 }

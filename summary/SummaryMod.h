@@ -133,6 +133,12 @@ public:
     void AdjustSortKey_a(CCapInfoList* keys);
     void AdjustSortKey_b(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps);
     void AdjustSortKey_c(CCapInfoList* keys, std::vector<int>& viewpoints, CCapInfoList* caps, bool totalView);
+    // Orders the rows by the view's sort keys (a heading click's): keys that are no working caption any
+    // more leave the list; the rows of CurDst (and of the filtered view) are then compared by the keys as
+    // AdjustSortKey_a orders them, level by level with the viewpoints. The list itself keeps only the
+    // keys the user chose. Nothing without keys; a cross table's keys are only put in order
+    // (AdjustSortKey_a), its view sorting its own rows.
+    void SortByViewKeys(CCapInfoList* keys);
     // After sorting: group heads into each group's first row; after a new sort the formula columns
     // (EvalFreeCols) and the final sort by formula columns. An overflow is reported like Sort's.
     void PostSort();

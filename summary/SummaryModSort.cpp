@@ -78,6 +78,30 @@ void CSummaryMod::SortByKeys(CCapInfoList* keys) {
     if (CurDst) QkSort2(CurDst, keys, CompareByKeys);
 }
 
+void CSummaryMod::SortByViewKeys(CCapInfoList* keys) {
+    if (!keys || !Caps) return;
+    if (FlagCross && CrossCaps.Count() > 0) {
+        // The cross table's keys are its own captions, sorted where its rows are made.
+        AdjustSortKey_a(keys);
+        return;
+    }
+    for (int i = keys->Count() - 1; i >= 0; --i) {
+        const CCapInfo* key = keys->Get(i);
+        bool working = false;
+        for (int j = 0; j < Caps->Count() && !working; ++j) working = Caps->Get(j) == key || Caps->Get(j)->Origin == key;
+        if (!working) keys->Extract(i);
+    }
+    if (keys->Count() == 0 || !CurDst) return;
+    // The keys read the cell at their column position, as the summary's own sort does.
+    for (int i = 0; i < Caps->Count(); ++i) Caps->Get(i)->CellIndex = i;
+    CCapInfoList order(false);
+    for (int i = 0; i < keys->Count(); ++i) order.Add(keys->Get(i));
+    AdjustSortKey_a(&order);
+    if (order.Count() == 0) return;
+    SortByKeys(&order);
+    if (DstVis && DstVis != CurDst) QkSort2(DstVis, &order, CompareByKeys);
+}
+
 void CSummaryMod::RecalcSum() {
     MkCompoDst();
     ResetTotal();

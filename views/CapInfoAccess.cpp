@@ -10,6 +10,7 @@ void SetVisible(CCapInfo* cap, bool visible) { cap->Visible = visible; }
 int Width(const CCapInfo* cap) { return cap->Width; }
 void SetWidth(CCapInfo* cap, int width) { cap->Width = width; }
 int Align(const CCapInfo* cap) { return cap->Align; }
+bool Figures(const CCapInfo* cap) { return cap->Type == CCapInfo::TypeInteger || cap->Type == CCapInfo::TypeReal; }
 bool VerticalHead(const CCapInfo* cap) { return (cap->Flags2 & CCapInfo::Flag2VerticalHead) != 0; }
 bool Ditto(const CCapInfo* cap) { return cap->Ditto; }
 AnsiString DittoMark(const CCapInfo* cap) { return cap->DittoMark; }

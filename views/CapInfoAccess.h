@@ -18,6 +18,8 @@ int Width(const CCapInfo* cap);
 void SetWidth(CCapInfo* cap, int width);
 // 0 left, 1 centre, 2 right.
 int Align(const CCapInfo* cap);
+// Whether the column shows numbers (display type integer or real).
+bool Figures(const CCapInfo* cap);
 bool VerticalHead(const CCapInfo* cap);
 bool Ditto(const CCapInfo* cap);
 AnsiString DittoMark(const CCapInfo* cap);

@@ -23,8 +23,14 @@ void TGridColumn::SetAlignment(TAlignment v) {
     Changed();
 }
 
+TColor TGridColumn::Color() const {
+    const TStringGridEx* grid = owner_ ? owner_->GetOwner() : nullptr;
+    return ownColor_ || !grid ? color_ : grid->Color();
+}
+
 void TGridColumn::SetColor(TColor v) {
     color_ = v;
+    ownColor_ = true;
     Changed();
 }
 
@@ -53,6 +59,7 @@ void TGridColumn::Assign(const TGridColumn& o) {
     CanEdit = o.CanEdit;
     columnName_ = o.columnName_;
     color_ = o.color_;
+    ownColor_ = o.ownColor_;
     DataType = o.DataType;
     displayMask_ = o.displayMask_;
     font_.Assign(o.font_);
@@ -60,6 +67,7 @@ void TGridColumn::Assign(const TGridColumn& o) {
     ImeMode = o.ImeMode;
     wordwrap_ = o.wordwrap_;
     MultiLine = o.MultiLine;
+    TextOnly = o.TextOnly;
     tateWrite_ = o.tateWrite_;
     Changed();
 }

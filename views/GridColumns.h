@@ -24,7 +24,8 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment v);
     bool CanEdit = true;
-    TColor Color() const { return color_; }
+    // The grid's colour, also after the grid's colour changed, until a colour of the column's own is set.
+    TColor Color() const;
     void SetColor(TColor v);
     // Heading text shown in row 0 when that cell is empty; an empty caption is stored as one blank.
     AnsiString Caption() const { return columnName_; }
@@ -40,6 +41,9 @@ public:
     bool Wordwrap() const { return wordwrap_; }
     void SetWordwrap(bool v);
     bool MultiLine = true;
+    // The column holds text, even when a value reads as a number: a value too wide for the cell is cut,
+    // never shown as "#" marks as a figure is.
+    bool TextOnly = false;
     // Vertical writing of the column's fixed cells.
     bool TateWrite() const { return tateWrite_; }
     void SetTateWrite(bool v);
@@ -54,6 +58,7 @@ private:
     TGridColumns* owner_;
     TAlignment alignment_ = taLeftJustify;
     TColor color_;
+    bool ownColor_ = false;
     AnsiString columnName_;
     AnsiString displayMask_;
     TFont fixCellFont_;

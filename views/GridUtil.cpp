@@ -161,6 +161,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                 TGridColumn* column = columns->Items(c);
                 column->SetAlignment(AlignmentOf(CapAccess::Align(cap)));
                 column->MultiLine = false;
+                column->TextOnly = !CapAccess::Figures(cap);
                 column->SetTateWrite(CapAccess::VerticalHead(cap));
                 ++c;
             }
@@ -219,6 +220,7 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
                 Grid->SetColWidths(c, widest);
                 columns->Items(c)->SetAlignment(taRightJustify);
                 columns->Items(c)->MultiLine = false;
+                columns->Items(c)->TextOnly = false;
             }
         }
         // 10.
@@ -230,10 +232,8 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
         // 11. The row-number (or expand-marker) column.
         if (!Exchanged && fixedCols > 0) {
             const bool total = Summary && Summary->GetFlagTotal();
-            AnsiString text = CFormat("%i", Grid->RowCount());
-            if (Grid->RowCount() < 10) text += "  ";
             for (int c = 0; c < fixedCols; ++c) {
-                Grid->SetColWidths(c, total ? Grid->DefaultRowHeight() : Grid->Canvas().TextWidth(text));
+                Grid->SetColWidths(c, total ? Grid->DefaultRowHeight() : RowNumberWidth(c));
                 columns->Items(c)->SetAlignment(total ? taCenter : taRightJustify);
             }
         }
@@ -268,6 +268,14 @@ void CGridUtil::SetListViewData(TGcfType viewType, CCapInfoList* Captions, CStri
     TGridRect sel = Grid->Selection();
     sel.Left = sel.Right = Grid->FixedCols();
     Grid->TStringGrid::SetSelection(sel);
+}
+
+int CGridUtil::RowNumberWidth(int col) {
+    // The largest number the column may show, in its font with the fixed cells' margins; a short one keeps
+    // room for two more digits.
+    AnsiString text = CFormat("%i", Grid->RowCount());
+    if (Grid->RowCount() < 10) text += "00";
+    return HeadingWidth(col, text);
 }
 
 int CGridUtil::HeadingWidth(int col, const AnsiString& text) {
@@ -328,6 +336,9 @@ void CGridUtil::GrowRows(CStringsList* Rows, bool Replaced) {
             Grid->SetObjects(firstCol, r, nullptr);
             if (r >= oldEnd) Grid->SetRowHeights(r, Grid->DefaultRowHeight());
         }
+        // The row numbers of the rows added keep room in their column.
+        if (ShowNumber && firstCol > 0 && !(Summary && Summary->GetFlagTotal()) && Grid->ColWidths(0) < RowNumberWidth(0))
+            Grid->SetColWidths(0, RowNumberWidth(0));
     } else {
         const int oldEnd = Grid->ColWidths(firstCol) < 0 ? firstCol : Grid->ColCount();
         const int end = std::max(oldEnd, firstCol + std::min(count, MaxCols));

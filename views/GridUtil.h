@@ -77,6 +77,8 @@ public:
 
     // The width a heading's text needs in the column's heading font, margins included.
     int HeadingWidth(int col, const AnsiString& text);
+    // The width a row-number column needs for the grid's rows, margins included.
+    int RowNumberWidth(int col);
 
 private:
     // A heading row's text: a summary's, with the header totals of its cross table, else the caption's.

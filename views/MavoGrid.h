@@ -77,6 +77,9 @@ public:
     void SetMaxColCount(int v) { FMaxColCount = v; }
     void SetMaxRowCount(int v) { FMaxRowCount = v; }
     bool PasteRepeat = true;
+    // Whether a block pasted from one cell may add the rows it needs; without, a block that runs past the
+    // last row is refused with a box and nothing is pasted.
+    bool PasteAddsRows = true;
     bool CopyWithCaption = false;
 
     // The clipboard, clear and date commands on the selection.

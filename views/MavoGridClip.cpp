@@ -5,6 +5,7 @@
 #include "views/MavoGrid.h"
 
 #include "io/CsvFile.h"
+#include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Clipboard.h"
@@ -226,6 +227,15 @@ void TMavoGrid::SelPaste() {
                 ++pos;
                 ++c;
             }
+        }
+        if (maxR >= RowCount() && !PasteAddsRows) {
+            // A sheet of given rows takes no new ones: the block is refused whole rather than cut short.
+            EndSubst();
+            QvMessageBox(CFormat("貼り付ける内容は %d 行ありますが、この行から下には %d 行しかありません。"
+                                 "行を増やせないため、貼り付けませんでした。",
+                                 maxR - r0 + 1, RowCount() - r0),
+                         "貼り付け", MB_OK);
+            return;
         }
         if (maxR >= RowCount()) {
             const int old = RowCount();

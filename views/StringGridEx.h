@@ -90,8 +90,10 @@ public:
     void DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
     // A line wider than DRect is cut at its edge, or, with shrinkToFit (printed pages; text that is not
     // wrapped), the text is drawn in a smaller size whose widest line fits: a printed figure is never cut.
+    // On screen a single-line figure too wide for its cell shows as "#" marks, unless text says the cell
+    // holds text (a text column, a row number), which is cut like any text.
     void DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect, unsigned Flags,
-                        bool shrinkToFit = false);
+                        bool shrinkToFit = false, bool text = false);
     void ProcEsc(TCanvas& canv, const AnsiString& Esc);
     // The text S shows once its escapes are applied to canv; S itself when an escape is left open.
     AnsiString ApplyEscapes(TCanvas& canv, const AnsiString& S);

@@ -236,7 +236,7 @@ void TStringGridEx::DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& A
     if (tate)
         TateDrawStr(canvas, ARect, S, d, flags | DT_NOPREFIX);
     else
-        DrawCellEscStr(canvas, ARect, S, d, flags | DT_NOPREFIX);
+        DrawCellEscStr(canvas, ARect, S, d, flags | DT_NOPREFIX, false, fixed || col->TextOnly);
 
     // 9. Raised edges of fixed cells.
     if (fixed && Ctl3D()) {
@@ -299,7 +299,7 @@ AnsiString TStringGridEx::ApplyEscapes(TCanvas& canv, const AnsiString& S) {
 }
 
 void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const AnsiString& S, const TRect& DRect,
-                                   unsigned Flags, bool shrinkToFit) {
+                                   unsigned Flags, bool shrinkToFit, bool text) {
     const TColor oldBack = ColorToRGB(canv.Brush().Color);
     const AnsiString visible = ApplyEscapes(canv, S);
     if (FRect.Width() > 0 && ColorToRGB(canv.Brush().Color) != oldBack) {
@@ -335,7 +335,7 @@ void TStringGridEx::DrawCellEscStr(TCanvas& canv, const TRect& FRect, const Ansi
         }
     }
     TRect d = DRect;
-    if (!shrinkToFit && (Flags & DT_SINGLELINE) && DRect.Width() > 0 && IsFigure(visible) &&
+    if (!shrinkToFit && !text && (Flags & DT_SINGLELINE) && DRect.Width() > 0 && IsFigure(visible) &&
         canv.TextWidth(visible) > DRect.Width()) {
         // A figure is never cut (a cut sign or leading digit shows another number): too wide for its
         // cell, it shows as "#" marks across the cell.

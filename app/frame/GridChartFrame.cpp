@@ -28,6 +28,7 @@
 #include "summary/search/SumColSearch.h"
 #include "vcl/Timer.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "views/ListViewRecids.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
@@ -445,7 +446,7 @@ void TGridChartFrame::RemakeData() {
             SumMod->Sort();
             SumMod->SetSrcListValid(ListViewData->Count() == AddedCount);
             DispCaps = SumMod->GetDispCaps();
-            SumMod->AdjustSortKey_a(OwnSumSortCaps.get());
+            SumMod->SortByViewKeys(OwnSumSortCaps.get());
             SumMod->PostSort();
         } else {
             SumMod->AdjustSortKey_a(OwnSumSortCaps.get());
@@ -581,9 +582,18 @@ void TGridChartFrame::MakeChartEditDlg() {
     if (ChartEditDlg) return;
     ChartEditDlg = std::make_unique<TChartEditDlg>();
     ChartEditDlg->SetPumpWhileShaping(false);
+    ChartEditDlg->SaveBtn->setVisible(false);
+    ChartEditDlg->SetOnSaveEvent(nullptr);
+    ChartEditDlg->SetOnChanged([this](TObject*) { GraphChanged(); });
+    ChartEditDlg->SetOnDataChanged([this](TObject*) { RemakeListView(); });
     ChartEditDlg->AddChart(Chart2);
     // The chart menu's settings are shown modally; the frame keeps the style they leave.
     ChartEditDlg->SetOnModalSetup([this](TObject*) { ChartStyle = ChartEditDlg->GetStyleStr(); });
+    // The frame's chart offers its own pop-up: the settings and dragging the frame.
+    Chart2->OnContextPopup = [this](TObject*, const TPoint&, bool& handled) {
+        Chart2->PopupMenu = ChartPopupMenu.get();
+        handled = false;
+    };
 }
 
 void TGridChartFrame::SetChartEditDlg(TChartEditDlg* Other) {

@@ -42,6 +42,7 @@ class CSummaryMod;
 class TDoingDlg;
 class TImage;
 class TMenuItem;
+class TComboBox;
 class TChartEditDlg;
 class TPanel;
 class TQvChart;
@@ -75,6 +76,11 @@ public:
     TImage* CloseImage;
     std::unique_ptr<TPopupMenu> GridPopupMenu;
     TMenuItem *FilterMI, *FilterBackMI, *FilterClearMI, *FixColMI, *FixRowMI, *FilterSpaceMI, *SetupMI2, *DragMI2;
+    // On the chart: the bar arrangement (a drop-down list "縦並び", "横並び", "積重ね", "積重ね 100%"), shown
+    // while the chart settings offer it, and the chart's pop-up ("設定", "ドラッグ開始").
+    TComboBox* GraphBox;
+    std::unique_ptr<TPopupMenu> ChartPopupMenu;
+    TMenuItem *SetupMI, *DragMI;
 
     // ---- Setters before a refresh (each takes effect at the next Update, UpdateAsync or rebuild)
     // The folders by their name paths (null entries skipped); forgets a partner.
@@ -229,7 +235,14 @@ private:
     // Freezes the columns (rows) from the first scrolling one through the one pressed, or releases them.
     void Freeze(bool Columns);
     void SetupActExecute();
+    // "設定" of the chart's pop-up: the chart settings window, the chart style taken from it afterwards.
+    void SetupChartActExecute();
     void DragActExecute();
+    // The chart settings changed: GraphBox follows their bar arrangement (GraphUpdating meanwhile).
+    void GraphChanged();
+    // A bar arrangement picked in GraphBox goes to the chart settings and the chart style.
+    void GraphBoxClick();
+    bool GraphUpdating = false;
     void Shape1MouseDown(TControl* Sender, int X, int Y);
     void Shape1MouseMove(TControl* Sender, TShiftState Shift, int X, int Y);
     void Shape1MouseUp();

@@ -37,6 +37,7 @@
 #include "vcl/Timer.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Image.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/Shape.h"
@@ -139,6 +140,8 @@ void TGridChartFrame::BindControls() {
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetFixedCenter(true);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goRowSelect, goRangeSelect, goColSizing});
+    // Striped: the looks' second data colour paints every other row (the same colour as the first at start).
+    StringGridEx1->SetGridStyle(gsStriped);
     Chart2 = new TQvChart(this);
     Chart2->SetAlign(alClient);
     Chart2->hide();
@@ -197,6 +200,23 @@ void TGridChartFrame::BindControls() {
     Chart2->OnKeyDown = g->OnKeyDown;
     Chart2->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Chart2->SetFocus(); };
     Chart2->OnMouseMove = [this](TObject*, TShiftState s, int, int y) { ShowBottomNear(Chart2, s, y); };
+    GraphBox = new TComboBox(Chart2);
+    GraphBox->setEditable(false);
+    for (const char* arrangement : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(arrangement);
+    GraphBox->SetItemIndex(0);
+    GraphBox->SetBounds(4, 4, 110, 22);
+    GraphBox->hide();
+    GraphBox->OnChange = [this](TObject*) { GraphBoxClick(); };
+    ChartPopupMenu = std::make_unique<TPopupMenu>();
+    for (auto [caption, click] : {std::pair<const char*, void (TGridChartFrame::*)()>{"設定", &TGridChartFrame::SetupChartActExecute},
+                                  {"ドラッグ開始", &TGridChartFrame::DragActExecute}}) {
+        auto* mi = new TMenuItem;
+        mi->SetCaption(caption);
+        mi->OnClick = [this, click = click](TObject*) { (this->*click)(); };
+        ChartPopupMenu->Items()->Add(mi);
+        (click == &TGridChartFrame::DragActExecute ? DragMI : SetupMI) = mi;
+    }
+    Chart2->PopupMenu = ChartPopupMenu.get();
 
     GridPopupMenu = std::make_unique<TPopupMenu>();
     auto item = [this](const char* caption, const std::function<void()>& click) {
@@ -436,8 +456,43 @@ void TGridChartFrame::SortByHeading(CCapInfo* Cap, bool Add) {
     SumMod->ClearSubTotRows();
     CCapInfoList* keys = ViewType == gcfSearch ? OwnSortCaps.get() : OwnSumSortCaps.get();
     GridCaps::AddSortKey(keys, Cap, Add);
+    // The records marked in the list stay marked in their new places, and no other row joins them: a copy
+    // after the sort takes what the user chose.
+    TStringGridEx* g = StringGridEx1;
+    const bool list = ViewType == gcfSearch && !Exchanged;
+    std::vector<const TStringList*> chosen;
+    const TStringList* current = nullptr;
+    CCapInfoList* caps = nullptr;
+    CStringsList* rows = nullptr;
+    const auto rowAt = [&](int r) -> const TStringList* {
+        const int index = GridUtil.DataIndexOf(r);
+        return rows && index >= 0 && index < rows->Count() ? rows->Get(index) : nullptr;
+    };
+    if (list && GetBound(caps, rows)) {
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (g->RowSelects(r))
+                if (const TStringList* row = rowAt(r)) chosen.push_back(row);
+        current = rowAt(g->Row());
+    }
     if (ViewType == gcfSearch) SortResultRows(ListViewData, OwnSortCaps.get(), CapInfoList.get());
     RemakeListView();
+    if (!list || !GetBound(caps, rows) || g->RowCount() <= g->FixedRows()) return;
+    const auto isChosen = [&](const TStringList* row) {
+        return row && std::find(chosen.begin(), chosen.end(), row) != chosen.end();
+    };
+    // The current cell on the record it was on, else on the first chosen one; then the marks (moving the
+    // selection marks its row).
+    int first = -1, at = -1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+        const TStringList* row = rowAt(r);
+        if (!isChosen(row)) continue;
+        if (first < 0) first = r;
+        if (row == current) at = r;
+    }
+    if (at < 0) at = first;
+    if (at >= 0) g->SetSelection(TGridRect{g->FixedCols(), at, g->ColCount() - 1, at});
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) g->SetRowSelects(r, isChosen(rowAt(r)));
+    g->Invalidate();
 }
 
 void TGridChartFrame::KeepColumnWidths() {
@@ -632,7 +687,28 @@ void TGridChartFrame::SetupActExecute() {
     dialog.ShowModal();
 }
 
+void TGridChartFrame::SetupChartActExecute() {
+    if (!ChartEditDlg) return;
+    ChartEditDlg->ShowModal();
+    ChartStyle = ChartEditDlg->GetStyleStr();
+}
+
 void TGridChartFrame::DragActExecute() { BeginDrag(false); }
+
+void TGridChartFrame::GraphChanged() {
+    if (!ChartEditDlg) return;
+    GraphUpdating = true;
+    GraphBox->setVisible(ChartEditDlg->GraphRg->isVisibleTo(ChartEditDlg.get()));
+    GraphBox->SetItemIndex(ChartEditDlg->GraphRg->ItemIndex());
+    GraphUpdating = false;
+}
+
+void TGridChartFrame::GraphBoxClick() {
+    if (GraphUpdating || !ChartEditDlg) return;
+    ChartEditDlg->GraphRg->SetItemIndex(GraphBox->ItemIndex());
+    if (ChartEditDlg->GraphRg->OnClick) ChartEditDlg->GraphRg->OnClick(ChartEditDlg->GraphRg);
+    ChartStyle = ChartEditDlg->GetStyleStr();
+}
 
 // ---- Panels
 

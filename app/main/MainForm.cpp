@@ -231,6 +231,8 @@ void TFormMain::BuildWindow() {
     StringGridEx1->Name = "StringGridEx1";
     StringGridEx1->SetAlign(alClient);
     StringGridEx1->SetOptions(StringGridEx1->Options() + TGridOptions{goColSizing});
+    // Striped: the looks' second data colour paints every other row (the same colour as the first at start).
+    StringGridEx1->SetGridStyle(gsStriped);
     ListPrinter = std::make_unique<TQvGraphPr>();
     ListPrinter->SetTargetGrid(StringGridEx1);
     PrintDialog = std::make_unique<TPrintDialog>(this);

@@ -6,8 +6,11 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/boxes/QvMessageBox.h"
+#include "app/boxes/QvMessageDlg.h"
 #include "app/records/RecordRows.h"
 #include "cards/CandForm.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "vcl/Font.h"
 #include "vcl/Keys.h"
@@ -27,6 +30,8 @@ const char* const TEditDlg::StoredRowHint =
 
 namespace {
 constexpr char kBS = 8;
+// The height of a card frame with room for two lines of text, pixels (one line takes 20).
+constexpr int kTwoLineHeight = 40;
 
 // The tip of a marked row heading in the sheet.
 class StoredRowTips : public QObject {
@@ -153,6 +158,13 @@ void TEditDlg::FormShow() {
     }
     grid_->setFocus();
     grid_->ClearSelRange();
+    // A sheet filled afresh (nothing to undo yet) is what Escape compares with; shown again after a refused
+    // OK, it keeps comparing with the sheet as first shown.
+    if (grid_->UndoCount() == 0) {
+        shownCells_.clear();
+        for (int r = 1; r < grid_->RowCount(); ++r)
+            for (int c = 1; c < grid_->ColCount(); ++c) shownCells_.push_back(grid_->Cells(c, r));
+    }
     CurCol = CurRow = -1;
     CandCount = 0;
     bool marked = false;
@@ -177,6 +189,7 @@ void TEditDlg::FormClose() {
     if (CandForm) CandForm->Clear();
     grid_->SetOptions(grid_->Options() - TGridOptions{goEditing});
     grid_->HideEditor();
+    grid_->PasteAddsRows = true;
     Folder = nullptr;
     MainGrid = nullptr;
     ViewCaps = nullptr;
@@ -232,7 +245,20 @@ void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
             return;
         }
         grid_->SetCellEdit(false);
+        // Edits already in the sheet (a cell left with Tab or Enter, a paste) are dropped only when the user
+        // says so: an Escape meant for one cell loses nothing.
+        if (SheetChanged() &&
+            QvMessageBoxChoice("編集した内容を保存せずに閉じます。よろしいですか？", "編集の取り消し", QvMbYesNo, {}, 1, this) !=
+                mrYes)
+            return;
         CancelBtn->Click();
+        return;
+    }
+    // Enter while typing in a column of one-line values ends the typing, the text kept; only a column that
+    // holds several lines takes a line break from it (Ctrl+Enter ends the typing there).
+    if (!modifier && Key == VK_RETURN && CellTyped() && !HoldsLines(CurCol >= 0 ? CurCol : grid_->Col())) {
+        Key = 0;
+        grid_->SetCellEdit(false);
         return;
     }
     // Enter in a cell that holds what it held (the typing ended, or nothing typed since the cell was reached)
@@ -246,6 +272,26 @@ void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
     // The first assisting key in a cell counts: from then on the typed text asks for candidates.
     if (!modifier && grid_->EditorMode() && AssistanceKey(Key) && TakesCandidates(CurCol, CurRow) && CandCount == 0)
         CandCount = 1;
+}
+
+bool TEditDlg::SheetChanged() const {
+    std::vector<AnsiString> now;
+    for (int r = 1; r < grid_->RowCount(); ++r)
+        for (int c = 1; c < grid_->ColCount(); ++c) now.push_back(grid_->Cells(c, r));
+    return now != shownCells_;
+}
+
+bool TEditDlg::HoldsLines(int ACol) const {
+    const CCapInfo* cap = GetCapFromGrid(ACol);
+    // A sheet without view columns keeps line breaks everywhere.
+    if (!cap) return true;
+    // Numbers are one line.
+    if (cap->SrcType == CCapInfo::TypeInteger || cap->SrcType == CCapInfo::TypeReal) return false;
+    // A column holds lines when a value in the sheet already has a line break, or, for a text column, when
+    // its card frame has room for two lines.
+    for (int r = grid_->FixedRows(); r < grid_->RowCount(); ++r)
+        if (grid_->Cells(ACol, r).Pos("\n") > 0) return true;
+    return cap->SrcType == 0 && cap->CardHeight >= kTwoLineHeight;
 }
 
 CCapInfo* TEditDlg::GetCapFromGrid(int ACol) const {

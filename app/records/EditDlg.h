@@ -4,11 +4,14 @@
 // a joined column (a column of another table reached through a relation) together with the key of the
 // related record, as five fields between BS characters, and pastes such a text back as its value.
 // Keys as in a dialog: Escape closes an open candidate list first, then puts back a cell being typed in,
-// then cancels; Enter in a cell with nothing typed since it was reached presses OK, the default button
-// (while typing it breaks the line, Ctrl+Enter ends the typing).
+// then cancels, asking first when the sheet holds edits; Enter in a cell with nothing typed since it was
+// reached presses OK, the default button; while typing it ends the typing in a column of one-line values
+// and breaks the line in a column that holds several lines (HoldsLines), where Ctrl+Enter ends the typing.
 // The caller binds the dialog to a folder, the main grid and the view columns before showing it; closing
 // unbinds it.
 #pragma once
+#include <vector>
+
 #include "vcl/Form.h"
 
 class CCapInfo;
@@ -49,6 +52,11 @@ public:
     int CandCount = 0;
     // A data cell of an editable column: the cells the typing assistance serves.
     bool TakesCandidates(int ACol, int ARow) const;
+    // Whether an editing column holds several lines: one with a line break in one of its cells, or a text
+    // column whose card frame has room for two lines (always, without view columns); numbers never.
+    bool HoldsLines(int ACol) const;
+    // Whether a data cell differs from the sheet as it was first shown.
+    bool SheetChanged() const;
 
     TPanel* Panel1;
     TButton* OKBtn;
@@ -78,6 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    std::vector<AnsiString> shownCells_;  // the data cells as the sheet was first shown, row by row
     // Puts the buttons in the middle of the panel, keeping their span.
     void CentreButtons();
     // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.

@@ -127,6 +127,8 @@ void TFormMain::PrepareSheet(bool grow) {
     ClearMavoGrid(g);
     g->SetFlagIncCol(grow);
     g->SetFlagIncRow(grow);
+    // The edit sheet's rows are the chosen records: a paste adds no rows OK would not write.
+    g->PasteAddsRows = grow;
 }
 
 bool TFormMain::RunSheet(TAction* action, CDbFolder* folder, CCapInfoList* viewCaps,

@@ -258,7 +258,9 @@ void TFormMain::RemakeSumData(TStringGridEx* grid) {
     if (grid) SumMod->SetStringGridEx(grid);
     SumMod->Sort();
     SumMod->SetSrcListValid(ResultList->Count() == HitCount);
-    SumMod->AdjustSortKey_a(SumSortCaps.get());
+    // The rows follow the keys of the heading clicks (or the definition's keys), before the groups' heads
+    // are put back on each group's first row.
+    SumMod->SortByViewKeys(SumSortCaps.get());
     StatusBar1->SetPanelText(2, SortKeyText(SumSortCaps.get()));
     SumMod->PostSort();
     if (CurTab == 2) SumMod->ResetTotal();

@@ -192,6 +192,8 @@ void TKensaDlg::ThreadDone() {
 void TKensaDlg::EditBtnClick() {
     if (Failing.Count() == 0 || !EditDlg || !TableFolder) return;
     TMavoGrid* g = EditDlg->Grid();
+    // A fresh sheet: nothing of an earlier one to undo.
+    g->ClearUndo();
     const std::vector<KensaRows::Column> columns = KensaRows::Shown(&Caps);
     g->SetFixedCols(1);
     g->SetFixedRows(1);

@@ -9,6 +9,7 @@
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
 #include "app/views/GridCaps.h"
+#include "app/views/KeptSelection.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/runtime/DbFolder.h"
@@ -206,6 +207,9 @@ void TFormMain::KeepColumnWidths() {
 
 void TFormMain::SortGridData(TObject*, int Tab, CCapInfo* Cap, bool Add) {
     CHourGlass hourglass;
+    // The records selected in the list stay selected in their new places, and no other row joins them: a
+    // delete or copy after the sort takes only what the user chose.
+    CKeptSelection selected(*this);
     SumMod->ClearSubTotRows();
     CCapInfoList* keys = Tab == 0 ? SortCaps.get() : SumSortCaps.get();
     GridCaps::AddSortKey(keys, Cap, Add);
@@ -214,6 +218,7 @@ void TFormMain::SortGridData(TObject*, int Tab, CCapInfo* Cap, bool Add) {
         if (FilteredListCollected) SortResultRows(FilteredList.get(), SortCaps.get(), ResultCaps);
     }
     RemakeListView();
+    selected.Restore();
 }
 
 void TFormMain::StringGridEx1ContextPopup(const TPoint& MousePos, bool&) {

@@ -23,6 +23,6 @@ AnsiString CapValueRefusal(const CCapInfo* cap, const AnsiString& value) {
     constexpr int kShown = 40;
     AnsiString shown = value;
     if (value.Length() > kShown) shown = value.SubString(1, MbcsCutLength(value.c_str(), value.Length(), kShown)) + "…";
-    return CFormat("カラム「%s」に「%s」は入りません。\r\n入るのは %s です。値は保存されていません。", column.c_str(),
+    return CFormat("カラム「%s」に「%s」は入りません。\r\n入るのは %sです。値は保存されていません。", column.c_str(),
                    shown.c_str(), limit.c_str());
 }

@@ -3,6 +3,7 @@
 // to a related table it offers whole rows of that table and fills the referring column from the chosen
 // row. The table folder says which columns the list shows and where each value goes, and reads the
 // candidates on a copy of the data handle of the table read.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -117,7 +118,9 @@ bool CRuleFolderTbl::CandListStart(CCapInfoList* candidates, CCapInfo* current, 
     AnsiString cond;
     if (current->SrcType == 2) {
         double number;
-        if (std::sscanf(value.c_str(), "%lf", &number) == 1)
+        // A number too large for a double (1e400) reads as an infinity, which would print as a name: such a
+        // text asks from the first value on.
+        if (std::sscanf(value.c_str(), "%lf", &number) == 1 && std::isfinite(number))
             cond = CFormat("%s %s %lf", column.c_str(), op.c_str(), number);
     } else if (current->SrcType == 1) {
         int number;

@@ -13,6 +13,7 @@
 #include "folders/workers/RecIdQueue.h"
 #include "recfile/table/OxRecord.h"
 #include "recfile/table/OxrLayout.h"
+#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Exceptions.h"
@@ -49,6 +50,14 @@ void TGetListTh::DeleteRun() {
     std::vector<int> batchRows;    // and their rows
     std::unique_ptr<COxRecord> opened;  // one table object for the whole run
     const int batchMax = byIds ? GlthDelIdCountMax : GlthDelCountMax;
+    int gone = 0;  // records of the batches that another copy had deleted already
+    // Whether every id of the batch is gone from the table now (those not deleted here went elsewhere).
+    auto allGone = [&](const TStringList& ids) {
+        TStringList row;
+        for (int i = 0; i < ids.Count(); ++i)
+            if (handle->GetRecById(ids[i], table, table + "." + oxr::kRecIdColumn, &row)) return false;
+        return true;
+    };
     try {
         const int positions = byIds ? DelIds->Count() : DelIndexes->Count();
         for (int p = 0; p < positions; ++p) {
@@ -74,12 +83,17 @@ void TGetListTh::DeleteRun() {
             const bool all = handle->DeleteRecByIds_b(&slot, table, &batch, &deleted);
             opened.reset(slot);
             Count += deleted;  // what is gone, also of a batch that failed
-            if (!all) {
+            if (!all && allGone(batch)) {
+                // The records not deleted here were deleted elsewhere: what the user asked for holds.
+                gone += batch.Count() - deleted;
+            } else if (!all) {
                 ShowError();
                 return;
             }
-            // The delete-stage script for every row of the batch, in order.
-            for (int index : batchRows) DelFolder->DoCommand_a(RfCmdDelete, DelCaps, DelRows, index, true);
+            // The delete-stage script for every row of the batch, in order; none when every record of the
+            // batch had gone elsewhere (the copy that deleted them ran theirs).
+            if (deleted > 0)
+                for (int index : batchRows) DelFolder->DoCommand_a(RfCmdDelete, DelCaps, DelRows, index, true);
             batch.Clear();
             batchRows.clear();
             if (DisplayDue()) {
@@ -93,6 +107,13 @@ void TGetListTh::DeleteRun() {
     } catch (...) {
         CatchError("エラー");
         return;
+    }
+    if (gone > 0) {
+        // Said once, as a notice: nothing failed.
+        MsgText = Cp932ToUtf16(CFormat("選んだレコードのうち %d 件は、ほかで削除されていました。", gone));
+        MsgCaption = Cp932ToUtf16("削除");
+        MsgFlags = 0;
+        Synchronize([this] { DoMsgBox(); });
     }
     Success = true;
 }

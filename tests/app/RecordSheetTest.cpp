@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
 #include "query/handle/DbHandle.h"
+#include "vcl/Clipboard.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Label.h"
 #include "views/MavoGrid.h"
@@ -61,6 +63,13 @@ struct RecordSheet : SampleWindow {
     }
     static std::function<void(TQvMessageDlg*)> Key(Qt::Key key) {
         return [key](TQvMessageDlg* d) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, key); };
+    }
+    static std::function<void(TQvMessageDlg*)> Click(const char* caption) {
+        return [caption](TQvMessageDlg* d) {
+            TButton* button = d->FindButton(caption);
+            ASSERT_NE(button, nullptr) << caption;
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
     }
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -346,7 +355,12 @@ TEST_F(RecordSheet, TheCandidateListIsAPopupAtTheCellAndRowsStartAtTheirHeight) 
                   Settle();
                   EXPECT_FALSE(CandForm->isVisible());
                   EXPECT_TRUE(d->isVisible());
-                  // A value of two lines in row 3 makes the row higher.
+                  // A value of two lines in row 3 makes the row higher. Enter breaks the line in a column
+                  // that holds lines: one whose value in row 2 (pasted) has two.
+                  ClickSheetCell(code + 1, 2);
+                  Clipboard()->SetAsText("\"x\r\ny\"");
+                  TypeKey(Qt::Key_V, Qt::ControlModifier);
+                  Settle();
                   ClickSheetCell(code + 1, 3);
                   Press("a");
                   TypeKey(Qt::Key_Return);
@@ -363,4 +377,146 @@ TEST_F(RecordSheet, TheCandidateListIsAPopupAtTheCellAndRowsStartAtTheirHeight) 
               }}),
               1u);
     EXPECT_EQ(heights, (std::vector<int>{0, 0, 0, 0}));
+}
+
+// Enter while typing in a column of one-line values ends the typing, the text kept without a line break
+// (a number refused at OK names it without one, its limit without a stray blank); in a column that holds
+// lines Enter breaks the line. A number too large for any column (1e400) asks the candidates for nothing
+// and shows no box while it is typed.
+TEST_F(RecordSheet, EnterEndsTheTypingInOneLineColumnsAndBreaksTheLineWhereLinesAre) {
+    MakeStock();
+    boxes.clear();  // the creation's question
+    ClickFolder("在庫");
+    std::vector<std::string> seen;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  TMavoGrid* g = d->Grid();
+                  ClickSheetCell(1, 1);
+                  Press("zzz");
+                  TypeKey(Qt::Key_Return);
+                  seen.push_back(std::string(g->EditorMode() ? "editor " : "") + g->Cells(1, 1).str());
+                  ClickSheetCell(3, 1);
+                  Press("1e400");
+                  Settle();
+                  seen.push_back(std::to_string(boxes.size()) + " boxes");
+                  TypeKey(Qt::Key_Return);
+                  ClickSheetCell(2, 1);
+                  Press("3000000000");
+                  TypeKey(Qt::Key_Return);
+                  seen.push_back(g->Cells(2, 1).str());
+                  // Row 2's text holds two lines (pasted): its column takes line breaks from Enter.
+                  ClickSheetCell(1, 2);
+                  Clipboard()->SetAsText("\"a\r\nb\"");
+                  TypeKey(Qt::Key_V, Qt::ControlModifier);
+                  Settle();
+                  ClickSheetCell(1, 3);
+                  Press("p");
+                  TypeKey(Qt::Key_Return);
+                  Press("q");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  seen.push_back(g->Cells(1, 3).str());
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              },
+                                    [](TEditDlg* d) { QTest::mouseClick(d->CancelBtn, Qt::LeftButton); }}),
+              2u);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "zzz");
+    EXPECT_EQ(seen[1], "0 boxes");
+    EXPECT_EQ(seen[2], "3000000000");
+    EXPECT_NE(seen[3].find("p"), std::string::npos);
+    EXPECT_NE(seen[3].find('\n'), std::string::npos) << seen[3];
+    ASSERT_GE(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("「3000000000」は入りません").str()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(AnsiString("までの整数です。").str()), std::string::npos) << boxes[0];
+    EXPECT_TRUE(Stored("在庫", "在庫.txt,在庫.num,在庫.dec").empty());
+}
+
+// Escape right after Tab left a typed cell asks before the sheet's edits go: いいえ keeps the sheet with the
+// edit, はい closes it and stores nothing; a sheet without edits closes at once.
+TEST_F(RecordSheet, EscapeAfterTabAsksBeforeDroppingTheEdits) {
+    MakeStock();
+    boxes.clear();  // the creation's question
+    ClickFolder("在庫");
+    bool kept = false;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 1);
+                  Press("abc");
+                  TypeKey(Qt::Key_Tab);
+                  replies = {Click("いいえ(&N)")};
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+                  kept = d->isVisible() && d->Grid()->Cells(1, 1) == "abc";
+                  replies = {Click("はい(&Y)")};
+                  // The sheet is the active window again once the box closed, its grid with the keys.
+                  Activate(d);
+                  d->Grid()->setFocus();
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(EditDlg->isVisible());
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], AnsiString("編集した内容を保存せずに閉じます。よろしいですか？").str());
+    EXPECT_TRUE(Stored("在庫", "在庫.txt,在庫.num,在庫.dec").empty());
+    // Nothing edited: Escape closes without a question.
+    boxes.clear();
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg*) {
+                  ClickSheetCell(1, 1);
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_FALSE(EditDlg->isVisible());
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// A paste of two lines into a cell of データの編集, whose rows are the chosen records, is refused whole with a
+// box (no row is added that OK would drop); the record stays as it was. The add sheet grows to take it.
+TEST_F(RecordSheet, ATwoLinePasteIntoTheEditSheetIsRefusedWholeAndTheAddSheetGrows) {
+    MakeStock();
+    boxes.clear();  // the creation's question
+    ClickFolder("在庫");
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 1);
+                  Press("one");
+                  TypeKey(Qt::Key_Return);
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    ASSERT_EQ(Stored("在庫", "在庫.txt"), std::vector<std::string>{"one"});
+    ClickFolder("在庫");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("txt"), 1));
+    Settle();
+    int rows = -1;
+    AnsiString cell;
+    EXPECT_EQ(WithSheet(Qt::Key_E, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 1);
+                  Clipboard()->SetAsText("l1\r\nl2\r\n");
+                  TypeKey(Qt::Key_V, Qt::ControlModifier);
+                  Settle();
+                  rows = d->Grid()->RowCount();
+                  cell = d->Grid()->Cells(1, 1);
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(cell, AnsiString("one"));
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("貼り付けませんでした").str()), std::string::npos) << boxes[0];
+    EXPECT_EQ(Stored("在庫", "在庫.txt"), std::vector<std::string>{"one"});
+    // The add sheet takes both lines as two new records, pasted into its first new row.
+    ClickFolder("在庫");
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  int first = 1;
+                  while (d->StoredRow(first)) ++first;
+                  ClickSheetCell(1, first);
+                  Clipboard()->SetAsText("l1\r\nl2\r\n");
+                  TypeKey(Qt::Key_V, Qt::ControlModifier);
+                  Settle();
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    std::vector<std::string> stored = Stored("在庫", "在庫.txt");
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"l1", "l2", "one"}));
 }

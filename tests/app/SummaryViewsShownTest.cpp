@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "SampleWindowFixture.h"
 #include "SumEditorSteps.h"
@@ -251,8 +252,15 @@ TEST_F(SummaryViews, FiguresTooWideForTheirColumnShowAsMarksNeverCut) {
     QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.Left + narrow, from.y()));
     QApplication::processEvents();
     ASSERT_LT(Grid()->ColWidths(amounts), Grid()->Canvas().TextWidth(Grid()->Cells(amounts, a)));
-    // Both show the same marks: no part of either figure.
+    // Both show the same marks: no part of either figure. (The text's dark pixels are compared: the rows
+    // may lie on different stripes of the grid.)
     const QImage shownA = cellPicture(a);
-    EXPECT_EQ(shownA, cellPicture(b));
+    const auto ink = [](const QImage& img) {
+        std::vector<bool> dark;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) dark.push_back(IsDark(img.pixelColor(x, y)));
+        return dark;
+    };
+    EXPECT_EQ(ink(shownA), ink(cellPicture(b)));
     EXPECT_GT(CountPixels(shownA, shownA.rect(), IsDark), 0);
 }

@@ -659,3 +659,38 @@ TEST_F(TwoCopies, ASheetSaveOfARecordTheOtherCopyDeletedSaysSoOnceAndTheListDrop
     EXPECT_EQ(rowOf("10001"), -1);
     EXPECT_EQ(w->ResultList->Count(), static_cast<int>(before - 1));
 }
+
+// The other copy deletes the record this copy then deletes: one box says it had gone already (no error
+// follows), the list no longer shows it, and the other records stay stored.
+TEST_F(TwoCopies, DeletingARecordTheOtherCopyDeletedSaysSoOnce) {
+    const AnsiString table = AnsiString(dir.path().toStdString().c_str()) + "/売上.oxr";
+    const auto stored = [&] {
+        CDbHandle handle;
+        EXPECT_TRUE(handle.AddFile(table, "売上"));
+        handle.ListStart("", "売上.伝票番号");
+        std::vector<std::string> numbers;
+        for (TStringList row; handle.ListNext(&row);) numbers.push_back(row.Count() > 0 ? row[0].str() : std::string());
+        handle.ListEnd();
+        return numbers;
+    };
+    List("売上");
+    const size_t before = stored().size();
+    int row = -1;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        if (Grid()->Cells(Column("伝票番号"), r) == "10001") row = r;
+    ASSERT_GT(row, 0);
+    Grid()->SetTopRow(std::max(1, row - 2));
+    Activate(w.get());
+    ClickCell("伝票番号", row);
+    ASSERT_TRUE(OtherCopy({"delete", ToQString(table), ToQString(AnsiString("売上")), ToQString(AnsiString("伝票番号")),
+                           "10001"}));
+    boxes.clear();
+    replies = {Key(Qt::Key_Return), Key(Qt::Key_Return)};  // 削除します。よろしいですか？ then the notice
+    Grid()->setFocus();
+    TypeKey(Qt::Key_Delete);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[1], AnsiString("選んだレコードのうち 1 件は、ほかで削除されていました。").str());
+    EXPECT_EQ(stored().size(), before - 1);
+    for (int r = 1; r < Grid()->RowCount(); ++r) EXPECT_NE(Grid()->Cells(Column("伝票番号"), r), AnsiString("10001"));
+}

@@ -25,8 +25,13 @@ namespace {
 struct BatchHandle : CDbHandle {
     std::vector<int> batches;
     std::function<void()> afterBatch;
+    int failingBatch = 0;  // the batch (counted from 1) whose write fails, deleting nothing; 0: none
     bool DeleteRecByIds_b(COxRecord** slot, const AnsiString& table, TStringList* ids, int* deleted) override {
         batches.push_back(ids->Count());
+        if (static_cast<int>(batches.size()) == failingBatch) {
+            if (deleted) *deleted = 0;
+            return false;
+        }
         const bool done = CDbHandle::DeleteRecByIds_b(slot, table, ids, deleted);
         if (afterBatch) afterBatch();
         return done;
@@ -116,13 +121,26 @@ TEST(DelList, StoppedMidwayReportsWhatWasDeleted) {
 }
 
 TEST(DelList, AFailingBatchEndsTheRunAndReportsWhatWasDeleted) {
+    Deletion d(70);
+    d.Below(70);
+    // The second batch's write fails, its records still stored: the run fails and stops there.
+    d.handle->failingBatch = 2;
+    int deleted = -1;
+    EXPECT_FALSE(d.Run(deleted));
+    EXPECT_EQ(deleted, 32);
+    EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 32}));
+    EXPECT_EQ(d.Left().size(), 38u);
+}
+
+// A batch naming one record that is gone already (deleted elsewhere): its other seven are deleted and the
+// run holds, for what the user asked for is done.
+TEST(DelList, ARecordGoneAlreadyIsNoFailure) {
     Deletion d(40);
     d.Below(40);
-    // The second batch names one record that is gone already: its other seven are deleted, the run fails.
     const int gone = static_cast<int>(reinterpret_cast<intptr_t>(d.indexes.Items(35)));
     d.rows.Get(gone)->Put(d.t.Col("T.__REC__ID__"), "999999");
     int deleted = -1;
-    EXPECT_FALSE(d.Run(deleted));
+    EXPECT_TRUE(d.Run(deleted));
     EXPECT_EQ(deleted, 39);
     EXPECT_EQ(d.handle->batches, (std::vector<int>{32, 8}));
     EXPECT_EQ(d.Left(), (std::vector<int>{std::stoi(d.rows.Get(gone, d.t.Col("T.a")).str())}));

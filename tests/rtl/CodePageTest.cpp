@@ -41,6 +41,15 @@ TEST(CodePage, Utf8AndUtf16Conversions) {
     EXPECT_EQ(Cp932ToUtf16(broken).size(), 2u);
 }
 
+// A typed yen sign (U+00A5), which CP932 has no byte for, becomes the full-width yen sign and reads back as a
+// yen sign, never as the backslash 0x5C; a backslash stays one.
+TEST(CodePage, AYenSignStaysAYenSign) {
+    const AnsiString price = Utf16ToCp932(u"\u00A51,000");
+    EXPECT_EQ(price, AnsiString("￥1,000"));
+    EXPECT_EQ(Cp932ToUtf16(price), std::u16string(u"\uFFE51,000"));
+    EXPECT_EQ(Utf16ToCp932(u"C:\\x"), AnsiString("C:\\x"));
+}
+
 TEST(CodePage, CuttingNeverSplitsACharacter) {
     AnsiString s = "a表b";  // 61 95 5C 62
     EXPECT_EQ(MbcsCutLength(s.c_str(), s.Length(), 2), 1);

@@ -116,7 +116,9 @@ TEST_F(Fill, RowNumbersEmptyResultsAndTheRowLimit) {
     util.MaxRows = 3;
     util.SetListViewData(gcfSearch, &caps, &rows);
     EXPECT_EQ(grid.FixedCols(), 1);
-    EXPECT_EQ(grid.ColWidths(0), grid.Canvas().TextWidth("4  "));
+    // The row-number column holds its largest number with the margins a fixed cell's text gets on either side
+    // (and room for more digits), so that no number is cut.
+    EXPECT_GE(grid.ColWidths(0), grid.Canvas().TextWidth("400") + 2 * 5);
     LoadAll();
     EXPECT_EQ(Column(0), (std::vector<AnsiString>{"1", "2", "3"}));
     EXPECT_EQ(Column(1), (std::vector<AnsiString>{"a", "b", "c"}));

@@ -103,6 +103,37 @@ TEST_F(Drawn, StripesAndColumnColours) {
     }
 }
 
+// The grid's colour reaches the data cells of columns without a colour of their own, also when it changes
+// after the columns were made.
+TEST_F(Drawn, TheGridsColourPaintsTheCellsOfColumnsWithoutOwnColour) {
+    grid->GridColumns()->Items(2)->SetColor(clLime);
+    grid->SetColor(clYellow);
+    const QImage img = Shot();
+    EXPECT_EQ(PixelAt(img, CellArea(1, 3).left() + 2, CellArea(1, 3).top() + 2), ColorToRGB(clYellow));
+    EXPECT_EQ(PixelAt(img, CellArea(2, 3).left() + 2, CellArea(2, 3).top() + 2), clLime);
+}
+
+// A number too wide for its cell shows as "#" marks (two different numbers alike); a text column's digits
+// and a row number are cut like text, so two different values never look alike.
+TEST_F(Drawn, OnlyAFigureColumnTurnsAWideNumberIntoMarks) {
+    grid->SetColWidths(0, 24);
+    for (int c : {1, 2}) grid->SetColWidths(c, 30);
+    // One line each, as the result grid's columns are.
+    for (int c : {0, 1, 2}) grid->GridColumns()->Items(c)->MultiLine = false;
+    grid->GridColumns()->Items(2)->TextOnly = true;
+    const struct {
+        int col, row;
+        const char* text;
+    } cells[] = {{1, 3, "1234567890"}, {1, 4, "9876543210"}, {2, 3, "1234567890"}, {2, 4, "9876543210"},
+                 {0, 3, "1234"},       {0, 4, "5678"}};
+    for (const auto& c : cells) grid->SetCells(c.col, c.row, c.text);
+    const QImage img = Shot();
+    const auto same = [&](int col) { return img.copy(CellArea(col, 3)) == img.copy(CellArea(col, 4)); };
+    EXPECT_TRUE(same(1)) << "a figure column shows marks";
+    EXPECT_FALSE(same(2)) << "a text column shows its digits";
+    EXPECT_FALSE(same(0)) << "a row number shows its digits";
+}
+
 TEST_F(Drawn, NarrowVerticalHeadingIsWrittenDownwards) {
     TGridColumn* col = grid->GridColumns()->Items(2);
     col->SetTateWrite(true);
