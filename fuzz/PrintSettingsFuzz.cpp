@@ -1,6 +1,7 @@
 // Fuzzes the print settings text: any text read over the defaults either throws EConvertError and changes
 // nothing, or the text written back reads back to the same settings (margins to the digits the text keeps),
-// and a card print planned from them has pages enough for every place and no page more, with the last card on the last place.
+// and a card print planned from them has pages enough for every place and no page more, with the last card
+// on the last place.
 #include <algorithm>
 #include <climits>
 #include <cmath>
