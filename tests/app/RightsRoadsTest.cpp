@@ -439,3 +439,20 @@ TEST_F(RightsRoads, RootsQueryOfTheUserTableHasNoRowWithoutAName) {
     EXPECT_EQ(seen, (std::vector<std::string>{AnsiString("0|root").str(), AnsiString("1|usradm").str(),
                                               AnsiString("7|田中").str(), AnsiString("8|佐藤").str()}));
 }
+
+// Root's batch output of the user table's folder, a folder added without columns to list: the run fails
+// with a line that names the folder and why nothing is listed, not with the bare command failure, and
+// writes no file. The table itself holds the users.
+TEST_F(RightsRoads, RootsBatchOutputOfAFolderWithoutColumnsSaysWhy) {
+    MakeTanaka();
+    QString err;
+    EXPECT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", RrQ("/QVユーザ"), "-c", RrQ("CSV出力"), "-o",
+                     "users.csv"},
+                    &err),
+              1);
+    EXPECT_TRUE(err.contains(RrQ("QVユーザ に出力する一覧がありません（一覧に表示する列が定義されていないか")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(RrQ("が失敗しました。"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path() + "/users.csv"));
+    EXPECT_FALSE(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ユーザ名 = '田中'").empty());
+}
