@@ -12,6 +12,7 @@
 #include "app/output/CsvOutput.h"
 #include "folders/base/StringsList.h"
 #include "folders/defs/RuleFolder.h"
+#include "rtl/CFormat.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
@@ -75,7 +76,17 @@ bool TFormMain::CsvOutputRun(const CsvOutput::TOptions& Options) {
     }
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
-    if (!GetGridInfo(caps, rows)) return false;
+    if (!GetGridInfo(caps, rows)) {
+        // Nothing is listed: say why rather than fail without a word. A folder without columns to list
+        // lists nothing.
+        const AnsiString name = folder ? folder->GetFullName() : Options.Batch ? Command.CmdFolder : AnsiString();
+        const AnsiString why = CFormat(
+            "フォルダ %s に出力する一覧がありません（一覧に表示する列が定義されていないか、一覧を作れませんでした）。",
+            name.c_str());
+        if (Options.Batch) CommandFailure(why);
+        else QvMessageBox(why, "CSV出力", 0, this);
+        return false;
+    }
     if (!Options.ToClipboard && Options.FileName.IsEmpty()) return false;
     TStringGridEx* g = StringGridEx1;
     if (Options.Batch) {

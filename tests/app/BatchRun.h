@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the program on base with args in the folder dir: its exit code (-1 when it did not end normally
+// Runs the program on base with args in the folder dir, its standard input closed: its exit code (-1 when it did not end normally
 // within two minutes), its standard error into err.
 inline int RunBatch(const QString& dir, const QString& base, const QStringList& args, QString* err = nullptr) {
     QProcess run;
@@ -17,6 +17,7 @@ inline int RunBatch(const QString& dir, const QString& base, const QStringList& 
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(dir);
     run.start(TALVENOR_PROGRAM, QStringList{base} + args);
+    run.closeWriteChannel();  // standard input closed, as under cron
     if (!run.waitForFinished(120000)) return -1;
     if (err) *err = QString::fromUtf8(run.readAllStandardError());
     return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;

@@ -28,6 +28,7 @@
 #include "rtl/ChildProcess.h"
 #include "io/ReadCsvParam.h"
 #include "tests/QtTestSupport.h"
+#include "MenuSteps.h"
 #include "ImportTables.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/ErrorReport.h"
@@ -375,3 +376,31 @@ TEST_F(ReadCsvDlg, TheWorksheetPickerInvertsAndTheContinuousImportRunsFromTheDia
 }
 
 }  // namespace
+
+// The preview is the head of the file, its rows numbered as 開始行 counts: a file name typed and Enter
+// previews from the first line (the heading line too, whatever 開始行 says); 開始行 from the pop-up of a
+// data cell takes that row's number and the preview stays where it is.
+TEST_F(ReadCsvDlg, ThePreviewShowsTheFileFromItsFirstLineAndItsPopupSetsTheStartRow) {
+    const AnsiString file = Write("head.csv", "code,qty\r\nC001,1\r\nC002,2\r\nC003,3\r\n");
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.StartLineUd->SetPosition(2);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Activate(&dialog);
+    QTest::mouseClick(dialog.FileNameEdit, Qt::LeftButton);
+    dialog.FileNameEdit->selectAll();
+    TypeText(ToQString(file));
+    TypeKey(Qt::Key_Return);
+    TStringGrid* grid = dialog.Preview;
+    QTRY_COMPARE(grid->RowCount(), 5);
+    EXPECT_EQ(grid->Cells(0, 1), "code");
+    EXPECT_EQ(grid->Cells(1, 4), "3");
+    const TRect third = grid->CellRect(0, 3);
+    ASSERT_TRUE(ChoosePopupItem(grid->viewport(), QPoint(third.Left + 3, third.Top + 3), "開始行"));
+    EXPECT_EQ(dialog.StartLineUd->Position(), 3);
+    EXPECT_EQ(dialog.GetStartRow(), 2);  // two lines skipped: the import starts at C002
+    EXPECT_EQ(grid->Cells(0, 1), "code");
+    EXPECT_EQ(grid->Cells(0, 3), "C002");
+    dialog.hide();
+}

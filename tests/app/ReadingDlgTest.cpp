@@ -80,8 +80,10 @@ TEST_F(ReadingWindow, TheImportRunsBehindTheWindowAndAbortTakesItBack) {
         EXPECT_EQ(count, QStringLiteral("200"));
         EXPECT_TRUE(dialog.Done());
         if (press) {
+            // Stopped and taken back: nothing stored, and no row counted as failed.
             EXPECT_EQ(dialog.SuccessCount, 0);
-            EXPECT_GE(dialog.ErrorCount, 1);
+            EXPECT_EQ(dialog.ErrorCount, 0);
+            EXPECT_TRUE(dialog.UserStopped);
             EXPECT_TRUE(Rows().empty());
         } else {
             EXPECT_EQ(dialog.SuccessCount, 15000);

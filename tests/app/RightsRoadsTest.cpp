@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "SampleUsersFixture.h"
+#include "app/import/ReadCsvDlg.h"
+#include "app/import/SelectFolderDlg.h"
 #include "app/login/EditUserDlg.h"
 #include "users/UserEditors.h"
 #include "cards/PreviewForm.h"
@@ -22,6 +24,7 @@
 #include "users/PasswordHash.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
+#include "vcl/controls/ListBox.h"
 #include "vcl/controls/MainMenu.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
@@ -62,9 +65,12 @@ struct RightsRoads : SampleUsers {
         for (const char* v : {"7", "営業部", "7"}) group.Add(v);
         for (const char* v : {"7", "田中", "7"}) user.Add(v);
         user.Add(MakePasswordHash(tanakaPassword));
+        // As the user editor adds him: he owns his row, the user management group shares it.
+        for (const char* v : {"7", "1"}) user.Add(v);
         ASSERT_TRUE(handle.GetRecFileList()->Insert("QVグループ.ID,QVグループ.グループ名,QVグループ.メンバー", "QVグループ", &group));
-        ASSERT_TRUE(handle.GetRecFileList()->Insert("QVユーザ.ID,QVユーザ.ユーザ名,QVユーザ.グループID,QVユーザ.パスワード",
-                                                    "QVユーザ", &user));
+        ASSERT_TRUE(handle.GetRecFileList()->Insert(
+            "QVユーザ.ID,QVユーザ.ユーザ名,QVユーザ.グループID,QVユーザ.パスワード,QVユーザ.__PU_OWNER_ID__,QVユーザ.__PU_GROUP_ID__",
+            "QVユーザ", &user));
         COxRecord users;
         users.SetFileName(out + "/QVユーザ.oxr");
         ASSERT_GE(users.Open(), 0);
@@ -79,8 +85,16 @@ struct RightsRoads : SampleUsers {
         tree.SetIniFileName("talvenor-sample", "talvenor-sample");
         ASSERT_TRUE(tree.ReadFromFile());
         CRuleFolder* sales = nullptr;
-        for (int i = 0; i < tree.Children.Count(); ++i)
-            if (tree.Children.Get(i)->Name == "売上") sales = tree.Children.Get(i);
+        for (int i = 0; i < tree.Children.Count(); ++i) {
+            CRuleFolder* f = tree.Children.Get(i);
+            if (f->Name == "売上") sales = f;
+            // The user database's folders as the first start sets them: usradm's and his group's alone.
+            if (f->Name == "QVユーザ" || f->Name == "QVグループ") {
+                f->AcTableId = database;
+                f->OwnerId = f->GroupId = "1";
+                f->AccMode = "ff:ff:0:";
+            }
+        }
         ASSERT_NE(sales, nullptr);
         for (CRuleFolder* f : {static_cast<CRuleFolder*>(&tree), sales}) {
             f->AcTableId = database;
@@ -350,7 +364,7 @@ TEST_F(RightsRoads, BatchRunsInABareEnvironmentWriteOnlyTheirOwnLines) {
 }
 
 // After a change of user (ファイル → 終了, then the login dialog), 田中 finds ユーザ情報の編集 enabled as
-// well.
+// well, an import dialog without the file name root typed, and a table list without the user database.
 TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
     MakeTanaka();
     SetSalesRights(kRrSalesBase, false);
@@ -358,6 +372,17 @@ TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
     dialogs = 0;
     auto w = Start();
     ASSERT_EQ(dialogs, 1);
+    // root types a file name into the import dialog of 売上 and cancels it: the dialog keeps the name for
+    // its next opening by the same user.
+    ClickFolder(w.get(), "売上");
+    QTimer steps;
+    WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
+        QTest::mouseClick(d->FileNameEdit, Qt::LeftButton);
+        TypeText("/tmp/root-only.csv");
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    ChooseMenu(w->MainMenu2, "データ", "CSV取込");
+    EXPECT_EQ(ReadCsvDlgFileName, AnsiString("/tmp/root-only.csv"));
     ChooseMenu(w->MainMenu2, "ファイル", "終了");
     for (int i = 0; i < 400 && dialogs < 2; ++i) QTest::qWait(5);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
@@ -365,6 +390,27 @@ TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
     ASSERT_TRUE(QvUser->GetValid());
     EXPECT_EQ(QvUser->SearchUserName(QvUser->GetUserId()), AnsiString("田中"));
     EXPECT_TRUE(MenuItemEnabled(w->MainMenu2, "ファイル", "ユーザ情報の編集"));
+    // 田中's import dialog starts without root's file name, and its 表選択 lists the tables he may see,
+    // not the user database's.
+    ClickFolder(w.get(), "売上");
+    AnsiString fileName = "?";
+    std::vector<std::string> offered;
+    WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
+        fileName = d->FileNameEdit->Text();
+        QTimer* again = &steps;
+        WhenModalShown<TSelectFolderDlg>(*again, [&](TSelectFolderDlg* pick) {
+            for (int i = 0; i < pick->FolderListBox->Count(); ++i) offered.push_back(pick->FolderListBox->Items(i).str());
+            QTest::mouseClick(pick->Button2, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->SelectTabBtn, Qt::LeftButton);
+        again->stop();
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    ChooseMenu(w->MainMenu2, "データ", "CSV取込");
+    EXPECT_TRUE(fileName.IsEmpty()) << fileName.str();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), AnsiString("売上").str()), offered.end());
+    for (const char* hidden : {"QVユーザ", "QVグループ"})
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), AnsiString(hidden).str()), offered.end()) << hidden;
 }
 
 // The id counter row that an add makes in the user table is no user: while root is logged in, a query of
@@ -384,10 +430,29 @@ TEST_F(RightsRoads, RootsQueryOfTheUserTableHasNoRowWithoutAName) {
     CDbHandle handle;
     ASSERT_TRUE(handle.AddFile(out + "/QVユーザ.oxr", "QVユーザ"));
     CRecFileList* files = handle.GetRecFileList();
+    // The rights filter, as a handle puts it in place before each listing.
+    files->SetOnFetch([](CRecSelect* query, int kind) { return QvUser->RecSelFetch(query, kind); });
     std::vector<std::string> seen;
     ASSERT_TRUE(files->Select("QVユーザ.ID,QVユーザ.ユーザ名", "QVユーザ", ""));
     for (TStringList row; files->Fetch(&row);) seen.push_back((row[0] + "|" + row[1]).str());
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{AnsiString("0|root").str(), AnsiString("1|usradm").str(),
                                               AnsiString("7|田中").str(), AnsiString("8|佐藤").str()}));
+}
+
+// Root's batch output of the user table's folder, a folder added without columns to list: the run fails
+// with a line that names the folder and why nothing is listed, not with the bare command failure, and
+// writes no file. The table itself holds the users.
+TEST_F(RightsRoads, RootsBatchOutputOfAFolderWithoutColumnsSaysWhy) {
+    MakeTanaka();
+    QString err;
+    EXPECT_EQ(Batch({"-u", "root", "-p", ToQString(rootPassword), "-f", RrQ("/QVユーザ"), "-c", RrQ("CSV出力"), "-o",
+                     "users.csv"},
+                    &err),
+              1);
+    EXPECT_TRUE(err.contains(RrQ("QVユーザ に出力する一覧がありません（一覧に表示する列が定義されていないか")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(RrQ("が失敗しました。"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path() + "/users.csv"));
+    EXPECT_FALSE(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ユーザ名 = '田中'").empty());
 }
