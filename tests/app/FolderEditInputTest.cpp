@@ -196,9 +196,10 @@ TEST_F(FolderEditInput, TheBasicRowsScrollAtTheMinimumSize) {
         Settle();
         auto* area = f->SheetBasic->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
+        // Within the viewport's height (the narrow window scrolls sideways as well).
         const auto inSight = [&](QWidget* control) {
             const QRect r(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
-            return area->viewport()->rect().contains(r);
+            return r.top() >= 0 && r.bottom() < area->viewport()->height();
         };
         ASSERT_TRUE(area->verticalScrollBar()->isVisible());
         EXPECT_FALSE(inSight(f->ColorBack));
