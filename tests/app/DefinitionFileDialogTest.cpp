@@ -41,7 +41,9 @@ struct DefinitionFileDialog : SampleWindow {
 };
 
 TEST_F(DefinitionFileDialog, AWrittenFolderGetsTheExtensionFlxAndIsListedForReading) {
-    const QString base = dir.path() + "/大口";
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    const QString base = dir.path() + "/" + ToQString(AnsiString("大口"));
     const QStringList written = ChooseInDialog("大口取引（10万円以上）", "定義の書き出し", base);
     EXPECT_EQ(written, QStringList{ToQString(AnsiString("フォルダ定義ファイル (*.flx)"))});
     ASSERT_TRUE(QFile::exists(base + ".flx"));

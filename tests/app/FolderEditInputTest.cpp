@@ -26,19 +26,22 @@ struct FolderEditInput : SampleWindow {
     }
     // The folder editing window opened from the tree's pop-up on the node, driven by drive (which closes it).
     void EditFolder(const char* text, const std::function<void(TEditAllFolDlg*)>& drive) {
+        TTreeNode* node = Node(text);
+        ASSERT_NE(node, nullptr) << text;
+        EditFolder(node, drive);
+    }
+    void EditFolder(TTreeNode* node, const std::function<void(TEditAllFolDlg*)>& drive) {
         bool ran = false;
         QTimer watch;
         WhenModalShown<TEditAllFolDlg>(watch, [&](TEditAllFolDlg* d) {
             ran = true;
             drive(d);
         });
-        TTreeNode* node = Node(text);
-        ASSERT_NE(node, nullptr) << text;
         w->TreeView1->scrollToItem(node);
         Settle();
         ASSERT_TRUE(ChoosePopupItem(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center(), "編集"));
         Settle();
-        ASSERT_TRUE(ran) << text;
+        ASSERT_TRUE(ran);
     }
     static void Close(TEditAllFolDlg* d) {
         QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
@@ -49,6 +52,8 @@ struct FolderEditInput : SampleWindow {
     }
     // Replaces the text of a box of the basic tab as typed, then saves with Ctrl+S.
     static void TypeAndSave(TFolEditFrame* f, TEdit* box, const char* text) {
+        // After a message box the window system makes the window the active one again.
+        Activate(f->window());
         ClickTab(f, f->SheetBasic);
         QTest::mouseClick(box, Qt::LeftButton);
         TypeKey(Qt::Key_A, Qt::ControlModifier);
@@ -64,20 +69,27 @@ struct FolderEditInput : SampleWindow {
     }
 };
 
-// 期間開始日 of a period-division folder: texts that are no day of the calendar are refused, each with a
+// 期間開始日 of a period-division folder (opened from one of its periods in the tree): texts that are no day of the calendar are refused, each with a
 // message naming the field and the text, and the folder keeps its period; a date saves.
 TEST_F(FolderEditInput, APeriodStartThatIsNoDateIsRefusedNamingTheField) {
+    Node("売上")->Expand(false);
+    Settle();
+    ASSERT_NE(Node("2024年"), nullptr);
     Node("2024年")->Expand(false);
     Settle();
     const char* const refused[] = {"2024/13/45", "2023/02/29", "abc", "2024/04/31"};
-    EditFolder("4週ごと", [&](TEditAllFolDlg* d) {
+    // The period folder stands in the tree as its periods: any of them opens the folder itself.
+    ASSERT_GT(Node("2024年")->Count(), 0);
+    EditFolder(Node("2024年")->Item(0), [&](TEditAllFolDlg* d) {
         TFolEditFrame* f = d->EditFrame;
+        ASSERT_EQ(f->ShownFolder()->Name, "4週ごと");
         for (const char* text : refused) {
             SCOPED_TRACE(text);
             boxes.clear();
             TypeAndSave(f, f->Edit40, text);
             EXPECT_EQ(boxes, std::vector<std::string>{std::string("期間開始日「") + text + "」は日付ではありません。"});
             EXPECT_TRUE(f->UpdateEnabled());
+            Activate(d);
             EXPECT_EQ(QApplication::focusWidget(), f->Edit40);
         }
         boxes.clear();
@@ -140,7 +152,7 @@ TEST_F(FolderEditInput, CancelOnTheSwitchQuestionPutsTheTreeBackOnTheFolderShown
         ClickTab(f, f->SheetBasic);
         QTest::mouseClick(f->EditName, Qt::LeftButton);
         TypeKey(Qt::Key_End);
-        TypeText("度");
+        TypeText(ToQString(AnsiString("度")));
         TTreeNode* other = nullptr;
         for (int i = 0; i < shown->Parent()->Count(); ++i)
             if (shown->Parent()->Item(i)->Text() == "2023年") other = shown->Parent()->Item(i);
@@ -149,6 +161,7 @@ TEST_F(FolderEditInput, CancelOnTheSwitchQuestionPutsTheTreeBackOnTheFolderShown
         answers = {Qt::Key_Escape};  // キャンセル
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(other).center());
         Settle();
+        Activate(d);
         EXPECT_EQ(boxes, std::vector<std::string>{"フォルダを更新して別のフォルダに切替えます。よろしいですか？"});
         EXPECT_EQ(tree->Selected(), shown);
         ASSERT_EQ(tree->selectedItems().size(), 1);
@@ -159,6 +172,8 @@ TEST_F(FolderEditInput, CancelOnTheSwitchQuestionPutsTheTreeBackOnTheFolderShown
         QTest::mouseClick(f->EditName, Qt::LeftButton);
         TypeKey(Qt::Key_S, Qt::ControlModifier);
         Settle();
+        EXPECT_FALSE(f->UpdateEnabled());
+        answers = {Qt::Key_Return};  // はい, should a close question come
         Close(d);
     });
     std::unique_ptr<CTopRuleFolder> saved = SavedTree();
@@ -181,17 +196,17 @@ TEST_F(FolderEditInput, TheBasicRowsScrollAtTheMinimumSize) {
         Settle();
         auto* area = f->SheetBasic->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
+        // Within the viewport's height (the narrow window scrolls sideways as well).
         const auto inSight = [&](QWidget* control) {
             const QRect r(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
-            return area->viewport()->rect().contains(r);
+            return r.top() >= 0 && r.bottom() < area->viewport()->height();
         };
         ASSERT_TRUE(area->verticalScrollBar()->isVisible());
         EXPECT_FALSE(inSight(f->ColorBack));
-        for (int i = 0; i < 40 && !inSight(f->ColorBack); ++i) {
-            const QPoint at = area->viewport()->rect().center();
-            QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(area->viewport(), &wheel);
+        // Clicks on the scroll bar's groove below its handle page down.
+        QScrollBar* bar = area->verticalScrollBar();
+        for (int i = 0; i < 20 && !inSight(f->ColorBack); ++i) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 20));
             Settle();
         }
         EXPECT_TRUE(inSight(f->ColorBack));
@@ -207,13 +222,14 @@ TEST_F(FolderEditInput, EveryGuidePanelShowsItsPicture) {
         TFolEditFrame* f = d->EditFrame;
         ClickTab(f, f->SheetGuide);
         Settle();
-        const QImage shot = Picture(f->SheetGuide);
         int panels = 0;
         for (QWidget* panel : f->GuidePanels) {
             if (panel->isHidden()) continue;
             ++panels;
-            const QRect picture(panel->mapTo(f->SheetGuide, QPoint(8, 8)), QSize(32, 32));
-            EXPECT_GT(CountPixels(shot, picture, IsDark), 8) << panel->geometry().y();
+            const QImage shot = Picture(panel);
+            const QColor ground = shot.pixelColor(2, 2);
+            const int drawn = CountPixels(shot, QRect(8, 8, 32, 32), [&](const QColor& c) { return c != ground; });
+            EXPECT_GT(drawn, 60) << panel->geometry().y();
         }
         EXPECT_GE(panels, 5);
         Close(d);
