@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QLocale>
+
 #include "rtl/CFormat.h"
 #include "rtl/Exceptions.h"
 #include "vcl/controls/Button.h"
@@ -20,6 +22,8 @@ TCalendarDlg::TCalendarDlg(QWidget* owner) : TForm(owner) {
     SetCaption("カレンダー");
     setWindowFlag(Qt::Tool, true);
     MonthCalendar = new TMonthCalendar(this);
+    // Month and weekday names in Japanese (3月, 月 火 水 …), whatever the desktop's language is.
+    MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     // 218 x 160 at the least; wider when the platform's calendar needs more room for its seven columns.
     const int w = std::max(218, MonthCalendar->sizeHint().width());
     const int h = std::max(160, MonthCalendar->sizeHint().height());

@@ -138,10 +138,9 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     PrintDialog = std::make_unique<TPrintDialog>(this);
     PrinterSetupDialog = std::make_unique<TPrinterSetupDialog>(this);
 
-    if (gWidth != -321) {
-        move(gLeft, gTop);
-        resize(gWidth, gHeight);
-    }
+    // The window's own area is stored and restored: the frame the window manager adds is not yet known
+    // here, so placing the frame would move each new preview down by its title bar.
+    if (gWidth != -321) setGeometry(gLeft, gTop, gWidth, gHeight);
 
     OnShow = [this](TObject*) { FormShow(); };
     PrintBtn->OnClick = [this](TObject*) { PrintBtnClick(); };
@@ -238,10 +237,11 @@ void TPreviewForm::FormShow() {
 
 void TPreviewForm::FormDestroy() {
     PreviewBitmap.reset();
-    gLeft = x();
-    gTop = y();
-    gWidth = width();
-    gHeight = height();
+    const QRect area = geometry();
+    gLeft = area.x();
+    gTop = area.y();
+    gWidth = area.width();
+    gHeight = area.height();
 }
 
 void TPreviewForm::BeginPreview() {

@@ -108,6 +108,7 @@ void TQvCardMemo::SetShowMode(TCMShowMode mode) {
     if (mode == cmBalloon) {
         if (ShowMode != cmBalloon) SavedAlignment = Alignment;
         Alignment = taCenter;
+        ApplyEditAlignment();
         ShowEdit(false);
         ShowMode = mode;
         if (!parentWidget()) return;
@@ -132,7 +133,10 @@ void TQvCardMemo::SetShowMode(TCMShowMode mode) {
         QvShape->SetVisible(WantVisible);
         return;
     }
-    if (ShowMode == cmBalloon) Alignment = SavedAlignment;
+    if (ShowMode == cmBalloon) {
+        Alignment = SavedAlignment;
+        ApplyEditAlignment();
+    }
     ShowEdit(false);
     ShowMode = mode;
     MakeCompanion();
@@ -413,6 +417,7 @@ void TQvCardMemo::SetAlignment(TAlignment a) {
     if (ShowMode != cmBalloon) {
         Alignment = a;
         SavedAlignment = a;
+        ApplyEditAlignment();
     }
     if (ShowMode == cmImage) AdjustImage();
     if (PaintBox) PaintBox->Invalidate();
@@ -601,6 +606,16 @@ void TQvCardMemo::ApplyEditBorder() {
     } else {
         setFrameStyle(QFrame::NoFrame);
     }
+}
+
+void TQvCardMemo::ApplyEditAlignment() {
+    QTextOption option = document()->defaultTextOption();
+    const Qt::Alignment to = Alignment == taRightJustify ? Qt::AlignRight
+                             : Alignment == taCenter     ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+    if (option.alignment() == to) return;
+    option.setAlignment(to);
+    document()->setDefaultTextOption(option);
 }
 
 bool TQvCardMemo::HoldsOneLine() const {

@@ -181,6 +181,8 @@ private:
     void ShowEdit(bool on);
     // The edit's border follows the frame's border style.
     void ApplyEditBorder();
+    // The raw text being edited is aligned as the frame shows it.
+    void ApplyEditAlignment();
 
     template <class T>
     T* Track(T* companion);

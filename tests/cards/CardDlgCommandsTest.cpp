@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -399,6 +400,34 @@ TEST_F(CardCommands, AValueStaysInSightThroughARightClickClosedWithEscape) {
     }
 }
 
+TEST_F(CardCommands, AFrameBeingEditedKeepsItsAlignment) {
+    Open();
+    QWidget* content = card->CardBox1->Content();
+    const struct {
+        TAlignment alignment;
+        int leftmostFrom, leftmostTo;  // where the text's first ink may start, in the frame
+    } cases[] = {{taRightJustify, 100, 160}, {taCenter, 50, 100}, {taLeftJustify, 0, 20}};
+    int y = 20;
+    for (const auto& c : cases) {
+        TQvCardMemo* frame = AddFrame(20, y, 160, 24, "42");
+        frame->SetAlignment(c.alignment);
+        y += 40;
+        QApplication::processEvents();
+        const QRect area(frame->Left(), frame->Top(), frame->Width(), frame->Height());
+        QTest::mouseClick(card->windowHandle(), Qt::LeftButton, {}, content->mapTo(card.get(), area.center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Visible() && frame->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QApplication::processEvents();
+        const QImage shot = Picture(content);
+        int leftmost = -1;
+        for (int x = area.left() + 3; x < area.right() - 3 && leftmost < 0; ++x)
+            if (CountPixels(shot, QRect(x, area.top() + 3, 1, area.height() - 6), IsDark) > 0)
+                leftmost = x - area.left();
+        EXPECT_GE(leftmost, c.leftmostFrom) << "alignment " << c.alignment;
+        EXPECT_LE(leftmost, c.leftmostTo) << "alignment " << c.alignment;
+    }
+}
+
 TEST_F(CardCommands, AReferenceCardOpenedFromTheMenuHidesTheShowAllBox) {
     card->resize(640, 240);
     Open();
@@ -418,15 +447,22 @@ TEST_F(CardCommands, ADayPickedInTheCalendarFromTheMenuIsAnEditOfTheRecord) {
     Open();
     TQvCardMemo* value = Column(1)->Memo();
     ASSERT_FALSE(card->OpeSave->Enabled());
+    QString monthName;
+    QStringList weekdays;
     auto* timer = new QTimer(card.get());
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
+    QObject::connect(timer, &QTimer::timeout, [timer, &monthName, &weekdays] {
         auto* dialog = TopLevel<TCalendarDlg>();
         if (!dialog) return;
         timer->stop();
         QApplication::setActiveWindow(dialog);  // the platform gives the modal dialog the input
         auto* days = dialog->MonthCalendar->findChild<QAbstractItemView*>();
         ASSERT_NE(days, nullptr);
+        // The month and weekday names as the calendar shows them.
+        if (auto* month = dialog->MonthCalendar->findChild<QToolButton*>("qt_calendar_monthbutton"))
+            monthName = month->text();
+        for (int column = 0; column < days->model()->columnCount(); ++column)
+            weekdays << days->model()->data(days->model()->index(0, column)).toString();
         days->setFocus();
         QTest::keyClick(days, Qt::Key_Right);  // the next day
         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
@@ -437,6 +473,9 @@ TEST_F(CardCommands, ADayPickedInTheCalendarFromTheMenuIsAnEditOfTheRecord) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !TopLevel<TCalendarDlg>() && value->GetText() != "2024/03/13"; }));
     EXPECT_EQ(value->GetText(), AnsiString("2024/03/14"));
     EXPECT_TRUE(card->OpeSave->Enabled()) << "the picked day is an edit of the record";
+    EXPECT_EQ(monthName, ToQString(AnsiString("3月")));
+    for (const char* day : {"日", "月", "火", "水", "木", "金", "土"})
+        EXPECT_TRUE(weekdays.contains(ToQString(AnsiString(day)))) << weekdays.join(' ').toStdString();
 }
 
 TEST_F(CardCommands, ThePrintIterationStepsOverTheRowsToPrint) {

@@ -211,10 +211,13 @@ TEST_F(Preview, ASecondWindowOpensWhereTheFirstWasClosed) {
     ShowForm();
     form->move(40, 50);
     form->resize(700, 640);
-    const QPoint at = form->pos();
+    const QRect at = form->frameGeometry();
     form->Close();
     form.reset();
     TPreviewForm second;
-    EXPECT_EQ(second.pos(), at);
+    second.show();
+    // Where the user sees it: its frame as well as its own area, not shifted by the frame's margins.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isVisible() && second.frameGeometry() == at; }))
+        << "at " << second.frameGeometry().x() << "," << second.frameGeometry().y();
     EXPECT_EQ(second.size(), QSize(700, 640));
 }
