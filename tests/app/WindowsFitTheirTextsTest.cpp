@@ -262,6 +262,30 @@ TEST_F(FittingWindows, TheStatusBarShowsTheTreeFileWhole) {
     EXPECT_GE(panel->width(), longer);
 }
 
+// However narrow the window is made, the status bar's panels lie side by side inside the bar, none over
+// another; with room they take their whole texts.
+TEST_F(FittingWindows, TheStatusBarsPanelsNeverLieOverEachOther) {
+    List("売上");
+    ClickHeading("金額");
+    ASSERT_NE(w->StatusBar1->PanelText(2).Pos("ソート: 金額"), 0);
+    const QList<QLabel*> panels = w->StatusBar1->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    for (int width : {1000, 700, 560, 433, 1000}) {
+        w->resize(width, w->height());
+        QTRY_COMPARE(w->width(), std::max(width, w->minimumWidth()));
+        QTRY_VERIFY(w->StatusBar1->width() <= w->width());
+        QApplication::processEvents();
+        int right = 0;
+        for (const QLabel* panel : panels) {
+            const QRect r = panel->geometry();
+            EXPECT_GE(r.left(), right) << width << " " << panel->text().toStdString();
+            EXPECT_LE(r.right(), w->StatusBar1->width() - 1) << width << " " << panel->text().toStdString();
+            right = r.right() + 1;
+            if (width == 1000) ExpectTextWhole(panel, "status panel");
+        }
+    }
+}
+
 TEST_F(FittingWindows, TheDisplayFormatEditorsHelpLinesAreNotCut) {
     List("売上");
     bool seen = false;

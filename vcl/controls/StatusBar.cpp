@@ -7,6 +7,30 @@
 
 #include "vcl/QtText.h"
 
+namespace {
+
+// A panel asks for its width and takes it while the bar has room; a bar narrower than its panels together
+// narrows them (the text clipped) rather than laying them over each other.
+class PanelLabel : public QLabel {
+public:
+    PanelLabel(QWidget* parent, int width) : QLabel(parent), width_(width) {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        resize(width, height());
+    }
+    void SetWidth(int width) {
+        width_ = width;
+        resize(width, height());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
+}  // namespace
+
 TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent), TControl(this) {
     RouteInput(this, this, false);
     auto* layout = new QHBoxLayout(this);
@@ -17,9 +41,8 @@ TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent), TControl(this) {
 }
 
 void TStatusBar::AddPanel(int width) {
-    auto* label = new QLabel(this);
+    auto* label = new PanelLabel(this, width);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setFixedWidth(width);
     label->setContentsMargins(2, 0, 2, 0);
     widths_.push_back(width);
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
@@ -35,5 +58,5 @@ void TStatusBar::SetPanelText(int i, const AnsiString& text) {
     // A text longer than the panel's width widens the panel (never below the width it was made with).
     const QMargins m = label->contentsMargins();
     const int need = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() + 2 * label->frameWidth() + 2;
-    label->setFixedWidth(std::max(widths_.at(static_cast<size_t>(i)), need));
+    static_cast<PanelLabel*>(label)->SetWidth(std::max(widths_.at(static_cast<size_t>(i)), need));
 }
