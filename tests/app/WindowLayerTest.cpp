@@ -283,7 +283,12 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTypedAndTheirButton
         }
         window->hide();
     }
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
     List("売上15件以上の得意先");
     Tab(3);
-    for (TComboBox* box : Boxes(w.get())) EXPECT_EQ(box->Style(), csDropDownList) << box->Name.c_str();
+    for (TComboBox* box : Boxes(w.get())) {
+        if (box->window() != w.get()) continue;  // a dialog the window owns, checked above
+        EXPECT_EQ(box->Style(), csDropDownList) << box->Name.c_str();
+    }
 }
