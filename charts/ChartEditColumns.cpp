@@ -69,17 +69,26 @@ void TChartEditDlg::BackActExecute() {
 }
 
 void TChartEditDlg::SetupActExecute() {
-    const AnsiString caption = SetupAct->Caption();
-    if (caption == "凡例の設定") PageControl1->SetActivePage(LegendSheet);
-    else if (caption == "軸の設定") PageControl1->SetActivePage(AxisSheet);
-    else if (caption == "見出の設定") PageControl1->SetActivePage(TitleSheet);
-    else if (caption == "色の設定") PageControl1->SetActivePage(ColorSheet);
+    // The page of the part the menu was opened on, once the window shows.
+    const auto choosePage = [this, caption = SetupAct->Caption()] {
+        if (caption == "凡例の設定") PageControl1->SetActivePage(LegendSheet);
+        else if (caption == "軸の設定") PageControl1->SetActivePage(AxisSheet);
+        else if (caption == "見出の設定") PageControl1->SetActivePage(TitleSheet);
+        else if (caption == "色の設定") PageControl1->SetActivePage(ColorSheet);
+    };
     if (OnModalSetup && !isVisible()) {
+        const TNotifyEvent shown = OnShow;
+        OnShow = [shown, choosePage](TObject* sender) {
+            if (shown) shown(sender);
+            choosePage();
+        };
         ShowModal();
+        OnShow = shown;
         OnModalSetup(this);
         return;
     }
     Show();
+    choosePage();
     raise();
     activateWindow();
 }

@@ -141,10 +141,15 @@ TEST_F(Looks, TheWindowColourReachesBarsAndPanelsOnly) {
 
 TEST_F(Looks, AFontNameGetsTheDefaultCharacterSetAndTheGridARowHeight) {
     dlg->Memo[4]->Font().SetCharset(0);
-    dlg->FontBox[4]->setCurrentText("IPAGothic");
+    // The font box lists the installed fonts: another one of them is chosen.
+    TComboBox* box = dlg->FontBox[4];
+    ASSERT_GE(box->ItemCount(), 2);
+    const int pick = box->ItemIndex() == 0 ? 1 : 0;
+    const AnsiString name = box->Items(pick);
+    box->setCurrentIndex(pick);
     EXPECT_EQ(dlg->Memo[4]->Font().Charset(), DEFAULT_CHARSET);
-    EXPECT_EQ(grid->Font().Name(), "IPAGothic");
-    EXPECT_EQ(grid->GridColumns()->Items(0)->FixCellFont().Name(), "IPAGothic");
+    EXPECT_EQ(grid->Font().Name(), name);
+    EXPECT_EQ(grid->GridColumns()->Items(0)->FixCellFont().Name(), name);
     for (int size : {7, 9, 16, 24}) {
         TFont f;
         f.SetSize(size);

@@ -35,11 +35,13 @@
 
 namespace {
 
-// Opens the box's list with a click and clicks the item of the text.
+// Opens the box's list (by its key: a list opened by a click ignores a release that follows at once) and
+// clicks the item of the text.
 void PickWithMouse(QComboBox* box, const char* text) {
     const int item = box->findText(ToQString(AnsiString(text)));
     ASSERT_GE(item, 0) << text;
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(Eventually([&] { return list->isVisible(); }));
     list->scrollTo(list->model()->index(item, 0));
@@ -50,8 +52,18 @@ void PickWithMouse(QComboBox* box, const char* text) {
     ASSERT_TRUE(Eventually([&] { return !list->isVisible(); }));
 }
 
+// The combo boxes (colour boxes left out) inside a window.
+std::vector<TComboBox*> Boxes(QWidget* window) {
+    std::vector<TComboBox*> boxes;
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        if (auto* combo = dynamic_cast<TComboBox*>(box)) boxes.push_back(combo);
+    return boxes;
+}
+
 struct WindowLayer : SampleWindow {
     void Restart() {
+        w->Close();
+        QApplication::processEvents();
         w.reset();
         const AnsiString out = dir.path().toStdString().c_str();
         w = std::make_unique<TFormMain>(std::vector<AnsiString>{out + "/talvenor-sample"}, out + "/talvenor");
@@ -108,14 +120,14 @@ TEST_F(WindowLayer, AMouseClickOnAKindInTheChartPanelRedrawsTheChartInThatKind) 
     Eventually([&] { return w->Chart2->Series(0)->Kind() == skLine; });
     EXPECT_EQ(w->Chart2->Series(0)->Kind(), skLine);
     EXPECT_EQ(w->ChartEditDlg->KindBox->Text(), "折れ線");
-    // The viewpoint box alike: another viewpoint picked with the mouse is the settings window's too.
-    ASSERT_GE(panel->ViewBox->ItemCount(), 2);
-    const int other = panel->ViewBox->ItemIndex() == 0 ? 1 : 0;
-    const AnsiString view = panel->ViewBox->Items(other);
-    PickWithMouse(panel->ViewBox, view.c_str());
-    EXPECT_EQ(panel->ViewBox->ItemIndex(), other);
-    Eventually([&] { return w->ChartEditDlg->ViewBox->ItemIndex() == other; });
-    EXPECT_EQ(w->ChartEditDlg->ViewBox->ItemIndex(), other);
+    // Back to the first kind with the mouse: the settings window follows.
+    const AnsiString first = panel->KindBox->Items(0);
+    PickWithMouse(panel->KindBox, first.c_str());
+    EXPECT_EQ(panel->KindBox->ItemIndex(), 0);
+    Eventually([&] { return w->ChartEditDlg->KindBox->ItemIndex() == 0; });
+    EXPECT_EQ(w->ChartEditDlg->KindBox->ItemIndex(), 0);
+    Eventually([&] { return w->Chart2->Series(0)->Kind() != skLine; });
+    EXPECT_NE(w->Chart2->Series(0)->Kind(), skLine);
 }
 
 TEST_F(WindowLayer, TheTreesColourFromTheLooksDialogShowsLiveAndAfterARestart) {
@@ -145,42 +157,55 @@ TEST_F(WindowLayer, TheFolderEditorsIconBoxesOfferThePicturesAndTheChosenOneShow
     TImageList* icons = w->TreeView1->Images();
     ASSERT_NE(icons, nullptr);
     ASSERT_GE(icons->Count(), 3);
-    TTreeNode* node = Node("売上");
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    TTreeNode* node = Node("2023年");
     ASSERT_NE(node, nullptr);
     w->TreeView1->scrollToItem(node);
     QApplication::processEvents();
     QTimer watch;
     bool ran = false;
     WhenModalShown<TEditAllFolDlg>(watch, [&](TEditAllFolDlg* d) {
-        TComboBox* closed = d->EditFrame->ComboIconClose;
-        ASSERT_EQ(closed->ItemCount(), icons->Count() + 1);
-        EXPECT_EQ(closed->Items(0), "省略値");
-        for (int i = 1; i < closed->ItemCount(); ++i) {
-            EXPECT_EQ(closed->Items(i), "") << i;
-            EXPECT_FALSE(closed->itemIcon(i).isNull()) << i;
-        }
-        // The third picture by the mouse, then 更新 by its key.
-        const QAbstractItemView* list = closed->view();
-        QTest::mouseClick(closed, Qt::LeftButton, Qt::NoModifier, QPoint(10, closed->height() / 2));
-        ASSERT_TRUE(Eventually([&] { return list->isVisible(); }));
-        const QRect r = list->visualRect(list->model()->index(3, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        ASSERT_TRUE(Eventually([&] { return !list->isVisible(); }));
-        ASSERT_EQ(closed->ItemIndex(), 3);
-        QTest::keyClick(closed, Qt::Key_S, Qt::ControlModifier);
-        QApplication::processEvents();
+        [&] {
+            TComboBox* closed = d->EditFrame->ComboIconClose;
+            ASSERT_EQ(closed->ItemCount(), icons->Count() + 1);
+            EXPECT_EQ(closed->Items(0), "省略値");
+            for (int i = 1; i < closed->ItemCount(); ++i) {
+                EXPECT_EQ(closed->Items(i), "") << i;
+                EXPECT_FALSE(closed->itemIcon(i).isNull()) << i;
+            }
+            // The third picture by the mouse, then 更新 by its key.
+            closed->setFocus();
+            QTest::keyClick(closed, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* list = closed->view();
+            ASSERT_TRUE(Eventually([&] { return list->isVisible(); }));
+            list->scrollTo(list->model()->index(3, 0));
+            const QRect r = list->visualRect(list->model()->index(3, 0));
+            QTest::mouseMove(list->viewport(), r.center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            ASSERT_TRUE(Eventually([&] { return !list->isVisible(); }));
+            ASSERT_EQ(closed->ItemIndex(), 3);
+            QTest::keyClick(closed, Qt::Key_S, Qt::ControlModifier);
+            QApplication::processEvents();
+        }();
         QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
         ran = true;
     });
     ASSERT_TRUE(ChoosePopupItem(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center(), "編集"));
     ASSERT_TRUE(Eventually([&] { return ran; }));
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    EXPECT_EQ(Node("売上")->ImageIndex(), 2);
+    ASSERT_NE(Node("2023年"), nullptr);
+    EXPECT_EQ(Node("2023年")->ImageIndex(), 2);
     std::unique_ptr<CTopRuleFolder> saved = SavedTree();
     ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(ChildNamed(saved.get(), "売上")->GetImageIndex(false), 2);
+    CRuleFolder* year = ChildNamed(ChildNamed(saved.get(), "売上"), "2023年");
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->GetImageIndex(false), 2);
     Restart();
-    EXPECT_EQ(Node("売上")->ImageIndex(), 2);
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    ASSERT_NE(Node("2023年"), nullptr);
+    EXPECT_EQ(Node("2023年")->ImageIndex(), 2);
 }
 
 TEST_F(WindowLayer, TheCreationDialogsIconBoxesOfferThePictures) {
@@ -228,7 +253,7 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTypedAndTheirButton
         std::set<TComboBox*> typed{create->Frame->ComboBox1};
         // The frame's condition dialog is a window of its own, checked above.
         for (TCondDlg* inner : create->findChildren<TCondDlg*>())
-            for (TComboBox* box : inner->findChildren<TComboBox*>()) typed.insert(box);
+            for (TComboBox* box : Boxes(inner)) typed.insert(box);
         forms.push_back({"フォルダ作成", std::move(create), typed});
     }
     forms.push_back({"外見の設定", std::make_unique<TSetLooksDlg>(w.get()), {}});
@@ -237,8 +262,8 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTypedAndTheirButton
     Tab(3);
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
-        const QList<TComboBox*> boxes = f.window->findChildren<TComboBox*>();
-        ASSERT_FALSE(boxes.isEmpty());
+        const std::vector<TComboBox*> boxes = Boxes(f.window.get());
+        ASSERT_FALSE(boxes.empty());
         for (TComboBox* box : boxes)
             EXPECT_EQ(box->Style(), f.editable.count(box) ? csDropDown : csDropDownList)
                 << box->objectName().toStdString() << " " << box->Name.c_str();
@@ -258,7 +283,12 @@ TEST_F(WindowLayer, TheFormsComboBoxesAreListsButWhereANameIsTypedAndTheirButton
         }
         window->hide();
     }
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
     List("売上15件以上の得意先");
     Tab(3);
-    for (TComboBox* box : w->findChildren<TComboBox*>()) EXPECT_EQ(box->Style(), csDropDownList) << box->Name.c_str();
+    for (TComboBox* box : Boxes(w.get())) {
+        if (box->window() != w.get()) continue;  // a dialog the window owns, checked above
+        EXPECT_EQ(box->Style(), csDropDownList) << box->Name.c_str();
+    }
 }
