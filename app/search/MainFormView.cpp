@@ -259,6 +259,10 @@ void TFormMain::RemakeSumData(TStringGridEx* grid) {
     SumMod->Sort();
     SumMod->SetSrcListValid(ResultList->Count() == HitCount);
     SumMod->AdjustSortKey_a(SumSortCaps.get());
+    // The rows follow the keys the user chose (a heading, the chart's sort); a cross table or the total
+    // view sorts its own rows.
+    if (!SumMod->FlagTotal && SumMod->GetFlagCross() == 0)
+        SortResultRows(SumMod->GetDst(), SumSortCaps.get(), SumMod->GetCaps());
     StatusBar1->SetPanelText(2, SortKeyText(SumSortCaps.get()));
     SumMod->PostSort();
     if (CurTab == 2) SumMod->ResetTotal();

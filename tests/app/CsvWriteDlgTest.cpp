@@ -23,6 +23,7 @@
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
+#include "vcl/controls/MainMenu.h"
 #include "vcl/controls/RadioGroup.h"
 
 namespace {
