@@ -320,9 +320,13 @@ void TChartEditDlg::SeriesClick(TChartSeries* series, int index, TMouseButton bu
         label->hide();
         label->deleteLater();
     };
-    label->OnContextPopup = [this, chart, label](TObject*, const TPoint& p, bool& handled) {
-        ChartContextPopup(chart, TPoint{label->x() + p.X, label->y() + p.Y}, handled);
-        label->PopupMenu = handled ? nullptr : SeriPopupMenu;
+    // A right click on the label opens the chart's own pop-up as at that point of the chart: this window's
+    // menu, or the one the chart's host gave it in place of that (a result frame's).
+    label->OnContextPopup = [chart, label](TObject*, const TPoint& p, bool& handled) {
+        auto* control = dynamic_cast<TControl*>(chart);
+        if (control && control->OnContextPopup)
+            control->OnContextPopup(control, TPoint{label->x() + p.X, label->y() + p.Y}, handled);
+        label->PopupMenu = handled || !control ? nullptr : control->PopupMenu;
     };
     label->show();
     label->raise();
