@@ -14,6 +14,7 @@
 #include "SampleWindowFixture.h"
 #include "SumEditorSteps.h"
 #include "app/commands/ChartPanel.h"
+#include "summary/SummaryMod.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ComboBox.h"
 
