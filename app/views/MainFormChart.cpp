@@ -11,6 +11,7 @@
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "charts/SaveChartDlg.h"
+#include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -32,9 +33,14 @@ namespace {
 void BindChartMouse(TFormMain* form) {
     TChartEditDlg* dlg = form->ChartEditDlg;
     dlg->SetOnRuleFolderChanged([form](CRuleFolder* parent) { form->RuleFolderChange(parent); });
-    // Categories can be picked as a range while the summary is sorted by the chart's viewpoint.
+    // Categories can be picked as a range while the summary is sorted by the chart's viewpoint. The user's
+    // keys are put in the order the summary's rows follow (the viewpoints level by level) to find the first.
     dlg->FirstSortKey = [form]() -> CCapInfo* {
-        return form->SumSortCaps && form->SumSortCaps->Count() > 0 ? form->SumSortCaps->Get(0) : nullptr;
+        if (!form->SumSortCaps || !form->SumMod) return nullptr;
+        CCapInfoList order(false);
+        for (int i = 0; i < form->SumSortCaps->Count(); ++i) order.Add(form->SumSortCaps->Get(i));
+        form->SumMod->AdjustSortKey_a(&order);
+        return order.Count() > 0 ? order.Get(0) : nullptr;
     };
     dlg->OnSortColumn = [form](CCapInfo* cap) { form->SortGridData(form->ChartEditDlg, 1, cap, false); };
     TChartEditDlg::MessageBox3 = [form](const AnsiString& text, const AnsiString& caption, int buttons, bool& checked) {
