@@ -63,10 +63,11 @@ TEST_F(GridLooks, TheTwoDataColoursPaintTheCells) {
             TColorBox* box = dlg->ColorBox[k];
             const int index = box->findData(QVariant(static_cast<qlonglong>(colour)));
             ASSERT_GE(index, 0);
-            // Chosen from the open list with the keys, as a user picks it.
+            // Chosen with the arrow keys from the colour shown, as a user picks it (the way there never
+            // passes the first entry, which opens the colour chooser).
             box->setFocus();
-            QTest::keyClick(box, Qt::Key_Home);
-            for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+            for (int i = box->currentIndex(); i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+            for (int i = box->currentIndex(); i > index; --i) QTest::keyClick(box, Qt::Key_Up);
             ASSERT_EQ(box->Selected(), colour);
         }
         QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
