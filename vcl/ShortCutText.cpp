@@ -3,8 +3,6 @@
 
 #include <QKeySequence>
 
-namespace {
-// Whether shorter is longer with one or more characters left out.
 bool LettersDropped(const QString& shorter, const QString& longer) {
     if (shorter.size() >= longer.size()) return false;
     qsizetype k = 0;
@@ -12,7 +10,6 @@ bool LettersDropped(const QString& shorter, const QString& longer) {
         if (k < shorter.size() && shorter[k] == c) ++k;
     return k == shorter.size();
 }
-}  // namespace
 
 QString ShortCutText(const QKeySequence& keys) {
     QString text;

@@ -9,3 +9,6 @@ class QKeySequence;
 // English text where the translation only drops letters of it: such a text is a misspelt name, not a
 // translation (Qt's Japanese catalogue spells Backspace "Backspae").
 QString ShortCutText(const QKeySequence& keys);
+// Whether shorter is longer with one or more characters left out: a misspelt key name rather than a
+// translation of it.
+bool LettersDropped(const QString& shorter, const QString& longer);

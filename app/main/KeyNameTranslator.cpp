@@ -3,16 +3,7 @@
 
 #include <QCoreApplication>
 
-namespace {
-// Whether shorter is longer with one or more characters left out.
-bool LettersDropped(const QString& shorter, const QString& longer) {
-    if (shorter.size() >= longer.size()) return false;
-    qsizetype k = 0;
-    for (QChar c : longer)
-        if (k < shorter.size() && shorter[k] == c) ++k;
-    return k == shorter.size();
-}
-}  // namespace
+#include "vcl/ShortCutText.h"
 
 QString TKeyNameTranslator::translate(const char* context, const char* source, const char* disambiguation,
                                       int n) const {
