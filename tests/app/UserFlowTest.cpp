@@ -32,6 +32,7 @@
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
+#include "cards/PreviewForm.h"
 #include "cards/QvCardMemo.h"
 #include "charts/QvChart.h"
 #include "rtl/CodePage.h"
@@ -777,5 +778,34 @@ TEST_F(UserFlow, ImportingACsvFileThroughTheDialogStoresItsRows) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "「追加」操作を開始します。よろしいですか？");
     EXPECT_EQ(boxes[1].rfind("取込成功 2 件、エラー 0 件", 0), 0u) << boxes[1];
+}
+// The file menu opened with the mouse and V pressed opens the print preview, on the chart tab and on the
+// list after it: the print commands keep their access letters whichever view they print.
+TEST_F(UserFlow, PrintMenuKeysOpenThePreviewOnTheChartAndTheList) {
+    ClickNode("売上");
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {3, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        Settle();
+        ASSERT_EQ(w->CurTab, tab);
+        bool previewed = false;
+        WhenModal([&](QWidget* modal) {
+            previewed = dynamic_cast<TPreviewForm*>(modal) != nullptr;
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QMenuBar* bar = w->MainMenu2;
+        QAction* file = nullptr;
+        for (QAction* a : bar->actions())
+            if (Caption(a) == ToQString(AnsiString("ファイル"))) file = a;
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        Settle();
+        ASSERT_TRUE(file->menu() && file->menu()->isVisible());
+        KeyToPopup(Qt::Key_V);
+        Settle();
+        EXPECT_TRUE(previewed) << "tab " << tab;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
 }
 }  // namespace
