@@ -33,6 +33,10 @@
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
 #include "cards/PreviewForm.h"
+#include "cards/sumcard/GraCardDlg.h"
+#include "cards/sumcard/SumCardDlg.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/defs/RuleFolder.h"
 #include "cards/QvCardMemo.h"
 #include "charts/QvChart.h"
 #include "rtl/CodePage.h"
@@ -806,6 +810,70 @@ TEST_F(UserFlow, PrintMenuKeysOpenThePreviewOnTheChartAndTheList) {
         Settle();
         EXPECT_TRUE(previewed) << "tab " << tab;
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+}
+// Every text of the main grid, row by row.
+std::vector<std::string> GridTexts(TStringGridEx* g) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c) texts.push_back(g->Cells(c, r).str());
+    return texts;
+}
+
+// 比率表示 and 集計カラムの列表示 chosen on the summary of 売上 are the folder's: a folder of another table
+// shows neither, and 売上 selected again shows its summary as it was left.
+TEST_F(UserFlow, FolderRatioChoiceAndSummaryArrangementComeBackWithTheFolder) {
+    ClickNode("売上");
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    Settle();
+    const std::vector<std::string> plain = GridTexts(Grid());
+    MenuClick("集計", "比率表示");
+    Settle();
+    ASSERT_TRUE(w->OpeRatio->Checked());
+    MenuClick("集計", "集計カラムの列表示");
+    Settle();
+    ASSERT_TRUE(w->OpeArrangeSumWay->Checked());
+    const std::vector<std::string> chosen = GridTexts(Grid());
+    ASSERT_NE(chosen, plain);
+    ClickNode("得意先");
+    EXPECT_FALSE(w->OpeRatio->Checked());
+    EXPECT_FALSE(w->OpeRatioMenu->Checked());
+    EXPECT_FALSE(w->OpeArrangeSumWay->Checked());
+    ClickNode("売上");
+    EXPECT_TRUE(w->OpeRatio->Checked());
+    EXPECT_TRUE(w->OpeArrangeSumWay->Checked());
+    EXPECT_EQ(GridTexts(Grid()), chosen);
+}
+
+// A folder set to show its records, its summary or its chart as a card opens that card when it is clicked.
+TEST_F(UserFlow, FolderOpensItsCardWhenClicked) {
+    ClickNode("大口取引（10万円以上）");
+    CRuleFolder* def = NodeRuleFolder(Node("大口取引（10万円以上）"));
+    ASSERT_NE(def, nullptr);
+    struct Case {
+        uint32_t view;
+        int tab;
+        std::function<bool(QWidget*)> isCard;
+    };
+    const Case cases[] = {
+        {0x20000, 0, [](QWidget* m) { return dynamic_cast<TCardDlg*>(m) != nullptr; }},
+        {0x40000, 1, [](QWidget* m) { return dynamic_cast<TSumCardDlg*>(m) != nullptr; }},
+        {0x90000, 3, [](QWidget* m) { return dynamic_cast<TGraCardDlg*>(m) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        def->ActionFlags = (def->ActionFlags & ~CRuleFolder::ActViewMask) | c.view;
+        ClickNode("売上");
+        bool card = false;
+        WhenModal([&](QWidget* modal) {
+            card = c.isCard(modal);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        ClickNode("大口取引（10万円以上）");
+        Settle();
+        EXPECT_TRUE(card) << std::hex << c.view;
+        EXPECT_EQ(w->CurTab, c.tab) << std::hex << c.view;
     }
 }
 }  // namespace
