@@ -141,6 +141,8 @@ void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
     if (Key == 'C') {
         CDbFolder* folder = ListedFolder();
         if (!folder) return;
+        // The key is this command's: the tree's own copy of the node's text does not follow it.
+        Key = 0;
         CRuleFolder* def = folder->RuleFolder;
         if (CurTab == 3) {
             // The chart output window, the clipboard chosen: it asks the right of the output the user picks
@@ -160,6 +162,7 @@ void TFormMain::StringGridEx1KeyDown(Word& Key, TShiftState Shift) {
                      folder->GetFullName().c_str(),
                      CurTab >= 0 && CurTab < TabCaptions->Count() ? TabCaptions->Strings(CurTab).c_str() : "");
     } else if (Key == 'A') {
+        Key = 0;
         TStringGridEx* g = StringGridEx1;
         g->SetSelection(TGridRect{g->FixedCols(), g->FixedRows(), g->ColCount() - 1, g->RowCount() - 1});
     }

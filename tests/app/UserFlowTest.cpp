@@ -876,4 +876,21 @@ TEST_F(UserFlow, FolderOpensItsCardWhenClicked) {
         EXPECT_EQ(w->CurTab, c.tab) << std::hex << c.view;
     }
 }
+// Ctrl+C in the folder tree copies the marked rows of the listed folder as Ctrl+C in the grid does, and
+// Ctrl+A there marks every row: the tree's own copy of the node's name does not take the clipboard.
+TEST_F(UserFlow, CtrlCInTheFolderTreeCopiesTheListedRows) {
+    ClickNode("大口取引（10万円以上）");
+    ClickRow(Grid()->FixedRows() + 1);
+    Focus(Grid());
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    const QString fromGrid = QApplication::clipboard()->text();
+    ASSERT_EQ(fromGrid.count(QLatin1Char('\n')), 1) << fromGrid.toStdString();
+    QApplication::clipboard()->clear();
+    Focus(w->TreeView1);
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), fromGrid.toStdString());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), w->ResultList->Count());
+}
 }  // namespace
