@@ -305,7 +305,8 @@ void TTreeView::mousePressEvent(QMouseEvent* e) {
     QTreeWidget::mousePressEvent(e);
     // The view selects the pressed item once the current item changed, so it would highlight the pressed
     // node while another one is the selected node.
-    if (QTreeWidgetItem* current = currentItem(); current && !current->isSelected()) {
+    QTreeWidgetItem* current = currentItem();
+    if (selectionMode() == QAbstractItemView::SingleSelection && current && !current->isSelected()) {
         undoing_ = true;
         setCurrentItem(current);
         undoing_ = false;
