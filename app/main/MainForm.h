@@ -406,6 +406,7 @@ public:
     std::unique_ptr<CCapInfoList> SortCaps;     // sort keys of the list; items not owned
     std::unique_ptr<CCapInfoList> SumSortCaps;  // sort keys of the summary; items not owned
     bool SearchTabPending = false;   // rows past the row limit overwrote older ones; the list tab warns once
+    bool ContinueTold = false;       // 続き told the user that the rows it fetches overwrite the shown ones
     bool CmpSumMode = false;         // summary comparison mode
     std::unique_ptr<TStringList> TabCaptions;  // the result tabs' captions as designed
     std::unique_ptr<CGridUtil> GridUtil;  // the filler of StringGridEx1

@@ -70,6 +70,8 @@ public:
     // row limit without the user being told or asked (additions to a result, for one) are told in a box
     // titled "注意". hitBefore is HitCount before the fetch.
     void TellDropped(int hitBefore);
+    // The user was told before the fetch that its rows overwrite the shown ones.
+    void CountAsTold() { told_ = true; }
 
 private:
     // One row of the listing into the summary alone (KeepRows off): 1 summed, 0 none (or a record listed

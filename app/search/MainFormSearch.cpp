@@ -132,9 +132,12 @@ CDbFolder* TFormMain::GetPreFolder() {
 
 void TFormMain::OpeContinueExecute() {
     // A result at the row limit is overwritten by the rows that follow: the user is told first.
-    if (ResultList->Count() >= SearchMaxCount && !CommandMode)
+    if (ResultList->Count() >= SearchMaxCount && !CommandMode) {
         QvMessageBox("現在の検索結果を上書きして続きを検索します。", "検索継続", 0, this);
+        ContinueTold = true;
+    }
     if (ListedTreeNode) RefreshListView(ListedTreeNode, PreFlags.FromDiagram);
+    ContinueTold = false;
 }
 
 void TFormMain::RefreshListView(TTreeNode* Node, bool FromDiagram) {
@@ -307,6 +310,8 @@ void TFormMain::FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::uni
     fetch.ListTab = TabControl1->TabIndex() == 0;
     fetch.HitCount = HitCount;
     fetch.Stopped = SearchStopped;
+    if (ContinueTold) fetch.CountAsTold();
+    ContinueTold = false;
     const int hitBefore = HitCount;
     std::unique_ptr<TGetListDlg> ownDialog;
     fetch.Dialog = GetListDlg;
@@ -349,7 +354,8 @@ void TFormMain::FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::uni
                    QvuCommaIntStr(static_cast<int>((t4 - t3) + (t1 - t0))).c_str()));
     // Rows with their captions take the view from the work grid.
     if (WorkGridFrame && caps) WorkGridFrame->lower();
-    // Rows dropped past the row limit are told once the list shows.
+    // Rows dropped past the row limit are told once the list shows (the continue command told the user
+    // beforehand).
     fetch.TellDropped(hitBefore);
 }
 

@@ -893,4 +893,31 @@ TEST_F(UserFlow, CtrlCInTheFolderTreeCopiesTheListedRows) {
     TypeKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), w->ResultList->Count());
 }
+// Past the row limit: 売上 stops at 30 rows and its question is declined; 続き says that the rows shown will
+// be overwritten and fetches the rest without saying it again, and the list tab, shown again, warns once.
+TEST_F(UserFlow, ContinuingPastTheRowLimitTellsOfTheOverwriteOnce) {
+    w->SearchMaxCount = 30;
+    ClickNode("売上");
+    ASSERT_EQ(w->ResultList->Count(), 30);
+    ASSERT_TRUE(w->OpeContinue->Enabled());
+    boxes.clear();
+    MenuClick("データ", "続き");
+    Settle();
+    EXPECT_EQ(w->HitCount, 120);
+    EXPECT_EQ(w->ResultList->Count(), 30);
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {1, 0, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        Settle();
+    }
+    auto told = [&](const char* words) {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&](const std::string& b) { return b.find(words) != std::string::npos; });
+    };
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "現在の検索結果を上書きして続きを検索します。");
+    EXPECT_EQ(told("破棄されました"), 0) << boxes.size();
+    EXPECT_EQ(told("最大検索数 30 を越えました"), 1) << boxes.size();
+}
 }  // namespace
