@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/Eventually.h"
 #include "../sumcard/SumCardFixture.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvDesignBox.h"
@@ -320,4 +321,22 @@ TEST(HtmlOutDlg, TheTableDialogTakesItsSwitchesBackOnlyAfterOk) {
     EXPECT_TRUE(table->LineNum);
     EXPECT_EQ(s.dlg.SaveColumns(), 2);
     EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos(AnsiString("|||") + IntToStr(tkSummary | tfLineNumbers | tfNoWrap) + "|"), 0);
+}
+
+TEST(HtmlOutDlg, ASecondWindowOpensWhereTheFirstWasClosed) {
+    Fixture f({"担当者"});
+    QRect frame;
+    {
+        Shown s(f);
+        s.dlg.move(40, 50);
+        s.dlg.resize(700, 500);
+        QApplication::processEvents();
+        frame = s.dlg.frameGeometry();
+    }
+    Shown again(f);
+    // Where the user left it: the frame as well as the window's own area, not moved down by the frame.
+    EXPECT_TRUE(Eventually([&] { return again.dlg.frameGeometry() == frame; }))
+        << again.dlg.frameGeometry().x() << "," << again.dlg.frameGeometry().y() << " not " << frame.x() << ","
+        << frame.y();
+    EXPECT_EQ(again.dlg.size(), QSize(700, 500));
 }
