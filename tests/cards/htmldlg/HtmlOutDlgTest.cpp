@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -339,4 +340,40 @@ TEST(HtmlOutDlg, ASecondWindowOpensWhereTheFirstWasClosed) {
         << again.dlg.frameGeometry().x() << "," << again.dlg.frameGeometry().y() << " not " << frame.x() << ","
         << frame.y();
     EXPECT_EQ(again.dlg.size(), QSize(700, 500));
+}
+
+TEST(HtmlOutDlg, ARightClickSelectsAndTheNextClickAfterTheMenuSelectsAgain) {
+    Fixture f({"担当者"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("Memo|10|10|120|20||one|4096|-16777211|0|0");
+    f.folder.HtmlInfoList->Add("Memo|10|100|120|20||two|4096|-16777211|0|0");
+    Shown s(f);
+    const std::vector<QWidget*> elements = s.dlg.Elements();
+    ASSERT_EQ(elements.size(), 2u);
+    QWidget* designer = s.dlg.FDesignBox;
+    // The right press on the first frame, through the window as the platform delivers it; its release lands
+    // on the menu it opens, which Escape closes.
+    bool menuShown = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &menuShown] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu || !menu->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        menuShown = true;
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    QTest::mousePress(s.dlg.windowHandle(), Qt::RightButton, {}, designer->mapTo(&s.dlg, QPoint(30, 20)));
+    ASSERT_TRUE(Eventually([&] { return menuShown && !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(s.dlg.SelectedElements(), std::vector<QWidget*>{elements[0]});
+    // The pointer goes to the second frame and clicks it: that one is selected, nothing moved.
+    QTest::mouseMove(designer, QPoint(40, 60));
+    QTest::mouseMove(designer, QPoint(30, 110));
+    QTest::mouseClick(designer, Qt::LeftButton, {}, QPoint(30, 110));
+    EXPECT_EQ(s.dlg.SelectedElements(), std::vector<QWidget*>{elements[1]});
+    EXPECT_EQ(elements[0]->pos(), QPoint(10, 10));
+    EXPECT_EQ(elements[1]->pos(), QPoint(10, 100));
 }
