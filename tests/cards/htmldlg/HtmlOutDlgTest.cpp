@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
@@ -376,4 +377,44 @@ TEST(HtmlOutDlg, ARightClickSelectsAndTheNextClickAfterTheMenuSelectsAgain) {
     EXPECT_EQ(s.dlg.SelectedElements(), std::vector<QWidget*>{elements[1]});
     EXPECT_EQ(elements[0]->pos(), QPoint(10, 10));
     EXPECT_EQ(elements[1]->pos(), QPoint(10, 100));
+}
+
+TEST(HtmlOutDlg, AChartAddedFromTheMenuTakesItsOwnSizeAtThePoint) {
+    Fixture f({"担当者"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("Memo|400|10|120|20||one|4096|-16777211|0|0");
+    // The main window's chart fills its view.
+    TQvChart main;
+    main.resize(900, 700);
+    {
+        THtmlOutDlg dlg;
+        dlg.SetItems(&f.node, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.SetOrgChart(&main, nullptr);
+        dlg.show();
+        ASSERT_TRUE(Eventually([&] { return dlg.isVisible() && dlg.Elements().size() == 1u; }));
+        QWidget* designer = dlg.FDesignBox;
+        // A right click on the empty page, then グラフの追加 clicked in the menu.
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* a : menu->actions())
+                if (a->text() == ToQString(AnsiString("グラフの追加(&G)")))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        timer->start();
+        QTest::mouseClick(dlg.windowHandle(), Qt::RightButton, {}, designer->mapTo(&dlg, QPoint(40, 200)));
+        ASSERT_TRUE(Eventually([&] { return Of<TQvChart>(dlg).size() == 1u && !QApplication::activePopupWidget(); }));
+        EXPECT_EQ(Of<TQvChart>(dlg)[0]->geometry(), QRect(40, 200, 320, 200));
+        dlg.Close();
+    }
+    // The layout keeps the chart at that place and size.
+    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 3);
+    EXPECT_EQ(f.folder.HtmlInfoList->Strings(2).str().rfind("QvChart|40|200|320|200|", 0), 0u)
+        << f.folder.HtmlInfoList->Strings(2).str();
 }
