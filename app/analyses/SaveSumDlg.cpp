@@ -35,7 +35,8 @@ TSaveSumDlg::TSaveSumDlg(QWidget* owner) : TReadCsvDlg(owner) {
     for (QPushButton* b : OperationBtn) b->hide();
     for (QObject* child : children())
         if (auto* label = dynamic_cast<TLabel*>(child); label && label != StateLabel) label->hide();
-    Frame->setGeometry(8, 8, 744, 542);
+    previewTop_ = 8;
+    Frame->setGeometry(8, previewTop_, 744, 542);
     Preview->SetRowCount(2);
     Preview->SetColCount(1);
     Preview->SetCells(0, 0, "");

@@ -14,6 +14,9 @@
 #include "app/import/SelectFolderDlg.h"
 #include "app/import/SeleWorkSheetDlg.h"
 #include "app/import/StrGridDragFrame.h"
+#include "editors/formula/EditCondDlg.h"
+#include "editors/formula/EditFormulaDlg.h"
+#include "editors/formula/EditFuncDlg.h"
 #include "folders/defs/RuleFolder.h"
 #include "io/CsvFile.h"
 #include "io/PdReadingTh.h"
@@ -73,6 +76,9 @@ TReadCsvDlg::TReadCsvDlg(QWidget* owner) : TForm(owner) {
     setAcceptDrops(true);
     BuildPanel();
     BuildPages();
+    // At its smallest the window still shows the operation buttons, a few preview rows and its buttons.
+    setMinimumSize(760, 470);
+    OnResize = [this](TObject*) { LayOut(); };
     WorkSheetDlg = new TSeleWorkSheetDlg(this);
     OnShow = [this](TObject*) { FormShow(); };
     OnCloseQuery = [this](TObject*, bool& can) { can = FormCloseQuery(); };
@@ -185,10 +191,17 @@ void TReadCsvDlg::BuildPanel() {
     KeepStoredCheck = new TCheckBox(this);
     KeepStoredCheck->SetCaption("中断時も保存済みのレコードを残す");
     KeepStoredCheck->SetBounds(400, 564, 340, 20);
+    KeepStoredCheck->SetAnchors({akLeft, akBottom});
     KeepStoredCheck->SetChecked(ReadCsvKeepStored);
     OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
     StopBtn->OnClick = [this](TObject*) { StopBtnClick(); };
     SaveParamBtn->OnClick = [this](TObject*) { SaveParamBtnClick(); };
+}
+
+void TReadCsvDlg::LayOut() {
+    const int room = width() - 16;
+    PageControl1->setGeometry(8, 52, room, PageControl1->height());
+    Frame->setGeometry(8, previewTop_, room, std::max(40, height() - 50 - previewTop_));
 }
 
 void TReadCsvDlg::BuildPages() {
@@ -277,13 +290,15 @@ void TReadCsvDlg::BuildPages() {
     for (int i = 0; i < 9; ++i) {
         auto* item = new TMenuItem;
         item->SetCaption(entries[i]);
-        item->SetEnabled(i >= 3);  // the formula, function and condition editors come with their dialogs
         FormulaMenu->Items()->Add(item);
     }
     for (TRichEdit* memo : {CondMemo, CmdMemo}) {
         memo->OnContextPopup = [this, memo](TObject*, const TPoint& at, bool& handled) {
-            auto act = [memo](int i) {
+            auto act = [this, memo](int i) {
                 switch (i) {
+                    case 0: EditMemoFormula(memo); break;
+                    case 1: EditMemoFunction(memo); break;
+                    case 2: EditMemoCondition(memo); break;
                     case 3: memo->undo(); break;
                     case 4: memo->cut(); break;
                     case 5: memo->copy(); break;
@@ -292,7 +307,7 @@ void TReadCsvDlg::BuildPages() {
                     case 8: memo->selectAll(); break;
                 }
             };
-            for (int i = 3; i < 9; ++i) FormulaMenu->Items()->Items(i)->OnClick = [act, i](TObject*) { act(i); };
+            for (int i = 0; i < 9; ++i) FormulaMenu->Items()->Items(i)->OnClick = [act, i](TObject*) { act(i); };
             const QPoint global = memo->viewport()->mapToGlobal(QPoint(at.X, at.Y));
             FormulaMenu->Popup(global.x(), global.y());
             handled = true;
@@ -908,6 +923,32 @@ void TReadCsvDlg::SelectTabBtnClick() {
     dialog.SetRuleFolder(root_);
     if (dialog.ShowModal() != mrOk) return;
     if (CRuleFolder* chosen = dialog.GetRuleFolder()) SetItems(chosen);
+}
+
+void TReadCsvDlg::EditMemoFormula(TRichEdit* memo) {
+    TEditFormulaDlg* editor = New_TEditFormulaDlg(this);
+    editor->AllowCommands = memo == CmdMemo;
+    editor->SetRuleFolder(folder_);
+    editor->SetEditMemo(memo);
+    editor->ShowModal();
+    Delete_TEditFormulaDlg(editor);
+}
+
+void TReadCsvDlg::EditMemoFunction(TRichEdit* memo) {
+    TEditFuncDlg* picker = New_TEditFuncDlg(this);
+    picker->ShowCommands = memo == CmdMemo;
+    picker->SetRuleFolder(folder_);
+    picker->SetEditMemo(memo);
+    picker->ShowModal();
+    Delete_TEditFuncDlg(picker);
+}
+
+void TReadCsvDlg::EditMemoCondition(TRichEdit* memo) {
+    TEditCondDlg editor(this);
+    editor.AllowCommands = memo == CmdMemo;
+    editor.SetRuleFolder(folder_);
+    editor.SetEditMemo(memo);
+    editor.ShowModal();
 }
 
 void TReadCsvDlg::WorkSheetBtnClick() {

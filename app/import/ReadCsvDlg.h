@@ -99,6 +99,11 @@ public:
     void SkipColumnClick();   // 読み飛ばし
     void StartRowClick();     // 開始行
     void DefSetClick();       // 取込定義の処理セット
+    // The memo pop-up's editors on the target folder and that memo: the formula editor, the function
+    // picker and the condition editor (the command memo's with the script's commands).
+    void EditMemoFormula(TRichEdit* memo);
+    void EditMemoFunction(TRichEdit* memo);
+    void EditMemoCondition(TRichEdit* memo);
     void SetOutlook();
     void FormShow();
     bool FormCloseQuery();
@@ -162,6 +167,8 @@ protected:
 private:
     void BuildPages();
     void BuildPanel();
+    // Fits the pages' width and the preview's width and height to the window, the buttons staying below.
+    void LayOut();
     void ApplyHeadings();
     void ResizeDefGrids();
     void StartContinuous();
@@ -187,6 +194,9 @@ private:
     QTimer* serve_ = nullptr;  // serves the worker's synchronised calls while it runs
     TStringList logLines_;
     bool closeWanted_ = false;
+
+protected:
+    int previewTop_ = 300;  // the preview's top edge; a derived form without the pages sets its own
 };
 
 // The dialog's window memory for the process: left, top (-321 nothing remembered), width, height, the

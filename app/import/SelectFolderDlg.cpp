@@ -1,6 +1,7 @@
 // TSelectFolderDlg: the table picker of the import.
 #include "app/import/SelectFolderDlg.h"
 
+#include "app/main/MainForm.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/List.h"
@@ -49,12 +50,17 @@ void TSelectFolderDlg::SetRuleFolder(CRuleFolder* folder) {
         if (!FolderCheckAccess(table, AccSeeFolder)) continue;
         auto* item = new QListWidgetItem(ToQString(table->Name), FolderListBox);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(table)));
-        if (images_) {
+        if (TImageList* images = Images()) {
             const int index = table->GetImageIndex(false);
-            item->setIcon(images_->Icon(index < 0 ? 0 : index));
+            item->setIcon(images->Icon(index < 0 ? 0 : index));
         }
     }
     FolderListBox->SetItemIndex(0);
+}
+
+TImageList* TSelectFolderDlg::Images() const {
+    if (images_) return images_;
+    return FormMain ? FormMain->ImageList1.get() : nullptr;
 }
 
 void TSelectFolderDlg::SetOnMkTable(std::function<void(TObject*)> action) {

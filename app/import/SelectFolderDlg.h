@@ -21,7 +21,8 @@ public:
     void SetOnMkTable(std::function<void(TObject* Sender)> action);
     // The table folder of the selected item; null when none is selected.
     CRuleFolder* GetRuleFolder();
-    // The icons drawn before the names (the main window's folder icons); null: none.
+    // The icons drawn before the names; without a list given, the main window's folder icons when it
+    // exists.
     void SetImages(TImageList* images) { images_ = images; }
 
     void FolderListBoxDblClick(TObject* Sender);
@@ -33,6 +34,8 @@ public:
     TButton* Button3;
 
 private:
+    TImageList* Images() const;
+
     std::function<void(TObject*)> mkTable_;
     TImageList* images_ = nullptr;
 };

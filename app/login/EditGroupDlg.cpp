@@ -41,9 +41,7 @@ TEditGroupDlg::TEditGroupDlg(TGroupEditor& editor, QWidget* owner) : TForm(owner
     AddGroupLabel(this, "所属ユーザ", 16, 47);
     MemberList = new TListBox(this);
     MemberList->SetBounds(100, 44, 190, 140);
-    // A member dragged with the left button is dropped over another item, which it then precedes.
-    MemberList->setDragDropMode(QAbstractItemView::InternalMove);
-    MemberList->setDefaultDropAction(Qt::MoveAction);
+    MemberDrag.SetListBox(MemberList);
     AddMemberBtn = AddGroupButton(this, "追加", 298, 44, 55);
     DelMemberBtn = AddGroupButton(this, "削除", 298, 74, 55);
     AddGroupLabel(this, "説明", 16, 199);

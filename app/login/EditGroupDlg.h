@@ -4,6 +4,7 @@
 // that succeeded confirmed below the fields).
 #pragma once
 #include "vcl/Form.h"
+#include "vcl/ListBoxDrag.h"
 
 class TButton;
 class TEdit;
@@ -39,6 +40,8 @@ private:
     bool TakeForm();
 
     TGroupEditor& Editor;
+    // A member dragged with the left button onto another member moves there and is selected.
+    CListBoxDrag MemberDrag;
 };
 
 // TAddMemberDlg "ユーザ追加": a list of user names of which several may be chosen, "追加" and "閉じる".

@@ -191,15 +191,25 @@ void TFormMain::InitTopFolder(bool fillTree) {
     CDbFolder* top = TopFolder->GetDbFolder();
     top->UpdateChildren();
     TTreeNodes* nodes = TreeView1->Items();
-    nodes->BeginUpdate();
-    nodes->Clear();
-    TTreeNode* root = nodes->AddObject(nullptr, TopFolder->Name, top);
-    root->SetImageIndex(top->GetImageIndex(false));
-    root->SetSelectedIndex(top->GetImageIndex(true));
-    for (int i = 0; i < top->Children.Count(); ++i) AddFolderNode(nodes, root, top->Children.Get(i));
-    root->Expand(false);
+    TTreeNode* root = nullptr;
+    {
+        // A tree that has the keyboard focus makes the first node added its current one. The nodes are made
+        // with the change handler parked and leave no current node, so that selecting the root below is
+        // always a change the window handles (its listing, the commands enabled for the user now logged in).
+        const TTVChangedEvent change = TreeView1->OnChange;
+        TreeView1->OnChange = nullptr;
+        nodes->BeginUpdate();
+        nodes->Clear();
+        root = nodes->AddObject(nullptr, TopFolder->Name, top);
+        root->SetImageIndex(top->GetImageIndex(false));
+        root->SetSelectedIndex(top->GetImageIndex(true));
+        for (int i = 0; i < top->Children.Count(); ++i) AddFolderNode(nodes, root, top->Children.Get(i));
+        root->Expand(false);
+        TreeView1->SetSelected(nullptr);
+        nodes->EndUpdate();
+        TreeView1->OnChange = change;
+    }
     TreeView1->SetSelected(root);
-    nodes->EndUpdate();
     SyncTreeView(TreeView1, TreeView2);
 }
 

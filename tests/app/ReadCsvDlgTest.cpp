@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include "app/import/SeleWorkSheetDlg.h"
 #include "app/import/StrGridDragFrame.h"
+#include "editors/formula/EditFormulaDlg.h"
+#include "vcl/controls/PageControl.h"
 #include "io/PdReadingTh.h"
 #include "io/SheetReaders.h"
 #include "rtl/ChildProcess.h"
@@ -402,5 +405,58 @@ TEST_F(ReadCsvDlg, ThePreviewShowsTheFileFromItsFirstLineAndItsPopupSetsTheStart
     EXPECT_EQ(dialog.GetStartRow(), 2);  // two lines skipped: the import starts at C002
     EXPECT_EQ(grid->Cells(0, 1), "code");
     EXPECT_EQ(grid->Cells(0, 3), "C002");
+    dialog.hide();
+}
+
+// The command memo's pop-up opens the formula editor on that memo: what is typed there and confirmed lands
+// in the memo, and 設定を保存 stores it with the folder as the import's command.
+TEST_F(ReadCsvDlg, TheMemoPopupsFormulaEditorWritesTheCommandThatIsStored) {
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Activate(&dialog);
+    QTabBar* tabs = dialog.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(dialog.CmdMemo->isVisible());
+    QTimer steps;
+    bool edited = false;
+    WhenModalShown<TEditFormulaDlg>(steps, [&](TEditFormulaDlg* editor) {
+        QTest::mouseClick(editor->FormulaRich->viewport(), Qt::LeftButton);
+        TypeText("insertcsv()");
+        QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+        edited = true;
+    });
+    ASSERT_TRUE(ChoosePopupItem(dialog.CmdMemo->viewport(), QPoint(20, 20), "式の編集"));
+    for (int i = 0; i < 400 && !edited; ++i) QTest::qWait(5);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(ToAnsi(dialog.CmdMemo->toPlainText()), "insertcsv()");
+    QTest::mouseClick(dialog.SaveParamBtn, Qt::LeftButton);
+    CReadCsvParam stored;
+    stored.FromStr(folder.CsvParam);
+    EXPECT_EQ(stored.Command, "insertcsv()");
+    dialog.hide();
+}
+
+// The window made larger gives the pages its width and the preview its width and height; made as small as
+// it goes, its buttons and the check box stay inside, below the preview, which keeps a few rows.
+TEST_F(ReadCsvDlg, ThePreviewFollowsTheWindowsSizeAndTheButtonsStayInside) {
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto inside = [&dialog](QWidget* w) { return dialog.rect().contains(QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size())); };
+    for (const QSize size : {QSize(1200, 900), QSize(100, 100)}) {
+        dialog.resize(size);
+        QApplication::processEvents();
+        const QRect preview(dialog.Frame->mapTo(&dialog, QPoint(0, 0)), dialog.Frame->size());
+        EXPECT_GE(preview.height(), 100) << size.height();
+        EXPECT_GE(preview.right(), dialog.width() - 12) << size.width();
+        EXPECT_GE(dialog.PageControl1->geometry().right(), dialog.width() - 12) << size.width();
+        for (QWidget* b : std::initializer_list<QWidget*>{dialog.OKBtn, dialog.CancelBtn, dialog.SaveParamBtn, dialog.KeepStoredCheck}) {
+            EXPECT_TRUE(inside(b)) << size.width() << "x" << size.height();
+            EXPECT_LT(preview.bottom(), b->mapTo(&dialog, QPoint(0, 0)).y()) << size.height();
+        }
+    }
     dialog.hide();
 }

@@ -457,3 +457,26 @@ TEST_F(RightsRoads, RootsBatchOutputOfAFolderWithoutColumnsSaysWhy) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/users.csv"));
     EXPECT_FALSE(Rows("QVユーザ", "QVユーザ.ユーザ名", "QVユーザ.ユーザ名 = '田中'").empty());
 }
+
+// The change of user made from the folder tree that has the keyboard focus (a click on the root, then
+// Ctrl+Q): the tree rebuilt for 田中 lists its root, and the ファイル menu offers him ユーザ情報の編集.
+TEST_F(RightsRoads, AChangeOfUserFromTheFocusedTreeShowsTheNewUsersCommands) {
+    MakeTanaka();
+    SetSalesRights(kRrSalesBase, false);
+    answers = {LogInAs("root", &rootPassword), LogInAs("田中", &tanakaPassword)};
+    dialogs = 0;
+    auto w = Start();
+    ASSERT_EQ(dialogs, 1);
+    Activate(w.get());
+    TTreeNode* root = Node(w.get(), "Talvenor");
+    ASSERT_NE(root, nullptr);
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(root).center());
+    ASSERT_TRUE(w->TreeView1->hasFocus());
+    TypeKey(Qt::Key_Q, Qt::ControlModifier);
+    for (int i = 0; i < 400 && dialogs < 2; ++i) QTest::qWait(5);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_EQ(dialogs, 2);
+    ASSERT_EQ(QvUser->SearchUserName(QvUser->GetUserId()), AnsiString("田中"));
+    EXPECT_TRUE(MenuItemEnabled(w->MainMenu2, "ファイル", "ユーザ情報の編集"));
+    EXPECT_EQ(w->Caption(), AnsiString("Talvenor - /Talvenor"));
+}

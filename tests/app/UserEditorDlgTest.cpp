@@ -158,3 +158,39 @@ TEST(EditGroupDlg, MembersAreAddedRemovedAndSavedInOrder) {
     EXPECT_TRUE(rootDlg.SwitchGroupBtn->isVisible());
     EXPECT_TRUE(rootDlg.AddGroupBtn->isVisible());
 }
+
+// A member pressed with the left button and dragged onto another member takes that member's place and is
+// selected; the saved member list has the new order. A drop below the last member moves nothing.
+TEST(EditGroupDlg, AMemberDraggedOntoAnotherTakesItsPlaceInTheSavedOrder) {
+    TGroupEditor editor;
+    editor.Form.GroupName = "営業";
+    editor.Form.GroupId = "3";
+    editor.Form.OpenerId = "1";
+    for (const char* n : {"root", "usradm", "田中", "佐藤"}) editor.Form.Members.Add(n);
+    std::string saved;
+    editor.OnChange = [&saved](TGroupEditForm& form) {
+        saved.clear();
+        for (int i = 0; i < form.Members.Count(); ++i) saved += (i ? "," : "") + form.Members[i].str();
+    };
+    TEditGroupDlg dlg(editor);
+    dlg.show();
+    (void)QTest::qWaitForWindowExposed(&dlg);
+    TListBox* list = dlg.MemberList;
+    QWidget* port = list->viewport();
+    auto at = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
+    auto drag = [port](QPoint from, QPoint to) {
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(port, from + QPoint(0, 6));
+        QTest::mouseMove(port, to);
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    };
+    drag(at(0), at(2));
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->Items(2), AnsiString("root"));
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_TRUE(list->Selected(2));
+    drag(at(3), QPoint(at(3).x(), port->height() - 2));
+    dlg.OKBtn->Click();
+    EXPECT_EQ(saved, "usradm,田中,root,佐藤");
+}
