@@ -285,10 +285,13 @@ void TMavoGrid::ShowEditor() {
             TCustomGrid::ShowEditor();
         } else if (!EditorMode()) {
             TCustomGrid::ShowEditor();
-        } else {
-            // The editor moved on with the current cell: it takes the cell's settings again, as OnCanEdit
-            // may have changed them for this cell.
-            UpdateEditorText();
+        } else if (auto* ed = dynamic_cast<TInplaceEditEx*>(InplaceEditor())) {
+            // The editor moved on with the current cell: it takes the column's line settings, which OnCanEdit
+            // may have changed for this cell; what it holds stays.
+            if (TGridColumn* col = ColItem(c)) {
+                ed->SetMultiLine(col->MultiLine);
+                ed->SetWordWrap(col->Wordwrap());
+            }
         }
         if (InplaceEditor()) InplaceEditor()->setFocus(Qt::OtherFocusReason);
     }

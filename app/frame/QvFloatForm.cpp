@@ -44,6 +44,8 @@ void TQvFloatForm::SetControl(TControl* Frame) {
         f->DragKind = dkDock;
         f->TopPanel->Hide();
         f->BottomPanel->Hide();
+        // The window itself is dragged: neither pop-up offers to drag the frame.
+        if (f->DragMI) f->DragMI->SetVisible(false);
         if (f->DragMI2) f->DragMI2->SetVisible(false);
         if (f->GetType() == gcfTotal) {
             f->FixColMI->SetVisible(false);

@@ -24,6 +24,17 @@
 
 CDbFolder* TFormMain::GetTopFolder(TObject*) { return TopFolder ? TopFolder->GetDbFolder() : nullptr; }
 
+namespace {
+// Where a view window dragged out of the tabs lies: beside the tabs it came from, with the tabs at the
+// bottom its bottom edge at the pointer, with the tabs on the right its right edge.
+QPoint DragWindowPlace(TTabControl* Tabs, QWidget* Window, QPoint Pointer) {
+    const QSize size = Window->frameGeometry().size();
+    if (Tabs->TabPosition() == tpBottom) Pointer.ry() -= size.height();
+    if (Tabs->TabPosition() == tpRight) Pointer.rx() -= size.width();
+    return Pointer;
+}
+}  // namespace
+
 void TFormMain::TabControl1MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
     TabDragX = X;
     TabDragY = Y;
@@ -54,11 +65,8 @@ void TFormMain::TabControl1MouseUp(TMouseButton, TShiftState, int X, int Y) {
 void TFormMain::TabControl1MouseMove(TShiftState Shift, int X, int Y) {
     QWidget* bar = TabControl1->TabBar();
     if (TabDragWindow) {
-        // The window follows the pointer, its bottom edge at the pointer for tabs at the bottom.
-        QPoint at = bar->mapToGlobal(QPoint(X, Y));
-        if (TabControl1->TabPosition() == tpBottom) at.ry() -= bar->height();
-        if (TabControl1->TabPosition() == tpRight) at.rx() -= bar->width();
-        TabDragWindow->move(at);
+        // The window follows the pointer.
+        TabDragWindow->move(DragWindowPlace(TabControl1, TabDragWindow, bar->mapToGlobal(QPoint(X, Y))));
         return;
     }
     if (!TabDragArmed || !Shift.Contains(ssLeft) || (X == TabDragX && Y == TabDragY)) return;
@@ -69,10 +77,7 @@ void TFormMain::TabControl1MouseMove(TShiftState Shift, int X, int Y) {
     // 6.
     auto* window = new TQvFloatForm(TabControl1);
     window->SetControl(frame);
-    QPoint at = bar->mapToGlobal(QPoint(X, Y));
-    if (TabControl1->TabPosition() == tpRight) at.rx() -= bar->width();
-    if (TabControl1->TabPosition() == tpBottom) at.ry() -= bar->height();
-    window->move(at);
+    window->move(DragWindowPlace(TabControl1, window, bar->mapToGlobal(QPoint(X, Y))));
     window->show();
     TabDragWindow = window;
 }

@@ -102,10 +102,14 @@ TEST_F(Views, ASecondPressOnTheSelectedTabDragsTheViewOut) {
     ASSERT_EQ(w->TabControl1->TabIndex(), 1);
     for (QObject* o : w->TabControl1->children()) EXPECT_EQ(dynamic_cast<TQvFloatForm*>(o), nullptr);
 
-    TQvFloatForm* view = DragOut(1, w->mapToGlobal(QPoint(100, 100)));
+    const QPoint drop = w->mapToGlobal(QPoint(100, 500));
+    TQvFloatForm* view = DragOut(1, drop);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->Docked());
+    // Out of the tabs at the bottom, the window's bottom edge lies at the drop point.
+    EXPECT_EQ(view->frameGeometry().bottom() + 1, drop.y());
+    EXPECT_EQ(view->frameGeometry().left(), drop.x());
     const std::string caption = view->Caption().str();
     EXPECT_EQ(caption.rfind("集計 - /", 0), 0u) << caption;  // floating: the long path
     EXPECT_NE(caption.find("売上"), std::string::npos);

@@ -1,7 +1,8 @@
 // The chart of a result frame dragged out of the main window, driven as the user drives it: Ctrl+C on the
 // chart opens the chart output window with the clipboard chosen; the chart carries the bar arrangement as a
-// drop-down list of its four entries, shown when the chart settings offer it; its pop-up offers "設定" and
-// "ドラッグ開始", also on the value label a click on a bar shows.
+// drop-down list of its four entries, shown when the chart settings offer it; its pop-up offers "設定" (the
+// floating window, not the frame, is what is dragged, so no "ドラッグ開始"), also on the value label a click
+// on a bar shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,7 +91,7 @@ TEST_F(FrameChart, CtrlCOnTheFramesChartOpensTheOutputWithTheClipboardChosen) {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && a->isVisible()) entries.push_back(ToAnsi(PlainCaption(a)));
     });
-    EXPECT_EQ(entries, (std::vector<AnsiString>{"設定", "ドラッグ開始"}));
+    EXPECT_EQ(entries, (std::vector<AnsiString>{"設定"}));
     // The value label a click on a bar shows answers a right click with the same pop-up.
     const QPoint bar = frame->Chart2->rect().center();
     QTest::mouseClick(frame->Chart2, Qt::LeftButton, Qt::NoModifier, bar);
@@ -102,6 +103,6 @@ TEST_F(FrameChart, CtrlCOnTheFramesChartOpensTheOutputWithTheClipboardChosen) {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && a->isVisible()) onLabel.push_back(ToAnsi(PlainCaption(a)));
     });
-    EXPECT_EQ(onLabel, (std::vector<AnsiString>{"設定", "ドラッグ開始"}));
+    EXPECT_EQ(onLabel, (std::vector<AnsiString>{"設定"}));
     delete view;
 }
