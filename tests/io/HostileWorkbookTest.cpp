@@ -618,7 +618,8 @@ TEST_F(HostileBooks, AnOdsWhoseRepeatsStandForMoreCellsThanTheBoundIsRefusedBefo
     const auto repeated = [](const char* rows, const char* columns) {
         return std::string("<table:table-row table:number-rows-repeated=\"") + rows +
                "\"><table:table-cell table:number-columns-repeated=\"" + columns +
-               "\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell></table:table-row>";
+               "\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell>"
+               "</table:table-row>";
     };
     const std::string open = "<table:table-row>";
     {
@@ -626,7 +627,8 @@ TEST_F(HostileBooks, AnOdsWhoseRepeatsStandForMoreCellsThanTheBoundIsRefusedBefo
         EXPECT_FALSE(book.Load(WriteZip("open.ods", Ods(repeated("2", "3") + open))));
         EXPECT_NE(Cp932ToUtf8(book.GetError()).find("content.xml"), std::string::npos) << Cp932ToUtf8(book.GetError());
     }
-    for (const auto& [rows, columns] : {std::pair{"1048576", "17"}, std::pair{"40000", "1024"}, std::pair{"2", "900000000"}}) {
+    const std::pair<const char*, const char*> beyond[] = {{"1048576", "17"}, {"40000", "1024"}, {"2", "900000000"}};
+    for (const auto& [rows, columns] : beyond) {
         SCOPED_TRACE(std::string(rows) + " x " + columns);
         CSheetBook book;
         EXPECT_FALSE(book.Load(WriteZip("many.ods", Ods(repeated(rows, columns) + open))));
@@ -634,10 +636,9 @@ TEST_F(HostileBooks, AnOdsWhoseRepeatsStandForMoreCellsThanTheBoundIsRefusedBefo
         EXPECT_FALSE(CopyLeft());
     }
     CSheetBook book;
-    ASSERT_TRUE(book.Load(WriteZip("few.ods", Ods(repeated("2", "3") +
-                                                  "<table:table-row table:number-rows-repeated=\"1048570\">"
-                                                  "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"))))
-        << Cp932ToUtf8(book.GetError());
+    const std::string empties = "<table:table-row table:number-rows-repeated=\"1048570\">"
+                                "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>";
+    ASSERT_TRUE(book.Load(WriteZip("few.ods", Ods(repeated("2", "3") + empties)))) << Cp932ToUtf8(book.GetError());
     EXPECT_EQ(Rows(book), (std::vector<std::string>{"7|7|7", "7|7|7"}));
 }
 
