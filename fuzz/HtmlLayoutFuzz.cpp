@@ -1,8 +1,9 @@
 // Fuzzes the HTML layout text, the page markers and the one HTML escape. Layout lines: any line reads
-// without fault, and a table or chart line written back reads back alike (one without NUL bytes). Page markers: any page's
-// lines scan without fault into regions that lie between the markers. The escape: in every form, the
-// output stepped as a Shift_JIS browser steps holds no '<', '>', quote or (in script strings) lone
-// backslash outside a character reference, and a lead byte is never followed by a byte it cannot pair with.
+// without fault, and a table or chart line written back reads back alike, every field its kind keeps (one
+// without NUL bytes). Page markers: any page's lines scan without fault into regions that lie between the
+// markers. The escape: in every form, the output stepped as a Shift_JIS browser steps holds no '<', '>',
+// quote or (in script strings) lone backslash outside a character reference, and a lead byte is never
+// followed by a byte it cannot pair with.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,8 +52,11 @@ void Layout(const AnsiString& line) {
     if ((item.Kind != hiTable && item.Kind != hiChart) || line.str().find('\0') != std::string::npos) return;
     THtmlLayoutItem again;
     if (!ReadHtmlLayoutLine(HtmlLayoutLineText(item), again)) std::abort();
+    // Every field the line's kind keeps (a chart line keeps no flags or colours: they stay at their defaults).
     if (again.Kind != item.Kind || again.Left != item.Left || again.Top != item.Top || again.Width != item.Width ||
-        again.Height != item.Height || again.Text != item.Text || again.FolderPath != item.FolderPath)
+        again.Height != item.Height || again.FontText != item.FontText || again.Text != item.Text ||
+        again.Flags != item.Flags || again.Color != item.Color || again.StripeColor != item.StripeColor ||
+        again.FixedColor != item.FixedColor || again.FolderPath != item.FolderPath)
         std::abort();
 }
 }  // namespace

@@ -1,8 +1,8 @@
 // Fuzzes the condition diagram's parser: reading a condition, writing it back, negating it twice, adding a
 // comparison to a selection and removing comparisons. Every tree keeps its parent links. A text without
 // table forms and without a literal, list, call or macro left open writes back a text that reads to the
-// same comparisons and writes the same again; so does its double negation (whose text may differ from the
-// original's). A violated property traps.
+// same comparisons joined by the same operators and writes the same again; so does its double negation
+// (whose text may differ from the original's). A violated property traps.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +27,33 @@ std::string Comparisons(CLgNode* root) {
     std::string out;
     for (const CLgNode* c : comps) out += c->Text.str() + '\n';
     return out;
+}
+
+// The tree's meaning in a form that its shape alone does not change: a chain of ANDs (or of ORs) as one
+// list of operands, a NOT with its operand, a comparison by its text. A writer that dropped, added or moved
+// a parenthesis changes it ("(a OR b) AND c" read back as "a OR b AND c").
+std::string Meaning(const CLgNode* n);
+
+void Operands(const CLgNode* n, int kind, std::string& out) {
+    for (const CLgNode* c : {n->Left, n->Right}) {
+        if (c && c->Kind == kind) Operands(c, kind, out);
+        else out += Meaning(c) + ';';
+    }
+}
+
+std::string Meaning(const CLgNode* n) {
+    if (!n) return std::string();
+    switch (n->Kind) {
+        case CLgNode::Comparison: return '[' + n->Text.str() + ']';
+        case CLgNode::Not: return "NOT(" + Meaning(n->Left) + ')';
+        case CLgNode::And:
+        case CLgNode::Or: {
+            std::string out = n->Kind == CLgNode::And ? "AND(" : "OR(";
+            Operands(n, n->Kind, out);
+            return out + ')';
+        }
+        default: return "?(" + Meaning(n->Left) + ';' + Meaning(n->Right) + ')';
+    }
 }
 
 // True when a comparison reads the same in parentheses: a literal, list or call left open at the end of
@@ -61,12 +88,13 @@ bool Plain(CLgNode* root) {
     return true;
 }
 
-// The written text reads back to the same comparisons and writes the same text. (The tree may differ in
-// shape: "(a OR b) OR c" is written without parentheses and reads back nested to the right.)
+// The written text reads back to the same comparisons joined alike, and writes the same text. (The tree may
+// differ in shape: "(a OR b) OR c" is written without parentheses and reads back nested to the right.)
 void RequireStable(const CLgParser& p) {
     CLgParser again;
     Require(again.Exec(p.GetExpression()));
     Require(Comparisons(again.GetTopNode()) == Comparisons(p.GetTopNode()));
+    Require(Meaning(again.GetTopNode()) == Meaning(p.GetTopNode()));
     Require(again.GetExpression() == p.GetExpression());
 }
 

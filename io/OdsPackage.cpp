@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <string_view>
 
+#include "io/PackageIndex.h"
+#include "io/SheetBook.h"
 #include "io/XmlTags.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -143,13 +146,39 @@ bool COdsPackage::RewriteCells(std::string& xml) {
     return true;
 }
 
-bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedRow>& rows, std::string& bad) {
+namespace {
+// Products of counts kept below this, so that no sum or product of them overflows.
+constexpr uint64_t kCountCap = uint64_t{1} << 62;
+
+uint64_t CappedProduct(uint64_t a, uint64_t b) { return a != 0 && b > kCountCap / a ? kCountCap : a * b; }
+
+// How many of count places from first on lie before end.
+int64_t Within(int64_t first, int64_t count, int64_t end) {
+    return first >= end ? 0 : std::min(count, end - first);
+}
+
+// A repeat count as plain digits (at most 18); -1 for anything else, 1 when absent.
+int64_t RepeatCount(std::string_view text, bool present) {
+    if (!present) return 1;
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return std::stoll(std::string(text));
+}
+}  // namespace
+
+bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedRow>& rows, std::string& bad,
+                                   uint64_t& valueCells) {
     rows.clear();
+    valueCells = 0;
     size_t pos = 0;
     XmlTag tag;
     int sheet = -1;
     int depth = 0;    // tables open (a cell may hold a table of its own, whose rows are not the sheet's)
     int64_t row = 0;  // the next row of the sheet
+    // The open row of the sheet: how many of its repeats lie within the sheet (0 outside a row), whether its
+    // cells are still counted (not after a column repeat that is no plain count) and its cells with a value.
+    int64_t rowCount = 0;
+    bool counting = false;
+    uint64_t rowCells = 0;
     while (NextXmlTag(xml, pos, tag)) {
         const std::string_view local = tag.LocalName();
         if (local == "table") {
@@ -161,8 +190,23 @@ bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedR
             }
             continue;
         }
-        if (local != "table-row" || tag.closing || depth != 1) continue;
+        if (depth != 1) continue;
         size_t b = 0, e = 0;
+        if (local == "table-cell" && !tag.closing && rowCount > 0 && counting &&
+            FindXmlAttribute(xml, tag, "office:value-type", b, e)) {
+            // The filter hands over every column a cell repeats, beyond the sheet's last one too.
+            const bool present = FindXmlAttribute(xml, tag, "table:number-columns-repeated", b, e);
+            const int64_t columns = RepeatCount(std::string_view(xml).substr(b, e - b), present);
+            if (columns < 0) counting = false;  // read its own way by the filter: not counted
+            else rowCells = std::min(kCountCap, rowCells + static_cast<uint64_t>(columns));
+            continue;
+        }
+        if (local != "table-row") continue;
+        if (tag.closing) {
+            valueCells = std::min(kCountCap, valueCells + CappedProduct(rowCells, static_cast<uint64_t>(rowCount)));
+            rowCount = 0;
+            continue;
+        }
         int64_t count = 1;
         if (FindXmlAttribute(xml, tag, "table:number-rows-repeated", b, e)) {
             const std::string_view repeat = std::string_view(xml).substr(b, e - b);
@@ -175,6 +219,9 @@ bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedR
             count = repeat.size() > 18 ? INT64_MAX / 4 : std::stoll(std::string(repeat));
         }
         if (count > 1) rows.push_back({sheet, row, count});
+        rowCount = tag.empty ? 0 : Within(row, count, CSheetBook::kMaxRows);
+        counting = true;
+        rowCells = 0;
         row += std::min<int64_t>(count, INT64_MAX / 4);
         if (row > INT64_MAX / 4) row = INT64_MAX / 4;
     }
@@ -184,6 +231,7 @@ bool COdsPackage::FindRepeatedRows(const std::string& xml, std::vector<RepeatedR
 bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
     copy_.Remove();
     repeated_.clear();
+    valueCells_ = 0;
     path_ = path;
     const CPackageFile package(path);
     void* const zip = package.Zip();
@@ -194,7 +242,7 @@ bool COdsPackage::Prepare(const std::string& path, AnsiString& error) {
         return false;
     }
     std::string bad;
-    if (!FindRepeatedRows(content, repeated_, bad)) {
+    if (!FindRepeatedRows(content, repeated_, bad, valueCells_)) {
         repeated_.clear();
         error = CFormat("ブックの部分 content.xml の行の繰り返し数 \"%s\" が数ではありません。",
                         Utf8ToCp932(bad.substr(0, 40)).c_str());

@@ -30,15 +30,22 @@ public:
     // The repeated rows of the content Prepare read.
     const std::vector<RepeatedRow>& RepeatedRows() const { return repeated_; }
 
+    // A floor under the cells with a value that the content Prepare read stands for: each cell with a value
+    // type as often as its columns and its row are repeated, the row's repeats within the sheet's rows
+    // (at most 2^62).
+    uint64_t ValueCells() const { return valueCells_; }
+
     // The cells of content.xml rewritten so; false when it has none to rewrite.
     static bool RewriteCells(std::string& content);
     // The rows of content.xml's tables that are repeated. False, with the attribute's text in bad, when a
     // repeat count is not a count: anything but ASCII digits of a number from 1 up (the filter would read
-    // "+5", " 5" or "5e0" its own way, and 0 or a negative count would drop rows).
-    static bool FindRepeatedRows(const std::string& content, std::vector<RepeatedRow>& rows, std::string& bad);
+    // "+5", " 5" or "5e0" its own way, and 0 or a negative count would drop rows). valueCells: as ValueCells.
+    static bool FindRepeatedRows(const std::string& content, std::vector<RepeatedRow>& rows, std::string& bad,
+                                 uint64_t& valueCells);
 
 private:
     std::string path_;
     CPackageCopy copy_;
     std::vector<RepeatedRow> repeated_;
+    uint64_t valueCells_ = 0;
 };

@@ -189,6 +189,9 @@ bool CSheetBook::Load(const std::string& path) {
     AnsiString unread;
     if (!ods && !package.Prepare(path, unread)) return Fail(unread);
     if (ods && !odsPackage.Prepare(path, unread)) return Fail(unread);
+    // Rows and cells an .ods repeats are not written out: a few bytes may stand for more cells than the
+    // bound, which is refused here rather than while the filter hands them over one by one.
+    if (ods && odsPackage.ValueCells() > kMaxCells) return Fail(TooBig());
     AnsiString unavailable;
     const ReadWorkbookFunc read = WorkbookModule::Get(unavailable);
     if (!read) return Fail("ブックを読めません: " + unavailable);

@@ -606,3 +606,40 @@ TEST_F(HostileBooks, ABookOfMoreCellsThanTheBoundIsRefusedBeforeItIsRead) {
 }
 
 }  // namespace hostile_books
+
+namespace hostile_books {
+
+// An .ods writes a repeated row or cell once: a few hundred bytes may stand for far more cells than the bound
+// (the filter hands over every column a cell repeats, one by one: two rows of a cell repeated 900 million
+// times took 77 s and 850 MB to reach the bound). Such a book is refused as too big before the filter reads
+// it: a tag left open after the rows, which the filter refuses at once, is never reached. Repeated cells
+// without a value, as the spreadsheet programs write them down to the sheet's end, count for nothing.
+TEST_F(HostileBooks, AnOdsWhoseRepeatsStandForMoreCellsThanTheBoundIsRefusedBeforeItIsRead) {
+    const auto repeated = [](const char* rows, const char* columns) {
+        return std::string("<table:table-row table:number-rows-repeated=\"") + rows +
+               "\"><table:table-cell table:number-columns-repeated=\"" + columns +
+               "\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell>"
+               "</table:table-row>";
+    };
+    const std::string open = "<table:table-row>";
+    {
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip("open.ods", Ods(repeated("2", "3") + open))));
+        EXPECT_NE(Cp932ToUtf8(book.GetError()).find("content.xml"), std::string::npos) << Cp932ToUtf8(book.GetError());
+    }
+    const std::pair<const char*, const char*> beyond[] = {{"1048576", "17"}, {"40000", "1024"}, {"2", "900000000"}};
+    for (const auto& [rows, columns] : beyond) {
+        SCOPED_TRACE(std::string(rows) + " x " + columns);
+        CSheetBook book;
+        EXPECT_FALSE(book.Load(WriteZip("many.ods", Ods(repeated(rows, columns) + open))));
+        EXPECT_EQ(Cp932ToUtf8(book.GetError()), u8"ブックが大きすぎます (セル 16777216 個、文字 512 MB まで)。");
+        EXPECT_FALSE(CopyLeft());
+    }
+    CSheetBook book;
+    const std::string empties = "<table:table-row table:number-rows-repeated=\"1048570\">"
+                                "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>";
+    ASSERT_TRUE(book.Load(WriteZip("few.ods", Ods(repeated("2", "3") + empties)))) << Cp932ToUtf8(book.GetError());
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"7|7|7", "7|7|7"}));
+}
+
+}  // namespace hostile_books

@@ -331,7 +331,7 @@ TEST_F(RemoteTest, AnEnumerationIntoASortedListKeepsEachItemsOwnMark) {
         TStringList out;
         out.SetSorted(true);
         COxrValueList values;
-        for (int n, k = 0; k < 1000 && (n = withRecord ? table.GetEnumNB_a(values, out) : table.GetEnumNB(out)) >= 0; ++k) {
+        for (int k = 0; k < 1000 && (withRecord ? table.GetEnumNB_a(values, out) : table.GetEnumNB(out)) >= 0; ++k) {
         }
         std::vector<std::pair<std::string, intptr_t>> marked;
         for (int i = 0; i < out.Count(); ++i) marked.emplace_back(out[i].str(), out.Tag(i));
