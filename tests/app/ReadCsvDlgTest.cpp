@@ -460,3 +460,23 @@ TEST_F(ReadCsvDlg, ThePreviewFollowsTheWindowsSizeAndTheButtonsStayInside) {
     }
     dialog.hide();
 }
+
+// A folder without stored import settings opens with the form's pattern "*.csv" on the 連続 page, which the
+// continuous import's parameters then carry.
+TEST_F(ReadCsvDlg, AFolderWithoutStoredSettingsOffersTheCsvPattern) {
+    ASSERT_TRUE(folder.CsvParam.IsEmpty());
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.PeriodicBtn[1], Qt::LeftButton);
+    QTabBar* tabs = dialog.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_TRUE(dialog.FilePatMemo->isVisible());
+    EXPECT_EQ(ToAnsi(dialog.FilePatMemo->toPlainText()), "*.csv");
+    CReadCsvParam p;
+    dialog.GetReadCsvParam(&p);
+    EXPECT_EQ(p.Patterns.Text().TrimRight(), "*.csv");
+    EXPECT_EQ(p.Periodic, 1);
+    dialog.hide();
+}
