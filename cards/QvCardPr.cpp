@@ -225,7 +225,8 @@ void TQvCardPr::PrintTextFrameRect(TCanvas& canvas, TRect r, const AnsiString& t
     canvas.Brush().Assign(brush);
     if (!transparent) canvas.FillRect(r);
     if (w > 0) r = TRect{r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
-    DrawFrameText(canvas, text, r, alignment, wordBreak, singleLineBottom);
+    if (singleLineBottom) DrawFrameText(canvas, text, r, alignment, wordBreak, true);
+    else DrawShownFrameText(canvas, text, r, alignment, wordBreak);
     canvas.Brush().Assign(brush);
 }
 

@@ -58,7 +58,8 @@ public:
     void PrintPaintBox(const TRect& rect, TPaintBox* box, TQvCardMemo* frame);
     void PrintQvShape(const TRect& rect, TQvShape* shape);
     // Text in a rectangle: a black frame frameWidth wide inside it (none for 0), the brush's fill unless
-    // transparent, the text aligned, word-broken or on one line at the bottom as asked.
+    // transparent, the text aligned, word-broken or on one line at the bottom as asked. A figure is printed
+    // as the card shows it: whole on one line, or as "#" marks when it does not fit; never cut or broken.
     static void PrintTextFrameRect(TCanvas& canvas, TRect rect, const AnsiString& text, const TFont& font,
                                    const TBrush& brush, TAlignment alignment, bool wordBreak, bool singleLineBottom,
                                    int frameWidth, bool transparent);

@@ -400,6 +400,10 @@ void TQvDesignBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
             MouseMode = mmArea;
         }
     }
+    // Another button selects as the left one does but starts no drag: its release goes to the context menu
+    // it opens, and a drag left running would follow the pointer after the menu closed and eat the next
+    // click.
+    if (Button != mbLeft) MouseMode = mmIdle;
     if (MouseMode != mmIdle) {
         StartPoint = CurPoint = TPoint{X, Y};
         if (MouseMode == mmResize)

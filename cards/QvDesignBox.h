@@ -21,7 +21,7 @@ void PaintRect(TCanvas& canvas, const TRect& r, bool thick);
 // The selection marks (double black frame and the eight handles) around the control's client rectangle.
 void DrawSelectRect(TCanvas& canvas, TControl* control);
 // A designer's background: the container's colour (button face for a plain widget) over width x height, with
-// a black dot at each grid point when gridSize > 0.
+// a dot at each grid point when gridSize > 0: black, or white on a dark colour.
 void PaintDesignBackground(TCanvas& canvas, QWidget* container, int width, int height, int gridSize);
 // The widget a container's designed controls are children of: a scroll box's content, else the container.
 QWidget* DesignSurface(QWidget* container);

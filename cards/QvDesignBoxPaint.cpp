@@ -16,6 +16,7 @@
 #include "cards/QvDesignBox.h"
 #include "cards/QvStrGrid.h"
 #include "charts/QvChart.h"
+#include "vcl/QtText.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Image.h"
@@ -133,10 +134,13 @@ void TQvDesignBox::PaintDragFeedback(TCanvas& canvas) {
 void PaintDesignBackground(TCanvas& canvas, QWidget* container, int width, int height, int gridSize) {
     canvas.Brush().Style = bsSolid;
     auto* control = dynamic_cast<TControl*>(container);
-    canvas.Brush().Color = control ? control->Color() : clBtnFace;
+    const TColor ground = control ? control->Color() : clBtnFace;
+    canvas.Brush().Color = ground;
     canvas.FillRect(TRect{0, 0, width, height});
     if (gridSize > 0 && canvas.Painter()) {
-        canvas.Painter()->setPen(QColor(Qt::black));
+        // The dots stand out from the ground: black on a light one, white on a dark one (black dots on a
+        // dark card colour cannot be seen).
+        canvas.Painter()->setPen(QColor(ToQColor(ground).lightness() < 128 ? Qt::white : Qt::black));
         for (int x = gridSize; x < width; x += gridSize)
             for (int y = gridSize; y < height; y += gridSize) canvas.Painter()->drawPoint(x, y);
     }

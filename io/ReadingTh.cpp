@@ -510,20 +510,6 @@ void TReadingTh::BeginGroup() {
     Group.start = TickCount32Coarse();
 }
 
-namespace {
-// Why the table's file could not take what was written: its file and the system's reason (a full disk, a
-// file size limit, a read-only mount), or the engine's code.
-AnsiString WriteFailure(COxRecord* rec) {
-    if (!rec) return AnsiString();
-    COrvex* file = rec->GetOrvex();
-    AnsiString why;
-    if (file && (file->GetERflg() & OX_FLAG_FILE) && file->GetOXerr() != 0) why = FileErrorText(file->GetOXerr());
-    else if (file && file->GetOXerr() != 0) why = CFormat("エラー %d", file->GetOXerr());
-    if (rec->GetFileName().IsEmpty()) return why.IsEmpty() ? why : "(" + why + ")";
-    return CFormat("(ファイル %s%s%s)", rec->GetFileName().c_str(), why.IsEmpty() ? "" : ": ", why.c_str());
-}
-}  // namespace
-
 bool TReadingTh::EndGroup() {
     if (!Group.open) return true;
     Group.open = false;
@@ -534,7 +520,7 @@ bool TReadingTh::EndGroup() {
     AnsiString why;
     for (int t = 0; t < InsertInfos->Count(); ++t)
         if (InsertInfos->Get(t)->Rec && !InsertInfos->Get(t)->Rec->UpdEnd()) {
-            if (ok) why = WriteFailure(InsertInfos->Get(t)->Rec);
+            if (ok) why = InsertInfos->Get(t)->Rec->WriteFailureText();
             ok = false;
         }
     if (ok) return true;
@@ -630,7 +616,7 @@ bool TReadingTh::EndChunk() {
     SuccessCount -= stored;
     ProcessedCount -= stored;
     ErrorText = CFormat("表 %s に更新・追加した %d 件を書き込めません%s。%s", TableName.c_str(), stored,
-                        WriteFailure(table).c_str(), PrintErrStr().c_str());
+                        table->WriteFailureText().c_str(), PrintErrStr().c_str());
     return false;
 }
 

@@ -76,8 +76,9 @@ uint64_t ValueEnds(std::string_view text, size_t from) {
 // Reads the archive's current part through: false when it does not unpack to exactly its stated size with
 // its stated checksum (minizip compares the checksum only when the stated size was read whole). values
 // counts the closing tags of cell values in a worksheet's cell data, a floor under the cells its sheet
-// holds, so that a book far beyond the bound is refused before the filter reads it.
-bool PartUnpacksWhole(void* zip, uint64_t stated, uint64_t& values) {
+// holds, so that a book far beyond the bound is refused before the filter reads it; once the count passes
+// maxValues the reading stops there (true), as the book is refused whatever the rest holds.
+bool PartUnpacksWhole(void* zip, uint64_t stated, uint64_t& values, uint64_t maxValues) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     constexpr size_t kCarry = 16;  // the last bytes of the chunk before, so a tag across two chunks is seen
     std::vector<char> buffer(kCarry + (1 << 16));
@@ -96,6 +97,10 @@ bool PartUnpacksWhole(void* zip, uint64_t stated, uint64_t& values) {
             break;
         }
         if (sheet) values += ValueEnds(text, carry);
+        if (values > maxValues) {
+            unzCloseCurrentFile(zip);
+            return true;
+        }
         const size_t keep = std::min(kCarry, text.size());
         std::memmove(buffer.data(), text.data() + text.size() - keep, keep);
         carry = keep;
@@ -152,7 +157,7 @@ bool CSheetBook::Check(const std::string& path, bool& ods) {
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz_file_info64 info;
         std::string name;
-        if (!CurrentPartInfo(zip, info, name) || !PartUnpacksWhole(zip, info.uncompressed_size, values)) {
+        if (!CurrentPartInfo(zip, info, name) || !PartUnpacksWhole(zip, info.uncompressed_size, values, kMaxCells)) {
             error_ = CFormat("ブックの部分 %s が壊れています (展開した内容が記録された大きさか検査値と合いません)。",
                              Utf8ToCp932(name).c_str());
             return false;

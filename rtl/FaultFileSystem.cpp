@@ -21,7 +21,7 @@ public:
     long long WriteAt(long long off, const void* buf, size_t n) override {
         long k = ++fs_.writes_;
         if (fs_.failWrite_ != 0 && k == fs_.failWrite_) {
-            errno = EIO;
+            errno = fs_.failWriteErrno_;
             return -1;
         }
         if (fs_.CrashNow(k)) return static_cast<long long>(n);

@@ -5,6 +5,7 @@
 // the last SyncDirectory of their folder come back or go away.
 #pragma once
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,8 +26,12 @@ public:
     // Flushes what is still held in memory (as a clean shutdown would).
     ~FaultFileSystem() override;
 
-    // The n-th write (or read) from now (1-based) fails with EIO; 0 turns it off.
-    void FailNthWrite(long n) { failWrite_ = writes_ + n; }
+    // The n-th write (or read) from now (1-based) fails with EIO, a write with the error given (ENOSPC for
+    // a full disk); 0 turns it off.
+    void FailNthWrite(long n, int error = EIO) {
+        failWriteErrno_ = error;
+        failWrite_ = writes_ + n;
+    }
     void FailNthRead(long n) { failRead_ = reads_ + n; }
     // The n-th read from now and every one after it fail with EIO (a file that has become unreadable).
     void FailReadsFrom(long n) { failReadsFrom_ = reads_ + n; }
@@ -72,6 +77,7 @@ private:
 
     std::atomic<long> writes_{0}, reads_{0};
     std::atomic<long> failWrite_{0}, failRead_{0}, failReadsFrom_{0}, crashAfter_{0};
+    std::atomic<int> failWriteErrno_{EIO};
     std::atomic<bool> shortReads_{false};
     std::atomic<bool> crashArmed_{false};
     std::atomic<bool> crashed_{false};

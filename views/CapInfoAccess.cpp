@@ -27,6 +27,7 @@ AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellO
     return cap->CookedStr(text);
 }
 
+AnsiString ColorStr(const CCapInfo* cap) { return cap->GetColorStr(); }
 AnsiString StripES(const AnsiString& text) { return CCapInfo::StripES(text); }
 bool HasES(std::string_view text) { return CCapInfo::HasES(text); }
 void DocPaths(const CCapInfoList* columns, const CCapInfo* column, const TStringList* row, TStringList& paths) {

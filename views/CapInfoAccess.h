@@ -36,6 +36,8 @@ AnsiString RowName(const CCapInfo* cap, int row);
 int RowCount(const CCapInfo* cap, int row);
 // The display form of a cell, by the per-cell descriptor when cellObject is one of the column's.
 AnsiString Cooked(const CCapInfo* cap, const AnsiString& text, const void* cellObject);
+// The decoration prefix of the column's own colours (CCapInfo::GetColorStr); empty without colours.
+AnsiString ColorStr(const CCapInfo* cap);
 // The value of a decorated cell without its decoration sequences.
 AnsiString StripES(const AnsiString& text);
 // Whether StripES would change text (it carries escape sequences).

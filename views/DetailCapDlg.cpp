@@ -79,11 +79,11 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     CapRowCB->OnClick = [this](TObject*) { CapRowCBClick(); };
 
     PosiLabel = NewLabel(this, "位置", 200, 200, 40);
-    PosiLabel->SetCursor(crSizeNWSE);
+    PosiLabel->SetCursor(crSizeAll);
     UpDown1 = NewUpDown(this, 245, 192, Qt::Vertical);
     UpDown2 = NewUpDown(this, 268, 200, Qt::Horizontal);
     SizeLabel = NewLabel(this, "大きさ", 200, 244, 40);
-    SizeLabel->SetCursor(crSizeNWSE);
+    SizeLabel->SetCursor(crSizeAll);
     UpDown3 = NewUpDown(this, 245, 236, Qt::Vertical);
     UpDown4 = NewUpDown(this, 268, 244, Qt::Horizontal);
     UpDown1->OnChange = [this](TObject*) { UpDown1Click(UpDown1); };
@@ -94,7 +94,10 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     PosiLabel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { PosiLabelMouseUp(); };
     SizeLabel->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { SizeLabelMouseDown(b); };
     SizeLabel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { SizeLabelMouseUp(); };
+    // The read-out keeps its width, so that its text ends at its right edge whatever its length.
     Label4 = NewLabel(this, "", 200, 280, 212);
+    Label4->SetAutoSize(false);
+    Label4->SetBounds(200, 280, 212, 18);
     Label4->SetAlignment(taRightJustify);
     SaveLb = NewLabel(this, "", 0, 0, 1);
     SaveLb->SetVisible(false);

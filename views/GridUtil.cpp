@@ -480,7 +480,8 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
             if (cap && CapAccess::Index(cap) >= 0 && CapAccess::Index(cap) < Row->Count()) {
                 const int idx = CapAccess::Index(cap);
                 const AnsiString text = StripCrlf(CapAccess::Cooked(cap, Row->CellText(idx), Row->Objects(idx)));
-                Grid->SetCells(c, GridIndex, text);
+                // The column's own colours in front; a colour the value brings follows them and wins.
+                Grid->SetCells(c, GridIndex, CapAccess::ColorStr(cap) + text);
                 WidenToShow(c, text);
             } else {
                 Grid->SetCells(c, GridIndex, "");
@@ -517,7 +518,7 @@ void CGridUtil::SetListItem(TGcfType, TStringList* Row, int GridIndex, int DataI
             } else if (have > want) {
                 value = StripCrlf(value);
             }
-            Grid->SetCells(GridIndex, r, value);
+            Grid->SetCells(GridIndex, r, CapAccess::ColorStr(cap) + value);
             if (CountLines(value) == 1) WidenToShow(GridIndex, value);
         } else {
             Grid->SetCells(GridIndex, r, "");

@@ -285,6 +285,10 @@ void TMavoGrid::ShowEditor() {
             TCustomGrid::ShowEditor();
         } else if (!EditorMode()) {
             TCustomGrid::ShowEditor();
+        } else {
+            // The editor moved on with the current cell: it takes the cell's settings again, as OnCanEdit
+            // may have changed them for this cell.
+            UpdateEditorText();
         }
         if (InplaceEditor()) InplaceEditor()->setFocus(Qt::OtherFocusReason);
     }

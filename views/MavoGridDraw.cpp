@@ -11,7 +11,16 @@ void TMavoGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     TRect r = ARect;
     if (SpanFlag()) MergeSpan(ACol, ARow, r);
     if (ACol == 0 && !FPrinting) {
-        const int w = Canvas().TextWidth(Cells(0, ARow) + "  ");
+        // The row-number column holds its text and two blanks inside the margins the cell's text keeps,
+        // measured in the font it is drawn in, and at once for the widest number (the last row's), so that
+        // no number is cut and the column does not widen as rows come into view.
+        TFont saved;
+        saved.Assign(Canvas().Font());
+        if (TGridColumn* col = ColItem(0)) Canvas().Font().Assign(col->FixCellFont());
+        const int margins = 2 * (2 + (DefaultRowHeight() >= 18 ? 1 : 0)) + 2;
+        const int w = std::max(Canvas().TextWidth(Cells(0, ARow) + "  "),
+                               Canvas().TextWidth(Cells(0, RowCount() - 1) + "  ")) + margins;
+        Canvas().Font().Assign(saved);
         if (w > ColWidths(0)) SetColWidths(0, w);
     }
     DrawCellA(Canvas(), ACol, ARow, r);

@@ -213,7 +213,9 @@ void TStringGridEx::SetSelection(const TGridRect& r) {
 
 void TStringGridEx::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const TGridOptions opts = Options();
-    if (!opts.Contains(goRowSelect) || opts.Contains(goEditing)) {
+    // Only the left button selects: a right press (opening the pop-up) leaves the marks as they are, so
+    // that no row joins them, the current one included, for a delete or copy from the pop-up.
+    if (!opts.Contains(goRowSelect) || opts.Contains(goEditing) || Button != mbLeft) {
         TStringGrid::MouseDown(Button, Shift, X, Y);
         return;
     }

@@ -11,6 +11,7 @@
 #include "app/frame/FrameUpdates.h"
 #include "app/frame/GridChartFrame.h"
 #include "app/frame/QvFloatForm.h"
+#include "cards/CardDlg.h"
 #include "app/tree/TreeGuards.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -166,10 +167,17 @@ void TQvBoardForm::FormShow() {
     // 2.
     SetCaption(OrgCaption + " - " + Folder->GetFullName());
     LayoutList = Folder->RuleFolder->SearchMultiInfoList();
-    // 3. Frame lines make docked views; any other line (the window line among them) is skipped.
+    // 3. Frame lines make docked views; the window line gives the board its saved size; any other line is
+    // skipped.
     CHourGlass hourglass;
-    for (int i = 0; i < LayoutList->Count(); ++i)
-        if (TGridChartFrame* frame = TGridChartFrame::FromString(DockPanel, LayoutList->Strings(i))) AddView(frame);
+    for (int i = 0; i < LayoutList->Count(); ++i) {
+        if (TGridChartFrame* frame = TGridChartFrame::FromString(DockPanel, LayoutList->Strings(i))) {
+            AddView(frame);
+            continue;
+        }
+        std::unique_ptr<QWidget> read(TCardDlg::ControlFromStr(nullptr, LayoutList->Strings(i)));
+        if (read && i == 0) resize(read->width(), read->height());
+    }
     // 4.
     if (!DockTree->Clients().empty() && LayoutList->Count() > 0) DockRestore(LayoutList->Strings(LayoutList->Count() - 1));
     // Nothing saved: the folder's own view, so that 更新 and the view's pop-up have something to work on.
@@ -294,9 +302,13 @@ void TQvBoardForm::FormCloseQuery(bool& CanClose) {
 }
 
 bool TQvBoardForm::SaveWindowSize() {
-    // The window line is a card layout line, which this program does not make yet: line 0 stays.
     if (LayoutList->Count() == 0) LayoutList->Add(AnsiString());
-    return false;
+    // The window line stays while it holds the board's size and tag.
+    std::unique_ptr<QWidget> read(TCardDlg::ControlFromStr(nullptr, LayoutList->Strings(0)));
+    auto* control = dynamic_cast<TControl*>(read.get());
+    if (control && read->width() == width() && read->height() == height() && control->Tag == Tag) return false;
+    LayoutList->Put(0, TCardDlg::StrFromControl(this, this));
+    return true;
 }
 
 int TQvBoardForm::SaveColumns() {

@@ -1,7 +1,7 @@
 // TQvBoardForm: the board window of a folder. It shows several result view frames, each in a floating view
 // window docked into its dock site, keeps them current ("更新", or a timer counted from the end of the last
 // refresh) and saves their arrangement into the folder definition's board layout list ("設定保存"):
-//   line 0       the window line (a card layout line of the board; left empty until card layouts exist)
+//   line 0       the window line: a card layout line of the board, its size and the dock site's colour
 //   lines 1..n   one frame text per docked window, in docking order
 //   line n + 1   "dock|" and the Base64 of the dock site's layout stream, its windows named qv0, qv1, ...
 // It searches in a private copy of the definitions taken afresh at each refresh, one frame at a time in the

@@ -38,6 +38,8 @@ TRefGridDlg::TRefGridDlg(QWidget* owner) : TForm(owner) {
     CloseBtn->OnClick = [this](TObject*) { Close(); };
     RefGrid = new TStringGridEx(this);
     RefGrid->SetAlign(alClient);
+    // Every other row in the stripe colour.
+    RefGrid->SetGridStyle(gsStriped);
     RefGrid->SetStripeColor(16772075);
     RefGrid->SetFixedCenter(true);
     ActionList1 = std::make_unique<TActionList>();

@@ -132,6 +132,23 @@ void TFormMain::TreeView1Change_a(TObject*, TTreeNode* Node, CRuleFolder* Action
         OpeCrossMenu->SetChecked(OpeCross->Checked());
         OpeCrossRev->SetChecked(SumMod->GetFlagCross() == 2);
         OpeCrossRevMenu->SetChecked(OpeCrossRev->Checked());
+        // The ratio display: the views 0x60000, 0x70000, 0xa0000 and 0xb0000 switch it on, once when the
+        // folder carries the view itself (its own field is cleared); then the ratio field decides: 0x80000000
+        // off, 0x40000000 on, both bits as it stands.
+        bool ratio = OpeRatio->Checked();
+        if (view == 0x60000 || view == 0x70000 || view == 0xa0000 || view == 0xb0000) {
+            ratio = true;
+            if ((ActionFolder->ActionFlags & CRuleFolder::ActViewMask) == view)
+                ActionFolder->ActionFlags &= ~CRuleFolder::ActViewMask;
+        }
+        const uint32_t ratioField = ActionFolder->SearchAction(CRuleFolder::ActRatioMask);
+        if (ratioField == 0x80000000u) ratio = false;
+        if (ratioField == 0x40000000u) ratio = true;
+        OpeRatio->SetChecked(ratio);
+        OpeRatioMenu->SetChecked(ratio);
+        // The summary's arrangement follows the folder's own choice of either column display.
+        OpeArrangeSumWay->SetChecked((ActionFolder->EditMask & CRuleFolder::EditSumByWay) != 0);
+        OpeArrangeSumCol->SetChecked((ActionFolder->EditMask & CRuleFolder::EditSumByColumn) != 0);
         const bool tabChanged = tab >= 0 && tab != TabControl1->TabIndex();
         const bool exchangeChanged = exchange != ExchColRow;
         ExchColRow = exchange;
@@ -234,6 +251,13 @@ void TFormMain::TreeView1Change(TObject* Sender, TTreeNode* Node) {
     // 8.
     TreeView1Change_a(Sender, Node, action, false, ctrl);
     AddFolHistory(Node);
+    // 9. A folder that shows its records or its summary as a card opens the card; the chart card once the
+    // chart has been drawn.
+    if (action) {
+        const uint32_t own = action->ActionFlags & CRuleFolder::ActViewMask;
+        if (own == 0x90000) Application->ProcessMessages();
+        if (own == 0x20000 || own == 0x40000 || own == 0x90000) OpeCardExecute();
+    }
 }
 
 void TFormMain::BindFolderSelection() {

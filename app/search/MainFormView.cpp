@@ -154,8 +154,9 @@ void TFormMain::TabControl1Change() {
     EnableCommand(OpeWriteHtml, tab == 2 || tab == 3 || tab < 0);
     if (tab == 3 || tab < 0) {
         // 8. The chart: its area stands where the grid was.
-        FilePrint->SetCaption("グラフの印刷");
-        FilePreview->SetCaption("グラフの印刷プレビュー");
+        // The captions keep their access letters: the menu is reached by key on every tab.
+        FilePrint->SetCaption("グラフの印刷(&P)");
+        FilePreview->SetCaption("グラフの印刷プレビュー(&V)");
         EnableCommand(FilePrint, tab == 3);
         EnableCommand(FilePreview, tab == 3);
         EnableCommand(FileSaveChart, true);
@@ -163,8 +164,8 @@ void TFormMain::TabControl1Change() {
         SetOpeEnabled();
     } else {
         // 9. The grid, with the pop-up menu of its view.
-        FilePrint->SetCaption("リストの印刷");
-        FilePreview->SetCaption("リストの印刷プレビュー");
+        FilePrint->SetCaption("リストの印刷(&P)");
+        FilePreview->SetCaption("リストの印刷プレビュー(&V)");
         EnableCommand(FilePrint, true);
         EnableCommand(FilePreview, true);
         StringGridEx1->Show();

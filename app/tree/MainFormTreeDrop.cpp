@@ -19,6 +19,7 @@
 #include "rtl/ErrorReport.h"
 #include "summary/SummaryMod.h"
 #include "vcl/controls/TreeView.h"
+#include "views/CapInfoAccess.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -224,7 +225,8 @@ bool TFormMain::TreeViewDragFunc(TTreeView* View, TQvDragObject* Object, int X, 
     // Without the command that makes such folders, nothing is allowed.
     const bool allowed = make != ColumnDrop::MakeNone &&
                          (enumeration ? bool(TreeDrops.MakeEnumFol) : bool(TreeDrops.MakeSearchFol));
-    const AnsiString value = heading ? AnsiString() : grid->Cells(col, Object->DragRow);
+    // The value as stored, without the colour escapes the grid writes in front of it.
+    const AnsiString value = heading ? AnsiString() : CapAccess::StripES(grid->Cells(col, Object->DragRow));
     Object->SetPlusCursor(allowed);
     if (allowed && Execute) {
         if (enumeration) TreeDrops.MakeEnumFol(folder, column, position);

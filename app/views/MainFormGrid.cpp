@@ -19,6 +19,7 @@
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/TreeView.h"
+#include "views/CapInfoAccess.h"
 #include "views/GridUtil.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
@@ -289,7 +290,7 @@ void TFormMain::PopupMenu1Popup(TObject* Sender) {
     }
     // The column's own commands follow the column under the mouse.
     for (TAction* a : {OpeColToFol, OpeColToSiten, OpeColToEnumFol, OpeColHide}) EnableCommand(a, cap && folder);
-    const bool dates = cap && !GridExchanged && GridCaps::DateCommandsApply(cap, g->Cells(col, g->TopRow()));
+    const bool dates = cap && !GridExchanged && GridCaps::DateCommandsApply(cap, CapAccess::StripES(g->Cells(col, g->TopRow())));
     for (TAction* a : {OpeColToYear, OpeColToMonth, OpeColToDay, OpeColToWeekDay, OpeColToYearMonth, OpeColToBusiYear,
                        OpeColToQuarter})
         EnableCommand(a, dates);

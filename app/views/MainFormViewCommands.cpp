@@ -152,7 +152,10 @@ void TFormMain::OpeGridNumExecute() {
     ShowGridNum = !ShowGridNum;
     CDbFolder::SetGridShowNum(ShowGridNum);
     CHourGlass hourglass;
+    // The refill keeps the records the user selected, and no other row joins them.
+    CKeptSelection selected(*this);
     SetListViewData();
+    selected.Restore();
 }
 
 void TFormMain::OpeRatioExecute() {

@@ -8,6 +8,7 @@
 #include "rtl/StringList.h"
 #include "vcl/Menus.h"
 #include "vcl/OpenDialog.h"
+#include "views/GridColumns.h"
 #include "views/MavoGrid.h"
 
 TMavoGridFrame::TMavoGridFrame(QWidget* owner) : TFrame(owner) {
@@ -48,8 +49,21 @@ TMavoGridFrame::TMavoGridFrame(QWidget* owner) : TFrame(owner) {
         copy->OnClick = own->OnClick;
         items->Insert(i, copy);
     }
+    // Enter ends the typing in a cell and moves on, as in any sheet; only a column that already holds a
+    // value of several lines takes a line break from it (Ctrl+Enter ends the typing there).
+    for (int c = 0; c < Grid->GridColumns()->Count(); ++c) Grid->GridColumns()->Items(c)->MultiLine = false;
+    Grid->OnCanEdit = [this](TObject*, int ACol, int, bool&) {
+        if (TGridColumn* col = ACol < Grid->GridColumns()->Count() ? Grid->GridColumns()->Items(ACol) : nullptr)
+            col->MultiLine = HoldsLines(ACol);
+    };
     Grid->Show();
     Grid->SetSelection(TGridRect{1, 1, 1, 1});
+}
+
+bool TMavoGridFrame::HoldsLines(int ACol) const {
+    for (int r = Grid->FixedRows(); r < Grid->RowCount(); ++r)
+        if (Grid->Cells(ACol, r).Pos("\n") > 0) return true;
+    return false;
 }
 
 TMavoGridFrame::~TMavoGridFrame() = default;

@@ -1,6 +1,7 @@
 // TMavoGridFrame: the work grid, a free sheet of 1000 x 1000 cells that the user types into, pastes into
 // and fills from a CSV file. Its editable grid numbers its columns and rows, copies and pastes
-// tab-separated text, and its pop-up menu begins with "CSV読み込み". The main window shows one in place of
+// tab-separated text, and its pop-up menu begins with "CSV読み込み". Enter ends the typing in a cell and
+// moves on, except in a column holding a value of several lines, where it breaks the line. The main window shows one in place of
 // its result grid when the settings ask for it and gives it the result grid's looks (SetGridProp).
 #pragma once
 #include <memory>
@@ -38,4 +39,6 @@ public:
     // cell of its selection: line n to row start + n, field i to column start + i; lines and fields beyond
     // the grid are dropped. No undo step. False, with the error reported, when the file cannot be opened.
     bool ReadCsv(const AnsiString& path);
+    // Whether a cell of the column holds a line break: only then does Enter break the line there.
+    bool HoldsLines(int ACol) const;
 };

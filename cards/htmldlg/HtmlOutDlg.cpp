@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLayoutItem>
+#include <QRect>
 #include <algorithm>
 
 #include "cards/CardDlg.h"
@@ -96,10 +97,14 @@ THtmlOutDlg::~THtmlOutDlg() {
     for (QWidget* w : elements) delete w;
     FreeSummaries();
     if (KeepPlace) {
-        Kept.Left = x();
-        Kept.Top = y();
-        Kept.Width = width();
-        Kept.Height = height();
+        // The window's own area, as the constructor restores it: the frame the window manager adds is not
+        // known before the window shows, so keeping the frame's corner would move each new window down by
+        // its title bar.
+        const QRect area = geometry();
+        Kept.Left = area.x();
+        Kept.Top = area.y();
+        Kept.Width = area.width();
+        Kept.Height = area.height();
         Kept.Separate = CheckBox4->Checked();
         Kept.SeparateFile = Edit4->Text();
     }

@@ -25,6 +25,10 @@
 using namespace HtmlPage;
 
 namespace {
+// The size of a chart added to the page.
+constexpr int kNewChartWidth = 320;
+constexpr int kNewChartHeight = 200;
+
 // The main window's record grid whose colours new tables take; null when none is known.
 TStringGridEx* LooksGrid(TStringGridEx* bound) { return bound ? bound : TQvCardBox::ReferenceGrid; }
 
@@ -89,11 +93,10 @@ TQvChart* THtmlOutDlg::MakeChart(int x, int y) {
         chart->StyleStr = OrgChart->StyleStr;
         chart->GraphKind = OrgChart->GraphKind;
         chart->SummaryMod = OrgChart->SummaryMod;
-        chart->resize(OrgChart->width(), OrgChart->height());
-    } else {
-        chart->resize(320, 200);
     }
-    chart->move(x, y);
+    // A new chart takes the chart's own size at the point, not the size of the main window's chart, which
+    // fills the result view and would run far past the page.
+    chart->setGeometry(x, y, kNewChartWidth, kNewChartHeight);
     if (ChartDlg) {
         ChartDlg->ShapeChart(chart);
         ChartDlg->GetParam(chart);

@@ -32,7 +32,12 @@ TPoint EditCapPlaceGra{0, -321};
 TGraCardDlg::TGraCardDlg(QWidget* owner) : TSumCardDlg(owner) {
     SetCaption("グラフカード表示");
     setMinimumSize(469, 512);
-    for (TAction* a : {OpeBack, OpeNext, OpeSave, OpeAdd}) a->SetVisible(false);
+    for (TAction* a : {OpeBack, OpeNext, OpeSave, OpeAdd, OpeHideCol}) a->SetVisible(false);
+    // The separator after back and next goes with them.
+    TMenuItem* menu = PopupMenu1->Items();
+    for (int i = 0; i + 1 < menu->Count(); ++i)
+        if (menu->Items(i)->LinkedAction() == OpeNext && menu->Items(i + 1)->IsSeparator())
+            menu->Items(i + 1)->SetVisible(false);
     OpeClipboard->SetCaption("クリップボード");
     OpeClipboard->OnExecute = [this](TObject*) { OpeClipboardExecute(); };
     OpeEditCap->SetCaption("集計表カラム設定");

@@ -140,6 +140,9 @@ public:
     static AnsiString StripES(const AnsiString& s);
     // Whether StripES would change s (it carries the escape sequences).
     static bool HasES(std::string_view s);
+    // The decoration prefix of the column's own colours: the background escape of BgColor, then the font
+    // escape of FontColor; a colour left at clNone adds nothing, so a column without colours gives "".
+    AnsiString GetColorStr() const;
     // The display form of a cell: decorations kept in front, the decimal step for numeric columns with the
     // number format on, then the separator and empty-number step.
     AnsiString CookedStr(const AnsiString& s) const;

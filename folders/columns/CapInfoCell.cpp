@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "folders/columns/CapInfo.h"
+#include "query/select/RecSelect.h"
 #include "rtl/CScan.h"
 #include "rtl/CodePage.h"
 #include "rtl/FormatFloat.h"
@@ -384,4 +385,25 @@ int CCapInfo::int_youbi(const AnsiString& s) {
     for (int i = 0; i < 7; ++i)
         if (head == WeekdayNames[i]) return i + 1;
     return 8;
+}
+
+// ---- The column's colour prefix.
+
+namespace {
+// The escape a colour escape function makes of a colour, written as red, green, blue in six hexadecimal
+// digits (system colours resolved first); empty for no colour.
+AnsiString ColourEscape(TColor color, AnsiString (*escape)(TStringList*)) {
+    if (color == clNone) return AnsiString();
+    const uint32_t rgb = static_cast<uint32_t>(ColorToRGB(color));
+    const uint32_t red = rgb & 0xFF, green = (rgb >> 8) & 0xFF, blue = (rgb >> 16) & 0xFF;
+    AnsiString hex;
+    hex.sprintf("%06X", red * 65536 + green * 256 + blue);
+    TStringList args;
+    args.Add(hex);
+    return escape(&args);
+}
+}  // namespace
+
+AnsiString CCapInfo::GetColorStr() const {
+    return ColourEscape(BgColor, &CRecSelect::QvFuncBgColor) + ColourEscape(FontColor, &CRecSelect::QvFuncFontColor);
 }

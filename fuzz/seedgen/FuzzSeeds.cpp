@@ -298,6 +298,8 @@ void Replies() {
     Write("RemoteReplyFuzz", "column-list", std::string(1, '\x0e') + open);
     Write("RemoteReplyFuzz", "record", std::string(1, '\x20') + Reply({"OK", "1", "7,-12,\"東京, 本店\",1.5,\"赤,青\""}));
     Write("RemoteReplyFuzz", "enumeration", std::string(1, '\x02') + Reply({"OK", "3", "赤,青,緑", "4,1,x"}));
+    // Two texts equal but for case, each with its own count: a sorted list keeps the first with its count.
+    Write("RemoteReplyFuzz", "enumeration-equal-texts", std::string(1, '\x02') + Reply({"OK", "2", "AB,ab", "1,0"}));
     Write("RemoteReplyFuzz", "refused", std::string(1, '\x00') + Reply({"NG", "-1"}));
     const std::string record = Reply({"OK", "1", "7,-12,\"東京, 本店\",1.5,\"赤,青\""});
     Write("RemoteReplyFuzz", "record-euc",

@@ -1,6 +1,7 @@
 // CRemoteReply: gathering a reply and reading its items.
 #include "query/remote/RemoteReply.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "query/remote/Jconv.h"
@@ -48,8 +49,8 @@ void CRemoteReply::FillEnumList(const AnsiString& valuesText, const AnsiString& 
     TStringList texts, counts;
     CommaText2List(valuesText, texts);
     CommaText2List(countsText, counts);
-    for (int i = 0; i < counts.Count(); ++i) {
-        int at = out.Add(i < texts.Count() ? texts[i] : AnsiString());
-        if (at >= 0) out.SetTag(at, StrToIntDef(counts[i], 0));
-    }
+    // Each text comes with its mark; a sorted list that already holds an equal text keeps that one's own.
+    for (int i = 0; i < counts.Count(); ++i)
+        out.AddObject(i < texts.Count() ? texts[i] : AnsiString(),
+                      reinterpret_cast<void*>(static_cast<intptr_t>(StrToIntDef(counts[i], 0))));
 }

@@ -34,8 +34,8 @@ public:
     // column list leaves values empty.
     static void ReadRecord(const AnsiString& record, const COxrColInfoList* columns, COxrValueList& values);
     // Adds one item to out per count of the counts text: the value at the same position of the values text
-    // (empty when there are fewer), with the count (0 when not a number) as the object of the item that Add
-    // gives back.
+    // (empty when there are fewer), with the count (0 when not a number) as its object, as the local table
+    // adds them (AddObject): a sorted list that holds an equal value already keeps that item and its count.
     static void FillEnumList(const AnsiString& valuesText, const AnsiString& countsText, TStringList& out);
 
 private:

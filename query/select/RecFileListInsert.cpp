@@ -196,7 +196,8 @@ int CRecFileList::Insert_bb(CTableInfoList* infos, TStringList* cols, TStringLis
         if (infos->Get(t)->Rec->UpdEnd()) {
             count += inserted[static_cast<size_t>(t)];
         } else if (inserted[static_cast<size_t>(t)] > 0) {
-            PrintErr("表 %s に追加した %d 件を書き込めません。", infos->Get(t)->TableName.c_str(), inserted[static_cast<size_t>(t)]);
+            PrintErr("表 %s に追加した %d 件を書き込めません%s。", infos->Get(t)->TableName.c_str(), inserted[static_cast<size_t>(t)],
+                     infos->Get(t)->Rec->WriteFailureText().c_str());
         }
     }
     const uint32_t end = TickCount32Coarse();

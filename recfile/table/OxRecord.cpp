@@ -6,10 +6,13 @@
 #include <array>
 #include <mutex>
 
+#include "recfile/engine/OxErrors.h"
 #include "recfile/engine/Orvex.h"
 #include "recfile/engine/OxMaint.h"
 #include "recfile/engine/Tunables.h"
 #include "recfile/table/OxrIssuedIds.h"
+#include "rtl/CFormat.h"
+#include "rtl/FileSystem.h"
 
 namespace {
 
@@ -143,6 +146,15 @@ bool COxRecord::UpdEnd() {
         batchIssued_.clear();
     }
     return ok;
+}
+
+AnsiString COxRecord::WriteFailureText() const {
+    COrvex* file = file_.get();
+    AnsiString why;
+    if (file && (file->GetERflg() & OX_FLAG_FILE) && file->GetOXerr() != 0) why = FileErrorText(file->GetOXerr());
+    else if (file && file->GetOXerr() != 0) why = CFormat("エラー %d", file->GetOXerr());
+    if (fileName_.IsEmpty()) return why.IsEmpty() ? why : "(" + why + ")";
+    return CFormat("(ファイル %s%s%s)", fileName_.c_str(), why.IsEmpty() ? "" : ": ", why.c_str());
 }
 
 int COxRecord::GetModCount(int stored) { return file_ ? file_->GetModCount(stored) : 0; }

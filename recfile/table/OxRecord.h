@@ -188,6 +188,10 @@ public:
     COxrColInfoList* GetColInfoList() const { return columns_.get(); }
     // The open file; null while closed. The table owns it.
     COrvex* GetOrvex() const { return file_.get(); }
+    // Why the table's file could not take what was written, for a message: "(ファイル <file>: <reason>)",
+    // the reason the system's (a full disk, a file size limit, a read-only mount) or the engine's code;
+    // either part left out when unknown, empty when both are.
+    AnsiString WriteFailureText() const;
     // Subordinate file names; each item's object is its COxRecord once opened (owned by this table).
     const TStringList& SubFiles() const { return subFiles_; }
     COxRecord* SubTable(int i) const { return static_cast<COxRecord*>(subFiles_.Objects(i)); }

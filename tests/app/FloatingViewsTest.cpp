@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <functional>
 #include <QFile>
 #include <QUrl>
 
@@ -21,6 +22,7 @@
 #include "vcl/DockTree.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/StatusBar.h"
 #include "tests/app/ViewpointCaps.h"
 #include "views/CapInfoAccess.h"
@@ -162,12 +164,11 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     EXPECT_GT(first->GetListViewData()->Count(), 0);
     EXPECT_EQ(first->GetListViewData(), second->GetListViewData());
 
-    // Saved: the window line (left empty), one line per view and the dock line; saving again changes
-    // nothing.
+    // Saved: the window line, one line per view and the dock line; saving again changes nothing.
     board->OpeSave->Execute();
-    EXPECT_EQ(board->GetSaveCount(), 3);
+    EXPECT_EQ(board->GetSaveCount(), 4);
     board->OpeSave->Execute();
-    EXPECT_EQ(board->GetSaveCount(), 3);
+    EXPECT_EQ(board->GetSaveCount(), 4);
     CRuleFolder* def = board->GetFolder()->RuleFolder;
     TStringList* lines = def->SearchMultiInfoList();
     ASSERT_EQ(lines->Count(), 4);
@@ -179,7 +180,7 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     board->Close();
     QApplication::processEvents();
     EXPECT_EQ(w->BoardForms->Count(), 0);
-    EXPECT_EQ(w->TopFolder->GetModCount(), before + 3);  // the saved lines count as changes of the tree
+    EXPECT_EQ(w->TopFolder->GetModCount(), before + 4);  // the saved lines count as changes of the tree
 
     // Opened again, the board shows both views in the same places.
     board = OpenBoard("売上");
@@ -206,6 +207,49 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     EXPECT_EQ(w->BoardForms->Count(), 0);
     // The views' searches ran side by side: errors reach the user again once they are done.
     EXPECT_FALSE(ErrorsQuiet());
+}
+
+TEST_F(Views, ABoardOpensAgainAtTheSizeItWasSavedAt) {
+    List("売上");
+    TQvBoardForm* board = OpenBoard("売上");
+    ASSERT_NE(board, nullptr);
+    WaitRefresh(board);
+    const QSize chosen(board->width() - 97, board->height() - 61);
+    board->resize(chosen);
+    QApplication::processEvents();
+    // 設定保存 pressed on the tool bar, then the board closed.
+    QWidget* save = board->ToolBar1->widgetForAction(board->OpeSave->QtAction());
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_GT(board->GetSaveCount(), 0);
+    board->Close();
+    QApplication::processEvents();
+    ASSERT_EQ(w->BoardForms->Count(), 0);
+    // The window line went into the tree file with the folder.
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* sales = nullptr;
+    std::function<void(CRuleFolder*)> find = [&](CRuleFolder* f) {
+        for (int i = 0; f && !sales && i < f->Children.Count(); ++i) {
+            if (f->Children.Get(i)->Name == "売上") sales = f->Children.Get(i);
+            find(f->Children.Get(i));
+        }
+    };
+    find(saved.get());
+    ASSERT_NE(sales, nullptr);
+    ASSERT_NE(sales->MultiInfoList, nullptr);
+    ASSERT_GT(sales->MultiInfoList->Count(), 0);
+    EXPECT_EQ(sales->MultiInfoList->Strings(0).str().rfind("Form|", 0), 0u) << sales->MultiInfoList->Strings(0).str();
+
+    // Opened again, the board has the size it was saved at; unchanged, saving again changes nothing.
+    board = OpenBoard("売上");
+    ASSERT_NE(board, nullptr);
+    WaitRefresh(board);
+    EXPECT_EQ(board->size(), chosen);
+    board->OpeSave->Execute();
+    EXPECT_EQ(board->GetSaveCount(), 0);
+    board->Close();
+    QApplication::processEvents();
 }
 
 TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {

@@ -13,6 +13,8 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ColorBox.h"
 #include "vcl/controls/PageControl.h"
+#include "folders/columns/CapInfo.h"
+#include "views/CapInfoAccess.h"
 
 namespace {
 struct GridLooks : SampleWindow {
@@ -82,5 +84,42 @@ TEST_F(GridLooks, TheTwoDataColoursPaintTheCells) {
     for (auto [row, colour] : {std::pair{odd, clYellow}, std::pair{even, clAqua}}) {
         const QRect cell = Area(Column("金額"), row);
         EXPECT_EQ(PixelAt(img, cell.left() + 1, cell.center().y()), ColorToRGB(colour)) << "row " << row;
+    }
+}
+
+// A column's own colours (background and font of the display format) paint its cells in the list.
+TEST_F(GridLooks, AColumnsOwnColoursPaintItsCells) {
+    List("売上");
+    Activate(w.get());
+    CRuleFolder* def = NodeRuleFolder(w->ListedTreeNode);
+    ASSERT_NE(def, nullptr);
+    // The folder's columns and the listed result's columns alike, as the display-format editor leaves them.
+    for (CCapInfoList* caps : {def->SearchCapInfoList(), w->ResultCaps}) {
+        ASSERT_NE(caps, nullptr);
+        const int i = caps->GetByDbName("売上.金額");
+        ASSERT_GE(i, 0);
+        caps->Get(i)->BgColor = clYellow;
+        caps->Get(i)->FontColor = clRed;
+    }
+    // Shown again: the summary tab and back to the list.
+    Tab(1);
+    Tab(0);
+    const int c = Column("金額");
+    ASSERT_GE(c, 0);
+    Grid()->SetLeftCol(std::max(Grid()->FixedCols(), c - 1));
+    Grid()->SetRow(Grid()->RowCount() - 1);
+    Grid()->SetTopRow(Grid()->FixedRows());
+    const QImage img = Shot();
+    for (int r = Grid()->TopRow() + 1; r < Grid()->TopRow() + 4; ++r) {
+        const QRect cell = Area(c, r);
+        EXPECT_EQ(PixelAt(img, cell.left() + 2, cell.bottom() - 2), ColorToRGB(clYellow)) << "row " << r;
+        EXPECT_GT(CountPixels(img, cell, [](const QColor& p) { return p.red() > 180 && p.green() < 90 && p.blue() < 90; }), 5)
+            << "row " << r;
+    }
+    // A column without colours paints as before.
+    const int other = Column("数量");
+    if (other >= 0 && other >= Grid()->LeftCol()) {
+        const QRect cell = Area(other, Grid()->TopRow() + 1);
+        EXPECT_NE(PixelAt(img, cell.left() + 2, cell.bottom() - 2), ColorToRGB(clYellow));
     }
 }

@@ -264,3 +264,39 @@ TEST_F(HeadingSort, AFramesListSortKeepsTheChosenRecord) {
     EXPECT_NE(copied.find(chosen), std::string::npos) << copied;
     delete view;
 }
+
+// Rows nobody chose never join the selection: 行番号表示 keeps the chosen record alone marked, and after a
+// delete has left no row marked, a right click and 削除 from its pop-up delete nothing.
+TEST_F(HeadingSort, ARightClickOrRowNumbersMarkNoRowTheUserDidNotChoose) {
+    List("売上");
+    Activate(w.get());
+    ClickInvoice("10044");
+    ASSERT_EQ(MarkedInvoices(), std::vector<std::string>{"10044"});
+    ASSERT_TRUE(ChoosePopupPath(Grid()->viewport(), Centre(Column("金額"), RowOf("10044")), {"表示", "行番号表示"}));
+    ASSERT_TRUE(w->ShowGridNum);
+    Picture(Grid()->viewport());  // painted
+    EXPECT_EQ(MarkedInvoices(), std::vector<std::string>{"10044"});
+    {
+        const std::string copied = CopiedText();
+        EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 1) << copied;
+        EXPECT_NE(copied.find("10044"), std::string::npos) << copied;
+    }
+    // Deleted: no row is marked any more.
+    const std::vector<std::string> before = StoredInvoices();
+    answers = {Qt::Key_Return};
+    Grid()->setFocus();
+    TypeKey(Qt::Key_Delete);
+    for (int i = 0; i < 50 && StoredInvoices().size() == before.size(); ++i) QTest::qWait(10);
+    const std::vector<std::string> left = StoredInvoices();
+    ASSERT_EQ(left.size(), before.size() - 1);
+    Picture(Grid()->viewport());
+    EXPECT_TRUE(MarkedInvoices().empty());
+    // A right click on another row, then 削除 from the pop-up, the question answered ＯＫ: nothing goes.
+    const int row = Grid()->TopRow() + 1;
+    answers = {Qt::Key_Return};
+    ChoosePopupPath(Grid()->viewport(), Centre(Column("金額"), row), {"削除"});
+    Picture(Grid()->viewport());
+    EXPECT_TRUE(MarkedInvoices().empty());
+    QTest::qWait(50);
+    EXPECT_EQ(StoredInvoices(), left);
+}

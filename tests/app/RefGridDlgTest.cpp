@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 
 #include "app/main/MainForm.h"
 #include "app/tree/TreeNodeData.h"
@@ -22,6 +23,7 @@
 #include "vcl/Clipboard.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/SpeedButton.h"
+#include "vcl/controls/ToolBar.h"
 #include "views/QvDragObject.h"
 #include "views/StringGridEx.h"
 
@@ -81,6 +83,34 @@ TEST_F(SampleWindow, RefGridIsPlacedOnceShowsBothDisplaysAndCopiesOneLine) {
     w->ShowRefGridExecute();
     QApplication::processEvents();
     EXPECT_EQ(d->pos(), moved);
+}
+
+// Shown by its tool button, the reference grid paints every other row in its stripe colour.
+TEST_F(SampleWindow, RefGridShownByItsToolButtonIsStriped) {
+    List("売上");
+    Activate(w.get());
+    QWidget* button = w->ToolBar1->widgetForAction(w->ShowRefGrid->QtAction());
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    TRefGridDlg* d = w->RefGridDlg;
+    ASSERT_TRUE(d->isVisible());
+    TStringGridEx* g = d->RefGrid;
+    ASSERT_GT(g->RowCount(), 4);
+    g->SetRow(g->RowCount() - 1);  // the current cell away from the rows read
+    g->SetTopRow(g->FixedRows());
+    g->Invalidate();
+    QApplication::processEvents();
+    const QImage img = Picture(g->viewport());
+    // The right end of the first data column's cells, away from their text.
+    for (int r : {1, 2, 3, 4}) {
+        const TRect rc = g->CellRect(g->FixedCols(), r);
+        const TColor want = r % 2 == 0 ? TColor(16772075) : g->Color();
+        EXPECT_EQ(PixelAt(img, rc.Right - 3, (rc.Top + rc.Bottom) / 2), ColorToRGB(want)) << "row " << r;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(d->isVisible());
 }
 
 // Dragging from the reference grid: a press on a heading hooks the moves, a move of more than about six

@@ -84,10 +84,10 @@ TEST_F(SampleWindow, ActionsFollowTheViewAndTheListedFolder) {
     Tab(3);
     EXPECT_TRUE(w->OpeCard->Enabled());
     EXPECT_FALSE(Grid()->isVisible());
-    EXPECT_EQ(w->FilePrint->Caption(), "グラフの印刷");
+    EXPECT_EQ(w->FilePrint->Caption(), "グラフの印刷(&P)");
     Tab(1);
     EXPECT_TRUE(Grid()->isVisible());
-    EXPECT_EQ(w->FilePrint->Caption(), "リストの印刷");
+    EXPECT_EQ(w->FilePrint->Caption(), "リストの印刷(&P)");
     EXPECT_EQ(Grid()->PopupMenu, w->PopupMenuSum.get());
     EXPECT_TRUE(w->ShowTabItems[1]->Checked());
     EXPECT_FALSE(w->ShowTabItems[0]->Checked());

@@ -378,6 +378,7 @@ TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
     QTimer steps;
     WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
         QTest::mouseClick(d->FileNameEdit, Qt::LeftButton);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);  // over a name an earlier import of the run left
         TypeText("/tmp/root-only.csv");
         QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
     });

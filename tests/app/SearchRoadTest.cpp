@@ -232,6 +232,8 @@ TEST_F(SearchWindow, AFolderOfChildrenListsTheirUnionUpToTheChildrenLimit) {
     EXPECT_EQ(window->Tv1NodeList->Count(), 3);
     EXPECT_EQ(Numbers(), Join({kA, kB, kC}));
     EXPECT_EQ(window->TreeView1->Selected(), Node("C1"));  // the last child listed is selected
+    EXPECT_TRUE(Node("C1")->isSelected());                  // and highlighted, not the folder clicked
+    EXPECT_FALSE(Node("全員")->isSelected());
     // Past the limit the folder is listed alone, after a warning.
     window->SearchMaxExpand = 2;
     Click("A");

@@ -32,6 +32,11 @@
 #include "app/records/EditDlg.h"
 #include "cards/CandForm.h"
 #include "cards/CardDlg.h"
+#include "cards/PreviewForm.h"
+#include "cards/sumcard/GraCardDlg.h"
+#include "cards/sumcard/SumCardDlg.h"
+#include "app/tree/TreeNodeData.h"
+#include "folders/defs/RuleFolder.h"
 #include "cards/QvCardMemo.h"
 #include "charts/QvChart.h"
 #include "rtl/CodePage.h"
@@ -777,5 +782,98 @@ TEST_F(UserFlow, ImportingACsvFileThroughTheDialogStoresItsRows) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "「追加」操作を開始します。よろしいですか？");
     EXPECT_EQ(boxes[1].rfind("取込成功 2 件、エラー 0 件", 0), 0u) << boxes[1];
+}
+// The file menu opened with the mouse and V pressed opens the print preview, on the chart tab and on the
+// list after it: the print commands keep their access letters whichever view they print.
+TEST_F(UserFlow, PrintMenuKeysOpenThePreviewOnTheChartAndTheList) {
+    ClickNode("売上");
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {3, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        Settle();
+        ASSERT_EQ(w->CurTab, tab);
+        bool previewed = false;
+        WhenModal([&](QWidget* modal) {
+            previewed = dynamic_cast<TPreviewForm*>(modal) != nullptr;
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QMenuBar* bar = w->MainMenu2;
+        QAction* file = nullptr;
+        for (QAction* a : bar->actions())
+            if (Caption(a) == ToQString(AnsiString("ファイル"))) file = a;
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        Settle();
+        ASSERT_TRUE(file->menu() && file->menu()->isVisible());
+        KeyToPopup(Qt::Key_V);
+        Settle();
+        EXPECT_TRUE(previewed) << "tab " << tab;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+}
+// Every text of the main grid, row by row.
+std::vector<std::string> GridTexts(TStringGridEx* g) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c) texts.push_back(g->Cells(c, r).str());
+    return texts;
+}
+
+// 比率表示 and 集計カラムの列表示 chosen on the summary of 売上 are the folder's: a folder of another table
+// shows neither, and 売上 selected again shows its summary as it was left.
+TEST_F(UserFlow, FolderRatioChoiceAndSummaryArrangementComeBackWithTheFolder) {
+    ClickNode("売上");
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    Settle();
+    const std::vector<std::string> plain = GridTexts(Grid());
+    MenuClick("集計", "比率表示");
+    Settle();
+    ASSERT_TRUE(w->OpeRatio->Checked());
+    MenuClick("集計", "集計カラムの列表示");
+    Settle();
+    ASSERT_TRUE(w->OpeArrangeSumWay->Checked());
+    const std::vector<std::string> chosen = GridTexts(Grid());
+    ASSERT_NE(chosen, plain);
+    ClickNode("得意先");
+    EXPECT_FALSE(w->OpeRatio->Checked());
+    EXPECT_FALSE(w->OpeRatioMenu->Checked());
+    EXPECT_FALSE(w->OpeArrangeSumWay->Checked());
+    ClickNode("売上");
+    EXPECT_TRUE(w->OpeRatio->Checked());
+    EXPECT_TRUE(w->OpeArrangeSumWay->Checked());
+    EXPECT_EQ(GridTexts(Grid()), chosen);
+}
+
+// A folder set to show its records, its summary or its chart as a card opens that card when it is clicked.
+TEST_F(UserFlow, FolderOpensItsCardWhenClicked) {
+    ClickNode("大口取引（10万円以上）");
+    CRuleFolder* def = NodeRuleFolder(Node("大口取引（10万円以上）"));
+    ASSERT_NE(def, nullptr);
+    struct Case {
+        uint32_t view;
+        int tab;
+        std::function<bool(QWidget*)> isCard;
+    };
+    const Case cases[] = {
+        {0x20000, 0, [](QWidget* m) { return dynamic_cast<TCardDlg*>(m) != nullptr; }},
+        {0x40000, 1, [](QWidget* m) { return dynamic_cast<TSumCardDlg*>(m) != nullptr; }},
+        {0x90000, 3, [](QWidget* m) { return dynamic_cast<TGraCardDlg*>(m) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        def->ActionFlags = (def->ActionFlags & ~CRuleFolder::ActViewMask) | c.view;
+        ClickNode("売上");
+        bool card = false;
+        WhenModal([&](QWidget* modal) {
+            card = c.isCard(modal);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        ClickNode("大口取引（10万円以上）");
+        Settle();
+        EXPECT_TRUE(card) << std::hex << c.view;
+        EXPECT_EQ(w->CurTab, c.tab) << std::hex << c.view;
+    }
 }
 }  // namespace

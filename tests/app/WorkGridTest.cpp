@@ -178,3 +178,46 @@ TEST_F(SampleWindow, TheSettingsKeyShowsTheWorkGridInPlaceOfTheResultGrid) {
     w->ReadIni();
     EXPECT_EQ(w->WorkGridFrame, nullptr);
 }
+
+// Enter ends the typing in a cell and moves on to the next one, the text stored without a line break;
+// in a column that already holds a value of several lines it breaks the line, and Ctrl+Enter ends the
+// typing there.
+TEST_F(WorkGrid, EnterEndsTheTypingUnlessTheColumnHoldsLines) {
+    frame->resize(600, 400);
+    ShowAndWait(frame.get());
+    Activate(frame.get());
+    auto click = [&](int c, int r) {
+        const TRect rc = g->CellRect(c, r);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+        QApplication::processEvents();
+    };
+    // Each key to the widget that has the focus then (the first key opens the cell's editor).
+    auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*c)));
+            QApplication::processEvents();
+        }
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    click(1, 2);
+    type("abc");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 2), "abc");
+    type("de");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 2).str(), "de");  // the typing went on in the next cell
+    // A column with a value of two lines (read from a file) keeps line breaks.
+    g->SetSelection(TGridRect{3, 5, 3, 5});
+    ASSERT_TRUE(frame->ReadCsv(File("lines.csv", "\"x\ny\"\n")));
+    ASSERT_EQ(g->Cells(3, 5), "x\ny");
+    click(3, 2);
+    type("p");
+    key(Qt::Key_Return);
+    type("q");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(g->Cells(3, 2).str(), "p\r\nq");  // the sheet shows a line break as CR LF
+}

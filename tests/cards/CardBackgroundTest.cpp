@@ -6,7 +6,10 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -138,4 +141,30 @@ TEST_F(CardBackground, TheChosenColourShowsWhileBrowsingAndOnAReferenceCard) {
     TCardDlg* ref = TCardDlg::RefCards().back();
     ShowAndWait(ref);
     EXPECT_EQ(Ground(ref), clYellow);
+}
+
+TEST_F(CardBackground, TheDesignGridStandsOutFromADarkColour) {
+    MenuOnCard(card.get(), "背景色の設定", [](QWidget* w) {
+        auto* chooser = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setCurrentColor(QColor(0, 0, 128));
+        chooser->accept();
+    });
+    ASSERT_TRUE(Eventually([&] { return card->CardBox1->Color() == TColor(0x800000); }));
+    // 配置変え on the tool bar: the designer shows its grid over the card's colour.
+    QWidget* design = card->ToolBar1->widgetForAction(card->OpeDesign->QtAction());
+    ASSERT_NE(design, nullptr);
+    QTest::mouseClick(design, Qt::LeftButton);
+    ASSERT_TRUE(Eventually([&] { return card->CardBox1->GetEditting(); }));
+    QApplication::processEvents();
+    QWidget* content = card->CardBox1->Content();
+    const QImage img = Picture(content);
+    // In an empty corner of the card: the ground, and dots clearly lighter or darker than it.
+    const QRect corner(content->width() - 40, content->height() - 40, 32, 32);
+    const int ground = QColor(0, 0, 128).lightness();
+    int dots = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            if (std::abs(QColor(img.pixel(x, y)).lightness() - ground) > 100) ++dots;
+    EXPECT_GE(dots, 9) << "ground lightness " << ground;
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <stdexcept>
 #include <algorithm>
@@ -14,12 +15,14 @@
 
 #include "cards/PrCardSource.h"
 #include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "cards/QvCardPr.h"
 #include "cards/QvGraphPr.h"
 #include "charts/QvChart.h"
 #include "rtl/CFormat.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Printer.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Label.h"
 #include "views/StringGridEx.h"
 
@@ -190,6 +193,46 @@ TEST(QvCardPr, ControlsKeepTheirPlaceOnTheCardAtTheScale) {
     const TRect onPaper = pr.ControlRect(TPoint{0, 0}, TRect{10, 20, 130, 36});
     printer.Abort();
     EXPECT_NEAR(onPaper.Width(), 120 * 600 / 96, 1);
+}
+
+TEST(QvCardPr, AFigureInAFrameIsPrintedWholeOrAsMarksNeverCut) {
+    // A right-aligned frame too narrow for its figure would show the figure's end, another number; broken
+    // over lines, its pieces. Printed, it is whole or "#" marks across the frame.
+    struct Case {
+        const char* text;
+        int width;
+        bool whole;
+    };
+    for (const Case& c : std::vector<Case>{{"15.2978465698415", 300, true},
+                                           {"15.2978465698415", 40, false},
+                                           {"-3465698415", 30, false},
+                                           {"集計 15.2978465698415", 300, true}}) {
+        SCOPED_TRACE(CFormat("%s in %d", c.text, c.width).c_str());
+        FakeCards cards(1);
+        auto* frame = new TQvCardMemo;
+        frame->SetParent(cards.box.Content());
+        frame->SetBounds(10, 50, c.width, 40);
+        frame->SetAlignment(taRightJustify);
+        frame->SetText(c.text);
+        frame->SetVisible(true);
+        TPrinter printer;
+        printer.Resolution = 600;
+        TQvCardPr pr(&printer);
+        pr.CardDlg = &cards;
+        printer.FileName = TempPdf("cardfigure");
+        ASSERT_TRUE(printer.BeginDoc());
+        pr.GoPrint();
+        ASSERT_TRUE(printer.EndDoc());
+        QString text = PdfText(printer.FileName).simplified();
+        QFile::remove(QString::fromUtf8(printer.FileName.c_str()));
+        if (c.whole) {
+            EXPECT_TRUE(text.contains(ToQString(AnsiString(c.text)))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains("###")) << text.toStdString();
+            // No digit of the figure's own reaches the paper (the card's label is 1001).
+            EXPECT_FALSE(text.remove("1001").contains(QRegularExpression("[2-9]"))) << text.toStdString();
+        }
+    }
 }
 
 TEST(QvGraphPr, PrintsTheBoundChartOnOnePageElseTheGrid) {

@@ -204,3 +204,26 @@ TEST(CapInfoCell, OrderingsByKind) {
     numeric.CellIndex = -1;
     EXPECT_EQ(numeric.SortCompare(&r1, &r2), 0);
 }
+
+// The colour prefix: the background escape, then the font escape (each holding the colour as the escape
+// functions write it, blue, green, red); a colour left unset adds nothing.
+TEST(CapInfoCell, ColourPrefixOfTheColumnsOwnColours) {
+    struct Case {
+        TColor bg, font;
+        const char* want;
+    };
+    const Case cases[] = {
+        {clNone, clNone, ""},
+        {RGB(0x12, 0x34, 0x56), clNone, "\x1b!C2563412!"},
+        {clNone, clRed, "\x1b!C10000FF!"},
+        {clYellow, RGB(0, 0, 0xFF), "\x1b!C200FFFF!\x1b!C1FF0000!"},
+    };
+    for (const Case& k : cases) {
+        CCapInfo cap;
+        cap.BgColor = k.bg;
+        cap.FontColor = k.font;
+        EXPECT_EQ(cap.GetColorStr(), k.want) << k.want;
+        // The prefix comes off again before a value is read.
+        EXPECT_EQ(CCapInfo::StripES(cap.GetColorStr() + "1,234"), "1,234");
+    }
+}

@@ -8,6 +8,7 @@
 #include <zlib.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -533,6 +534,75 @@ TEST_F(HostileBooks, SheetsThatAreNoWorksheetsOfTheirOwnAndMissingStringsAreRefu
     const std::string message = Cp932ToUtf8(book.GetError());
     EXPECT_NE(message.find("index.xlsx"), std::string::npos) << message;
     EXPECT_NE(message.find(u8"1 行 2 列目のセルが指す共有文字列 7 番がありません"), std::string::npos) << message;
+}
+
+}  // namespace hostile_books
+
+namespace hostile_books {
+
+// A sheet of 16,777,217 values, one more than the book may hold (about 280 MB unpacked, a few hundred KB
+// packed), followed by 256 KB of blank space and stored with a checksum that is not its own. The check
+// counts the values as it unpacks and stops at the one beyond the bound: the book is refused as too big,
+// the rest of the part never unpacked (had it been read whole, its checksum would be the reason), and the
+// filter never sees it.
+TEST_F(HostileBooks, ABookOfMoreCellsThanTheBoundIsRefusedBeforeItIsRead) {
+    constexpr int kCellsPerRow = 32;
+    const size_t rows = CSheetBook::kMaxCells / kCellsPerRow;
+    std::string row = "<row>";
+    for (int c = 0; c < kCellsPerRow; ++c) row += "<c><v>1</v></c>";
+    row += "</row>";
+    const std::string head = std::string(kHead) + "<worksheet " + kNs + "><sheetData><row><c><v>1</v></c></row>";
+    const std::string tail = "</sheetData>" + std::string(256 << 10, ' ') + "</worksheet>";
+
+    // Deflated here, piece by piece, so that the entry can state the size it holds and a wrong checksum.
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string packed;
+    uLong crc = crc32(0, nullptr, 0);
+    uint64_t size = 0;
+    const auto feed = [&](const std::string& piece, int flush) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+        size += piece.size();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = static_cast<uInt>(piece.size());
+        char out[1 << 16];
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            packed.append(out, sizeof out - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (size_t r = 0; r < rows; ++r) feed(row, Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&z);
+    ASSERT_EQ(1 + rows * kCellsPerRow, CSheetBook::kMaxCells + 1);  // one in the head
+
+    Parts parts = Xlsx();
+    parts.pop_back();
+    const std::string path = dir_ + "/big.xlsx";
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& [part, bytes] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, part.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zf);
+    }
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zf, "xl/worksheets/sheet1.xml", nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                      Z_DEFLATED, Z_BEST_SPEED, 1, 0),
+              ZIP_OK);
+    zipWriteInFileInZip(zf, packed.data(), static_cast<unsigned>(packed.size()));
+    zipCloseFileInZipRaw64(zf, size, crc ^ 1);
+    zipClose(zf, nullptr);
+
+    CSheetBook book;
+    EXPECT_FALSE(book.Load(path));
+    EXPECT_EQ(Cp932ToUtf8(book.GetError()), u8"ブックが大きすぎます (セル 16777216 個、文字 512 MB まで)。");
+    EXPECT_EQ(book.SheetCount(), 0);
+    EXPECT_FALSE(CopyLeft());
 }
 
 }  // namespace hostile_books

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <random>
 #include <set>
@@ -19,6 +20,7 @@
 #include "rtl/CFormat.h"
 #include "recfile/engine/Orvex.h"
 #include "rtl/FaultFileSystem.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Files.h"
 #include "tests/recfile/OxRecordTestUtil.h"
 #include "users/QvUser.h"
@@ -416,6 +418,38 @@ TEST_F(ReadingThGroups, AGroupThatCannotBeWrittenCountsNoneAndIsTakenBackWithThe
         }
         EXPECT_GT(failures, 0) << keep;
     }
+}
+
+// A write of a group that meets a full disk: the run's line names the table's file and the system's reason,
+// whichever write of the group it was.
+TEST_F(ReadingThGroups, AGroupThatMeetsAFullDiskNamesTheFileAndTheReason) {
+    const AnsiString file = Write("groups.csv", SalesText(20));
+    const std::string reason = FileErrorText(ENOSPC).str();
+    FaultFileSystem fs;
+    int named = 0;
+    for (long n = 1; n < 1000; n += 2) {
+        MakeSales(oxr::kFlagUnique);
+        ReadCsvKeepStored = true;
+        auto w = Worker(file);
+        w->Param->StartRow = 1;
+        FileSystem::SetDefault(&fs);
+        fs.Reset();
+        fs.FailNthWrite(n, ENOSPC);
+        Run(*w);
+        const long writes = fs.Writes();
+        fs.Reset();
+        FileSystem::SetDefault(nullptr);
+        const std::string log = memo.CommaText().str();
+        memo.Clear();
+        if (writes < n) break;  // every write of the run was tried
+        if (w->ErrorCount == 0) continue;
+        const std::string context = "write " + std::to_string(n) + ": " + log;
+        EXPECT_NE(log.find("件を書き込めません"), std::string::npos) << context;
+        EXPECT_NE(log.find(folder.FileName.str()), std::string::npos) << context;
+        EXPECT_NE(log.find(reason), std::string::npos) << context;
+        ++named;
+    }
+    EXPECT_GT(named, 0);
 }
 
 // Another writer (here the test's thread with a table object of its own, as another copy of the program

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "RemoteTableServer.h"
@@ -315,6 +318,42 @@ TEST_F(RemoteTest, EnumerationsMatchTheServersTable) {
     for (int n, k = 0; k < 1000 && (n = t->GetEnumNB(out = TStringList())) >= 0; ++k)
         for (int i = 0; i < out.Count(); ++i) seen.insert(out[i].str());
     EXPECT_EQ(seen, rest);
+}
+
+// Enumerated into a sorted list, a value equal by the list's comparison to one already there ("ab" after
+// "ABCDEF" cut to "AB") adds nothing: the first keeps its own mark, as the server's own table keeps it.
+TEST_F(RemoteTest, AnEnumerationIntoASortedListKeepsEachItemsOwnMark) {
+    auto enumerate = [](COxRecord& table, bool withRecord) {
+        table.ClearCond();
+        table.AddEnumCol("name");
+        table.AddCondEnd();
+        EXPECT_TRUE(table.SetEnumCol("name", 2));
+        TStringList out;
+        out.SetSorted(true);
+        COxrValueList values;
+        for (int n, k = 0; k < 1000 && (n = withRecord ? table.GetEnumNB_a(values, out) : table.GetEnumNB(out)) >= 0; ++k) {
+        }
+        std::vector<std::pair<std::string, intptr_t>> marked;
+        for (int i = 0; i < out.Count(); ++i) marked.emplace_back(out[i].str(), out.Tag(i));
+        return marked;
+    };
+    for (const bool withRecord : {false, true}) {
+        SCOPED_TRACE(withRecord ? "GetEnumNB_a" : "GetEnumNB");
+        TRemoteTableServer server;
+        auto t = MakeTable(server);
+        EXPECT_TRUE(t->Insert(List({"name", "qty", "tag"}), List({"ABCDEF", "2", "x"})));
+        EXPECT_TRUE(t->Insert(List({"name", "qty", "tag"}), List({"ab", "4", "y"})));
+        COxRecord file;
+        file.SetFileName(AnsiString(server.File("t")));
+        ASSERT_EQ(file.Open(), 0);
+        const auto remote = enumerate(*t, withRecord);
+        const auto local = enumerate(file, withRecord);
+        EXPECT_EQ(remote, local);
+        const auto ab = std::find_if(remote.begin(), remote.end(), [](const auto& m) { return m.first == "AB"; });
+        ASSERT_NE(ab, remote.end());
+        EXPECT_EQ(ab->second, 1);  // cut from "ABCDEF"; "ab", whole, came later
+        EXPECT_EQ(std::count_if(remote.begin(), remote.end(), [](const auto& m) { return m.first == "ab"; }), 0);
+    }
 }
 
 TEST_F(RemoteTest, ColumnsAccessTextsAndCounters) {

@@ -7,8 +7,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rtl/Tick.h"
@@ -130,6 +139,57 @@ TEST(WindowServices, PrinterWritesPagesToPdf) {
     printer.FileName = "/nonexistent-dir/x.pdf";
     EXPECT_FALSE(printer.BeginDoc());
     EXPECT_FALSE(printer.Printing());
+}
+
+namespace {
+
+// In a child process with mount and user namespaces of its own (the file system seen from outside is left
+// as it is): the folder is bound over itself and made read-only after a PDF was begun there; finishing it,
+// and beginning another, fail with the system's reason. The child's exit: 0 when both said so, 77 when the
+// namespaces are not allowed here, else the step that went wrong.
+int PdfToFolderMadeReadOnly(const std::string& folder) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+    const auto put = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY);
+        const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return ok;
+    };
+    // The same owner inside as outside, so that the folder's permissions let it write there.
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return 77;
+    TPrinter printer;
+    printer.FileName = AnsiString(folder + "/list.pdf");
+    if (!printer.BeginDoc()) return 1;
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        printer.Abort();
+        return 77;
+    }
+    const AnsiString readOnly(std::strerror(EROFS));
+    if (printer.EndDoc() || printer.FileError() != readOnly) return 2;
+    if (printer.BeginDoc() || printer.FileError() != readOnly) return 3;
+    if (::access(printer.FileName.c_str(), F_OK) == 0) return 4;
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowServices, PdfOutputToAReadOnlyMountSaysSo) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(PdfToFolderMadeReadOnly(folder));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "mount namespaces are not allowed here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(WindowServices, DraggingACellToAnotherGridDropsItThere) {

@@ -2,6 +2,8 @@
 // back only on request; looks and place applied at once and all restored by Cancel; the release clamps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DetailCaps.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
@@ -131,4 +133,29 @@ TEST(DetailCapDlg, WithoutATableHandlersDoNothingAndTheReadOutIsEmpty) {
     dlg.SetModalResult(mrCancel);
     dlg.FormClose();
     EXPECT_TRUE(dlg.Label4->Caption().IsEmpty());
+}
+
+TEST_F(Detail, TheReadOutEndsAtItsRightEdgeAndTheHandlesShowTheMoveCursor) {
+    ShowAndWait(&dlg);
+    for (TLabel* handle : {dlg.PosiLabel, dlg.SizeLabel}) EXPECT_EQ(handle->cursor().shape(), Qt::SizeAllCursor);
+    // The read-out's text is drawn against the right edge of its place, short or long.
+    const QRect place = dlg.Label4->geometry();
+    for (int width : {200, 1234}) {
+        grid->SetWidth(width);
+        dlg.ShowPosSiz();
+        QApplication::processEvents();
+        const QImage shot = Picture(&dlg);
+        const QRgb ground = shot.pixel(place.left() + 1, place.bottom());
+        int right = -1, left = -1;
+        for (int x = place.left(); x < std::min(shot.width(), place.left() + 400); ++x)
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                if (shot.pixel(x, y) != ground) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        ASSERT_GE(right, 0) << width;
+        EXPECT_GE(right, place.right() - 6) << width;
+        EXPECT_GT(left, place.left() + 20) << width;
+        EXPECT_LE(right, place.right()) << width;
+    }
 }

@@ -424,3 +424,33 @@ TEST_F(Mavo, CalendarWritesThePickedDateBackOrLeavesTheCell) {
     SetMessageBoxHook(nullptr);
     TMavoGrid::CalendarProc = nullptr;
 }
+
+// A sheet of a thousand rows: the row-number column is wide enough for "1000" with the cell's margins from
+// the first paint on, and the last row's number is drawn whole, its ink clear of the cell's edges.
+TEST_F(Mavo, TheRowNumbersColumnHoldsItsWidestNumberWhole) {
+    grid->SetRowCount(1001);
+    grid->Invalidate();
+    QApplication::processEvents();
+    Picture(grid->viewport());  // painted at the top
+    const int first = grid->ColWidths(0);
+    grid->SetTopRow(grid->RowCount() - 5);
+    QApplication::processEvents();
+    const QImage img = Picture(grid->viewport());
+    EXPECT_EQ(grid->ColWidths(0), first);  // no widening while scrolling
+    const TRect rc = grid->CellRect(0, 1000);
+    ASSERT_GT(rc.Width(), 0);
+    // The number's ink lies inside the cell, clear of both edges by the margins.
+    int left = -1, right = -1;
+    for (int x = rc.Left; x < rc.Right; ++x)
+        for (int y = rc.Top + 3; y < rc.Bottom - 3; ++y)
+            if (IsDark(img.pixelColor(x, y))) {
+                if (left < 0) left = x;
+                right = x;
+            }
+    ASSERT_GE(left, 0);
+    EXPECT_GE(left - rc.Left, 4);
+    EXPECT_GE(rc.Right - 1 - right, 4);
+    // Four digits' worth of ink: "1000" whole, not cut to fewer.
+    grid->Canvas().Font().Assign(grid->GridColumns()->Items(0)->FixCellFont());
+    EXPECT_GE(right - left + 3, grid->Canvas().TextWidth("1000") - 3);
+}

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <vector>
@@ -298,6 +299,17 @@ TTreeView::~TTreeView() {
     OnDeletion = nullptr;
     OnCustomDrawItem = nullptr;
     clear();
+}
+
+void TTreeView::mousePressEvent(QMouseEvent* e) {
+    QTreeWidget::mousePressEvent(e);
+    // The view selects the pressed item once the current item changed, so it would highlight the pressed
+    // node while another one is the selected node.
+    if (QTreeWidgetItem* current = currentItem(); current && !current->isSelected()) {
+        undoing_ = true;
+        setCurrentItem(current);
+        undoing_ = false;
+    }
 }
 
 TTreeNode* TTreeView::Selected() const { return static_cast<TTreeNode*>(currentItem()); }

@@ -142,6 +142,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A press selects the node under it after the change handlers ran; a handler that made another node
+    // the selected one (or refused the change) keeps that node highlighted.
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     class ItemDelegate;

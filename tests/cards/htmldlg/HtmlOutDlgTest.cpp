@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 
+#include "tests/Eventually.h"
 #include "../sumcard/SumCardFixture.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvDesignBox.h"
@@ -320,4 +323,98 @@ TEST(HtmlOutDlg, TheTableDialogTakesItsSwitchesBackOnlyAfterOk) {
     EXPECT_TRUE(table->LineNum);
     EXPECT_EQ(s.dlg.SaveColumns(), 2);
     EXPECT_NE(f.folder.HtmlInfoList->Strings(1).Pos(AnsiString("|||") + IntToStr(tkSummary | tfLineNumbers | tfNoWrap) + "|"), 0);
+}
+
+TEST(HtmlOutDlg, ASecondWindowOpensWhereTheFirstWasClosed) {
+    Fixture f({"担当者"});
+    QRect frame;
+    {
+        Shown s(f);
+        s.dlg.move(40, 50);
+        s.dlg.resize(700, 500);
+        QApplication::processEvents();
+        frame = s.dlg.frameGeometry();
+    }
+    Shown again(f);
+    // Where the user left it: the frame as well as the window's own area, not moved down by the frame.
+    EXPECT_TRUE(Eventually([&] { return again.dlg.frameGeometry() == frame; }))
+        << again.dlg.frameGeometry().x() << "," << again.dlg.frameGeometry().y() << " not " << frame.x() << ","
+        << frame.y();
+    EXPECT_EQ(again.dlg.size(), QSize(700, 500));
+}
+
+TEST(HtmlOutDlg, ARightClickSelectsAndTheNextClickAfterTheMenuSelectsAgain) {
+    Fixture f({"担当者"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("Memo|10|10|120|20||one|4096|-16777211|0|0");
+    f.folder.HtmlInfoList->Add("Memo|10|100|120|20||two|4096|-16777211|0|0");
+    Shown s(f);
+    const std::vector<QWidget*> elements = s.dlg.Elements();
+    ASSERT_EQ(elements.size(), 2u);
+    QWidget* designer = s.dlg.FDesignBox;
+    // The right press on the first frame, through the window as the platform delivers it; its release lands
+    // on the menu it opens, which Escape closes.
+    bool menuShown = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &menuShown] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu || !menu->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        menuShown = true;
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    QTest::mousePress(s.dlg.windowHandle(), Qt::RightButton, {}, designer->mapTo(&s.dlg, QPoint(30, 20)));
+    ASSERT_TRUE(Eventually([&] { return menuShown && !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(s.dlg.SelectedElements(), std::vector<QWidget*>{elements[0]});
+    // The pointer goes to the second frame and clicks it: that one is selected, nothing moved.
+    QTest::mouseMove(designer, QPoint(40, 60));
+    QTest::mouseMove(designer, QPoint(30, 110));
+    QTest::mouseClick(designer, Qt::LeftButton, {}, QPoint(30, 110));
+    EXPECT_EQ(s.dlg.SelectedElements(), std::vector<QWidget*>{elements[1]});
+    EXPECT_EQ(elements[0]->pos(), QPoint(10, 10));
+    EXPECT_EQ(elements[1]->pos(), QPoint(10, 100));
+}
+
+TEST(HtmlOutDlg, AChartAddedFromTheMenuTakesItsOwnSizeAtThePoint) {
+    Fixture f({"担当者"});
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    f.folder.HtmlInfoList->Add("Memo|400|10|120|20||one|4096|-16777211|0|0");
+    // The main window's chart fills its view.
+    TQvChart main;
+    main.resize(900, 700);
+    {
+        THtmlOutDlg dlg;
+        dlg.SetItems(&f.node, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.SetOrgChart(&main, nullptr);
+        dlg.show();
+        ASSERT_TRUE(Eventually([&] { return dlg.isVisible() && dlg.Elements().size() == 1u; }));
+        QWidget* designer = dlg.FDesignBox;
+        // A right click on the empty page, then グラフの追加 clicked in the menu.
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* a : menu->actions())
+                if (a->text() == ToQString(AnsiString("グラフの追加(&G)")))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        timer->start();
+        QTest::mouseClick(dlg.windowHandle(), Qt::RightButton, {}, designer->mapTo(&dlg, QPoint(40, 200)));
+        ASSERT_TRUE(Eventually([&] { return Of<TQvChart>(dlg).size() == 1u && !QApplication::activePopupWidget(); }));
+        EXPECT_EQ(Of<TQvChart>(dlg)[0]->geometry(), QRect(40, 200, 320, 200));
+        dlg.Close();
+    }
+    // The layout keeps the chart at that place and size.
+    ASSERT_EQ(f.folder.HtmlInfoList->Count(), 3);
+    EXPECT_EQ(f.folder.HtmlInfoList->Strings(2).str().rfind("QvChart|40|200|320|200|", 0), 0u)
+        << f.folder.HtmlInfoList->Strings(2).str();
 }

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 #include "SumCardFixture.h"
 #include "cards/QvCardBox.h"
@@ -14,6 +17,8 @@
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "folders/defs/FolderHooks.h"
+#include "tests/QtTestSupport.h"
+#include "vcl/QtText.h"
 
 using namespace sumcard;
 
@@ -161,4 +166,34 @@ TEST(GraCardDlg, PrintsOneCardAndRefusalsStopPrintingAndTheClipboard) {
                                                  "アクセス権なし|外部出力のアクセス権がありません。"}));
     FolderHooks() = TFolderHooks();
     TSumCardDlg::PrintHook = nullptr;
+}
+
+TEST(GraCardDlg, ItsMenuOffersNoStepsOrColumnChoiceAndNoSeparatorForThem) {
+    Fixture f({"担当者"});
+    ShownGra s(f);
+    s.dlg.resize(640, 520);
+    ShowAndWait(&s.dlg);
+    // The entries as the menu draws them, a separator as "-".
+    QStringList drawn;
+    auto* timer = new QTimer(&s.dlg);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&drawn, timer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        timer->stop();
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !menu->actionGeometry(a).isEmpty()) drawn << (a->isSeparator() ? "-" : a->text());
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    // A right click on the card's empty lower right.
+    QWidget* content = s.dlg.CardBox1->Content();
+    const QPoint at = content->mapTo(&s.dlg, QPoint(content->width() - 12, content->height() - 12));
+    QTest::mouseClick(s.dlg.windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawn.isEmpty() && !QApplication::activePopupWidget(); }));
+    QStringList expected;
+    for (const char* entry : {"文字枠の設定(&E)", "文字枠の追加(&A)", "背景色の設定(&H)", "背景色のリセット(&R)", "-",
+                              "集計表カラム設定", "グラフの設定"})
+        expected << ToQString(AnsiString(entry));
+    EXPECT_EQ(drawn.join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
