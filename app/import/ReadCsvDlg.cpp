@@ -444,7 +444,8 @@ void TReadCsvDlg::SetReadCsvInfo(const AnsiString& text) {
     NumLinesUd->SetPosition(p.ReadCount);
     CondMemo->setPlainText(ToQString(p.Condition));
     CmdMemo->setPlainText(ToQString(p.Command));
-    FilePatMemo->setPlainText(ToQString(p.Patterns.Text().TrimRight()));
+    // A folder without stored settings gets the form's defaults, the pattern "*.csv" among them.
+    FilePatMemo->setPlainText(ToQString(text.IsEmpty() ? AnsiString("*.csv") : p.Patterns.Text().TrimRight()));
     IntervalUd->SetPosition(p.Interval);
     JudgeUd->SetPosition(p.JudgeTime);
     PostPlayRg->SetItemIndex(p.PostProcess == 1 ? 1 : 0);

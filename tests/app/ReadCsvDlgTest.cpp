@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -458,5 +461,47 @@ TEST_F(ReadCsvDlg, ThePreviewFollowsTheWindowsSizeAndTheButtonsStayInside) {
             EXPECT_LT(preview.bottom(), b->mapTo(&dialog, QPoint(0, 0)).y()) << size.height();
         }
     }
+    dialog.hide();
+}
+
+// A folder without stored import settings opens with the form's pattern "*.csv" on the 連続 page, which the
+// continuous import's parameters then carry.
+TEST_F(ReadCsvDlg, AFolderWithoutStoredSettingsOffersTheCsvPattern) {
+    ASSERT_TRUE(folder.CsvParam.IsEmpty());
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.PeriodicBtn[1], Qt::LeftButton);
+    QTabBar* tabs = dialog.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_TRUE(dialog.FilePatMemo->isVisible());
+    EXPECT_EQ(ToAnsi(dialog.FilePatMemo->toPlainText()), "*.csv");
+    CReadCsvParam p;
+    dialog.GetReadCsvParam(&p);
+    EXPECT_EQ(p.Patterns.Text().TrimRight(), "*.csv");
+    EXPECT_EQ(p.Periodic, 1);
+    dialog.hide();
+}
+
+// Two files dropped on the dialog: the first becomes the file name and is previewed.
+TEST_F(ReadCsvDlg, TheFirstOfTheDroppedFilesIsTheFileNameAndIsPreviewed) {
+    const AnsiString first = Write("drop1.csv", "a,b\r\n1,2\r\n");
+    const AnsiString second = Write("drop2.csv", "x,y\r\n");
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(ToQString(first)), QUrl::fromLocalFile(ToQString(second))});
+    const QPoint at = dialog.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &drop);
+    EXPECT_EQ(dialog.GetFileName(), first);
+    EXPECT_EQ(dialog.Preview->Cells(0, 1), "a");
+    EXPECT_EQ(dialog.Preview->Cells(1, 2), "2");
     dialog.hide();
 }

@@ -242,6 +242,10 @@ TEST_F(TwoCopies, ASaveOverTheOtherCopysTreeFileAsksAndKeepsTheirsUnlessToldOthe
     boxes.clear();
     SaveWithCtrlS(Click("別名で保存(&A)"));
     ASSERT_EQ(boxes.size(), 2u);
+    // The question names the file that 別名で保存 writes.
+    EXPECT_NE(boxes[1].find(AnsiString("talvenor-sample_別名.fld に保存します。").str()),
+              std::string::npos)
+        << boxes[1];
     EXPECT_EQ(SavedCond("talvenor-sample_別名", "売上15件以上の得意先"), mine);
     EXPECT_EQ(SavedCond("talvenor-sample", "売上15件以上の得意先"), theirs);
 
