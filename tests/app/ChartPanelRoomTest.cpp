@@ -1,9 +1,14 @@
 // The chart tab of the main window on the bundled sample: in each kind chosen from the chart panel's 種類
 // box by keys, the chart is drawn left of the settings panel docked on its right, none of the plot, its
-// depth, the legend or the axes under the panel.
+// depth, the legend or the axes under the panel; a panel shorter than its controls scrolls to the last.
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "SampleWindowFixture.h"
 #include "app/commands/ChartPanel.h"
+#include "charts/ChartEditDlg.h"
+#include "vcl/controls/Button.h"
 #include "charts/QvChart.h"
 #include "vcl/controls/ComboBox.h"
 
@@ -40,4 +45,36 @@ TEST_F(SampleWindow, TheChartStaysLeftOfItsSettingsPanelInEveryKind) {
         EXPECT_LE(chart->LegendRect.Right, edge);
         EXPECT_LE(chart->RightAxis.TitleRect.Right, edge);
     }
+}
+
+// At the window's design size the panel is shorter than its controls: it scrolls, and its last control,
+// the button 設定, is reached with clicks on the scroll bar and opens the chart settings window.
+TEST_F(SampleWindow, AtTheDesignSizeTheChartPanelScrollsToItsSettingsButton) {
+    w->resize(784, 561);
+    QApplication::processEvents();
+    List("売上");
+    Tab(3);
+    TChartPanel* panel = w->Panel3;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    auto* area = panel->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The controls keep their whole width beside the scroll bar.
+    EXPECT_LE(panel->KindBox->mapTo(panel, QPoint(panel->KindBox->width(), 0)).x(), bar->mapTo(panel, QPoint(0, 0)).x());
+    auto shown = [&] {
+        const QRect button(panel->Button1->mapTo(panel, QPoint(0, 0)), panel->Button1->size());
+        return area->geometry().contains(button);
+    };
+    for (int i = 0; i < 20 && !shown(); ++i) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(shown());
+    QTest::mouseClick(panel->Button1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(w->ChartEditDlg, nullptr);
+    EXPECT_TRUE(w->ChartEditDlg->isVisible());
+    w->ChartEditDlg->hide();
 }
