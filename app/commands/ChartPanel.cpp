@@ -47,6 +47,7 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
         l->SetCaption(text);
         l->SetBounds(4, y, 124, 16);
         y += 18;
+        return l;
     };
     auto box = [sheet, &y]() {
         auto* b = new TComboBox(sheet);
@@ -91,7 +92,7 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     OrthogonalCb = check("直交");
     OrthogonalCb->SetChecked(true);
     CheckBox4 = check("ドリルダウン");
-    label("並びと重ね");
+    graphLabel_ = label("並びと重ね");
     GraphBox = box();
     for (const char* item : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(item);
     Button1 = new TButton(sheet);
@@ -192,7 +193,10 @@ void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
             panel->setEnabled(from->isEnabled());
             panel->setValue(from->value());
         }
-        GraphBox->SetVisible(dlg->GraphRg->isVisible());
+        // The settings window's choice exists for plain bar charts only; whether it shows there is asked
+        // of the choice itself, the window being mostly closed.
+        GraphBox->SetVisible(!dlg->GraphRg->isHidden());
+        graphLabel_->SetVisible(GraphBox->Visible());
         GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
         CheckBox1->SetChecked(dlg->CheckBox6->Checked());
         CheckBox2->SetChecked(dlg->CheckBox7->Checked());

@@ -68,4 +68,5 @@ private:
     // The width of the controls' sheet; the panel is wider by a scroll bar while the sheet scrolls.
     static constexpr int kSheetWidth = 132;
     QScrollArea* scroll_;
+    TLabel* graphLabel_;  // 並びと重ね, shown with its box
 };
