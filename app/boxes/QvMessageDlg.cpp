@@ -65,6 +65,8 @@ TQvMessageDlg::TQvMessageDlg(QWidget* owner) : TForm(owner) {
         if (laidOut_) return;
         laidOut_ = true;
         LayoutBox();
+        // A dialog border: the box keeps the size its message gave it.
+        setFixedSize(size());
         CentreOverOwner();
     };
 }

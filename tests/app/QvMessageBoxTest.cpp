@@ -164,6 +164,22 @@ TEST(QvMessageBox, TheBoxGrowsWithItsMessage) {
     EXPECT_EQ(wide.labelLeft, (wide.clientWidth - wide.labelWidth) / 2);
 }
 
+TEST(QvMessageBox, TheBoxKeepsTheSizeItsMessageGaveIt) {
+    // The dialog border cannot be dragged: the window system is told a fixed size, the laid-out one.
+    for (int style : {QvMbOk, QvMbYesNoCancel}) {
+        QSize laidOut, least, most;
+        WhenShown([&](TQvMessageDlg* d) {
+            laidOut = d->size();
+            least = d->minimumSize();
+            most = d->maximumSize();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+        });
+        QvMessageBox(AnsiString("一行目\n二行目"), AnsiString("注意"), style, nullptr);
+        EXPECT_EQ(least, laidOut) << style;
+        EXPECT_EQ(most, laidOut) << style;
+    }
+}
+
 TEST(QvInputBox, OkGivesTheTextAndCancelTheDefaultResult) {
     WhenShown([](TQvMessageDlg* d) {
         auto* in = static_cast<TQvInputDlg*>(d);
