@@ -396,6 +396,6 @@ TEST_F(MainWindow, TheAboutBoxLogsTheEnginesAndTheLookupCachesFigures) {
     EXPECT_GT(FormLog->RichEdit1->LineCount(), before);
     EXPECT_NE(log.Pos("CashMethod_CD="), 0) << log.c_str();
     EXPECT_NE(log.Pos("st_cash_data_ar"), 0);
-    FormLog->Close();
+    delete FormLog;  // the process-wide window the command made
     RemoveErrorReporting();
 }
