@@ -2,6 +2,7 @@
 #include "app/boxes/QvMessageDlg.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
@@ -64,6 +65,8 @@ TQvMessageDlg::TQvMessageDlg(QWidget* owner) : TForm(owner) {
         if (laidOut_) return;
         laidOut_ = true;
         LayoutBox();
+        // A dialog border: the box keeps the size its message gave it.
+        setFixedSize(size());
         CentreOverOwner();
     };
 }
@@ -108,6 +111,40 @@ void TQvMessageDlg::LayoutBox() {
     LayoutButtons();
     if (TButton* first = ButtonList->Count() ? static_cast<TButton*>(ButtonList->Objects(0)) : nullptr)
         first->setFocus();
+}
+
+namespace {
+// The letter marked by '&' in a caption, upper-cased; null when none is marked ("&&" is a plain '&').
+QChar MarkedLetter(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+}  // namespace
+
+void TQvMessageDlg::keyPressEvent(QKeyEvent* e) {
+    // Keys a text box takes (the input box's letters) never come here. A letter alone or with Alt (when the
+    // button's own shortcut did not take it first) is the dialog's to answer.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (ButtonList && (mods == Qt::NoModifier || mods == Qt::AltModifier) && e->key() >= Qt::Key_A &&
+        e->key() <= Qt::Key_Z) {
+        const QChar letter(static_cast<char16_t>(e->key()));
+        for (int i = 0; i < ButtonList->Count(); ++i) {
+            auto* b = static_cast<TButton*>(ButtonList->Objects(i));
+            if (b->isVisible() && b->isEnabled() && MarkedLetter(b->text()) == letter) {
+                e->accept();
+                b->click();
+                return;
+            }
+        }
+    }
+    TForm::keyPressEvent(e);
 }
 
 void TQvMessageDlg::LayoutButtons() {

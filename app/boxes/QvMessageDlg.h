@@ -42,6 +42,9 @@ public:
 protected:
     // Creates the buttons and lays the box out (the showing runs it once).
     virtual void LayoutBox();
+    // A letter marked in a button's caption ("はい(&Y)") presses that button, with Alt or without, as long
+    // as the key was not taken by a text box.
+    void keyPressEvent(QKeyEvent* e) override;
     // Places the buttons centred in a row at the bottom of the client area.
     void LayoutButtons();
 

@@ -1,7 +1,10 @@
 // The chart tab's panel mirroring the chart settings window (see ChartPanel.h).
 #include "app/commands/ChartPanel.h"
 
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "charts/ChartEditDlg.h"
 #include "vcl/controls/Button.h"
@@ -25,22 +28,35 @@ void CopyItems(TComboBox* to, const TComboBox* from) {
 
 TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     Name = "Panel3";
-    SetWidth(132);
+    // The controls stand on a sheet that scrolls up and down when the panel is shorter than they are (a
+    // low window), so that none of them is out of reach.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    QWidget* sheet = new QWidget;
+    sheet->setAutoFillBackground(false);
+    SetWidth(kSheetWidth);
     int y = 4;
-    auto label = [this, &y](const char* text) {
-        auto* l = new TLabel(this);
+    auto label = [sheet, &y](const char* text) {
+        auto* l = new TLabel(sheet);
         l->SetCaption(text);
         l->SetBounds(4, y, 124, 16);
         y += 18;
+        return l;
     };
-    auto box = [this, &y]() {
-        auto* b = new TComboBox(this);
+    auto box = [sheet, &y]() {
+        auto* b = new TComboBox(sheet);
         b->SetBounds(4, y, 124, 22);
         y += 28;
         return b;
     };
-    auto check = [this, &y](const char* text) {
-        auto* c = new TCheckBox(this);
+    auto check = [sheet, &y](const char* text) {
+        auto* c = new TCheckBox(sheet);
         c->SetCaption(text);
         c->SetBounds(4, y, 124, 20);
         y += 22;
@@ -50,8 +66,8 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     KindBox = box();
     for (const char* kind : {"棒（縦）", "棒（横）", "折れ線", "円", "面", "積重ね 100%", "横並び 100%", "パレート図", "散布図"})
         KindBox->AddItem(kind);
-    auto bar = [this, &y]() {
-        auto* b = new QScrollBar(Qt::Horizontal, this);
+    auto bar = [sheet, &y]() {
+        auto* b = new QScrollBar(Qt::Horizontal, sheet);
         b->setGeometry(4, y, 124, 18);
         b->setRange(270, 360);
         b->setValue(340);
@@ -76,12 +92,14 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     OrthogonalCb = check("直交");
     OrthogonalCb->SetChecked(true);
     CheckBox4 = check("ドリルダウン");
-    label("並びと重ね");
+    graphLabel_ = label("並びと重ね");
     GraphBox = box();
     for (const char* item : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(item);
-    Button1 = new TButton(this);
+    Button1 = new TButton(sheet);
     Button1->SetCaption("設定");
     Button1->SetBounds(4, y + 4, 124, 26);
+    sheet->resize(kSheetWidth, y + 34);
+    scroll_->setWidget(sheet);
 
     for (TComboBox* b : {KindBox, ViewBox, SumBox, Sum2Box}) b->OnChange = [this](TObject* s) { ViewBoxChange(s); };
     QObject::connect(CheckBox1, &QCheckBox::clicked, [this] { CheckBox1Click(); });
@@ -92,6 +110,15 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     GraphBox->OnChange = [this](TObject*) { GraphBoxClick(); };
     QObject::connect(ScrollBar3, &QScrollBar::valueChanged, [this] { ScrollBar3Change(); });
     QObject::connect(ScrollBar4, &QScrollBar::valueChanged, [this] { ScrollBar4Change(); });
+}
+
+void TChartPanel::resizeEvent(QResizeEvent* e) {
+    TPanel::resizeEvent(e);
+    // Room for the scroll bar beside the controls while the panel is shorter than they are.
+    const int needed = kSheetWidth + (scroll_->widget() && height() < scroll_->widget()->height()
+                                          ? scroll_->verticalScrollBar()->sizeHint().width()
+                                          : 0);
+    if (width() != needed) SetWidth(needed);
 }
 
 void TChartPanel::ViewBoxChange(TObject* Sender) {
@@ -166,7 +193,10 @@ void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
             panel->setEnabled(from->isEnabled());
             panel->setValue(from->value());
         }
-        GraphBox->SetVisible(dlg->GraphRg->isVisible());
+        // The settings window's choice exists for plain bar charts only; whether it shows there is asked
+        // of the choice itself, the window being mostly closed.
+        GraphBox->SetVisible(!dlg->GraphRg->isHidden());
+        graphLabel_->SetVisible(GraphBox->Visible());
         GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
         CheckBox1->SetChecked(dlg->CheckBox6->Checked());
         CheckBox2->SetChecked(dlg->CheckBox7->Checked());

@@ -12,6 +12,8 @@ class TButton;
 class TChartEditDlg;
 class TCheckBox;
 class TComboBox;
+class QResizeEvent;
+class QScrollArea;
 class QScrollBar;
 class TLabel;
 class TObject;
@@ -58,4 +60,13 @@ public:
     void CopyFrom(TChartEditDlg* dlg);
     // Selects the entry of box whose text is text, as the user would (its change handler runs).
     void SelectText(TComboBox* box, const AnsiString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The width of the controls' sheet; the panel is wider by a scroll bar while the sheet scrolls.
+    static constexpr int kSheetWidth = 132;
+    QScrollArea* scroll_;
+    TLabel* graphLabel_;  // 並びと重ね, shown with its box
 };

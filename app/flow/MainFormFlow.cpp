@@ -10,6 +10,7 @@
 #include "folders/runtime/DbFolder.h"
 #include "app/tree/TreeNodeData.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/MainMenu.h"
 #include "vcl/controls/PageControl.h"
@@ -103,6 +104,9 @@ std::unique_ptr<TCondDlg> MakeCondDlg(TFormMain* w) {
     CDbFolder* folder = w->ListedFolder();
     if (!folder || !w->ListedTreeNode) return nullptr;
     auto dialog = std::make_unique<TCondDlg>(w);
+    // The diagram takes the comparison itself: the choice between adding it to the folder and making a
+    // new folder is not offered here.
+    dialog->Panel2->SetVisible(false);
     w->SetCondColumns(dialog->ComboBox1, w->ListedTreeNode);
     dialog->SetRuleFolder(folder->RuleFolder);
     return dialog;

@@ -35,11 +35,11 @@ const std::vector<TStatEntry>& StatisticsTable() {
     static const std::vector<TStatEntry> table = {
         {"st_QvStrMacro_ar", st_QvStrMacro_ar, st_QvStrMacro_ar_n},
         {"st_RunCmdsHir_ar", st_RunCmdsHir_ar, st_RunCmdsHir_ar_n},
-        {"st_RuleMacro_ar", st_RuleMacro_ar, st_RuleMacro_ar_n},
         {"st_RuleFolder_ar", st_RuleFolder_ar, st_RuleFolder_ar_n},
+        {"st_RuleMacro_ar", st_RuleMacro_ar, st_RuleMacro_ar_n},
+        {"st_cash_data_ar", st_cash_data_ar, st_cash_data_ar_n},
         {"st_RecSelect_ar", st_RecSelect_ar, st_RecSelect_ar_n},
         {"st_Insert_bb", st_Insert_bb, st_Insert_bb_n},
-        {"st_cash_data_ar", st_cash_data_ar, st_cash_data_ar_n},
         {"st_CompSimple_ar", st_CompSimple_ar, st_CompSimple_ar_n},
         {"st_AddRec_OX_ar", st_AddRec_OX_ar, st_AddRec_OX_ar_n},
         {"st_OX_add_i_rec_ar", st_OX_add_i_rec_ar, st_OX_add_i_rec_ar_n},
@@ -47,6 +47,7 @@ const std::vector<TStatEntry>& StatisticsTable() {
         {"st_OX_upd_xxx_ar", st_OX_upd_xxx_ar, st_OX_upd_xxx_ar_n},
         {"st_OX_f_io_ar", st_OX_f_io_ar, st_OX_f_io_ar_n},
         {"st_OX_err_check_ar", st_OX_err_check_ar, st_OX_err_check_ar_n},
+        {"st_WriteStringIndex_ar", st_WriteStringIndex_ar, st_WriteStringIndex_ar_n},
         {"st_InsertSp_ar", st_InsertSp_ar, st_InsertSp_ar_n},
     };
     return table;

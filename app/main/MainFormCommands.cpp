@@ -4,6 +4,10 @@
 #include "app/main/MainForm.h"
 
 #include "app/looks/SetLooksDlg.h"
+#include "app/records/EditDlg.h"
+#include "editors/diagram/FlowBox.h"
+#include "views/MavoGrid.h"
+#include "query/select/RecSelect.h"
 #include "recfile/engine/OxMaint.h"
 #include "rtl/ErrorReport.h"
 #include "vcl/controls/TreeView.h"
@@ -22,6 +26,7 @@ void TFormMain::HelpAboutExecute() {
     char buf[4096];
     GetStatic_OX(buf, sizeof buf);
     PrintLog("%s", buf);
+    PrintLog("%s", CRecSelect::GetStatistics().c_str());
 }
 
 AnsiString TFormMain::strip_crlf(const AnsiString& text) {
@@ -42,6 +47,7 @@ void TFormMain::SetLooksExecute() {
         dialog.FormTarget = this;
         dialog.TreeTarget = TreeView1;
         dialog.GridTarget = StringGridEx1;
+        dialog.FlowTarget = FlowBox;
         dialog.ShowModal();
         changes = dialog.GetModCount();
     }
@@ -50,6 +56,8 @@ void TFormMain::SetLooksExecute() {
     if (changes > 0) {
         TreeView2->Font().Assign(TreeView1->Font());
         TreeView2->SetColor(TreeView1->Color());
-        if (WorkGridFrame) SetWorkGrid(true);  // the work grid follows the result grid's looks
+        // The record editing sheet and the work grid follow the result grid's looks.
+        if (EditDlg) TSetLooksDlg::SetGridFont(EditDlg->Grid(), StringGridEx1->Font());
+        if (WorkGridFrame) SetWorkGrid(true);
     }
 }

@@ -16,7 +16,10 @@
 #include "cards/sumcard/QvSumCardPr.h"
 #include "charts/ChartEditDlg.h"
 #include "app/main/UserHooks.h"
+#include "app/records/EditDlg.h"
+#include "editors/diagram/FlowBox.h"
 #include "io/ImportSettings.h"
+#include "views/MavoGrid.h"
 #include "recfile/engine/Tunables.h"
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
@@ -51,6 +54,7 @@ void TFormMain::ReadIni() {
     RestorePlace(ini);
     Panel1->SetWidth(ini.ReadInteger("TreeView1", "Width", TreeView1->Width()));
     if (TreeView1->Width() > Width() - 32) Panel1->SetWidth(std::max(0, Width() - 32));
+    if (ini.ReadBool(FlowBox->Name, "Visible", FlowBox->Visible()) != FlowBox->Visible()) FlipFlowBoxExecute();
     int tabs = ini.ReadInteger("TabControl1", "TabPosition", static_cast<int>(TabControl1->TabPosition()));
     if (tabs >= tpTop && tabs <= tpRight) TabControl1->SetTabPosition(static_cast<TTabPosition>(tabs));
     coolbar_restore(CoolBar1, ini);
@@ -79,10 +83,15 @@ void TFormMain::ReadIni() {
                 Font().Assign(formFont);
                 TSetLooksDlg::SetFontHir(this, formFont);
             }
-            if (readFont("TreeView1", TreeView1->Font(), true)) {
+            if (readFont("TreeView1", TreeView1->Font(), true) && readFont(FlowBox->Name.c_str(), FlowBox->Font(), true)) {
                 TFont gridFont;
                 gridFont.Assign(StringGridEx1->Font());
-                if (readFont("StringGridEx1", gridFont, true)) TSetLooksDlg::SetGridFont(StringGridEx1, gridFont);
+                if (readFont("StringGridEx1", gridFont, true)) {
+                    TSetLooksDlg::SetGridFont(StringGridEx1, gridFont);
+                    // The record editing sheet shows the result grid's font too (the work grid takes
+                    // the result grid's looks when the settings make it).
+                    if (EditDlg) TSetLooksDlg::SetGridFont(EditDlg->Grid(), gridFont);
+                }
             }
         }
     } catch (const std::exception&) {
@@ -95,6 +104,7 @@ void TFormMain::ReadIni() {
         SetColor(formColor);
         TSetLooksDlg::SetColorHir(this, formColor);
     }
+    FlowBox->SetColor(ini.ReadInteger(FlowBox->Name, "Color", FlowBox->Color()));
     StringGridEx1->SetColor(ini.ReadInteger("StringGridEx1", "Color", StringGridEx1->Color()));
     StringGridEx1->SetFixedColor(ini.ReadInteger("StringGridEx1", "FixedColor", StringGridEx1->FixedColor()));
     StringGridEx1->SetStripeColor(ini.ReadInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor()));
@@ -214,12 +224,15 @@ void TFormMain::WriteIniTo(TIniFile& ini) {
     ini.WriteInteger("FormMain", "Height", place.height());
     ini.WriteBool("FormMain", "Maximized", isMaximized());
     ini.WriteInteger("TreeView1", "Width", TreeView1->Width());
+    ini.WriteBool(FlowBox->Name, "Visible", FlowBox->Visible());
     coolbar_save(CoolBar1, ini);
     ini.WriteString("TreeView1", "Font", FontToIniText(TreeView1->Font()));
     ini.WriteString("StringGridEx1", "Font", FontToIniText(StringGridEx1->Font()));
+    ini.WriteString(FlowBox->Name, "Font", FontToIniText(FlowBox->Font()));
     ini.WriteString("FormMain", "Font", FontToIniText(Font()));
     ini.WriteInteger("TreeView1", "Color", TreeView1->Color());
     ini.WriteInteger("FormMain", "Color", Color());
+    ini.WriteInteger(FlowBox->Name, "Color", FlowBox->Color());
     ini.WriteInteger("StringGridEx1", "Color", StringGridEx1->Color());
     ini.WriteInteger("StringGridEx1", "FixedColor", StringGridEx1->FixedColor());
     ini.WriteInteger("StringGridEx1", "StripeColor", StringGridEx1->StripeColor());

@@ -30,6 +30,14 @@ TFlowBox::TFlowBox(QWidget* owner) : TScrollBox(owner), FDragObject(std::make_un
     FValueEdit = new TEdit(FPaintBox);
     FValueEdit->setFrame(false);
     FValueEdit->hide();
+    // The figure and its value editor are drawn in the box's font: a font given to the box (the looks
+    // dialog, the settings file) reaches them and the figure is measured anew.
+    Font().OnChange = [this, own = Font().OnChange](TObject* sender) {
+        if (own) own(sender);
+        FPaintBox->Font().Assign(Font());
+        FValueEdit->Font().Assign(Font());
+        SetCanvasSize();
+    };
 
     FDiagram.Layout.IsSelected = [this](const CLgNode* n) { return FDiagram.IsSelected(n); };
     FPaintBox->OnPaint = [this](TObject*) { PaintNodes(); };

@@ -29,13 +29,13 @@ class TQvCardMemo;
 class TQvStrMacro;
 
 // Statistics of folder scripts, shown by the diagnostics window: runs of compiled scripts and their
-// milliseconds.
-const int st_RuleMacro_ar_n = 2;
+// milliseconds (counters 2 to 19 unused).
+const int st_RuleMacro_ar_n = 20;
 extern std::atomic<int32_t> st_RuleMacro_ar[st_RuleMacro_ar_n];
 // Statistics of the folder script functions, in this order: insert calls, insert milliseconds up to the
 // table call, insert milliseconds in all, update calls, update milliseconds, setvalue calls, setvalue
-// milliseconds, column-value lookups, column-value milliseconds.
-const int st_RuleFolder_ar_n = 9;
+// milliseconds, column-value lookups, column-value milliseconds (counters 9 to 19 unused).
+const int st_RuleFolder_ar_n = 20;
 extern std::atomic<int32_t> st_RuleFolder_ar[st_RuleFolder_ar_n];
 
 class CRuleMacro {

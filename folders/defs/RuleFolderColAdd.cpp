@@ -1,16 +1,16 @@
 // Rule folder: computed date columns. A date column of the display list gets a computed neighbour that
 // shows the date's year, month, day, weekday, year and month, fiscal year or fiscal quarter through a
-// formula over the date column's stored name.
+// formula over the date column's stored name. The fiscal year of these columns begins on 1 April, written
+// into the formula; the folder's own fiscal start (its period folders' and date buckets') is not asked.
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/RuleFolder.h"
 #include "rtl/CFormat.h"
-#include "script/functions/FuncDate.h"
 
 namespace {
 
 struct DateColumnKind {
     const char* suffix;   // appended to the source's display name
-    const char* formula;  // %1$s the source's stored name, %2$s the fiscal start "MM/DD"
+    const char* formula;  // %1$s the source's stored name
 };
 
 // Indexed by CRuleFolder::FreeColType.
@@ -20,8 +20,8 @@ const DateColumnKind Kinds[] = {
     {"の日", "日(%1$s)"},
     {"の曜日", "曜日(%1$s)"},
     {"の年月", "文字列結合(年(%1$s), 月(%1$s))"},
-    {"の年度", "文字列結合(年度('%2$s', %1$s), '年度')"},
-    {"の四半期", "文字列結合(年度('%2$s', %1$s), 'Q', 四半期('%2$s', %1$s))"},
+    {"の年度", "文字列結合(年度('04/01', %1$s), '年度')"},
+    {"の四半期", "文字列結合(年度('04/01', %1$s), 'Q', 四半期('04/01', %1$s))"},
 };
 constexpr int KindCount = static_cast<int>(sizeof Kinds / sizeof Kinds[0]);
 
@@ -41,19 +41,13 @@ int CRuleFolder::ColAdd(CCapInfo* source, int kind) {
     const int at = list->IndexOf(source);
     if (at < 0) return 0;
 
-    // The fiscal kinds follow the folder's own fiscal start, as its date buckets and period folders do.
-    int month = 1, day = 1;
-    TQvFuncDate::GetStartMMDD(SearchNendoMD(), month, day);
-    if (month < 1 || month > 12 || day < 1 || day > 31) month = day = 1;
-    const AnsiString start = CFormat("%02d/%02d", month, day);
-
     CCapInfo* column = source->Clone();
     column->Editable = false;
     column->Flags |= CCapInfo::FlagExtension | CCapInfo::FlagNoInputAssist;
     if (kind == FreeColWeekDay)
         column->Flags = (column->Flags & ~CCapInfo::FlagSortKindMask) | CCapInfo::FlagSortWeekday;
     column->Name = source->Name + Kinds[kind].suffix;
-    column->Formula = CFormat(Kinds[kind].formula, source->DbName.c_str(), start.c_str());
+    column->Formula = CFormat(Kinds[kind].formula, source->DbName.c_str());
 
     const AnsiString base = AnsiString(CCapInfo::ExtTable) + "." + column->Name;
     AnsiString stored = base;

@@ -14,10 +14,36 @@
 #include "recfile/values/OxrBigEndian.h"
 #include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrStatistics.h"
 #include "recfile/table/OxrTableInfo.h"
 #include "recfile/values/OxrValue.h"
+#include "rtl/CoarseTick.h"
+
+extern "C" {
+int st_WriteStringIndex_ar[st_WriteStringIndex_ar_n];
+}
 
 namespace {
+
+// Counts one string index write into st_WriteStringIndex_ar: the call, its milliseconds and, unless it
+// was marked as done, a failure.
+class StringIndexTally {
+public:
+    StringIndexTally() : start_(TickCount32Coarse()) { ++st_WriteStringIndex_ar[1]; }
+    ~StringIndexTally() {
+        st_WriteStringIndex_ar[0] += static_cast<int>(TickCount32Coarse() - start_);
+        if (!ok_) ++st_WriteStringIndex_ar[4];
+    }
+    StringIndexTally(const StringIndexTally&) = delete;
+    StringIndexTally& operator=(const StringIndexTally&) = delete;
+    // The text was new to the dictionary (or found there).
+    void Text(bool isNew) { ++st_WriteStringIndex_ar[isNew ? 2 : 3]; }
+    bool Done(bool ok) { return ok_ = ok; }
+
+private:
+    uint32_t start_;
+    bool ok_ = false;
+};
 
 constexpr int kCacheMax = 64;
 constexpr int kCacheRecent = 10;
@@ -146,6 +172,7 @@ bool COxRecord::LookUpStringId(COxrColInfo& column, const COxrValue& text, int c
 }
 
 bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uint32_t recId, int colNo) {
+    StringIndexTally tally;
     if (!file_) return false;
     ChangeLockScope lock(*this);
     if (!lock.Locked()) return false;
@@ -160,6 +187,7 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
                 ok = false;
                 uniqueRefused_ = true;
             } else {
+                tally.Text(false);
                 std::vector<unsigned char> old(rec.Data(), rec.Data() + rec.Length());
                 sid = oxrbe::Get32(rec.Data() + oxr::kDictSidPos);
                 oxrbe::Put32(rec.Data() + oxr::kDictRefPos, oxrbe::Get32(rec.Data() + oxr::kDictRefPos) + 1);
@@ -169,6 +197,7 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
             // A look-up that could not read the dictionary must not add the text a second time.
             ok = false;
         } else {
+            tally.Text(true);
             ok = IncrementCounter(1, sid);
             unsigned char buf[oxr::kDictRecMax];
             int n = oxr::DictRecord(buf, colNo, t.p, t.n, sid, 1);
@@ -185,11 +214,13 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
         oxr::OldDictKey(rec.data(), keyLen, colNo, t.p, t.n);
         std::vector<unsigned char> old;
         if (ReadRecord(column.IdxNo, rec.data(), old) && static_cast<int>(old.size()) >= keyLen + 8) {
+            tally.Text(false);
             sid = oxrbe::Get32(old.data() + keyLen);
             oxrbe::Put32(rec.data() + keyLen, sid);
             oxrbe::Put32(rec.data() + keyLen + 4, oxrbe::Get32(old.data() + keyLen + 4) + 1);
             ok = StoreUpdate(column.IdxNo, rec.data(), keyLen + 8, old.data(), static_cast<int>(old.size()));
         } else {
+            tally.Text(true);
             ok = IncrementCounter(1, sid);
             oxrbe::Put32(rec.data() + keyLen, sid);
             oxrbe::Put32(rec.data() + keyLen + 4, 1);
@@ -203,7 +234,7 @@ bool COxRecord::WriteStringIndex(COxrColInfo& column, const COxrValue& text, uin
         ok = StoreAdd(oxr::kIdxOccur, occ, oxr::kOccurKeyLen, oxr::kOccurKeyLen) ||
              file_->GetRecSize(occ) >= 0;
     }
-    return ok;
+    return tally.Done(ok);
 }
 
 bool COxRecord::WriteIndex(COxrColInfo& column, const COxrValue* value, uint32_t recId, int colNo) {

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "MenuSteps.h"
 #include "app/boxes/QvMessageDlg.h"
+#include "app/log/AboutBox.h"
 #include "app/log/ErrorReporting.h"
+#include "app/log/LogForm.h"
 #include "app/login/PasswordDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/StartupFiles.h"
@@ -33,7 +36,10 @@
 #include "users/QvUser.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/ImageList.h"
+#include "vcl/controls/MainMenu.h"
+#include "vcl/controls/RichEdit.h"
 #include "vcl/controls/StatusBar.h"
 #include "vcl/controls/TreeView.h"
 
@@ -365,4 +371,31 @@ TEST_F(MainWindow, WithoutABasePathNoSettingsFileIsMadeUnlessSomethingChanged) {
         EXPECT_EQ(FileExists(program + ".ini"), change);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// バージョン情報 chosen in the menu while the log window shows (DEBUG/PrintLog=1): once the about box is
+// closed with 閉じる, the log holds the record engine's figures and then the lookup cache's.
+TEST_F(MainWindow, TheAboutBoxLogsTheEnginesAndTheLookupCachesFigures) {
+    ASSERT_TRUE(WriteWholeFile(Path(dir, "books.ini"), "[DEBUG]\r\nPrintLog=1\r\n"));
+    InstallErrorReporting();  // the log window's trace, as the program has it
+    auto w = Start();
+    ASSERT_TRUE(w->FileLog->Visible());
+    Activate(w.get());
+    ChooseMenu(w->MainMenu2, "表示", "ログ表示");
+    ASSERT_NE(FormLog, nullptr);
+    ASSERT_TRUE(FormLog->isVisible());
+    const int before = FormLog->RichEdit1->LineCount();
+    Activate(w.get());
+    ChooseMenu(w->MainMenu2, "ヘルプ", "バージョン情報", [] {
+        auto* box = WaitForModal<TAboutBox>();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->OKButton, Qt::LeftButton);
+    });
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    const AnsiString log = FormLog->RichEdit1->Text();
+    EXPECT_GT(FormLog->RichEdit1->LineCount(), before);
+    EXPECT_NE(log.Pos("CashMethod_CD="), 0) << log.c_str();
+    EXPECT_NE(log.Pos("st_cash_data_ar"), 0);
+    delete FormLog;  // the process-wide window the command made
+    RemoveErrorReporting();
 }

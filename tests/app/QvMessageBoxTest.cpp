@@ -47,6 +47,42 @@ TEST(QvMessageBox, EnterAnswersTheFirstButtonAndEscapeTheCancelButton) {
     }
 }
 
+TEST(QvMessageBox, TheMarkedLettersAnswerWithoutAlt) {
+    // The letter of "はい(&Y)", "いいえ(&N)" and "キャンセル(&C)" pressed alone, in either case, on the
+    // focused button; Alt with it answers alike. Unmarked letters answer nothing (Escape then closes).
+    struct Case {
+        int style;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int answer;
+    } cases[] = {{QvMbYesNoCancel, Qt::Key_Y, Qt::NoModifier, 6},  {QvMbYesNoCancel, Qt::Key_N, Qt::NoModifier, 7},
+                 {QvMbYesNoCancel, Qt::Key_C, Qt::NoModifier, 2},  {QvMbYesNoCancel, Qt::Key_N, Qt::ShiftModifier, 7},
+                 {QvMbYesNo, Qt::Key_N, Qt::NoModifier, 7},        {QvMbYesNo, Qt::Key_Y, Qt::AltModifier, 6},
+                 {QvMbYesNo, Qt::Key_X, Qt::NoModifier, 7},        {QvMbOkCancel, Qt::Key_O, Qt::NoModifier, 2}};
+    for (const Case& c : cases) {
+        WhenShown([c](TQvMessageDlg* d) {
+            QApplication::setActiveWindow(d);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, c.key, c.mods);
+            QApplication::processEvents();
+            if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(QvMessageBox(AnsiString("保存しますか？"), AnsiString("保存の確認"), c.style, nullptr), c.answer)
+            << "style " << c.style << " key " << c.key;
+    }
+    // Captions of the caller's own carry their letters too.
+    WhenShown([](TQvMessageDlg* d) {
+        QApplication::setActiveWindow(d);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QApplication::processEvents();
+        if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(QvMessageBoxChoice(AnsiString("別の版があります。"), AnsiString("保存の確認"), QvMbYesNoCancel,
+                                 {"読み直す(&R)", "別名で保存(&A)", "保存しない(&K)"}, 2, nullptr),
+              7);
+}
+
 TEST(QvMessageBox, ButtonsOfTheStylesInOrder) {
     std::vector<AnsiString> captions;
     WhenShown([&](TQvMessageDlg* d) {
@@ -128,6 +164,22 @@ TEST(QvMessageBox, TheBoxGrowsWithItsMessage) {
     EXPECT_EQ(wide.labelLeft, (wide.clientWidth - wide.labelWidth) / 2);
 }
 
+TEST(QvMessageBox, TheBoxKeepsTheSizeItsMessageGaveIt) {
+    // The dialog border cannot be dragged: the window system is told a fixed size, the laid-out one.
+    for (int style : {QvMbOk, QvMbYesNoCancel}) {
+        QSize laidOut, least, most;
+        WhenShown([&](TQvMessageDlg* d) {
+            laidOut = d->size();
+            least = d->minimumSize();
+            most = d->maximumSize();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+        });
+        QvMessageBox(AnsiString("一行目\n二行目"), AnsiString("注意"), style, nullptr);
+        EXPECT_EQ(least, laidOut) << style;
+        EXPECT_EQ(most, laidOut) << style;
+    }
+}
+
 TEST(QvInputBox, OkGivesTheTextAndCancelTheDefaultResult) {
     WhenShown([](TQvMessageDlg* d) {
         auto* in = static_cast<TQvInputDlg*>(d);
@@ -143,4 +195,18 @@ TEST(QvInputBox, OkGivesTheTextAndCancelTheDefaultResult) {
         QTest::keyClick(d, Qt::Key_Escape);
     });
     EXPECT_EQ(QvInputBox(u"名前：", u"Talvenor", u"初期値", u"取消", nullptr), u"取消");
+}
+
+TEST(QvInputBox, LettersTypedIntoTheTextStayThere) {
+    // The input box's letters are the text's, also those that answer a message box ("o" of ＯＫ is none,
+    // but "y", "n" and "c" are in other boxes): they are typed, and Return gives them back.
+    WhenShown([](TQvMessageDlg* d) {
+        auto* in = static_cast<TQvInputDlg*>(d);
+        QApplication::setActiveWindow(in);
+        ASSERT_EQ(QApplication::focusWidget(), in->Edit1);
+        QTest::keyClicks(QApplication::focusWidget(), "cyan");
+        EXPECT_TRUE(in->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(QvInputBox(u"名前：", u"Talvenor", u"初期値", u"取消", nullptr), u"cyan");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include "app/log/ErrorReporting.h"
 #include "app/log/LogForm.h"
 #include "app/log/StatisticsTable.h"
+#include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "script/core/MacroGlobals.h"
 #include "tests/QtTestSupport.h"
@@ -131,15 +134,28 @@ TEST(Statistics, ClearZeroesTheSelectedArrays) {
     EXPECT_EQ(form.Rich->Line(1), AnsiString("st_RunCmdsHir_ar => [0-19] 0; "));
 }
 
-TEST(Statistics, TheWindowListsEveryDeclaredCounterArray) {
+TEST(Statistics, TheWindowListsTheCounterArraysInOrderWithTheirLengths) {
+    // Every name selected with the keyboard, cleared and shown with the buttons: one line per array, in
+    // the table's order, each a single run of zeros over the array's length.
+    const std::vector<std::pair<const char*, int>> expected = {
+        {"st_QvStrMacro_ar", 20},   {"st_RunCmdsHir_ar", 20},   {"st_RuleFolder_ar", 20},
+        {"st_RuleMacro_ar", 20},    {"st_cash_data_ar", 10},    {"st_RecSelect_ar", 10},
+        {"st_Insert_bb", 10},       {"st_CompSimple_ar", 10},   {"st_AddRec_OX_ar", 10},
+        {"st_OX_add_i_rec_ar", 10}, {"st_OX_read_blk_ar", 12},  {"st_OX_upd_xxx_ar", 10},
+        {"st_OX_f_io_ar", 15},      {"st_OX_err_check_ar", 10}, {"st_WriteStringIndex_ar", 10},
+        {"st_InsertSp_ar", 10}};
     TDebugInfoForm form;
-    std::set<std::string> listed;
-    for (int i = 0; i < form.ListBox1->Count(); ++i) listed.insert(form.ListBox1->Items(i).str());
-    for (const char* name : {"st_QvStrMacro_ar", "st_RunCmdsHir_ar", "st_RuleMacro_ar", "st_RuleFolder_ar",
-                             "st_RecSelect_ar", "st_Insert_bb", "st_cash_data_ar", "st_CompSimple_ar",
-                             "st_AddRec_OX_ar", "st_OX_add_i_rec_ar", "st_OX_read_blk_ar", "st_OX_upd_xxx_ar",
-                             "st_OX_f_io_ar", "st_OX_err_check_ar", "st_InsertSp_ar"})
-        EXPECT_EQ(listed.count(name), 1u) << name;
+    ShowAndWait(&form);
+    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.ListBox1->visualItemRect(form.ListBox1->item(0)).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_EQ(form.Rich->LineCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(form.Rich->Line(static_cast<int>(i)),
+                  AnsiString(expected[i].first) + CFormat(" => [0-%d] 0; ", expected[i].second - 1));
+    form.Close();
 }
 
 TEST(AboutBox, NameAndVersionStandCentredTogether) {

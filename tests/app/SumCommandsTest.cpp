@@ -265,6 +265,32 @@ TEST_F(SumCommands, AYearMonthColumnFollowsTheDate) {
     EXPECT_EQ(w->PopupCapInfo, nullptr);
 }
 
+TEST_F(SumCommands, FiscalYearAndQuarterColumnsFromTheHeadingPopupBeginInApril) {
+    // 「年度」 and 「四半期」 chosen in the pop-up of the sales date's heading: each date of the listed rows
+    // shows the fiscal year beginning on 1 April and its quarter counted from April.
+    List("売上");
+    Activate(w.get());
+    for (const char* item : {"「四半期」カラムを追加", "「年度」カラムを追加"}) {
+        ASSERT_TRUE(ChoosePopupItem(Grid()->viewport(), Centre(Column("売上日"), 0), item)) << item;
+        QApplication::processEvents();
+    }
+    const std::vector<std::string> dates = Cells("売上.売上日");
+    const std::vector<std::string> years = Cells("__拡張項目__.売上日の年度");
+    const std::vector<std::string> quarters = Cells("__拡張項目__.売上日の四半期");
+    ASSERT_FALSE(dates.empty());
+    ASSERT_EQ(years.size(), dates.size());
+    ASSERT_EQ(quarters.size(), dates.size());
+    bool sawJanuaryToMarch = false;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const int year = std::stoi(dates[i].substr(0, 4)), month = std::stoi(dates[i].substr(5, 2));
+        const int fiscal = month >= 4 ? year : year - 1;
+        sawJanuaryToMarch = sawJanuaryToMarch || month < 4;
+        EXPECT_EQ(years[i], std::to_string(fiscal) + AnsiString("年度").str()) << dates[i];
+        EXPECT_EQ(quarters[i], std::to_string(fiscal) + "Q" + std::to_string((month + 8) % 12 / 3 + 1)) << dates[i];
+    }
+    EXPECT_TRUE(sawJanuaryToMarch);
+}
+
 TEST_F(SumCommands, AValueBecomesAConditionOrNothing) {
     List("売上");
     CRuleFolder* sales = Def("売上");

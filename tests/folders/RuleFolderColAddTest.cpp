@@ -83,17 +83,17 @@ TEST_F(ColAdd, FormulasOfEveryKind) {
         const char* day;
         const char* value;
     };
-    // No folder of the tree names a fiscal start: the year starts on 1 January.
+    // The fiscal year and its quarters begin on 1 April.
     const Case cases[] = {
         {CRuleFolder::FreeColMonth, "受付日の月", "月(受付.受付日)", "2024/09/30", "09"},
         {CRuleFolder::FreeColDay, "受付日の日", "日(受付.受付日)", "2024/09/30", "30"},
         {CRuleFolder::FreeColWeekDay, "受付日の曜日", "曜日(受付.受付日)", "2024/09/30", "月"},
         {CRuleFolder::FreeColYearMonth, "受付日の年月", "文字列結合(年(受付.受付日), 月(受付.受付日))", "2024/09/30",
          "202409"},
-        {CRuleFolder::FreeColBusiYear, "受付日の年度", "文字列結合(年度('01/01', 受付.受付日), '年度')", "2024/01/01",
-         "2024年度"},
+        {CRuleFolder::FreeColBusiYear, "受付日の年度", "文字列結合(年度('04/01', 受付.受付日), '年度')", "2024/01/01",
+         "2023年度"},
         {CRuleFolder::FreeColQuarter, "受付日の四半期",
-         "文字列結合(年度('01/01', 受付.受付日), 'Q', 四半期('01/01', 受付.受付日))", "2024/09/30", "2024Q3"},
+         "文字列結合(年度('04/01', 受付.受付日), 'Q', 四半期('04/01', 受付.受付日))", "2024/09/30", "2024Q2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,20 +107,23 @@ TEST_F(ColAdd, FormulasOfEveryKind) {
     }
 }
 
-TEST_F(ColAdd, FiscalKindsTakeTheFolderFiscalStart) {
-    // The start is set on an ancestor; a period division folder between does not count.
+TEST_F(ColAdd, FiscalKindsBeginInAprilWhateverFiscalStartTheFoldersName) {
+    // A start set on an ancestor, and a period division folder between, do not move the columns' year.
     root.DateDivInfo = "10/1";
     auto* period = folder->CreateChild();
     period->Type = CRuleFolder::TypePeriod;
     period->DateDivInfo = "-1|2024/01/01|7|5|";
     ASSERT_EQ(period->ColAdd(date, CRuleFolder::FreeColBusiYear), 1);  // the list is inherited from folder
     const CCapInfo* fiscal = list().Get(2);
-    EXPECT_EQ(fiscal->Formula, "文字列結合(年度('10/01', 受付.受付日), '年度')");
-    EXPECT_EQ(Evaluate(fiscal, "2024/09/30"), "2023年度");
+    EXPECT_EQ(fiscal->Formula, "文字列結合(年度('04/01', 受付.受付日), '年度')");
+    EXPECT_EQ(Evaluate(fiscal, "2024/03/31"), "2023年度");
+    EXPECT_EQ(Evaluate(fiscal, "2024/04/01"), "2024年度");
     EXPECT_EQ(Evaluate(fiscal, "2024/10/01"), "2024年度");
 
     ASSERT_EQ(folder->ColAdd(date, CRuleFolder::FreeColQuarter), 1);
-    EXPECT_EQ(Evaluate(list().Get(2), "2024/10/01"), "2024Q1");
+    EXPECT_EQ(list().Get(2)->Formula, "文字列結合(年度('04/01', 受付.受付日), 'Q', 四半期('04/01', 受付.受付日))");
+    EXPECT_EQ(Evaluate(list().Get(2), "2024/10/01"), "2024Q3");
+    EXPECT_EQ(Evaluate(list().Get(2), "2025/03/31"), "2024Q4");
 }
 
 TEST_F(ColAdd, RefusesWithoutListOrForeignColumn) {

@@ -10,6 +10,7 @@
 #include "recfile/table/OxrIndexKeys.h"
 #include "recfile/table/OxrTableInfo.h"
 #include "recfile/table/OxrLayout.h"
+#include "recfile/table/OxrStatistics.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 
@@ -57,6 +58,24 @@ TEST_F(OxRecordChange, DictionaryCountsFollowInsertsAndDeletes) {
     EXPECT_TRUE(t_->DelRecById(AnsiString(std::to_string(b))));
     EXPECT_EQ(oxrtest::RefCount(*t_, 3, "same"), -1);
     EXPECT_EQ(KeyCounts(), std::vector<int>(8, 0));
+}
+
+TEST_F(OxRecordChange, StringIndexWritesAreCountedForTheStatistics) {
+    std::fill(std::begin(st_WriteStringIndex_ar), std::end(st_WriteStringIndex_ar), 0);
+    // A string and a keyword each: both texts new to the dictionary; then both found there.
+    ASSERT_NE(oxrtest::Insert(*t_, {"1", "1", "same", "1", "k"}), 0u);
+    EXPECT_EQ(st_WriteStringIndex_ar[1], 2);
+    EXPECT_EQ(st_WriteStringIndex_ar[2], 2);
+    EXPECT_EQ(st_WriteStringIndex_ar[3], 0);
+    ASSERT_NE(oxrtest::Insert(*t_, {"2", "2", "same", "2", "k"}), 0u);
+    EXPECT_EQ(st_WriteStringIndex_ar[1], 4);
+    EXPECT_EQ(st_WriteStringIndex_ar[2], 2);
+    EXPECT_EQ(st_WriteStringIndex_ar[3], 2);
+    EXPECT_EQ(st_WriteStringIndex_ar[4], 0);
+    // A unique string column refuses the second copy of a text: a failure.
+    SetFlags(3, oxr::kFlagUnique);
+    EXPECT_EQ(oxrtest::Insert(*t_, {"3", "3", "same", "3", "x"}), 0u);
+    EXPECT_EQ(st_WriteStringIndex_ar[4], 1);
 }
 
 TEST_F(OxRecordChange, UniqueIntRefusesADuplicateAndLeavesNoTrace) {
