@@ -193,7 +193,7 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
     CurCap = nullptr;
     CapList = nullptr;
     if (sv_top != NoneSaved) {
-        setGeometry(sv_left, sv_top, sv_wid, sv_hei);
+        SetBounds(sv_left, sv_top, sv_wid, sv_hei);
         if (sv_bitbtn1_parent_height <= Label9->Top()) BitBtn1Click();
     }
 }

@@ -17,6 +17,7 @@
 #include "vcl/controls/ColorBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/controls/ToolBar.h"
 
 namespace {
 
