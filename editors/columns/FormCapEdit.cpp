@@ -654,7 +654,7 @@ bool TFormCapEdit::EditInGrid(bool sumMode) {
     if (grid_wid == -999)
         grid.CentreOverOwner();
     else
-        grid.setGeometry(grid_left, grid_top, grid_wid, grid_hei);
+        grid.SetBounds(grid_left, grid_top, grid_wid, grid_hei);
     const bool ok = grid.ShowModal() == mrOk;
     if (ok) {
         grid.GetCapInfoList(&copies);

@@ -8,6 +8,7 @@
 
 #include "SampleWindowFixture.h"
 #include "app/foldedit/EditAllFolDlg.h"
+#include "editors/columns/CapGridDlg.h"
 #include "editors/columns/FormCapEdit.h"
 #include "editors/columns/TableColumnsFrame.h"
 #include "editors/conditions/CondDlg.h"
@@ -379,20 +380,27 @@ TEST_F(DefinitionEditors, TheTableUpdateNamesItsRowsWhole) {
     EXPECT_TRUE(ran);
 }
 
-// The display-format editor opens where it was closed, every time.
+// The display-format editor, and the column grid its 一覧編集 opens, open where they were closed, every time.
 TEST_F(DefinitionEditors, TheDisplayFormatEditorOpensWhereItWasClosed) {
     Node("売上")->Expand(false);
     Settle();
-    std::vector<QPoint> places;
+    std::vector<QPoint> places, gridPlaces;
     for (int i = 0; i < 3; ++i)
         OnModal<TFormCapEdit>([&] { TreePopup("大口取引（10万円以上）", {"表示書式設定"}); },
                               [&](TFormCapEdit* editor) {
                                   places.push_back(editor->frameGeometry().topLeft());
+                                  OnModal<TCapGridDlg>([&] { QTest::mouseClick(editor->Button5, Qt::LeftButton); },
+                                                       [&](TCapGridDlg* grid) {
+                                                           gridPlaces.push_back(grid->frameGeometry().topLeft());
+                                                           QTest::mouseClick(grid->CancelBtn, Qt::LeftButton);
+                                                       });
                                   QTest::mouseClick(editor->Button4, Qt::LeftButton);
                               });
     ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(places[1], places[0]);
     EXPECT_EQ(places[2], places[0]);
+    ASSERT_EQ(gridPlaces.size(), 3u);
+    EXPECT_EQ(gridPlaces[2], gridPlaces[1]);
 }
 
 }  // namespace
