@@ -1,12 +1,14 @@
 // The definition editors on the bundled sample, reached as a user reaches them (the tree's pop-up, the 表
 // menu, the folder editing window's keys) and driven with clicks and key presses: what they store is read
 // back from the saved tree or the table file, what they show from the window.
+#include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
 
 #include <functional>
 
 #include "SampleWindowFixture.h"
+#include "app/boxes/EditorBoxesInstall.h"
 #include "app/foldedit/EditAllFolDlg.h"
 #include "editors/columns/CapGridDlg.h"
 #include "editors/columns/FormCapEdit.h"
@@ -16,7 +18,9 @@
 #include "editors/folders/FolCreateDlg.h"
 #include "editors/folders/FolEditFrame.h"
 #include "editors/folders/FolderBehaviour.h"
+#include "editors/formula/EditAllExprDlg.h"
 #include "editors/formula/EditCondDlg.h"
+#include "editors/formula/ListInfo.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/tables/EditTableDlg.h"
 #include "editors/tables/TableUpdForm.h"
@@ -401,6 +405,49 @@ TEST_F(DefinitionEditors, TheDisplayFormatEditorOpensWhereItWasClosed) {
     EXPECT_EQ(places[2], places[0]);
     ASSERT_EQ(gridPlaces.size(), 3u);
     EXPECT_EQ(gridPlaces[2], gridPlaces[1]);
+}
+
+// In 式まとめて編集 a script typed over and its entry clicked again is a change: 更新 writes it into the folder.
+TEST_F(DefinitionEditors, TheBulkFormulaEditorTakesAChangeOnAClickOfItsEntry) {
+    // The editor's questions come as the program's message boxes, as the program installs them.
+    InstallEditorBoxes();
+    struct Removed {
+        ~Removed() { RemoveEditorBoxes(); }
+    } removed;
+    CRuleFolder* big = ChildNamed(ChildNamed(w->TopFolder, "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    big->SearchCmdName = "絞り込み";
+    big->SearchCmd = "日付(1)";
+    Select("売上");
+    bool ran = false;
+    ChooseMenu(w->MainMenu2, "表", "式まとめて編集", [&] {
+        auto* d = WaitForModal<TEditAllExprDlg>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        QListWidgetItem* entry = nullptr;
+        for (int i = 0; i < d->EntryCount(); ++i)
+            if (d->Entry(i)->Kind == 1) entry = d->FormulaList->item(i);  // the search-time script
+        ASSERT_NE(entry, nullptr);
+        const QPoint at = d->FormulaList->visualItemRect(entry).center();
+        ClickInto(d->FormulaList->viewport(), at);
+        EXPECT_EQ(d->FormulaRich->Text(), "日付(1)");
+        ClickInto(d->FormulaRich);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(AnsiString("日付(2)")));
+        ClickInto(d->FormulaList->viewport(), at);
+        QWidget* update = d->ToolBar1->widgetForAction(d->ActUpdate->QtAction());
+        EXPECT_TRUE(update->isEnabled());
+        ClickInto(update);
+        answers = {Qt::Key_Return};  // should 変更を破棄しますか？ come, はい closes
+        ClickInto(d->ToolBar1->widgetForAction(d->ActClose->QtAction()));
+    });
+    Settle();
+    ASSERT_TRUE(ran);
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* stored = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->SearchCmd, "日付(2)");
 }
 
 }  // namespace
