@@ -191,7 +191,15 @@ void TControl::SetHeight(int v) {
     RealignParent();
 }
 void TControl::SetBounds(int l, int t, int w, int h) {
-    self_->setGeometry(l, t, w, h);
+    // Left and Top of a window are those of its frame, Width and Height those of its client area (as the
+    // getters read them), so bounds read from a window put it back where it was instead of one title bar
+    // lower each time.
+    if (self_->isWindow()) {
+        self_->move(l, t);
+        self_->resize(w, h);
+    } else {
+        self_->setGeometry(l, t, w, h);
+    }
     RealignParent();
 }
 

@@ -193,7 +193,7 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
     CurCap = nullptr;
     CapList = nullptr;
     if (sv_top != NoneSaved) {
-        setGeometry(sv_left, sv_top, sv_wid, sv_hei);
+        SetBounds(sv_left, sv_top, sv_wid, sv_hei);
         if (sv_bitbtn1_parent_height <= Label9->Top()) BitBtn1Click();
     }
 }
@@ -654,7 +654,7 @@ bool TFormCapEdit::EditInGrid(bool sumMode) {
     if (grid_wid == -999)
         grid.CentreOverOwner();
     else
-        grid.setGeometry(grid_left, grid_top, grid_wid, grid_hei);
+        grid.SetBounds(grid_left, grid_top, grid_wid, grid_hei);
     const bool ok = grid.ShowModal() == mrOk;
     if (ok) {
         grid.GetCapInfoList(&copies);

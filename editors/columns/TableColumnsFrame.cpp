@@ -286,6 +286,9 @@ void TTableColumnsFrame::ColAddBtnClick() {
     const int t = TypeCB->ItemIndex();
     const AnsiString type = CTableColumns::TypeKeywords[t >= 0 && t < 4 ? t : 0];
     if (!Columns.CheckColName(name, true)) return;
+    // A name the rule corrected (and the user accepted) is the new column's: the value rule shown on the
+    // tabs goes with it as with a name taken as typed.
+    ColNameEdit->SetText(name);
     const int pos = Columns.AddColumn(name, type);
     RefreshLists();
     StoreColInfo(pos);

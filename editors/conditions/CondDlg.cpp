@@ -165,7 +165,9 @@ void TCondDlg::SetColName() {
         for (int i = 0; i < CondCaps::Count(caps); ++i) {
             CCapInfo* cap = CondCaps::At(caps, i);
             const AnsiString dbName = CondCaps::DbName(cap);
-            if (CondCaps::TablePart(dbName) == name) ComboBox3->AddObject(CondCaps::ColumnPart(dbName), cap);
+            // The record id is the table's own bookkeeping, no column to compare with.
+            if (CondCaps::TablePart(dbName) == name && CondCaps::ColumnPart(dbName) != oxr::kRecIdColumn)
+                ComboBox3->AddObject(CondCaps::ColumnPart(dbName), cap);
         }
     }
     if (ComboBox3->ItemCount() == 1) ComboBox3->SetItemIndex(0);
@@ -228,7 +230,13 @@ AnsiString TCondDlg::GetCondStr() const {
     }
     AnsiString value = Edit2->Text();
     const int at = StringsIndexOf(ComboBox1, column);
-    if (auto* cap = static_cast<CCapInfo*>(ComboBox1->Objects(at))) value = CondCaps::UnCooked(cap, value);
+    auto* cap = static_cast<CCapInfo*>(ComboBox1->Objects(at));
+    // A column written with its table, as a stored condition names it, is the item of that stored name.
+    for (int i = 0; !cap && i < ComboBox1->ItemCount(); ++i) {
+        auto* item = static_cast<CCapInfo*>(ComboBox1->Objects(i));
+        if (item && CondCaps::DbName(item) == column) cap = item;
+    }
+    if (cap) value = CondCaps::UnCooked(cap, value);
     return CRuleFolder::mk_condstr(column, RadioGroup2->ItemIndex(), value);
 }
 

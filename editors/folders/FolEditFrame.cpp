@@ -1055,6 +1055,13 @@ void TFolEditFrame::ActUpdateExecute() {
     }
     Loaded.Cond = Folder->Cond;
     DiagramTouched = false;
+    // The formats tab lists the working copy: the parts that the diagram and the script tabs carry follow
+    // what was saved, so the tab shows the saved folder and its commands start from it.
+    if (WorkCopy) {
+        WorkCopy->PasteFrom(Folder, CRuleFolder::PartCondition | CRuleFolder::PartSearchScript |
+                                        CRuleFolder::PartSummaryScript);
+        SetVledStrings(WorkCopy.get());
+    }
     if (OnUpdate) OnUpdate(Folder);
     SetUpdate(false);
 }

@@ -4,6 +4,7 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
+#include "recfile/table/OxrLayout.h"
 #include "rtl/CFormat.h"
 #include "rtl/StringList.h"
 #include "script/functions/FuncDate.h"
@@ -144,6 +145,8 @@ void CFolderSettings::ColumnChoices(CRuleFolder& folder, TStringList& items) {
     const AnsiString table = folder.GetTableName(0);
     for (int i = 0; i < caps->Count(); ++i) {
         CCapInfo* cap = caps->Get(i);
+        // The record id is the table's own bookkeeping, no column a folder works on.
+        if (CCapInfo::ColumnName(cap->DbName) == oxr::kRecIdColumn) continue;
         items.AddObject(CRuleFolder::disp_name(table, cap->DbName), cap);
     }
 }

@@ -177,6 +177,8 @@ void TEditAllExprDlg::Build() {
     ReplaceDialog1->OnReplaceAll = [this](TObject*) { ReplaceAll(); };
 
     QObject::connect(FormulaList, &QListWidget::currentRowChanged, this, [this](int) { FormulaListClick(); });
+    // A click on the entry shown takes its typed change as well, so that 更新 can write it.
+    QObject::connect(FormulaList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { FormulaListClick(); });
     QObject::connect(FormulaRich, &QPlainTextEdit::textChanged, this, [this] { UpdateActions(); });
     QObject::connect(FormulaRich, &QPlainTextEdit::selectionChanged, this, [this] { UpdateActions(); });
     OnShow = [this](TObject*) { FormShow(); };

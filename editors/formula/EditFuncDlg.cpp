@@ -54,7 +54,7 @@ TEditFuncDlg* New_TEditFuncDlg(QWidget* owner) { return Pickers.New(owner); }
 void Delete_TEditFuncDlg(TEditFuncDlg* picker) { Pickers.Delete(picker); }
 
 TEditFuncDlg::TEditFuncDlg(QWidget* owner) : TForm(owner) {
-    SetCaption("関数");
+    SetCaption("組み込み関数");
     setMinimumSize(340, 340);
     resize(644, 402);
     Build();

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QListWidget>
 
+#include <algorithm>
+
 #include "editors/columns/PlaceControls.h"
 #include "editors/columns/ColNameRule.h"
 #include "editors/columns/TableColumnsFrame.h"
@@ -140,7 +142,11 @@ TEditTableDlg::TEditTableDlg(QWidget* owner) : TForm(owner) {
     StringGrid1 = Place(new TStringGrid(RelationTab), 8, 8, 560, 200);
     StringGrid1->SetColCount(3);
     StringGrid1->SetRowCount(1);
+    // Three data columns under one heading row, selected as whole rows; the heading row stays in place
+    // (fixed) while relations are listed below it.
+    StringGrid1->SetFixedCols(0);
     StringGrid1->SetFixedRows(0);
+    StringGrid1->SetScrollBars(ssNone);
     StringGrid1->SetOptions(StringGrid1->Options() << goRowSelect);
     // Each column as wide as the box below it, so that names and headings show whole.
     for (int c = 0; c < 3; ++c) StringGrid1->SetColWidths(c, 184);
@@ -318,7 +324,7 @@ void TEditTableDlg::SetItems(CRuleFolderTbl* table, CCapInfoList* columns) {
             if (other != table) ComboBox1->AddObject(other->GetTableName(0), other);
         }
         const int rows = table->RelPairs.Count() / 2;
-        StringGrid1->SetRowCount(1 + rows);
+        SetRelationRowCount(rows);
         for (int k = 1; k <= rows; ++k) {
             StringGrid1->SetCells(0, k, table->RelPairs.Strings(2 * k - 2));
             const AnsiString related = table->RelPairs.Strings(2 * k - 1);
@@ -505,6 +511,14 @@ void TEditTableDlg::Button1Click() {
 
 int TEditTableDlg::RelationRows() const { return StringGrid1->RowCount() - 1; }
 
+// The heading row is fixed whenever relation rows follow it (a grid keeps a scrolling row).
+void TEditTableDlg::SetRelationRowCount(int rows) {
+    const int row = StringGrid1->Row();
+    StringGrid1->SetRowCount(1 + rows);
+    StringGrid1->SetFixedRows(rows > 0 ? 1 : 0);
+    if (rows > 0) StringGrid1->SetRow(std::clamp(row, 1, rows));
+}
+
 void TEditTableDlg::SetColName() {
     ComboBox2->Clear();
     const AnsiString text = ComboBox1->Text();
@@ -542,7 +556,7 @@ void TEditTableDlg::Button2Click() {
             return;
         }
     const int r = StringGrid1->RowCount();
-    StringGrid1->SetRowCount(r + 1);
+    SetRelationRowCount(r);
     StringGrid1->SetCells(0, r, own);
     StringGrid1->SetCells(1, r, table);
     StringGrid1->SetCells(2, r, column);
@@ -555,7 +569,7 @@ void TEditTableDlg::Button4Click() {
     if (r - 1 < JoinSubsts.Count()) JoinSubsts.Delete(r - 1);
     for (int k = r; k < RelationRows(); ++k)
         for (int c = 0; c < 3; ++c) StringGrid1->SetCells(c, k, StringGrid1->Cells(c, k + 1));
-    StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
+    SetRelationRowCount(RelationRows() - 1);
 }
 
 void TEditTableDlg::GroupCLBoxClick() {

@@ -127,6 +127,8 @@ public:
 private:
     // Relation rows after the heading row.
     int RelationRows() const;
+    // Gives the relation grid rows relation rows below its heading row.
+    void SetRelationRowCount(int rows);
     bool MemoInUse() const;
     // Edit2 takes the memo's first non-empty line.
     void SyncEdit2();

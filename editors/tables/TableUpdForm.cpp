@@ -1,6 +1,10 @@
 // The window of the table update dialog.
 #include "editors/tables/TableUpdForm.h"
 
+#include <algorithm>
+
+#include "vcl/Canvas.h"
+#include "vcl/Font.h"
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Label.h"
@@ -56,10 +60,23 @@ TTableUpdForm::TTableUpdForm(TTableUpdDlg* model, QWidget* owner) : TForm(owner)
         NamesGrid->SetCells(i + 1, 0, kItemCaptions[i]);
         NamesGrid->SetCells(0, i + 1, kUpdRowCaptions[i]);
     }
-    const int first = 110;
-    const int w = (NamesGrid->width() - first - 5) / 3;
-    NamesGrid->SetColWidths(0, NamesGrid->width() - 3 * w - 3);
+    // The row captions' column is as wide as its longest caption, the three name columns share the rest,
+    // and the four rows share the height: every caption and name shows whole, nothing to scroll.
+    NamesGrid->SetScrollBars(ssNone);
+    NamesGrid->Canvas().Font().Assign(NamesGrid->Font());
+    int first = 0;
+    for (const char* caption : kUpdRowCaptions)
+        first = std::max(first, NamesGrid->Canvas().TextWidth(caption) + 2 * NamesGrid->GridLineWidth() + 8);
+    const int line = NamesGrid->GridLineWidth();
+    // Inside the frame (the viewport has its size only once the window shows).
+    const int width = NamesGrid->width() - 2 * NamesGrid->frameWidth();
+    const int height = NamesGrid->height() - 2 * NamesGrid->frameWidth();
+    const int w = (width - first - 4 * line) / 3;
+    NamesGrid->SetColWidths(0, width - 3 * w - 4 * line);
     for (int c = 1; c < 4; ++c) NamesGrid->SetColWidths(c, w);
+    const int q = height / 4;
+    for (int r = 0; r < 3; ++r) NamesGrid->SetRowHeights(r, q - line);
+    NamesGrid->SetRowHeights(3, height - 3 * q - line);
 
     RenameGrid = new TStringGrid(this);
     RenameGrid->SetBounds(8, 272, 544, 200);

@@ -2,6 +2,7 @@
 #include "script/diagram/LgNode.h"
 
 #include "script/diagram/LgLexer.h"
+#include "script/diagram/LgParser.h"
 
 namespace {
 
@@ -24,6 +25,19 @@ AnsiString TablePart(const AnsiString& column) {
 // The text of a subtree that may be missing.
 AnsiString TextOf(const CLgNode* n) { return n ? n->GetExpression() : AnsiString(); }
 AnsiString TextOf(const CLgNode* n, const AnsiString& table) { return n ? n->GetExpression(table) : AnsiString(); }
+
+// Whether a comparison's text, typed as a condition of its own, joins comparisons by OR at its top level: as
+// one operand of an AND it then needs its parentheses, or the AND would bind to its first comparison only.
+bool JoinsByOr(const AnsiString& text) {
+    if (text.UpperCase().Pos("OR") == 0) return false;
+    CLgParser parser;
+    return parser.Exec(text) && parser.GetTopNode() && parser.GetTopNode()->Kind == CLgNode::Or;
+}
+
+// A comparison's text as an operand of its parent.
+AnsiString OperandText(const CLgNode* n) {
+    return n->Parent && n->Parent->Kind == CLgNode::And && JoinsByOr(n->Text) ? "(" + n->Text + ")" : n->Text;
+}
 
 bool Inside(const TLgRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
@@ -62,7 +76,7 @@ AnsiString CLgNode::GetExpression() const {
         return operand.IsEmpty() ? operand : "NOT (" + operand + ")";
     }
     case Comparison:
-        return Text;
+        return OperandText(this);
     default:
         return AnsiString();
     }
@@ -83,7 +97,7 @@ AnsiString CLgNode::GetExpression(const AnsiString& table) const {
         return operand.IsEmpty() ? operand : "NOT (" + operand + ")";
     }
     case Comparison:
-        return TableName == table ? Text : AnsiString();
+        return TableName == table ? OperandText(this) : AnsiString();
     default:
         return AnsiString();
     }
