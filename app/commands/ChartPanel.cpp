@@ -32,6 +32,7 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
         l->SetCaption(text);
         l->SetBounds(4, y, 124, 16);
         y += 18;
+        return l;
     };
     auto box = [this, &y]() {
         auto* b = new TComboBox(this);
@@ -76,7 +77,7 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     OrthogonalCb = check("直交");
     OrthogonalCb->SetChecked(true);
     CheckBox4 = check("ドリルダウン");
-    label("並びと重ね");
+    GraphLabel = label("並びと重ね");
     GraphBox = box();
     for (const char* item : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(item);
     Button1 = new TButton(this);
@@ -166,7 +167,8 @@ void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
             panel->setEnabled(from->isEnabled());
             panel->setValue(from->value());
         }
-        GraphBox->SetVisible(dlg->GraphRg->isVisible());
+        GraphBox->SetVisible(dlg->ArrangementOffered());
+        GraphLabel->setVisible(dlg->ArrangementOffered());
         GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
         CheckBox1->SetChecked(dlg->CheckBox6->Checked());
         CheckBox2->SetChecked(dlg->CheckBox7->Checked());

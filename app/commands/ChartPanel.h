@@ -32,6 +32,7 @@ public:
     TCheckBox* OrthogonalCb;  // 直交
     TCheckBox* CheckBox4;     // ドリルダウン
     TComboBox* GraphBox;      // 並びと重ね
+    TLabel* GraphLabel;       // its caption, shown with it
     TButton* Button1;         // 設定
 
     // The settings window the panel mirrors; null until the chart view was first used.
