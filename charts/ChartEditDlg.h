@@ -166,7 +166,7 @@ public:
     void SetOnRuleFolderChanged(std::function<void(CRuleFolder*)> e) { OnRuleFolderChanged = std::move(e); }
 
     bool IsThRunning() const;
-    // Whether the charts as last rebuilt offer "並びと重ね" (plain bar charts of several series' bars): the
+    // Whether the charts as last rebuilt offer "並びと重ね" (kinds 棒（縦） and 棒（横） drawn as bars): the
     // hosts show their own arrangement box by it, whatever page of this window is open or whether it is shown.
     bool ArrangementOffered() const { return arrangementOffered_; }
     // Stops a running shaping worker and skips the rebuild waiting after it; hosts call it before closing.
