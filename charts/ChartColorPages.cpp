@@ -20,6 +20,7 @@
 #include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "rtl/ErrorReport.h"
+#include "summary/SummaryMod.h"
 #include "vcl/Application.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Dialogs.h"
@@ -546,5 +547,18 @@ void TChartEditDlg::CheckBox24aClick(TCheckBox* box) {
     else if (box == CheckBox24d) RefreshColorLists();
     else if (box == CheckBox24e) ShowFontItem(false);
     else if (box == CheckBox24f) ListBox8Click();
+    if (box == CheckBox24g) {
+        // The other settings reach the charts as the controls now show them. A transposition read with
+        // them is the summary's: the charts are drawn again from it.
+        for (TChart* chart : Charts) ApplyToChart(chart);
+        if (SummaryMod && CheckBox7->isEnabled()) {
+            if (SummaryMod->GetExchRowCol() != CheckBox7->Checked()) {
+                SummaryMod->SetExchRowCol(CheckBox7->Checked());
+                RequestRebuild();
+            }
+            CheckBox33->setEnabled(!CheckBox7->Checked());
+        }
+        if (OnChanged) OnChanged(this);
+    }
     for (TChart* chart : Charts) Redraw(chart);
 }

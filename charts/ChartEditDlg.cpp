@@ -99,7 +99,7 @@ TChartEditDlg::~TChartEditDlg() {
 
 void TChartEditDlg::BuildControls() {
     SetClientWidth(460);
-    SetClientHeight(420);
+    SetClientHeight(444);
     AddLabel(this, "グラフの種類", 8, 10);
     KindBox = Place<TComboBox>(this, 90, 6, 140, 24);
     KindBox->setEditable(false);
@@ -113,7 +113,7 @@ void TChartEditDlg::BuildControls() {
     CheckBox33 = Check(this, "複数", 70, 36, 60);
     CheckBox34 = Check(this, "ドリルダウン", 132, 36, 110);
 
-    PageControl1 = Place<TPageControl>(this, 8, 62, 444, 316);
+    PageControl1 = Place<TPageControl>(this, 8, 62, 444, 340);
     GeneralSheet = new TTabSheet(PageControl1, "全般");
     GraphRg = Place<TRadioGroup>(GeneralSheet, 8, 8, 200, 120);
     GraphRg->SetCaption("並びと重ね");
@@ -179,14 +179,20 @@ void TChartEditDlg::BuildControls() {
     };
     PageControl1->SetActivePage(GeneralSheet);
 
-    SaveBtn = Place<TButton>(this, 260, 386, 92, 26);
+    SaveBtn = Place<TButton>(this, 260, 410, 92, 26);
     SaveBtn->SetCaption("設定を保存");
     SaveBtn->OnClick = [this](TObject*) {
         if (!Busy && OnSaveEvent) OnSaveEvent(this);
     };
-    OKBtn = Place<TButton>(this, 360, 386, 92, 26);
+    OKBtn = Place<TButton>(this, 360, 410, 92, 26);
     OKBtn->SetCaption("閉じる");
     OKBtn->OnClick = [this](TObject*) { Close(); };
+    // The pages grow with the window and the buttons keep to its bottom right; it is never smaller than
+    // its first size, so nothing falls outside.
+    PageControl1->SetAnchors({akLeft, akTop, akRight, akBottom});
+    SaveBtn->SetAnchors({akRight, akBottom});
+    OKBtn->SetAnchors({akRight, akBottom});
+    setMinimumSize(ClientWidth(), ClientHeight());
 
     for (TComboBox* box : {ViewBox, SumBox, Sum2Box, KindBox}) box->OnChange = [this, box](TObject*) { ViewBoxChange(box); };
     // Transposing is the summary's own flag: the click sets it, and the rebuild draws the summary so.
@@ -587,7 +593,8 @@ void TChartEditDlg::FinishRebuild(bool paretoRefused) {
     const int t = GraphKind == 7 ? -1 : GraphKind;
     const bool bars = CurChart && CurChart->SeriesCount() > 0 &&
                       (CurChart->Series(0)->Kind() == skBar || CurChart->Series(0)->Kind() == skHorizBar);
-    GraphRg->setVisible(bars && (t == 0 || t == 1));
+    arrangementOffered_ = bars && (t == 0 || t == 1);
+    GraphRg->setVisible(arrangementOffered_);
     if (OnChanged) OnChanged(this);
 }
 

@@ -166,6 +166,9 @@ public:
     void SetOnRuleFolderChanged(std::function<void(CRuleFolder*)> e) { OnRuleFolderChanged = std::move(e); }
 
     bool IsThRunning() const;
+    // Whether the charts as last rebuilt offer "並びと重ね" (kinds 棒（縦） and 棒（横） drawn as bars): the
+    // hosts show their own arrangement box by it, whatever page of this window is open or whether it is shown.
+    bool ArrangementOffered() const { return arrangementOffered_; }
     // Stops a running shaping worker and skips the rebuild waiting after it; hosts call it before closing.
     void Terminate();
     // Posts a rebuild request (the change of a data-related control).
@@ -347,6 +350,7 @@ private:
     bool mainChart_ = false;
     bool savedTranspose_ = false, transposeSwitched_ = false;
     bool givenStyle_ = false;
+    bool arrangementOffered_ = false;
     AnsiString autoTitles_[3];  // left, right and bottom axis titles as the last rebuild filled them in
     // The appearance pages (ChartLookPages.cpp) and the colour, font, line and copy pages.
     void BuildLookPages();

@@ -1,7 +1,6 @@
 // TChartEditDlg's handling of its charts' mouse: point labels with the hint text, the drag rectangle that
 // becomes the selected range, its handles with their cursors, and the chart menu fitted to the part under
 // the mouse.
-#include <QCursor>
 #include <QPainter>
 #include <QWidget>
 
@@ -298,16 +297,18 @@ void TChartEditDlg::SeriesClick(TChartSeries* series, int index, TMouseButton bu
     label->SetCaption(hint);
     label->Tag = 0;
     label->move(x, y);
-    label->OnMouseDown = [this, label](TObject*, TMouseButton b, TShiftState, int, int) {
+    // The pointer's screen place is taken from the event (the label moves under it, so its own
+    // coordinates alone would not tell how far it went).
+    label->OnMouseDown = [this, label](TObject*, TMouseButton b, TShiftState, int x, int y) {
         ClickedIndex = label->ValueIndex;
         ClickedSeries = label->Series;
         if (b == mbRight) return;
         label->Tag = 0;
-        const QPoint p = QCursor::pos();
+        const QPoint p = label->mapToGlobal(QPoint(x, y));
         LabelDragPoint = TPoint{p.x(), p.y()};
-        label->OnMouseMove = [this, label](TObject*, TShiftState, int, int) {
+        label->OnMouseMove = [this, label](TObject*, TShiftState, int mx, int my) {
             ++label->Tag;
-            const QPoint q = QCursor::pos();
+            const QPoint q = label->mapToGlobal(QPoint(mx, my));
             label->move(label->x() + q.x() - LabelDragPoint.X, label->y() + q.y() - LabelDragPoint.Y);
             LabelDragPoint = TPoint{q.x(), q.y()};
         };

@@ -209,7 +209,7 @@ void TChartEditDlg::BuildLookPages() {
     UpDown11r = Spin(a, "上端間隙", 220, 194, 0, 200, 72);
     Edit24r = Line(a, "最大値", 220, 220, 72);
     Edit25r = Line(a, "最小値", 220, 246, 72);
-    CheckBox13r = Box(a, "最小値を 0 にする", 8, 246);
+    CheckBox13r = Box(a, "最小値を 0 にする", 220, 272);
 
     // ラベル.
     QWidget* lab = LabelSheet;
@@ -491,6 +491,11 @@ void TChartEditDlg::ApplyLook(QObject* sender, TChart* chart) {
                 if (!bottomValues) break;
                 if (sender == Edit24b) ChartLooksApply::SetAxisMaximum(Looks.BottomMax, c.BottomAxis);
                 else ChartLooksApply::SetAxisMinimum(Looks.BottomMin, c.BottomAxis);
+            }
+            // An end given back to automatic (its text emptied) takes the data's range again now.
+            if (sender == Edit24 || sender == Edit25 || sender == Edit24r || sender == Edit25r || sender == Edit24b ||
+                sender == Edit25b) {
+                c.CalcAxisRanges();
             } else if (sender == CheckBox1) {
                 c.BottomAxis.Visible = Looks.BottomAxisVisible;
             } else if (sender == UpDown1) {

@@ -3,6 +3,8 @@
 // series and data labels are ChartPaintSeries'.
 #include "charts/ChartPainter.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -430,7 +432,15 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
     DrawGrid(chart, c, l);
     DrawAxes(chart, c, l, area, base);
     DrawAxisTitles(chart, c, area, plot, base);
+    // Values beyond an axis limit the user set are cut at the plot and its depth: a bar taller than the
+    // maximum ends at the plot's top, never running over the titles.
+    QPainter* painter = c.Painter();
+    if (painter) {
+        painter->save();
+        painter->setClipRect(QRect(QPoint(plot.Left, plot.Top - dy), QPoint(plot.Right + dx, plot.Bottom)), Qt::IntersectClip);
+    }
     ChartPaintSeries::Series(chart, c, plot, l.horizontal, l.d);
+    if (painter) painter->restore();
     ChartPaintSeries::Marks(chart, c, base);
 }
 

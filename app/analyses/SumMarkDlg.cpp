@@ -67,11 +67,15 @@ TSumMarkDlg::TSumMarkDlg(QWidget* owner) : TForm(owner) {
     StringGrid1->SetCells(2, 0, "マーク内容");
     StringGrid1->SetColWidths(0, 130);
     StringGrid1->SetColWidths(1, 100);
-    OnResize = [this](TObject*) {
-        const int rest = StringGrid1->ClientWidth() - StringGrid1->ColWidths(0) - StringGrid1->ColWidths(1) - 3;
-        if (rest > 20) StringGrid1->SetColWidths(2, rest);
-    };
+    OnResize = [this](TObject*) { FitContentColumn(); };
+    // Shown at the size it was made or last left with, the list fills its width at once too.
+    OnShow = [this](TObject*) { FitContentColumn(); };
     if (!g_sumMarkPlace.isNull()) setGeometry(g_sumMarkPlace);
+}
+
+void TSumMarkDlg::FitContentColumn() {
+    const int rest = StringGrid1->ClientWidth() - StringGrid1->ColWidths(0) - StringGrid1->ColWidths(1) - 3;
+    if (rest > 20) StringGrid1->SetColWidths(2, rest);
 }
 
 TSumMarkDlg::~TSumMarkDlg() { g_sumMarkPlace = geometry(); }

@@ -72,6 +72,8 @@ private:
     // The time and name of the selected list row; false on a fixed or empty row.
     bool SelectedMark(AnsiString& time, AnsiString& name) const;
     void Changed();
+    // The mark list's third column (マーク内容) takes the width the first two leave.
+    void FitContentColumn();
     CStringsList* VisibleRows() const;
 
     CSumMarkTable table_;

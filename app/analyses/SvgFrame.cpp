@@ -6,6 +6,7 @@
 #include "summary/analyses/ChangeClasses.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Keys.h"
+#include "views/GridColumns.h"
 #include "views/StringGridEx.h"
 
 TSvgFrame::TSvgFrame(QWidget* parent) : TFrame(parent) {
@@ -23,6 +24,8 @@ TSvgFrame::TSvgFrame(QWidget* parent) : TFrame(parent) {
     Grid->SetDefaultRowHeight(18);
     const int widths[] = {73, 67, 66, 110};
     for (int c = 0; c < 4; ++c) Grid->SetColWidths(c, widths[c]);
+    // The class label reads from the left; the kind's value and the subtotal are figures, right aligned.
+    for (int c : {1, 2}) Grid->GridColumns()->Items(c)->SetAlignment(taRightJustify);
     Grid->SetCells(0, 0, "増減(%)");
     Grid->SetCells(2, 0, "小計");
     Grid->OnDrawCell = [this](TObject*, int col, int row, const TRect& rect, TGridDrawState) { DrawCell(col, row, rect); };

@@ -92,7 +92,7 @@ TChartPanel::TChartPanel(QWidget* parent) : TPanel(parent) {
     OrthogonalCb = check("直交");
     OrthogonalCb->SetChecked(true);
     CheckBox4 = check("ドリルダウン");
-    graphLabel_ = label("並びと重ね");
+    GraphLabel = label("並びと重ね");
     GraphBox = box();
     for (const char* item : {"縦並び", "横並び", "積重ね", "積重ね 100%"}) GraphBox->AddItem(item);
     Button1 = new TButton(sheet);
@@ -193,10 +193,8 @@ void TChartPanel::CopyFrom(TChartEditDlg* dlg) {
             panel->setEnabled(from->isEnabled());
             panel->setValue(from->value());
         }
-        // The settings window's choice exists for plain bar charts only; whether it shows there is asked
-        // of the choice itself, the window being mostly closed.
-        GraphBox->SetVisible(!dlg->GraphRg->isHidden());
-        graphLabel_->SetVisible(GraphBox->Visible());
+        GraphBox->SetVisible(dlg->ArrangementOffered());
+        GraphLabel->setVisible(dlg->ArrangementOffered());
         GraphBox->SetItemIndex(dlg->GraphRg->ItemIndex());
         CheckBox1->SetChecked(dlg->CheckBox6->Checked());
         CheckBox2->SetChecked(dlg->CheckBox7->Checked());

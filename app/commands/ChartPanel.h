@@ -34,6 +34,7 @@ public:
     TCheckBox* OrthogonalCb;  // 直交
     TCheckBox* CheckBox4;     // ドリルダウン
     TComboBox* GraphBox;      // 並びと重ね
+    TLabel* GraphLabel;       // its caption, shown with it
     TButton* Button1;         // 設定
 
     // The settings window the panel mirrors; null until the chart view was first used.
@@ -68,5 +69,4 @@ private:
     // The width of the controls' sheet; the panel is wider by a scroll bar while the sheet scrolls.
     static constexpr int kSheetWidth = 132;
     QScrollArea* scroll_;
-    TLabel* graphLabel_;  // 並びと重ね, shown with its box
 };

@@ -698,7 +698,7 @@ void TGridChartFrame::DragActExecute() { BeginDrag(false); }
 void TGridChartFrame::GraphChanged() {
     if (!ChartEditDlg) return;
     GraphUpdating = true;
-    GraphBox->setVisible(ChartEditDlg->GraphRg->isVisibleTo(ChartEditDlg.get()));
+    GraphBox->setVisible(ChartEditDlg->ArrangementOffered());
     GraphBox->SetItemIndex(ChartEditDlg->GraphRg->ItemIndex());
     GraphUpdating = false;
 }

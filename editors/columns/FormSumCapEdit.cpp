@@ -45,6 +45,10 @@ TFormSumCapEdit::TFormSumCapEdit(QWidget* owner) : TFormCapEdit(owner) {
     N1->SetCaption("カラムの削除");
     const TNotifyEvent baseResize = OnResize;
     OnResize = [this, baseResize](TObject* sender) {
+        // The frame is never narrower than its minimum: the list gives up width first, so that the frame,
+        // its right border included, stays inside the window.
+        const int room = width() - 18 - SumColFrm->minimumWidth();
+        if (CheckListBox1->width() > room) CheckListBox1->SetWidth(std::max(60, room));
         if (baseResize) baseResize(sender);
         SumColFrm->setGeometry(PageControl1->geometry());
     };
@@ -125,9 +129,11 @@ void TFormSumCapEdit::FormShow() {
     if (RememberedListWidth() != NotRemembered) {
         CheckListBox1->SetWidth(RememberedListWidth());
         RememberedListWidth() = NotRemembered;
-        if (OnResize) OnResize(this);
+        // The window widens to take the list as it was left beside the whole frame.
+        const int needed = CheckListBox1->width() + 18 + SumColFrm->minimumWidth();
+        if (width() < needed) resize(needed, height());
     }
-    SumColFrm->setGeometry(PageControl1->geometry());
+    if (OnResize) OnResize(this);
     SumColFrm->FrameShow();
     RefGridParent.Take(this);
 }

@@ -3,6 +3,10 @@
 
 #include <QEvent>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -74,8 +78,21 @@ constexpr int kMinBandHeight = 56;
 
 TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     setMinimumWidth(450);
-    PageControl1 = new TPageControl(this);
-    PageControl1->SetAlign(alClient);
+    // The pages lie on a scrolled surface that fills the frame: a frame lower than the pages' controls
+    // scrolls them, as a dialog at its smallest shows.
+    Scroller = new QScrollArea(this);
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setWidgetResizable(true);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(Scroller);
+    PageControl1 = new TPageControl;
+    Scroller->setWidget(PageControl1);
+    // Another page is shown from its top left.
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, [this] {
+        Scroller->horizontalScrollBar()->setValue(0);
+        Scroller->verticalScrollBar()->setValue(0);
+    });
     TabSheet1 = new TTabSheet(PageControl1, "全般");
     TabSheet3 = new TTabSheet(PageControl1, "クロス・複数集計");
     TabSheet2 = new TTabSheet(PageControl1, "色分け");
@@ -204,6 +221,19 @@ TSumColEditFrame::TSumColEditFrame(QWidget* parent) : TFrame(parent) {
     ResetBands();
     // The bands fill the scroll box's width and share its height once it has its size on the screen.
     new TResizeWatch(DivValuesSb->Content(), [this] { LayoutBands(); });
+    FitPages();
+}
+
+void TSumColEditFrame::FitPages() {
+    int lowest = 0, widest = 0;
+    for (int i = 0; i < PageControl1->PageCount(); ++i)
+        for (QWidget* c : PageControl1->Pages(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden()) continue;
+            lowest = std::max(lowest, c->geometry().bottom());
+            widest = std::max(widest, c->geometry().right());
+        }
+    const int tabs = PageControl1->tabBar()->sizeHint().height();
+    PageControl1->setMinimumSize(widest + 12, lowest + tabs + 12);
 }
 
 TSumColEditFrame::~TSumColEditFrame() {
@@ -279,6 +309,7 @@ void TSumColEditFrame::SetItem(CCapInfo* cap) {
     }
     Loading = false;
     FreeTypeRg->setVisible(!FormulaPanel->isHidden());
+    FitPages();
     LayoutBands();
 }
 
@@ -338,6 +369,7 @@ void TSumColEditFrame::ChangeItem() {
     DateConvRg->setEnabled(kind == KindViewpoint && !Plural);
     FormulaPanel->setVisible(kind == KindExtension);
     FreeTypeRg->setVisible(kind == KindExtension);
+    FitPages();
     if (kind == KindExtension) return;
     NameEdit->SetText(DefaultName(DbNameCBox->Text(), kind, SumMethodRg->ItemIndex(), DateConvRg->ItemIndex()));
 }

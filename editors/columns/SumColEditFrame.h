@@ -28,6 +28,8 @@ class TScrollBox;
 class TTabSheet;
 class TUpDown;
 
+class QScrollArea;
+
 class TSumColEditFrame : public TFrame {
 public:
     explicit TSumColEditFrame(QWidget* parent = nullptr);
@@ -105,6 +107,8 @@ private:
     TBandBox& NewBand(int at);
     void ShowBand(TBandBox& band);
     void LayoutBands();
+    // The pages are never shorter than what their controls take; a frame smaller than that scrolls them.
+    void FitPages();
     // The background colour of band i as if chosen in the background box.
     void SetBandBackground(int i, TColor color);
     // The source box's item a dragged grid column names; -1 none.
@@ -115,5 +119,6 @@ private:
     CRuleFolder* Folder = nullptr;
     std::vector<TBandBox> Bands;
     int Selected = -1;
+    QScrollArea* Scroller = nullptr;  // the frame's scrolled surface, holding the pages
     bool KeepFocus = false;  // set while a band's own value box, entered, selects its band
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTimer>
 
 #include "app/analyses/BasketDlg.h"
@@ -26,9 +27,11 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/ListBox.h"
+#include "vcl/controls/PageControl.h"
 #include "vcl/controls/SpeedButton.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/RichEdit.h"
+#include "vcl/QtText.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -180,5 +183,71 @@ TEST(AnalysesWindows, TheMarkToolBarShowsEveryActionAndFollowsTheWidth) {
     dialog.resize(dialog.width() + 200, dialog.height());
     QApplication::processEvents();
     EXPECT_EQ(dialog.ToolBar1->width(), before + 200);
+    dialog.close();
+}
+
+// The mark list's マーク内容 column reaches the list's right edge when shown, and again after a resize.
+TEST(AnalysesWindows, TheMarkContentsColumnFillsTheList) {
+    TSumMarkDlg dialog;
+    ShowAndWait(&dialog);
+    TStringGridEx* list = dialog.StringGrid1;
+    auto rightGap = [&] {
+        return list->ClientWidth() - (list->ColWidths(0) + list->ColWidths(1) + list->ColWidths(2));
+    };
+    EXPECT_GE(rightGap(), 0);
+    EXPECT_LE(rightGap(), 8) << "shown: the contents column fills the list";
+    dialog.resize(dialog.width() + 150, dialog.height());
+    QApplication::processEvents();
+    EXPECT_GE(rightGap(), 0);
+    EXPECT_LE(rightGap(), 8) << "widened";
+    dialog.close();
+}
+
+// The change-class table's kind values and subtotals are figures: drawn at the right of their cells, the
+// class labels at the left.
+TEST(AnalysesWindows, TheChangeClassFiguresStandRightAligned) {
+    AnalysesFixture f;
+    CSummaryMod* sum = f.Shops({{{"a", "100"}, {"b", "100"}, {"c", "100"}}, {{"a", "190"}, {"b", "160"}, {"c", "50"}}});
+    TSumViewDlg dialog;
+    ASSERT_TRUE(dialog.SetSummaryMod(sum));
+    ShowAndWait(&dialog);
+    TStringGridEx* grid = dialog.SvgFrame1->Grid;
+    ASSERT_EQ(grid->Cells(1, 2), "1");
+    const QImage shot = grid->grab().toImage();
+    // The ink of a cell: its leftmost and rightmost dark columns.
+    auto ink = [&](int c, int r) {
+        const TRect cell = grid->CellRect(c, r);
+        int lo = cell.Right, hi = cell.Left;
+        for (int x = cell.Left + 1; x < cell.Right - 1; ++x)
+            for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+                if (qGray(shot.pixel(x, y)) < 110) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return std::pair{lo - cell.Left, cell.Right - hi};  // room left of the text, room right of it
+    };
+    for (int c : {1, 2}) {
+        SCOPED_TRACE(c);
+        int r = 2;  // a filled cell off the current row
+        while (r < grid->RowCount() - 1 && (grid->Cells(c, r).IsEmpty() || r == grid->Row())) ++r;
+        ASSERT_FALSE(grid->Cells(c, r).IsEmpty());
+        const auto [left, right] = ink(c, r);
+        ASSERT_GE(left, 0) << "no text drawn";
+        EXPECT_LT(right, left) << "a figure stands at the right";
+    }
+    const auto [left, right] = ink(0, grid->Row() == 2 ? 3 : 2);
+    EXPECT_LT(left, right) << "the class label stands at the left";
+    dialog.close();
+}
+
+// The basket analysis opens on its 単品 page, the pages in their order.
+TEST(AnalysesWindows, TheBasketAnalysisOpensOnItsSingleItemsPage) {
+    TBasketDlg dialog;
+    ShowAndWait(&dialog);
+    QTabBar* bar = dialog.PageControl1->tabBar();
+    std::vector<AnsiString> tabs;
+    for (int i = 0; i < bar->count(); ++i) tabs.push_back(ToAnsi(bar->tabText(i)));
+    EXPECT_EQ(tabs, (std::vector<AnsiString>{"テキスト", "単品", "組合数２", "組合数３", "組合数４"}));
+    EXPECT_EQ(ToAnsi(bar->tabText(bar->currentIndex())), AnsiString("単品"));
     dialog.close();
 }

@@ -83,7 +83,8 @@ TEST_F(FrameChart, CtrlCOnTheFramesChartOpensTheOutputWithTheClipboardChosen) {
     for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->Items(i));
     EXPECT_EQ(items, (std::vector<AnsiString>{"縦並び", "横並び", "積重ね", "積重ね 100%"}));
     ASSERT_NE(frame->GetChartEditDlg(), nullptr);
-    EXPECT_EQ(box->isVisibleTo(frame->Chart2), frame->GetChartEditDlg()->GraphRg->isVisibleTo(frame->GetChartEditDlg()));
+    // A bar chart offers the arrangement, whatever page the settings window was left on.
+    EXPECT_TRUE(box->isVisibleTo(frame->Chart2));
 
     // The pop-up of the chart, opened with a right click and looked at.
     std::vector<AnsiString> entries;

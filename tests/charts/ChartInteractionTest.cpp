@@ -452,3 +452,31 @@ TEST(ChartInteraction, TheRangeBecomesAConditionOfTheHostsFolderWhileNarrowed) {
     EXPECT_EQ(taken, b.dlg.GetRangeCond());
     EXPECT_FALSE(taken.IsEmpty());
 }
+
+TEST(ChartInteraction, ALabelDraggedByTheMouseMovesAndStaysWithoutMakingARange) {
+    SalesSummary s;
+    Bound b(s.sum);
+    ShowAndWait(&b.chart);
+    const TPoint p = b.Bar(2);
+    QTest::mouseClick(&b.chart, Qt::LeftButton, {}, QPoint(p.X, p.Y));
+    QApplication::processEvents();
+    ASSERT_EQ(b.dlg.SeriesLabels.size(), 1u);
+    TLabelCed* label = b.dlg.SeriesLabels[0];
+    ASSERT_TRUE(label->isVisible());
+    const QPoint before = label->pos();
+    // Pressed on the label, moved 40 to the right and 20 down over four moves, released.
+    const QPoint grip = before + QPoint(3, 3);
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(label, label->mapFrom(&b.chart, grip + QPoint(10 * step, 5 * step)));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, label->mapFrom(&b.chart, grip + QPoint(40, 20)));
+    QApplication::processEvents();
+    ASSERT_EQ(b.dlg.SeriesLabels.size(), 1u) << "a dragged label stays";
+    EXPECT_EQ(b.dlg.SeriesLabels[0], label);
+    EXPECT_EQ(label->pos(), before + QPoint(40, 20));
+    EXPECT_EQ(b.dlg.RangeRect.Right - b.dlg.RangeRect.Left, 0) << "the drag made no range on the chart";
+    // A click on it without moving still closes it.
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
+    QApplication::processEvents();
+    EXPECT_TRUE(b.dlg.SeriesLabels.empty());
+}

@@ -7,6 +7,7 @@
 
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
+#include "rtl/CFormat.h"
 #include "rtl/CodePage.h"
 #include "tests/QtTestSupport.h"
 #include "SalesSummary.h"
@@ -16,6 +17,7 @@
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/QtText.h"
 
 namespace {
 
@@ -171,4 +173,120 @@ TEST(ChartSettingsWindow, AnAutomaticAxisTitleFollowsTheKindAndATypedOneStays) {
     kind({Qt::Key_End, Qt::Key_Up});
     kind({Qt::Key_Home});
     EXPECT_EQ(chart.BottomAxis.Title, "persons");
+}
+
+TEST(ChartSettingsWindow, ThePagesFollowTheWindowsSizeAndEveryControlLiesWithinItsPage) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.EditedControl = &chart;
+    dlg.SetOnSaveEvent([](TObject*) {});
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    // Smaller than its first size it does not get; larger, the pages take the room and the buttons keep
+    // to the bottom right corner.
+    const QSize first = dlg.size();
+    for (QSize size : {QSize(200, 200), first, first + QSize(240, 160)}) {
+        SCOPED_TRACE(size.width());
+        dlg.resize(size);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        const QRect inside = dlg.rect();
+        for (TButton* b : {dlg.SaveBtn, dlg.OKBtn}) {
+            EXPECT_TRUE(inside.contains(b->geometry())) << b->Caption().c_str();
+            EXPECT_LE(dlg.height() - b->geometry().bottom(), 16) << b->Caption().c_str();
+        }
+        EXPECT_LE(dlg.width() - dlg.OKBtn->geometry().right(), 16);
+        EXPECT_LT(dlg.SaveBtn->geometry().right(), dlg.OKBtn->x());
+        EXPECT_LE(dlg.PageControl1->geometry().bottom(), dlg.SaveBtn->y());
+        EXPECT_GE(dlg.PageControl1->geometry().right(), dlg.OKBtn->geometry().right() - 2);
+        // Each page's controls lie within the page as the window shows it.
+        QTabBar* bar = dlg.PageControl1->tabBar();
+        for (int t = 0; t < bar->count(); ++t) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(t).center());
+            QWidget* page = dlg.PageControl1->currentWidget();
+            for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!c->isVisibleTo(page)) continue;
+                EXPECT_TRUE(page->rect().contains(c->geometry()))
+                    << ToAnsi(bar->tabText(t)).c_str() << " " << c->metaObject()->className() << " at " << c->x()
+                    << "," << c->y() << " " << c->width() << "x" << c->height() << " in " << page->width() << "x"
+                    << page->height();
+            }
+        }
+    }
+    // The right axis' "最小値を 0 にする" stands with the right axis' boxes, below its minimum.
+    EXPECT_EQ(dlg.CheckBox13r->x(), dlg.CheckBox13->x());
+    EXPECT_GT(dlg.CheckBox13r->y(), dlg.Edit25r->y());
+    EXPECT_NE(dlg.CheckBox13r->x(), dlg.CheckBox14->x()) << "not among the bottom axis' boxes";
+}
+
+TEST(ChartSettingsWindow, PastingTheOtherSettingsPutsThemOnTheChart) {
+    SalesSummary s;
+    TQvChart chart;
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    ASSERT_TRUE(chart.View3D);
+    dlg.PageControl1->SetActivePage(dlg.CopySheet);
+    QApplication::processEvents();
+    QTest::mouseClick(dlg.Button3, Qt::LeftButton);  // 設定のコピー: a 3D chart, untransposed
+    ClickBox(dlg.CheckBox6);                          // 3D off
+    ClickBox(dlg.CheckBox7);                          // 転置 on
+    WindowSettle(dlg);
+    ASSERT_FALSE(chart.View3D);
+    ASSERT_EQ(chart.SeriesCount(), 3);
+
+    QTest::mouseClick(dlg.Button4, Qt::LeftButton);  // 設定の貼り付け: nothing applied yet
+    EXPECT_FALSE(chart.View3D);
+    ClickBox(dlg.CheckBox24g);                        // その他
+    WindowSettle(dlg);
+    EXPECT_TRUE(dlg.CheckBox6->Checked());
+    EXPECT_TRUE(chart.View3D) << "the pasted 3D view is drawn";
+    EXPECT_FALSE(dlg.CheckBox7->Checked());
+    EXPECT_FALSE(s.sum->GetExchRowCol());
+    EXPECT_EQ(chart.SeriesCount(), 1) << "drawn untransposed again";
+
+    ClickBox(dlg.CheckBox24g);  // cleared: the settings before the paste come back
+    WindowSettle(dlg);
+    EXPECT_FALSE(chart.View3D);
+    EXPECT_TRUE(s.sum->GetExchRowCol());
+    EXPECT_EQ(chart.SeriesCount(), 3);
+}
+
+TEST(ChartSettingsWindow, AnAxisMaximumCutsTheBarsAtThePlotAndAnEmptiedOneIsAutomaticAgain) {
+    SalesSummary s;
+    TQvChart chart;
+    chart.resize(400, 300);
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&chart);
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    const QImage before = chart.grab().toImage();
+    const double automatic = chart.LeftAxis.Maximum;
+    ASSERT_GT(automatic, 10);
+    // The area above the plot and its depth: the title's, never the bars'.
+    const QRect above(chart.ChartRect.Left, 0, chart.ChartRect.Right + chart.DepthX - chart.ChartRect.Left,
+                      chart.ChartRect.Top - chart.DepthY - 2);
+    ASSERT_GT(above.height(), 5);
+
+    dlg.PageControl1->SetActivePage(dlg.AxisSheet);
+    QApplication::processEvents();
+    QTest::mouseClick(dlg.Edit24, Qt::LeftButton);
+    const AnsiString low = CFormat("%d", int(automatic / 4));
+    QTest::keyClicks(dlg.Edit24, ToQString(low));
+    QApplication::processEvents();
+    EXPECT_EQ(chart.LeftAxis.Maximum, double(int(automatic / 4)));
+    const QImage cut = chart.grab().toImage();
+    EXPECT_EQ(cut.copy(above), before.copy(above)) << "bars above the maximum stay inside the plot";
+
+    for (int i = 0; i < low.Length(); ++i) QTest::keyClick(dlg.Edit24, Qt::Key_Backspace);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg.Edit24->Text().IsEmpty());
+    EXPECT_EQ(chart.LeftAxis.Maximum, automatic) << "the emptied maximum follows the data again";
+    EXPECT_EQ(chart.grab().toImage(), before);
 }

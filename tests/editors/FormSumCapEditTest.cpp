@@ -188,3 +188,18 @@ TEST_F(SumCapEditFixture, AMouseDragLeavesOneHighlightedLine) {
     EXPECT_EQ(lit[0], list->item(0));
     EXPECT_EQ(list->currentRow(), 0);
 }
+
+// At its minimum size and larger, the column frame lies whole inside the window, its right border too.
+TEST_F(SumCapEditFixture, TheFrameLiesInsideTheWindowAtEverySize) {
+    ShowAndWait(&editor);
+    for (QSize size : {editor.minimumSize(), QSize(900, 760), editor.minimumSize()}) {
+        SCOPED_TRACE(size.width());
+        editor.resize(size);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        const QRect frame = editor.SumColFrm->geometry();
+        EXPECT_LE(frame.right(), editor.width() - 4);
+        EXPECT_GE(frame.left(), editor.CheckListBox1->geometry().right());
+        EXPECT_GE(frame.width(), editor.SumColFrm->minimumWidth());
+        EXPECT_GT(editor.CheckListBox1->width(), 40) << "the list stays usable";
+    }
+}

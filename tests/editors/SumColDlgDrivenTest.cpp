@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "CapEditTestData.h"
@@ -20,7 +23,9 @@
 #include "vcl/controls/ColorBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/Memo.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/controls/RadioGroup.h"
 
 namespace {
 
@@ -118,4 +123,42 @@ TEST_F(SumColDialog, BandsShowTheirBackgroundAndTheirValuesTextColour) {
     const QImage value = Picture(band.Edit);
     EXPECT_GT(CountPixels(value, value.rect(), IsReddish), 5);
     CapEditRules::FreeCap(cap);
+}
+
+// At its minimum size the dialog scrolls its page: the formula box of an extended column, below the
+// dialog's lower edge at first, comes into sight with the mouse wheel and takes typed text.
+TEST_F(SumColDialog, AtItsMinimumSizeThePageScrollsToTheFormula) {
+    Show();
+    dialog.resize(dialog.minimumSize());
+    Eventually([&] { return dialog.size() == dialog.minimumSize(); });
+    QApplication::processEvents();
+    TSumColEditFrame* frame = dialog.SumColFrm;
+    QTabBar* tabs = frame->PageControl1->tabBar();  // 全般, whatever page the last dialog was left on
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    QApplication::processEvents();
+    QRadioButton* extension = frame->SumKindRg->Button(2);  // 拡張
+    QTest::mouseClick(extension, Qt::LeftButton, Qt::NoModifier, QPoint(6, extension->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->FormulaMemo->isVisibleTo(frame));
+    auto inSight = [&] {
+        const QRect memo(frame->FormulaMemo->mapTo(frame, QPoint(0, 0)), frame->FormulaMemo->size());
+        return frame->rect().contains(memo.topLeft() + QPoint(4, 4)) &&
+               frame->rect().contains(memo.bottomRight() - QPoint(4, 4));
+    };
+    ASSERT_FALSE(inSight()) << "the formula lies below the frame at first";
+    // The frame's scroll bar, clicked below its handle a page at a time.
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : frame->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical && b->isVisible() && b->window() == &dialog &&
+            b->mapTo(frame, QPoint(0, 0)).x() > frame->width() - 30)
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "the frame shows a vertical scroll bar";
+    for (int i = 0; i < 20 && !inSight(); ++i) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 20));
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(inSight());
+    QTest::mouseClick(frame->FormulaMemo, Qt::LeftButton);
+    TypeText("1+2");
+    EXPECT_EQ(frame->FormulaMemo->Text(), "1+2");
 }

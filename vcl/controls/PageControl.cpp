@@ -62,9 +62,12 @@ void TPageControl::MovePage(TTabSheet* sheet, int index) {
 }
 
 void TPageControl::Rebuild() {
+    // The page shown stays shown when pages are added, renamed or moved (and it is still offered).
+    QWidget* shown = currentWidget();
     while (count() > 0) removeTab(0);
     for (TTabSheet* sheet : sheets_) {
         if (sheet->TabVisible()) addTab(sheet, ToQString(sheet->Caption()));
         else sheet->hide();
     }
+    if (shown && indexOf(shown) >= 0) setCurrentWidget(shown);
 }
