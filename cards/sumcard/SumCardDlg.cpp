@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <algorithm>
+#include <vector>
 
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvStrGridCm.h"
 #include "cards/WinCanvas.h"
 #include "cards/core/CardLayoutText.h"
+#include "cards/core/DesignGeometry.h"
 #include "cards/sumcard/SumCardCaps.h"
 #include "folders/base/StringsList.h"
 #include "folders/defs/FolderHooks.h"
@@ -387,6 +389,13 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
     int c = firstColumn;
     while (c < cols && !CapOfCol(c)) ++c;
     const int first = c;
+    const int firstIndex = CardBox1->Columns.Count();
+    struct TArranged {
+        TQvCardColumn* Column;
+        CCapInfo* Cap;
+        int Width;
+    };
+    std::vector<TArranged> arranged;
     int keyIndex = -1, nextView = -1;
     AnsiString key;
     for (; c < cols; ++c) {
@@ -428,8 +437,7 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
         if (place.Top < 0) {
             CardBox1->DoArrangeItem(col);
             col->SetPos(col->Left + x, col->Top + y);
-            SumCardCaps::StorePlace(cap, col->Left, col->Top, place.Width);
-            ++ChangeCount;
+            arranged.push_back({col, cap, place.Width});
         } else {
             col->SetPos(place.Left + x, place.Top + y);
         }
@@ -438,6 +446,27 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
             keyIndex = index;
             key = raw;
         }
+    }
+    // A column placed for the first time is arranged after the one before it; where that is a place a
+    // column of its own already holds (a viewpoint added in front of placed columns), it goes below the
+    // block's columns instead, so that no value lies hidden under another.
+    for (const TArranged& a : arranged) {
+        const TRect at = BoundsOf(a.Column);
+        int bottom = at.Top;
+        bool covered = false;
+        for (int i = firstIndex; i < CardBox1->Columns.Count(); ++i) {
+            TQvCardColumn* other = CardBox1->Columns.GetItem(i);
+            if (other == a.Column) continue;
+            const TRect b = BoundsOf(other);
+            covered = covered || RectOverlap(at, b);
+            bottom = std::max(bottom, static_cast<int>(b.Bottom));
+        }
+        if (covered) {
+            a.Column->SetPos(x + CardBox1->LeftMargin, bottom + CardBox1->VertGap);
+            Grow(rect, empty, BoundsOf(a.Column));
+        }
+        SumCardCaps::StorePlace(a.Cap, a.Column->Left, a.Column->Top, a.Width);
+        ++ChangeCount;
     }
     if (keyIndex < 0) return rect;
     if (nextView >= 0) {
@@ -461,12 +490,12 @@ TRect TSumCardDlg::SetItemText_a(int x, int y, int firstColumn, int rowCount) {
         // Where the layout places the detail grid it stands at the block's origin; until then below the
         // block's columns, and that place becomes the layout's.
         const bool placed = LayoutList && LayoutList->Count() > 1 && !KindOf(LayoutList->Strings(1)).IsEmpty();
-        Grow(rect, empty, SetDetails(x, placed || empty ? y : rect.Bottom, BlockRow));
+        Grow(rect, empty, SetDetails(x, placed || empty ? y : rect.Bottom, BlockRow, empty ? TRect{} : rect));
     }
     return rect;
 }
 
-TRect TSumCardDlg::SetDetails(int x, int y, int row) {
+TRect TSumCardDlg::SetDetails(int x, int y, int row, const TRect& avoid) {
     if (!Summary) return Rect(x, y, x, y);
     // 1.
     TQvCardColumn* col = CardBox1->Columns.Add();
@@ -504,6 +533,10 @@ TRect TSumCardDlg::SetDetails(int x, int y, int row) {
     const int left = looks ? memo->Left() : 0, top = looks ? memo->Top() : 0;
     const int width = memo->Width(), height = memo->Height();
     col->SetPos(left + x, top + y);
+    // A grid whose stored place lies over the block's columns (columns added since it was placed) goes
+    // below them.
+    if (avoid.Width() > 0 && avoid.Height() > 0 && RectOverlap(BoundsOf(col), avoid))
+        col->SetPos(left + x, avoid.Bottom + CardBox1->VertGap);
     memo->SetBounds(memo->Left(), memo->Top(), width, height);
     grid->SetBounds(memo->Left(), memo->Top(), memo->Width(), memo->Height());
     grid->show();

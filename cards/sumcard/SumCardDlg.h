@@ -54,8 +54,9 @@ public:
     // Lays out the blocks from first column for row count rows from BlockRow at (x, y); the covered
     // rectangle.
     TRect SetItemText_a(int x, int y, int firstColumn, int rowCount);
-    // Adds the detail grid of the summary row at grid row at (x, y); the column's rectangle.
-    TRect SetDetails(int x, int y, int row);
+    // Adds the detail grid of the summary row at grid row at (x, y), below avoid when its place would lie
+    // over avoid (an empty avoid: nothing to keep clear); the column's rectangle.
+    TRect SetDetails(int x, int y, int row, const TRect& avoid = TRect{});
     // Applies layout line line to a control (a text frame's grid, or a grid); true when the line exists.
     virtual bool SetLooks(TControl* control, int line);
     // Every detail grid re-reads the summary's source column list.

@@ -19,6 +19,7 @@
 #include "cards/sumcard/SumCardDlg.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/FolderHooks.h"
+#include "recfile/values/CardLayoutLine.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
@@ -399,4 +400,45 @@ TEST(SumCardDlg, AValueBrokenOverLinesByWordWrapShowsAllItsLines) {
     const QImage look = Picture(s.dlg.CardBox1->Content()).copy(QRect(value->Left(), value->Top(), value->Width(), value->Height()));
     EXPECT_GT(CountPixels(look, QRect(0, 0, look.width(), line), IsDark), 0);
     EXPECT_GT(CountPixels(look, QRect(0, line, look.width(), line), IsDark), 0) << "the second line shows";
+}
+
+TEST(SumCardDlg, AViewpointAddedInFrontOfPlacedColumnsHidesNoValue) {
+    Fixture f({"担当者"});
+    // As a card of 金額 alone left them: 金額 at the top left, the detail grid just below it; then the
+    // viewpoint 担当者 was added in front, not placed yet.
+    const int totalCol = ColumnOf(f, "金額"), staffCol = ColumnOf(f, "担当者");
+    ASSERT_GE(totalCol, 0);
+    ASSERT_GE(staffCol, 0);
+    auto* total = static_cast<CCapInfo*>(f.grid.Objects(totalCol, 0));
+    auto* staff = static_cast<CCapInfo*>(f.grid.Objects(staffCol, 0));
+    total->CardLeft = 10;
+    total->CardTop = 10;
+    ASSERT_LT(staff->CardTop, 0);
+    f.folder.SumCardInfoList = std::make_unique<TStringList>();
+    f.folder.SumCardInfoList->Add(FormLine(640, 488));
+    f.folder.SumCardInfoList->Add("StrGrid|0|35|400|120|||0|-16777211|16772075|-16777201");
+    {
+        Shown s(f);
+        ShowAndWait(&s.dlg);
+        // Every column of the card, values and the detail grid, lies clear of every other.
+        std::vector<QRect> boxes;
+        for (int i = 0; i < s.dlg.CardBox1->Columns.Count(); ++i) {
+            TQvCardColumn* c = s.dlg.CardBox1->Columns.GetItem(i);
+            QRect r = c->Memo()->geometry();
+            if (c->Label()) r = r.united(c->Label()->geometry());
+            boxes.push_back(r);
+        }
+        ASSERT_EQ(boxes.size(), 3u);
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
+        EXPECT_EQ(Values(s.dlg, totalCol).size(), 1u);
+    }
+    // The places the card keeps: 金額 where it was, 担当者 and the grid below it.
+    EXPECT_EQ(total->CardTop, 10);
+    EXPECT_GE(staff->CardTop, 10 + 18);
+    ASSERT_GT(f.folder.SumCardInfoList->Count(), 1);
+    TCardLayoutLine grid;
+    ASSERT_TRUE(ReadCardLayoutLine((*f.folder.SumCardInfoList)[1], grid));
+    EXPECT_GT(grid.Number(2, 0), staff->CardTop);
 }
