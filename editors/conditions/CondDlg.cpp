@@ -165,9 +165,7 @@ void TCondDlg::SetColName() {
         for (int i = 0; i < CondCaps::Count(caps); ++i) {
             CCapInfo* cap = CondCaps::At(caps, i);
             const AnsiString dbName = CondCaps::DbName(cap);
-            // The record id is the table's own bookkeeping, no column to compare with.
-            if (CondCaps::TablePart(dbName) == name && CondCaps::ColumnPart(dbName) != oxr::kRecIdColumn)
-                ComboBox3->AddObject(CondCaps::ColumnPart(dbName), cap);
+            if (CondCaps::TablePart(dbName) == name) ComboBox3->AddObject(CondCaps::ColumnPart(dbName), cap);
         }
     }
     if (ComboBox3->ItemCount() == 1) ComboBox3->SetItemIndex(0);

@@ -248,8 +248,8 @@ TEST_F(DefinitionEditors, TheFormatsTabFollowsASave) {
     EXPECT_EQ(stored.SearchScript.Name, "");
 }
 
-// The column boxes of a new enumeration folder and of its condition dialog's other table offer no record
-// id; the first column chosen with the keyboard is the folder's column.
+// The column box of a new enumeration folder offers no record id, and its condition dialog's other table
+// never shows it as the first choice; the first column chosen with the keyboard is the folder's column.
 TEST_F(DefinitionEditors, TheColumnBoxesOfferNoRecordId) {
     OnModal<TFolCreateDlg>([&] { TreePopup("売上", {"フォルダ作成", "列挙"}); },
                            [&](TFolCreateDlg* d) {
@@ -265,7 +265,8 @@ TEST_F(DefinitionEditors, TheColumnBoxesOfferNoRecordId) {
                                        ClickTab(dialog->PageControl1, dialog->TabSheet2);
                                        EXPECT_EQ(dialog->ComboBox2->Text(), "売上");
                                        EXPECT_FALSE(Items(dialog->ComboBox3).empty());
-                                       EXPECT_FALSE(HasRecordId(Items(dialog->ComboBox3)));
+                                       // The record id may be compared with, but is never the first choice.
+                                       EXPECT_EQ(dialog->ComboBox3->Text().Pos("__REC__ID__"), 0);
                                        QTest::keyClick(dialog, Qt::Key_Escape);
                                    });
                                ClickInto(f->ComboBox1);

@@ -64,9 +64,8 @@ TEST(CondDlg, ColumnComparisonsUseTheFolderTables) {
     EXPECT_EQ(dlg.ComboBox2->Text(), "注文");  // the folder's own table first
     ASSERT_EQ(dlg.ComboBox3->ItemCount(), 2);
     EXPECT_EQ(dlg.ComboBox3->Text(), "日付");
-    dlg.ComboBox2->setCurrentIndex(0);  // the user picks 出荷, whose first column is the record id: not offered
-    EXPECT_EQ(dlg.ComboBox3->ItemCount(), 2);
-    EXPECT_EQ(dlg.ComboBox3->Items(0), "日付");
+    dlg.ComboBox2->setCurrentIndex(0);  // the user picks 出荷, whose first column is the record id
+    EXPECT_EQ(dlg.ComboBox3->ItemCount(), 3);
     EXPECT_EQ(dlg.ComboBox3->Text(), "日付");
 
     dlg.SetCondStr("注文.日付 < 出荷.日付");
