@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QClipboard>
+#include <QCursor>
 #include <QTabBar>
 #include <QtGlobal>
 
@@ -919,5 +920,36 @@ TEST_F(UserFlow, ContinuingPastTheRowLimitTellsOfTheOverwriteOnce) {
     EXPECT_EQ(boxes[0], "現在の検索結果を上書きして続きを検索します。");
     EXPECT_EQ(told("破棄されました"), 0) << boxes.size();
     EXPECT_EQ(told("最大検索数 30 を越えました"), 1) << boxes.size();
+}
+
+TEST_F(UserFlow, AFolderCtrlAddedPastTheRowLimitTellsOfTheOverwriteOnce) {
+    ClickNode("2023年");
+    const int first = w->HitCount;
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(w->ResultList->Count(), first);
+    // The limit holds the first folder's rows; the added folder's rows run past it.
+    w->SearchMaxCount = first + 5;
+    TTreeNode* added = Node("2024年");
+    ASSERT_NE(added, nullptr);
+    boxes.clear();
+    const QPoint at = w->TreeView1->visualItemRect(added).center();
+    QCursor::setPos(w->TreeView1->viewport()->mapToGlobal(at));
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    Settle();
+    ASSERT_GT(w->HitCount, w->SearchMaxCount);
+    ASSERT_LT(w->ResultList->Count(), w->HitCount);
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {1, 0, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        Settle();
+    }
+    auto told = [&](const char* words) {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&](const std::string& b) { return b.find(words) != std::string::npos; });
+    };
+    // One box tells that the rows past the limit were dropped; the list tab does not tell it again.
+    EXPECT_EQ(told("破棄されました"), 1) << boxes.size();
+    EXPECT_EQ(told("最大検索数"), 0) << boxes.size();
 }
 }  // namespace
