@@ -335,9 +335,9 @@ void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiStrin
             StoreValue(ACol, ARow, Text);
         return;
     }
-    // BS value BS stored name BS key value BS key column (further fields ignored): the related record is
-    // brought through its key by the candidate list when the key column is in the sheet; otherwise the
-    // value is stored.
+    // BS value BS stored name BS key value BS key column (further fields ignored): pasted into the column it
+    // was copied from, the related record is brought through its key by the candidate list when the key
+    // column is in the sheet; into any other column, or failing that, the value is stored.
     TStringList fields;
     AnsiString field;
     for (int i = 2; i <= Text.Length(); ++i) {
@@ -349,9 +349,11 @@ void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiStrin
         }
     }
     fields.Add(field);
-    if (fields.Count() >= 4 && CandForm) {
+    if (fields.Count() >= 4 && CandForm && !fields.Strings(1).IsEmpty() && !fields.Strings(3).IsEmpty()) {
+        const CCapInfo* target = GetCapFromGrid(ACol);
         const int keyCol = ColumnOf(fields.Strings(3));
-        if (keyCol > 0 && TakesCandidates(keyCol, ARow) && CandForm->SetPasteText(keyCol, ARow, fields.Strings(2)))
+        if (target && RecordRows::DbName(target) == fields.Strings(1) && keyCol > 0 && TakesCandidates(keyCol, ARow) &&
+            CandForm->SetPasteText(keyCol, ARow, fields.Strings(2)))
             return;
     }
     StoreValue(ACol, ARow, fields.Count() > 0 ? fields.Strings(0) : AnsiString());

@@ -368,6 +368,62 @@ TEST_F(UserFlow, ValuesTypedOverTheEditSheetAreSavedToThatRecordOnly) {
     EXPECT_EQ(StoredSales(), expected);
 }
 
+// 売上 with the joined customer name: two records of two customers selected, Ctrl+E; in the sheet the second
+// row's customer name copied with Ctrl+C and pasted with Ctrl+V into the first row's 担当者; OK. The first
+// record stores the name as its 担当者 and keeps its own customer: a joined value brings its related record
+// only into the column it was copied from.
+TEST_F(UserFlow, AJoinedValuePastedIntoAnotherColumnIsStoredThereAndTheRowKeepsItsCustomer) {
+    CRuleFolder* sales = NodeRuleFolder(Node("売上"));
+    ASSERT_NE(sales, nullptr);
+    recordtest::AddColumn(sales, "得意先.得意先名", "得意先名");
+    ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    ASSERT_EQ(expected["10001"].substr(0, 22), "10001|2024/03/13|C001|");
+    ASSERT_EQ(expected["10003"].substr(0, 22), "10003|2023/07/14|C002|");
+    const Lines names = recordtest::Rows(out, "得意先", "得意先.得意先名", "得意先.得意先コード = 'C002'");
+    ASSERT_EQ(names.size(), 1u);
+    expected["10001"] = WithFields(expected["10001"], 6, {names[0]});
+    ClickRow(RowOf("10001"));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(Column("伝票番号"), RowOf("10003")));
+    Settle();
+    ASSERT_EQ(Marked().size(), 2u);
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        auto sheetRow = [g](const char* number) {
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (g->Cells(SheetColumn("伝票番号"), r) == number) return r;
+            return -1;
+        };
+        auto click = [g](int c, int r) {
+            g->SetLeftCol(std::max(g->FixedCols(), std::min(c, g->ColCount() - 1)));
+            Settle();
+            const TRect rc = g->CellRect(c, r);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+            Settle();
+        };
+        const int first = sheetRow("10001"), second = sheetRow("10003");
+        const int joined = SheetColumn("得意先名"), person = SheetColumn("担当者");
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        ASSERT_GT(joined, 0);
+        ASSERT_GT(person, 0);
+        click(joined, second);
+        TypeKey(Qt::Key_C, Qt::ControlModifier);
+        click(person, first);
+        TypeKey(Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(g->Cells(person, first), AnsiString(names[0].c_str()));
+        EXPECT_EQ(g->Cells(SheetColumn("得意先コード"), first), AnsiString("C001"));
+        done = true;
+        QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(StoredSales(), expected);
+}
+
 // Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text
 // selected with Ctrl+A, another window visited half-way), 保存 on the tool bar, 閉じる: the stored record holds
 // them, every other record is as it was.
