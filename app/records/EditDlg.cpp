@@ -120,6 +120,9 @@ TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
         if (CandForm && CandCount > 0 && TakesCandidates(c, r)) CandForm->SetEditText(c, r, text);
     };
     designed->OnGetEditText = [this](TObject*, int c, int r, AnsiString&) { StringGridEx1xGetEditText(c, r); };
+    designed->OnDblClick = [this](TObject*) { StringGridEx1xDblClick(); };
+    designed->OnTopLeftChanged = [this](TObject*) { StringGridEx1xTopLeftChanged(); };
+    designed->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { StringGridEx1xMouseUp(); };
     grid_ = new TMavoGrid(this);
     grid_->SetParms(designed);
     grid_->SetCtl3D(designed->Ctl3D());
@@ -220,6 +223,22 @@ void TEditDlg::StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect) {
 void TEditDlg::StringGridEx1xSetEditText(int ACol, int ARow) {
     CurCol = ACol;
     CurRow = ARow;
+}
+
+void TEditDlg::StringGridEx1xDblClick() {
+    const int c = CurCol >= 0 ? CurCol : grid_->Col(), r = CurRow >= 0 ? CurRow : grid_->Row();
+    if (!CandForm || !TakesCandidates(c, r)) return;
+    // The cell counts as typed in: its further text asks for candidates as well.
+    CandCount = 1;
+    CandForm->SetEditText(c, r, grid_->Cells(c, r));
+}
+
+void TEditDlg::StringGridEx1xTopLeftChanged() {
+    if (CandForm && CandForm->isVisible()) CandForm->Close();
+}
+
+void TEditDlg::StringGridEx1xMouseUp() {
+    if (grid_->ReleasedState() != gsNormal) StringGridEx1xTopLeftChanged();
 }
 
 bool TEditDlg::CellTyped() const {

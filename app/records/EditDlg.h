@@ -81,6 +81,12 @@ public:
     void StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect);
     void StringGridEx1xSetEditText(int ACol, int ARow);
     void StringGridEx1xKeyDown(Word& Key, TShiftState Shift);
+    // A double click on a cell that takes candidates offers them for its text.
+    void StringGridEx1xDblClick();
+    // The sheet scrolled, or a column or row was sized or cells selected with the mouse: the candidate
+    // list, placed by its cell, closes.
+    void StringGridEx1xTopLeftChanged();
+    void StringGridEx1xMouseUp();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

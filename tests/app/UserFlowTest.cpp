@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QCursor>
 #include <QTabBar>
@@ -422,6 +423,40 @@ TEST_F(UserFlow, AJoinedValuePastedIntoAnotherColumnIsStoredThereAndTheRowKeepsI
     Settle();
     ASSERT_TRUE(done);
     EXPECT_EQ(StoredSales(), expected);
+}
+
+// 売上: one record, Ctrl+E; in the narrowed sheet a double click on the record's 得意先コード offers the customers
+// by the cell; the sheet scrolled sideways with its scroll bar closes the list, which would stand by another
+// column.
+TEST_F(UserFlow, ADoubleClickInTheSheetOffersCandidatesAndScrollingTheSheetClosesThem) {
+    ClickNode("売上");
+    ClickRow(RowOf("10001"));
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        EditDlg->resize(300, 200);
+        Settle();
+        TMavoGrid* g = EditDlg->Grid();
+        const int code = SheetColumn("得意先コード");
+        ASSERT_GT(code, 0);
+        g->SetLeftCol(code);
+        Settle();
+        ASSERT_FALSE(CandForm->isVisible());
+        const TRect rc = g->CellRect(code, 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+        Settle();
+        EXPECT_TRUE(CandForm->isVisible());
+        QScrollBar* bar = g->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
+        Settle();
+        EXPECT_GT(g->LeftCol(), code);
+        EXPECT_FALSE(CandForm->isVisible());
+        done = true;
+        QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
 }
 
 // Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text
