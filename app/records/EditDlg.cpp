@@ -149,7 +149,7 @@ void TEditDlg::CentreButtons() {
 }
 
 void TEditDlg::FormShow() {
-    if (QWidget* over = parentWidget()) move(over->window()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreOverOwner();
     grid_->SetOptions(grid_->Options() + TGridOptions{goEditing});
     CentreButtons();
     if (grid_->ColCount() > 1 && grid_->RowCount() > 1) {
