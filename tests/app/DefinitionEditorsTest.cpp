@@ -451,4 +451,43 @@ TEST_F(DefinitionEditors, TheBulkFormulaEditorTakesAChangeOnAClickOfItsEntry) {
     EXPECT_EQ(stored->SearchCmd, "日付(2)");
 }
 
+// In the column grid of 一覧編集, Return on a cell of choices leaves the grid open (only OK closes it): the
+// choice stepped with Space and a width typed after it are what OK writes into the folder's format.
+TEST_F(DefinitionEditors, ReturnInTheColumnGridKeepsItOpen) {
+    bool gridOpen = false;
+    OnModal<TFormCapEdit>([&] { TreePopup("売上", {"表示書式設定"}); },
+                          [&](TFormCapEdit* editor) {
+                              OnModal<TCapGridDlg>([&] { QTest::mouseClick(editor->Button5, Qt::LeftButton); },
+                                                   [&](TCapGridDlg* grid) {
+                                                       // From 見出し名 of the first row: down to 金額, right to 表示.
+                                                       for (int i = 0; i < 6; ++i) TypeKey(Qt::Key_Down);
+                                                       TypeKey(Qt::Key_Right);
+                                                       TypeKey(Qt::Key_Space);  // opens the cell's drop-down list
+                                                       TypeKey(Qt::Key_Space);  // する -> しない
+                                                       TypeKey(Qt::Key_Return);
+                                                       Settle();
+                                                       gridOpen = grid->isVisible();
+                                                       if (!gridOpen) return;
+                                                       TypeKey(Qt::Key_Right);
+                                                       TypeKey(Qt::Key_Right);  // 表示幅
+                                                       TypeText("120");
+                                                       TypeKey(Qt::Key_Return);
+                                                       Settle();
+                                                       ClickInto(grid->OKBtn);
+                                                   });
+                              ClickInto(editor->OKBtn);
+                          });
+    EXPECT_TRUE(gridOpen);
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* sales = ChildNamed(saved.get(), "売上");
+    ASSERT_NE(sales, nullptr);
+    CCapInfoList* caps = sales->SearchCapInfoList();
+    ASSERT_NE(caps, nullptr);
+    const int at = caps->GetByDbName("売上.金額");
+    ASSERT_GE(at, 0);
+    EXPECT_FALSE(caps->Get(at)->Visible);
+    EXPECT_EQ(caps->Get(at)->Width, 120);
+}
+
 }  // namespace
