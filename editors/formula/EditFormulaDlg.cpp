@@ -1,6 +1,7 @@
 // The formula editor.
 #include "editors/formula/EditFormulaDlg.h"
 
+#include <QObject>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -272,7 +273,12 @@ void TEditFormulaDlg::InsertColumn(bool quoted) {
     FormulaRich->SetFocus();
 }
 
-void TEditFormulaDlg::ColStrGridDblClick() { InsertColumn(LastInsertQuoted == 1); }
+void TEditFormulaDlg::ColStrGridDblClick() {
+    InsertColumn(LastInsertQuoted == 1);
+    // The grid takes the focus back with the press that follows a double click: the caret returns to the
+    // formula once that press is handled, so that typing goes on after the inserted name.
+    QMetaObject::invokeMethod(FormulaRich, [rich = FormulaRich] { rich->SetFocus(); }, Qt::QueuedConnection);
+}
 
 void TEditFormulaDlg::FormulaListClick() {
     const int i = FormulaList->ItemIndex();

@@ -20,6 +20,7 @@
 #include "editors/folders/FolderBehaviour.h"
 #include "editors/formula/EditAllExprDlg.h"
 #include "editors/formula/EditCondDlg.h"
+#include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/ListInfo.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/tables/EditTableDlg.h"
@@ -488,6 +489,41 @@ TEST_F(DefinitionEditors, ReturnInTheColumnGridKeepsItOpen) {
     ASSERT_GE(at, 0);
     EXPECT_FALSE(caps->Get(at)->Visible);
     EXPECT_EQ(caps->Get(at)->Width, 120);
+}
+
+// In 式の編集 a double click on a column name inserts it and leaves the caret in the formula: what is typed
+// next follows the name, and OK writes both into the script.
+TEST_F(DefinitionEditors, TypingAfterADoubleClickedColumnNameGoesIntoTheFormula) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetSearch);
+        ClickInto(f->SearchTab.Script);
+        OnModal<TEditFormulaDlg>([] { TypeKey(Qt::Key_E, Qt::ControlModifier); },
+                                 [](TEditFormulaDlg* editor) {
+                                     TStringGrid* grid = editor->ColStrGrid;
+                                     int col = -1, row = -1;
+                                     for (int c = 0; c < grid->ColCount(); ++c)
+                                         for (int r = 1; r < grid->RowCount(); ++r)
+                                             if (grid->Cells(c, 0) == "売上" && grid->Cells(c, r) == "金額") col = c, row = r;
+                                     ASSERT_GE(col, 0);
+                                     const TRect cell = grid->CellRect(col, row);
+                                     const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+                                     ClickInto(grid->viewport(), at);
+                                     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                                     Settle();
+                                     TypeText("+1");
+                                     ClickInto(editor->OKBtn);
+                                 });
+        Activate(d);
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        CloseFolderWindow(d);
+    });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->SearchCmd, "売上.金額+1");
 }
 
 }  // namespace
