@@ -166,7 +166,8 @@ void TEditFormulaDlg::Build() {
     FormulaList = new TListBox(FormulaSheet);
     FormulaList->SetBounds(0, 0, 200, 100);
     FormulaList->SetAlign(alLeft);
-    FormulaList->OnClick = [this](TObject*) { FormulaListClick(); };
+    // The list's click: a row chosen with the mouse or the keys shows its formula.
+    QObject::connect(FormulaList, &QListWidget::currentRowChanged, this, [this](int) { FormulaListClick(); });
     FormulaRich2 = new TRichEdit(FormulaSheet);
     FormulaRich2->Name = "FormulaRich2";
     FormulaRich2->SetReadOnly(true);

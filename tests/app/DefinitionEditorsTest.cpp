@@ -35,6 +35,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/ListBox.h"
 #include "vcl/controls/Memo.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/PaintBox.h"
@@ -524,6 +525,36 @@ TEST_F(DefinitionEditors, TypingAfterADoubleClickedColumnNameGoesIntoTheFormula)
     CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->SearchCmd, "売上.金額+1");
+}
+
+// 式の編集's 他の式: a click on a listed script shows its text beside the list.
+TEST_F(DefinitionEditors, AClickOnAnotherFormulaShowsItsText) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetSearch);
+        ClickInto(f->SearchTab.Name);
+        TypeText(ToQString(AnsiString("絞り込み")));
+        ClickInto(f->SearchTab.Script);
+        TypeText("date(1)");
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        ClickInto(f->SearchTab.Script);
+        OnModal<TEditFormulaDlg>([] { TypeKey(Qt::Key_E, Qt::ControlModifier); },
+                                 [](TEditFormulaDlg* editor) {
+                                     QTabBar* bar = editor->PageControl1->tabBar();
+                                     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+                                     Settle();
+                                     TListBox* list = editor->FormulaList;
+                                     int row = -1;
+                                     for (int i = 0; i < list->Count(); ++i)
+                                         if (list->Items(i) == "[処理] 絞り込み") row = i;
+                                     ASSERT_GE(row, 0);
+                                     ClickInto(list->viewport(), list->visualItemRect(list->item(row)).center());
+                                     EXPECT_EQ(editor->FormulaRich2->toPlainText(), QString("date(1)"));
+                                     QTest::keyClick(editor, Qt::Key_Escape);
+                                 });
+        CloseFolderWindow(d);
+    });
 }
 
 }  // namespace
