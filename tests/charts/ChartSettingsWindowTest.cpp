@@ -334,3 +334,39 @@ TEST(ChartSettingsWindow, ATitleOfTwoLinesIsDrawnOnTwoRows) {
             if (qGray(img.pixel(x, y)) < 128) ++ink;
     EXPECT_GT(ink, 20);
 }
+
+TEST(ChartSettingsWindow, TheScatterAverageLinesRunOverTheBackWallOfA3DChart) {
+    SalesSummary s{SalesSummary::Millions{}};
+    TQvChart chart;
+    chart.resize(480, 360);
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&chart);
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    // 散布図 by keys on the kind box: End is 棒＆折れ線, one up 散布図.
+    dlg.KindBox->setFocus();
+    QTest::keyClick(dlg.KindBox, Qt::Key_End);
+    QTest::keyClick(dlg.KindBox, Qt::Key_Up);
+    WindowSettle(dlg);
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 8);
+    ASSERT_TRUE(dlg.CheckBox6->Checked()) << "3D";
+    ASSERT_GT(chart.SeriesCount(), 0);
+    auto* points = dynamic_cast<TQvPointSeries*>(chart.Series(0));
+    ASSERT_NE(points, nullptr);
+    const QImage img = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(chart.DepthX, 4);
+    const TColor pen = points->AvgPen.Color;
+    const QRgb want = qRgb(pen & 0xFF, (pen >> 8) & 0xFF, (pen >> 16) & 0xFF);
+    // The average of X stands on the back wall too: a column of the pen's colour at its back position.
+    const int x = points->AvgXPos + chart.DepthX;
+    const int top = chart.ChartRect.Top - chart.DepthY, bottom = chart.ChartRect.Bottom - chart.DepthY;
+    int run = 0;
+    for (int y = top + 2; y < bottom - 2; ++y) {
+        bool hit = false;
+        for (int dx = -1; dx <= 1 && !hit; ++dx) hit = img.pixel(x + dx, y) == want;
+        run += hit;
+    }
+    EXPECT_GT(run, (bottom - top) / 2) << "the back wall's average line";
+}
