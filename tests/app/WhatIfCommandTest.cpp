@@ -1,6 +1,6 @@
 // The main window's シミュレーション command, shown by its settings key: it opens the what-if window on the
-// listed summary, whose template list holds the summary's first viewpoint values; a page made there is
-// kept in the simulation table beside the sales table when the window closes.
+// listed summary, whose template list holds the summary's first viewpoint values; a page made there shows
+// its grid and is kept in the simulation table beside the sales table when the window closes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "RecordFixture.h"
 #include "SampleWindowFixture.h"
 #include "app/analyses/YosokuDlg.h"
+#include "app/analyses/YosokuFrame.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
@@ -35,7 +36,15 @@ TEST_F(SampleWindow, TheSimulationCommandOpensTheWhatIfWindowOnTheListedSummary)
         ASSERT_TRUE(window->CreateBtn->isEnabled());
         QTest::mouseClick(window->CreateBtn, Qt::LeftButton);
         QApplication::processEvents();
-        if (window->PageCount() > 0) page = window->Page(0)->Caption();
+        if (window->PageCount() > 0) {
+            page = window->Page(0)->Caption();
+            // The page shows its frame: the grid of the C001 group, on screen and of a size.
+            TYosokuFrame* frame = window->Page(0)->Frame;
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(frame->Grid->isVisible());
+            EXPECT_GT(frame->Grid->width(), 100);
+            EXPECT_GT(frame->Grid->height(), 40);
+        }
         QTest::mouseClick(window->CloseBtn, Qt::LeftButton);
         QApplication::processEvents();
     });
