@@ -484,6 +484,37 @@ TEST_F(UserFlow, ADoubleClickInTheSheetOffersCandidatesAndScrollingTheSheetClose
     ASSERT_TRUE(done);
 }
 
+// 売上: one record, Ctrl+E; the candidate list opened by a double click on 得意先コード closes when the user sizes
+// a column of the sheet by dragging its heading's border (the list would stand away from its cell).
+TEST_F(UserFlow, SizingAColumnOfTheSheetClosesTheCandidateList) {
+    ClickNode("売上");
+    ClickRow(RowOf("10001"));
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        const int code = SheetColumn("得意先コード");
+        ASSERT_GT(code, 0);
+        const TRect rc = g->CellRect(code, 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+        Settle();
+        ASSERT_TRUE(CandForm->isVisible());
+        const TRect head = g->CellRect(code, 0);
+        const int before = g->ColWidths(code);
+        const QPoint border(head.Right, (head.Top + head.Bottom) / 2);
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(g->viewport(), border + QPoint(30, 0));
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+        Settle();
+        EXPECT_NE(g->ColWidths(code), before) << "the column was sized";
+        EXPECT_FALSE(CandForm->isVisible());
+        done = true;
+        QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+}
+
 // 売上: a record selected, then rows frozen from the grid's pop-up (固定 → 行固定) on a row below it, so that the
 // record's row freezes: no other record takes its mark (Ctrl+C or 削除 would take a record nobody chose).
 TEST_F(UserFlow, FreezingRowsOverTheSelectedRecordMarksNoOtherRecord) {
