@@ -33,10 +33,13 @@ int CListViewRecids::AddKey(Id id) {
         moreIds.resize(RecIdColumns.size());
         ids = moreIds.data();
     }
+    bool any = false;
     for (size_t k = 0; k < RecIdColumns.size(); ++k) {
         ids[k] = id(k);
-        if (ids[k].empty()) return 0;
+        any = any || !ids[k].empty();
     }
+    // Without id columns the one empty key stands for every row: the first is taken, the rest refused.
+    if (!any && !RecIdColumns.empty()) return 0;
     return keys_.Add(ids, static_cast<int>(RecIdColumns.size())) ? 0 : -1;
 }
 

@@ -22,8 +22,9 @@ public:
 
     // Finds the record-id columns among the captions (positions in caption order).
     virtual void SetCaps(const CCapInfoList* Captions);
-    // 0 when the row is taken, -1 when its key was taken before or the row is missing. A row whose first
-    // empty id cell comes before the key is complete is taken without remembering it.
+    // 0 when the row is taken, -1 when its key was taken before or the row is missing. A row without any
+    // record id is taken without remembering it; an empty id beside others (the related record an outer
+    // relation did not find) is part of the key, so that one record found by two folders is shown once.
     virtual int AddRec(const TStringList* Row);
     // The same for the listing worker, which hands its rows as they are.
     int AddRec(TStringList* Row) override { return AddRec(static_cast<const TStringList*>(Row)); }
@@ -38,8 +39,8 @@ public:
     std::vector<int> RecIdColumns;
 
 private:
-    // Adds the key of ids[0..RecIdColumns.size()-1], id(k) giving the k-th (an empty one ends the key
-    // early: the row is taken without remembering it). As AddRec answers.
+    // Adds the key of ids[0..RecIdColumns.size()-1], id(k) giving the k-th (all of them empty: the row is
+    // taken without remembering it). As AddRec answers.
     template <class Id>
     int AddKey(Id id);
 

@@ -135,8 +135,19 @@ void TFormMain::ForgetListing() {
     PreResultCaps = nullptr;
 }
 
-void TFormMain::OpeFixColExecute() { ToggleFreeze(StringGridEx1, true, MouseX, MouseY); }
-void TFormMain::OpeFixRowExecute() { ToggleFreeze(StringGridEx1, false, MouseX, MouseY); }
+// Freezing or releasing keeps the records the user selected selected; a record whose row becomes frozen
+// can be marked no more, and no other row takes its mark (a following delete or copy takes only what the
+// user chose).
+void TFormMain::OpeFixColExecute() {
+    CKeptSelection selected(*this);
+    ToggleFreeze(StringGridEx1, true, MouseX, MouseY);
+    selected.Restore();
+}
+void TFormMain::OpeFixRowExecute() {
+    CKeptSelection selected(*this);
+    ToggleFreeze(StringGridEx1, false, MouseX, MouseY);
+    selected.Restore();
+}
 
 void TFormMain::OpeExchColRowExecute() {
     ExchColRow = !ExchColRow;

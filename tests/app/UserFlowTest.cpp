@@ -247,6 +247,31 @@ struct UserFlow : SampleWindow {
             if (*poll) (*poll)();
         });
     }
+    // Clicks down a path of items through the pop-up menu that shows next and its submenus (run before the
+    // click that opens it); each item is looked for in every menu that shows.
+    static void WhenPopupPath(std::vector<const char*> path) {
+        auto poll = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = poll;
+        auto step = std::make_shared<size_t>(0);
+        *poll = [path, step, weak, generation = Generation()] {
+            auto poll = weak.lock();
+            if (!poll || generation != Generation() || *step >= path.size()) return;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
+                    for (QAction* a : menu->actions())
+                        if (Caption(a) == ToQString(AnsiString(path[*step]))) {
+                            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                            if (++*step >= path.size()) return;  // not polled again: the state goes with the last timer
+                            break;
+                        }
+            QTimer::singleShot(5, [poll] {
+                if (*poll) (*poll)();
+            });
+        };
+        QTimer::singleShot(5, [poll] {
+            if (*poll) (*poll)();
+        });
+    }
     // A right click on the widget at the point: the press, the release and the context menu it asks for.
     static void RightClick(QWidget* widget, const QPoint& at) {
         QTest::mouseClick(widget, Qt::RightButton, {}, at);
@@ -457,6 +482,60 @@ TEST_F(UserFlow, ADoubleClickInTheSheetOffersCandidatesAndScrollingTheSheetClose
     TypeKey(Qt::Key_E, Qt::ControlModifier);
     Settle();
     ASSERT_TRUE(done);
+}
+
+// 売上: one record, Ctrl+E; the candidate list opened by a double click on 得意先コード closes when the user sizes
+// a column of the sheet by dragging its heading's border (the list would stand away from its cell).
+TEST_F(UserFlow, SizingAColumnOfTheSheetClosesTheCandidateList) {
+    ClickNode("売上");
+    ClickRow(RowOf("10001"));
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        const int code = SheetColumn("得意先コード");
+        ASSERT_GT(code, 0);
+        const TRect rc = g->CellRect(code, 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+        Settle();
+        ASSERT_TRUE(CandForm->isVisible());
+        const TRect head = g->CellRect(code, 0);
+        const int before = g->ColWidths(code);
+        const QPoint border(head.Right, (head.Top + head.Bottom) / 2);
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(g->viewport(), border + QPoint(30, 0));
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+        Settle();
+        EXPECT_NE(g->ColWidths(code), before) << "the column was sized";
+        EXPECT_FALSE(CandForm->isVisible());
+        done = true;
+        QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+}
+
+// 売上: a record selected, then rows frozen from the grid's pop-up (固定 → 行固定) on a row below it, so that the
+// record's row freezes: no other record takes its mark (Ctrl+C or 削除 would take a record nobody chose).
+TEST_F(UserFlow, FreezingRowsOverTheSelectedRecordMarksNoOtherRecord) {
+    ClickNode("売上");
+    const int chosen = RowOf("10003");
+    ASSERT_EQ(chosen, Grid()->FixedRows() + 2);
+    ClickRow(chosen);
+    ASSERT_EQ(Grid()->TopRow(), Grid()->FixedRows()) << "the list from its first row";
+    ASSERT_EQ(Marked(), std::vector<int>{chosen});
+    const int below = chosen + 3;
+    WhenPopupPath({"固定", "行固定"});
+    RightClick(Grid()->viewport(), Centre(Column("担当者"), below));
+    Settle();
+    ASSERT_GT(Grid()->FixedDatRows(), 0) << "rows frozen";
+    ASSERT_GE(Grid()->FixedRows(), chosen + 1) << "the chosen record's row is frozen";
+    for (int r : Marked()) EXPECT_EQ(r, RowOf("10003")) << "row " << r << " is marked";
+    QApplication::clipboard()->clear();
+    Focus(Grid());
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(copied.empty() || copied.rfind("10003\t", 0) == 0) << copied;
 }
 
 // Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text

@@ -51,10 +51,16 @@ TEST(ListViewRecids, TakesEachKeyOnce) {
     EXPECT_EQ(Add(ids, {"z", "12", "7"}), -1);
     // "1:27" and "12:7" differ.
     EXPECT_EQ(Add(ids, {"z", "1", "27"}), 0);
-    // An empty first id: taken every time, nothing remembered.
+    // An empty id beside another (a related record an outer relation did not find) is part of the key: the
+    // same record found twice is taken once.
+    EXPECT_EQ(Add(ids, {"z", "10200", ""}), 0);
+    EXPECT_EQ(Add(ids, {"z", "10200", ""}), -1);
     EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
-    EXPECT_EQ(Add(ids, {"z", "", "7"}), 0);
-    EXPECT_EQ(ids.KeyCount(), 3);
+    EXPECT_EQ(Add(ids, {"z", "", "7"}), -1);
+    // No id at all: taken every time, nothing remembered.
+    EXPECT_EQ(Add(ids, {"z", "", ""}), 0);
+    EXPECT_EQ(Add(ids, {"z", "", ""}), 0);
+    EXPECT_EQ(ids.KeyCount(), 5);
     // Clear forgets the keys and the columns.
     ids.Clear();
     EXPECT_TRUE(ids.RecIdColumns.empty());
