@@ -84,6 +84,11 @@ int TInplaceEdit::SelLength() const {
     return FromQtPos(t, c.selectionEnd()) - FromQtPos(t, c.selectionStart());
 }
 
+bool TInplaceEdit::AllSelected() const {
+    const QTextCursor c = textCursor();
+    return c.selectionStart() == 0 && c.selectionEnd() == static_cast<int>(toPlainText().size());
+}
+
 void TInplaceEdit::SelectAll() { selectAll(); }
 
 void TInplaceEdit::Deselect() {

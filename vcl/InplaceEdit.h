@@ -27,6 +27,8 @@ public:
     int SelStart() const;
     void SetSelStart(int pos);
     int SelLength() const;
+    // Whether the selection covers the whole text (as the editor opens).
+    bool AllSelected() const;
     void SelectAll();
     // Collapses the selection at the caret.
     void Deselect();

@@ -245,7 +245,7 @@ void TEditDlg::StringGridEx1xMouseUp() {
 bool TEditDlg::CellTyped() const {
     const TInplaceEdit* editor = grid_->InplaceEditor();
     if (!grid_->EditorMode() || !editor) return false;
-    return editor->Text() != editor->OriginalText() || editor->SelLength() != editor->Text().Length();
+    return editor->Text() != editor->OriginalText() || !editor->AllSelected();
 }
 
 void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {

@@ -591,3 +591,53 @@ TEST_F(RecordSheet, OneEnterConfirmsUnderTheListAndOnlyRealEditsCount) {
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
     EXPECT_EQ(Stored("在庫", "在庫.txt"), std::vector<std::string>{"one"});
 }
+
+// データの編集 on the sale 10002, whose 担当者 holds Japanese text: Enter on that cell with nothing typed presses
+// OK (the editor it opens holds the cell's text whole, all of it selected), and so it does after a value was
+// pasted into the cell with Ctrl+V; the record holds the pasted value.
+TEST_F(RecordSheet, EnterOnACellOfJapaneseTextPressesOkAlsoAfterAPaste) {
+    ClickFolder("売上");
+    int row = -1;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        if (Grid()->Cells(Column("伝票番号"), r) == "10002") row = r;
+    ASSERT_GT(row, 0);
+    Grid()->SetTopRow(std::max(1, row - 2));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("伝票番号"), row));
+    Settle();
+    const auto clerkColumn = [](TMavoGrid* g) {
+        for (int c = 1; c < g->ColCount(); ++c)
+            if (g->Cells(c, 0) == "担当者") return c;
+        return -1;
+    };
+    std::string shown;
+    EXPECT_EQ(WithSheet(Qt::Key_E, {[&](TEditDlg* d) {
+                  const int col = clerkColumn(d->Grid());
+                  ASSERT_GT(col, 0);
+                  shown = d->Grid()->Cells(col, 1).str();
+                  ClickSheetCell(col, 1);
+                  TypeKey(Qt::Key_Return);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_EQ(shown, AnsiString("佐藤 一郎").str());
+    EXPECT_FALSE(EditDlg->isVisible()) << "Enter left the sheet open";
+    std::string after;
+    EXPECT_EQ(WithSheet(Qt::Key_E, {[&](TEditDlg* d) {
+                  TMavoGrid* g = d->Grid();
+                  const int col = clerkColumn(g);
+                  ASSERT_GT(col, 0);
+                  ClickSheetCell(col, 1);
+                  Clipboard()->SetAsText("新 担当");
+                  TypeKey(Qt::Key_V, Qt::ControlModifier);
+                  Settle();
+                  after = std::string(CandForm->isVisible() ? "list " : "") + (g->EditorMode() ? "editor " : "") +
+                          g->Cells(col, 1).str();
+                  TypeKey(Qt::Key_Return);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_EQ(after, AnsiString("新 担当").str());
+    EXPECT_FALSE(EditDlg->isVisible()) << "Enter left the sheet open";
+    EXPECT_EQ(recordtest::Rows(out, "売上", "売上.担当者", "売上.伝票番号 = 10002"),
+              std::vector<std::string>{AnsiString("新 担当").str()});
+}
