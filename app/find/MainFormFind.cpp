@@ -35,13 +35,14 @@ void TFormMain::FindDialog1Show() {
     CCapInfoList* caps = nullptr;
     CStringsList* rows = nullptr;
     GetGridInfo(caps, rows);
-    // The first selected row from the first data row down, the row count when none is.
-    const int firstRow = GridExchanged ? g->FixedCols() : g->FixedRows();
+    // The first selected row from the first data row down, the row count when none is. Frozen data rows and
+    // columns (行固定, 列固定) are counted in the fixed ones but hold data: the data begin before them.
+    const int firstRow = GridExchanged ? g->FixedCols() - g->FixedDatCols() : g->FixedRows() - g->FixedDatRows();
     const int rowCount = GridExchanged ? g->ColCount() : g->RowCount();
     int row = firstRow;
     for (; row < rowCount; ++row)
         if (GridExchanged ? g->Selection().Left <= row && row <= g->Selection().Right : g->RowSelects(row)) break;
-    const int firstCol = GridExchanged ? g->FixedRows() : g->FixedCols();
+    const int firstCol = GridExchanged ? g->FixedRows() - g->FixedDatRows() : g->FixedCols() - g->FixedDatCols();
     int col = GridExchanged ? g->TopRow() : g->LeftCol();
     if (col < firstCol) col = firstCol;
     if (caps) FindState.Start(*caps, col - firstCol, row - firstRow);
@@ -63,12 +64,14 @@ bool TFormMain::Find_a(TFindDialog* dialog) {
     if (FindState.NotFound) QvMessageBox("「" + text + "」は見つかりませんでした。", AnsiString("検索"), 0, this);
     if (!found) return false;
     TStringGridEx* g = StringGridEx1;
+    // The hit's grid cell: data columns and rows begin before the frozen ones.
+    const int dataCol = g->FixedCols() - g->FixedDatCols(), dataRow = g->FixedRows() - g->FixedDatRows();
     if (!GridExchanged) {
-        FindCol = g->FixedCols() + FindState.FoundCol;
-        FindRow = g->FixedRows() + FindState.FoundRow;
+        FindCol = dataCol + FindState.FoundCol;
+        FindRow = dataRow + FindState.FoundRow;
     } else {
-        FindCol = g->FixedCols() + FindState.FoundRow;
-        FindRow = g->FixedRows() + FindState.FoundCol;
+        FindCol = dataCol + FindState.FoundRow;
+        FindRow = dataRow + FindState.FoundCol;
     }
     // Off the visible part: above (left of) it the hit becomes the top row (left column), below (right of)
     // it the hit lands in the middle.

@@ -91,3 +91,43 @@ TEST_F(SampleWindow, FindOnExchangedRowsAndTheBoxClosedWhenFindTurnsOff) {
     EXPECT_FALSE(w->FindDialog1->isVisible());
     EXPECT_EQ(w->FindCol, -1);
 }
+
+// With columns and rows frozen (列固定, 行固定) the hit is marked on the cell that shows it: the frozen ones
+// are counted in the fixed columns and rows but hold data, so the data begin before them.
+TEST_F(SampleWindow, FindMarksTheHitsCellWithFrozenColumnsAndRows) {
+    List("売上");
+    TStringGridEx* g = Grid();
+    const int date = Column("売上日");
+    const TRect cell = g->CellRect(date, g->FixedRows() + 1);
+    w->MouseX = cell.Left + 2;
+    w->MouseY = cell.Top + 2;
+    w->OpeFixColExecute();
+    w->OpeFixRowExecute();
+    ASSERT_EQ(g->FixedDatCols(), 2);
+    ASSERT_EQ(g->FixedDatRows(), 2);
+    QApplication::processEvents();
+    const int product = Column("商品コード");
+    const int index = w->ResultCaps->GetByDbName("売上.商品コード");
+    ASSERT_GE(index, 0);
+    // A product code first standing in the fifth record, found from the first record down.
+    int hit = -1;
+    for (int r = 4; r < w->ResultList->Count() && hit < 0; ++r) {
+        const AnsiString value = w->ResultList->Get(r, index);
+        bool earlier = false;
+        for (int e = 0; e < r && !earlier; ++e) earlier = w->ResultList->Get(e, index) == value;
+        if (!earlier) hit = r;
+    }
+    ASSERT_GE(hit, 0);
+    const AnsiString wanted = w->ResultList->Get(hit, index);
+    g->SetSelection(TGridRect{product, g->FixedRows(), product, g->FixedRows()});
+    w->OpeFindExecute();
+    ASSERT_TRUE(w->FindDialog1->isVisible());
+    w->FindDialog1->SetFindText(Cp932ToUtf16(wanted));
+    ASSERT_TRUE(w->Find_a(w->FindDialog1));
+    QApplication::processEvents();
+    EXPECT_EQ(w->FindCol, product);
+    EXPECT_EQ(g->Cells(w->FindCol, 0), AnsiString("商品コード"));
+    EXPECT_EQ(g->Cells(w->FindCol, w->FindRow), wanted);
+    EXPECT_EQ(w->GridRowToDataIndex(g, w->FindRow), hit);
+    w->FindDialog1->Close();
+}

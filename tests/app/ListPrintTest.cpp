@@ -170,13 +170,17 @@ TEST_F(ListPrint, FrozenColumnsPrintTheirValuesOnEveryPageAcross) {
     window->MouseY = (cell.Top + cell.Bottom) / 2;
     window->OpeFixColExecute();
     ASSERT_EQ(g->FixedDatCols(), 2);
-    // At twice the size the columns take two pages across.
-    pr()->Scale = 200;
+    // Enlarged until the columns take more than one page across (on whatever paper the printer has).
+    pr()->UpdatePrinter();
+    for (int scale = 200; pr()->PageCountX() < 2 && scale <= 500; scale += 50) {
+        pr()->Scale = scale;
+        pr()->UpdatePrinter();
+    }
+    ASSERT_GE(pr()->PageCountX(), 2);
     const AnsiString file = Pdf("frozen.pdf");
     ASSERT_TRUE(window->FilePrintDo(1, 1));
-    ASSERT_EQ(pr()->PageCountX(), 2);
     const std::vector<AnsiString> pages = PdfPageTexts(file);
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(int(pages.size()), pr()->PageCountX());
     TStringList* first = window->ListRows()->Get(0);
     auto value = [&](int col) {
         return CapAccess::Cooked(static_cast<CCapInfo*>(g->Objects(col, 0)),

@@ -240,6 +240,39 @@ TEST_F(SampleWindow, ASizedColumnKeepsItsWidthInItsDescriptor) {
     EXPECT_EQ(g->ColWidths(Column("金額")), width);
 }
 
+// A press on a selected row of the list becomes a row drag once the pointer has gone 8 pixels (across plus
+// down) from it: 4 across and 3 down is still a press, 5 across and 3 down a drag. A press on a row that
+// is not selected drags nothing.
+TEST_F(SampleWindow, ASelectedRowIsDraggedFromEightPixelsOn) {
+    List("売上");
+    TStringGridEx* g = Grid();
+    const int row = g->FixedRows() + 2;
+    const QPoint at = Centre(g->FixedCols() + 1, row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    w->ClickState.Tick = 0;
+    ASSERT_TRUE(g->RowSelects(row));
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(g->viewport(), at + QPoint(4, 3));
+    QApplication::processEvents();
+    EXPECT_FALSE(g->Dragging());
+    QTest::mouseMove(g->viewport(), at + QPoint(5, 3));
+    for (int i = 0; i < 100 && !g->Dragging(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(g->Dragging());
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(5, 3));
+    for (int i = 0; i < 100 && g->Dragging(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(g->Dragging());
+    w->ClickState.Tick = 0;
+    // Another row, not selected: pressed and moved far, it drags nothing.
+    const QPoint other = Centre(g->FixedCols() + 1, row + 3);
+    ASSERT_FALSE(g->RowSelects(row + 3));
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, other);
+    QTest::mouseMove(g->viewport(), other + QPoint(0, 12));
+    QApplication::processEvents();
+    EXPECT_FALSE(g->Dragging());
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, other + QPoint(0, 12));
+    w->ClickState.Tick = 0;
+}
+
 TEST_F(SampleWindow, ASummaryHeadingDraggedMarksInOrangeAndAViewpointMoves) {
     List("売上");
     // The folder's summary: by clerk and product, with the sum of the amounts.

@@ -6,12 +6,15 @@
 #include <functional>
 #include <vector>
 
+#include <QColorDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "DetailCaps.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
@@ -164,6 +167,29 @@ TEST_F(Detail, TheUpDownsAreArrowPairsThatStepTheTableByAPixel) {
     EXPECT_EQ(grid->Width(), width + 1);
     QTest::keyClick(dlg.UpDown4, Qt::Key_Left);
     EXPECT_EQ(grid->Width(), width);
+}
+
+// A click on a colour panel opens the colour dialog on the table's colour of that panel; the colour
+// accepted there paints the panel and the table, and its colour box selects it.
+TEST_F(Detail, AClickOnAColourPanelChoosesTheColourThroughTheColourDialog) {
+    ShowAndWait(&dlg);
+    QColor offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            offered = d->currentColor();
+            d->setCurrentColor(QColor(0, 128, 255));
+            d->accept();
+        }
+    });
+    const TColor before = grid->StripeColor();
+    TPanel* panel = dlg.ColorPanel[2];
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(panel->width() / 2, panel->height() / 2));
+    QApplication::processEvents();
+    const TColor rgb = ColorToRGB(before);
+    EXPECT_EQ(offered, QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+    const TColor chosen = TColor(0xFF8000);  // blue 255, green 128, red 0
+    EXPECT_EQ(grid->StripeColor(), chosen);
+    EXPECT_EQ(dlg.ColorBox[2]->Selected(), chosen);
 }
 
 TEST(DetailCapDlg, WithoutATableHandlersDoNothingAndTheReadOutIsEmpty) {

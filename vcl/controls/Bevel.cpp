@@ -1,6 +1,8 @@
 // TBevel and TPanel over QFrame.
 #include "vcl/controls/Bevel.h"
 
+#include <QMouseEvent>
+
 #include <QPainter>
 
 #include "vcl/QtText.h"
@@ -14,6 +16,23 @@ TBevel::TBevel(QWidget* parent) : QFrame(parent), TControl(this) {
 TPanel::TPanel(QWidget* parent) : QFrame(parent), TControl(this) {
     RouteInput(this, this, false);
     UpdateFrame();
+}
+
+void TPanel::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && OnClick) {
+        e->accept();
+        return;
+    }
+    QFrame::mousePressEvent(e);
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && OnClick) {
+        e->accept();
+        if (rect().contains(e->position().toPoint())) Click();
+        return;
+    }
+    QFrame::mouseReleaseEvent(e);
 }
 
 void TPanel::SetBevelOuter(TBevelCut v) {

@@ -30,6 +30,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // A left click on a panel that has an OnClick handler reports Click, as the class library's panel does;
+    // a panel without one leaves the press to the control under it.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void UpdateFrame();
