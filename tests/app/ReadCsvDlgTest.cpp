@@ -521,3 +521,14 @@ TEST_F(ReadCsvDlg, TheDefinitionGridsShowTheirHeadingsWhole) {
     }
     EXPECT_EQ(dialog.DefGrid->Cells(1, 0), "得意先コード");
 }
+
+// The worksheet picker has a title and no border icons (no system menu, minimise, maximise or close
+// button): it closes through OK and キャンセル.
+TEST_F(ReadCsvDlg, TheWorksheetPickerHasNoBorderIcons) {
+    TSeleWorkSheetDlg picker;
+    const Qt::WindowFlags flags = picker.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    for (const Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags & icon) << icon;
+}
