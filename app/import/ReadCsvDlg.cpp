@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
 #include "app/import/SelectFolderDlg.h"
@@ -434,7 +436,13 @@ void TReadCsvDlg::ApplyHeadings() {
 void TReadCsvDlg::ResizeDefGrids() {
     for (TMavoGrid* g : {DefGrid, OptGrid}) {
         g->SetColCount(Preview->ColCount() + 1);
-        for (int c = 0; c < Preview->ColCount(); ++c) g->SetCells(c + 1, 0, Preview->Cells(c, 0).Trim());
+        for (int c = 0; c < Preview->ColCount(); ++c) {
+            const AnsiString heading = Preview->Cells(c, 0).Trim();
+            g->SetCells(c + 1, 0, heading);
+            // As wide as the preview column, and never narrower than the heading, so that it reads whole.
+            const int text = g->fontMetrics().horizontalAdvance(ToQString(heading)) + 10;
+            g->SetColWidths(c + 1, std::max(Preview->ColWidths(c), text));
+        }
     }
 }
 

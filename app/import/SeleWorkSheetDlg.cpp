@@ -6,7 +6,8 @@
 
 TSeleWorkSheetDlg::TSeleWorkSheetDlg(QWidget* owner) : TForm(owner) {
     SetCaption("ワークシートの選択");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
+    // A title and no border icons: the picker closes through its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     resize(320, 300);
     CheckListBox1 = new TCheckListBox(this);
     CheckListBox1->SetBounds(8, 8, 210, 284);

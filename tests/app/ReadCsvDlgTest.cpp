@@ -505,3 +505,30 @@ TEST_F(ReadCsvDlg, TheFirstOfTheDroppedFilesIsTheFileNameAndIsPreviewed) {
     EXPECT_EQ(dialog.Preview->Cells(1, 2), "2");
     dialog.hide();
 }
+
+// The definition and option grids give each column at least the room of its heading, so that a long
+// column name such as 得意先コード reads whole there as it does over the preview.
+TEST_F(ReadCsvDlg, TheDefinitionGridsShowTheirHeadingsWhole) {
+    TReadCsvDlg dialog;
+    dialog.SetItems(&folder);
+    for (TMavoGrid* grid : {dialog.DefGrid, dialog.OptGrid}) {
+        ASSERT_EQ(grid->ColCount(), dialog.Preview->ColCount() + 1);
+        for (int c = 1; c < grid->ColCount(); ++c) {
+            const AnsiString heading = grid->Cells(c, 0);
+            EXPECT_FALSE(heading.IsEmpty()) << c;
+            EXPECT_GT(grid->ColWidths(c), grid->fontMetrics().horizontalAdvance(ToQString(heading))) << heading.str();
+        }
+    }
+    EXPECT_EQ(dialog.DefGrid->Cells(1, 0), "得意先コード");
+}
+
+// The worksheet picker has a title and no border icons (no system menu, minimise, maximise or close
+// button): it closes through OK and キャンセル.
+TEST_F(ReadCsvDlg, TheWorksheetPickerHasNoBorderIcons) {
+    TSeleWorkSheetDlg picker;
+    const Qt::WindowFlags flags = picker.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    for (const Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags & icon) << icon;
+}
