@@ -44,7 +44,8 @@ void SelectMadeFolder(TTreeView* tree, CRuleFolder* folder) {
     }
 }
 
-CRuleFolder* FolAssistExecute(TTreeView* tree, CDbFolder* folder, QWidget* owner) {
+CRuleFolder* FolAssistExecute(TTreeView* tree, CDbFolder* folder, QWidget* owner,
+                              const std::function<void(CRuleFolder*)>& madeHook) {
     if (folder && folder->RuleFolder && !FolderCheckAccess(folder->RuleFolder, CRuleFolder::RightAddFolder)) {
         QvMessageBox(AnsiString("追加するアクセス権がありません。"), AnsiString("アクセス権なし"), QvMbOk, owner);
         return nullptr;
@@ -55,6 +56,7 @@ CRuleFolder* FolAssistExecute(TTreeView* tree, CDbFolder* folder, QWidget* owner
     CRuleFolder* made = dialog->GetRuleTop();
     dialog.reset();
     if (result != 1 || !made) return nullptr;
+    if (madeHook) madeHook(made);
     SelectMadeFolder(tree, made);
     return made;
 }

@@ -2,11 +2,13 @@
 // restoring on Cancel, and the looks routines shared with the other windows.
 #include "app/looks/SetLooksDlg.h"
 
+#include <QFontInfo>
 #include <QWidget>
 #include <functional>
 
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
@@ -184,9 +186,15 @@ void TSetLooksDlg::FormShow() {
         Panel[k]->SetColor(Label[k]->Color());
         ColorBox[k]->SetSelected(Label[k]->Color());
     }
+    TControl* targets[] = {nullptr, TreeTarget, FormTarget, FlowTarget, GridTarget};
     for (int k = 1; k <= 4; ++k) {
         Memo[k]->Font().Assign(Label[k]->Font());
-        FontBox[k]->SetText(Memo[k]->Font().Name());
+        // A font this machine does not have (or one without a name, the application's) is drawn in another
+        // family: the box names the family the target draws in, rather than showing nothing.
+        AnsiString name = Memo[k]->Font().Name();
+        if (FontBox[k]->findText(ToQString(name), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0 && targets[k])
+            name = ToAnsi(QFontInfo(targets[k]->Widget()->font()).family());
+        FontBox[k]->SetText(name);
     }
     FlatCheck->SetChecked(!foundCtl3D_);
     TabPosiRadios->SetItemIndex(foundTabsTop_ ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/assist/FolAssist.h"
+#include "folders/defs/RuleFolder.h"
 #include "rtl/CFormat.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
@@ -246,13 +247,21 @@ void TFormMain::BuildActions() {
     FileLog->OnExecute = [this](TObject*) { FileLogExecute(); };
     HelpAbout->OnExecute = [this](TObject*) { HelpAboutExecute(); };
     SetLooks->OnExecute = [this](TObject*) { SetLooksExecute(); };
-    FolAssist->OnExecute = [this](TObject* sender) {
+    // The folders the assistant made are a change of their parent: counted, so that the tree is offered for
+    // saving and its working copy written, and shown by rebuilding the parent's node.
+    auto assistMade = [this](CRuleFolder* made) {
+        if (made->Parent) made->Parent->ModCountPlus(1);
+        RuleFolderChange(made);
+    };
+    FolAssist->OnExecute = [this, assistMade](TObject* sender) {
         // From the main menu the listed folder (FindActionFolder), from the tree's pop-up its folder.
         CDbFolder* folder = CommandFolder(sender);
         PopupFolder = nullptr;
-        FolAssistExecute(TreeView1, folder, this);
+        FolAssistExecute(TreeView1, folder, this, assistMade);
     };
-    FileAssist->OnExecute = [this](TObject*) { FolAssistExecute(TreeView1, PopupFolder = nullptr, this); };
+    FileAssist->OnExecute = [this, assistMade](TObject*) {
+        FolAssistExecute(TreeView1, PopupFolder = nullptr, this, assistMade);
+    };
     BuildMenus();
     BuildToolBars();
     BuildPopupMenus();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,27 @@ TEST_F(DiagramLooks, ThePageOfTheDiagramColoursItAndSetsItsFontWhichTheSettingsK
     EXPECT_TRUE(w->FlowBox->isVisible());
     EXPECT_EQ(w->FlowBox->Color(), clYellow);
     EXPECT_EQ(w->FlowBox->PaintBox()->Font().Name(), font);
+}
+
+// Every page names its target's font in its font box, also when the target's font is one this machine does
+// not have (the window's designed Tahoma): then the family it is drawn in.
+TEST_F(DiagramLooks, EveryFontBoxNamesTheFontItsTargetDrawsIn) {
+    Activate(w.get());
+    std::vector<std::string> names;
+    ChooseMenu(w->MainMenu2, "ファイル", "外見の設定", [&] {
+        auto* dlg = WaitForModal<TSetLooksDlg>();
+        ASSERT_NE(dlg, nullptr);
+        QTabBar* tabs = dlg->PageControl1->tabBar();
+        for (TTabSheet* sheet : {dlg->TabSheet1, dlg->TabSheet2, dlg->TabSheet3, dlg->TabSheet4}) {
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(dlg->PageControl1->indexOf(sheet)).center());
+            for (int k = 1; k <= 4; ++k)
+                if (dlg->FontBox[k]->isVisible()) names.push_back(dlg->FontBox[k]->Text().str());
+        }
+        QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
+    });
+    ASSERT_EQ(names.size(), 4u);
+    for (const std::string& name : names) EXPECT_FALSE(name.empty());
+    EXPECT_EQ(names[3], ToAnsi(QFontInfo(w->font()).family()).str());
 }
 
 TEST_F(DiagramLooks, TheConditionDialogOfTheDiagramOffersNoNewFolder) {
