@@ -30,6 +30,7 @@
 #include "vcl/controls/PaintBox.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
@@ -131,6 +132,9 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetSum = new TTabSheet(Pages, "集計処理");
     SheetAccess = new TTabSheet(Pages, "アクセス制御");
     CondDlg = new TCondDlg(this);
+    // The diagram takes the edited comparison itself: adding to the folder or making a new folder is no
+    // choice here.
+    CondDlg->Panel2->SetVisible(false);
     BuildBasic();
     BuildBehaviour();
     SearchTab = BuildScript(SheetSearch, true);

@@ -32,6 +32,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Font.h"
 #include "vcl/StringGrid.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
@@ -553,6 +554,25 @@ TEST_F(DefinitionEditors, AClickOnAnotherFormulaShowsItsText) {
                                      EXPECT_EQ(editor->FormulaRich2->toPlainText(), QString("date(1)"));
                                      QTest::keyClick(editor, Qt::Key_Escape);
                                  });
+        CloseFolderWindow(d);
+    });
+}
+
+// The folder frame's condition dialog offers no choice between adding to the folder and making a new one
+// (the frame edits the comparison in place): the choice is not shown and the dialog ends below the comparison.
+TEST_F(DefinitionEditors, TheFrameConditionDialogShowsNoFolderChoice) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        std::vector<CLgNode*> nodes = Comparisons(f->FlowBox);
+        ASSERT_EQ(nodes.size(), 1u);
+        ClickComparison(f->FlowBox, nodes[0]);
+        OnModal<TCondDlg>([&] { ASSERT_TRUE(ChoosePopupItem(f->FlowBox->PaintBox(), QPoint(nodes[0]->Box.Left + 3, nodes[0]->Box.Top + 3), "編集")); },
+                          [](TCondDlg* dialog) {
+                              EXPECT_FALSE(dialog->Panel2->isVisible());
+                              EXPECT_LT(dialog->OKBtn->y(), dialog->Panel2->y());
+                              QTest::keyClick(dialog, Qt::Key_Escape);
+                          });
         CloseFolderWindow(d);
     });
 }
