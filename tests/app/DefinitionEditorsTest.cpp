@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -34,6 +35,7 @@
 #include "vcl/StringGrid.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/ListBox.h"
@@ -575,6 +577,38 @@ TEST_F(DefinitionEditors, TheFrameConditionDialogShowsNoFolderChoice) {
                           });
         CloseFolderWindow(d);
     });
+}
+
+// The wheel over the display-format editor's settings scrolls them; a drop-down list under the pointer
+// keeps its choice (here the sort direction of 金額, read back from the saved tree).
+TEST_F(DefinitionEditors, TheWheelOverTheFormatSettingsChangesNoChoice) {
+    bool ascending = false;
+    OnModal<TFormCapEdit>([&] { TreePopup("売上", {"表示書式設定"}); },
+                          [&](TFormCapEdit* editor) {
+                              QListWidget* list = editor->CheckListBox1;
+                              QListWidgetItem* amount = nullptr;
+                              for (int i = 0; i < list->count(); ++i)
+                                  if (list->item(i)->text() == ToQString(AnsiString("金額"))) amount = list->item(i);
+                              ASSERT_NE(amount, nullptr);
+                              ClickInto(list->viewport(), list->visualItemRect(amount).center());
+                              ascending = editor->ComboSortDir->ItemIndex() == 0;
+                              QWidget* box = editor->ComboSortDir;
+                              const QPoint at = box->rect().center();
+                              for (int i = 0; i < 3; ++i) {
+                                  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                    Qt::NoModifier, Qt::NoScrollPhase, false);
+                                  QApplication::sendEvent(box, &wheel);
+                              }
+                              Settle();
+                              ClickInto(editor->OKBtn);
+                          });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CCapInfoList* caps = ChildNamed(saved.get(), "売上")->SearchCapInfoList();
+    ASSERT_NE(caps, nullptr);
+    const int at = caps->GetByDbName("売上.金額");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(caps->Get(at)->SortAsc, ascending);
 }
 
 }  // namespace
