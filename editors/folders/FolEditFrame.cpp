@@ -2,7 +2,11 @@
 // update action and its rights, the condition diagram's menu and the script commands.
 #include "editors/folders/FolEditFrame.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,6 +54,24 @@ constexpr int LabelLeft = 8;
 constexpr int FrameControlLeft = 104;
 constexpr int Gap = 6;
 constexpr int GuidePictureSize = 32;
+
+// The wheel over a drop-down list or number box that does not have the focus scrolls the page it sits on
+// instead of changing the box's value, so that scrolling a tab never changes a setting.
+class WheelScrollsPage : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        if (box->hasFocus()) return false;
+        for (QWidget* up = box->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                QApplication::sendEvent(area->viewport(), event);
+                break;
+            }
+        return true;
+    }
+};
 
 TEdit* NewEdit(QWidget* parent, int width) {
     auto* edit = new TEdit(parent);
@@ -147,6 +169,11 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetFormats->SetTabVisible(false);
     SheetAccess->SetTabVisible(false);
     LayoutGuide();
+    auto* wheel = new WheelScrollsPage(this);
+    for (auto& [sheet, page] : SheetPages) {
+        for (QComboBox* box : page->findChildren<QComboBox*>()) box->installEventFilter(wheel);
+        for (QAbstractSpinBox* box : page->findChildren<QAbstractSpinBox*>()) box->installEventFilter(wheel);
+    }
 }
 
 TFolEditFrame::~TFolEditFrame() {

@@ -611,4 +611,31 @@ TEST_F(DefinitionEditors, TheWheelOverTheFormatSettingsChangesNoChoice) {
     EXPECT_EQ(caps->Get(at)->SortAsc, ascending);
 }
 
+// The wheel over a drop-down list of the folder frame that the user has not entered scrolls the page and
+// leaves the list's choice alone: the folder keeps its inherited icon after a save.
+TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        ClickInto(f->EditName);
+        QWidget* box = f->ComboIconClose;
+        const QPoint at = box->rect().center();
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        Settle();
+        EXPECT_EQ(f->ComboIconClose->ItemIndex(), 0);
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        CloseFolderWindow(d);
+    });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->CloseImage, -1);
+}
+
 }  // namespace
