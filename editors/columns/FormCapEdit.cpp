@@ -173,7 +173,12 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
     // The wheel anywhere over the settings goes to FormMouseWheel first: it scrolls the settings, and a
     // drop-down list or number box under the pointer does not take it as a change of its value.
     ScrollBox1->viewport()->installEventFilter(this);
-    for (QWidget* child : ScrollBox1->findChildren<QWidget*>()) child->installEventFilter(this);
+    for (QWidget* child : ScrollBox1->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+        // A list or number box takes the focus by a click or Tab, not by the wheel passing over it.
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractSpinBox*>(child))
+            child->setFocusPolicy(Qt::StrongFocus);
+    }
     OnResize = [this](TObject*) {
         const int w = width(), h = height();
         const int listWidth = CheckListBox1->width();

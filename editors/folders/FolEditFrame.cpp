@@ -169,10 +169,14 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetFormats->SetTabVisible(false);
     SheetAccess->SetTabVisible(false);
     LayoutGuide();
+    // The boxes take the focus by a click or Tab, not by the wheel (which would make them take it).
     auto* wheel = new WheelScrollsPage(this);
     for (auto& [sheet, page] : SheetPages) {
-        for (QComboBox* box : page->findChildren<QComboBox*>()) box->installEventFilter(wheel);
-        for (QAbstractSpinBox* box : page->findChildren<QAbstractSpinBox*>()) box->installEventFilter(wheel);
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<QComboBox*>(box) && !qobject_cast<QAbstractSpinBox*>(box)) continue;
+            box->setFocusPolicy(Qt::StrongFocus);
+            box->installEventFilter(wheel);
+        }
     }
 }
 

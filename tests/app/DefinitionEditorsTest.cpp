@@ -593,6 +593,7 @@ TEST_F(DefinitionEditors, TheWheelOverTheFormatSettingsChangesNoChoice) {
                               ClickInto(list->viewport(), list->visualItemRect(amount).center());
                               ascending = editor->ComboSortDir->ItemIndex() == 0;
                               QWidget* box = editor->ComboSortDir;
+                              EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
                               const QPoint at = box->rect().center();
                               for (int i = 0; i < 3; ++i) {
                                   QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -619,6 +620,9 @@ TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
         ClickTab(f->Pages, f->SheetBasic);
         ClickInto(f->EditName);
         QWidget* box = f->ComboIconClose;
+        // The window system's wheel gives the focus to a box that takes it by the wheel, and a box with the
+        // focus takes the wheel: this one must not.
+        EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
         const QPoint at = box->rect().center();
         for (int i = 0; i < 3; ++i) {
             QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
