@@ -2,7 +2,9 @@
 // candidates, extension columns, reordering by dragging and writing back.
 #include "editors/columns/FormCapEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAbstractTextDocumentLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QScrollBar>
@@ -168,8 +170,15 @@ TFormCapEdit::TFormCapEdit(QWidget* owner) : TForm(owner) {
     ApplyBtn->OnClick = [this](TObject*) { Button3Click(false); };
     OnShow = [this](TObject*) { FormShow(); };
     OnHide = [this](TObject*) { RefGridParent.Release(); };
-    Memo5->viewport()->installEventFilter(this);
+    // The wheel anywhere over the settings goes to FormMouseWheel first: it scrolls the settings, and a
+    // drop-down list or number box under the pointer does not take it as a change of its value.
     ScrollBox1->viewport()->installEventFilter(this);
+    for (QWidget* child : ScrollBox1->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+        // A list or number box takes the focus by a click or Tab, not by the wheel passing over it.
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractSpinBox*>(child))
+            child->setFocusPolicy(Qt::StrongFocus);
+    }
     OnResize = [this](TObject*) {
         const int w = width(), h = height();
         const int listWidth = CheckListBox1->width();
@@ -906,8 +915,13 @@ bool TFormCapEdit::FormMouseWheel(int delta) {
 }
 
 bool TFormCapEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && (watched == Memo5->viewport() || watched == ScrollBox1->viewport())) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Wheel && widget &&
+        (widget == ScrollBox1->viewport() || ScrollBox1->isAncestorOf(widget))) {
         if (FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y())) return true;
+        // Nothing to scroll: a list or number box takes the wheel only while it has the focus.
+        if ((qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) && !widget->hasFocus())
+            return true;
     }
     return TForm::eventFilter(watched, event);
 }

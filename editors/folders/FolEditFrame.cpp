@@ -2,7 +2,11 @@
 // update action and its rights, the condition diagram's menu and the script commands.
 #include "editors/folders/FolEditFrame.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +34,7 @@
 #include "vcl/controls/PaintBox.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
@@ -49,6 +54,24 @@ constexpr int LabelLeft = 8;
 constexpr int FrameControlLeft = 104;
 constexpr int Gap = 6;
 constexpr int GuidePictureSize = 32;
+
+// The wheel over a drop-down list or number box that does not have the focus scrolls the page it sits on
+// instead of changing the box's value, so that scrolling a tab never changes a setting.
+class WheelScrollsPage : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        if (box->hasFocus()) return false;
+        for (QWidget* up = box->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                QApplication::sendEvent(area->viewport(), event);
+                break;
+            }
+        return true;
+    }
+};
 
 TEdit* NewEdit(QWidget* parent, int width) {
     auto* edit = new TEdit(parent);
@@ -131,6 +154,9 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetSum = new TTabSheet(Pages, "集計処理");
     SheetAccess = new TTabSheet(Pages, "アクセス制御");
     CondDlg = new TCondDlg(this);
+    // The diagram takes the edited comparison itself: adding to the folder or making a new folder is no
+    // choice here.
+    CondDlg->Panel2->SetVisible(false);
     BuildBasic();
     BuildBehaviour();
     SearchTab = BuildScript(SheetSearch, true);
@@ -143,6 +169,15 @@ TFolEditFrame::TFolEditFrame(QWidget* owner) : TFrame(owner) {
     SheetFormats->SetTabVisible(false);
     SheetAccess->SetTabVisible(false);
     LayoutGuide();
+    // The boxes take the focus by a click or Tab, not by the wheel (which would make them take it).
+    auto* wheel = new WheelScrollsPage(this);
+    for (auto& [sheet, page] : SheetPages) {
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<QComboBox*>(box) && !qobject_cast<QAbstractSpinBox*>(box)) continue;
+            box->setFocusPolicy(Qt::StrongFocus);
+            box->installEventFilter(wheel);
+        }
+    }
 }
 
 TFolEditFrame::~TFolEditFrame() {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -32,7 +33,9 @@
 #include "vcl/Canvas.h"
 #include "vcl/Font.h"
 #include "vcl/StringGrid.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/ListBox.h"
@@ -555,6 +558,88 @@ TEST_F(DefinitionEditors, AClickOnAnotherFormulaShowsItsText) {
                                  });
         CloseFolderWindow(d);
     });
+}
+
+// The folder frame's condition dialog offers no choice between adding to the folder and making a new one
+// (the frame edits the comparison in place): the choice is not shown and the dialog ends below the comparison.
+TEST_F(DefinitionEditors, TheFrameConditionDialogShowsNoFolderChoice) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        std::vector<CLgNode*> nodes = Comparisons(f->FlowBox);
+        ASSERT_EQ(nodes.size(), 1u);
+        ClickComparison(f->FlowBox, nodes[0]);
+        OnModal<TCondDlg>([&] { ASSERT_TRUE(ChoosePopupItem(f->FlowBox->PaintBox(), QPoint(nodes[0]->Box.Left + 3, nodes[0]->Box.Top + 3), "編集")); },
+                          [](TCondDlg* dialog) {
+                              EXPECT_FALSE(dialog->Panel2->isVisible());
+                              EXPECT_LT(dialog->OKBtn->y(), dialog->Panel2->y());
+                              QTest::keyClick(dialog, Qt::Key_Escape);
+                          });
+        CloseFolderWindow(d);
+    });
+}
+
+// The wheel over the display-format editor's settings scrolls them; a drop-down list under the pointer
+// keeps its choice (here the sort direction of 金額, read back from the saved tree).
+TEST_F(DefinitionEditors, TheWheelOverTheFormatSettingsChangesNoChoice) {
+    bool ascending = false;
+    OnModal<TFormCapEdit>([&] { TreePopup("売上", {"表示書式設定"}); },
+                          [&](TFormCapEdit* editor) {
+                              QListWidget* list = editor->CheckListBox1;
+                              QListWidgetItem* amount = nullptr;
+                              for (int i = 0; i < list->count(); ++i)
+                                  if (list->item(i)->text() == ToQString(AnsiString("金額"))) amount = list->item(i);
+                              ASSERT_NE(amount, nullptr);
+                              ClickInto(list->viewport(), list->visualItemRect(amount).center());
+                              ascending = editor->ComboSortDir->ItemIndex() == 0;
+                              QWidget* box = editor->ComboSortDir;
+                              EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
+                              const QPoint at = box->rect().center();
+                              for (int i = 0; i < 3; ++i) {
+                                  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                    Qt::NoModifier, Qt::NoScrollPhase, false);
+                                  QApplication::sendEvent(box, &wheel);
+                              }
+                              Settle();
+                              ClickInto(editor->OKBtn);
+                          });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CCapInfoList* caps = ChildNamed(saved.get(), "売上")->SearchCapInfoList();
+    ASSERT_NE(caps, nullptr);
+    const int at = caps->GetByDbName("売上.金額");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(caps->Get(at)->SortAsc, ascending);
+}
+
+// The wheel over a drop-down list of the folder frame that the user has not entered scrolls the page and
+// leaves the list's choice alone: the folder keeps its inherited icon after a save.
+TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        ClickInto(f->EditName);
+        QWidget* box = f->ComboIconClose;
+        // The window system's wheel gives the focus to a box that takes it by the wheel, and a box with the
+        // focus takes the wheel: this one must not.
+        EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
+        const QPoint at = box->rect().center();
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        Settle();
+        EXPECT_EQ(f->ComboIconClose->ItemIndex(), 0);
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        CloseFolderWindow(d);
+    });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->CloseImage, -1);
 }
 
 }  // namespace
