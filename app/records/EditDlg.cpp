@@ -120,6 +120,9 @@ TEditDlg::TEditDlg(QWidget* owner) : TForm(owner) {
         if (CandForm && CandCount > 0 && TakesCandidates(c, r)) CandForm->SetEditText(c, r, text);
     };
     designed->OnGetEditText = [this](TObject*, int c, int r, AnsiString&) { StringGridEx1xGetEditText(c, r); };
+    designed->OnDblClick = [this](TObject*) { StringGridEx1xDblClick(); };
+    designed->OnTopLeftChanged = [this](TObject*) { StringGridEx1xTopLeftChanged(); };
+    designed->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { StringGridEx1xMouseUp(); };
     grid_ = new TMavoGrid(this);
     grid_->SetParms(designed);
     grid_->SetCtl3D(designed->Ctl3D());
@@ -149,7 +152,7 @@ void TEditDlg::CentreButtons() {
 }
 
 void TEditDlg::FormShow() {
-    if (QWidget* over = parentWidget()) move(over->window()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreOverOwner();
     grid_->SetOptions(grid_->Options() + TGridOptions{goEditing});
     CentreButtons();
     if (grid_->ColCount() > 1 && grid_->RowCount() > 1) {
@@ -162,6 +165,7 @@ void TEditDlg::FormShow() {
     // OK, it keeps comparing with the sheet as first shown.
     if (grid_->UndoCount() == 0) {
         shownCells_.clear();
+        shownCols_ = grid_->ColCount();
         for (int r = 1; r < grid_->RowCount(); ++r)
             for (int c = 1; c < grid_->ColCount(); ++c) shownCells_.push_back(grid_->Cells(c, r));
     }
@@ -222,6 +226,22 @@ void TEditDlg::StringGridEx1xSetEditText(int ACol, int ARow) {
     CurRow = ARow;
 }
 
+void TEditDlg::StringGridEx1xDblClick() {
+    const int c = CurCol >= 0 ? CurCol : grid_->Col(), r = CurRow >= 0 ? CurRow : grid_->Row();
+    if (!CandForm || !TakesCandidates(c, r)) return;
+    // The cell counts as typed in: its further text asks for candidates as well.
+    CandCount = 1;
+    CandForm->SetEditText(c, r, grid_->Cells(c, r));
+}
+
+void TEditDlg::StringGridEx1xTopLeftChanged() {
+    if (CandForm && CandForm->isVisible()) CandForm->Close();
+}
+
+void TEditDlg::StringGridEx1xMouseUp() {
+    if (grid_->ReleasedState() != gsNormal) StringGridEx1xTopLeftChanged();
+}
+
 bool TEditDlg::CellTyped() const {
     const TInplaceEdit* editor = grid_->InplaceEditor();
     if (!grid_->EditorMode() || !editor) return false;
@@ -231,8 +251,17 @@ bool TEditDlg::CellTyped() const {
 void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
     const bool modifier = Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) ||
                           KeyIsDown(VK_CONTROL);
-    // While the candidate list shows, up, down, Enter and Escape are its own.
-    if (!modifier && CandForm && CandForm->ForwardKey(Key)) return;
+    // While the candidate list shows, up, down, Enter and Escape are its own. An Enter that only closed the
+    // list (no candidate gone to) confirms the typed text as an Enter without a list does: it ends the typing
+    // in a column of one-line values, so that one Enter confirms a cell whether or not a list came up.
+    if (!modifier && CandForm) {
+        const bool enterClosesOnly = Key == VK_RETURN && !CandForm->Picked;
+        if (CandForm->ForwardKey(Key)) {
+            if (enterClosesOnly && CellTyped() && !HoldsLines(CurCol >= 0 ? CurCol : grid_->Col()))
+                grid_->SetCellEdit(false);
+            return;
+        }
+    }
     // Escape while typing puts the cell's text back and closes its editor; Escape in a cell that holds what
     // it held is the dialog's cancel.
     if (!modifier && Key == VK_ESCAPE) {
@@ -275,10 +304,22 @@ void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TEditDlg::SheetChanged() const {
-    std::vector<AnsiString> now;
-    for (int r = 1; r < grid_->RowCount(); ++r)
-        for (int c = 1; c < grid_->ColCount(); ++c) now.push_back(grid_->Cells(c, r));
-    return now != shownCells_;
+    // A cell outside the sheet as first shown counts as empty there: rows and columns the sheet grew by
+    // (Down on its last row) are no edit until something is typed into them.
+    const int shownWidth = std::max(0, shownCols_ - 1);
+    const int shownRows = shownWidth > 0 ? static_cast<int>(shownCells_.size()) / shownWidth : 0;
+    const auto shown = [&](int c, int r) {
+        return c <= shownWidth && r <= shownRows ? shownCells_[static_cast<size_t>((r - 1) * shownWidth + c - 1)]
+                                                 : AnsiString();
+    };
+    const int rows = std::max(grid_->RowCount() - 1, shownRows), cols = std::max(grid_->ColCount() - 1, shownWidth);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            const AnsiString now =
+                r < grid_->RowCount() && c < grid_->ColCount() ? grid_->Cells(c, r) : AnsiString();
+            if (now != shown(c, r)) return true;
+        }
+    return false;
 }
 
 bool TEditDlg::HoldsLines(int ACol) const {
@@ -335,9 +376,9 @@ void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiStrin
             StoreValue(ACol, ARow, Text);
         return;
     }
-    // BS value BS stored name BS key value BS key column (further fields ignored): the related record is
-    // brought through its key by the candidate list when the key column is in the sheet; otherwise the
-    // value is stored.
+    // BS value BS stored name BS key value BS key column (further fields ignored): pasted into the column it
+    // was copied from, the related record is brought through its key by the candidate list when the key
+    // column is in the sheet; into any other column, or failing that, the value is stored.
     TStringList fields;
     AnsiString field;
     for (int i = 2; i <= Text.Length(); ++i) {
@@ -349,9 +390,11 @@ void TEditDlg::StrGridSetPasteText(TObject*, int ACol, int ARow, const AnsiStrin
         }
     }
     fields.Add(field);
-    if (fields.Count() >= 4 && CandForm) {
+    if (fields.Count() >= 4 && CandForm && !fields.Strings(1).IsEmpty() && !fields.Strings(3).IsEmpty()) {
+        const CCapInfo* target = GetCapFromGrid(ACol);
         const int keyCol = ColumnOf(fields.Strings(3));
-        if (keyCol > 0 && TakesCandidates(keyCol, ARow) && CandForm->SetPasteText(keyCol, ARow, fields.Strings(2)))
+        if (target && RecordRows::DbName(target) == fields.Strings(1) && keyCol > 0 && TakesCandidates(keyCol, ARow) &&
+            CandForm->SetPasteText(keyCol, ARow, fields.Strings(2)))
             return;
     }
     StoreValue(ACol, ARow, fields.Count() > 0 ? fields.Strings(0) : AnsiString());

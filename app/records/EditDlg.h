@@ -81,12 +81,19 @@ public:
     void StringGridEx1xSelectCell(int ACol, int ARow, bool& CanSelect);
     void StringGridEx1xSetEditText(int ACol, int ARow);
     void StringGridEx1xKeyDown(Word& Key, TShiftState Shift);
+    // A double click on a cell that takes candidates offers them for its text.
+    void StringGridEx1xDblClick();
+    // The sheet scrolled, or a column or row was sized or cells selected with the mouse: the candidate
+    // list, placed by its cell, closes.
+    void StringGridEx1xTopLeftChanged();
+    void StringGridEx1xMouseUp();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::vector<AnsiString> shownCells_;  // the data cells as the sheet was first shown, row by row
+    int shownCols_ = 0;                   // the sheet's column count then (the fixed column included)
     // Puts the buttons in the middle of the panel, keeping their span.
     void CentreButtons();
     // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.

@@ -54,6 +54,7 @@ int CListFetch::Ask(const char* text, const char* caption, int buttons) {
 }
 
 void CListFetch::TellDroppedNow() {
+    droppedTold_ = true;
     Ask(CFormat("検索データが %d を超えました。\r\n集計後、超過したデータは破棄されました。", Rows->Count()).c_str(),
         "注意", kButtonsOk);
 }

@@ -72,6 +72,8 @@ public:
     void TellDropped(int hitBefore);
     // The user was told before the fetch that its rows overwrite the shown ones.
     void CountAsTold() { told_ = true; }
+    // A box of this fetch told the user that rows past the row limit were dropped.
+    bool DroppedTold() const { return droppedTold_; }
 
 private:
     // One row of the listing into the summary alone (KeepRows off): 1 summed, 0 none (or a record listed
@@ -86,7 +88,8 @@ private:
     // The box of rows dropped past the row limit.
     void TellDroppedNow();
 
-    bool told_ = false;  // a box about the row limit showed in this fetch
+    bool told_ = false;         // a box about the row limit showed in this fetch
+    bool droppedTold_ = false;  // the box of dropped rows showed in this fetch
 };
 
 // The process-wide listing dialog, made at start-up (null in tests and tools, where a fetch makes its own).

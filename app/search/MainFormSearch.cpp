@@ -355,8 +355,9 @@ void TFormMain::FetchAndShowRows(CDbFolder* folder, CCapInfoList* caps, std::uni
     // Rows with their captions take the view from the work grid.
     if (WorkGridFrame && caps) WorkGridFrame->lower();
     // Rows dropped past the row limit are told once the list shows (the continue command told the user
-    // beforehand).
+    // beforehand). Told so, the list tab does not tell the same overwrite again.
     fetch.TellDropped(hitBefore);
+    if (fetch.DroppedTold()) SearchTabPending = false;
 }
 
 void TFormMain::SortAndShowRows(CCapInfoList* caps, intptr_t shownCaps) {

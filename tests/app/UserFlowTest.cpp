@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QClipboard>
+#include <QCursor>
 #include <QTabBar>
 #include <QtGlobal>
 
@@ -367,6 +369,96 @@ TEST_F(UserFlow, ValuesTypedOverTheEditSheetAreSavedToThatRecordOnly) {
     EXPECT_EQ(StoredSales(), expected);
 }
 
+// 売上 with the joined customer name: two records of two customers selected, Ctrl+E; in the sheet the second
+// row's customer name copied with Ctrl+C and pasted with Ctrl+V into the first row's 担当者; OK. The first
+// record stores the name as its 担当者 and keeps its own customer: a joined value brings its related record
+// only into the column it was copied from.
+TEST_F(UserFlow, AJoinedValuePastedIntoAnotherColumnIsStoredThereAndTheRowKeepsItsCustomer) {
+    CRuleFolder* sales = NodeRuleFolder(Node("売上"));
+    ASSERT_NE(sales, nullptr);
+    recordtest::AddColumn(sales, "得意先.得意先名", "得意先名");
+    ClickNode("売上");
+    std::map<std::string, std::string> expected = StoredSales();
+    ASSERT_EQ(expected["10001"].substr(0, 22), "10001|2024/03/13|C001|");
+    ASSERT_EQ(expected["10003"].substr(0, 22), "10003|2023/07/14|C002|");
+    const Lines names = recordtest::Rows(out, "得意先", "得意先.得意先名", "得意先.得意先コード = 'C002'");
+    ASSERT_EQ(names.size(), 1u);
+    expected["10001"] = WithFields(expected["10001"], 6, {names[0]});
+    ClickRow(RowOf("10001"));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(Column("伝票番号"), RowOf("10003")));
+    Settle();
+    ASSERT_EQ(Marked().size(), 2u);
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        auto sheetRow = [g](const char* number) {
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (g->Cells(SheetColumn("伝票番号"), r) == number) return r;
+            return -1;
+        };
+        auto click = [g](int c, int r) {
+            g->SetLeftCol(std::max(g->FixedCols(), std::min(c, g->ColCount() - 1)));
+            Settle();
+            const TRect rc = g->CellRect(c, r);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+            Settle();
+        };
+        const int first = sheetRow("10001"), second = sheetRow("10003");
+        const int joined = SheetColumn("得意先名"), person = SheetColumn("担当者");
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        ASSERT_GT(joined, 0);
+        ASSERT_GT(person, 0);
+        click(joined, second);
+        TypeKey(Qt::Key_C, Qt::ControlModifier);
+        click(person, first);
+        TypeKey(Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(g->Cells(person, first), AnsiString(names[0].c_str()));
+        EXPECT_EQ(g->Cells(SheetColumn("得意先コード"), first), AnsiString("C001"));
+        done = true;
+        QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(StoredSales(), expected);
+}
+
+// 売上: one record, Ctrl+E; in the narrowed sheet a double click on the record's 得意先コード offers the customers
+// by the cell; the sheet scrolled sideways with its scroll bar closes the list, which would stand by another
+// column.
+TEST_F(UserFlow, ADoubleClickInTheSheetOffersCandidatesAndScrollingTheSheetClosesThem) {
+    ClickNode("売上");
+    ClickRow(RowOf("10001"));
+    bool done = false;
+    WhenModal([&](QWidget*) {
+        EditDlg->resize(300, 200);
+        Settle();
+        TMavoGrid* g = EditDlg->Grid();
+        const int code = SheetColumn("得意先コード");
+        ASSERT_GT(code, 0);
+        g->SetLeftCol(code);
+        Settle();
+        ASSERT_FALSE(CandForm->isVisible());
+        const TRect rc = g->CellRect(code, 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+        Settle();
+        EXPECT_TRUE(CandForm->isVisible());
+        QScrollBar* bar = g->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
+        Settle();
+        EXPECT_GT(g->LeftCol(), code);
+        EXPECT_FALSE(CandForm->isVisible());
+        done = true;
+        QTest::mouseClick(EditDlg->CancelBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(done);
+}
+
 // Select a row, カード表示 from the row's pop-up, new values typed into the card's boxes (each clicked, its text
 // selected with Ctrl+A, another window visited half-way), 保存 on the tool bar, 閉じる: the stored record holds
 // them, every other record is as it was.
@@ -518,6 +610,38 @@ TEST_F(UserFlow, FindingAbsentTextWrapsOnceThenSaysNotFound) {
     Settle();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(w->FindRow, RowOf("10108"));
+}
+
+// Ctrl+F gives the find box the keyboard each time: after the box was closed by its キャンセル (Return in the
+// text then presses 次を検索, not キャンセル), and while it stays open behind the list the user clicked into.
+TEST_F(UserFlow, CtrlFAlwaysGivesTheFindBoxTheKeyboard) {
+    ClickNode("売上");
+    Focus(Grid());
+    TypeKey(Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(w->FindDialog1, nullptr);
+    ASSERT_TRUE(w->FindDialog1->isVisible());
+    Focus(w->FindDialog1->CloseBtn);
+    TypeKey(Qt::Key_Space);
+    Settle();
+    ASSERT_FALSE(w->FindDialog1->isVisible());
+    const std::vector<const char*> numbers{"10108", "10109"};
+    for (const char* number : numbers) {
+        SCOPED_TRACE(number);
+        // A click into the list: the main window has the keyboard (the box, if open, stays behind it).
+        Focus(Grid());
+        ASSERT_EQ(QApplication::activeWindow(), w.get());
+        TypeKey(Qt::Key_F, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), w->FindDialog1);
+        EXPECT_EQ(QApplication::focusWidget(), w->FindDialog1->FindEdit);
+        TypeText(number);
+        TypeKey(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(w->FindDialog1->isVisible());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(w->FindRow, RowOf(number));
+    }
 }
 
 // The column pop-up's own commands are offered for the column under the mouse; カラムを隠す hides it.
@@ -919,5 +1043,36 @@ TEST_F(UserFlow, ContinuingPastTheRowLimitTellsOfTheOverwriteOnce) {
     EXPECT_EQ(boxes[0], "現在の検索結果を上書きして続きを検索します。");
     EXPECT_EQ(told("破棄されました"), 0) << boxes.size();
     EXPECT_EQ(told("最大検索数 30 を越えました"), 1) << boxes.size();
+}
+
+TEST_F(UserFlow, AFolderCtrlAddedPastTheRowLimitTellsOfTheOverwriteOnce) {
+    ClickNode("2023年");
+    const int first = w->HitCount;
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(w->ResultList->Count(), first);
+    // The limit holds the first folder's rows; the added folder's rows run past it.
+    w->SearchMaxCount = first + 5;
+    TTreeNode* added = Node("2024年");
+    ASSERT_NE(added, nullptr);
+    boxes.clear();
+    const QPoint at = w->TreeView1->visualItemRect(added).center();
+    QCursor::setPos(w->TreeView1->viewport()->mapToGlobal(at));
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    Settle();
+    ASSERT_GT(w->HitCount, w->SearchMaxCount);
+    ASSERT_LT(w->ResultList->Count(), w->HitCount);
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {1, 0, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        Settle();
+    }
+    auto told = [&](const char* words) {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&](const std::string& b) { return b.find(words) != std::string::npos; });
+    };
+    // One box tells that the rows past the limit were dropped; the list tab does not tell it again.
+    EXPECT_EQ(told("破棄されました"), 1) << boxes.size();
+    EXPECT_EQ(told("最大検索数"), 0) << boxes.size();
 }
 }  // namespace
