@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 #include <algorithm>
+#include <string>
 
 #include "charts/PlaceControl.h"
 #include "charts/QvChart.h"
@@ -119,8 +120,15 @@ void TChtRangeFrame::DrawChtRange(TChart* chart, const TPoint& p1, const TPoint&
         const bool scatter = ChartRange::IsScatter(*chart), horizontal = ChartRange::IsHorizontal(*chart);
         AnsiString x = scatter ? chart->BottomAxis.Title : chart->Title;
         AnsiString y = horizontal ? chart->BottomAxis.Title : chart->LeftAxis.Title;
+        // A title of several lines names the range on one: its lines joined by a blank.
         auto caption = [](const AnsiString& title, const char* fallback) {
-            return title.IsEmpty() ? AnsiString(fallback) : title + "の範囲";
+            std::string oneLine;
+            for (char ch : title.str()) {
+                if (ch == '\r') continue;
+                oneLine += ch == '\n' ? ' ' : ch;
+            }
+            const AnsiString text = AnsiString(oneLine.c_str()).Trim();
+            return text.IsEmpty() ? AnsiString(fallback) : text + "の範囲";
         };
         XGroupBox->setTitle(ToQString(caption(x, "横の範囲")));
         YGroupBox->setTitle(ToQString(caption(y, "縦の範囲")));

@@ -83,6 +83,7 @@ void TSaveSumDlg::SetData(CStringsList* rows) {
         for (int c = 0; c < Preview->ColCount(); ++c)
             Preview->SetCells(c, r + 2, row && c < row->Count() ? (*row)[c] : AnsiString());
     }
+    FitColumns();
 }
 
 void TSaveSumDlg::CheckTopRow() {
@@ -105,11 +106,12 @@ void TSaveSumDlg::CheckTopRow() {
 }
 
 void TSaveSumDlg::FitColumns() {
-    // Each grid column is wide enough for its target and source headings, every line of them whole.
+    // Each grid column is wide enough for its target and source headings, every line of them whole, and
+    // for the previewed values below them.
     Preview->Canvas().Font().Assign(Preview->Font());
     for (int c = 0; c < Preview->ColCount(); ++c) {
         int width = Preview->DefaultColWidth();
-        for (int r = 0; r < 2 && r < Preview->RowCount(); ++r) {
+        for (int r = 0; r < Preview->RowCount(); ++r) {
             const AnsiString text = Preview->Cells(c, r);
             int start = 1;
             for (int i = 1; i <= text.Length() + 1; ++i)

@@ -150,9 +150,11 @@ TEST_F(SaveSumWindows, CancellingTheSaveDialogWritesNothing) {
     EXPECT_FALSE(sum.SaveSum(&tree, nullptr));
 }
 
-// Every heading of the mapping grid, target and source, shows whole in its column.
-TEST_F(SaveSumWindows, TheMappingGridShowsItsHeadingsWhole) {
+// Every heading of the mapping grid, target and source, and every previewed value shows whole in its
+// column (a date cut to "2023/01/0" reads as another day).
+TEST_F(SaveSumWindows, TheMappingGridShowsItsHeadingsAndPreviewWhole) {
     caps.Add(Column("与信限度額の合計構成比", "得意先.与信限度額", false, 4));
+    (*rows.Get(3))[2] = "関東地方（一都六県）";
     TSaveSumDlg dlg;
     dlg.SetTopRule(&tree);
     dlg.SetItems(tables.Folder());
@@ -162,8 +164,9 @@ TEST_F(SaveSumWindows, TheMappingGridShowsItsHeadingsWhole) {
     TStringGrid* grid = dlg.Preview;
     const QFontMetrics metrics(grid->font());
     ASSERT_GE(grid->ColCount(), 7);
+    ASSERT_EQ(grid->RowCount(), 12);  // two heading rows and ten previewed
     for (int c = 0; c < grid->ColCount(); ++c)
-        for (int r = 0; r < 2; ++r)
+        for (int r = 0; r < grid->RowCount(); ++r)
             for (const QString& line : ToQString(grid->Cells(c, r)).split('\n'))
                 EXPECT_GE(grid->ColWidths(c), metrics.horizontalAdvance(line.trimmed()) + 4)
                     << "column " << c << " row " << r << ": " << line.toStdString();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ComboBox.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/PageControl.h"
 
@@ -479,4 +481,14 @@ TEST(ChartInteraction, ALabelDraggedByTheMouseMovesAndStaysWithoutMakingARange) 
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
     QApplication::processEvents();
     EXPECT_TRUE(b.dlg.SeriesLabels.empty());
+}
+
+TEST(ChartInteraction, TheRangeFrameNamesTheCategoriesByATitleOfSeveralLinesOnOneLine) {
+    SalesSummary s;
+    Bound b(s.sum);
+    b.chart.Title = "売上\r\n担当者別";
+    const TChartRect& plot = b.chart.ChartRect;
+    b.Drag(b.Bar(0), TPoint{b.Bar(1).X, plot.Top + 2});
+    ASSERT_FALSE(b.dlg.ChtRangeFrame->isHidden());
+    EXPECT_EQ(ToAnsi(b.dlg.ChtRangeFrame->XGroupBox->title()), "売上 担当者別の範囲");
 }
