@@ -420,6 +420,8 @@ void TCardDlg::CardBox1KeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
             return;
         }
         if (Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT || Key == kImeProcessKey) return;
+        // Tab leaves the box for the next one: no key of the value, so no candidates.
+        if (Key == VK_TAB) return;
         EnterText = EditedFrame->GetText();
         if (column && CardCap::Read(ColumnCap(column->Index())).Editable && CandHooks.SetEditText)
             CandHooks.SetEditText(column->Index() + 1, 1, EnterText);

@@ -60,11 +60,32 @@ TQvCardMemo::TQvCardMemo() : TMemo(nullptr) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(0);
+    // Tab goes on to the next frame, as in any form; it never becomes part of a value.
+    setTabChangesFocus(true);
     ApplyEditBorder();
     BaseColor = Color();
     BaseFontColor = BaseLabelColor = Font().Color();
     TControl::SetVisible(false);
     SetShowMode(cmText);
+}
+
+bool TQvCardMemo::focusNextPrevChild(bool next) {
+    for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() != window() || !w->isEnabled()) continue;
+        if (auto* frame = dynamic_cast<TQvCardMemo*>(w)) {
+            if (!frame->WantVisible || frame->Designing() || !frame->parentWidget() || !frame->parentWidget()->isVisible())
+                continue;
+            frame->SetFocus();
+            if (frame->hasFocus()) return true;
+            continue;
+        }
+        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 TQvCardMemo::~TQvCardMemo() {

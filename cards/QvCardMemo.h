@@ -161,6 +161,12 @@ public:
     int ItemState = 0;
     bool WordWrap = true;
 
+protected:
+    // Tab and Shift+Tab go on to the next frame in tab order, though frames not being edited keep their
+    // edit off the screen (a frame shows its value through a companion); other controls that take the
+    // focus by Tab are reached as usual.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     bool away_ = false;  // the focus went to another window from the frame
     void DestroyUnused(TCMShowMode mode);

@@ -72,6 +72,14 @@ std::vector<THtmlElement> THtmlOutDlg::PageElements() {
             e.Transparent = mode == cmTransparent;
             if (mode == cmBalloon && memo->QvShape) {
                 TQvShape* shape = memo->QvShape;
+                // The picture takes the balloon's bounds (body and pointer), placed as the body is against
+                // the frame.
+                const TRect bounds = shape->GifBounds();
+                e.HasPictureBounds = true;
+                e.PictureLeft = e.Left + bounds.Left - shape->ARect.Left;
+                e.PictureTop = e.Top + bounds.Top - shape->ARect.Top;
+                e.PictureWidth = bounds.Width();
+                e.PictureHeight = bounds.Height();
                 e.Picture = [shape](int width, int height, std::string& gif) {
                     return shape->ToGifBytes(width, height, gif);
                 };

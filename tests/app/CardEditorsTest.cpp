@@ -166,4 +166,36 @@ TEST_F(CardEditors, TextAndDateBoxesEditTheirValuesWholeWithoutArrows) {
               std::vector<std::string>{AnsiString("2024/12/20|高橋 健|C003|P05").str()});
 }
 
+TEST_F(CardEditors, TabMovesOnToTheNextBoxWithoutOpeningTheList) {
+    List("売上");
+    OnCard([&](TCardDlg* card) {
+        TQvCardMemo* number = Box(card, "伝票番号");
+        TQvCardMemo* date = Box(card, "売上日");
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(date, nullptr);
+        const AnsiString numberShown = number->GetText(), dateShown = date->GetText();
+        // Clicked into, nothing typed: Tab only moves on, as in any form.
+        Activate(card);
+        QWidget* surface = number->parentWidget();
+        const QPoint at = number->geometry().center();
+        QWidget* shown = surface->childAt(at);
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->mapFrom(surface, at));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), number);
+        ASSERT_FALSE(cand->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_FALSE(cand->isVisible());
+        // Enter in the box reached keeps its value.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(number->GetText(), numberShown);
+        EXPECT_EQ(date->GetText(), dateShown);
+        EXPECT_FALSE(card->OpeSave->Enabled());
+    });
+    EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace

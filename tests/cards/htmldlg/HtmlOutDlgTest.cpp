@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
@@ -280,6 +281,43 @@ TEST(HtmlOutDlg, ChartsAreReadBackAndWrittenAsPicturesBesideOrInThePage) {
     std::string page;
     ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("chart.html"), page));
     EXPECT_NE(page.find("src='data:image/gif;base64,"), std::string::npos);
+}
+
+// A balloon's picture holds its pointer: the image stands at the balloon's bounds (body and tip), as the
+// designer draws it, not at the body's alone.
+TEST(HtmlOutDlg, ABalloonIsWrittenWithItsPointer) {
+    Fixture f({"担当者"});
+    TempDir dir;
+    f.folder.HtmlInfoList = std::make_unique<TStringList>();
+    f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+    // A round-rectangle balloon with a border, body 100 x 20 at 20,30, its tip at 60,120 below it.
+    f.folder.HtmlInfoList->Add("Memo|20|30|100|20||note|5121|-16777211|60|120");
+    Shown s(f);
+    auto memos = Of<TQvCardMemo>(s.dlg);
+    ASSERT_EQ(memos.size(), 1u);
+    ASSERT_EQ(memos[0]->GetShowMode(), cmBalloon);
+    s.dlg.Edit1->SetText(dir.File("balloon.html"));
+    QTest::mouseClick(s.dlg.OutBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    std::string page;
+    ASSERT_TRUE(ReadFileContents(FileSystem::Default(), dir.File("balloon.html"), page));
+    const size_t at = page.find("<img src='balloon_img1x");
+    ASSERT_NE(at, std::string::npos);
+    const std::string img = page.substr(at, page.find('>', at) - at);
+    // Body and tip, with a 4-pixel margin below the tip: x 20..120, y 30..124.
+    EXPECT_NE(img.find("width=100 height=94"), std::string::npos) << img;
+    EXPECT_NE(img.find("left:20px; top:30px; width:100px; height:94px;"), std::string::npos) << img;
+    const size_t name = img.find("balloon_img1x");
+    const std::string file = img.substr(name, img.find('\'', name) - name);
+    QImage picture(QString::fromStdString(dir.path + "/" + file));
+    ASSERT_FALSE(picture.isNull()) << file;
+    EXPECT_EQ(picture.size(), QSize(100, 94));
+    // The tip's end is drawn near the picture's bottom, well below the body.
+    bool inkBelowBody = false;
+    for (int y = 40; y < picture.height() && !inkBelowBody; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 80 && qAlpha(picture.pixel(x, y)) > 0) inkBelowBody = true;
+    EXPECT_TRUE(inkBelowBody);
 }
 
 TEST(HtmlOutDlg, LinesOfNoElementMakeNothing) {
