@@ -34,6 +34,7 @@ namespace {
 int gLeft = 0, gTop = 0, gWidth = -321, gHeight = 0;
 
 constexpr int kMarginGrip = 2;  // pixels either side of a margin line that pick it up
+constexpr int kScrollStep = 8;  // pixels per step of the page's scroll bars
 
 // A group on a panel with its caption at the left.
 TPanel* Group(QWidget* parent, const char* caption, int left, int width) {
@@ -133,6 +134,9 @@ TPreviewForm::TPreviewForm(QWidget* owner) : TForm(owner) {
     ScrollBox1->SetAlign(alClient);
     PaintBox1 = new TPaintBox();
     ScrollBox1->SetContent(PaintBox1);
+    // The scroll bars step 8 pixels, so that a wheel notch (two steps) moves the page 16 pixels.
+    ScrollBox1->verticalScrollBar()->setSingleStep(kScrollStep);
+    ScrollBox1->horizontalScrollBar()->setSingleStep(kScrollStep);
     RealignChildren(this);
 
     PrintDialog = std::make_unique<TPrintDialog>(this);

@@ -20,6 +20,25 @@ namespace ChartPainter {
 
 namespace {
 
+// The lines of a title: the settings window's title box keeps one line per row, joined by CR LF.
+std::vector<AnsiString> TitleLines(const AnsiString& text) {
+    std::vector<AnsiString> lines;
+    std::string line;
+    for (char ch : text.str()) {
+        if (ch == '\r') continue;
+        if (ch == '\n') {
+            lines.emplace_back(line.c_str());
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    lines.emplace_back(line.c_str());
+    // A break after the last line adds no empty row.
+    while (lines.size() > 1 && lines.back().IsEmpty()) lines.pop_back();
+    return lines;
+}
+
 AnsiString AxisText(const TChartAxis& axis, double v) {
     char buf[64];
     double r = std::fabs(v) < 1e-9 ? 0 : v;
@@ -348,11 +367,21 @@ void Draw(TChart& chart, TCanvas& c, const TRect& b, const TFont& base) {
         const AnsiString& t = k == 0 ? chart.Title : chart.SubTitle;
         if (t.IsEmpty() || (k == 1 && !chart.SubTitleVisible)) continue;
         UseFont(c, base, k == 0 ? chart.TitleFont : chart.SubTitleFont, chart.FontZoom);
-        const int w = c.TextWidth(t), th = c.TextHeight("A"), x = (area.Left + area.Right - w) / 2;
-        c.TextOut(x, area.Top, t);
-        if (first) chart.TitleRect = TChartRect{x, area.Top, x + w, area.Top + th};
+        const int th = c.TextHeight("A");
+        // Each line of the title centred on a row of its own.
+        const std::vector<AnsiString> lines = TitleLines(t);
+        TChartRect box{area.Right, area.Top, area.Left, area.Top};
+        for (const AnsiString& line : lines) {
+            const int w = c.TextWidth(line), x = (area.Left + area.Right - w) / 2;
+            c.TextOut(x, area.Top, line);
+            box.Left = std::min(box.Left, x);
+            box.Right = std::max(box.Right, x + w);
+            area.Top += th;
+        }
+        box.Bottom = area.Top;
+        if (first) chart.TitleRect = box;
         first = false;
-        area.Top += th + 4;
+        area.Top += 4;
     }
     DrawLegend(chart, c, area, base);
     if (IsPieChart(chart)) {

@@ -123,24 +123,30 @@ void TQvChart::ScatterDrawValues_st(TQvPointSeries& s, TCanvas& c, bool average,
     if (!chart) return;
     ChartCalc::CalcScatterLines(s, *chart, average, regression);
     const TChartRect& p = chart->ChartRect;
+    // The plot's back lies (dx, -dy) from its front; in a flat chart both are 0 and the paths below coincide.
+    const int dx = chart->DepthX, dy = chart->DepthY;
+    // Each line is drawn as the plot's walls show it: from its front end along the floor (or the left
+    // wall) and over the back wall, then up the front and back along the top (or the right side).
+    auto line = [&](TPoint from, TPoint to) {
+        c.MoveTo(from.X, from.Y);
+        c.LineTo(from.X + dx, from.Y - dy);
+        c.LineTo(to.X + dx, to.Y - dy);
+        c.MoveTo(from.X, from.Y);
+        c.LineTo(to.X, to.Y);
+        c.LineTo(to.X + dx, to.Y - dy);
+    };
     auto within = [](const TChartAxis& a, double v) { return v >= a.Minimum && v <= a.Maximum; };
     if (average && s.Count() > 0) {
         c.Pen().Color = s.AvgPen.Color;
         c.Pen().Width = s.AvgPen.Width;
-        if (within(chart->BottomAxis, s.AvgX)) {
-            c.MoveTo(s.AvgXPos, p.Bottom);
-            c.LineTo(s.AvgXPos, p.Top);
-        }
-        if (within(chart->LeftAxis, s.AvgY)) {
-            c.MoveTo(p.Left, s.AvgYPos);
-            c.LineTo(p.Right, s.AvgYPos);
-        }
+        if (within(chart->BottomAxis, s.AvgX)) line(TPoint{s.AvgXPos, p.Bottom}, TPoint{s.AvgXPos, p.Top});
+        if (within(chart->LeftAxis, s.AvgY)) line(TPoint{p.Left, s.AvgYPos}, TPoint{p.Right, s.AvgYPos});
     }
     double pts[4];
     if (regression && s.RegressionValid && ChartCalc::CalcCrossedPt(*chart, s.Slope, s.Intercept, pts)) {
         c.Pen().Color = s.RegressionPen.Color;
         c.Pen().Width = s.RegressionPen.Width;
-        c.MoveTo(chart->BottomAxis.CalcPosValue(pts[0]), chart->LeftAxis.CalcPosValue(pts[1]));
-        c.LineTo(chart->BottomAxis.CalcPosValue(pts[2]), chart->LeftAxis.CalcPosValue(pts[3]));
+        line(TPoint{chart->BottomAxis.CalcPosValue(pts[0]), chart->LeftAxis.CalcPosValue(pts[1])},
+             TPoint{chart->BottomAxis.CalcPosValue(pts[2]), chart->LeftAxis.CalcPosValue(pts[3])});
     }
 }

@@ -261,7 +261,10 @@ int CSummaryMod::GetSumStrings(TStringList* list) {
         for (int s = 0; s < keys->Count(); ++s) {
             const AnsiString& key = keys->Strings(s);
             if (labels.size() < 2) {
-                list->Add(key);
+                // A lone series without a key of its own (one key viewpoint, the category) is named by its
+                // value column, as a key-less series of several value columns is: an empty name would leave
+                // the legend entry, and the category of the transposed chart, without a label.
+                list->Add(key.IsEmpty() && !labels.empty() ? labels.front() : key);
                 continue;
             }
             for (const AnsiString& label : labels) list->Add(key.IsEmpty() ? label : key + "_" + label);

@@ -171,7 +171,11 @@ void CQvUser::AddGroup(TGroupEditForm& form) {
     }
     if (inserted) {
         LogEdit(GroupTable, "グループ追加", "グループ " + form.GroupName + " を追加。");
-        form.Done = "グループ " + form.GroupName + " を追加しました。";
+        const AnsiString name = form.GroupName;
+        // The form goes on with the new group (its creator the only member), so that a save or a delete
+        // after the add acts on the group the form shows, never on the one it showed before.
+        SetGroupDlgItems(form, id);
+        form.Done = "グループ " + name + " を追加しました。";
     } else
         QvMessageBox("グループの追加ができませんでした。", kGroupErrorTitle, MB_OK);
     EditorChanged(GroupTable);

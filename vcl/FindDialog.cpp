@@ -77,7 +77,14 @@ void TFindDialog::SetDirectionShown(bool v) {
 }
 
 void TFindDialog::Execute() {
+    // The text box takes the focus before the box shows: showing gives the focus back to the control that
+    // last had it, and a button that gets it so becomes the default, so that after a close by キャンセル
+    // Return in the text would close the box again instead of pressing 次を検索.
+    FindEdit->setFocus();
     Show();
+    // A box already open gets no new map, so the window manager gives it no focus: it takes the keyboard
+    // itself, as a find box brought back by its key does.
+    activateWindow();
     FindEdit->selectAll();
     FindEdit->setFocus();
 }

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 
@@ -35,7 +36,19 @@ void TForm::CentreOverOwner() {
     QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = over ? over->frameGeometry() : (screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
-    move(area.center() - rect().center());
+    // The window manager frames a window when it is first shown: before that a move() places the client
+    // area where later moves place the frame, so a window first shown stood one title bar higher than at
+    // every later showing. The client area is placed instead, inside a frame as wide as the window's own
+    // (the owner's before the window was ever framed).
+    const auto margins = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins frame = margins(this);
+    if (frame.isNull() && over) frame = margins(over);
+    const QRect whole(QPoint(0, 0), size().grownBy(frame));
+    const QPoint frameTopLeft = area.center() - whole.center();
+    setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size()));
 }
 
 namespace {

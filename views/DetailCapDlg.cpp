@@ -38,6 +38,7 @@ TUpDown* NewUpDown(QWidget* parent, int left, int top, Qt::Orientation orientati
     auto* upDown = new TUpDown(parent);
     upDown->SetRange(-999, 999);
     upDown->SetPosition(0);
+    upDown->SetArrowsOnly(orientation);
     upDown->SetBounds(left, top, orientation == Qt::Vertical ? 18 : 36, orientation == Qt::Vertical ? 36 : 18);
     return upDown;
 }

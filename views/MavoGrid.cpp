@@ -118,6 +118,13 @@ void TMavoGrid::UndoAddEditText(int ACol, int ARow, const AnsiString& OldText, c
         TMavoCmdGroup& g = *FUndoList[static_cast<size_t>(FUndoPos)];
         if (g.size() == 1 && g[0]->CmdType == 0 && g[0]->Col == ACol && g[0]->Row == ARow) {
             FUndoList.resize(static_cast<size_t>(FUndoPos + 1));
+            // An edit that puts the cell's text back (Escape, or the typing taken back) leaves nothing to
+            // undo: its step goes, so that the next Undo takes back an edit the user sees.
+            if (NewText == g[0]->OldText) {
+                FUndoList.pop_back();
+                --FUndoPos;
+                return;
+            }
             g[0]->NewText = NewText;
             return;
         }

@@ -30,6 +30,6 @@ TSumViewDlg* SumViewDlgOf(QWidget* owner);
 // バスケット分析: the basket dialog shown modally over the main view's columns and rows, the selected folder
 // giving the column choices and stripe the 単品 grid's stripe colour.
 void OpenBasketDlg(QWidget* owner, CRuleFolder* folder, CCapInfoList* caps, CStringsList* rows, TColor stripe);
-// シミュレーション: the what-if window of owner, made hidden on first call and kept until owner goes. The
-// program shows it nowhere; a host binds a summary (SetSummaryMod), installs SetOnChanged and shows it.
+// シミュレーション: the what-if window of owner, made hidden on first call and kept until owner goes; the
+// caller binds a summary (SetSummaryMod), installs SetOnChanged and shows it.
 TYosokuDlg* YosokuDlgOf(QWidget* owner);

@@ -3,10 +3,12 @@
 
 #include "app/analyses/AnalysisWindows.h"
 #include "app/analyses/SumViewDlg.h"
+#include "app/analyses/YosokuDlg.h"
 #include "app/tree/NoSearchRefresh.h"
 #include "app/main/MainForm.h"
 #include "folders/runtime/DbFolder.h"
 #include "summary/SummaryMod.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "views/StringGridEx.h"
 
@@ -43,6 +45,21 @@ TSumAnalysisHooks SumAnalysisWindows(TFormMain* form) {
         CDbFolder* folder = form->ListedFolder();
         if (!folder || !form->GetGridInfo(caps, rows)) return;
         OpenBasketDlg(form, folder->RuleFolder, caps, rows, form->StringGridEx1->StripeColor());
+    };
+    // The what-if window works on the summary the main window lists. It is shown modally: the summary it
+    // reads (and, with 採用, recalculates) stays the listed one until the window is closed, which saves its
+    // pages. A summary it refuses (the first column no viewpoint) was told about, and nothing is shown.
+    hooks.Simulation = [form] {
+        if (!form->SumMod) return;
+        TYosokuDlg* dialog = YosokuDlgOf(form);
+        dialog->SetOnChanged([form](TObject*) { form->RefreshSumRows(); });
+        dialog->SetSummaryMod(form->SumMod.get());
+        if (!dialog->CreateBtn->Enabled()) {
+            dialog->SetSummaryMod(nullptr);
+            dialog->SetOnChanged(nullptr);
+            return;
+        }
+        dialog->ShowModal();
     };
     hooks.ChangeViewRefresh = [form] {
         if (TSumViewDlg* dialog = VisibleChangeView(form)) dialog->SetSummaryMod(form->SumMod.get());

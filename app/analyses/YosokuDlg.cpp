@@ -21,6 +21,9 @@
 TTabSheet_ysk::TTabSheet_ysk(TPageControl* pages, const AnsiString& caption) : TTabSheet(pages, caption) {
     Frame = new TYosokuFrame(this);
     Frame->SetAlign(alClient);
+    // Pages are added while the window is open: a child made after its parent was shown stays hidden
+    // until it is shown itself.
+    Frame->show();
 }
 
 TYosokuDlg::TYosokuDlg(QWidget* owner) : TForm(owner) {

@@ -2,8 +2,8 @@
 // (TTabSheet_ysk holding a TYosokuFrame) for the template value chosen in "  ひな形 ", named after it
 // ("#1", "#2", ... when taken). The pages of a folder are kept in the simulation table beside its source
 // table (CSimuTable) and come back when the window is bound to a summary of that folder again; closing
-// the window saves them when anything changed. Nothing in the program opens this window: a host binds a
-// summary (SetSummaryMod), installs the changed callback and shows it.
+// the window saves them when anything changed. The main window's シミュレーション (shown by its settings
+// key) binds its summary (SetSummaryMod), installs the changed callback and shows it.
 #pragma once
 #include <functional>
 

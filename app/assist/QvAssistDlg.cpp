@@ -197,13 +197,14 @@ void TQvAssistDlg::PageControl1Change() {
         TStringList lines;
         SetParamString(&lines);
         Memo5->SetText(lines.Text());
-        Button4->setFocus();
     } else if (page_ == 1) {
         ActNext->SetEnabled(NameAndParent());
     } else if (page_ == 2 || page_ == 3) {
         ActNext->SetEnabled(!Chosen(page_ == 2 ? ListBox1 : ListBox2).empty());
     }
     SyncButtons();
+    // "作成" takes the focus once it shows (a hidden button cannot), so that Return creates.
+    if (last) Button4->setFocus();
 }
 
 void TQvAssistDlg::ActBackExecute() {

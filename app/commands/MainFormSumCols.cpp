@@ -74,7 +74,9 @@ void TFormMain::BindSummaryColumnCommands() {
     SCapFilter->OnExecute = [this](TObject* s) { SCapFilterExecute(s); };
     SCapFilterClear->OnExecute = [this](TObject* s) { SCapFilterClearExecute(s); };
     SCapFilterBack->OnExecute = [this](TObject* s) { SCapFilterBackExecute(s); };
-    SCapYosoku->OnExecute = [](TObject*) {};
+    SCapYosoku->OnExecute = [this](TObject*) {
+        if (SumMod && SumAnalysis.Simulation) SumAnalysis.Simulation();
+    };
     OpeCrossInc->OnExecute = [this](TObject* s) { OpeCrossIncExecute(s); };
     OpeCrossDec->OnExecute = [this](TObject* s) { OpeCrossDecExecute(s); };
     OpeArrangeSumCol->OnExecute = [this](TObject* s) { OpeArrangeSumColExecute(s); };

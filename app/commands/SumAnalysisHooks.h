@@ -1,5 +1,5 @@
 // What the summary-column commands ask of the analysis windows (marks, the change view of several
-// summaries, basket analysis). The windows' side installs these functions; each empty function means its
+// summaries, basket analysis, the what-if simulation). The windows' side installs these functions; each empty function means its
 // window is not there, and its command stays disabled.
 #pragma once
 #include <functional>
@@ -13,6 +13,8 @@ struct TSumAnalysisHooks {
     std::function<bool()> ChangeView;
     // バスケット分析: the basket analysis dialog, modal, over the shown columns and rows.
     std::function<void()> Basket;
+    // シミュレーション: the what-if window over the main window's summary, modal.
+    std::function<void()> Simulation;
     // The change view, when it is visible, is given the summary again.
     std::function<void()> ChangeViewRefresh;
     // The visible change view's aggregate box selects the entry of text.

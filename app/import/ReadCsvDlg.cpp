@@ -26,6 +26,7 @@
 #include "rtl/ErrorReport.h"
 #include "rtl/Files.h"
 #include "rtl/Thread.h"
+#include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Application.h"
 #include "vcl/Menus.h"
@@ -904,6 +905,12 @@ void TReadCsvDlg::dropEvent(QDropEvent* e) {
 
 void TReadCsvDlg::SaveParamBtnClick() {
     if (!folder_) return;
+    // The settings are part of the folder's definition: storing them needs the right to change the folder.
+    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
+    if (user && !user->CheckAccess(folder_, AccEditFolder)) {
+        Ask("変更するアクセス権がありません。", "アクセス権なし", QvMbOk);
+        return;
+    }
     StoreParamText();
     for (int c = 0; c < Preview->ColCount(); ++c)
         if (auto* cap = static_cast<CCapInfo*>(Preview->Objects(c, 0))) CReadCsvModel::SetStoredPosition(*cap, c);

@@ -151,8 +151,9 @@ void TFormMain::GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARo
         Str = GridExchanged && ACol >= g->FixedCols() ? CFormat("%i", v + 1) : spanOwnerText();
         return;
     }
-    // 5. Caption columns.
-    if (ACol < g->FixedCols()) {
+    // 5. Caption columns: the row labels. Frozen data columns (列固定) are counted in FixedCols too, but hold
+    // the records' values, which they print as the other data cells do.
+    if (GridExchanged ? ACol < g->FixedCols() : ACol < g->FixedCols() - g->FixedDatCols()) {
         if (GridExchanged) Str = spanOwnerText();
         else if (CurTab != 0 && SumMod->GetFlagTotal()) Str = CGridUtil::TotalMark(SumMod.get(), v);
         else Str = CFormat("%i", v + 1);
@@ -187,5 +188,6 @@ void TFormMain::GetCellString(AnsiString& Str, bool& DrawLine, int ACol, int ARo
     DrawLine = CapAccess::Ruled(cap);
     TStringList* row = rows->Get(v);
     const int breakCol = row && row->Count() > 0 ? static_cast<int>(row->Tag(0)) : -1;
-    if (DrawLine && (CapAccess::Ditto(cap) || CurTab != 0) && ACol - g->FixedCols() < breakCol) DrawLine = false;
+    const int shownCol = ACol - (g->FixedCols() - g->FixedDatCols());
+    if (DrawLine && (CapAccess::Ditto(cap) || CurTab != 0) && shownCol < breakCol) DrawLine = false;
 }

@@ -152,7 +152,7 @@ void TEditDlg::CentreButtons() {
 }
 
 void TEditDlg::FormShow() {
-    if (QWidget* over = parentWidget()) move(over->window()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreOverOwner();
     grid_->SetOptions(grid_->Options() + TGridOptions{goEditing});
     CentreButtons();
     if (grid_->ColCount() > 1 && grid_->RowCount() > 1) {
@@ -165,6 +165,7 @@ void TEditDlg::FormShow() {
     // OK, it keeps comparing with the sheet as first shown.
     if (grid_->UndoCount() == 0) {
         shownCells_.clear();
+        shownCols_ = grid_->ColCount();
         for (int r = 1; r < grid_->RowCount(); ++r)
             for (int c = 1; c < grid_->ColCount(); ++c) shownCells_.push_back(grid_->Cells(c, r));
     }
@@ -250,8 +251,17 @@ bool TEditDlg::CellTyped() const {
 void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
     const bool modifier = Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) ||
                           KeyIsDown(VK_CONTROL);
-    // While the candidate list shows, up, down, Enter and Escape are its own.
-    if (!modifier && CandForm && CandForm->ForwardKey(Key)) return;
+    // While the candidate list shows, up, down, Enter and Escape are its own. An Enter that only closed the
+    // list (no candidate gone to) confirms the typed text as an Enter without a list does: it ends the typing
+    // in a column of one-line values, so that one Enter confirms a cell whether or not a list came up.
+    if (!modifier && CandForm) {
+        const bool enterClosesOnly = Key == VK_RETURN && !CandForm->Picked;
+        if (CandForm->ForwardKey(Key)) {
+            if (enterClosesOnly && CellTyped() && !HoldsLines(CurCol >= 0 ? CurCol : grid_->Col()))
+                grid_->SetCellEdit(false);
+            return;
+        }
+    }
     // Escape while typing puts the cell's text back and closes its editor; Escape in a cell that holds what
     // it held is the dialog's cancel.
     if (!modifier && Key == VK_ESCAPE) {
@@ -294,10 +304,22 @@ void TEditDlg::StringGridEx1xKeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TEditDlg::SheetChanged() const {
-    std::vector<AnsiString> now;
-    for (int r = 1; r < grid_->RowCount(); ++r)
-        for (int c = 1; c < grid_->ColCount(); ++c) now.push_back(grid_->Cells(c, r));
-    return now != shownCells_;
+    // A cell outside the sheet as first shown counts as empty there: rows and columns the sheet grew by
+    // (Down on its last row) are no edit until something is typed into them.
+    const int shownWidth = std::max(0, shownCols_ - 1);
+    const int shownRows = shownWidth > 0 ? static_cast<int>(shownCells_.size()) / shownWidth : 0;
+    const auto shown = [&](int c, int r) {
+        return c <= shownWidth && r <= shownRows ? shownCells_[static_cast<size_t>((r - 1) * shownWidth + c - 1)]
+                                                 : AnsiString();
+    };
+    const int rows = std::max(grid_->RowCount() - 1, shownRows), cols = std::max(grid_->ColCount() - 1, shownWidth);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            const AnsiString now =
+                r < grid_->RowCount() && c < grid_->ColCount() ? grid_->Cells(c, r) : AnsiString();
+            if (now != shown(c, r)) return true;
+        }
+    return false;
 }
 
 bool TEditDlg::HoldsLines(int ACol) const {

@@ -93,6 +93,7 @@ protected:
 
 private:
     std::vector<AnsiString> shownCells_;  // the data cells as the sheet was first shown, row by row
+    int shownCols_ = 0;                   // the sheet's column count then (the fixed column included)
     // Puts the buttons in the middle of the panel, keeping their span.
     void CentreButtons();
     // The first editing column from column 1 whose descriptor's stored name is name; -1 when none.

@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include <QMouseEvent>
+
 #include "app/boxes/QvMessageBox.h"
+#include "app/tree/EventTap.h"
 #include "app/tree/FolderNodeDraw.h"
 #include "app/tree/TreeGuards.h"
 #include "app/tree/TreeNodeData.h"
@@ -37,6 +40,12 @@ TDbFolTreeFrame::TDbFolTreeFrame(QWidget* owner) : TRuleTreeFrame(owner) {
         TreeView1CustomDrawItem(s, n, st, d);
     };
     AttachExpansion(true);
+    // The choice does not follow the mouse while its left button is held: a press that moves on (a drag,
+    // which this tree refuses) leaves the node chosen where it was pressed.
+    auto* tap = new CEventTap(this, [](QObject*, QEvent* e) {
+        return e->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton);
+    });
+    tap->Watch(TreeView1->viewport());
 }
 
 void TDbFolTreeFrame::AttachExpansion(bool on) {

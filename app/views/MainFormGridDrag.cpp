@@ -10,6 +10,7 @@
 #include "app/tree/Tv1NodeList.h"
 #include "app/views/GridCaps.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
@@ -130,7 +131,8 @@ bool TFormMain::GridDragFunc(TStringGridEx* Target, TQvDragObject* Object, int X
         added = GridCaps::ListColumnOfSummary(D);
     } else {
         at = IndexIn(listCaps, T);
-        if (!GridCaps::IsExtension(D) || at < 0 || GridCaps::HasDbName(listCaps, GridCaps::SummaryColumnDbName(D))) return false;
+        // A computed column of another list joins this one only when no column of its stored name is here yet.
+        if (!GridCaps::IsExtension(D) || at < 0 || GridCaps::HasDbName(listCaps, D->DbName)) return false;
         Object->SetPlusCursor(true);
         if (!Drop) return true;
         added = GridCaps::ListColumnOfExtension(D);

@@ -28,6 +28,9 @@ TCapGridDlg::TCapGridDlg(QWidget* owner) : TForm(owner) {
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
     CancelBtn->SetBounds(300, 3, 84, 24);
+    // Neither button is the default: Return in a cell (a drop-down cell passes it on) never closes the sheet.
+    OKBtn->setAutoDefault(false);
+    CancelBtn->setAutoDefault(false);
 
     // The design grid carries the sheet's settings; the sheet takes its place and it goes.
     auto* design = new TStringGrid(this);

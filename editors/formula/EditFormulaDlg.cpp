@@ -1,6 +1,7 @@
 // The formula editor.
 #include "editors/formula/EditFormulaDlg.h"
 
+#include <QObject>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -165,7 +166,8 @@ void TEditFormulaDlg::Build() {
     FormulaList = new TListBox(FormulaSheet);
     FormulaList->SetBounds(0, 0, 200, 100);
     FormulaList->SetAlign(alLeft);
-    FormulaList->OnClick = [this](TObject*) { FormulaListClick(); };
+    // The list's click: a row chosen with the mouse or the keys shows its formula.
+    QObject::connect(FormulaList, &QListWidget::currentRowChanged, this, [this](int) { FormulaListClick(); });
     FormulaRich2 = new TRichEdit(FormulaSheet);
     FormulaRich2->Name = "FormulaRich2";
     FormulaRich2->SetReadOnly(true);
@@ -272,7 +274,12 @@ void TEditFormulaDlg::InsertColumn(bool quoted) {
     FormulaRich->SetFocus();
 }
 
-void TEditFormulaDlg::ColStrGridDblClick() { InsertColumn(LastInsertQuoted == 1); }
+void TEditFormulaDlg::ColStrGridDblClick() {
+    InsertColumn(LastInsertQuoted == 1);
+    // The grid takes the focus back with the press that follows a double click: the caret returns to the
+    // formula once that press is handled, so that typing goes on after the inserted name.
+    QMetaObject::invokeMethod(FormulaRich, [rich = FormulaRich] { rich->SetFocus(); }, Qt::QueuedConnection);
+}
 
 void TEditFormulaDlg::FormulaListClick() {
     const int i = FormulaList->ItemIndex();

@@ -67,11 +67,17 @@ bool CRuleFolder::ReadCsv(int& count, const TStringList& files, const AnsiString
     if (!session) return false;
     session->SetFileCount(files.Count());
     AnsiString message;
+    // The first file asks. A later file takes the settings of the last dialog without showing it only once
+    // 開始 was confirmed for every file; after a cancelled dialog, or a confirmation for one file, the next
+    // file asks again.
+    bool forEvery = false;
     for (int i = 0; i < files.Count(); ++i) {
         session->SetFileName(files[i]);
         session->PreRead();
-        // The first file asks; the later ones take its settings unless the user wants to be asked again.
-        if ((i == 0 || session->FileCount() <= 1) && !session->ShowModal()) continue;
+        if (!forEvery) {
+            if (!session->ShowModal()) continue;
+            forEvery = session->FileCount() > 1;
+        }
         message.SetLength(0);
         count += ReadCsv_b(*session, message, extra, reader);
         if (files.Count() == 1 && !message.IsEmpty()) session->Message(message, kDoneCaption);

@@ -20,6 +20,7 @@
 #include "editors/folders/FolderBehaviour.h"
 #include "editors/formula/EditAllExprDlg.h"
 #include "editors/formula/EditCondDlg.h"
+#include "editors/formula/EditFormulaDlg.h"
 #include "editors/formula/ListInfo.h"
 #include "editors/formula/EditFuncDlg.h"
 #include "editors/tables/EditTableDlg.h"
@@ -34,6 +35,7 @@
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/ListBox.h"
 #include "vcl/controls/Memo.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/PaintBox.h"
@@ -449,6 +451,110 @@ TEST_F(DefinitionEditors, TheBulkFormulaEditorTakesAChangeOnAClickOfItsEntry) {
     CRuleFolder* stored = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->SearchCmd, "日付(2)");
+}
+
+// In the column grid of 一覧編集, Return on a cell of choices leaves the grid open (only OK closes it): the
+// choice stepped with Space and a width typed after it are what OK writes into the folder's format.
+TEST_F(DefinitionEditors, ReturnInTheColumnGridKeepsItOpen) {
+    bool gridOpen = false;
+    OnModal<TFormCapEdit>([&] { TreePopup("売上", {"表示書式設定"}); },
+                          [&](TFormCapEdit* editor) {
+                              OnModal<TCapGridDlg>([&] { QTest::mouseClick(editor->Button5, Qt::LeftButton); },
+                                                   [&](TCapGridDlg* grid) {
+                                                       // From 見出し名 of the first row: down to 金額, right to 表示.
+                                                       for (int i = 0; i < 6; ++i) TypeKey(Qt::Key_Down);
+                                                       TypeKey(Qt::Key_Right);
+                                                       TypeKey(Qt::Key_Space);  // opens the cell's drop-down list
+                                                       TypeKey(Qt::Key_Space);  // する -> しない
+                                                       TypeKey(Qt::Key_Return);
+                                                       Settle();
+                                                       gridOpen = grid->isVisible();
+                                                       if (!gridOpen) return;
+                                                       TypeKey(Qt::Key_Right);
+                                                       TypeKey(Qt::Key_Right);  // 表示幅
+                                                       TypeText("120");
+                                                       TypeKey(Qt::Key_Return);
+                                                       Settle();
+                                                       ClickInto(grid->OKBtn);
+                                                   });
+                              ClickInto(editor->OKBtn);
+                          });
+    EXPECT_TRUE(gridOpen);
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* sales = ChildNamed(saved.get(), "売上");
+    ASSERT_NE(sales, nullptr);
+    CCapInfoList* caps = sales->SearchCapInfoList();
+    ASSERT_NE(caps, nullptr);
+    const int at = caps->GetByDbName("売上.金額");
+    ASSERT_GE(at, 0);
+    EXPECT_FALSE(caps->Get(at)->Visible);
+    EXPECT_EQ(caps->Get(at)->Width, 120);
+}
+
+// In 式の編集 a double click on a column name inserts it and leaves the caret in the formula: what is typed
+// next follows the name, and OK writes both into the script.
+TEST_F(DefinitionEditors, TypingAfterADoubleClickedColumnNameGoesIntoTheFormula) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetSearch);
+        ClickInto(f->SearchTab.Script);
+        OnModal<TEditFormulaDlg>([] { TypeKey(Qt::Key_E, Qt::ControlModifier); },
+                                 [](TEditFormulaDlg* editor) {
+                                     TStringGrid* grid = editor->ColStrGrid;
+                                     int col = -1, row = -1;
+                                     for (int c = 0; c < grid->ColCount(); ++c)
+                                         for (int r = 1; r < grid->RowCount(); ++r)
+                                             if (grid->Cells(c, 0) == "売上" && grid->Cells(c, r) == "金額") col = c, row = r;
+                                     ASSERT_GE(col, 0);
+                                     const TRect cell = grid->CellRect(col, row);
+                                     const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+                                     ClickInto(grid->viewport(), at);
+                                     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                                     Settle();
+                                     TypeText("+1");
+                                     ClickInto(editor->OKBtn);
+                                 });
+        Activate(d);
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        CloseFolderWindow(d);
+    });
+    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
+    ASSERT_NE(saved, nullptr);
+    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->SearchCmd, "売上.金額+1");
+}
+
+// 式の編集's 他の式: a click on a listed script shows its text beside the list.
+TEST_F(DefinitionEditors, AClickOnAnotherFormulaShowsItsText) {
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetSearch);
+        ClickInto(f->SearchTab.Name);
+        TypeText(ToQString(AnsiString("絞り込み")));
+        ClickInto(f->SearchTab.Script);
+        TypeText("date(1)");
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        ClickInto(f->SearchTab.Script);
+        OnModal<TEditFormulaDlg>([] { TypeKey(Qt::Key_E, Qt::ControlModifier); },
+                                 [](TEditFormulaDlg* editor) {
+                                     QTabBar* bar = editor->PageControl1->tabBar();
+                                     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+                                     Settle();
+                                     TListBox* list = editor->FormulaList;
+                                     int row = -1;
+                                     for (int i = 0; i < list->Count(); ++i)
+                                         if (list->Items(i) == "[処理] 絞り込み") row = i;
+                                     ASSERT_GE(row, 0);
+                                     ClickInto(list->viewport(), list->visualItemRect(list->item(row)).center());
+                                     EXPECT_EQ(editor->FormulaRich2->toPlainText(), QString("date(1)"));
+                                     QTest::keyClick(editor, Qt::Key_Escape);
+                                 });
+        CloseFolderWindow(d);
+    });
 }
 
 }  // namespace

@@ -2,13 +2,20 @@
 // CSV取込 on a listed folder, its pages and pickers driven by clicks.
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTabBar>
+#include <QUrl>
+
+#include <fstream>
 
 #include "SampleWindowFixture.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/SelectFolderDlg.h"
 #include "folders/defs/RuleFolder.h"
+#include "query/handle/DbHandle.h"
+#include "query/select/RecFileList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/ListBox.h"
@@ -17,6 +24,18 @@
 namespace {
 
 QImage IconImage(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The invoice numbers of the sales table in folder, read afresh.
+std::vector<std::string> InvoiceNumbers(const std::string& folder) {
+    CDbHandle handle;
+    EXPECT_TRUE(handle.AddFile(AnsiString(folder) + "/売上.oxr", "売上"));
+    CRecFileList* files = handle.GetRecFileList();
+    files->SetOnFetch([](CRecSelect*, int) { return true; });
+    std::vector<std::string> numbers;
+    if (files->Select("伝票番号", "売上", ""))
+        for (TStringList row; files->Fetch(&row);) numbers.push_back(row[0].str());
+    return numbers;
+}
 
 }  // namespace
 
@@ -51,4 +70,39 @@ TEST_F(SampleWindow, TheImportsTablePickerDrawsEachTableWithItsFolderIcon) {
     ASSERT_FALSE(listed.empty());
     EXPECT_NE(std::find(listed.begin(), listed.end(), AnsiString("売上").str()), listed.end());
     EXPECT_EQ(drawn, static_cast<int>(listed.size()));
+}
+
+// Files dropped on the window go through the import dialog: a later file is imported without a dialog of
+// its own only once 開始 was confirmed for every file. The user cancels the dialog of the first file: the
+// second file shows the dialog again, is cancelled too, and the table is as it was.
+TEST_F(SampleWindow, AfterACancelledImportDialogTheNextDroppedFileAsksAgain) {
+    List("売上");
+    const std::string folder = dir.path().toStdString();
+    std::vector<QUrl> urls;
+    for (const char* name : {"drop1.csv", "drop2.csv"}) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << "90001,2025/01/05,C001,P01,1,100,x\r\n";
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+    const std::vector<std::string> before = InvoiceNumbers(folder);
+    std::vector<std::string> shown;  // the file name each dialog showed
+    QTimer steps;
+    std::function<void(TReadCsvDlg*)> cancel = [&](TReadCsvDlg* d) {
+        shown.push_back(d->GetFileName().str());
+        WhenModalShown<TReadCsvDlg>(steps, cancel);
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    };
+    WhenModalShown<TReadCsvDlg>(steps, cancel);
+    QMimeData data;
+    data.setUrls(QList<QUrl>(urls.begin(), urls.end()));
+    const QPoint at = w->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    steps.stop();
+    ASSERT_EQ(shown.size(), 2u) << "rows before " << before.size() << ", after " << InvoiceNumbers(folder).size();
+    EXPECT_NE(shown[1].find("drop2.csv"), std::string::npos) << shown[1];
+    EXPECT_EQ(InvoiceNumbers(folder), before);
 }

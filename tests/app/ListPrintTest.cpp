@@ -157,6 +157,41 @@ TEST_F(ListPrint, PrintedCellText) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
+// Columns frozen with 列固定 stand on every page across and print the records' values there, as the other
+// columns do; only the row-label column numbers the rows.
+TEST_F(ListPrint, FrozenColumnsPrintTheirValuesOnEveryPageAcross) {
+    List("売上");
+    TStringGridEx* g = window->StringGridEx1;
+    // 列固定 from the pop-up opened on a 売上日 cell: 伝票番号 and 売上日 frozen.
+    const int date = g->FixedCols() + 1;
+    ASSERT_EQ(g->Cells(date, 0), AnsiString("売上日"));
+    const TRect cell = g->CellRect(date, g->FixedRows() + 1);
+    window->MouseX = (cell.Left + cell.Right) / 2;  // where the pop-up was opened
+    window->MouseY = (cell.Top + cell.Bottom) / 2;
+    window->OpeFixColExecute();
+    ASSERT_EQ(g->FixedDatCols(), 2);
+    // At twice the size the columns take two pages across.
+    pr()->Scale = 200;
+    const AnsiString file = Pdf("frozen.pdf");
+    ASSERT_TRUE(window->FilePrintDo(1, 1));
+    ASSERT_EQ(pr()->PageCountX(), 2);
+    const std::vector<AnsiString> pages = PdfPageTexts(file);
+    ASSERT_EQ(pages.size(), 2u);
+    TStringList* first = window->ListRows()->Get(0);
+    auto value = [&](int col) {
+        return CapAccess::Cooked(static_cast<CCapInfo*>(g->Objects(col, 0)),
+                                 first->Strings(CapAccess::Index(static_cast<CCapInfo*>(g->Objects(col, 0)))), nullptr);
+    };
+    const AnsiString number = value(date - 1), day = value(date);
+    ASSERT_FALSE(number.IsEmpty());
+    for (const AnsiString& page : pages) {
+        EXPECT_NE(page.Pos("売上日"), 0) << page.str();
+        EXPECT_NE(page.Pos(number), 0) << page.str();
+        EXPECT_NE(page.Pos(day), 0) << page.str();
+    }
+    pr()->Scale = 100;
+}
+
 TEST_F(ListPrint, PrintedRowLabelsOfTheTotalView) {
     // Sales by person and product: the grand total, then a row per person, each with its products.
     TTreeNode* root = window->TreeView1->Items()->GetFirstNode();

@@ -148,6 +148,39 @@ TEST_F(Assist, NextWaitsForAParentWithATableANameAndChosenColumns) {
     EXPECT_EQ(ColumnHeading(base->SumCapInfoList.get(), 1), "担当者");
 }
 
+// Driven by clicks only, page by page: on the last page "作成" has the focus, so Return creates.
+TEST_F(Assist, ReturnOnTheLastPageCreates) {
+    QApplication::setActiveWindow(dlg.get());
+    auto click = [](QWidget* w, QPoint at = {}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at, 500);
+        QApplication::processEvents();
+    };
+    click(dlg->Button2);
+    ASSERT_EQ(dlg->PageIndex(), 1);
+    TTreeView* tree = dlg->RuleTreeFrame1->TreeView1;
+    TTreeNode* top = tree->Items()->GetFirstNode();
+    click(tree->viewport(), tree->visualItemRect(top).center());
+    TypeKey(Qt::Key_Right);
+    TTreeNode* salesNode = nullptr;
+    for (int i = 0; i < top->Count(); ++i)
+        if (top->Item(i)->Data == sales) salesNode = top->Item(i);
+    ASSERT_NE(salesNode, nullptr);
+    click(tree->viewport(), tree->visualItemRect(salesNode).center());
+    ASSERT_EQ(dlg->Parent(), sales);
+    click(dlg->Button2);
+    click(dlg->ListBox1->viewport(), dlg->ListBox1->visualItemRect(dlg->ListBox1->item(0)).center());
+    click(dlg->Button2);
+    click(dlg->ListBox2->viewport(), dlg->ListBox2->visualItemRect(dlg->ListBox2->item(0)).center());
+    click(dlg->Button2);
+    ASSERT_EQ(dlg->PageIndex(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), dlg->Button4);
+    TypeKey(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->ModalResult(), 1);
+    ASSERT_NE(dlg->GetRuleTop(), nullptr);
+    EXPECT_EQ(dlg->GetRuleTop()->Parent, sales);
+}
+
 TEST_F(Assist, TheMadeFolderIsExpandedAndSelectedInTheMainTree) {
     TTreeView tree;
     CDbFolder runSales(&runRoot), runBase(&runSales);

@@ -520,3 +520,74 @@ TEST_F(RecordSheet, ATwoLinePasteIntoTheEditSheetIsRefusedWholeAndTheAddSheetGro
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, (std::vector<std::string>{"l1", "l2", "one"}));
 }
+
+// データの編集 on a stored 在庫 row: one Enter confirms a typed cell also while the candidate list shows (the
+// list closes and the typing ends, the typed text kept); a typing taken back with Escape leaves nothing to
+// undo, so that Ctrl+Z takes back the confirmed edit; a sheet whose edits were all undone closes with Escape
+// without a question, and so does an add sheet that only grew rows under the Down key. OK then stores the
+// record as it was.
+TEST_F(RecordSheet, OneEnterConfirmsUnderTheListAndOnlyRealEditsCount) {
+    MakeStock();
+    boxes.clear();  // the creation's question
+    ClickFolder("在庫");
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  ClickSheetCell(1, 1);
+                  Press("one");
+                  TypeKey(Qt::Key_Return, Qt::ControlModifier);
+                  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+              }}),
+              1u);
+    ASSERT_EQ(Stored("在庫", "在庫.txt"), std::vector<std::string>{"one"});
+    ClickFolder("在庫");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("txt"), 1));
+    Settle();
+    std::vector<std::string> seen;
+    EXPECT_EQ(WithSheet(Qt::Key_E, {[&](TEditDlg* d) {
+                  TMavoGrid* g = d->Grid();
+                  const auto state = [&] {
+                      seen.push_back(std::string(CandForm->isVisible() ? "list " : "") +
+                                     (g->EditorMode() ? "editor " : "") + g->Cells(1, 1).str());
+                  };
+                  ClickSheetCell(1, 1);
+                  Press("o");
+                  state();
+                  TypeKey(Qt::Key_Return);
+                  Settle();
+                  state();
+                  // Typed into another cell, then taken back: the list (when it came) and the typing go with
+                  // Escape.
+                  ClickSheetCell(2, 1);
+                  Press("5");
+                  for (int k = 0; k < 2 && g->EditorMode(); ++k) {
+                      TypeKey(Qt::Key_Escape);
+                      Settle();
+                  }
+                  state();
+                  TypeKey(Qt::Key_Z, Qt::ControlModifier);
+                  Settle();
+                  state();
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"list editor o", "o", "o", "one"}));
+    EXPECT_FALSE(EditDlg->isVisible());
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    // The add sheet grown by Down alone holds no edit.
+    ClickFolder("在庫");
+    int grownTo = 0;
+    EXPECT_EQ(WithSheet(Qt::Key_T, {[&](TEditDlg* d) {
+                  const int rows = d->Grid()->RowCount();
+                  ClickSheetCell(1, 1);
+                  for (int k = 0; k < rows + 3; ++k) TypeKey(Qt::Key_Down);
+                  Settle();
+                  grownTo = d->Grid()->RowCount() - rows;
+                  TypeKey(Qt::Key_Escape);
+                  Settle();
+              }}),
+              1u);
+    EXPECT_GT(grownTo, 0);
+    EXPECT_FALSE(EditDlg->isVisible());
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Stored("在庫", "在庫.txt"), std::vector<std::string>{"one"});
+}

@@ -13,6 +13,7 @@
 #include "app/views/GridCaps.h"
 #include "app/refgrid/RefGridDlg.h"
 #include "folders/base/StringsList.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolder.h"
 #include "tests/app/OutputWindowFixture.h"
@@ -190,6 +191,56 @@ TEST_F(SampleWindow, RefGridHeadingsAndSelectedRowsAreDragged) {
     for (int i = 0; i < 100 && r->Dragging(); ++i) QTest::qWait(10);
     EXPECT_FALSE(r->Dragging());
     EXPECT_EQ(main->ColCount(), columns + 1);  // dropped on no target: nothing changes
+}
+
+// A computed column dragged from the reference grid's list onto the main list that already holds it (the
+// same folder's column) is refused: the list keeps one column of that stored name.
+TEST_F(SampleWindow, RefGridComputedColumnIsNotAddedTwiceToTheList) {
+    CRuleFolder* def = NodeRuleFolder(Node("売上"));
+    ASSERT_NE(def, nullptr);
+    auto* computed = new CCapInfo;
+    computed->DbName = "__拡張項目__.数量２";
+    computed->Name = "数量２";
+    computed->Formula = "売上.数量";
+    computed->Flags = CCapInfo::FlagExtension;
+    computed->Visible = true;
+    def->CapInfoList->Add(computed);
+    List("売上");
+    TRefGridDlg* d = w->RefGridDlg;
+    w->move(0, 0);
+    w->resize(900, 600);
+    d->resize(400, 250);
+    w->ShowRefGridExecute();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    TStringGridEx* r = d->RefGrid;
+    TStringGridEx* main = Grid();
+    int column = -1;
+    for (int c = r->FixedCols(); c < r->ColCount(); ++c)
+        if (r->Cells(c, 0) == "数量２") column = c;
+    ASSERT_GE(column, 0);
+    r->SetLeftCol(column);
+    QApplication::processEvents();
+    const int columns = main->ColCount();
+    const int listed = def->CapInfoList->Count();
+
+    const TRect h = r->CellRect(column, 0);
+    const QPoint from((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2);
+    QWidget* rv = r->viewport();
+    QTest::mousePress(rv, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(rv, from + QPoint(-10, 0));
+    for (int i = 0; i < 100 && !r->Dragging(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(r->Dragging());
+    const TRect t = main->CellRect(main->FixedCols(), 0);
+    const QPoint over = rv->mapFromGlobal(main->viewport()->mapToGlobal(QPoint(t.Left + 3, (t.Top + t.Bottom) / 2)));
+    QTest::mouseMove(rv, over);
+    QTest::mouseMove(rv, over + QPoint(1, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(d->RefDragObject->OverCanvas, nullptr);  // refused: no mark
+    QTest::mouseRelease(rv, Qt::LeftButton, Qt::NoModifier, over + QPoint(1, 0));
+    for (int i = 0; i < 100 && r->Dragging(); ++i) QTest::qWait(10);
+    QApplication::processEvents();
+    EXPECT_EQ(def->CapInfoList->Count(), listed);
+    EXPECT_EQ(main->ColCount(), columns);
 }
 
 // The reference grid's copy leaves the operation-log row that the main grid's output leaves.

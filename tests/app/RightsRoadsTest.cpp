@@ -414,6 +414,39 @@ TEST_F(RightsRoads, AfterAChangeOfUserTanakaFindsTheUserEditor) {
         EXPECT_EQ(std::find(offered.begin(), offered.end(), AnsiString(hidden).str()), offered.end()) << hidden;
 }
 
+// 設定を保存 in the import dialog stores the import settings with the folder, a change of its definition: 田中
+// without the right to change 売上 is refused with a box and the folder keeps no settings; with the right
+// they are stored.
+TEST_F(RightsRoads, TheImportSettingsAreStoredOnlyWithTheRightToChangeTheFolder) {
+    MakeTanaka();
+    for (const int mask : {kRrSalesBase, kRrSalesBase | 0x40}) {
+        SetSalesRights(mask, false);
+        auto w = LogIn("田中", &tanakaPassword);
+        ClickFolder(w.get(), "売上");
+        boxes.clear();
+        QTimer steps;
+        WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
+            QTest::mouseClick(d->FileNameEdit, Qt::LeftButton);
+            TypeText("/tmp/settings.csv");
+            QTest::mouseClick(d->SaveParamBtn, Qt::LeftButton);
+            for (int i = 0; i < 100 && boxes.empty(); ++i) QTest::qWait(5);
+            QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+        });
+        ChooseMenu(w->MainMenu2, "データ", "CSV取込");
+        CRuleFolder* sales = nullptr;
+        for (int i = 0; i < w->TopFolder->Children.Count(); ++i)
+            if (w->TopFolder->Children.Get(i)->Name == "売上") sales = w->TopFolder->Children.Get(i);
+        ASSERT_NE(sales, nullptr);
+        if (mask & 0x40) {
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            EXPECT_NE(sales->CsvParam.str().find("/tmp"), std::string::npos) << sales->CsvParam.str();
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{AnsiString("変更するアクセス権がありません。").str()});
+            EXPECT_TRUE(sales->CsvParam.IsEmpty()) << sales->CsvParam.str();
+        }
+    }
+}
+
 // The id counter row that an add makes in the user table is no user: while root is logged in, a query of
 // the table (through the rights filter every table handle applies, as root's listing of the folder does)
 // has every user by name and no row without one; the row itself is in the table, read past the filter.

@@ -137,6 +137,31 @@ TEST_F(FolderPicker, ClearAnswersOkWithoutAFolderAndThePlaceIsRemembered) {
     EXPECT_EQ(third.GetFolderName(), PathOf({top.c_str(), "在庫"}));
 }
 
+// The choice does not follow a mouse moved with its button held: it stays where the button was pressed; a
+// click chooses.
+TEST_F(FolderPicker, AHeldButtonMovedOverTheTreeLeavesTheChoiceWhereItWasPressed) {
+    OpenSales();
+    const AnsiString top = Root()->Text();
+    TQvSelFolDlg dialog(w.get());
+    dialog.SetTreeView(w->TreeView1);
+    ShowAndWait(&dialog);
+    TTreeView* tree = dialog.DbFolTreeFrame1->TreeView1;
+    TTreeNode* sales = Child(tree->Items()->GetFirstNode(), "売上");
+    TTreeNode* tokyo = Child(sales, "東京");
+    TTreeNode* osaka = Child(sales, "大阪");
+    const QPoint from = tree->visualItemRect(tokyo).center();
+    const QPoint to = tree->visualItemRect(osaka).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(tree->viewport(), (from + to) / 2);
+    QTest::mouseMove(tree->viewport(), to);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(tree->Selected(), tokyo);
+    EXPECT_EQ(dialog.GetFolderName(), PathOf({top.c_str(), "売上", "東京"}));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, to, 500);
+    EXPECT_EQ(tree->Selected(), osaka);
+    EXPECT_EQ(dialog.Caption(), "/" + top + "/売上/大阪");
+}
+
 TEST_F(TreePanel, TheGuardDisablesTheWindowOnceAndRestoresTheMenuAsItWas) {
     Open();
     TMenuItem* menu = w->MainMenu2->Items();

@@ -691,6 +691,38 @@ TEST_F(UserFlow, FindingAbsentTextWrapsOnceThenSaysNotFound) {
     EXPECT_EQ(w->FindRow, RowOf("10108"));
 }
 
+// Ctrl+F gives the find box the keyboard each time: after the box was closed by its キャンセル (Return in the
+// text then presses 次を検索, not キャンセル), and while it stays open behind the list the user clicked into.
+TEST_F(UserFlow, CtrlFAlwaysGivesTheFindBoxTheKeyboard) {
+    ClickNode("売上");
+    Focus(Grid());
+    TypeKey(Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(w->FindDialog1, nullptr);
+    ASSERT_TRUE(w->FindDialog1->isVisible());
+    Focus(w->FindDialog1->CloseBtn);
+    TypeKey(Qt::Key_Space);
+    Settle();
+    ASSERT_FALSE(w->FindDialog1->isVisible());
+    const std::vector<const char*> numbers{"10108", "10109"};
+    for (const char* number : numbers) {
+        SCOPED_TRACE(number);
+        // A click into the list: the main window has the keyboard (the box, if open, stays behind it).
+        Focus(Grid());
+        ASSERT_EQ(QApplication::activeWindow(), w.get());
+        TypeKey(Qt::Key_F, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), w->FindDialog1);
+        EXPECT_EQ(QApplication::focusWidget(), w->FindDialog1->FindEdit);
+        TypeText(number);
+        TypeKey(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(w->FindDialog1->isVisible());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(w->FindRow, RowOf(number));
+    }
+}
+
 // The column pop-up's own commands are offered for the column under the mouse; カラムを隠す hides it.
 TEST_F(UserFlow, TheColumnPopupOffersTheColumnsCommands) {
     ClickNode("売上");

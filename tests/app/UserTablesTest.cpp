@@ -275,6 +275,35 @@ std::vector<std::string> ColumnsOf(const AnsiString& out, const char* table) {
 // The first start of the user management made by a batch run without root's password is refused: it ends
 // at once with one line that says to start the window once, and changes nothing; the window's first start
 // then announces root's password, with which root logs in, in the window and in batch mode.
+// グループ情報の編集 goes on with the group it added: the form shows the new group with its creator as the
+// only member, and a 保存 after the 追加 changes the new group, never the one shown before.
+TEST_F(UserTables, TheGroupEditorGoesOnWithTheGroupItAdded) {
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_TRUE(QvUser->GetValid());
+    const std::vector<std::string> rootNote = Rows("QVグループ", "QVグループ.説明", "QVグループ.ID = 0");
+    std::vector<AnsiString> said, members;
+    ChooseMenu(w->MainMenu2, "ファイル", "グループ情報の編集", [&] {
+        auto* dlg = WaitForModal<TEditGroupDlg>();
+        ASSERT_NE(dlg, nullptr);
+        TypeInto(dlg->GroupNameEdit, "営業");
+        TypeInto(dlg->CommentEdit, "営業の部署");
+        QTest::mouseClick(dlg->AddGroupBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        for (int i = 0; i < dlg->MemberList->Count(); ++i) members.push_back(dlg->MemberList->Items(i));
+        TypeInto(dlg->CommentEdit, "営業部門");
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        said.push_back(dlg->DoneLabel->Caption());
+        QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(said, (std::vector<AnsiString>{"グループ 営業 を追加しました。", "グループ 営業 を保存しました。"}));
+    EXPECT_EQ(members, std::vector<AnsiString>{"root"});
+    EXPECT_EQ(Rows("QVグループ", "QVグループ.説明", "QVグループ.グループ名 = '営業'"),
+              std::vector<std::string>{AnsiString("営業部門").str()});
+    EXPECT_EQ(Rows("QVグループ", "QVグループ.説明", "QVグループ.ID = 0"), rootNote);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
 TEST_F(UserTables, ABatchFirstStartWithoutRootsPasswordIsRefusedAndLocksNobodyOut) {
     MakeUserTables(kFewUserColumns, kFewGroupColumns);
     const std::vector<std::string> userColumns = ColumnsOf(out, "QVユーザ"), groupColumns = ColumnsOf(out, "QVグループ");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <stdexcept>
 
 #include "cards/PreviewForm.h"
@@ -205,6 +207,27 @@ TEST_F(Preview, PrintingNeedsTheRightAndReportsAFailedFile) {
     EXPECT_FALSE(QFileInfo::exists(ToQString(broken)));
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(gMessages, 2);
+}
+
+TEST_F(Preview, EachWheelNotchMovesThePageBySixteenPixels) {
+    form->resize(700, 500);
+    ShowAndWait(form.get());
+    QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(bar->value(), 0);
+    auto wheel = [&](int delta) {
+        const QPoint at(200, 200);
+        QWheelEvent event(QPointF(at), QPointF(form->PaintBox1->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->PaintBox1, &event);
+    };
+    // Twice the scroll bar's increment of 8 pixels per notch, down and back up.
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 16);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 32);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 16);
 }
 
 TEST_F(Preview, ASecondWindowOpensWhereTheFirstWasClosed) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include <algorithm>
+
 #include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "rtl/CFormat.h"
@@ -16,6 +18,7 @@
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/Memo.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/QtText.h"
 
@@ -55,6 +58,11 @@ TEST(ChartSettingsWindow, TheTransposeBoxTurnsTheChartAndBackAndStaysAsClicked) 
     EXPECT_TRUE(s.sum->GetExchRowCol());
     EXPECT_EQ(chart.SeriesCount(), 3) << "transposed: one series per person";
     EXPECT_FALSE(dlg.CheckBox33->isEnabled()) << "several summaries only untransposed";
+    // The one category of the turned chart is the value column, named under its bars.
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        ASSERT_EQ(chart.Series(i)->Count(), 1);
+        EXPECT_EQ(chart.Series(i)->Label(0), "売上");
+    }
 
     ClickBox(dlg.CheckBox7);
     WindowSettle(dlg);
@@ -289,4 +297,76 @@ TEST(ChartSettingsWindow, AnAxisMaximumCutsTheBarsAtThePlotAndAnEmptiedOneIsAuto
     ASSERT_TRUE(dlg.Edit24->Text().IsEmpty());
     EXPECT_EQ(chart.LeftAxis.Maximum, automatic) << "the emptied maximum follows the data again";
     EXPECT_EQ(chart.grab().toImage(), before);
+}
+
+TEST(ChartSettingsWindow, ATitleOfTwoLinesIsDrawnOnTwoRows) {
+    SalesSummary s;
+    TQvChart chart;
+    chart.resize(400, 300);
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&chart);
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    chart.grab();
+    const int row = chart.TitleRect.Bottom - chart.TitleRect.Top;
+    ASSERT_GT(row, 5) << "the summary's title on one row";
+
+    // 見出: a second line typed under the title, then 適用.
+    dlg.PageControl1->SetActivePage(dlg.TitleSheet);
+    QApplication::processEvents();
+    QWidget* memo = dlg.TitleMemo->viewport();
+    QTest::mouseClick(memo, Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "Second line");
+    QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+    QApplication::processEvents();
+
+    const QImage img = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TChartRect& title = chart.TitleRect;
+    EXPECT_GE(title.Bottom - title.Top, 2 * row) << "two rows of text";
+    // The second row holds ink of its own.
+    int ink = 0;
+    for (int y = title.Top + row; y < title.Bottom && y < img.height(); ++y)
+        for (int x = std::max(0, title.Left); x < title.Right && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++ink;
+    EXPECT_GT(ink, 20);
+}
+
+TEST(ChartSettingsWindow, TheScatterAverageLinesRunOverTheBackWallOfA3DChart) {
+    SalesSummary s{SalesSummary::Millions{}};
+    TQvChart chart;
+    chart.resize(480, 360);
+    TChartEditDlg dlg;
+    dlg.AddChart(&chart);
+    dlg.SetSummaryMod(s.sum, "");
+    ShowAndWait(&chart);
+    ShowAndWait(&dlg);
+    WindowSettle(dlg);
+    // 散布図 by keys on the kind box: End is 棒＆折れ線, one up 散布図.
+    dlg.KindBox->setFocus();
+    QTest::keyClick(dlg.KindBox, Qt::Key_End);
+    QTest::keyClick(dlg.KindBox, Qt::Key_Up);
+    WindowSettle(dlg);
+    ASSERT_EQ(dlg.KindBox->ItemIndex(), 8);
+    ASSERT_TRUE(dlg.CheckBox6->Checked()) << "3D";
+    ASSERT_GT(chart.SeriesCount(), 0);
+    auto* points = dynamic_cast<TQvPointSeries*>(chart.Series(0));
+    ASSERT_NE(points, nullptr);
+    const QImage img = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(chart.DepthX, 4);
+    const TColor pen = points->AvgPen.Color;
+    const QRgb want = qRgb(pen & 0xFF, (pen >> 8) & 0xFF, (pen >> 16) & 0xFF);
+    // The average of X stands on the back wall too: a column of the pen's colour at its back position.
+    const int x = points->AvgXPos + chart.DepthX;
+    const int top = chart.ChartRect.Top - chart.DepthY, bottom = chart.ChartRect.Bottom - chart.DepthY;
+    int run = 0;
+    for (int y = top + 2; y < bottom - 2; ++y) {
+        bool hit = false;
+        for (int dx = -1; dx <= 1 && !hit; ++dx) hit = img.pixel(x + dx, y) == want;
+        run += hit;
+    }
+    EXPECT_GT(run, (bottom - top) / 2) << "the back wall's average line";
 }

@@ -97,13 +97,16 @@ TEST(SummaryChart, ConstantLeadingViewpointIsLeftOutAndPlainColumnHasOneSeries) 
     f.sum.SetGraphParam(1, 0, 1);
     EXPECT_EQ(f.sum.ViewEnumCols, (std::vector<int>{1}));
     EXPECT_EQ(f.Views(), (SummaryChartTexts{"01", "02"}));
-    EXPECT_EQ(f.Series(), (SummaryChartTexts{""}));  // one series: the empty series key
+    // One series with an empty key: named by its value column, in both directions.
+    EXPECT_EQ(f.Series(), (SummaryChartTexts{"売上"}));
     EXPECT_EQ(f.Val(0, 1), "10");
     EXPECT_EQ(f.sum.GetGraphTitle().str(), "月");
     EXPECT_EQ(f.sum.GetLeftAxisTitle().str(), "売上");
     EXPECT_EQ(f.sum.GetRightAxisTitle().str(), "件数");
     // The category is the last viewpoint: nothing to drill into.
     EXPECT_FALSE(f.sum.CanFilter());
+    f.sum.SetExchRowCol(true);
+    EXPECT_EQ(f.Views(), (SummaryChartTexts{"売上"}));
 }
 
 TEST(SummaryChart, CategoryRunsThatRecurAreNotSearchedAgain) {

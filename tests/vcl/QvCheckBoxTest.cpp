@@ -56,3 +56,26 @@ TEST(QvCheckBox, WordWrapSpreadsALongCaptionOverSeveralLines) {
     QApplication::processEvents();
     EXPECT_GT(rowsWithRed(Picture(box)), oneLine + 5);
 }
+
+// A click on the caption toggles the box as a click on the box does, whether the platform paints the caption
+// (the parent's colour and font) or the control paints it (a colour of its own); Space toggles it too.
+TEST(QvCheckBox, AClickOnTheCaptionOrSpaceTogglesTheBox) {
+    for (const bool ownColour : {false, true}) {
+        SCOPED_TRACE(ownColour ? "own colour" : "parent's colour");
+        QWidget parent;
+        parent.resize(220, 60);
+        auto* box = new TQvCheckBox(&parent);
+        box->SetBounds(10, 10, 200, 30);
+        box->SetCaption("確認済み");
+        if (ownColour) box->SetColor(clYellow);
+        ShowAndWait(&parent);
+        const QPoint onCaption(40, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onCaption);
+        EXPECT_TRUE(box->Checked());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onCaption);
+        EXPECT_FALSE(box->Checked());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_TRUE(box->Checked());
+    }
+}

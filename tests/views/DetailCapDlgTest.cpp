@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <QTest>
 
 #include "DetailCaps.h"
 #include "folders/columns/CapInfoList.h"
@@ -117,6 +121,49 @@ TEST_F(Detail, ReleasingAHandleBringsALostTableBackAndUpDownsStopAtTheirEnds) {
     const int left = grid->Left();
     dlg.UpDown2->SetPosition(1000);  // beyond the range: the position stays, nothing moves
     EXPECT_EQ(grid->Left(), left);
+}
+
+// The up-downs beside 位置 and 大きさ are bare arrow pairs: the vertical ones up above down, the horizontal
+// ones left beside right, with no number to read or type; each click steps the table by one pixel.
+TEST_F(Detail, TheUpDownsAreArrowPairsThatStepTheTableByAPixel) {
+    ShowAndWait(&dlg);
+    struct Case {
+        TUpDown* upDown;
+        QPoint first, second;  // the first (upper or left) and the second arrow
+        std::function<int()> read;
+        int firstStep;  // what the first arrow does to the value read
+    };
+    auto mid = [](TUpDown* u, bool second, bool across) {
+        return across ? QPoint(second ? u->width() * 3 / 4 : u->width() / 4, u->height() / 2)
+                      : QPoint(u->width() / 2, second ? u->height() * 3 / 4 : u->height() / 4);
+    };
+    const std::vector<Case> cases = {
+        {dlg.UpDown1, mid(dlg.UpDown1, false, false), mid(dlg.UpDown1, true, false), [&] { return grid->Top(); }, -1},
+        {dlg.UpDown2, mid(dlg.UpDown2, false, true), mid(dlg.UpDown2, true, true), [&] { return grid->Left(); }, -1},
+        {dlg.UpDown3, mid(dlg.UpDown3, false, false), mid(dlg.UpDown3, true, false), [&] { return grid->Height(); }, -1},
+        {dlg.UpDown4, mid(dlg.UpDown4, false, true), mid(dlg.UpDown4, true, true), [&] { return grid->Width(); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upDown == dlg.UpDown1 ? "UpDown1" : c.upDown == dlg.UpDown2 ? "UpDown2" : c.upDown == dlg.UpDown3 ? "UpDown3" : "UpDown4");
+        EXPECT_TRUE(c.upDown->ArrowsOnly());
+        const int before = c.read();
+        // No number to type into.
+        c.upDown->setFocus();
+        QTest::keyClicks(c.upDown, "7");
+        EXPECT_EQ(c.read(), before);
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, c.first);
+        EXPECT_EQ(c.read(), before + c.firstStep);
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, c.second);
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, c.second);
+        EXPECT_EQ(c.read(), before - c.firstStep);
+    }
+    // The keys of the horizontal ones are the left and right arrows.
+    dlg.UpDown4->setFocus();
+    const int width = grid->Width();
+    QTest::keyClick(dlg.UpDown4, Qt::Key_Right);
+    EXPECT_EQ(grid->Width(), width + 1);
+    QTest::keyClick(dlg.UpDown4, Qt::Key_Left);
+    EXPECT_EQ(grid->Width(), width);
 }
 
 TEST(DetailCapDlg, WithoutATableHandlersDoNothingAndTheReadOutIsEmpty) {

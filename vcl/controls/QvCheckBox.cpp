@@ -48,6 +48,10 @@ void TQvCheckBox::SyncWindowText() {
     _MySetCap = false;
 }
 
+bool TQvCheckBox::hitButton(const QPoint& pos) const {
+    return PaintsCaption() ? rect().contains(pos) : TCheckBox::hitButton(pos);
+}
+
 void TQvCheckBox::paintEvent(QPaintEvent* event) {
     QCheckBox::paintEvent(event);
     if (!PaintsCaption()) return;

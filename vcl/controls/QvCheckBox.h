@@ -24,6 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The caption the control paints belongs to the button as a native caption does: a click on it toggles
+    // the box (the native control, whose text is empty then, takes only its box).
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     // Whether the caption is painted by the control rather than the native check box.
