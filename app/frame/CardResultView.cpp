@@ -12,8 +12,11 @@ namespace {
 class TCardResultView : public TGridChartFrame, public ICardResultFrame {
 public:
     explicit TCardResultView(QWidget* parent) : TGridChartFrame(parent) {
-        // A card places its views itself: the frame is not dragged off the card.
+        // A card places its views itself: the frame is not dragged off the card, and, as a docking frame,
+        // shows no title bar, edge handles or close button (which would take the view from under its frame).
         if (DragMI2) DragMI2->SetVisible(false);
+        DragKind = dkDock;
+        SetPanelVisible(false);
         if (TQvCardBox::ReferenceGrid) SetControlProperty(TQvCardBox::ReferenceGrid);
     }
     QWidget* Widget() override { return this; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +12,9 @@
 #include "cards/CardResultFrame.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvcmEditDlg.h"
+#include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/Image.h"
 #include "vcl/Menus.h"
 
 TEST(CardResultView, ModesTenToTwelveShowAResultFrameOfTheirKind) {
@@ -63,5 +66,32 @@ TEST(CardResultView, ItsSettingsCommandOpensTheFramesSettingsDialog) {
     });
     frame->SetupMI2->OnClick(frame->SetupMI2);
     EXPECT_TRUE(opened);
+    InstallCardResultViews(false);
+}
+
+// A card's result view is a docking frame: shown on the card and refreshed, it has no title bar, edge handles
+// or close button, so a click where the close button stood leaves the view on its frame.
+TEST(CardResultView, AViewOnACardShowsNoPanelsAndCannotBeClosedAway) {
+    InstallCardResultViews(true);
+    QWidget card;
+    card.resize(320, 220);
+    auto* m = new TQvCardMemo;
+    m->SetParent(&card);
+    m->SetBounds(8, 8, 300, 200);
+    m->SetShowMode(cmSumFrame);
+    ASSERT_NE(m->ResultFrame, nullptr);
+    auto* frame = dynamic_cast<TGridChartFrame*>(m->ResultFrame->Widget());
+    ASSERT_NE(frame, nullptr);
+    card.show();
+    frame->Update();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->TopPanel->isVisible());
+    EXPECT_FALSE(frame->BottomPanel->isVisible());
+    EXPECT_FALSE(frame->CloseImage->isVisible());
+    const QPoint closeAt = frame->CloseImage->mapTo(frame, frame->CloseImage->rect().center());
+    QTest::mouseClick(frame->childAt(closeAt) ? frame->childAt(closeAt) : frame, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(m->ResultFrame, nullptr);
+    EXPECT_EQ(m->ResultFrame ? m->ResultFrame->Widget()->parentWidget() : nullptr, &card);
     InstallCardResultViews(false);
 }
