@@ -278,6 +278,9 @@ public:
     // Shows the menu as the window's menu bar, or as the tool-bar row MenuBar1 with ToolBar3.
     void SetMenuBarVisible(bool visible);
     void FileExitExecute();
+    // Closes the boards and the views dragged out of the result tabs: at a change of user they go with
+    // the user whose rows they show.
+    void CloseViewWindows();
     void FileSaveFolExecute();
     // Enables "フォルダ情報の保存" exactly when the root has changes the user may save.
     void UpdateFileSaveFol();

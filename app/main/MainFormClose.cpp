@@ -1,9 +1,14 @@
 // The main window's ways out: closing with the save question, the change of user, and the settings
 // written at exit.
 #include <QApplication>
+#include <QPointer>
+
+#include <vector>
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/boxes/QvMessageDlg.h"
+#include "app/frame/QvBoardForm.h"
+#include "app/frame/QvFloatForm.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
@@ -16,6 +21,7 @@
 #include "vcl/Application.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/TabControl.h"
 #include "vcl/controls/TreeView.h"
 
 #include <fcntl.h>
@@ -87,7 +93,10 @@ void TFormMain::FileExitExecute() {
         Close();
         return;
     }
-    // Change of user: the definitions are saved or let go first, then read afresh for the next user.
+    // Change of user: the boards and the floating views show the rows of the user who leaves, which the
+    // next one may not be allowed to read; they close first (a board's saved layout counts in the question
+    // below). Then the definitions are saved or let go, and read afresh for the next user.
+    CloseViewWindows();
     SaveFolInfo(QvMbYesNo);
     QvLog->Logout();
     // The tree's nodes show the root's run-time folders: they go before the root does.
@@ -113,6 +122,17 @@ void TFormMain::FileExitExecute() {
     }
     LoginRefused = true;
     Close();
+}
+
+void TFormMain::CloseViewWindows() {
+    std::vector<QPointer<TForm>> windows;
+    for (int i = 0; BoardForms && i < BoardForms->Count(); ++i)
+        if (auto* board = static_cast<TQvBoardForm*>(BoardForms->Objects(i))) windows.emplace_back(board);
+    for (QObject* child : TabControl1->children())
+        if (auto* view = dynamic_cast<TQvFloatForm*>(child)) windows.emplace_back(view);
+    // A board that is refreshing takes the first close as the order to stop; the second closes it.
+    for (const QPointer<TForm>& window : windows)
+        for (int i = 0; i < 2 && window && window->isVisible(); ++i) window->Close();
 }
 
 void TFormMain::FileSaveFolExecute() { SaveFolInfo(QvMbYesNo); }

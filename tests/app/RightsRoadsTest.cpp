@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "SampleUsersFixture.h"
+#include "app/frame/QvBoardForm.h"
+#include "app/frame/QvFloatForm.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/SelectFolderDlg.h"
 #include "app/login/EditUserDlg.h"
@@ -26,6 +28,7 @@
 #include "vcl/controls/ComboBox.h"
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/MainMenu.h"
+#include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
 #include "vcl/controls/TreeView.h"
 #include "vcl/controls/ActionList.h"
@@ -445,6 +448,47 @@ TEST_F(RightsRoads, TheImportSettingsAreStoredOnlyWithTheRightToChangeTheFolder)
             EXPECT_TRUE(sales->CsvParam.IsEmpty()) << sales->CsvParam.str();
         }
     }
+}
+
+// The boards and the views dragged out of the result tabs show the rows of the user who opened them: at a
+// change of user (ファイル → 終了) they close with him, so that the next user sees none of them.
+TEST_F(RightsRoads, AChangeOfUserClosesTheBoardsAndTheFloatingViews) {
+    MakeTanaka();
+    SetSalesRights(kRrSalesBase, false);
+    answers = {LogInAs("root", &rootPassword), LogInAs("田中", &tanakaPassword)};
+    dialogs = 0;
+    auto w = Start();
+    ASSERT_EQ(dialogs, 1);
+    ClickFolder(w.get(), "売上");
+    // The 検索 tab pressed again and dragged out makes a floating view.
+    QWidget* bar = w->TabControl1->TabBar();
+    QPoint tab;
+    for (int y = 0; y < bar->height() && tab.isNull(); ++y)
+        for (int x = 0; x < bar->width() && tab.isNull(); ++x)
+            if (w->TabControl1->IndexOfTabAt(x, y) == 0) tab = QPoint(x + 10, bar->height() / 2);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, tab);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, tab);
+    QTest::mouseMove(bar, tab + QPoint(20, -30));
+    QTest::mouseMove(bar, tab + QPoint(200, -200));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, tab + QPoint(200, -200));
+    ChooseMenu(w->MainMenu2, "表示", "ボード表示");
+    const auto shown = [] {
+        int views = 0, boards = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (dynamic_cast<TQvFloatForm*>(top)) ++views;
+            if (dynamic_cast<TQvBoardForm*>(top)) ++boards;
+        }
+        return std::make_pair(views, boards);
+    };
+    ASSERT_GE(shown().first, 1);
+    ASSERT_EQ(shown().second, 1);
+    ChooseMenu(w->MainMenu2, "ファイル", "終了");
+    for (int i = 0; i < 400 && dialogs < 2; ++i) QTest::qWait(5);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_EQ(dialogs, 2);
+    EXPECT_EQ(QvUser->SearchUserName(QvUser->GetUserId()), AnsiString("田中"));
+    EXPECT_EQ(shown(), std::make_pair(0, 0));
 }
 
 // The id counter row that an add makes in the user table is no user: while root is logged in, a query of

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,12 +72,16 @@ struct SampleUsers : ::testing::Test {
         SetPasswordHashIterations(1000);
         answerer = std::make_unique<QTimer>();
         QObject::connect(answerer.get(), &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* d = dynamic_cast<TQvMessageDlg*>(top); d && d->isVisible() && d->ButtonList) {
+            // Answering runs events, in which a window closed earlier may be deleted: the list is guarded.
+            std::vector<QPointer<QWidget>> tops;
+            for (QWidget* top : QApplication::topLevelWidgets()) tops.emplace_back(top);
+            for (const QPointer<QWidget>& top : tops) {
+                if (!top) continue;
+                if (auto* d = dynamic_cast<TQvMessageDlg*>(top.data()); d && d->isVisible() && d->ButtonList) {
                     boxes.push_back(ToAnsi(d->Label1->text()).str());
                     const bool yes = std::find(yesTo.begin(), yesTo.end(), boxes.back()) != yesTo.end();
                     QTest::keyClick(d, yes ? Qt::Key_Return : Qt::Key_Escape);
-                } else if (auto* p = dynamic_cast<TPasswordDlg*>(top);
+                } else if (auto* p = dynamic_cast<TPasswordDlg*>(top.data());
                            p && p->isVisible() && dialogs < int(answers.size())) {
                     (void)QTest::qWaitForWindowExposed(p);
                     Activate(p);
