@@ -178,6 +178,8 @@ void TSetLooksDlg::FormShow() {
         Label[5]->SetColor(GridTarget->Color());
         Label[6]->SetColor(GridTarget->StripeColor());
         foundCtl3D_ = GridTarget->Ctl3D();
+        foundFixedVertLine_ = GridTarget->Options().Contains(goFixedVertLine);
+        foundFixedHorzLine_ = GridTarget->Options().Contains(goFixedHorzLine);
         auto* tabs = dynamic_cast<TTabControl*>(GridTabs());
         foundTabsTop_ = tabs && tabs->TabPosition() == tpTop;
     }
@@ -320,7 +322,15 @@ void TSetLooksDlg::CancelBtnClick() {
         GridTarget->SetColor(Label[5]->Color());
         GridTarget->SetStripeColor(Label[6]->Color());
         SetGridFont(GridTarget, Label[4]->Font());
-        SetFlat(GridTarget, !foundCtl3D_);
+        // The heading look goes back exactly as found: a 3D grid may also have drawn its fixed lines, which
+        // the flat switch alone would take away.
+        GridTarget->SetCtl3D(foundCtl3D_);
+        TGridOptions options = GridTarget->Options();
+        if (foundFixedVertLine_) options << goFixedVertLine;
+        else options >> goFixedVertLine;
+        if (foundFixedHorzLine_) options << goFixedHorzLine;
+        else options >> goFixedHorzLine;
+        GridTarget->SetOptions(options);
         if (auto* tabs = dynamic_cast<TTabControl*>(GridTabs())) tabs->SetTabPosition(foundTabsTop_ ? tpTop : tpBottom);
     }
 }

@@ -86,5 +86,7 @@ private:
     TControl* GridTabs() const;
     // What the grid looked like when shown, besides the holders' colours and fonts.
     bool foundCtl3D_ = true;
+    bool foundFixedVertLine_ = true;
+    bool foundFixedHorzLine_ = true;
     bool foundTabsTop_ = false;
 };

@@ -115,10 +115,44 @@ TEST_F(Looks, CancelRestoresEveryChange) {
     CloseWith(mrCancel);
     EXPECT_EQ(dlg->GetModCount(), 0);
     EXPECT_EQ(grid->FixedColor(), clBtnFace);
+    // Back as found: 3D with the grid's own fixed lines.
     EXPECT_TRUE(grid->Ctl3D());
-    EXPECT_FALSE(grid->Options().Contains(goFixedHorzLine));
+    EXPECT_TRUE(grid->Options().Contains(goFixedHorzLine));
+    EXPECT_TRUE(grid->Options().Contains(goFixedVertLine));
     EXPECT_EQ(tabs->TabPosition(), tpBottom);
     EXPECT_NE(tree->Color(), clYellow);
+}
+
+// Cancelling a change made on another page leaves the grid's headings exactly as they were found, whatever
+// mix of 3D look and fixed lines the grid had.
+TEST_F(Looks, CancelLeavesTheGridsHeadingLinesAsFound) {
+    struct Found {
+        bool ctl3D, vert, horz;
+    };
+    for (const Found found : {Found{true, true, true}, Found{true, false, false}, Found{false, true, true},
+                              Found{true, true, false}}) {
+        dlg.reset();
+        grid->SetCtl3D(found.ctl3D);
+        TGridOptions options = grid->Options();
+        if (found.vert) options << goFixedVertLine;
+        else options >> goFixedVertLine;
+        if (found.horz) options << goFixedHorzLine;
+        else options >> goFixedHorzLine;
+        grid->SetOptions(options);
+        dlg = std::make_unique<TSetLooksDlg>(&host);
+        dlg->FormTarget = &host;
+        dlg->TreeTarget = tree;
+        dlg->GridTarget = grid;
+        dlg->Show();
+        QApplication::processEvents();
+        Pick(1, clYellow);
+        dlg->CancelBtn->click();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->Ctl3D(), found.ctl3D) << found.ctl3D << found.vert << found.horz;
+        EXPECT_EQ(grid->Options().Contains(goFixedVertLine), found.vert) << found.ctl3D << found.vert << found.horz;
+        EXPECT_EQ(grid->Options().Contains(goFixedHorzLine), found.horz) << found.ctl3D << found.vert << found.horz;
+        EXPECT_NE(tree->Color(), clYellow);
+    }
 }
 
 TEST_F(Looks, OkKeepsTheChanges) {
