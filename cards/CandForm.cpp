@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -272,6 +273,12 @@ void TCandForm::SetEditText(int col, int row, const AnsiString& text) {
     } else {
         AdjustPosition();
         if (!isVisible()) show();
+        // The list belongs to the edited control's window as far as the window system goes: a modal card
+        // would otherwise block it, and its clicks would go to the card instead of selecting a row.
+        QWidget* edited = EditControl ? EditControl->Widget() : nullptr;
+        if (edited && windowHandle() && edited->window()->windowHandle() &&
+            windowHandle()->transientParent() != edited->window()->windowHandle())
+            windowHandle()->setTransientParent(edited->window()->windowHandle());
         raise();
     }
     // 5.

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -18,9 +19,11 @@
 #include "cards/QvCardBox.h"
 #include "cards/QvCardMemo.h"
 #include "tests/app/RecordFixture.h"
+#include "tests/Eventually.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ToolBar.h"
+#include "views/StringGridEx.h"
 
 namespace {
 
@@ -196,6 +199,41 @@ TEST_F(CardEditors, TabMovesOnToTheNextBoxWithoutOpeningTheList) {
         EXPECT_FALSE(card->OpeSave->Enabled());
     });
     EXPECT_TRUE(boxes.empty());
+}
+
+// The candidate list under the typed number takes the mouse as a list does: a click on a row selects that
+// row, and a double click adopts the row clicked. The clicks come through the list's window as the window
+// system delivers them (to the widget under the point), the pointer moved there first.
+TEST_F(CardEditors, AClickInTheCandidateListSelectsTheRowAndADoubleClickAdoptsIt) {
+    List("売上");
+    OnCard([&](TCardDlg* card) {
+        TQvCardMemo* number = Box(card, "伝票番号");
+        ASSERT_NE(number, nullptr);
+        TypeInto(number, "1");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(cand.get()));
+        ASSERT_TRUE(cand->isVisible());
+        ASSERT_GE(cand->CandCount, 5);
+        TStringGridEx* grid = cand->CandGrid;
+        ASSERT_EQ(grid->Row(), 2);
+        QWindow* window = cand->windowHandle();
+        ASSERT_NE(window, nullptr);
+        // The middle of the fifth candidate's row, in the list window's coordinates.
+        const TRect cell = grid->CellRect(0, 6);
+        const QPoint inGrid((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        const QPoint at = grid->viewport()->mapTo(cand.get(), inGrid);
+        EXPECT_EQ(QApplication::widgetAt(cand->mapToGlobal(at)), grid->viewport());
+        const AnsiString wanted = grid->Cells(cand->KeyCol, 6);
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(cand->isVisible());
+        EXPECT_EQ(grid->Row(), 6);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(Eventually([&] { return !cand->isVisible(); }));
+        EXPECT_EQ(number->GetText(), wanted);
+        answers = {Qt::Key_N};  // 変更されたデータが保存されていません。保存しますか？ いいえ
+    });
 }
 
 }  // namespace
