@@ -63,6 +63,12 @@ struct DefinitionEditors : SampleWindow {
         Settle();
         ASSERT_TRUE(ran);
     }
+    std::unique_ptr<CTopRuleFolder> savedTree;  // the tree last read back from the saved file
+    // 大口取引（10万円以上） as the saved file holds it now: the tree read afresh and kept while the test looks.
+    CRuleFolder* StoredBigFolder() {
+        savedTree = SavedTree();
+        return ChildNamed(ChildNamed(savedTree.get(), "売上"), "大口取引（10万円以上）");
+    }
     // A pop-up item of the tree node chosen with the mouse.
     void TreePopup(const char* node, std::vector<const char*> path) {
         TTreeNode* n = Node(node);
@@ -174,9 +180,7 @@ TEST_F(DefinitionEditors, AnOrTypedIntoAComparisonKeepsItsParentheses) {
         Settle();
         CloseFolderWindow(d);
     });
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     CFolderBehaviour stored;
     stored.LoadScripts(*big);
@@ -205,9 +209,7 @@ TEST_F(DefinitionEditors, AFullWidthNumberInAConditionIsStoredAsThePlainNumber) 
         Settle();
         CloseFolderWindow(d);
     });
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->Cond, "売上.金額 >= '120000'");
 }
@@ -243,9 +245,7 @@ TEST_F(DefinitionEditors, TheFormatsTabFollowsASave) {
         Settle();
         CloseFolderWindow(d);
     });
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->Cond, "");
     CFolderBehaviour stored;
@@ -449,9 +449,7 @@ TEST_F(DefinitionEditors, TheBulkFormulaEditorTakesAChangeOnAClickOfItsEntry) {
     });
     Settle();
     ASSERT_TRUE(ran);
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* stored = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* stored = StoredBigFolder();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->SearchCmd, "日付(2)");
 }
@@ -523,9 +521,7 @@ TEST_F(DefinitionEditors, TypingAfterADoubleClickedColumnNameGoesIntoTheFormula)
         Settle();
         CloseFolderWindow(d);
     });
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->SearchCmd, "売上.金額+1");
 }
@@ -635,9 +631,7 @@ TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
         Settle();
         CloseFolderWindow(d);
     });
-    std::unique_ptr<CTopRuleFolder> saved = SavedTree();
-    ASSERT_NE(saved, nullptr);
-    CRuleFolder* big = ChildNamed(ChildNamed(saved.get(), "売上"), "大口取引（10万円以上）");
+    CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->CloseImage, -1);
 }
