@@ -798,10 +798,7 @@ void TReadCsvDlg::OKBtnClick() {
         SetModalResult(mrOk);
         return;
     }
-    const auto allowed = [this](int mask) {
-        auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
-        return !user || user->CheckAccess(folder_, mask);
-    };
+    const auto allowed = [this](int mask) { return UserAllows(mask); };
     const CReadCsvModel::Check check =
         CReadCsvModel::CheckStart(continuous, GetFileName(), tableName_, operation_, ToAnsi(CondMemo->toPlainText()),
                                   ToAnsi(FilePatMemo->toPlainText()), allowed);
@@ -914,8 +911,7 @@ void TReadCsvDlg::dropEvent(QDropEvent* e) {
 void TReadCsvDlg::SaveParamBtnClick() {
     if (!folder_) return;
     // The settings are part of the folder's definition: storing them needs the right to change the folder.
-    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
-    if (user && !user->CheckAccess(folder_, AccEditFolder)) {
+    if (!UserAllows(AccEditFolder)) {
         Ask("変更するアクセス権がありません。", "アクセス権なし", QvMbOk);
         return;
     }
@@ -931,6 +927,11 @@ void TReadCsvDlg::SaveParamBtnClick() {
     } else {
         folder_->CsvDefList.reset();
     }
+}
+
+bool TReadCsvDlg::UserAllows(int mask) const {
+    auto* user = dynamic_cast<CQvUser*>(GetDbUserModel());
+    return !user || user->CheckAccess(folder_, mask);
 }
 
 void TReadCsvDlg::SelectTabBtnClick() {

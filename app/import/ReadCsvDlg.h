@@ -169,6 +169,8 @@ private:
     void BuildPanel();
     // Fits the pages' width and the preview's width and height to the window, the buttons staying below.
     void LayOut();
+    // Whether the user logged in (anyone, without user management) has the rights of mask on the target folder.
+    bool UserAllows(int mask) const;
     void ApplyHeadings();
     void ResizeDefGrids();
     void StartContinuous();
