@@ -1,6 +1,9 @@
 // The detail display settings dialog.
 #include "views/DetailCapDlg.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QCursor>
 
 #include "folders/columns/CapInfoList.h"
@@ -73,6 +76,19 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     if (Screen)
         for (const AnsiString& name : Screen->Fonts()) FontBox1->AddItem(name);
     FontBox1->OnChange = [this](TObject*) { FontBox1Change(); };
+    // The colour boxes are as wide as their longest colour name, so that every name reads whole, shown in the
+    // box and dropped down; the font box beside them takes the same width and the dialog widens to hold them.
+    int boxWidth = ColorBox[0]->width();
+    for (TColorBox* box : ColorBox) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        boxWidth = std::max(boxWidth, box->sizeHint().width());
+    }
+    for (TColorBox* box : ColorBox) {
+        box->SetWidth(boxWidth);
+        box->view()->setMinimumWidth(boxWidth);
+    }
+    FontBox1->SetWidth(boxWidth);
+    resize(std::max(width(), FontBox1->Left() + boxWidth + 8), height());
     CapRowCB = new TCheckBox(this);
     CapRowCB->SetCaption("見出し行を表示");
     CapRowCB->SetChecked(true);

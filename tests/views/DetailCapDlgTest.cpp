@@ -6,7 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -231,4 +234,30 @@ TEST_F(Detail, TheReadOutEndsAtItsRightEdgeAndTheHandlesShowTheMoveCursor) {
         EXPECT_GT(left, place.left() + 20) << width;
         EXPECT_LE(right, place.right()) << width;
     }
+}
+
+TEST_F(Detail, TheColourBoxesShowEveryColourNameWhole) {
+    ShowAndWait(&dlg);
+    for (TColorBox* box : dlg.ColorBox) {
+        // The box's text field holds the longest name beside its swatch.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        int widest = 0;
+        QString longest;
+        for (int i = 0; i < box->count(); ++i) {
+            const int w = box->fontMetrics().horizontalAdvance(box->itemText(i));
+            if (w > widest) widest = w, longest = box->itemText(i);
+        }
+        EXPECT_GE(field.width(), widest + box->iconSize().width() + 4) << longest.toStdString();
+        // Dropped down, the list is as wide as its longest line.
+        box->showPopup();
+        QApplication::processEvents();
+        EXPECT_GE(box->view()->width(), box->view()->sizeHintForColumn(0)) << longest.toStdString();
+        box->hidePopup();
+        EXPECT_LE(box->geometry().right(), dlg.width());
+    }
+    EXPECT_EQ(dlg.FontBox1->width(), dlg.ColorBox[0]->width());
 }
