@@ -9,6 +9,7 @@
 #include "rtl/ErrorReport.h"
 #include "tests/QtTestSupport.h"
 #include "tests/views/GridUtilCaps.h"
+#include "views/CapInfoAccess.h"
 #include "views/GridUtil.h"
 #include "views/StringGridEx.h"
 
@@ -159,6 +160,16 @@ TEST_F(Fill, ExchangedRowsBecomeColumns) {
     EXPECT_EQ(grid.Cells(1, 1), "東");
     EXPECT_EQ(grid.Cells(2, 2), "2");
     EXPECT_EQ(grid.Cells(2, 0), "2");
+}
+
+// A column narrower than its heading grows to it; a column of width 0 is hidden and stays so.
+TEST_F(Fill, AColumnOfWidthZeroStaysHiddenWhileNarrowHeadingsWiden) {
+    AddRows({{"東", "1"}, {"西", "2"}});
+    CapAccess::SetWidth(caps.Get(0), 0);
+    CapAccess::SetWidth(caps.Get(1), 4);
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.ColWidths(0), 0);
+    EXPECT_GT(grid.ColWidths(1), 4);
 }
 
 TEST(GridRows, ViewRowsCountFromTheFirstRowBelowEveryHeadingRow) {
