@@ -626,7 +626,9 @@ void CGridUtil::DrawCellText(TStringGridEx* Grid, int ACol, int ARow, const TRec
     } else if (column->Alignment() == taCenter) {
         flags |= DT_CENTER;
     }
-    DrawText(Grid->Canvas(), Grid->Cells(ACol, ARow), r, flags);
+    // The cell's style escapes are never shown as text; their colours give way to the colours of the
+    // selection or the find mark this draws.
+    DrawText(Grid->Canvas(), CapAccess::StripES(Grid->Cells(ACol, ARow)), r, flags);
 }
 
 void CGridUtil::SetGridEvent() {
