@@ -636,4 +636,25 @@ TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
     EXPECT_EQ(big->CloseImage, -1);
 }
 
+// A save that renames the shown folder (here to a sibling's name, stored under the sibling-unique name) puts
+// the new path into the folder editing window's caption at once.
+TEST_F(DefinitionEditors, TheFolderWindowCaptionFollowsARename) {
+    AnsiString caption, stored;
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        ClickInto(f->EditName);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(AnsiString("2024年")));
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        caption = d->Caption();
+        stored = f->EditName->Text();
+        CloseFolderWindow(d);
+    });
+    EXPECT_EQ(stored, "2024年#1");
+    ASSERT_NE(ChildNamed(ChildNamed(SavedTree().get(), "売上"), "2024年#1"), nullptr);
+    EXPECT_EQ(caption, "フォルダ編集 - /" + w->TopFolder->Name + "/売上/2024年#1");
+}
+
 }  // namespace
