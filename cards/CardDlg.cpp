@@ -51,6 +51,8 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
                                       OwnRows(std::make_unique<CStringsList>()) {
     SetCaption("カード表示");
     resize(640, 480);
+    // The card has no cancel button: Escape only closes the candidate list (the card box's key handler).
+    CloseOnEscape = false;
     Columns = OwnColumns.get();
     Rows = OwnRows.get();
     BuildActions();
