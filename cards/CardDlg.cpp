@@ -411,6 +411,11 @@ void TCardDlg::OpeCloseExecute() {
     if (!IsModal()) Close();
 }
 
+void TCardDlg::CloseAfterClick() {
+    QMetaObject::invokeMethod(
+        this, [this] { if (isVisible()) OpeCloseExecute(); }, Qt::QueuedConnection);
+}
+
 void TCardDlg::FormCloseQuery(bool& CanClose) {
     CloseCand();
     if (!CheckSave()) {
