@@ -348,6 +348,25 @@ TEST_F(Card, ValuesWithCellStyleEscapes) {
     EXPECT_EQ(column->Memo()->Font().Color(), column->Memo()->BaseFontColor);
 }
 
+// A value's colour escape colours the value only: the caption keeps the colour its column gives it, on that
+// record and on the next.
+TEST_F(Card, AValuesColourEscapeLeavesTheCaptionItsOwnColour) {
+    def->SearchCapInfoList()->Get(0)->CardLabelColor = clRed;
+    rows.Get(0)->Put(0, "\x1b!C1FF0000!1001");
+    grid->SetRowSelects(1, true);
+    grid->SetRowSelects(2, true);
+    Open();
+    TQvCardColumn* column = card->CardBox1->Columns.GetItem(0);
+    ASSERT_NE(column->Label(), nullptr);
+    EXPECT_EQ(Shown(0), AnsiString("1001"));
+    EXPECT_EQ(column->Memo()->Font().Color(), static_cast<TColor>(0xFF0000));
+    EXPECT_EQ(column->Label()->Font().Color(), clRed);
+    ClickButton(card->OpeNext);
+    EXPECT_EQ(Shown(0), AnsiString("1002"));
+    EXPECT_EQ(column->Memo()->Font().Color(), column->Memo()->BaseFontColor);
+    EXPECT_EQ(column->Label()->Font().Color(), clRed);
+}
+
 TEST_F(Card, SavingAddingAndTheSaveQuestion) {
     Open();
     card->CheckBox1->SetChecked(true);
