@@ -15,6 +15,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
@@ -231,4 +232,17 @@ TEST_F(Detail, TheReadOutEndsAtItsRightEdgeAndTheHandlesShowTheMoveCursor) {
         EXPECT_GT(left, place.left() + 20) << width;
         EXPECT_LE(right, place.right()) << width;
     }
+}
+
+// Each colour box is wide enough for its longest colour name (「ボタンの表面」, 「ユーザー設定」 were cut), and
+// the dialog holds the boxes, the font box and its buttons.
+TEST_F(Detail, TheColourBoxesShowTheirNamesWhole) {
+    ShowAndWait(&dlg);
+    for (TColorBox* box : dlg.ColorBox) {
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->geometry().right(), dlg.width() - 1);
+    }
+    EXPECT_LE(dlg.FontBox1->geometry().right(), dlg.width() - 1);
+    EXPECT_LE(dlg.CancelBtn->geometry().right(), dlg.width() - 1);
+    EXPECT_LT(dlg.OKBtn->geometry().right(), dlg.CancelBtn->geometry().left());
 }
