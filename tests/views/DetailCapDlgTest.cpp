@@ -18,6 +18,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
@@ -260,4 +261,8 @@ TEST_F(Detail, TheColourBoxesShowEveryColourNameWhole) {
         EXPECT_LE(box->geometry().right(), dlg.width());
     }
     EXPECT_EQ(dlg.FontBox1->width(), dlg.ColorBox[0]->width());
+    // The font box and the buttons move with the boxes and stay inside the dialog.
+    EXPECT_LE(dlg.FontBox1->geometry().right(), dlg.width() - 1);
+    EXPECT_LE(dlg.CancelBtn->geometry().right(), dlg.width() - 1);
+    EXPECT_LT(dlg.OKBtn->geometry().right(), dlg.CancelBtn->geometry().left());
 }
