@@ -47,7 +47,8 @@ TUpDown* NewUpDown(QWidget* parent, int left, int top, Qt::Orientation orientati
 
 TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     SetCaption("明細表示設定");
-    resize(420, 380);
+    // Wide enough for the drop-downs to show a colour's or a font's name whole ("ボタンの表面", "ユーザー設定").
+    resize(480, 380);
     Label1 = NewLabel(this, "カラム一覧", 8, 8);
     CheckListBox1 = new TCheckListBox(this);
     CheckListBox1->SetBounds(8, 28, 180, 300);
@@ -59,7 +60,7 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
         ColorPanel[i]->SetBounds(200, 28 + 32 * i, 100, 26);
         ColorPanel[i]->OnClick = [this, i](TObject*) { ColorPanel1Click(i); };
         ColorBox[i] = new TColorBox(this);
-        ColorBox[i]->SetBounds(306, 30 + 32 * i, 106, 22);
+        ColorBox[i]->SetBounds(306, 30 + 32 * i, 166, 22);
         ColorBox[i]->setMaxVisibleItems(12);
         ColorBox[i]->OnChange = [this, i](TObject*) { ColorBox1Change(i); };
     }
@@ -68,7 +69,7 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     FontBtn->SetBounds(200, 128, 100, 25);
     FontBtn->OnClick = [this](TObject*) { FontBtnClick(); };
     FontBox1 = new TComboBox(this);
-    FontBox1->SetBounds(306, 130, 106, 22);
+    FontBox1->SetBounds(306, 130, 166, 22);
     FontBox1->setMaxVisibleItems(12);
     if (Screen)
         for (const AnsiString& name : Screen->Fonts()) FontBox1->AddItem(name);
@@ -96,21 +97,21 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     SizeLabel->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { SizeLabelMouseDown(b); };
     SizeLabel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { SizeLabelMouseUp(); };
     // The read-out keeps its width, so that its text ends at its right edge whatever its length.
-    Label4 = NewLabel(this, "", 200, 280, 212);
+    Label4 = NewLabel(this, "", 200, 280, 272);
     Label4->SetAutoSize(false);
-    Label4->SetBounds(200, 280, 212, 18);
+    Label4->SetBounds(200, 280, 272, 18);
     Label4->SetAlignment(taRightJustify);
     SaveLb = NewLabel(this, "", 0, 0, 1);
     SaveLb->SetVisible(false);
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
-    OKBtn->SetBounds(240, 340, 80, 25);
+    OKBtn->SetBounds(300, 340, 80, 25);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     CancelBtn = new TButton(this);
     CancelBtn->SetCaption("キャンセル");
-    CancelBtn->SetBounds(330, 340, 80, 25);
+    CancelBtn->SetBounds(390, 340, 80, 25);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
 
