@@ -15,6 +15,11 @@
 
 int TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? crDrag : crNoDrop; }
 
+int TDragControlObject::GetDragCursor(bool accepted, int, int) {
+    if (!accepted) return crNoDrop;
+    return Control ? Control->DragCursor : crDrag;
+}
+
 void TDragControlObject::Finished(TObject* target, int x, int y, bool) {
     if (Control) Control->DoEndDrag(target, x, y);
 }

@@ -49,6 +49,9 @@ class TDragControlObject : public TDragObject {
 public:
     explicit TDragControlObject(TControl* control) : Control(control) {}
     TControl* Control;
+    // Over a target that takes the drop: the control's drag cursor (a target may change it while the drag
+    // runs, as the folder tree shows the plus cursor while Ctrl is held).
+    int GetDragCursor(bool accepted, int x, int y) override;
     // Passes the end of the drag to the control's end-drag event.
     void Finished(TObject* target, int x, int y, bool accepted) override;
 };

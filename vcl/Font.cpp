@@ -11,8 +11,9 @@
 #include "vcl/QtText.h"
 
 namespace {
-// Whether the machine has the family, case aside; a foundry in brackets after the name ("Family [Foundry]",
-// as Qt reads a family name) is left out. The families are listed once. Requires: the GUI application.
+// Whether the machine has the family, case aside: named as the font list names it (a family that two
+// foundries make is listed only as "Family [Foundry]"), or without the foundry in brackets. The families are
+// listed once. Requires: the GUI application.
 bool Installed(const QString& family) {
     static const QSet<QString> installed = [] {
         QSet<QString> names;
@@ -20,7 +21,8 @@ bool Installed(const QString& family) {
         return names;
     }();
     const qsizetype bracket = family.indexOf(QLatin1Char('['));
-    return installed.contains((bracket < 0 ? family : family.left(bracket)).trimmed().toCaseFolded());
+    return installed.contains(family.trimmed().toCaseFolded()) ||
+           installed.contains((bracket < 0 ? family : family.left(bracket)).trimmed().toCaseFolded());
 }
 
 // The first of the families that the machine has; empty when it has none.

@@ -286,7 +286,9 @@ int CGridUtil::HeadingWidth(int col, const AnsiString& text) {
     saved.Assign(canvas.Font());
     canvas.Font().Assign(Grid->GridColumns()->Items(col)->FixCellFont());
     int widest = 0;
-    const std::string& all = text.str();
+    // A heading made from a value (a cross table's) may carry the value's style escapes, which take no room.
+    const AnsiString shown = CapAccess::StripES(text);
+    const std::string& all = shown.str();
     for (size_t from = 0; from <= all.size();) {
         size_t to = all.find('\n', from);
         if (to == std::string::npos) to = all.size();

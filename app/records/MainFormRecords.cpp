@@ -2,6 +2,8 @@
 // write of what the sheet changed. Every write happens inside the folder's write bracket; a refused bracket
 // shows the dialog again with the edits kept.
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
@@ -87,16 +89,19 @@ enum class RowWrite { Written, Declined, Failed };
 // nothing: the question or the notice of the gone record has said so, and the sheet's general error box
 // does not follow); failed without a record id column.
 RowWrite UpdateRow(CDbFolder* folder, CCapInfoList* caps, CStringsList* rows, int index, int idColumn,
-                   RecordRows::CChangeList& changes) {
+                   RecordRows::CChangeList& changes, std::set<std::string>* written = nullptr) {
     if (idColumn < 0) return RowWrite::Failed;
     const AnsiString recId = RecordRows::CellOf(rows->Get(index), idColumn);
-    switch (MayWriteOverStored(folder, recId, rows->Get(index), changes)) {
+    const bool savedAbove = written && written->count(recId.str()) > 0;
+    switch (MayWriteOverStored(folder, recId, rows->Get(index), changes, savedAbove)) {
         case OverStored::Write: break;
         case OverStored::Keep:
         case OverStored::Gone: return RowWrite::Declined;
     }
     changes.Add(caps->Get(idColumn), recId);
-    return RecordRows::FolUpdateData(folder, caps, rows, index, changes) ? RowWrite::Written : RowWrite::Failed;
+    if (!RecordRows::FolUpdateData(folder, caps, rows, index, changes)) return RowWrite::Failed;
+    if (written) written->insert(recId.str());
+    return RowWrite::Written;
 }
 }  // namespace
 
@@ -236,6 +241,9 @@ void TFormMain::OpeEditExecute() {
     CHourGlass hourglass;
     RecordRows::CChangeList changes;
     int updated = 0, sequence = 1;
+    // The records this save wrote: a record listed twice (once per joined record) is written by its first
+    // row, and its later row's question says so.
+    std::set<std::string> written;
     WriteSheet(folder, [&](int r, int& failed) {
         changes.Clear();
         const intptr_t object = ObjIndex(g->Objects(0, r));
@@ -245,7 +253,7 @@ void TFormMain::OpeEditExecute() {
         if (!MayChange(def, AccUpdateRecord, caps, row, sequence++)) return;
         CollectChanges(g, r, caps, row, table, idColumn, true, changes);
         if (changes.Count() == 0) return;
-        switch (UpdateRow(folder, caps, rows, index, idColumn, changes)) {
+        switch (UpdateRow(folder, caps, rows, index, idColumn, changes, &written)) {
             case RowWrite::Written: ++updated; break;
             case RowWrite::Declined: break;
             case RowWrite::Failed: ++failed; break;

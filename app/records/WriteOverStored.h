@@ -10,5 +10,7 @@ class CDbFolder;
 enum class OverStored { Write, Keep, Gone };
 // Write when every changed column still holds the value shown; otherwise the user sees both values per
 // column and says (the default keeps the stored record: Keep). A record gone or unreadable is said so (Gone).
+// savedAbove: this save wrote the record already from an earlier row of the same sheet (a record listed
+// twice, once per joined record), so the question names that row as where the other change came from.
 OverStored MayWriteOverStored(CDbFolder* folder, const AnsiString& recId, const TStringList* shown,
-                              const RecordRows::CChangeList& changes);
+                              const RecordRows::CChangeList& changes, bool savedAbove = false);

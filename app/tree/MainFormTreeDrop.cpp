@@ -2,6 +2,8 @@
 // another (within or between the two views, the second view standing for the working tree), result rows
 // dropped into a folder through the folder's record drop, and a grid heading or cell dropped on a folder
 // to make an enumeration or search folder there. The position under the mouse is drawn on the tree.
+#include <initializer_list>
+
 #include "app/main/MainForm.h"
 #include "app/main/UserHooks.h"
 #include "app/tree/ColumnDrop.h"
@@ -107,6 +109,10 @@ void TFormMain::TreeView1DragOver(TObject* Sender, TObject* Source, int X, int Y
         Accept = FolderDragDrop(view, from, X, Y, false);
         return;
     }
+    // Records dropped with Ctrl held are copied: the plus cursor says so while the drag runs.
+    const TCursor cursor = !CommandMode && TFolderDragObject::CopyKeyHeld() ? crDragPlus : crDrag;
+    for (TControl* control : std::initializer_list<TControl*>{TreeView1, TreeView2, StringGridEx1})
+        if (control) control->DragCursor = cursor;
     if (dynamic_cast<TStringGrid*>(Source)) Accept = RecordDragDrop(view, X, Y, false);
     else if (mark) mark->Clear();
 }

@@ -8,7 +8,10 @@
 #include "app/tree/TreeDropMark.h"
 #include "app/workers/CmdYesNoForm.h"
 #include "folders/workers/CmdYesNoUnit.h"
+#include "vcl/Control.h"
 #include "vcl/controls/Button.h"
+#include "views/QvDragObject.h"
+
 
 namespace {
 
@@ -116,4 +119,48 @@ TEST_F(RecordDrop, ARecordDroppedOnAClerksFolderTakesThatClerkAfterTheQuestion) 
               std::vector<std::string>{"高橋 健"});
     // Only that record moved: the clerk has one record more in the table.
     EXPECT_EQ(recordtest::Rows(Out(), "売上", "売上.伝票番号", "売上.担当者 = '高橋 健'").size(), 18u);
+}
+
+// Over a clerk's folder a dragged record shows the standard drag cursor, or the plus cursor while Ctrl is
+// held (the drop then copies); Esc ends the drag with nothing dropped.
+TEST_F(RecordDrop, CtrlShowsThePlusCursorOverTheTree) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    TTreeNode* byClerk = Node("担当者別");
+    ASSERT_NE(byClerk, nullptr);
+    byClerk->Expand(true);
+    QApplication::processEvents();
+    TTreeNode* clerk = Node("高橋 健");
+    ASSERT_NE(clerk, nullptr);
+    List("売上");
+    const int row = RowOf("10001");
+    ASSERT_GE(row, Grid()->FixedRows());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("担当者"), row));
+    w->ClickState.Tick = 0;
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid()->RowSelects(row));
+    QWidget* from = Grid()->viewport();
+    const QPoint start = Centre(Column("担当者"), row);
+    const QPoint over =
+        from->mapFromGlobal(w->TreeView1->viewport()->mapToGlobal(TTreeDropMark::TextRect(w->TreeView1, clerk).center()));
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(from, start + QPoint(0, 12));
+    // Each move carries the keys held, as the window system's pointer events do.
+    auto shapeOver = [&](int dx, Qt::KeyboardModifiers keys) {
+        QTest::mouseEvent(QTest::MouseMove, from, Qt::NoButton, keys, over + QPoint(dx, 0));
+        QApplication::processEvents();
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    EXPECT_EQ(shapeOver(0, Qt::NoModifier), Qt::DragMoveCursor);
+    const Qt::CursorShape plus = QtCursor(crDragPlus).shape();
+    ASSERT_NE(plus, Qt::DragMoveCursor);
+    EXPECT_EQ(shapeOver(1, Qt::ControlModifier), plus);
+    EXPECT_EQ(shapeOver(2, Qt::NoModifier), Qt::DragMoveCursor);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, over);
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid()->Dragging());
+    EXPECT_EQ(recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001"),
+              std::vector<std::string>{"佐藤 一郎"});
 }

@@ -39,8 +39,12 @@
 #include "cards/sumcard/SumCardDlg.h"
 #include "app/tree/TreeNodeData.h"
 #include "folders/defs/RuleFolder.h"
+#include "folders/columns/CapInfo.h"
+#include "folders/defs/RuleFolderTbl.h"
 #include "cards/QvCardMemo.h"
 #include "charts/QvChart.h"
+#include "query/handle/DbHandle.h"
+#include "query/select/RecFileList.h"
 #include "rtl/CodePage.h"
 #include "tests/app/RecordFixture.h"
 #include "vcl/FindDialog.h"
@@ -398,6 +402,63 @@ TEST_F(UserFlow, ValuesTypedOverTheEditSheetAreSavedToThatRecordOnly) {
 // row's customer name copied with Ctrl+C and pasted with Ctrl+V into the first row's 担当者; OK. The first
 // record stores the name as its 担当者 and keeps its own customer: a joined value brings its related record
 // only into the column it was copied from.
+// A sale listed twice (its customer code joins two customers) edited in both of its sheet rows: the first row
+// is written, the second asks over it naming the row above (not another user) as where the change came from,
+// and its default keeps the first row's value.
+TEST_F(UserFlow, ASaleListedTwiceInTheSheetAsksOverItsOwnUpperRow) {
+    {
+        CDbHandle* handle = static_cast<CRuleFolderTbl*>(ChildNamed(w->TopFolder, "得意先"))->GetDbHandle();
+        ASSERT_NE(handle, nullptr);
+        TStringList values;
+        for (const char* v : {"C001", "DupName", "関東", "東京都", "佐藤 一郎", "1000"}) values.Add(v);
+        ASSERT_TRUE(handle->GetRecFileList()->Insert(
+            "得意先.得意先コード,得意先.得意先名,得意先.地域,得意先.都道府県,得意先.担当者,得意先.与信限度額", "得意先",
+            &values));
+        ASSERT_EQ(recordtest::Rows(out, "得意先", "得意先.得意先名", "得意先.得意先コード = 'C001'").size(), 2u);
+    }
+    // The customer's name and, hidden, its record id, as 表示書式設定's 他の表 adds them.
+    CRuleFolder* sales = NodeRuleFolder(Node("売上"));
+    recordtest::AddColumn(sales, "得意先.__REC__ID__", "__REC__ID__");
+    sales->CapInfoList->Get(sales->CapInfoList->Count() - 1)->Visible = false;
+    recordtest::AddColumn(sales, "得意先.得意先名", "得意先名");
+    ClickNode("売上");
+    const std::vector<std::string> numbers = Cells("売上.伝票番号");
+    ASSERT_EQ(std::count(numbers.begin(), numbers.end(), "10001"), 2) << "10001 once per C001 customer";
+    // The second row of 10001 stands right below the first (its number shown as the same-as-above mark).
+    const std::vector<int> twice = {RowOf("10001"), RowOf("10001") + 1};
+    ASSERT_NE(Grid()->Cells(Column("得意先名"), twice[0]), Grid()->Cells(Column("得意先名"), twice[1]));
+    ClickRow(twice[0]);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(Column("伝票番号"), twice[1]));
+    Settle();
+    ASSERT_EQ(Marked().size(), 2u);
+    bool typed = false;
+    WhenModal([&](QWidget*) {
+        TMavoGrid* g = EditDlg->Grid();
+        const int quantity = SheetColumn("数量");
+        ASSERT_GT(quantity, 0);
+        ASSERT_EQ(g->Cells(SheetColumn("伝票番号"), 1), "10001");
+        ASSERT_EQ(g->Cells(SheetColumn("伝票番号"), 2), "10001");
+        for (auto [r, value] : {std::pair{1, "7"}, std::pair{2, "9"}}) {
+            const TRect rc = g->CellRect(quantity, r);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+            Settle();
+            TypeText(value);
+            TypeKey(Qt::Key_Tab);
+        }
+        typed = true;
+        answers = {Qt::Key_Return};
+        QTest::mouseClick(EditDlg->OKBtn, Qt::LeftButton);
+    });
+    TypeKey(Qt::Key_E, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(AnsiString("この画面の上の行").str()), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find(AnsiString("ほかで").str()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(AnsiString("いま保存されている値「7」、保存する値「9」").str()), std::string::npos) << boxes[0];
+    EXPECT_EQ(Sales("売上.数量", "売上.伝票番号 = 10001"), Lines{"7"});
+}
+
 TEST_F(UserFlow, AJoinedValuePastedIntoAnotherColumnIsStoredThereAndTheRowKeepsItsCustomer) {
     CRuleFolder* sales = NodeRuleFolder(Node("売上"));
     ASSERT_NE(sales, nullptr);

@@ -31,3 +31,18 @@ TEST(Font, AFaceTheMachineLacksGivesWayToTheJapaneseFamily) {
         if (k.drawnWith == japanese) { EXPECT_EQ(q.families(), QStringList{japanese}) << k.name; }
     }
 }
+
+// A family that two foundries make is offered by the font list only as "Family [Foundry]": chosen under that
+// name, it is drawn with, not the Japanese family.
+TEST(Font, AFaceNamedWithItsFoundryIsDrawnWith) {
+    const QString japanese = ToQString(DefaultJapaneseFontName());
+    QString listed;
+    for (const QString& f : QFontDatabase::families())
+        if (f.contains(QLatin1String(" [")) && !f.startsWith(japanese)) listed = f;
+    if (listed.isEmpty() || !QFontDatabase::families().contains(japanese))
+        GTEST_SKIP() << "needs a family listed with its foundry, and the Japanese family";
+    TFont font;
+    font.SetName(ToAnsi(listed));
+    const QString drawn = QFontInfo(font.ToQFont()).family();
+    EXPECT_TRUE(listed.startsWith(drawn)) << listed.toStdString() << " drawn with " << drawn.toStdString();
+}

@@ -192,6 +192,15 @@ TEST_F(Fill, ASelectedCellShowsNoStyleEscapes) {
     EXPECT_EQ(cellPicture(1), cellPicture(2));
 }
 
+// A heading made from a value with style escapes (a cross table's viewpoint value) needs the room of its text
+// alone.
+TEST_F(Fill, AHeadingsStyleEscapesTakeNoRoom) {
+    AddRows({{"東", "1"}});
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    const AnsiString plain = "伊藤 誠";
+    EXPECT_EQ(util.HeadingWidth(0, AnsiString("\x1b!C10000FF!\x1b!C200FFFF!") + plain), util.HeadingWidth(0, plain));
+}
+
 TEST(GridRows, ViewRowsCountFromTheFirstRowBelowEveryHeadingRow) {
     // Two heading rows: grid row 2 is the first view row (not row - 1), unless the filler stored another.
     TStringGridEx grid;
