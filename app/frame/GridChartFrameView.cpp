@@ -457,10 +457,10 @@ void TGridChartFrame::SortByHeading(CCapInfo* Cap, bool Add) {
     SumMod->ClearSubTotRows();
     CCapInfoList* keys = ViewType == gcfSearch ? OwnSortCaps.get() : OwnSumSortCaps.get();
     GridCaps::AddSortKey(keys, Cap, Add);
-    // The records marked in the list stay marked in their new places, and no other row joins them: a copy
-    // after the sort takes what the user chose.
+    // The rows marked (records in the list, summary rows in the summary) stay marked in their new places,
+    // and no other row joins them: a copy after the sort takes what the user chose.
     TStringGridEx* g = StringGridEx1;
-    const bool list = ViewType == gcfSearch && !Exchanged;
+    const bool list = ViewType != gcfChart && !Exchanged;
     std::vector<const TStringList*> chosen;
     const TStringList* current = nullptr;
     CCapInfoList* caps = nullptr;

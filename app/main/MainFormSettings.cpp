@@ -18,6 +18,7 @@
 #include "app/main/UserHooks.h"
 #include "app/records/EditDlg.h"
 #include "editors/diagram/FlowBox.h"
+#include "folders/runtime/DbFolder.h"
 #include "io/ImportSettings.h"
 #include "views/MavoGrid.h"
 #include "recfile/engine/Tunables.h"
@@ -122,6 +123,8 @@ void TFormMain::ReadIni() {
     TreeView2->SetColor(TreeView1->Color());
 
     ShowGridNum = ini.ReadBool("StringGridEx1", "ShowNumber", false);
+    // The result views the folders bind (a card's views) number their rows as the main grid does.
+    CDbFolder::SetGridShowNum(ShowGridNum);
     SearchMaxCount = ini.ReadInteger("Search", "MaxCount", SearchMaxCount);
     SearchMaxExpand = ini.ReadInteger("Search", "MaxExpand", SearchMaxExpand);
     LvRecidsNoCheck = ini.ReadBool("DEBUG", "RecidsNoCheck", LvRecidsNoCheck);

@@ -115,7 +115,18 @@ TEST(CardResultView, AViewOnACardShowsNoPanelsAndCannotBeClosedAway) {
 
 namespace {
 
-using CardResultOnTheCard = SampleWindow;
+// The main window as it starts after a run that left the process-wide row-number switch on: the window
+// sets it from its settings, so the card's views number their rows as its own grid does.
+struct CardResultOnTheCard : SampleWindow {
+    void SetUp() override {
+        CDbFolder::SetGridShowNum(true);
+        SampleWindow::SetUp();
+    }
+    void TearDown() override {
+        SampleWindow::TearDown();
+        CDbFolder::SetGridShowNum(false);
+    }
+};
 
 // Clicks the item of the pop-up menu that shows next (polled from the event loop, so that it runs inside
 // the menu's own loop).
@@ -209,7 +220,8 @@ TEST_F(CardResultOnTheCard, ATextFrameInSummaryModeShowsTheSummaryOfTheFolderIts
             for (int i = 0; i < modes->count(); ++i)
                 if (modes->item(i)->text() == ToQString(AnsiString("集計表"))) {
                     modes->scrollToItem(modes->item(i));
-                    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, modes->visualItemRect(modes->item(i)).center());
+                    const QPoint item = modes->visualItemRect(modes->item(i)).center();
+                    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, item);
                 }
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
         });

@@ -556,3 +556,45 @@ TEST_F(ResultFrame, SummaryRowFilterAndFreezing) {
     EXPECT_EQ(g->FixedDatCols(), 0);
     EXPECT_EQ(g->LeftCol(), left);
 }
+
+// In the summary view, the rows marked stay marked with their summary rows when a heading click sorts them,
+// and no other row joins them: Ctrl+C after the sort copies the rows the user chose.
+TEST_F(ResultFrame, ASummarySortKeepsTheChosenRowsMarked) {
+    TGridChartFrame* f = NewFrame("/売上/売上15件以上の得意先");
+    f->SetBounds(0, 0, 600, 400);
+    f->SetType(gcfSummary);
+    f->SetFlagAccOutClp(true);
+    f->Update();
+    TStringGridEx* g = f->StringGridEx1;
+    const auto rowOf = [g](const char* code) {
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            for (int c = 0; c < g->ColCount(); ++c)
+                if (g->Cells(c, r) == code) return r;
+        return -1;
+    };
+    int total = -1;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (g->Cells(c, 0) == "合計") total = c;
+    ASSERT_GE(total, 0);
+    const auto centre = [g](int c, int r) {
+        const TRect rc = g->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    };
+    ASSERT_GE(rowOf("C003"), 0);
+    ASSERT_GE(rowOf("C005"), 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g->FixedCols(), rowOf("C003")));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(g->FixedCols(), rowOf("C005")));
+    ASSERT_TRUE(g->RowSelects(rowOf("C003")));
+    ASSERT_TRUE(g->RowSelects(rowOf("C005")));
+    const int before003 = rowOf("C003");
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(total, 0));
+    QApplication::processEvents();
+    ASSERT_NE(rowOf("C003"), before003) << "the sort moved the rows";
+    Clipboard()->SetAsText("before");
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    TStringList lines;
+    lines.SetText(Clipboard()->AsText());
+    ASSERT_EQ(lines.Count(), 2) << Clipboard()->AsText().str();
+    EXPECT_EQ(lines.Strings(0).SubString(1, 4), AnsiString("C003"));
+    EXPECT_EQ(lines.Strings(1).SubString(1, 4), AnsiString("C005"));
+}
