@@ -31,6 +31,7 @@
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Application.h"
+#include "vcl/Keys.h"
 #include "vcl/Menus.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
@@ -397,6 +398,8 @@ void TReadCsvDlg::SetItems(CRuleFolder* folder) {
     SetReadCsvInfo(folder->CsvParam);
     root_ = folder;
     while (root_->Parent) root_ = root_->Parent;
+    // The right Shift key held while the dialog opens forgets the folder's stored source directory.
+    if (KeyIsDown(VK_RSHIFT)) folder->SetCsvDir(AnsiString());
     tableName_ = folder->GetTableName();
     TableNameEdit->SetText(tableName_);
     headings_ = CReadCsvModel::PlaceHeadings(folder, twoLines_);
@@ -521,7 +524,7 @@ void TReadCsvDlg::GetItems(CRuleFolder* folder) {
     if (!folder) return;
     const int kind = KindCombo->currentIndex();
     folder->SetCsvFilter(kind == 4 || kind == 5 ? kind - 3 : 0);
-    folder->SetCsvDir(ExtractFileDir(GetFileName()));
+    folder->SetCsvDir(KeyIsDown(VK_RSHIFT) ? AnsiString() : ExtractFileDir(GetFileName()));
 }
 
 AnsiString TReadCsvDlg::GetFileName() const { return FileNameEdit->Text().Trim(); }
