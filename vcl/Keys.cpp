@@ -1,9 +1,43 @@
 // Conversion of Qt's key and mouse events into virtual-key codes, shift states and buttons.
 #include "vcl/Keys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+namespace {
+
+// X11's key symbol of the left Shift key. Events of the other platforms (and synthetic ones) name no
+// side, and such a Shift counts as the right one.
+constexpr quint32 kXLeftShift = 0xffe1;
+
+// Follows the right Shift key through the key events of the whole application, since the platform's
+// modifier query does not tell the two Shift keys apart.
+class TRightShiftTracker : public QObject {
+public:
+    bool Down = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* k = static_cast<const QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Shift && k->nativeVirtualKey() != kXLeftShift) Down = e->type() == QEvent::KeyPress;
+        } else if (e->type() == QEvent::ApplicationStateChange && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+            Down = false;  // a release made in another application's window never reaches us
+        }
+        return false;
+    }
+};
+
+TRightShiftTracker* RightShiftTracker = nullptr;
+
+}  // namespace
+
+void TrackRightShift() {
+    if (RightShiftTracker || !QCoreApplication::instance()) return;
+    RightShiftTracker = new TRightShiftTracker;
+    RightShiftTracker->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(RightShiftTracker);
+}
 
 Word VirtualKeyOf(const QKeyEvent& e) {
     int k = e.key();
@@ -66,8 +100,8 @@ TMouseButton MouseButtonOf(const QMouseEvent& e) {
 bool KeyIsDown(Word vk) {
     Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     switch (vk) {
-        case VK_SHIFT:
-        case VK_RSHIFT: return (m & Qt::ShiftModifier) != 0;
+        case VK_SHIFT: return (m & Qt::ShiftModifier) != 0;
+        case VK_RSHIFT: return RightShiftTracker ? RightShiftTracker->Down : (m & Qt::ShiftModifier) != 0;
         case VK_CONTROL: return (m & Qt::ControlModifier) != 0;
         case VK_MENU: return (m & Qt::AltModifier) != 0;
         default: return false;

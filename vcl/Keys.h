@@ -43,5 +43,8 @@ Word VirtualKeyOf(const QKeyEvent& e);
 TShiftState ShiftStateOf(const QInputEvent& e);
 // The button that changed in a press or release.
 TMouseButton MouseButtonOf(const QMouseEvent& e);
-// True while the given key (VK_SHIFT, VK_CONTROL, VK_MENU) is held, as the platform's key-state query.
+// True while the given key (VK_SHIFT, VK_CONTROL, VK_MENU) is held, as the platform's key-state query;
+// VK_RSHIFT the right Shift key alone once TrackRightShift runs (before that, either Shift key).
 bool KeyIsDown(Word vk);
+// Starts following the right Shift key through the application's key events (once per application).
+void TrackRightShift();

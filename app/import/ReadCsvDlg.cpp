@@ -31,6 +31,7 @@
 #include "users/AccessRights.h"
 #include "users/QvUser.h"
 #include "vcl/Application.h"
+#include "vcl/Keys.h"
 #include "vcl/Menus.h"
 #include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
@@ -117,7 +118,7 @@ TReadCsvDlg::~TReadCsvDlg() {
 void TReadCsvDlg::BuildPanel() {
     StateLabel = new TLabel(this);
     StateLabel->SetBounds(8, 6, 300, 18);
-    MakeLabel(this, "取込方法", 8, 28);
+    ModeLabel = MakeLabel(this, "取込方法", 8, 28);
     const char* modes[] = {"単発", "連続"};
     auto* modeGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
@@ -130,7 +131,7 @@ void TReadCsvDlg::BuildPanel() {
             SetOutlook();
         });
     }
-    MakeLabel(this, "表に対する操作", 200, 28);
+    OperationLabel = MakeLabel(this, "表に対する操作", 200, 28);
     auto* opGroup = new QButtonGroup(this);
     for (int i = 0; i < 7; ++i) {
         OperationBtn[i] = new QPushButton(ToQString(CReadCsvModel::OperationStr(i)), this);
@@ -397,6 +398,8 @@ void TReadCsvDlg::SetItems(CRuleFolder* folder) {
     SetReadCsvInfo(folder->CsvParam);
     root_ = folder;
     while (root_->Parent) root_ = root_->Parent;
+    // The right Shift key held while the dialog opens forgets the folder's stored source directory.
+    if (KeyIsDown(VK_RSHIFT)) folder->SetCsvDir(AnsiString());
     tableName_ = folder->GetTableName();
     TableNameEdit->SetText(tableName_);
     headings_ = CReadCsvModel::PlaceHeadings(folder, twoLines_);
@@ -521,7 +524,7 @@ void TReadCsvDlg::GetItems(CRuleFolder* folder) {
     if (!folder) return;
     const int kind = KindCombo->currentIndex();
     folder->SetCsvFilter(kind == 4 || kind == 5 ? kind - 3 : 0);
-    folder->SetCsvDir(ExtractFileDir(GetFileName()));
+    folder->SetCsvDir(KeyIsDown(VK_RSHIFT) ? AnsiString() : ExtractFileDir(GetFileName()));
 }
 
 AnsiString TReadCsvDlg::GetFileName() const { return FileNameEdit->Text().Trim(); }
@@ -766,22 +769,29 @@ void TReadCsvDlg::SetOutlook() {
 
 void TReadCsvDlg::FormShow() {
     SaveParamBtn->setVisible(!tableName_.IsEmpty());
+    // A file name the dialog opens with (the last one, or the caller's) is previewed, as one typed in is:
+    // the columns made from a sample file, as the import, are those of the preview.
+    const AnsiString name = GetFileName();
+    TStringList matching;  // a wildcard name previews its first file
+    if (!name.IsEmpty() && name != previewed_) CCsvFile::GetFiles(name, matching);
+    if (matching.Count() > 0) PreRead();
     if (ColumnDefMode) {
         SetCaption("CSV カラム作成");
         for (int i = 1; i < 7; ++i) Pages[i]->SetTabVisible(false);
         DefSetItem->SetVisible(false);
         StopBtn->setVisible(false);
+        // The selection panel, captions included, and what belongs to a run of the import go.
+        ModeLabel->setVisible(false);
+        OperationLabel->setVisible(false);
         for (QPushButton* b : PeriodicBtn) b->setVisible(false);
         for (QPushButton* b : OperationBtn) b->setVisible(false);
+        KeepStoredCheck->setVisible(false);
         return;
     }
     if (!Detail)
         while (KindCombo->count() > 4) KindCombo->removeItem(KindCombo->count() - 1);
     if (tableName_.IsEmpty()) SetPeriodic(false);
     if (!GetFileName().IsEmpty() && tableName_.IsEmpty()) PageControl1->SetActivePage(Pages[1]);
-    // A file name the dialog opens with (the last one, or the caller's) is previewed, as one typed in is.
-    const AnsiString name = GetFileName();
-    if (!name.IsEmpty() && name != previewed_ && FileExists(name)) PreRead();
     SetOutlook();
 }
 

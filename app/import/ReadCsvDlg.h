@@ -141,6 +141,8 @@ public:
     TButton* StopBtn;
     TButton* SaveParamBtn;
     TCheckBox* KeepStoredCheck;
+    TLabel* ModeLabel;       // 取込方法
+    TLabel* OperationLabel;  // 表に対する操作
     QPushButton* PeriodicBtn[2];
     QPushButton* OperationBtn[7];
     TLabel* StateLabel;

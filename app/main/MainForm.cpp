@@ -32,6 +32,7 @@
 #include "summary/SummaryMod.h"
 #include "users/QvLog.h"
 #include "users/QvUser.h"
+#include "vcl/Keys.h"
 #include "vcl/PrintDialog.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Bevel.h"
@@ -86,6 +87,9 @@ TFormMain::TFormMain(const std::vector<AnsiString>& args, const AnsiString& prog
     // log, and the login's dialogs.
     SocketStartup();
     auto* user = new CQvUser();
+    // The table editor offers to clear a table's access settings only while the right Shift key is held.
+    TrackRightShift();
+    user->OnRightShiftDown = [] { return KeyIsDown(VK_RSHIFT); };
     SetQvUser(user, new CQvLog(user));
     InstallLoginDialog(this);
     // 7-8. The command line's first command set decides the batch mode; the history and board list.

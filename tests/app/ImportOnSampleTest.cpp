@@ -13,9 +13,11 @@
 #include "SampleWindowFixture.h"
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/SelectFolderDlg.h"
+#include "app/main/UserHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "query/handle/DbHandle.h"
 #include "query/select/RecFileList.h"
+#include "users/QvUser.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/ListBox.h"
@@ -163,4 +165,31 @@ TEST_F(SampleWindow, AfterACancelledImportDialogTheNextDroppedFileAsksAgain) {
     ASSERT_EQ(shown.size(), 2u) << "rows before " << before.size() << ", after " << InvoiceNumbers(folder).size();
     EXPECT_NE(shown[1].find("drop2.csv"), std::string::npos) << shown[1];
     EXPECT_EQ(InvoiceNumbers(folder), before);
+}
+
+// The right Shift key held while the import dialog opens forgets the source directory the folder keeps for
+// its open dialog; opened without it, the directory stays. The user object asks the same key for the table
+// editor's offer to clear a table's access settings.
+TEST_F(SampleWindow, TheRightShiftKeyHeldAtTheImportDialogForgetsTheStoredDirectory) {
+    List("売上");
+    CRuleFolder* sales = NodeRuleFolder(w->ListedTreeNode);
+    ASSERT_NE(sales, nullptr);
+    for (bool shift : {false, true}) {
+        sales->SetCsvDir("/srv/imports");
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        if (shift) QTest::keyPress(focused, Qt::Key_Shift, Qt::ShiftModifier);
+        QTimer steps;
+        AnsiString startsIn;
+        bool userSeesShift = !shift;
+        WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
+            startsIn = d->GetRuleFolder()->GetCsvDir();
+            userSeesShift = QvUser->OnRightShiftDown && QvUser->OnRightShiftDown();
+            QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+        });
+        ChooseMenu(w->MainMenu2, "データ", "CSV取込");
+        if (shift) QTest::keyRelease(focused, Qt::Key_Shift);
+        EXPECT_EQ(startsIn, AnsiString(shift ? "" : "/srv/imports")) << shift;
+        EXPECT_EQ(sales->GetCsvDir(), AnsiString(shift ? "" : "/srv/imports")) << shift;
+        EXPECT_EQ(userSeesShift, shift);
+    }
 }

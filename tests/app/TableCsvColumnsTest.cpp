@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <QTest>
 #include <QTimer>
 #include <unistd.h>
 
 #include "app/import/ReadCsvDlg.h"
 #include "app/import/TableCsvColumns.h"
 #include "editors/columns/TableColumnsFrame.h"
+#include "vcl/QtText.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/CheckBox.h"
+#include "vcl/controls/Label.h"
 #include "vcl/controls/UpDown.h"
 
 namespace {
@@ -55,4 +59,31 @@ TEST(TableCsvColumns, TheImportDialogGivesTheSampleFilesColumns) {
     EXPECT_FALSE(TTableColumnsFrame::CsvColumnsHook(nullptr, columns));
     InstallTableCsvColumns(false);
     EXPECT_FALSE(TTableColumnsFrame::CsvColumnsHook);
+}
+
+// The dialog opens with the file name of the last import still filled in: 開始 at once gives that file's
+// columns, as its preview shows them; the column-definition mode shows no caption of the selection panel
+// and nothing of an import run.
+TEST(TableCsvColumns, AFileNameTheDialogOpensWithGivesItsColumns) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("table_csv_opened_" + std::to_string(getpid()) + ".csv")).string();
+    std::ofstream(file) << "code,qty\nA1,3\n";
+    const AnsiString remembered = ReadCsvDlgFileName;
+    ReadCsvDlgFileName = file.c_str();
+    InstallTableCsvColumns(true);
+    std::vector<std::string> shown;
+    OnImportDialog([&shown](TReadCsvDlg* d) {
+        for (QWidget* part : std::initializer_list<QWidget*>{d->ModeLabel, d->OperationLabel, d->KeepStoredCheck})
+            if (part->isVisible()) shown.push_back(ToAnsi(part->property("text").toString()).str());
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    std::vector<TCsvColumn> columns;
+    EXPECT_TRUE(TTableColumnsFrame::CsvColumnsHook(nullptr, columns));
+    InstallTableCsvColumns(false);
+    ReadCsvDlgFileName = remembered;
+    std::filesystem::remove(file);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].Name, "code");
+    EXPECT_EQ(columns[1].DataType, 1);
 }
