@@ -1,6 +1,8 @@
 // CSummaryMod mixed-method view, its rows: each source row becomes one row per member of the merged
 // columns, the split viewpoints naming the member's target column and method, and the "総計" column adds
 // up the row's merged cells.
+#include <memory>
+
 #include "rtl/CodePage.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FloatOverflow.h"
@@ -125,6 +127,13 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
         !(total->Flags & SumFlags::MixByMethod))
         return;
     const int members = total->MixCaps->Count();
+    // The cells show a sum whatever method the total's origin has (a count when the first aggregate is one
+    // and both splits are in use): CSumVal::GetString takes the method from the origin, so the text is made
+    // through a copy without it.
+    std::unique_ptr<CCapInfo> asSum(total->Clone());
+    asSum->Origin = nullptr;
+    asSum->Flags &= ~CCapInfo::FlagSumExtension;
+    asSum->SumType = 4;
     for (int r = 0; r < MixDst.Count(); ++r) {
         TStringList* row = MixDst.Get(r);
         row->Put(t, AnsiString());
@@ -144,6 +153,6 @@ void CSummaryMod::MakeMixDstSub(CCapInfoList* caps, CStringsList* rows) {
             if (val && member && val->GetDouble(member, value)) AddNumber(sum, value);
         }
         AnsiString text;
-        if (sum->GetString(total, text)) row->Put(t, SumBoldPrefix() + text);
+        if (sum->GetString(asSum.get(), text)) row->Put(t, SumBoldPrefix() + text);
     }
 }

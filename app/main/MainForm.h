@@ -487,6 +487,7 @@ public:
     TGridRect TabGridState;          // selection kept across tab changes
     int CardRecState = 0;            // record saves and adds made from the card window
     UnicodeString SeleFolPath;       // the folder path a script left to be selected
+    bool ProcessRunning = false;     // a process command and the refresh after it are under way
     // The continuation left for the moment a card window has saved and closed, and its sender.
     std::function<void(TObject*)> PendingRefresh;
     TObject* PendingRefreshArg = nullptr;
@@ -688,7 +689,8 @@ public:
     // (select false: expands it instead, unless expand is false too); a missing name is logged. Null when
     // not found.
     TTreeNode* SelectFolder(TStringList* Names, bool select = true, bool expand = true);
-    // The select-folder message: selects SeleFolPath when no modal window is up.
+    // The select-folder message: selects SeleFolPath when no modal window is up and no process command is
+    // under way (the command posts it again when it is over).
     void WMSeleFolder();
     // selefol(path): remembers the path and posts the select-folder message (no argument: forgets it).
     AnsiString QvFuncSeleFol(CRuleMacro* Macro, TStringList* Args);

@@ -34,20 +34,26 @@ bool TFormMain::FolDoCmdExecute() {
                        "には実行できる処理がありません（処理が定められていないか、行がありません）。");
         return false;
     }
+    // A folder the script chooses (selefol) is shown once the process and the refresh after it are over:
+    // its message, coming while the process's window is up or the tree is rebuilt, leaves the path waiting.
+    struct Running {
+        TFormMain* form;
+        explicit Running(TFormMain* f) : form(f) { form->ProcessRunning = true; }
+        ~Running() {
+            form->ProcessRunning = false;
+            if (!form->SeleFolPath.empty()) form->PostMessage(WM_SELEFOLDER);
+        }
+    } running(this);
     def->SetCommandMode(CommandMode);
     const bool ran = folder->DoCommand(stage, caps, rows, 0, StringGridEx1);
     def->SetCommandMode(false);
-    if (ran) {
-        if (QvLog)
-            QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
-                         folder->GetFullName().c_str(),
-                         ShownTabCaption().c_str());
-        RefreshTreeView(nullptr);
-    }
-    // A folder the script chose (selefol) is shown now that the process is over: its message came while
-    // the process's window was up and left the path waiting.
-    if (!SeleFolPath.empty()) PostMessage(WM_SELEFOLDER);
-    return ran;
+    if (!ran) return false;
+    if (QvLog)
+        QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
+                     folder->GetFullName().c_str(),
+                     ShownTabCaption().c_str());
+    RefreshTreeView(nullptr);
+    return true;
 }
 
 void TFormMain::BindProcessCommand(bool on) {

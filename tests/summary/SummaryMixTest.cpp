@@ -160,3 +160,21 @@ TEST(MixedView, TotalViewOutlinesTheMixedRowsInANestedSummary) {
     f.sum.SetFlagMix(false);
     EXPECT_EQ(f.sum.TotalSum, nullptr);
 }
+
+// A count first among the aggregates: split both ways, the total still adds the one value of each row.
+TEST(MixedView, BothWaysTheTotalIsTheRowsValueAfterACount) {
+    Fixture f;
+    f.Source("店");
+    f.Source("数量", 1);
+    f.View("店");
+    f.Agg("数量", kCount, "件数");
+    f.Agg("数量", kSum, "数量の合計");
+    f.Reset();
+    for (const std::vector<std::string>& record : {std::vector<std::string>{"a", "3"}, {"a", "5"}, {"b", "2"}}) f.Add(record);
+    f.sum.Sort();
+    f.sum.PostSort();
+    f.sum.SetMixOption(2);
+    f.sum.SetFlagMix(true);
+    EXPECT_EQ(Lines(f.sum.GetGridData(), f.sum.GetGridCaps()->Count()),
+              (std::vector<std::string>{"a|数量|件数|2|*2", "a|数量|合計|8|*8", "b|数量|件数|1|*1", "b|数量|合計|2|*2"}));
+}
