@@ -35,6 +35,33 @@ struct FolderAccessTab : SampleUsers {
         };
         return find(w->TreeView1->Items()->GetFirstNode());
     }
+    // The folder editing window on 大口取引（10万円以上）, opened with the フォルダ menu's 編集, driven by drive.
+    static void EditBigSales(TFormMain* w, const std::function<void(TEditAllFolDlg*)>& drive) {
+        TTreeNode* sales = Node(w, "売上");
+        ASSERT_NE(sales, nullptr);
+        sales->Expand(false);
+        QApplication::processEvents();
+        TTreeNode* big = Node(w, "大口取引（10万円以上）");
+        ASSERT_NE(big, nullptr);
+        w->TreeView1->SetSelected(big);
+        QApplication::processEvents();
+        bool ran = false;
+        ChooseMenu(w->MainMenu2, "フォルダ", "編集", [&] {
+            auto* d = WaitForModal<TEditAllFolDlg>();
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            drive(d);
+        });
+        ASSERT_TRUE(ran);
+    }
+    static void ClickTab(TPageControl* pages, TTabSheet* sheet) {
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(pages->indexOf(sheet)).center());
+        QApplication::processEvents();
+    }
+    static void CloseWindow(TEditAllFolDlg* d) {
+        QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
+    }
     // Picks an entry of a drop-down list with the keyboard: the box takes the focus, Down moves to name.
     static void Pick(TComboBox* box, const char* name) {
         Activate(box->window());
@@ -64,22 +91,10 @@ TEST_F(FolderAccessTab, TickingAGroupShowsItsRightsForTheNextClick) {
     answers = {LogInAs("root", &rootPassword)};
     auto w = Start();
     ASSERT_EQ(dialogs, 1);
-    TTreeNode* sales = Node(w.get(), "売上");
-    ASSERT_NE(sales, nullptr);
-    sales->Expand(false);
-    QApplication::processEvents();
-    TTreeNode* big = Node(w.get(), "大口取引（10万円以上）");
-    ASSERT_NE(big, nullptr);
-    w->TreeView1->SetSelected(big);
-    QApplication::processEvents();
     AnsiString caption;
-    ChooseMenu(w->MainMenu2, "フォルダ", "編集", [&] {
-        auto* d = WaitForModal<TEditAllFolDlg>();
-        ASSERT_NE(d, nullptr);
+    EditBigSales(w.get(), [&](TEditAllFolDlg* d) {
         TFolEditFrame* f = d->EditFrame;
-        QTabBar* bar = f->Pages->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(f->Pages->indexOf(f->SheetAccess)).center());
-        QApplication::processEvents();
+        ClickTab(f->Pages, f->SheetAccess);
         // The rights are stored for a folder with an owner and an owner group.
         Pick(f->OwnerCombo, "root");
         Pick(f->GroupCombo, "root");
@@ -93,7 +108,7 @@ TEST_F(FolderAccessTab, TickingAGroupShowsItsRightsForTheNextClick) {
         QApplication::processEvents();
         QTest::mouseClick(d->ToolBar1->widgetForAction(f->ActUpdate->QtAction()), Qt::LeftButton);
         QApplication::processEvents();
-        QTest::mouseClick(d->ToolBar1->widgetForAction(d->ActClose->QtAction()), Qt::LeftButton);
+        CloseWindow(d);
     });
     EXPECT_EQ(caption, "一般");
     ASSERT_TRUE(w->TopFolder->WriteToFile());
@@ -110,6 +125,24 @@ TEST_F(FolderAccessTab, TickingAGroupShowsItsRightsForTheNextClick) {
     AnsiString extra;
     folder->GetAccModeEx(extra);
     EXPECT_EQ(extra, "2=64");
+}
+
+// The next folder editing window opens on the tab the last one was closed on, アクセス制御 included (a tab
+// that only the folder's load shows).
+TEST_F(FolderAccessTab, TheNextWindowOpensOnTheAccessTab) {
+    answers = {LogInAs("root", &rootPassword)};
+    auto w = Start();
+    ASSERT_EQ(dialogs, 1);
+    EditBigSales(w.get(), [&](TEditAllFolDlg* d) {
+        ClickTab(d->EditFrame->Pages, d->EditFrame->SheetAccess);
+        CloseWindow(d);
+    });
+    bool onAccess = false;
+    EditBigSales(w.get(), [&](TEditAllFolDlg* d) {
+        onAccess = d->EditFrame->Pages->ActivePage() == d->EditFrame->SheetAccess;
+        CloseWindow(d);
+    });
+    EXPECT_TRUE(onAccess);
 }
 
 }  // namespace
