@@ -58,7 +58,8 @@ AnsiString CQvUser::SearchByText(CRuleFolder* tableFolder, const AnsiString& key
     QuietErrorsScope quiet;
     AnsiString value;
     ReadRows(tableFolder, keyColumn + "," + column, AnsiString(), false, [&](TStringList& row) {
-        if (row.Count() < 2 || row[0] != key) return true;
+        // The id counter's row carries no name and stands for nobody: an empty name finds no id.
+        if (row.Count() < 2 || row[0] != key || row[1] == usertables::IdCounterRowId) return true;
         value = row[1];
         return false;
     });

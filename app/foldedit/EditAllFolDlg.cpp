@@ -150,7 +150,9 @@ TEditAllFolDlg::TEditAllFolDlg(QWidget* owner) : TForm(owner) {
     if (m.Top != NothingStored) {
         setGeometry(m.Left, m.Top, std::max(m.Width, 600), std::max(m.Height, 300));
         TreeFrame->SetWidth(m.TreeWidth);
-        if (m.Tab >= 0 && m.Tab < EditFrame->Pages->PageCount()) EditFrame->Pages->SetActivePage(EditFrame->Pages->Pages(m.Tab));
+        // The tab is put in front with the first folder shown: tabs such as アクセス制御 are shown by the
+        // folder's load only.
+        if (m.Tab >= 0 && m.Tab < EditFrame->Pages->PageCount()) StoredTab = EditFrame->Pages->Pages(m.Tab);
     } else {
         CentreOverOwner();
     }
@@ -203,7 +205,8 @@ void TEditAllFolDlg::SetRuleFolder(CRuleFolder* folder) {
 void TEditAllFolDlg::ShowFolder(CRuleFolder* folder) {
     // The tab in front stays in front where the new folder has it (the page control rebuilds its tabs
     // when their set changes).
-    TTabSheet* page = EditFrame->Pages->ActivePage();
+    TTabSheet* page = StoredTab ? StoredTab : EditFrame->Pages->ActivePage();
+    StoredTab = nullptr;
     EditFrame->SetItems(folder, -1);
     if (page && page->TabVisible()) EditFrame->Pages->SetActivePage(page);
     ShowCaption();

@@ -21,6 +21,7 @@ class TCheckBox;
 class TFolEditFrame;
 class TRuleTreeFrame;
 class TSplitter;
+class TTabSheet;
 class TToolBar;
 class TTreeNode;
 class TTreeView;
@@ -71,6 +72,7 @@ private:
     void FormHide();
 
     TActionList* Actions;
+    TTabSheet* StoredTab = nullptr;  // the last window's tab, put in front when the first folder is shown
     AnsiString BaseCaption;
     CUpdatedFolder Updated;
     bool Ask = true;

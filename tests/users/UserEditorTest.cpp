@@ -95,6 +95,8 @@ TEST_F(UserEditor, AddingGivesIdsNeverUsedBeforeAndJoinsTheGroup) {
     EXPECT_EQ(form.GroupName, "一般");
     user.DelUser(form);
     EXPECT_EQ(user.SearchUserId("田中"), "");
+    // The id counter's row, made by the deletion, is nobody's: an owner box left empty names no user.
+    EXPECT_EQ(user.SearchUserId(""), "");
     EXPECT_EQ(Members("一般"), "0");
     EXPECT_EQ(Add("佐藤", "一般"), "3");
     // The counter row is listed among no names.
@@ -112,6 +114,7 @@ TEST_F(UserEditor, AddingGivesIdsNeverUsedBeforeAndJoinsTheGroup) {
     ASSERT_TRUE(user.SetGroupDlgItems(group, eigyo));
     user.DelGroup(group);
     EXPECT_EQ(group.GroupId, "");  // the form was emptied
+    EXPECT_EQ(user.SearchGroupId(""), "");
     group.GroupName = "経理";
     user.AddGroup(group);
     EXPECT_EQ(user.SearchGroupId("経理"), "4");

@@ -1,6 +1,8 @@
 // TCheckListBox over QListWidget with checkable items.
 #include "vcl/controls/CheckListBox.h"
 
+#include <QMouseEvent>
+
 #include "vcl/QtText.h"
 
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent), TControl(this) {
@@ -24,4 +26,11 @@ bool TCheckListBox::Checked(int i) const { return item(i) && item(i)->checkState
 
 void TCheckListBox::SetChecked(int i, bool v) {
     if (QListWidgetItem* it = item(i)) it->setCheckState(v ? Qt::Checked : Qt::Unchecked);
+}
+
+void TCheckListBox::mousePressEvent(QMouseEvent* event) {
+    // The view's delegate takes a press on the check box for itself, so the view would not select the item.
+    if (event->button() == Qt::LeftButton)
+        if (QListWidgetItem* it = itemAt(event->position().toPoint()); it && it != currentItem()) setCurrentItem(it);
+    QListWidget::mousePressEvent(event);
 }

@@ -26,4 +26,9 @@ public:
     void* Objects(int i) const { return ListItems::Object(this, i); }
     void SetObject(int i, void* object) { ListItems::SetObject(this, i, object); }
     void MoveItem(int from, int to) { ListItems::Move(this, from, to); }
+
+protected:
+    // A press on an item's check box makes that item the current one too, as a press on its text does:
+    // what the list shows beside it is then the item whose mark was just changed.
+    void mousePressEvent(QMouseEvent* event) override;
 };
