@@ -965,7 +965,9 @@ void TCustomGrid::ShowEditor() {
 void TCustomGrid::HideEditor() {
     if (!editorMode_) return;
     editorMode_ = false;
-    if (editor_ && editor_->isVisible()) {
+    // Also an editor of a grid that is not on screen now (a page behind another): left open, it would come
+    // up with its old text when the grid shows.
+    if (editor_ && !editor_->isHidden()) {
         bool hadFocus = editor_->hasFocus();
         if (editor_->EditCol() >= 0 && CanEditModify())
             SetEditText(editor_->EditCol(), editor_->EditRow(), editor_->Text());

@@ -45,15 +45,31 @@ void TMavoGrid_ys::SetCells(int col, int row, const AnsiString& text) {
 }
 
 void TMavoGrid_ys::SetEditText(int col, int row, const AnsiString& value) {
+    // Only a text that differs is an edit: the editor hands its cell's own text back when it closes or
+    // moves on, which must not take the place of the cell typed into.
+    const bool typed = value != Cells(col, row);
     TMavoGrid::SetEditText(col, row, value);
+    if (!typed) return;
     editCol_ = col;
     editRow_ = row;
 }
 
+void TMavoGrid_ys::TakeLeftCell() {
+    if (editCol_ < 0 || (editCol_ == Col() && editRow_ == Row() && EditorMode())) return;
+    const int col = editCol_, row = editRow_;
+    editCol_ = editRow_ = -1;
+    if (Frame) Frame->CellChanged(col, row);
+    UpdateEditorText();
+}
+
 void TMavoGrid_ys::KeyDown(Word& key, TShiftState shift) {
-    const int col = Col(), row = Row();
     TMavoGrid::KeyDown(key, shift);
-    if (editCol_ >= 0 && (Col() != col || Row() != row || !EditorMode())) EndEdit();
+    TakeLeftCell();
+}
+
+void TMavoGrid_ys::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TMavoGrid::MouseDown(button, shift, x, y);
+    TakeLeftCell();
 }
 
 void TMavoGrid_ys::EndEdit() {

@@ -34,9 +34,13 @@ public:
 protected:
     void SetEditText(int col, int row, const AnsiString& value) override;
     void KeyDown(Word& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
-    int editCol_ = -1, editRow_ = -1;
+    // The frame hears of the cell typed into when the current cell has left it; the editor, already on the
+    // next cell, is given that cell's text again after the rows were refilled.
+    void TakeLeftCell();
+    int editCol_ = -1, editRow_ = -1;  // the cell typed into and not yet taken
 };
 
 class TYosokuFrame : public TFrame {

@@ -13,6 +13,7 @@
 #include "app/main/UserHooks.h"
 #include "app/tree/FormDisable.h"
 #include "charts/ChartEditDlg.h"
+#include "editors/columns/SelectSumCapDlg.h"
 #include "folders/base/StringsList.h"
 #include "app/commands/ChartPanel.h"
 #include "app/commands/ColumnFolderRules.h"
@@ -67,6 +68,7 @@ void TFormMain::BindSummaryColumnCommands() {
     SCapEdit->OnExecute = [this](TObject* s) { SCapEditExecute(s); };
     SCapAddSubRows->OnExecute = [this](TObject* s) { SCapAddSubRowsExecute(s); };
     SCapHide->OnExecute = [this](TObject* s) { SCapHideExecute(s); };
+    SCapSelect->OnExecute = [this](TObject* s) { SCapSelectExecute(s); };
     SCapCopy->OnExecute = [this](TObject* s) { SCapCopyExecute(s); };
     SCapPaste->OnExecute = [this](TObject* s) { SCapPasteExecute(s); };
     SCapResetSort->OnExecute = [this](TObject* s) { SCapResetSortExecute(s); };
@@ -203,6 +205,34 @@ void TFormMain::SCapHideExecute(TObject*) {
         SumMod->RemakeCaps();
         return true;
     });
+}
+
+namespace {
+// Where the column chooser was last closed, for the rest of the process (top -321: not yet).
+TPoint g_sumCapSelectPlace{0, -321};
+}  // namespace
+
+void TFormMain::SCapSelectExecute(TObject*) {
+    if (CurTab != 1 && CurTab != -1) return;
+    if (!SumMod || !SumMod->GetCaps() || !SumChangeAllowed()) return;
+    // As for カラムを隠す: a folder that inherits its summary columns takes the changed ones as its own.
+    CDbFolder* folder = ListedFolder();
+    CSumCapKeeper keeper(folder ? folder->RuleFolder : nullptr, SumCapList);
+    bool changed = false;
+    TSelectSumCapDlg dialog(this);
+    if (g_sumCapSelectPlace.Y != -321) dialog.move(g_sumCapSelectPlace.X, g_sumCapSelectPlace.Y);
+    dialog.SetSummaryMod(SumMod.get());
+    // Each change is summarised again at once over the same column list, which the chooser goes on listing.
+    dialog.SetOnChangeCaps([this, &changed](TObject*) {
+        changed = true;
+        SumMod->RemakeCaps();
+        SumCapsChanged(this);
+    });
+    dialog.ShowModal();
+    g_sumCapSelectPlace = TPoint{dialog.x(), dialog.y()};
+    if (!changed) return;
+    SumCapList = keeper.GiveBack();
+    SumCapsChanged(this);
 }
 
 void TFormMain::SCapCopyExecute(TObject*) {

@@ -802,6 +802,9 @@ public:
     void SCapEditExecute(TObject* Sender);
     void SCapAddSubRowsExecute(TObject* Sender);
     void SCapHideExecute(TObject* Sender);
+    // "カラムの表示／非表示": the column chooser over every summary column; each check shows or hides its
+    // column in the summary view at once, 編集 opens the column list editor on the selected one.
+    void SCapSelectExecute(TObject* Sender);
     void SCapCopyExecute(TObject* Sender);
     void SCapPasteExecute(TObject* Sender);
     void SCapResetSortExecute(TObject* Sender);

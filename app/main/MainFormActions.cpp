@@ -90,7 +90,7 @@ const TActionDef kActions[] = {
     {ACT(SCapCopy), "集計", "カラムコピー(&C)", "", "", 0},
     {ACT(SCapPaste), "集計", "カラム貼付け(&P)", "", "", 0},
     {ACT(SCapHide), "集計", "カラムを隠す(&H)", "", "", 0},
-    {ACT(SCapSelect), "集計", "カラムの表示／非表示", "", "", kHidden},
+    {ACT(SCapSelect), "集計", "カラムの表示／非表示", "", "", 0},
     {ACT(SCapAddSubRows), "集計", "小計行有無切替(&G)", "", "", kCheck},
     {ACT(SCapExpand), "集計", "列を伸張", "", "", 0},
     {ACT(SCapShut), "集計", "列を縮約", "", "", 0},

@@ -34,6 +34,7 @@
 #include "vcl/controls/UpDown.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/RichEdit.h"
+#include "vcl/InplaceEdit.h"
 #include "vcl/QtText.h"
 #include "views/StringGridEx.h"
 
@@ -169,6 +170,76 @@ TEST(AnalysesWindows, WhatIfPagesAreNamedEditedSavedAndRestored) {
     EXPECT_EQ(dialog.Page(1)->Caption(), "a#2");
     EXPECT_EQ(dialog.Page(1)->Frame->Grid->Cells(2, 1), "40");
     EXPECT_FALSE(dialog.Page(1)->Frame->TotalBtn->Down());
+}
+
+// A what-if page shown in the window, made afresh while another page is there or restored when the window
+// opens again, shows every cell of its grid: no editor is left open over a cell (it would hold the empty text
+// of the grid as it was first made and write it back), and its total row reads 総合計.
+TEST(AnalysesWindows, AShownWhatIfPageShowsItsTotalRowWithoutAnOpenEditor) {
+    AnalysesFixture f;
+    CSummaryMod* sum = f.Shops({{{"a", "1"}, {"b", "2"}}});
+    auto look = [](TYosokuFrame* frame, const char* when) {
+        SCOPED_TRACE(when);
+        TMavoGrid_ys* grid = frame->Grid;
+        ASSERT_TRUE(Eventually([&] { return grid->isVisible(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(grid->Cells(1, 1), "総合計");
+        const bool editorShown = grid->InplaceEditor() && grid->InplaceEditor()->isVisible();
+        EXPECT_FALSE(editorShown) << "editor at " << grid->Col() << "," << grid->Row() << " holding \""
+                                  << (grid->InplaceEditor() ? grid->InplaceEditor()->Text().str() : std::string()) << "\"";
+    };
+    {
+        TYosokuDlg dialog;
+        dialog.SetSummaryMod(sum);
+        ShowAndWait(&dialog);
+        QTest::mouseClick(dialog.CreateBtn, Qt::LeftButton);
+        QTest::mouseClick(dialog.CreateBtn, Qt::LeftButton);
+        ASSERT_EQ(dialog.PageCount(), 2);
+        look(dialog.Page(1)->Frame, "made afresh beside another page");
+        QTest::mouseClick(dialog.CloseBtn, Qt::LeftButton);
+    }
+    TYosokuDlg dialog;
+    dialog.SetSummaryMod(sum);
+    ShowAndWait(&dialog);
+    ASSERT_EQ(dialog.PageCount(), 2);
+    look(dialog.Page(0)->Frame, "restored");
+}
+
+// A value typed into a what-if page's cell reaches the simulation when the cell is left with the mouse: the row
+// and the total row show it formatted.
+TEST(AnalysesWindows, AValueTypedIntoAWhatIfCellIsTakenWhenTheCellIsLeft) {
+    AnalysesFixture f;
+    CSummaryMod* sum = f.Shops({{{"a", "1"}, {"b", "2"}}});
+    TYosokuDlg dialog;
+    dialog.SetSummaryMod(sum);
+    ShowAndWait(&dialog);
+    QTest::mouseClick(dialog.CreateBtn, Qt::LeftButton);
+    ASSERT_EQ(dialog.PageCount(), 1);
+    TMavoGrid_ys* grid = dialog.Page(0)->Frame->Grid;
+    ASSERT_TRUE(Eventually([&] { return grid->isVisible(); }));
+    const int last = grid->ColCount() - 1;
+    ASSERT_EQ(grid->Cells(last, 2), "1");
+    const TRect cell = grid->CellRect(last, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QApplication::processEvents();
+    // Each key to the widget that has the focus then (the first one opens the cell's editor).
+    for (char c : std::string("4000")) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c);
+    }
+    // The cell is left by a click on the row's first cell.
+    const TRect first = grid->CellRect(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Cells(last, 2), "4000");
+    EXPECT_EQ(grid->Cells(last, 1), "4000") << "the total row";
+    EXPECT_EQ(grid->Cells(1, 2), "a#1");
+    EXPECT_EQ(grid->Col(), 1);
+    // An editor open now holds its own cell's text, not the one typed before.
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    if (grid->InplaceEditor()->isVisible()) {
+        EXPECT_EQ(grid->InplaceEditor()->Text(), "a#1");
+    }
 }
 
 // The mark dialog's tool bar shows every action at its first size and widens with the dialog.
