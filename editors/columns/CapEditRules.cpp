@@ -164,6 +164,9 @@ void FreeCap(CCapInfo* cap) { delete cap; }
 void MarkAdded(CCapInfo* cap) {
     cap->Visible = true;
     cap->Editable = true;
+    // A card place belongs to the card of the folder the column was copied from; on this folder's card the
+    // column is placed afresh, below the columns already there.
+    cap->CardLeft = cap->CardTop = -1;
 }
 
 CCapInfo* NewExtension(const AnsiString& name) {

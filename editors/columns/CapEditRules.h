@@ -39,7 +39,7 @@ bool IsExtension(const CCapInfo* cap);
 bool IsVisible(const CCapInfo* cap);
 CCapInfo* CloneCap(const CCapInfo* cap);
 void FreeCap(CCapInfo* cap);
-// A copy added from the candidates: shown and editable.
+// A copy added from the candidates: shown and editable, without the card place of the folder it came from.
 void MarkAdded(CCapInfo* cap);
 // A new extension column under stored name: shown, not editable, heading the column part.
 CCapInfo* NewExtension(const AnsiString& name);

@@ -13,6 +13,7 @@
 #include "editors/columns/CapEditRules.h"
 #include "editors/columns/FormCapEdit.h"
 #include "editors/formula/EditorBoxes.h"
+#include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/RuleFolderTbl.h"
 #include "folders/defs/TopRuleFolder.h"
@@ -218,6 +219,42 @@ TEST(FormCapEdit, OtherTablesAddAndRemoveColumnsInListOrder) {
     form.Button3Click(false);
     EXPECT_EQ(StoredNames(orders->CapInfoList.get()),
               (std::vector<AnsiString>{"受注.E", "受注.A", "受注.B", "受注.C", "受注.D", "受注.__REC__ID__"}));
+}
+
+// A column taken from another table's folder comes without that folder's card place: its card stacks it
+// below the columns already there instead of laying it over the one placed where the other card had it.
+TEST(FormCapEdit, AColumnFromAnotherTableComesWithoutItsCardPlace) {
+    CTopRuleFolder root;
+    auto* orders = new CRuleFolderTbl(nullptr);
+    orders->TableName = "受注";
+    orders->CapInfoList = MakeDisplayList({"受注.A", "受注.B", "受注.__REC__ID__"});
+    orders->CapInfoList->Get(1)->CardLeft = 10;
+    orders->CapInfoList->Get(1)->CardTop = 35;
+    root.AddChild(orders);
+    auto* shipments = new CRuleFolderTbl(nullptr);
+    shipments->TableName = "出荷";
+    shipments->CapInfoList = MakeDisplayList({"出荷.X", "出荷.Z", "出荷.__REC__ID__"});
+    shipments->CapInfoList->Get(1)->CardLeft = 10;  // where 出荷's own card shows Z
+    shipments->CapInfoList->Get(1)->CardTop = 35;
+    root.AddChild(shipments);
+    TFormCapEdit form;
+    Open(form, orders, orders->CapInfoList.get());
+    form.CheckBox1->SetChecked(false);
+    form.CheckBox1Click();
+    form.ComboBox1->SetItemIndex(0);
+    form.ComboBox1Change();
+    ASSERT_EQ(form.ListBox1->Count(), 2);
+    ASSERT_EQ(form.ListBox1->Items(1), "出荷.Z");
+    form.ListBox1->SetSelected(1, true);
+    form.Button1Click();
+    form.Button3Click(false);
+    const CCapInfoList* stored = orders->CapInfoList.get();
+    ASSERT_EQ(StoredNames(stored).back(), AnsiString("出荷.Z"));
+    const CCapInfo* z = stored->Get(stored->Count() - 1);
+    EXPECT_EQ(z->CardLeft, -1);
+    EXPECT_EQ(z->CardTop, -1);
+    EXPECT_EQ(stored->Get(1)->CardTop, 35);  // the folder's own columns keep theirs
+    EXPECT_EQ(shipments->CapInfoList->Get(1)->CardTop, 35);  // and the other folder keeps its card
 }
 
 TEST(FormCapEdit, DuplicateNamesAreNamedInOneBoxAndNumberedOnApply) {
