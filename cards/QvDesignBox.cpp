@@ -409,7 +409,7 @@ void TQvDesignBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
         if (MouseMode == mmResize)
             Screen->SetCursor(SizingHandle == 4 || SizingHandle == 6   ? crSizeWE
                               : SizingHandle == 5 || SizingHandle == 7 ? crSizeNS
-                                                                       : crSizeNWSE);
+                                                                       : crSizeAll);
         else if (MouseMode == mmMove)
             Screen->SetCursor(crHandPoint);
     }
@@ -423,9 +423,11 @@ void TQvDesignBox::MouseMove(TShiftState Shift, int X, int Y) {
         TCursor cursor = crDefault;
         if (TQvDesignItem* item = ItemAt(X, Y); item && item->Selected) {
             const int handle = CheckResizePos(item, X, Y);
+            // A corner or a balloon's pointer tip shows the four-way cursor: one diagonal would point
+            // the wrong way on two of the four corners.
             cursor = handle == 4 || handle == 6 ? crSizeWE
                      : handle == 5 || handle == 7 ? crSizeNS
-                     : handle >= 0               ? crSizeNWSE
+                     : handle >= 0               ? crSizeAll
                                                  : crHandPoint;
         }
         if (Screen->Cursor() != cursor) Screen->SetCursor(cursor);

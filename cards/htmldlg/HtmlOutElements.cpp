@@ -28,6 +28,10 @@ namespace {
 // The size of a chart added to the page.
 constexpr int kNewChartWidth = 320;
 constexpr int kNewChartHeight = 200;
+// The size of a table added to the page: the class library's new grid (five columns of 64 pixels, five
+// rows of 24), room for a heading and a few rows, where a single cell showed the heading alone.
+constexpr int kNewTableWidth = 320;
+constexpr int kNewTableHeight = 120;
 
 // The main window's record grid whose colours new tables take; null when none is known.
 TStringGridEx* LooksGrid(TStringGridEx* bound) { return bound ? bound : TQvCardBox::ReferenceGrid; }
@@ -57,7 +61,7 @@ TQvCardMemo* THtmlOutDlg::MakeMemo(int x, int y) {
 
 TQvStrGrid* THtmlOutDlg::MakeTotalGrid(int x, int y) {
     auto* table = new TQvStrGrid(HtmlPanel);
-    table->SetBounds(x, y, 64, 24);
+    table->SetBounds(x, y, kNewTableWidth, kNewTableHeight);
     table->Tag = tkExpandable | tfExpandTotal | tfKeep;
     TakeGridColours(table, LooksGrid(Grid));
     table->SetHideCapRow(false);
@@ -72,7 +76,7 @@ TQvStrGrid* THtmlOutDlg::MakeTotalGrid(int x, int y) {
 
 TQvStrGrid* THtmlOutDlg::MakeSumGrid(int x, int y) {
     auto* table = new TQvStrGrid(HtmlPanel);
-    table->SetBounds(x, y, 64, 24);
+    table->SetBounds(x, y, kNewTableWidth, kNewTableHeight);
     TakeGridColours(table, LooksGrid(Grid));
     int flags = tkSummary;
     if (MainExchanged) flags |= tfHideHeading | tfTransposed;

@@ -24,7 +24,7 @@ bool Designable(TControl* c) {
 bool OlderWindowed(TControl* c) { return !dynamic_cast<TLabel*>(c); }
 
 TCursor ResizeCursor(int handle) {
-    return handle == 4 || handle == 6 ? crSizeWE : handle == 5 || handle == 7 ? crSizeNS : crSizeNWSE;
+    return handle == 4 || handle == 6 ? crSizeWE : handle == 5 || handle == 7 ? crSizeNS : crSizeAll;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The card designer over a card box with the sample's sales columns: a value box dragged with the mouse
 // lands on the grid with its caption, a press and release without a drag only selects, a second press
 // cancels a drag, Ctrl toggles, the rubber band toggles what it crosses but not what it touches, the left
-// handle resizes in whole grid steps, hidden captions stay hidden, the context menu's commands, and the
-// picture copy as SVG and PNG cut to the items' bounding box.
+// handle resizes in whole grid steps, hidden captions stay hidden, the context menu's commands, the
+// picture copy as SVG and PNG cut to the items' bounding box, and the screen cursor over the handles.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMimeData>
 #include <QSvgRenderer>
 #include <QTest>
@@ -130,6 +131,39 @@ TEST_F(CardDesign, TheRubberBandTogglesWhatItCrossesNotWhatItTouches) {
     EXPECT_TRUE(Designer()->IsSelected(frame));
     Drag(start, QPoint(527, 70), Qt::ControlModifier);  // a second band over it
     EXPECT_FALSE(Designer()->IsSelected(frame));
+}
+
+TEST_F(CardDesign, TheScreenCursorShowsWhatAPressWouldDo) {
+    TQvCardMemo* frame = AddFrame(400, 40, 128, 20, "文字枠");
+    box.SetEditting(true);
+    QTest::mouseClick(Designer(), Qt::LeftButton, Qt::NoModifier, QPoint(430, 50));
+    ASSERT_TRUE(Designer()->IsSelected(frame));
+    auto shownOver = [&](QPoint p) {
+        QTest::mouseMove(Designer(), p);
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor ? cursor->shape() : Qt::ArrowCursor;
+    };
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+        const char* what;
+    } places[] = {
+        {{525, 50}, Qt::SizeHorCursor, "right edge"},
+        {{464, 57}, Qt::SizeVerCursor, "bottom edge"},
+        {{402, 42}, Qt::SizeAllCursor, "top-left corner"},
+        {{402, 57}, Qt::SizeAllCursor, "bottom-left corner"},
+        {{525, 42}, Qt::SizeAllCursor, "top-right corner"},
+        {{430, 50}, Qt::PointingHandCursor, "the frame itself"},
+        {{600, 200}, Qt::ArrowCursor, "the empty card"},
+    };
+    for (const auto& p : places) EXPECT_EQ(shownOver(p.at), p.shape) << p.what;
+    // A press on a corner shows the same cursor while the frame is resized, and the default after.
+    QTest::mousePress(Designer(), Qt::LeftButton, Qt::NoModifier, QPoint(402, 57));
+    QTest::mouseMove(Designer(), QPoint(380, 70));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
+    QTest::mouseRelease(Designer(), Qt::LeftButton, Qt::NoModifier, QPoint(380, 70));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(CardDesign, TheLeftHandleResizesInWholeStepsEvenWithoutTheGrid) {

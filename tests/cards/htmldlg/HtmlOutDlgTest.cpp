@@ -417,6 +417,51 @@ TEST(HtmlOutDlg, ARightClickSelectsAndTheNextClickAfterTheMenuSelectsAgain) {
     EXPECT_EQ(elements[1]->pos(), QPoint(10, 100));
 }
 
+TEST(HtmlOutDlg, ATableAddedFromTheMenuShowsItsRowsAtThePoint) {
+    for (const char* command : {"集計表の追加(&U)", "伸縮表示の追加(&S)"}) {
+        Fixture f({});
+        f.folder.HtmlInfoList = std::make_unique<TStringList>();
+        f.folder.HtmlInfoList->Add("Form|0|0|700|500|||0|-16777201|-16777211|-16777211");
+        f.folder.HtmlInfoList->Add("Memo|400|10|120|20||one|4096|-16777211|0|0");
+        THtmlOutDlg dlg;
+        dlg.SetItems(&f.node, &f.grid, f.sum.GetDispCaps(), f.sum.GetDst());
+        dlg.SetSummaryMod(&f.sum);
+        dlg.show();
+        ASSERT_TRUE(Eventually([&] { return dlg.isVisible() && dlg.Elements().size() == 1u; }));
+        QWidget* designer = dlg.FDesignBox;
+        // A right click on the empty page, then the command clicked in the menu.
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, command] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* a : menu->actions())
+                if (a->text() == ToQString(AnsiString(command)))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        timer->start();
+        QTest::mouseClick(dlg.windowHandle(), Qt::RightButton, {}, designer->mapTo(&dlg, QPoint(40, 200)));
+        ASSERT_TRUE(Eventually([&] { return Of<TQvStrGrid>(dlg).size() == 1u && !QApplication::activePopupWidget(); }))
+            << command;
+        TQvStrGrid* table = Of<TQvStrGrid>(dlg)[0];
+        EXPECT_EQ(table->geometry().topLeft(), QPoint(40, 200)) << command;
+        // Its heading and its rows all lie inside it: a table one cell high showed the heading alone.
+        int used = table->GridLineWidth();
+        for (int r = 0; r < table->RowCount(); ++r)
+            if (table->RowHeights(r) > 0) used += table->RowHeights(r) + table->GridLineWidth();
+        EXPECT_GE(table->RowCount(), 2) << command;
+        EXPECT_LE(used, table->Height()) << command;
+        const std::string size = std::to_string(table->Width()) + "|" + std::to_string(table->Height()) + "|";
+        dlg.Close();
+        // The layout keeps the table at that place and size.
+        ASSERT_EQ(f.folder.HtmlInfoList->Count(), 3) << command;
+        const std::string line = f.folder.HtmlInfoList->Strings(2).str();
+        EXPECT_EQ(line.rfind("QvStrGrid|40|200|" + size, 0), 0u) << line;
+    }
+}
+
 TEST(HtmlOutDlg, AChartAddedFromTheMenuTakesItsOwnSizeAtThePoint) {
     Fixture f({"担当者"});
     f.folder.HtmlInfoList = std::make_unique<TStringList>();
