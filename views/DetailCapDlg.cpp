@@ -114,19 +114,20 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     // The read-out keeps its width, so that its text ends at its right edge whatever its length.
     Label4 = NewLabel(this, "", 200, 280, 212);
     Label4->SetAutoSize(false);
-    Label4->SetBounds(200, 280, 212, 18);
+    Label4->SetBounds(200, 280, FontBox1->Left() + FontBox1->Width() - 200, 18);
     Label4->SetAlignment(taRightJustify);
     SaveLb = NewLabel(this, "", 0, 0, 1);
     SaveLb->SetVisible(false);
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
-    OKBtn->SetBounds(240, 340, 80, 25);
+    // The buttons stand at the right, ending where the boxes above them end.
+    OKBtn->SetBounds(FontBox1->Left() + FontBox1->Width() - 170, 340, 80, 25);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     CancelBtn = new TButton(this);
     CancelBtn->SetCaption("キャンセル");
-    CancelBtn->SetBounds(330, 340, 80, 25);
+    CancelBtn->SetBounds(FontBox1->Left() + FontBox1->Width() - 80, 340, 80, 25);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
 

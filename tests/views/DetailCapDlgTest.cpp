@@ -18,6 +18,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
@@ -260,4 +261,9 @@ TEST_F(Detail, TheColourBoxesShowEveryColourNameWhole) {
         EXPECT_LE(box->geometry().right(), dlg.width());
     }
     EXPECT_EQ(dlg.FontBox1->width(), dlg.ColorBox[0]->width());
+    // The read-out and the buttons end where the boxes end.
+    const int right = dlg.FontBox1->geometry().right();
+    EXPECT_EQ(dlg.Label4->geometry().right(), right);
+    EXPECT_EQ(dlg.CancelBtn->geometry().right(), right);
+    EXPECT_LT(dlg.OKBtn->geometry().right(), dlg.CancelBtn->geometry().left());
 }
