@@ -256,10 +256,20 @@ void TChartEditDlg::BuildLookPages() {
         l->setCursor(Qt::SizeAllCursor);
         l->setFrameShape(QFrame::Panel);
     }
+    // Bare arrows, as their captions read: up and down move or shrink, left and right move or widen. Their
+    // positions mean nothing to the user and are not shown.
     UpDown14 = Spin(pl, "", 80, 8, -999, 999, 0);
     UpDown15 = Spin(pl, "", 160, 8, -999, 999, 0);
     UpDown16 = Spin(pl, "", 80, 44, -999, 999, 0);
     UpDown17 = Spin(pl, "", 160, 44, -999, 999, 0);
+    for (TUpDown* u : {UpDown14, UpDown16}) {
+        u->SetArrowsOnly(Qt::Vertical);
+        u->setGeometry(u->x(), u->y() - 4, 18, 30);
+    }
+    for (TUpDown* u : {UpDown15, UpDown17}) {
+        u->SetArrowsOnly(Qt::Horizontal);
+        u->setGeometry(u->x() - 50, u->y() + 2, 36, 18);
+    }
     Label48 = TextAt(pl, "", 8, 84);
     Label48->setMinimumWidth(300);
     auto* filter = new TPlaceFilter(this, [this](QObject* w, int type, const QPoint& p) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include <QAbstractItemView>
 #include <QCursor>
 
 #include "folders/columns/CapInfoList.h"
@@ -66,29 +65,23 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
         ColorBox[i]->setMaxVisibleItems(12);
         ColorBox[i]->OnChange = [this, i](TObject*) { ColorBox1Change(i); };
     }
+    // The colour boxes are as wide as their longest colour name needs (at least their designed 106 pixels);
+    // the font box, the read-out, the buttons and the dialog follow them.
+    int boxWidth = 106;
+    for (TColorBox* box : ColorBox) boxWidth = std::max(boxWidth, box->sizeHint().width());
+    for (TColorBox* box : ColorBox) box->SetWidth(boxWidth);
+    const int right = 306 + boxWidth;
+    resize(right + 8, 380);
     FontBtn = new TButton(this);
     FontBtn->SetCaption("フォント");
     FontBtn->SetBounds(200, 128, 100, 25);
     FontBtn->OnClick = [this](TObject*) { FontBtnClick(); };
     FontBox1 = new TComboBox(this);
-    FontBox1->SetBounds(306, 130, 106, 22);
+    FontBox1->SetBounds(306, 130, boxWidth, 22);
     FontBox1->setMaxVisibleItems(12);
     if (Screen)
         for (const AnsiString& name : Screen->Fonts()) FontBox1->AddItem(name);
     FontBox1->OnChange = [this](TObject*) { FontBox1Change(); };
-    // The colour boxes are as wide as their longest colour name, so that every name reads whole, shown in the
-    // box and dropped down; the font box beside them takes the same width and the dialog widens to hold them.
-    int boxWidth = ColorBox[0]->width();
-    for (TColorBox* box : ColorBox) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        boxWidth = std::max(boxWidth, box->sizeHint().width());
-    }
-    for (TColorBox* box : ColorBox) {
-        box->SetWidth(boxWidth);
-        box->view()->setMinimumWidth(boxWidth);
-    }
-    FontBox1->SetWidth(boxWidth);
-    resize(std::max(width(), FontBox1->Left() + boxWidth + 8), height());
     CapRowCB = new TCheckBox(this);
     CapRowCB->SetCaption("見出し行を表示");
     CapRowCB->SetChecked(true);
@@ -112,22 +105,21 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     SizeLabel->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { SizeLabelMouseDown(b); };
     SizeLabel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { SizeLabelMouseUp(); };
     // The read-out keeps its width, so that its text ends at its right edge whatever its length.
-    Label4 = NewLabel(this, "", 200, 280, 212);
+    Label4 = NewLabel(this, "", 200, 280, right - 200);
     Label4->SetAutoSize(false);
-    Label4->SetBounds(200, 280, FontBox1->Left() + FontBox1->Width() - 200, 18);
+    Label4->SetBounds(200, 280, right - 200, 18);
     Label4->SetAlignment(taRightJustify);
     SaveLb = NewLabel(this, "", 0, 0, 1);
     SaveLb->SetVisible(false);
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
-    // The buttons stand at the right, ending where the boxes above them end.
-    OKBtn->SetBounds(FontBox1->Left() + FontBox1->Width() - 170, 340, 80, 25);
+    OKBtn->SetBounds(right - 172, 340, 80, 25);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     CancelBtn = new TButton(this);
     CancelBtn->SetCaption("キャンセル");
-    CancelBtn->SetBounds(FontBox1->Left() + FontBox1->Width() - 80, 340, 80, 25);
+    CancelBtn->SetBounds(right - 82, 340, 80, 25);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
 

@@ -84,9 +84,12 @@ TSumViewDlg::TSumViewDlg(QWidget* owner) : TForm(owner) {
     Edit1 = new TEdit(TabSheet1);
     Edit1->setReadOnly(true);
     Edit1->SetBounds(350, 4, 40, 22);
+    // The step and the threshold show in their read-only fields; their up-downs are bare arrows, so that no
+    // second number stands beside the field.
     UpDown1 = new TUpDown(TabSheet1);
     UpDown1->SetRange(0, 3);
-    UpDown1->SetBounds(392, 4, 40, 22);
+    UpDown1->SetArrowsOnly(Qt::Vertical);
+    UpDown1->SetBounds(392, 2, 18, 26);
     LabelAt(TabSheet2, "種類", 4, 4);
     ComboBox3 = Box(TabSheet2, {"前回値に対する増減回数", "平均値に対する増減回数"}, 60, 4, 220);
     LabelAt(TabSheet2, "閾値(%)", 290, 4);
@@ -96,7 +99,8 @@ TSumViewDlg::TSumViewDlg(QWidget* owner) : TForm(owner) {
     Edit2->SetBounds(350, 4, 40, 22);
     UpDown2 = new TUpDown(TabSheet2);
     UpDown2->SetRange(0, 99);
-    UpDown2->SetBounds(392, 4, 40, 22);
+    UpDown2->SetArrowsOnly(Qt::Vertical);
+    UpDown2->SetBounds(392, 2, 18, 26);
 
     LabelAt(this, "集計値", 4, 98);
     ComboBox1 = Box(this, {}, 60, 98, 220);

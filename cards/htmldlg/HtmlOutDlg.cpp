@@ -339,13 +339,11 @@ int THtmlOutDlg::StoreLayout(int formTag, const std::vector<AnsiString>& lines) 
 
 int THtmlOutDlg::TableFlags(const TQvStrGrid* table) { return static_cast<int>(table->Tag); }
 
-AnsiString THtmlOutDlg::ChartPath(const TQvChart* chart) {
-    return AnsiString(chart->property("FolFullName").toByteArray().toStdString());
-}
+// A chart's folder is the one its settings window edits on the フォルダ page, so that a folder chosen there is
+// the one the page shows and keeps.
+AnsiString THtmlOutDlg::ChartPath(const TQvChart* chart) { return chart->FolderName; }
 
-void THtmlOutDlg::SetChartPath(TQvChart* chart, const AnsiString& path) {
-    chart->setProperty("FolFullName", QByteArray(path.c_str(), path.Length()));
-}
+void THtmlOutDlg::SetChartPath(TQvChart* chart, const AnsiString& path) { chart->FolderName = path; }
 
 AnsiString THtmlOutDlg::StrFromControl(QWidget* control) {
     THtmlLayoutItem item;

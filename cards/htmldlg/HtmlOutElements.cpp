@@ -176,7 +176,9 @@ CSummaryMod* THtmlOutDlg::MakeSummaryMod(const AnsiString& path) {
     // The names from the root down become a list from the deepest name up, as FindByName takes it.
     TStringList names;
     std::string text = path.str();
+    // The chart settings window's folder page ends the path with a line feed, the table dialog does not.
     if (!text.empty() && text[0] == '\n') text.erase(0, 1);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = text.find('\n', start);

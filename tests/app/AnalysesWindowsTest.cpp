@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "app/analyses/BasketDlg.h"
@@ -17,6 +18,7 @@
 #include "app/analyses/YosokuDlg.h"
 #include "app/analyses/YosokuFrame.h"
 #include "AnalysesFixture.h"
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/ToolBar.h"
@@ -29,6 +31,7 @@
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/SpeedButton.h"
+#include "vcl/controls/UpDown.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/RichEdit.h"
 #include "vcl/QtText.h"
@@ -237,6 +240,40 @@ TEST(AnalysesWindows, TheChangeClassFiguresStandRightAligned) {
     }
     const auto [left, right] = ink(0, grid->Row() == 2 ? 3 : 2);
     EXPECT_LT(left, right) << "the class label stands at the left";
+    dialog.close();
+}
+
+// The step and the threshold are read in their read-only fields; their up-downs are bare arrows with no
+// number of their own beside the field. A click on the step's upper arrow makes the step 25 (ten class rows),
+// the lower arrow twice makes it 10; the threshold's upper arrow makes it 1.
+TEST(AnalysesWindows, TheStepAndThresholdArrowsStepTheirFieldsAndShowNoNumber) {
+    AnalysesFixture f;
+    CSummaryMod* sum = f.Shops({{{"a", "100"}, {"b", "100"}, {"c", "100"}}, {{"a", "190"}, {"b", "160"}, {"c", "50"}}});
+    TSumViewDlg dialog;
+    ASSERT_TRUE(dialog.SetSummaryMod(sum));
+    ShowAndWait(&dialog);
+    TStringGridEx* grid = dialog.SvgFrame1->Grid;
+    ASSERT_EQ(dialog.Edit1->Text(), "20");
+    auto upper = [](TUpDown* u) { return QPoint(u->width() / 2, u->height() / 4); };
+    auto lower = [](TUpDown* u) { return QPoint(u->width() / 2, u->height() * 3 / 4); };
+    dialog.UpDown1->setFocus();
+    QTest::keyClicks(dialog.UpDown1, "0");
+    EXPECT_EQ(dialog.Edit1->Text(), "20") << "no number to type into";
+    QTest::mouseClick(dialog.UpDown1, Qt::LeftButton, Qt::NoModifier, upper(dialog.UpDown1));
+    EXPECT_EQ(dialog.Edit1->Text(), "25");
+    EXPECT_EQ(grid->RowCount(), 1 + 10 + 3);
+    QTest::mouseClick(dialog.UpDown1, Qt::LeftButton, Qt::NoModifier, lower(dialog.UpDown1));
+    QTest::mouseClick(dialog.UpDown1, Qt::LeftButton, Qt::NoModifier, lower(dialog.UpDown1));
+    EXPECT_EQ(dialog.Edit1->Text(), "10");
+    EXPECT_EQ(grid->RowCount(), 1 + 22 + 3);
+    // Nothing but the arrows is drawn: the up-down's picture holds no text of the position.
+    EXPECT_TRUE(dialog.UpDown1->ArrowsOnly());
+    EXPECT_TRUE(dialog.UpDown2->ArrowsOnly());
+    QTest::mouseClick(dialog.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      dialog.PageControl1->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(Eventually([&] { return dialog.UpDown2->isVisible(); }));
+    QTest::mouseClick(dialog.UpDown2, Qt::LeftButton, Qt::NoModifier, upper(dialog.UpDown2));
+    EXPECT_EQ(dialog.Edit2->Text(), "1");
     dialog.close();
 }
 

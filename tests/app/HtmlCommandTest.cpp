@@ -23,6 +23,9 @@
 #include "cards/QvDesignBox.h"
 #include "cards/QvStrGrid.h"
 #include "cards/htmldlg/HtmlOutDlg.h"
+#include "app/tree/DbFolTreeFrame.h"
+#include "app/tree/QvSelFolDlg.h"
+#include "charts/ChartEditDlg.h"
 #include "charts/QvChart.h"
 #include "cards/html/HtmlPageWriter.h"
 #include "folders/defs/RuleFolder.h"
@@ -40,6 +43,7 @@
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Edit.h"
+#include "vcl/controls/PageControl.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/TabControl.h"
 #include "vcl/controls/ToolBar.h"
@@ -320,6 +324,98 @@ TEST_F(HtmlCommand, TheDesignersMenuMakesEachKindWhereItWasOpened) {
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(def->HtmlInfoList->Strings(i).str().rfind(starts[i - 1], 0), 0u) << def->HtmlInfoList->Strings(i).str();
     EXPECT_GT(def->GetModCount(), before);
+}
+
+namespace {
+// The sum of every point of a chart's series.
+double ChartTotal(const TQvChart& chart) {
+    double total = 0;
+    for (int i = 0; i < chart.SeriesCount(); ++i)
+        for (int k = 0; k < chart.Series(i)->Count(); ++k) total += chart.Series(i)->Value(k);
+    return total;
+}
+}  // namespace
+
+// A chart's settings opened from the designer's pop-up (詳細設定) show 配置 and フォルダ; a folder chosen on
+// フォルダ through the folder selection (clicked in its tree, Ok) is the one the chart shows when the settings
+// close, closing the designer keeps it in the chart's layout line, and the designer opened again shows it.
+TEST_F(HtmlCommand, AFolderChosenInAChartsSettingsIsShownAndKeptInItsLayoutLine) {
+    CRuleFolder* def = ListSummaryFolder();
+    ASSERT_NE(def, nullptr);
+    // On the chart view, so that a new chart copies the window's chart.
+    window->TabControl1->SetTabIndex(3);
+    QApplication::processEvents();
+    const AnsiString chosen = "大口取引（10万円以上）";
+    const AnsiString path = window->GetTopFolder(nullptr)->Name + "\n売上\n" + chosen + "\n";
+    std::vector<AnsiString> tabs;
+    AnsiString shownPath;
+    QTimer picker, settings;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<TQvSelFolDlg*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d->property("worked").toBool()) return;
+        d->setProperty("worked", true);
+        TTreeView* tree = d->DbFolTreeFrame1->TreeView1;
+        TTreeNode* node = FindNode(tree->Items()->GetFirstNode(), chosen);
+        ASSERT_NE(node, nullptr);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    QObject::connect(&settings, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<TChartEditDlg*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d->property("worked").toBool()) return;
+        d->setProperty("worked", true);
+        QTabBar* bar = d->PageControl1->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i)) tabs.push_back(ToAnsi(bar->tabText(i)));
+        for (int i = 0; i < bar->count(); ++i)
+            if (ToAnsi(bar->tabText(i)) == "フォルダ")
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        QTest::mouseClick(d->SelFolBtn, Qt::LeftButton);
+        shownPath = d->FolFullNameEdit->Text();
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    picker.start(5);
+    settings.start(5);
+    const QPoint at(30, 40);
+    double before = -1, after = -1;
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        ASSERT_TRUE(ChoosePopupItem(d.FDesignBox, at, "グラフの追加"));
+        auto* chart = dynamic_cast<TQvChart*>(d.Elements().back());
+        ASSERT_NE(chart, nullptr);
+        before = ChartTotal(*chart);
+        ASSERT_TRUE(ChoosePopupItem(d.FDesignBox, at + QPoint(40, 40), "詳細設定"));
+        EXPECT_EQ(chart->FolderName, path);
+        after = ChartTotal(*chart);
+    };
+    Run();
+    ASSERT_EQ(shown, 1);
+    const std::vector<AnsiString> tail(tabs.end() - std::min<size_t>(tabs.size(), 3), tabs.end());
+    EXPECT_EQ(tail, (std::vector<AnsiString>{"配置", "フォルダ", "コピペ"}));
+    EXPECT_EQ(shownPath, "/" + window->GetTopFolder(nullptr)->Name + "/売上/" + chosen + "/");
+    // The page's own summary counts 84 sales; the chosen folder's summary counts its 46 large ones.
+    EXPECT_EQ(before, 84);
+    EXPECT_EQ(after, 46);
+    ASSERT_NE(def->HtmlInfoList, nullptr);
+    const std::string line = def->HtmlInfoList->Strings(def->HtmlInfoList->Count() - 1).str();
+    EXPECT_EQ(line.rfind("QvChart|", 0), 0u) << line;
+    EXPECT_NE(line.find(chosen.str()), std::string::npos) << line;
+
+    // Opened again, the chart read from its line shows the chosen folder.
+    double again = -1;
+    AnsiString againPath;
+    work = [&](THtmlOutDlg& d) {
+        (void)QTest::qWaitForWindowExposed(&d);
+        auto* chart = dynamic_cast<TQvChart*>(d.Elements().back());
+        ASSERT_NE(chart, nullptr);
+        againPath = chart->FolderName;
+        again = ChartTotal(*chart);
+    };
+    Run();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(againPath, path);
+    EXPECT_EQ(again, 46);
 }
 
 namespace {

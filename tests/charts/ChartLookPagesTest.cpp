@@ -4,6 +4,10 @@
 
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <vector>
 
 #include "LooksScramble.h"
 #include "charts/ChartEditDlg.h"
@@ -15,6 +19,7 @@
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Label.h"
 #include "vcl/controls/Memo.h"
+#include "vcl/controls/PageControl.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/UpDown.h"
 
@@ -135,6 +140,52 @@ TEST(ChartLookPages, AMissingCaptionIsAddedAndTheTitleNamingItEmptied) {
     EXPECT_TRUE(dlg.SetComboBox(dlg.SumBox, "旧売上"));
     EXPECT_FALSE(dlg.SetComboBox(dlg.SumBox, ""));
     EXPECT_EQ(dlg.SumBox->ItemIndex(), -1);
+}
+
+// The 配置 page's up-downs are bare arrow pairs (up above down for the move up and the height, left beside
+// right for the move right and the width), with no number of their own to read or type; each click on an
+// arrow steps the edited control by a pixel and Label48 follows.
+TEST(ChartLookPages, ThePlacementArrowsStepTheControlByAPixelAndShowNoNumber) {
+    QWidget layout;
+    layout.resize(400, 300);
+    QWidget* control = new QWidget(&layout);
+    control->setGeometry(50, 40, 100, 80);
+    TChartEditDlg dlg;
+    dlg.EditedControl = control;
+    ShowAndWait(&dlg);
+    dlg.PageControl1->SetActivePage(dlg.PlaceSheet);
+    QApplication::processEvents();
+    auto at = [](TUpDown* u, bool second, bool across) {
+        return across ? QPoint(second ? u->width() * 3 / 4 : u->width() / 4, u->height() / 2)
+                      : QPoint(u->width() / 2, second ? u->height() * 3 / 4 : u->height() / 4);
+    };
+    struct Case {
+        TUpDown* upDown;
+        bool across;
+        std::function<int()> read;
+        int firstStep;  // what the upper or left arrow does to the value read
+    };
+    const std::vector<Case> cases = {
+        {dlg.UpDown14, false, [&] { return control->y(); }, -1},
+        {dlg.UpDown15, true, [&] { return control->x(); }, -1},
+        {dlg.UpDown16, false, [&] { return control->height(); }, -1},
+        {dlg.UpDown17, true, [&] { return control->width(); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upDown == dlg.UpDown14 ? "UpDown14" : c.upDown == dlg.UpDown15 ? "UpDown15"
+                     : c.upDown == dlg.UpDown16 ? "UpDown16" : "UpDown17");
+        ASSERT_TRUE(c.upDown->isVisible());
+        const int before = c.read();
+        c.upDown->setFocus();
+        QTest::keyClicks(c.upDown, "7");
+        EXPECT_EQ(c.read(), before) << "no number to type into";
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, at(c.upDown, false, c.across));
+        EXPECT_EQ(c.read(), before + c.firstStep);
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, at(c.upDown, true, c.across));
+        QTest::mouseClick(c.upDown, Qt::LeftButton, Qt::NoModifier, at(c.upDown, true, c.across));
+        EXPECT_EQ(c.read(), before - c.firstStep);
+    }
+    EXPECT_EQ(dlg.Label48->Caption(), "X=51 Y=41 W=101 H=81");
 }
 
 TEST(ChartLookPages, DraggingPositionOffTheLeftEdgePutsTheControlBackAtZero) {

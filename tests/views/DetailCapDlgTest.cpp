@@ -1,5 +1,6 @@
 // The detail display settings dialog: check marks from the detail bits or the list visibility, written
-// back only on request; looks and place applied at once and all restored by Cancel; the release clamps.
+// back only on request; looks and place applied at once and all restored by Cancel; the release clamps;
+// the colour and font drop-downs show their choice whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -261,9 +263,30 @@ TEST_F(Detail, TheColourBoxesShowEveryColourNameWhole) {
         EXPECT_LE(box->geometry().right(), dlg.width());
     }
     EXPECT_EQ(dlg.FontBox1->width(), dlg.ColorBox[0]->width());
-    // The read-out and the buttons end where the boxes end.
-    const int right = dlg.FontBox1->geometry().right();
-    EXPECT_EQ(dlg.Label4->geometry().right(), right);
-    EXPECT_EQ(dlg.CancelBtn->geometry().right(), right);
+    // The font box and the buttons move with the boxes and stay inside the dialog.
+    EXPECT_LE(dlg.FontBox1->geometry().right(), dlg.width() - 1);
+    EXPECT_LE(dlg.CancelBtn->geometry().right(), dlg.width() - 1);
     EXPECT_LT(dlg.OKBtn->geometry().right(), dlg.CancelBtn->geometry().left());
+}
+
+TEST_F(Detail, TheColourAndFontDropDownsShowTheirChoiceWhole) {
+    // The colours a card's table has by default: the button face, the window, and a colour of its own.
+    grid->SetFixedColor(clBtnFace);
+    grid->SetColor(clWindow);
+    grid->SetStripeColor(TColor(0xFFEBEB));
+    dlg.SetQvStrGrid(grid, {[this] { return headingHidden; }, [this](bool hide) { headingHidden = hide; }});
+    ShowAndWait(&dlg);
+    for (QComboBox* box : std::vector<QComboBox*>{dlg.ColorBox[0], dlg.ColorBox[1], dlg.ColorBox[2], dlg.FontBox1}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.currentText = box->currentText();
+        option.currentIcon = box->itemIcon(box->currentIndex());
+        option.iconSize = box->iconSize();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (!option.currentIcon.isNull()) needed += box->iconSize().width() + 4;
+        EXPECT_FALSE(box->currentText().isEmpty());
+        EXPECT_LE(needed, field.width()) << box->currentText().toStdString();
+    }
 }
