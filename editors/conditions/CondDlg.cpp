@@ -121,6 +121,7 @@ TCondDlg::TCondDlg(QWidget* owner) : TForm(owner) {
         target->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { ComboBox1DragDrop(s, src, x, y); };
     }
     OnShow = [this](TObject*) { FormShow(); };
+    OnHide = [this](TObject*) { RefGridParent.Release(); };
 }
 
 void TCondDlg::SetRuleFolder(CRuleFolder* folder) {
@@ -245,6 +246,8 @@ void TCondDlg::FormShow() {
         CancelBtn->SetTop(top);
         SetClientHeight(Panel1->Top() + Panel1->Height() + OKBtn->Height() + 10);
     }
+    // The reference grid stays in front of this modal dialog, so that its cells can be dropped here.
+    RefGridParent.Take(this);
     TTabSheet* page = PageControl1->ActivePage();
     OKBtn->SetEnabled(page != nullptr);
     if (page == TabSheet2) ComboBox3->SetFocus();

@@ -7,6 +7,7 @@
 #pragma once
 #include "rtl/AnsiString.h"
 #include "vcl/Form.h"
+#include "vcl/PopupParent.h"
 
 class CRuleFolder;
 class TButton;
@@ -74,4 +75,8 @@ public:
     // The operator of each RadioGroup3 item, and the item a comparison code selects.
     static const char* const ColumnOperators[6];
     static int ColumnOperatorIndex(int code);
+
+private:
+    // The reference grid, kept usable above this dialog while it is shown, so its cells can be dragged.
+    CPopupParent RefGridParent;
 };

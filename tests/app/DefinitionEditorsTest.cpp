@@ -11,6 +11,7 @@
 #include "SampleWindowFixture.h"
 #include "app/boxes/EditorBoxesInstall.h"
 #include "app/foldedit/EditAllFolDlg.h"
+#include "app/refgrid/RefGridDlg.h"
 #include "editors/columns/CapGridDlg.h"
 #include "editors/columns/FormCapEdit.h"
 #include "editors/columns/TableColumnsFrame.h"
@@ -45,6 +46,7 @@
 #include "vcl/controls/PaintBox.h"
 #include "vcl/controls/ToolBar.h"
 #include "views/MavoGrid.h"
+#include "views/StringGridEx.h"
 
 namespace {
 
@@ -696,6 +698,37 @@ TEST_F(DefinitionEditors, ACorrectionAfterARefusedGridRowGoesIntoTheRow) {
     handle->GetCols4("売上", &names, &types, &infos, &pairs);
     EXPECT_GE(names.IndexOf("aa"), 0);
     EXPECT_GE(names.IndexOf("bb"), 0);
+}
+
+// While the frame's condition dialog is up, the reference grid is kept usable above it (Qt blocks every
+// window outside a modal one but its child windows), so that its cells can be dragged onto the dialog; it
+// goes back when the dialog closes. (The drag itself was driven under X: the cell 40 dropped on 比較文字列.)
+TEST_F(DefinitionEditors, TheReferenceGridStaysUsableOverTheConditionDialog) {
+    List("売上");
+    TRefGridDlg* ref = w->RefGridDlg;
+    w->ShowRefGridExecute();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ref));
+    QWidget* during = nullptr;
+    QWidget* after = nullptr;
+    const void* dialogSeen = nullptr;
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        std::vector<CLgNode*> nodes = Comparisons(f->FlowBox);
+        ASSERT_EQ(nodes.size(), 1u);
+        ClickComparison(f->FlowBox, nodes[0]);
+        OnModal<TCondDlg>([&] { ASSERT_TRUE(ChoosePopupItem(f->FlowBox->PaintBox(), QPoint(nodes[0]->Box.Left + 3, nodes[0]->Box.Top + 3), "編集")); },
+                          [&](TCondDlg* dialog) {
+                              dialogSeen = dialog;
+                              during = ref->parentWidget();
+                              QTest::keyClick(dialog, Qt::Key_Escape);
+                          });
+        after = ref->parentWidget();
+        EXPECT_EQ(after, d);
+        CloseFolderWindow(d);
+    });
+    EXPECT_EQ(during, dialogSeen);
+    EXPECT_TRUE(ref->isVisible());
 }
 
 }  // namespace
