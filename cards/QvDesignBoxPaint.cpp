@@ -97,8 +97,10 @@ void TQvDesignBox::PaintControl(TCanvas& canvas, TQvDesignItem* item) {
     } else if (auto* bc = dynamic_cast<TQvBcLabel*>(c)) {
         bc->Draw(canvas, r);
     } else if (auto* label = dynamic_cast<TLabel*>(c)) {
+        // A label fills its ground only when a colour was given to it; a card's caption has none and shows
+        // the card's colour through, in the designer as on the card.
         TextFrameRect_a(canvas, r, label->Caption(), label->Font(), brush, label->Alignment(), label->wordWrap(), true,
-                        false, false);
+                        false, !label->autoFillBackground());
     } else if (auto* qgrid = dynamic_cast<TQvStrGrid*>(c)) {
         PaintQvStrGrid(canvas, r, qgrid);
     } else if (auto* grid = dynamic_cast<TStringGrid*>(c)) {

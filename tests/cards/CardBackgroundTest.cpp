@@ -1,7 +1,7 @@
 // The card window's background colour, chosen from its pop-up menu's 背景色の設定 with the colour chooser:
 // the card shows it while the user browses the records, and a reference card made from the card shows it
-// too. And what the designer (配置変え) paints over the card: its grid, and a figure shown as the card
-// shows it.
+// too. And what the designer (配置変え) paints over the card: its grid, a figure shown as the card
+// shows it, and the captions over the card's colour.
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cards/CardDlg.h"
 #include "cards/QvCardBox.h"
@@ -205,4 +206,45 @@ TEST_F(CardBackground, TheDesignerShowsAFigureWholeOrAsMarksAsTheCardDoes) {
     const AnsiString marks(std::string(static_cast<size_t>(frame->Width() / mark), '#').c_str());
     // Cut at the frame's edge, or broken over lines, the figure would read as another number.
     EXPECT_EQ(figure, designed(marks));
+}
+
+TEST_F(CardBackground, TheDesignerShowsTheCaptionsOverTheCardsColourAsTheCardDoes) {
+    MenuOnCard(card.get(), "背景色の設定", [](QWidget* w) {
+        auto* chooser = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setCurrentColor(QColor(0, 0, 128));
+        chooser->accept();
+    });
+    ASSERT_TRUE(Eventually([&] { return card->CardBox1->Color() == TColor(0x800000); }));
+    QWidget* content = card->CardBox1->Content();
+    std::vector<TQvCardLabel*> captions;
+    for (QObject* child : content->children())
+        if (auto* l = dynamic_cast<TQvCardLabel*>(child); l && l->Column && l->isVisible()) captions.push_back(l);
+    ASSERT_EQ(captions.size(), 2u);
+    // The share of a caption's pixels that are the given colour.
+    auto share = [&](const QImage& img, TQvCardLabel* l, QRgb colour) {
+        int n = 0;
+        for (int y = l->Top(); y < l->Top() + l->Height(); ++y)
+            for (int x = l->Left(); x < l->Left() + l->Width(); ++x)
+                if (img.pixel(x, y) == colour) ++n;
+        return double(n) / (l->Width() * l->Height());
+    };
+    QApplication::processEvents();
+    const QImage browsing = Picture(content);
+    QWidget* design = card->ToolBar1->widgetForAction(card->OpeDesign->QtAction());
+    ASSERT_NE(design, nullptr);
+    QTest::mouseClick(design, Qt::LeftButton);
+    ASSERT_TRUE(Eventually([&] { return card->CardBox1->GetEditting(); }));
+    QApplication::processEvents();
+    const QImage designed = Picture(content);
+    const QRgb navy = QColor(0, 0, 128).rgb(), white = QColor(Qt::white).rgb();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        TQvCardLabel* l = captions[i];
+        // The card: its letters over its colour, no white box.
+        EXPECT_GT(share(browsing, l, navy), 0.2) << i;
+        EXPECT_LT(share(browsing, l, white), 0.05) << i;
+        // The designer, the same.
+        EXPECT_GT(share(designed, l, navy), 0.2) << i;
+        EXPECT_LT(share(designed, l, white), 0.05) << i;
+    }
 }
