@@ -398,8 +398,12 @@ void TReadCsvDlg::SetItems(CRuleFolder* folder) {
     SetReadCsvInfo(folder->CsvParam);
     root_ = folder;
     while (root_->Parent) root_ = root_->Parent;
-    // The right Shift key held while the dialog opens forgets the folder's stored source directory.
-    if (KeyIsDown(VK_RSHIFT)) folder->SetCsvDir(AnsiString());
+    // The right Shift key held while the dialog opens forgets the folder's stored source directory (a
+    // change of the folder, saved with the tree).
+    if (KeyIsDown(VK_RSHIFT) && !folder->GetCsvDir().IsEmpty()) {
+        folder->SetCsvDir(AnsiString());
+        folder->ModCountPlus(1);
+    }
     tableName_ = folder->GetTableName();
     TableNameEdit->SetText(tableName_);
     headings_ = CReadCsvModel::PlaceHeadings(folder, twoLines_);

@@ -176,6 +176,7 @@ TEST_F(SampleWindow, TheRightShiftKeyHeldAtTheImportDialogForgetsTheStoredDirect
     ASSERT_NE(sales, nullptr);
     for (bool shift : {false, true}) {
         sales->SetCsvDir("/srv/imports");
+        const int changes = w->TopFolder->ModCount;
         QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
         if (shift) QTest::keyPress(focused, Qt::Key_Shift, Qt::ShiftModifier);
         QTimer steps;
@@ -191,5 +192,6 @@ TEST_F(SampleWindow, TheRightShiftKeyHeldAtTheImportDialogForgetsTheStoredDirect
         EXPECT_EQ(startsIn, AnsiString(shift ? "" : "/srv/imports")) << shift;
         EXPECT_EQ(sales->GetCsvDir(), AnsiString(shift ? "" : "/srv/imports")) << shift;
         EXPECT_EQ(userSeesShift, shift);
+        EXPECT_EQ(w->TopFolder->ModCount > changes, shift) << "the tree is to be saved exactly when it changed";
     }
 }
