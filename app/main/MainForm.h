@@ -487,7 +487,23 @@ public:
     TGridRect TabGridState;          // selection kept across tab changes
     int CardRecState = 0;            // record saves and adds made from the card window
     UnicodeString SeleFolPath;       // the folder path a script left to be selected
-    bool ProcessRunning = false;     // a process command and the refresh after it are under way
+    // Holds the select-folder message while a folder's script runs on some road (the process command, records
+    // dropped on a folder, an edit or an add through the sheet, a deletion) and while the refresh after it is
+    // under way: the message that came meanwhile found a window up or the tree being rebuilt, which put the
+    // listed folder back. The last hold to end posts the message again.
+    class CProcessHold {
+    public:
+        explicit CProcessHold(TFormMain& form) : Form(form) { ++Form.ProcessHolds; }
+        ~CProcessHold() {
+            if (--Form.ProcessHolds == 0 && !Form.SeleFolPath.empty()) Form.PostMessage(WM_SELEFOLDER);
+        }
+        CProcessHold(const CProcessHold&) = delete;
+        CProcessHold& operator=(const CProcessHold&) = delete;
+
+    private:
+        TFormMain& Form;
+    };
+    int ProcessHolds = 0;            // the process holds under way
     // The continuation left for the moment a card window has saved and closed, and its sender.
     std::function<void(TObject*)> PendingRefresh;
     TObject* PendingRefreshArg = nullptr;
@@ -689,8 +705,8 @@ public:
     // (select false: expands it instead, unless expand is false too); a missing name is logged. Null when
     // not found.
     TTreeNode* SelectFolder(TStringList* Names, bool select = true, bool expand = true);
-    // The select-folder message: selects SeleFolPath when no modal window is up and no process command is
-    // under way (the command posts it again when it is over).
+    // The select-folder message: selects SeleFolPath when no modal window is up and no process is held
+    // (the last hold posts it again when it is over).
     void WMSeleFolder();
     // selefol(path): remembers the path and posts the select-folder message (no argument: forgets it).
     AnsiString QvFuncSeleFol(CRuleMacro* Macro, TStringList* Args);

@@ -34,16 +34,8 @@ bool TFormMain::FolDoCmdExecute() {
                        "には実行できる処理がありません（処理が定められていないか、行がありません）。");
         return false;
     }
-    // A folder the script chooses (selefol) is shown once the process and the refresh after it are over:
-    // its message, coming while the process's window is up or the tree is rebuilt, leaves the path waiting.
-    struct Running {
-        TFormMain* form;
-        explicit Running(TFormMain* f) : form(f) { form->ProcessRunning = true; }
-        ~Running() {
-            form->ProcessRunning = false;
-            if (!form->SeleFolPath.empty()) form->PostMessage(WM_SELEFOLDER);
-        }
-    } running(this);
+    // A folder the script chooses (selefol) is shown once the process and the refresh after it are over.
+    CProcessHold hold(*this);
     def->SetCommandMode(CommandMode);
     const bool ran = folder->DoCommand(stage, caps, rows, 0, StringGridEx1);
     def->SetCommandMode(false);

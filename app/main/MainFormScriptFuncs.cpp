@@ -153,7 +153,7 @@ TTreeNode* TFormMain::SelectFolder(TStringList* Names, bool select, bool expand)
 }
 
 void TFormMain::WMSeleFolder() {
-    if (SeleFolPath.empty() || QApplication::activeModalWidget() || ProcessRunning) return;
+    if (SeleFolPath.empty() || QApplication::activeModalWidget() || ProcessHolds > 0) return;
     TStringList names;
     CRuleFolder::Path2FolList(Utf16ToCp932(SeleFolPath), &names);
     SeleFolPath.clear();

@@ -74,6 +74,8 @@ AnsiString TFormMain::DeleteRefusedText() const {
 }
 
 bool TFormMain::DeleteInWriteBracket(CDbFolder* folder, const std::function<bool(int*)>& remove) {
+    // A folder the delete script chooses (selefol) is shown once the deletion and the refresh are over.
+    CProcessHold hold(*this);
     if (!folder->BeginWrite()) {
         PrintErr("他で処理中なので、削除ができません。");
         return false;

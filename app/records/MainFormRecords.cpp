@@ -237,6 +237,8 @@ void TFormMain::OpeEditExecute() {
     };
     if (!RunSheet(OpeEdit, folder, caps, [&] { return SheetRefusal(g, caps, viewRowOf, table, idColumn, true); }))
         return;
+    // A folder the edit scripts choose (selefol) is shown once the rows are written and the tree refreshed.
+    CProcessHold hold(*this);
     // 7. - 11.
     CHourGlass hourglass;
     RecordRows::CChangeList changes;
@@ -340,6 +342,8 @@ void TFormMain::OpeAddExecute() {
     };
     if (!RunSheet(OpeAdd, folder, caps, [&] { return SheetRefusal(g, caps, compareOf, table, idColumn, false); }))
         return;
+    // A folder the edit scripts choose (selefol) is shown once the rows are written and the tree refreshed.
+    CProcessHold hold(*this);
     // 9. - 13.
     CHourGlass hourglass;
     RecordRows::CChangeList changes;

@@ -175,6 +175,8 @@ bool TFormMain::RecordDragDrop(TTreeView* View, int X, int Y, bool Execute) {
         return ok;
     }
     if (!target || !GetGridInfo(caps, rows)) return false;
+    // A folder the drop's process chooses (selefol) is shown once the drop and the list's refresh are over.
+    CProcessHold hold(*this);
     // The grid the rows came from has the keys again once the question closed and the list was refreshed.
     CKeptFocus focus(this);
     const bool copy = !CommandMode && TFolderDragObject::CopyKeyHeld();

@@ -383,3 +383,31 @@ TEST_F(FolderCommands, AFolderAProcessSelectsIsShownOnceTheProcessHasRun) {
     SetCmdYesNoViewFactory(nullptr);
     SetGridSelectionReader(nullptr);
 }
+
+// A folder the delete script selects (selefol) is shown once the row is gone and the tree refreshed: the
+// script runs behind the deletion's progress window, which would drop the message.
+TEST_F(FolderCommands, AFolderTheDeleteScriptSelectsIsShownOnceTheRowIsGone) {
+    CRuleFolder* big = Target("売上/大口取引（10万円以上）");
+    ASSERT_NE(big, nullptr);
+    big->SearchCmdName = "移動";
+    big->SearchCmd = "selefol('/Talvenor/売上/2023年')";
+    big->ActionFlags |= CRuleFolder::SceneBit(RfCmdDelete);
+    Select("売上");
+    Select("大口取引（10万円以上）");
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(1, 2));
+    w->ClickState.Tick = 0;
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : w->findChildren<QToolBar*>())
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w->OpeDelete->QtAction())); b && b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton);  // 削除の確認 is answered はい
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "削除します。よろしいですか？");
+    EXPECT_TRUE(Eventually([&] {
+        TTreeNode* node = w->TreeView1->Selected();
+        return node && node->Text() == AnsiString("2023年");
+    }));
+    EXPECT_TRUE(w->SeleFolPath.empty());
+}

@@ -7,7 +7,10 @@
 #include "RecordFixture.h"
 #include "app/tree/TreeDropMark.h"
 #include "app/workers/CmdYesNoForm.h"
+#include "folders/binding/RfCmdStage.h"
+#include "folders/runtime/DbFolder.h"
 #include "folders/workers/CmdYesNoUnit.h"
+#include "tests/Eventually.h"
 #include "vcl/Control.h"
 #include "vcl/controls/Button.h"
 #include "views/QvDragObject.h"
@@ -163,4 +166,48 @@ TEST_F(RecordDrop, CtrlShowsThePlusCursorOverTheTree) {
     EXPECT_FALSE(Grid()->Dragging());
     EXPECT_EQ(recordtest::Rows(Out(), "売上", "売上.担当者", "売上.伝票番号 = 10001"),
               std::vector<std::string>{"佐藤 一郎"});
+}
+
+// A folder the drop's process selects (selefol) is shown once the drop is over: its message comes while the
+// confirm-and-run window is up, and is held until the run and the list's refresh have ended.
+TEST_F(RecordDrop, AFolderTheDropsProcessSelectsIsShownOnceTheDropIsOver) {
+    Node("売上")->Expand(false);
+    QApplication::processEvents();
+    Node("担当者別")->Expand(true);
+    QApplication::processEvents();
+    TTreeNode* clerk = Node("高橋 健");
+    ASSERT_NE(clerk, nullptr);
+    CDbFolder* target = NodeFolder(clerk);
+    ASSERT_TRUE(target && target->RuleFolder);
+    CRuleFolder* def = target->RuleFolder;
+    def->SearchCmdName = "移動";
+    def->SearchCmd = "selefol('/Talvenor/売上/2023年')";
+    def->ActionFlags |= CRuleFolder::SceneBit(RfCmdDrop);
+    def->ActionFlags &= ~CRuleFolder::ActSceneNoConfirm;
+    List("売上");
+    const int row = RowOf("10001");
+    ASSERT_GE(row, Grid()->FixedRows());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Column("担当者"), row));
+    w->ClickState.Tick = 0;
+    QApplication::processEvents();
+    int asked = 0;
+    QTimer yes;
+    QObject::connect(&yes, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TCmdYesNoForm*>(top); f && f->isVisible() && f->OKBtn->isVisible()) {
+                ++asked;
+                QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+            } else if (f && f->isVisible() && !f->OKBtn->isVisible()) {
+                QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+            }
+    });
+    yes.start(20);
+    DragRowTo(row, Node("高橋 健"));
+    EXPECT_TRUE(Eventually([&] {
+        TTreeNode* node = w->TreeView1->Selected();
+        return node && node->Text() == AnsiString("2023年");
+    }));
+    yes.stop();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w->SeleFolPath.empty());
 }
