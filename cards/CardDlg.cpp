@@ -51,6 +51,8 @@ TCardDlg::TCardDlg(QWidget* owner) : TForm(owner), OwnColumns(std::make_unique<C
                                       OwnRows(std::make_unique<CStringsList>()) {
     SetCaption("カード表示");
     resize(640, 480);
+    // The card has no cancel button: Escape only closes the candidate list (the card box's key handler).
+    CloseOnEscape = false;
     Columns = OwnColumns.get();
     Rows = OwnRows.get();
     BuildActions();
@@ -407,6 +409,11 @@ void TCardDlg::OpeCloseExecute() {
     CloseCand();
     SetModalResult(mrOk);
     if (!IsModal()) Close();
+}
+
+void TCardDlg::CloseAfterClick() {
+    QMetaObject::invokeMethod(
+        this, [this] { if (isVisible()) OpeCloseExecute(); }, Qt::QueuedConnection);
 }
 
 void TCardDlg::FormCloseQuery(bool& CanClose) {

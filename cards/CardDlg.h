@@ -130,6 +130,9 @@ public:
     // Adds the shown values as a new record after the question, under the add right; true when added.
     bool AddRecord();
     void OpeCloseExecute();
+    // Closes the card once the event being handled is over: a frame's click that closes the card (a button
+    // script's card command) must not clear the frames, the clicked one among them, under its own handler.
+    void CloseAfterClick();
     void OpeDesignExecute();
     // Auto-repeat of the step buttons: armed by a press on button (back or next tool button), freed on release.
     void ToolButton1MouseDown(TAction* button);

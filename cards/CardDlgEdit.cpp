@@ -242,7 +242,10 @@ void TCardDlg::SetColText(TQvCardColumn* column, CCapInfo* cap, const AnsiString
         i = e + 1;
     }
     if (cut) plain = value;
+    // The escape colours the value only; the caption, which takes the frame's font with it, keeps its own
+    // colour.
     memo->AssignFont(font);
+    memo->SetLabelColor(memo->BaseLabelColor);
     // 3.
     column->SetText(conv_to_crlf(CardCap::Cooked(cap, plain)));
 }

@@ -214,7 +214,8 @@ void TCardDlg::MemoClick(TQvCardMemo* frame) {
             OpeSave->SetEnabled(false);
         } else if (c == 'd' || c == 'e') {
             if (c == 'd') ScriptRunning = false;
-            OpeCloseExecute();
+            CloseAfterClick();
+            break;
         }
     }
     PendingCommands = AnsiString();
@@ -242,8 +243,10 @@ void TCardDlg::MemoClick_a(TQvCardMemo* frame, int recordIndex) {
         if (at >= 0 && at < row->Count())
             row->Put(at, CardCap::UnCooked(cap, conv_to_lf(CardBox1->Columns.GetItem(i)->GetText())));
     }
-    // 5.
+    // 5. Only the script's own card commands run afterwards: those that the display macros queue again
+    // when they are re-evaluated below are dropped, as any queued outside a script.
     Folder->DoCommand_b(RfCmdMenu, script, Columns, Rows, recordIndex, this);
+    const AnsiString commands = PendingCommands;
     // 6. The script's values show as edits of the card.
     for (int i = 0; row && i < CardBox1->Columns.Count(); ++i) {
         CCapInfo* cap = ColumnCap(i);
@@ -253,6 +256,7 @@ void TCardDlg::MemoClick_a(TQvCardMemo* frame, int recordIndex) {
     // 7.
     setFocus();
     SetCardMacro();
+    PendingCommands = commands;
     // 8. The result list keeps the stored record until the card is saved.
     if (keep) row->Assign(saved);
 }

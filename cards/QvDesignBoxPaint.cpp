@@ -36,7 +36,9 @@ void TQvDesignBox::TextFrameRect_a(TCanvas& canvas, TRect r, const AnsiString& t
     canvas.Brush().Assign(brush);
     if (!transparent) canvas.FillRect(r);
     if (frame) InflateRect(r, -1, -1);
-    DrawFrameText(canvas, text, r, alignment, wordBreak, singleLineBottom);
+    // A figure in a frame is drawn as the card shows it: whole or as marks, never broken or cut.
+    if (singleLineBottom) DrawFrameText(canvas, text, r, alignment, wordBreak, true);
+    else DrawShownFrameText(canvas, text, r, alignment, wordBreak);
     canvas.Brush().Assign(brush);
 }
 

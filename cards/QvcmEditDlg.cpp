@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "cards/QvCardBox.h"
@@ -147,6 +148,11 @@ TQvcmEditDlg::TQvcmEditDlg(QWidget* owner) : TForm(owner) {
     ListBox4->SetBounds(234, 220, 198, 166);
     for (const char* caption : ModeCaptions) ListBox4->AddItem(caption);
     QObject::connect(ListBox4, &QListWidget::itemClicked, [this](QListWidgetItem*) { ListBox4Click(); });
+    // An item made current with the keys is chosen as a click chooses it, so that OK keeps what the list
+    // shows.
+    QObject::connect(ListBox4, &QListWidget::currentRowChanged, [this](int row) {
+        if (Frame && row >= 0 && row < 12 && ShowModes[row] != Frame->GetShowMode()) ListBox4Click();
+    });
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
@@ -263,7 +269,10 @@ void TQvcmEditDlg::SetItem(TQvCardMemo* frame) {
     int index = 0;
     for (int i = 0; i < 12; ++i)
         if (ShowModes[i] == SavedMode) index = i;
-    ListBox4->SetItemIndex(index);
+    {
+        const QSignalBlocker loading(ListBox4);  // showing the frame's mode chooses nothing
+        ListBox4->SetItemIndex(index);
+    }
     AttachFormulaMenu();
     RadioGroup5->SetItemIndex(frame->HtmlEscape ? 0 : 1);
     RadioGroup6->SetItemIndex(frame->BalloonType == TQvShape::stRectangle ? 1 : frame->BalloonType == TQvShape::stEllipse ? 2 : 0);

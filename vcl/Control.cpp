@@ -376,8 +376,10 @@ int QtCursorShape(TCursor c) {
         case crSizeWE:
         case crHSplit: return Qt::SizeHorCursor;
         case crHourGlass: return Qt::WaitCursor;
+        // The standard drag cursor tells a move; the copy cursor's plus is left to the plus cursor of drags
+        // that add.
         case crDrag:
-        case crMultiDrag: return Qt::DragCopyCursor;
+        case crMultiDrag: return Qt::DragMoveCursor;
         case crNoDrop:
         case crNo: return Qt::ForbiddenCursor;
         case crHandPoint: return Qt::PointingHandCursor;

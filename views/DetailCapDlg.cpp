@@ -1,6 +1,8 @@
 // The detail display settings dialog.
 #include "views/DetailCapDlg.h"
 
+#include <algorithm>
+
 #include <QCursor>
 
 #include "folders/columns/CapInfoList.h"
@@ -63,12 +65,19 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
         ColorBox[i]->setMaxVisibleItems(12);
         ColorBox[i]->OnChange = [this, i](TObject*) { ColorBox1Change(i); };
     }
+    // The colour boxes are as wide as their longest colour name needs (at least their designed 106 pixels);
+    // the font box, the read-out, the buttons and the dialog follow them.
+    int boxWidth = 106;
+    for (TColorBox* box : ColorBox) boxWidth = std::max(boxWidth, box->sizeHint().width());
+    for (TColorBox* box : ColorBox) box->SetWidth(boxWidth);
+    const int right = 306 + boxWidth;
+    resize(right + 8, 380);
     FontBtn = new TButton(this);
     FontBtn->SetCaption("フォント");
     FontBtn->SetBounds(200, 128, 100, 25);
     FontBtn->OnClick = [this](TObject*) { FontBtnClick(); };
     FontBox1 = new TComboBox(this);
-    FontBox1->SetBounds(306, 130, 106, 22);
+    FontBox1->SetBounds(306, 130, boxWidth, 22);
     FontBox1->setMaxVisibleItems(12);
     if (Screen)
         for (const AnsiString& name : Screen->Fonts()) FontBox1->AddItem(name);
@@ -96,21 +105,21 @@ TDetailCapDlg::TDetailCapDlg(QWidget* owner) : TForm(owner) {
     SizeLabel->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { SizeLabelMouseDown(b); };
     SizeLabel->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { SizeLabelMouseUp(); };
     // The read-out keeps its width, so that its text ends at its right edge whatever its length.
-    Label4 = NewLabel(this, "", 200, 280, 212);
+    Label4 = NewLabel(this, "", 200, 280, right - 200);
     Label4->SetAutoSize(false);
-    Label4->SetBounds(200, 280, 212, 18);
+    Label4->SetBounds(200, 280, right - 200, 18);
     Label4->SetAlignment(taRightJustify);
     SaveLb = NewLabel(this, "", 0, 0, 1);
     SaveLb->SetVisible(false);
 
     OKBtn = new TButton(this);
     OKBtn->SetCaption("OK");
-    OKBtn->SetBounds(240, 340, 80, 25);
+    OKBtn->SetBounds(right - 172, 340, 80, 25);
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     CancelBtn = new TButton(this);
     CancelBtn->SetCaption("キャンセル");
-    CancelBtn->SetBounds(330, 340, 80, 25);
+    CancelBtn->SetBounds(right - 82, 340, 80, 25);
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->SetCancel(true);
 

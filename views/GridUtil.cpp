@@ -302,13 +302,14 @@ int CGridUtil::HeadingWidth(int col, const AnsiString& text) {
 void CGridUtil::FitHeadings(int firstCol, int lastCol, int firstRow, int lastRow) {
     // Each column grows to the widest heading that stands in it alone, then a heading spanning several
     // columns widens the last of them, so that every heading shows whole. Headings written downwards
-    // (vertical writing) need no width.
+    // (vertical writing) need no width, and a column of width 0 is one the user hid: it stays hidden.
     for (int pass = 0; pass < 2; ++pass)
         for (int r = firstRow; r <= lastRow; ++r)
             for (int k = firstCol; k <= lastCol; ++k) {
                 const int span = Grid->GetColSpan(k, r);
                 const AnsiString& text = Grid->Cells(k, r);
                 if (span < 0 || text.IsEmpty() || Grid->GridColumns()->Items(k)->TateWrite()) continue;
+                if (span <= 1 && Grid->ColWidths(k) == 0) continue;
                 if ((span <= 1) != (pass == 0)) continue;
                 const int last = std::min(k + std::max(span, 1) - 1, lastCol);
                 int room = 0;
@@ -625,7 +626,9 @@ void CGridUtil::DrawCellText(TStringGridEx* Grid, int ACol, int ARow, const TRec
     } else if (column->Alignment() == taCenter) {
         flags |= DT_CENTER;
     }
-    DrawText(Grid->Canvas(), Grid->Cells(ACol, ARow), r, flags);
+    // The cell's style escapes are never shown as text; their colours give way to the colours of the
+    // selection or the find mark this draws.
+    DrawText(Grid->Canvas(), CapAccess::StripES(Grid->Cells(ACol, ARow)), r, flags);
 }
 
 void CGridUtil::SetGridEvent() {

@@ -13,7 +13,8 @@
 
 namespace {
 
-// Sends the drop-down list's key presses to the grid first (Space steps, arrows move to another cell).
+// Sends the drop-down list's key presses to the grid first (Space steps, arrows move to another cell,
+// Escape closes the list).
 class ComboKeys : public QObject {
 public:
     ComboKeys(QObject* parent, std::function<void(Word&, TShiftState)> f) : QObject(parent), f_(std::move(f)) {}
@@ -27,6 +28,7 @@ public:
             case Qt::Key_Up: key = VK_UP; break;
             case Qt::Key_Right: key = VK_RIGHT; break;
             case Qt::Key_Down: key = VK_DOWN; break;
+            case Qt::Key_Escape: key = VK_ESCAPE; break;
             default: return false;
         }
         f_(key, ShiftStateOf(*k));
@@ -198,6 +200,14 @@ void TMavoGrid::ComboBoxChange() {
 }
 
 void TMavoGrid::ComboBoxKeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_ESCAPE) {
+        // The list closes and the grid has the keys again, the choice made kept; the window it lies in
+        // sees no Escape (which would cancel it).
+        SetCellEdit(false);
+        setFocus(Qt::OtherFocusReason);
+        Key = 0;
+        return;
+    }
     const int n = FComboBox->count();
     if (n == 0) return;
     if (Key == VK_SPACE) {

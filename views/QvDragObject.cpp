@@ -206,6 +206,8 @@ void TQvDragObject::ClearOverRect() {
 }
 
 void TQvDragObject::Finished(TObject* target, int X, int Y, bool) {
+    // However the drag ended (dropped, refused, or cancelled with Esc or the right button), no mark stays.
+    ClearOverRect();
     if (auto* grid = dynamic_cast<TStringGridEx*>(SourceControl)) {
         if (grid->OnEndDrag) grid->OnEndDrag(grid, target, X, Y);
     }

@@ -158,7 +158,16 @@ void TStringGridEx::DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& A
         canvas.Font().Assign(col->FixCellFont());
         canvas.Brush().Color = FixedColor();
         if (S.IsEmpty() && ARow == 0) S = col->Caption();
+        // A heading cell the program made the current cell (a pop-up on a column points the selection at
+        // its heading) stands out as selected; a click never selects a fixed cell, and a grid without data
+        // rows, whose current cell can only lie in the headings, marks none.
+        if (ARow < FixedRows() && ACol >= FixedCols() && RowCount() > FixedRows() && Col() == ACol &&
+            Row() == ARow) {
+            canvas.Brush().Color = clHighlight;
+            canvas.Font().SetColor(clHighlightText);
+        }
     }
+    const TColor fixedBack = canvas.Brush().Color;
     canvas.Brush().Style = bsSolid;
 
     // 2.
@@ -209,7 +218,7 @@ void TStringGridEx::DrawCellStr(AnsiString S, int ACol, int ARow, const TRect& A
         }
         canvas.Pen().Assign(savedPen);
     } else {
-        DrawCellBackground(ARect, FixedColor(), AState, ACol, ARow);
+        DrawCellBackground(ARect, fixedBack, AState, ACol, ARow);
     }
 
     // 6. Vertical writing of a heading too wide for its column.

@@ -18,9 +18,13 @@ void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
         TSelectFolderDlg dialog(owner);
         dialog.SetImages(images);
         dialog.SetRuleFolder(top);
-        // A table made here is listed at once, so that it can be chosen.
+        // A table made here is listed at once and chosen, so that OK saves into it rather than into the
+        // first table of the list.
         dialog.SetOnMkTable([&dialog, top, mkTable](TObject* sender) {
-            if (mkTable(sender)) dialog.SetRuleFolder(top);
+            if (CRuleFolder* made = mkTable(sender)) {
+                dialog.SetRuleFolder(top);
+                dialog.SelectRuleFolder(made);
+            }
         });
         if (dialog.ShowModal() != mrOk) return static_cast<CRuleFolder*>(nullptr);
         return dialog.GetRuleFolder();

@@ -132,6 +132,9 @@ TEditAllFolDlg::TEditAllFolDlg(QWidget* owner) : TForm(owner) {
         if (QWidget* focused = focusWidget()) focused->clearFocus();
         TreeFrame->RuleFolderChange(folder);
         Updated.Record(folder);
+        // A save may rename the shown folder (the name box, a name made unique among its siblings): the
+        // caption follows.
+        if (folder == EditFrame->ShownFolder()) ShowCaption();
     });
     // 4.
     BaseCaption = Caption();
@@ -203,6 +206,11 @@ void TEditAllFolDlg::ShowFolder(CRuleFolder* folder) {
     TTabSheet* page = EditFrame->Pages->ActivePage();
     EditFrame->SetItems(folder, -1);
     if (page && page->TabVisible()) EditFrame->Pages->SetActivePage(page);
+    ShowCaption();
+}
+
+void TEditAllFolDlg::ShowCaption() {
+    CRuleFolder* folder = EditFrame->ShownFolder();
     SetCaption(folder ? BaseCaption + " - " + folder->GetFullName() : BaseCaption);
 }
 

@@ -64,6 +64,8 @@ private:
     void TreeChange(TTreeNode* node);
     void TreeDeletion(TTreeNode* node);
     void ShowFolder(CRuleFolder* folder);
+    // The caption: フォルダ編集 - and the path of the folder the edit frame shows.
+    void ShowCaption();
     void CloseQuery(bool& canClose);
     void FormShow();
     void FormHide();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/boxes/QvMessageBox.h"
 #include "app/frame/GridChartFrame.h"
@@ -667,7 +668,31 @@ void TGridChartFrame::FilterClearMIClick() {
 void TGridChartFrame::FixColMIClick() { Freeze(true); }
 void TGridChartFrame::FixRowMIClick() { Freeze(false); }
 
-void TGridChartFrame::Freeze(bool Columns) { ToggleFreeze(StringGridEx1, Columns, PressX, PressY); }
+// Freezing or releasing puts the grid's current cell on its first scrolling cell; the rows the user marked
+// stay marked instead, the current cell on the one it was on (else the first of them). A marked row that
+// becomes frozen can be marked no more, and no other row takes its mark: a following Ctrl+C or drag takes
+// only what the user chose.
+void TGridChartFrame::Freeze(bool Columns) {
+    TStringGridEx* g = StringGridEx1;
+    std::vector<int> marked;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        if (g->RowSelects(r)) marked.push_back(r);
+    const int row = g->Row();
+    ToggleFreeze(g, Columns, PressX, PressY);
+    marked.erase(std::remove_if(marked.begin(), marked.end(), [g](int r) { return r < g->FixedRows(); }), marked.end());
+    if (g->RowCount() <= g->FixedRows()) return;
+    if (marked.empty()) {
+        const int stay = std::clamp(row, g->FixedRows(), g->RowCount() - 1);
+        g->SetSelection(TGridRect{g->FixedCols(), stay, g->ColCount() - 1, stay});
+        g->UnmarkRows();
+        return;
+    }
+    const int current = std::find(marked.begin(), marked.end(), row) != marked.end() ? row : marked.front();
+    g->SetSelection(TGridRect{g->FixedCols(), current, g->ColCount() - 1, current});
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        g->SetRowSelects(r, std::find(marked.begin(), marked.end(), r) != marked.end());
+    g->Invalidate();
+}
 
 void TGridChartFrame::GridPopupMenuPopup() {
     TStringGridEx* g = StringGridEx1;

@@ -180,9 +180,6 @@ void TQvBoardForm::FormShow() {
     }
     // 4.
     if (!DockTree->Clients().empty() && LayoutList->Count() > 0) DockRestore(LayoutList->Strings(LayoutList->Count() - 1));
-    // Nothing saved: the folder's own view, so that 更新 and the view's pop-up have something to work on.
-    if (DockTree->Clients().empty() && FirstView)
-        if (TGridChartFrame* frame = FirstView(DockPanel)) AddView(frame);
     // 5. The frames refresh once the board is on screen.
     QPointer<TQvBoardForm> self(this);
     QMetaObject::invokeMethod(this, [self] {

@@ -58,9 +58,6 @@ public:
     void SetOnClose2(const TNotifyEvent& Event) { OnClose2 = Event; }
     // The main window's run-time root, of which each refresh takes a private copy.
     std::function<CDbFolder*()> MainTopFolder;
-    // A view of the board's folder as the main window shows it, for a board whose folder has no saved
-    // arrangement: such a board starts with that one view instead of standing empty. Null: none.
-    std::function<TGridChartFrame*(QWidget* owner)> FirstView;
 
     // ---- Queries
     // The run-time root of the private copy; the frames find their folders in it.

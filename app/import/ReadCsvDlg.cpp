@@ -422,13 +422,19 @@ void TReadCsvDlg::SetItems(CRuleFolder* folder) {
 }
 
 void TReadCsvDlg::ApplyHeadings() {
-    const int cols = std::max<int>(1, static_cast<int>(headings_.size()));
-    if (Preview->ColCount() < cols) Preview->SetColCount(cols);
+    // As many columns as the table has places, or as the previewed records have fields when they have
+    // more; the columns an earlier table's headings needed beyond that go.
+    const int cols = std::max({1, static_cast<int>(headings_.size()), previewFields_});
+    Preview->SetColCount(cols);
     for (int c = 0; c < Preview->ColCount(); ++c) {
         const CImportHeading* h = c < static_cast<int>(headings_.size()) ? &headings_[static_cast<size_t>(c)] : nullptr;
         Preview->SetCells(c, 0, h ? h->Text : AnsiString());
         Preview->SetObjects(c, 0, h ? h->Cap : nullptr);
-        if (h && h->Cap) Preview->SetColWidths(c, h->Width);
+        if (!h || !h->Cap) continue;
+        // A descriptor not yet measured by a listing (width below 1) is shown at the default width, never
+        // narrower than its heading, so that the place can be seen and moved.
+        const int text = Preview->fontMetrics().horizontalAdvance(ToQString(h->Text.Trim())) + 10;
+        Preview->SetColWidths(c, h->Width > 0 ? h->Width : std::max(Preview->DefaultColWidth(), text));
     }
     Preview->SetRowHeights(0, twoLines_ ? 40 : 22);
 }
@@ -609,13 +615,14 @@ void TReadCsvDlg::PreRead() {
     reader->SetEncodeType(EncodeCombo->currentIndex());
     const int limit = ColumnDefMode ? kColumnDefRows : kCsvPreviewRows;
     Preview->SetRowCount(limit + 1);
-    int rows = 0, widest = Preview->ColCount();
+    int rows = 0, widest = Preview->ColCount(), fields = 0;
     TStringList record;
     try {
         while (rows < limit) {
             record.Clear();
             if (!reader->ReadLine(record)) break;
             ++rows;
+            fields = std::max(fields, record.Count());
             if (record.Count() > widest) {
                 widest = record.Count();
                 Preview->SetColCount(widest);
@@ -625,6 +632,7 @@ void TReadCsvDlg::PreRead() {
         }
     } catch (...) {
     }
+    previewFields_ = fields;
     if (rows == 0 && ColumnDefMode) rows = 1;
     Preview->SetRowCount(std::max(rows, 1) + 1);
     if (rows == 0)
@@ -846,9 +854,11 @@ void TReadCsvDlg::StartContinuous() {
     };
     worker_->OnPreview = [this](CStringsList& rows) {
         Preview->SetRowCount(21);
+        previewFields_ = 0;
         int n = 0;
         for (; n < rows.Count(); ++n) {
             TStringList* row = rows.Get(n);
+            previewFields_ = std::max(previewFields_, row->Count());
             if (row->Count() > Preview->ColCount()) Preview->SetColCount(row->Count());
             for (int c = 0; c < Preview->ColCount(); ++c) Preview->SetCells(c, n + 1, c < row->Count() ? (*row)[c] : AnsiString());
         }

@@ -190,6 +190,7 @@ private:
     int operation_ = 0;
     AnsiString fileDir_;       // the open dialog's folder
     AnsiString previewed_;     // the file name the preview was last read from
+    int previewFields_ = 0;    // the most fields of a previewed record
     AnsiString sheetFile_;     // the file the worksheet list belongs to
     int filterIndex_ = 1;
     std::unique_ptr<TPdReadingTh> worker_;

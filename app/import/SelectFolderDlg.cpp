@@ -74,6 +74,14 @@ CRuleFolder* TSelectFolderDlg::GetRuleFolder() {
     return static_cast<CRuleFolder*>(item->data(Qt::UserRole).value<void*>());
 }
 
+void TSelectFolderDlg::SelectRuleFolder(CRuleFolder* table) {
+    for (int i = 0; i < FolderListBox->count(); ++i)
+        if (FolderListBox->item(i)->data(Qt::UserRole).value<void*>() == table) {
+            FolderListBox->SetItemIndex(i);
+            return;
+        }
+}
+
 void TSelectFolderDlg::FolderListBoxDblClick(TObject*) { SetModalResult(mrOk); }
 
 void TSelectFolderDlg::Button3Click(TObject*) {

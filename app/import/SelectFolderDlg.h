@@ -21,6 +21,8 @@ public:
     void SetOnMkTable(std::function<void(TObject* Sender)> action);
     // The table folder of the selected item; null when none is selected.
     CRuleFolder* GetRuleFolder();
+    // Selects the item of table; an unlisted table leaves the selection as it was.
+    void SelectRuleFolder(CRuleFolder* table);
     // The icons drawn before the names; without a list given, the main window's folder icons when it
     // exists.
     void SetImages(TImageList* images) { images_ = images; }

@@ -979,9 +979,6 @@ public:
     // A frame describing the main view (folders, data, switches, sort keys) of w x h pixels; null
     // without a folder. Owned by this window.
     TGridChartFrame* MakeViewFrame(int Width, int Height);
-    // A view of a folder on owner that searches the folder at its first refresh, in the main view's kind
-    // and looks (a board's first view); null without a folder.
-    TGridChartFrame* MakeFolderViewFrame(CDbFolder* node, QWidget* owner);
     // The main window's looks, view kind, cross and sort settings and the grid font given to a view frame.
     void SetViewFrameLooks(TGridChartFrame* frame, CDbFolder* resolved);
 

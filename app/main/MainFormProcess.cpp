@@ -37,13 +37,17 @@ bool TFormMain::FolDoCmdExecute() {
     def->SetCommandMode(CommandMode);
     const bool ran = folder->DoCommand(stage, caps, rows, 0, StringGridEx1);
     def->SetCommandMode(false);
-    if (!ran) return false;
-    if (QvLog)
-        QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
-                     folder->GetFullName().c_str(),
-                     ShownTabCaption().c_str());
-    RefreshTreeView(nullptr);
-    return true;
+    if (ran) {
+        if (QvLog)
+            QvLog->Print("ログ", def->GetTableName().c_str(), "処理の実行", "フォルダー %s の%sの処理実行。",
+                         folder->GetFullName().c_str(),
+                         ShownTabCaption().c_str());
+        RefreshTreeView(nullptr);
+    }
+    // A folder the script chose (selefol) is shown now that the process is over: its message came while
+    // the process's window was up and left the path waiting.
+    if (!SeleFolPath.empty()) PostMessage(WM_SELEFOLDER);
+    return ran;
 }
 
 void TFormMain::BindProcessCommand(bool on) {

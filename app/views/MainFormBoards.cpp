@@ -31,7 +31,6 @@ void TFormMain::OpeMultiFormExecute(TObject*) {
     if (caps) caps->ListKind = CurTab == 0 ? CCapInfoList::KindDisplay : CCapInfoList::KindSummary;
     auto* board = new TQvBoardForm(this);
     board->MainTopFolder = [this] { return GetTopFolder(this); };
-    board->FirstView = [this, folder](QWidget* owner) { return MakeFolderViewFrame(folder, owner); };
     board->SetItems(resolved, StringGridEx1, caps, nullptr);
     board->SetOnClose2([this](TObject* s) { MultiFormClose(s); });
     board->Show();

@@ -101,16 +101,6 @@ TGridChartFrame* TFormMain::MakeViewFrame(int Width, int Height) {
     return frame;
 }
 
-TGridChartFrame* TFormMain::MakeFolderViewFrame(CDbFolder* node, QWidget* owner) {
-    if (!node) return nullptr;
-    auto* frame = new TGridChartFrame(owner);
-    frame->resize(owner ? owner->width() : 400, owner ? owner->height() : 300);
-    // The frame searches the folder itself at its first refresh.
-    frame->SetDbFolder(node);
-    SetViewFrameLooks(frame, node->GetDbFolder());
-    return frame;
-}
-
 void TFormMain::SetViewFrameLooks(TGridChartFrame* frame, CDbFolder* resolved) {
     frame->SetOnGetTopFolder([this](TObject* s) { return GetTopFolder(s); });
     frame->SetListViewDataMax(SearchMaxCount);

@@ -615,7 +615,9 @@ void TSumCardDlg::MemoClick(TQvCardMemo* frame) {
     if (lines.Count() >= 2) {
         lines.Delete(0);
         Folder->DoCommand_b(RfCmdMenu, lines.Text(), Columns, Rows, BlockRow - Grid->FixedRows(), this);
+        const AnsiString queued = PendingCommands;  // the display macros' commands are dropped
         SetCardMacro();
+        PendingCommands = queued;
     }
     ScriptRunning = true;
     const AnsiString commands = PendingCommands;
@@ -626,7 +628,8 @@ void TSumCardDlg::MemoClick(TQvCardMemo* frame) {
             OpeSave->SetEnabled(false);
         } else if (c == 'd' || c == 'e') {
             if (c == 'd') ScriptRunning = false;
-            OpeCloseExecute();
+            CloseAfterClick();
+            break;
         }
         // 'a' (save) and 'b' (add) mean nothing on a summary card.
     }

@@ -159,5 +159,11 @@ void TTableGridDlg::GridCanEdit(int ACol, int ARow, bool& CanEdit) const {
 void TTableGridDlg::OKBtnClick() {
     int ok = 1;
     if (OnOk) OnOk(this, ok);
-    if (ok) SetModalResult(mrOk);
+    if (ok) {
+        SetModalResult(mrOk);
+        return;
+    }
+    // A refused row is selected on its name cell: the sheet takes the focus so that the correction can be
+    // typed at once instead of going to the button that was pressed.
+    Grid->SetFocus();
 }

@@ -201,6 +201,37 @@ TEST_F(CardEditors, TabMovesOnToTheNextBoxWithoutOpeningTheList) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Escape in a value box closes the candidate list when it is open and does nothing else: the card has no
+// cancel button, so the key never closes the card or asks about unsaved edits.
+TEST_F(CardEditors, EscapeClosesOnlyTheCandidateListNeverTheCard) {
+    List("売上");
+    OnCard([&](TCardDlg* card) {
+        TQvCardMemo* number = Box(card, "伝票番号");
+        ASSERT_NE(number, nullptr);
+        const AnsiString shown = number->GetText();
+        TypeInto(number, shown);  // clicked into, its own value typed again: no edit, the list open
+        ASSERT_TRUE(cand->isVisible());
+        for (int press = 0; press < 2; ++press) {  // the list open, then closed
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(cand->isVisible()) << press;
+            EXPECT_TRUE(card->isVisible()) << press;
+            EXPECT_EQ(QApplication::focusWidget(), number) << press;
+        }
+        EXPECT_TRUE(boxes.empty());
+        // With an unsaved edit the key asks nothing either; the edit stays on the card.
+        TypeInto(number, "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(number->GetText(), AnsiString("9"));
+        EXPECT_TRUE(card->OpeSave->Enabled());
+        answers = {Qt::Key_N};  // 閉じる: 変更されたデータが保存されていません。保存しますか？ いいえ
+    });
+}
+
 // The candidate list under the typed number takes the mouse as a list does: a click on a row selects that
 // row, and a double click adopts the row clicked. The clicks come through the list's window as the window
 // system delivers them (to the widget under the point), the pointer moved there first.

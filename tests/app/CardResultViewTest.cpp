@@ -1,17 +1,34 @@
 // The result views of card text frames: with the program's factory installed, modes 10 to 12 show a result
-// frame of the summary, expandable summary or chart kind at the frame's place; uninstalled, the text.
+// frame of the summary, expandable summary or chart kind at the frame's place; uninstalled, the text. On a
+// card of the real main window the view shows the result of the folder its frame's text names.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/frame/CardResultView.h"
 #include "app/frame/GridChartFrame.h"
+#include "cards/CardDlg.h"
 #include "cards/CardResultFrame.h"
 #include "cards/QvCardMemo.h"
 #include "cards/QvcmEditDlg.h"
+#include "folders/runtime/DbFolder.h"
+#include "tests/app/SampleWindowFixture.h"
+#include "vcl/controls/ActionList.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/Memo.h"
+#include "vcl/controls/ToolBar.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
 #include "vcl/controls/Image.h"
@@ -94,4 +111,120 @@ TEST(CardResultView, AViewOnACardShowsNoPanelsAndCannotBeClosedAway) {
     EXPECT_NE(m->ResultFrame, nullptr);
     EXPECT_EQ(m->ResultFrame ? m->ResultFrame->Widget()->parentWidget() : nullptr, &card);
     InstallCardResultViews(false);
+}
+
+namespace {
+
+using CardResultOnTheCard = SampleWindow;
+
+// Clicks the item of the pop-up menu that shows next (polled from the event loop, so that it runs inside
+// the menu's own loop).
+void WhenMenuShows(const char* item) {
+    auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weak = poll;
+    *poll = [item, weak] {
+        auto again = weak.lock();
+        if (!again) return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                for (QAction* a : menu->actions())
+                    if (PlainCaption(a) == ToQString(AnsiString(item)) && a->isEnabled()) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                        *again = nullptr;
+                        return;
+                    }
+                menu->close();
+                ADD_FAILURE() << item << " is not in the pop-up";
+                *again = nullptr;
+                return;
+            }
+        QTimer::singleShot(5, [again] {
+            if (*again) (*again)();
+        });
+    };
+    QTimer::singleShot(5, [poll] {
+        if (*poll) (*poll)();
+    });
+    // The poll keeps itself alive through the timer's copy until it has clicked.
+    QTimer::singleShot(5000, [poll] { *poll = nullptr; });
+}
+
+// A right click on the card's content at a point: the press and the pop-up request it makes.
+void RightClick(QWidget* widget, const QPoint& at) {
+    QTest::mouseClick(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+}
+
+// The texts of a grid's rows, cell by cell.
+std::vector<std::vector<std::string>> GridTexts(TStringGridEx* g) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < g->RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < g->ColCount(); ++c) row.push_back(g->Cells(c, r).str());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// On a card of 売上 (カード表示 on the tool bar), a text frame added from the card's pop-up (文字枠の追加), given
+// the path of 売上 in 文字枠の設定 and the mode 集計表 chosen in its list, shows the folder's summary as the
+// main window's 集計 tab shows it.
+TEST_F(CardResultOnTheCard, ATextFrameInSummaryModeShowsTheSummaryOfTheFolderItsTextNames) {
+    List("売上");
+    Tab(1);
+    const auto summary = GridTexts(Grid());
+    ASSERT_GT(summary.size(), 1u);
+    Tab(0);
+
+    bool ran = false;
+    std::vector<std::vector<std::string>> shown;
+    QTimer driver;
+    WhenModalShown<TCardDlg>(driver, [&](TCardDlg* card) {
+        ran = true;
+        QWidget* content = card->CardBox1->Content();
+        const std::vector<TQvCardMemo*> before = card->CardBox1->Frames();
+        const QPoint free(content->width() - 340, content->height() - 240);
+        WhenMenuShows("文字枠の追加");
+        RightClick(content, free);
+        QApplication::processEvents();
+        TQvCardMemo* added = nullptr;
+        for (TQvCardMemo* f : card->CardBox1->Frames())
+            if (std::find(before.begin(), before.end(), f) == before.end()) added = f;
+        if (!added) {
+            ADD_FAILURE() << "no frame was added";
+            card->OpeCloseExecute();
+            return;
+        }
+        const AnsiString path = card->Folder->GetFullName();
+        QTimer settings;
+        WhenModalShown<TQvcmEditDlg>(settings, [&](TQvcmEditDlg* dialog) {
+            QTest::mouseClick(dialog->Memo1, Qt::LeftButton);
+            dialog->Memo1->setFocus();
+            QTest::keyClick(dialog->Memo1, Qt::Key_A, Qt::ControlModifier);
+            TypeText(ToQString(path));
+            QListWidget* modes = dialog->ListBox4;
+            for (int i = 0; i < modes->count(); ++i)
+                if (modes->item(i)->text() == ToQString(AnsiString("集計表"))) {
+                    modes->scrollToItem(modes->item(i));
+                    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, modes->visualItemRect(modes->item(i)).center());
+                }
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        WhenMenuShows("文字枠の設定");
+        RightClick(content, added->geometry().center());
+        QApplication::processEvents();
+        EXPECT_EQ(added->GetText(), path);
+        EXPECT_EQ(added->GetShowMode(), cmSumFrame);
+        auto* view = added->ResultFrame ? dynamic_cast<TGridChartFrame*>(added->ResultFrame->Widget()) : nullptr;
+        if (view) shown = GridTexts(view->StringGridEx1);
+        else ADD_FAILURE() << "no result view";
+        card->OpeCloseExecute();
+    });
+    QTest::mouseClick(w->ToolBar4->widgetForAction(w->OpeCard->QtAction()), Qt::LeftButton);
+    for (int i = 0; i < 400 && !ran; ++i) QTest::qWait(5);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(shown, summary);
 }

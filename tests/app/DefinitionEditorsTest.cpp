@@ -14,6 +14,7 @@
 #include "editors/columns/CapGridDlg.h"
 #include "editors/columns/FormCapEdit.h"
 #include "editors/columns/TableColumnsFrame.h"
+#include "editors/columns/TableGridDlg.h"
 #include "editors/conditions/CondDlg.h"
 #include "editors/diagram/FlowBox.h"
 #include "editors/folders/FolCreateDlg.h"
@@ -43,6 +44,7 @@
 #include "vcl/controls/PageControl.h"
 #include "vcl/controls/PaintBox.h"
 #include "vcl/controls/ToolBar.h"
+#include "views/MavoGrid.h"
 
 namespace {
 
@@ -634,6 +636,66 @@ TEST_F(DefinitionEditors, TheWheelOverTheFolderFrameChangesNoChoice) {
     CRuleFolder* big = StoredBigFolder();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->CloseImage, -1);
+}
+
+// A save that renames the shown folder (here to a sibling's name, stored under the sibling-unique name) puts
+// the new path into the folder editing window's caption at once.
+TEST_F(DefinitionEditors, TheFolderWindowCaptionFollowsARename) {
+    AnsiString caption, stored;
+    EditFolder("大口取引（10万円以上）", [&](TEditAllFolDlg* d) {
+        TFolEditFrame* f = d->EditFrame;
+        ClickTab(f->Pages, f->SheetBasic);
+        ClickInto(f->EditName);
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(ToQString(AnsiString("2024年")));
+        TypeKey(Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        caption = d->Caption();
+        stored = f->EditName->Text();
+        CloseFolderWindow(d);
+    });
+    EXPECT_EQ(stored, "2024年#1");
+    ASSERT_NE(ChildNamed(ChildNamed(SavedTree().get(), "売上"), "2024年#1"), nullptr);
+    EXPECT_EQ(caption, "フォルダ編集 - /" + w->TopFolder->Name + "/売上/2024年#1");
+}
+
+// When 表カラム一覧's OK refuses a row (a name given twice), the sheet has the focus on the refused row: the
+// correction typed next goes into its name, and the columns reach the table.
+TEST_F(DefinitionEditors, ACorrectionAfterARefusedGridRowGoesIntoTheRow) {
+    EditSalesTable([&](TEditTableDlg* editor) {
+        TTableColumnsFrame* columns = editor->Columns;
+        ClickTab(columns->PageControl1, columns->ColTab);
+        OnModal<TTableGridDlg>([&] { ClickInto(columns->GridBtn); },
+                               [&](TTableGridDlg* grid) {
+                                   // Down past the last stored column adds a row with the new-column values.
+                                   const int rows = grid->Grid->RowCount() - grid->Grid->FixedRows();
+                                   for (int i = 0; i < rows; ++i) TypeKey(Qt::Key_Down);
+                                   TypeText("aa");
+                                   TypeKey(Qt::Key_Return);  // takes the name and moves to 型
+                                   TypeKey(Qt::Key_Down);
+                                   TypeKey(Qt::Key_Left);
+                                   TypeText("aa");
+                                   TypeKey(Qt::Key_Return);
+                                   answers = {Qt::Key_Return};
+                                   ClickInto(grid->OKBtn);
+                                   Settle();
+                                   EXPECT_EQ(boxes, std::vector<std::string>{"カラム 'aa' が重複しています。"});
+                                   if (!grid->isVisible()) return;
+                                   TypeText("bb");
+                                   TypeKey(Qt::Key_Return);
+                                   Settle();
+                                   ClickInto(grid->OKBtn);
+                                   Settle();
+                                   if (grid->isVisible()) ClickInto(grid->CancelBtn);  // refused again
+                               });
+        ClickInto(editor->OKBtn);
+    });
+    CDbHandle* handle = static_cast<CRuleFolderTbl*>(ChildNamed(w->TopFolder, "売上"))->GetDbHandle();
+    ASSERT_NE(handle, nullptr);
+    TStringList names, types, infos, pairs;
+    handle->GetCols4("売上", &names, &types, &infos, &pairs);
+    EXPECT_GE(names.IndexOf("aa"), 0);
+    EXPECT_GE(names.IndexOf("bb"), 0);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // without a question; documents opened through the desktop's opener, programs refused; freezing columns.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QMenu>
 #include <functional>
 #include <QFile>
 #include <QUrl>
@@ -26,6 +29,7 @@
 #include "vcl/controls/StatusBar.h"
 #include "tests/app/ViewpointCaps.h"
 #include "views/CapInfoAccess.h"
+#include "views/StringGridEx.h"
 
 namespace {
 // Records the file URLs handed to the desktop's opener.
@@ -148,7 +152,13 @@ TEST_F(Views, ABoardKeepsItsViewsAndTheirPlacesAndSharesRowsOnRefresh) {
     WaitRefresh(board);
     EXPECT_EQ(OpenBoard("売上"), board);  // a second open raises the same board
     EXPECT_EQ(w->BoardForms->Count(), 1);
-    // Without a saved arrangement the board starts with the folder's own view, searched on opening.
+    // Without a saved arrangement the board stands empty: its views are the ones dragged onto it.
+    EXPECT_TRUE(board->ViewWindows().empty());
+    {
+        TQvFloatForm* view = DragOut(0, BoardPoint(board, QPoint(board->DockPanel->width() / 2, 40)));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->Docked());
+    }
     ASSERT_EQ(board->ViewWindows().size(), 1u);
     EXPECT_EQ(board->ViewWindows()[0]->GetGcf()->GetListViewData()->Count(), w->ResultList->Count());
     // A second list view of the same folder below it.
@@ -261,7 +271,8 @@ TEST_F(Views, BadDockLinesLeaveTheDefaultDocking) {
     TQvBoardForm* board = OpenBoard("売上");
     ASSERT_NE(board, nullptr);
     WaitRefresh(board);
-    ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(10, 10))), nullptr);  // beside the folder's own view
+    ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(board->DockPanel->width() / 2, 40))), nullptr);
+    ASSERT_NE(DragOut(0, BoardPoint(board, QPoint(10, 10))), nullptr);  // beside the first view
     ASSERT_EQ(board->ViewWindows().size(), 2u);
     const std::string layout = board->DockTree->SaveToStream();
     for (const char* line : {"dock", "dock|", "card|AAAA", "dock|!!!not base64", "dock|AAAAAAAA"}) {
@@ -391,6 +402,61 @@ TEST_F(Views, FreezingColumnsAndRowsTogglesAtThePointer) {
     EXPECT_EQ(Grid()->FixedDatRows(), 2);
     w->OpeFixRowExecute();
     EXPECT_EQ(Grid()->FixedDatRows(), 0);
+}
+
+// A floating copy of 売上's list: a record clicked, rows frozen from the view's pop-up (行固定) at a row above
+// it, then Shift+Down and Ctrl+C: the copy holds that record and the next, the rows the user went from; the
+// freeze did not move the current row to the first scrolling row.
+TEST_F(Views, FreezingRowsInAViewKeepsTheChosenRecordCurrentAndMarked) {
+    List("売上");
+    TQvFloatForm* view = DragOut(0, QPoint(300, 300));
+    ASSERT_NE(view, nullptr);
+    TGridChartFrame* frame = view->GetGcf();
+    ASSERT_NE(frame, nullptr);
+    TStringGridEx* g = frame->StringGridEx1;
+    for (int i = 0; i < 200 && g->RowCount() <= g->FixedRows() + 6; ++i) QTest::qWait(5);
+    ASSERT_GT(g->RowCount(), g->FixedRows() + 6);
+    const auto centre = [g](int c, int r) {
+        const TRect rc = g->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    };
+    const int chosen = g->FixedRows() + 4;
+    const AnsiString first = g->Cells(g->FixedCols(), chosen), second = g->Cells(g->FixedCols(), chosen + 1);
+    QApplication::setActiveWindow(view);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g->FixedCols(), chosen));
+    QApplication::processEvents();
+    ASSERT_TRUE(g->RowSelects(chosen));
+
+    // 行固定 from the pop-up opened on the row above the record.
+    const QPoint above = centre(g->FixedCols(), g->FixedRows() + 1);
+    QTimer::singleShot(50, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
+                for (QAction* a : menu->actions())
+                    if (PlainCaption(a) == ToQString(AnsiString("行固定"))) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                        return;
+                    }
+    });
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, above);
+    QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, above);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, above, g->viewport()->mapToGlobal(above));
+    QApplication::sendEvent(g->viewport(), &request);
+    QApplication::processEvents();
+    ASSERT_GT(g->FixedDatRows(), 0) << "rows frozen";
+    ASSERT_LT(g->FixedRows(), chosen) << "the record's row scrolls";
+
+    g->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    TypeKey(Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::clipboard()->clear();
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(ToQString(first) + "\t")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(ToQString(second) + "\t")) << lines[1].toStdString();
+    view->close();
+    QApplication::processEvents();
 }
 }  // namespace
 

@@ -8,13 +8,17 @@
 
 #include <functional>
 
+#include "MenuSteps.h"
 #include "SampleWindowFixture.h"
+#include "app/workers/CmdYesNoForm.h"
+#include "folders/workers/CmdYesNoUnit.h"
 #include "app/records/EditDlg.h"
 #include "folders/defs/FolderHooks.h"
 #include "folders/defs/RuleFolder.h"
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "tests/Eventually.h"
 #include "vcl/Menus.h"
 #include "vcl/controls/ActionList.h"
 #include "vcl/controls/Button.h"
@@ -331,4 +335,51 @@ TEST_F(FolderCommands, ClearingTheSearchProcessTakesItOffTheToolBar) {
     ASSERT_NE(reread, nullptr);
     EXPECT_TRUE(reread->SearchCmdName.IsEmpty());
     EXPECT_TRUE(reread->SearchCmd.IsEmpty());
+}
+
+// A process whose script selects another folder (selefol) shows that folder once it has run over the row
+// the user chose, whether it ran behind the confirm-and-run window (はい, then 閉じる) or without asking.
+TEST_F(FolderCommands, AFolderAProcessSelectsIsShownOnceTheProcessHasRun) {
+    InstallCmdYesNoWindows();
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "without asking");
+        CRuleFolder* big = Target("売上/大口取引（10万円以上）");
+        ASSERT_NE(big, nullptr);
+        big->SearchCmdName = "移動";
+        big->SearchCmd = "selefol('/Talvenor/売上/2023年')";
+        big->SearchCmdTarget = 1;  // the selected rows
+        big->ActionFlags |= 0x200;
+        if (confirm) big->ActionFlags &= ~CRuleFolder::ActSceneNoConfirm;
+        else big->ActionFlags |= CRuleFolder::ActSceneNoConfirm;
+        Select("売上");
+        Select("大口取引（10万円以上）");
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(1, 2));
+        w->ClickState.Tick = 0;
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w->FolDoCmd->QtAction())); b && b->isVisible())
+                button = b;
+        ASSERT_NE(button, nullptr);
+        QTimer step;
+        int processed = -1;
+        if (confirm) {
+            WhenModalShown<TCmdYesNoForm>(step, [&](TCmdYesNoForm* run) {
+                QTest::mouseClick(run->OKBtn, Qt::LeftButton);  // はい
+                EXPECT_TRUE(Eventually([&] { return run->AbortBtn->Caption() == AnsiString("閉じる"); }));
+                processed = run->CountEdit->Text().ToIntDef(-1);
+                QTest::mouseClick(run->AbortBtn, Qt::LeftButton);  // 閉じる
+            });
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (confirm) {
+            EXPECT_EQ(processed, 1);
+        }
+        EXPECT_TRUE(Eventually([&] {
+            TTreeNode* node = w->TreeView1->Selected();
+            return node && node->Text() == AnsiString("2023年");
+        }));
+        EXPECT_TRUE(w->SeleFolPath.empty());
+    }
+    SetCmdYesNoViewFactory(nullptr);
+    SetGridSelectionReader(nullptr);
 }

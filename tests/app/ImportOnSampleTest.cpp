@@ -20,6 +20,7 @@
 #include "vcl/controls/ImageList.h"
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/PageControl.h"
+#include "views/MavoGrid.h"
 
 namespace {
 
@@ -70,6 +71,63 @@ TEST_F(SampleWindow, TheImportsTablePickerDrawsEachTableWithItsFolderIcon) {
     ASSERT_FALSE(listed.empty());
     EXPECT_NE(std::find(listed.begin(), listed.end(), AnsiString("売上").str()), listed.end());
     EXPECT_EQ(drawn, static_cast<int>(listed.size()));
+}
+
+// 表選択 binds the dialog to another table: the preview then has that table's places, or as many columns
+// as the previewed file has fields when it has more; the places the first table had beyond that go, and the
+// definition grids follow. 売上 has seven columns, 商品 four; 商品 was never listed, so its columns have no
+// measured width yet and still show whole headings.
+TEST_F(SampleWindow, TheTableChosenInThePickerGivesThePreviewItsColumns) {
+    List("売上");
+    const std::string folder = dir.path().toStdString();
+    struct Case {
+        const char* line;
+        int columns;
+    };
+    for (const Case& c : {Case{"P90,鉛筆,文具,80,余り\r\n", 5}, Case{"P90,鉛筆\r\n", 4}}) {
+        const std::string path = folder + "/fields.csv";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.line;
+        std::vector<std::string> headings;
+        int before = 0, defColumns = 0;
+        QTimer steps;
+        WhenModalShown<TReadCsvDlg>(steps, [&](TReadCsvDlg* d) {
+            QTest::mouseClick(d->FileNameEdit, Qt::LeftButton);
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+            TypeText(QString::fromStdString(path));
+            TypeKey(Qt::Key_Return);
+            before = d->Preview->ColCount();
+            QTabBar* tabs = d->PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTimer* again = &steps;
+            WhenModalShown<TSelectFolderDlg>(*again, [&](TSelectFolderDlg* pick) {
+                QListWidget* list = pick->FolderListBox;
+                QListWidgetItem* products = nullptr;
+                for (int i = 0; i < list->count(); ++i)
+                    if (ToAnsi(list->item(i)->text()) == "商品") products = list->item(i);
+                ASSERT_NE(products, nullptr);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(products).center());
+                QTest::mouseClick(pick->Button1, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->SelectTabBtn, Qt::LeftButton);
+            again->stop();
+            for (int col = 0; col < d->Preview->ColCount(); ++col) {
+                const AnsiString heading = d->Preview->Cells(col, 0).Trim();
+                headings.push_back(heading.str());
+                if (!heading.IsEmpty()) {
+                    EXPECT_GE(d->Preview->ColWidths(col), d->Preview->fontMetrics().horizontalAdvance(ToQString(heading)))
+                        << heading.str();
+                }
+            }
+            defColumns = d->DefGrid->ColCount();
+            QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+        });
+        ChooseMenu(w->MainMenu2, "データ", "CSV取込");
+        EXPECT_EQ(before, 7) << c.line;
+        std::vector<std::string> expected = {"商品コード", "商品名", "分類", "単価"};
+        expected.resize(static_cast<size_t>(c.columns));
+        EXPECT_EQ(headings, expected) << c.line;
+        EXPECT_EQ(defColumns, c.columns + 1) << c.line;
+    }
 }
 
 // Files dropped on the window go through the import dialog: a later file is imported without a dialog of

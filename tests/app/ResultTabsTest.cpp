@@ -44,6 +44,7 @@
 #include "views/CapInfoAccess.h"
 #include "views/GridColumns.h"
 #include "views/QvDragObject.h"
+#include "tests/Eventually.h"
 #include "views/StringGridEx.h"
 
 namespace {
@@ -318,6 +319,37 @@ TEST_F(SampleWindow, ASummaryHeadingDraggedMarksInOrangeAndAViewpointMoves) {
     QApplication::processEvents();
     EXPECT_EQ(g->Cells(first, 0), secondHeading);
     EXPECT_EQ(g->Cells(second, 0), firstHeading);
+}
+
+// A heading drag cancelled with Esc over a column it marked leaves the grid as it was: no orange mark stays.
+TEST_F(SampleWindow, AColumnDragCancelledWithEscLeavesNoMark) {
+    List("売上");
+    Tab(1);
+    CRuleFolder* def = NodeRuleFolder(w->ListedTreeNode);
+    def->SumCapInfoList = std::make_unique<CCapInfoList>();
+    for (const char* column : {"売上.担当者", "売上.金額"})
+        def->SumCapInfoList->Add(GridCaps::SummaryColumnOf(w->ResultCaps->Get(w->ResultCaps->GetByDbName(column))));
+    w->SumCapsChanged(nullptr);
+    TStringGridEx* g = Grid();
+    ASSERT_GE(g->ColCount() - g->FixedCols(), 2);
+    const int first = g->FixedCols(), second = first + 1;
+    const AnsiString secondHeading = g->Cells(second, 0);
+    const QImage before = g->viewport()->grab().toImage();
+    const QPoint from = Centre(second, 0);
+    const TRect target = g->CellRect(first, 0);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(g->viewport(), from + QPoint(-10, 0));
+    ASSERT_TRUE(Eventually([&] { return g->Dragging(); }));
+    QTest::mouseMove(g->viewport(), QPoint(target.Left + 3, (target.Top + target.Bottom) / 2));
+    ASSERT_TRUE(Eventually([&] { return w->DragObject->OverCanvas != nullptr; }));
+    // Esc goes to the grid, which has the keys while its drag runs.
+    QTest::keyClick(g, Qt::Key_Escape);
+    ASSERT_FALSE(g->Dragging());
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(target.Left + 3, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(w->DragObject->OverCanvas, nullptr);
+    EXPECT_EQ(g->viewport()->grab().toImage(), before);
+    EXPECT_EQ(g->Cells(second, 0), secondHeading) << "nothing moved";
 }
 
 TEST_F(SampleWindow, AnAddedFolderSummarisesAsABlockOfItsOwn) {

@@ -3,7 +3,7 @@
 // 数量's 分散 and 標準偏差, 得意先コード's 列挙数) and 件数 behind the second; 集計 → 集計結果の保存, 表作成 in
 // 表の選択 (its boxes and the table editor answered), the new table chosen, 開始. Every summary column
 // lands in its own column: the new table's batch export reads, column for column, as the summary's own
-// batch export (-t 集計).
+// batch export (-t 集計). A table made with 表作成 is the one chosen: OK goes on to save into it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <map>
 
 #include "BatchRun.h"
+#include "tests/Eventually.h"
 #include "SampleWindowFixture.h"
 #include "app/analyses/SaveSumDlg.h"
 #include "app/import/SelectFolderDlg.h"
@@ -171,6 +172,29 @@ TEST_F(SumSaveWide, EverySummaryColumnLandsInItsOwnColumnOfTheNewTable) {
         EXPECT_EQ(WithoutSeparators(column),
                   WithoutSeparators(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(column.size()))));
     }
+}
+
+TEST_F(SumSaveWide, TheTableMadeInTheTablePickerIsChosenForTheSave) {
+    List("売上");
+    Tab(1);
+    QTimer editorStep, saveStep;
+    AnsiString target;  // the save dialog's caption, naming the table it saves into
+    ChooseMenu(w->MainMenu2, "集計", "集計結果の保存", [&] {
+        auto* pick = WaitForModal<TSelectFolderDlg>();
+        ASSERT_NE(pick, nullptr);
+        answers = {Qt::Key_Return};  // 作成の確認
+        WhenModalShown<TEditTableDlg>(editorStep, [](TEditTableDlg* editor) {
+            QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(pick->Button3, Qt::LeftButton);
+        WhenModalShown<TSaveSumDlg>(saveStep, [&](TSaveSumDlg* save) {
+            target = save->Caption();
+            QTest::mouseClick(save->CancelBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(pick->Button1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Eventually([&] { return !target.IsEmpty(); }));
+    EXPECT_EQ(target, AnsiString("集計結果の保存 - 保存先：売上の集計")) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace

@@ -824,6 +824,61 @@ TEST_F(UserFlow, OpeningSortingAndCopyingAFolder) {
         << copied.toStdString();
 }
 
+// A right click on a summary column: while its pop-up is open the column's heading cell is drawn selected, and
+// no other heading; the next release gives the rows their selection back.
+TEST_F(UserFlow, ASummaryColumnsPopupShowsItsHeadingSelected) {
+    ClickNode("売上15件以上の得意先");
+    auto* tabs = qobject_cast<QTabBar*>(w->TabControl1->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    Settle();
+    ASSERT_EQ(w->CurTab, 1);
+    ASSERT_GT(Grid()->RowCount(), Grid()->FixedRows() + 1);
+    const int row = Grid()->FixedRows() + 1;
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(Grid()->FixedCols(), row));
+    Settle();
+    const TGridRect chosen = Grid()->Selection();
+    const int sum = Grid()->ColCount() - 1;
+    ASSERT_GT(sum, Grid()->FixedCols());
+    const TColor highlight = ColorToRGB(clHighlight);
+    auto headingColour = [&](int c) {
+        const TRect rc = Grid()->CellRect(c, 0);
+        return PixelAt(Picture(Grid()->viewport()), rc.Left + 2, rc.Top + 2);
+    };
+    ASSERT_NE(headingColour(sum), highlight) << "no heading drawn selected before";
+    TColor whileOpen = clNone, otherWhileOpen = clNone;
+    bool shown = false;
+    auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weak = poll;
+    *poll = [&, weak] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                shown = true;
+                whileOpen = headingColour(sum);
+                otherWhileOpen = headingColour(Grid()->FixedCols());
+                menu->close();
+                return;
+            }
+        QTimer::singleShot(5, [weak] {
+            if (auto p = weak.lock(); p && *p) (*p)();
+        });
+    };
+    QTimer::singleShot(5, [weak] {
+        if (auto p = weak.lock(); p && *p) (*p)();
+    });
+    RightClick(Grid()->viewport(), Centre(sum, row + 1));
+    Settle();
+    poll.reset();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(whileOpen, highlight) << "the column's heading stands out while the menu is open";
+    EXPECT_NE(otherWhileOpen, highlight);
+    // The next release puts the rows' selection back.
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, Centre(sum, row));
+    Settle();
+    EXPECT_EQ(Grid()->Selection().Top, chosen.Top);
+    EXPECT_NE(headingColour(sum), highlight);
+}
+
 // The summary tab, the cross table, the chart tab and the card, each opened by its tab, key or command.
 TEST_F(UserFlow, TheSummaryCrossTableChartAndCardOpen) {
     ClickNode("売上15件以上の得意先");

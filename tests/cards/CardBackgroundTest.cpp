@@ -1,9 +1,11 @@
 // The card window's background colour, chosen from its pop-up menu's 背景色の設定 with the colour chooser:
 // the card shows it while the user browses the records, and a reference card made from the card shows it
-// too.
+// too. And what the designer (配置変え) paints over the card: its grid, and a figure shown as the card
+// shows it.
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
@@ -12,8 +14,11 @@
 #include <cstdlib>
 
 #include <memory>
+#include <string>
 
 #include "cards/CardDlg.h"
+#include "cards/QvCardBox.h"
+#include "cards/QvCardMemo.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/FolderHooks.h"
@@ -167,4 +172,37 @@ TEST_F(CardBackground, TheDesignGridStandsOutFromADarkColour) {
         for (int x = corner.left(); x <= corner.right(); ++x)
             if (std::abs(QColor(img.pixel(x, y)).lightness() - ground) > 100) ++dots;
     EXPECT_GE(dots, 9) << "ground lightness " << ground;
+}
+
+TEST_F(CardBackground, TheDesignerShowsAFigureWholeOrAsMarksAsTheCardDoes) {
+    // A new frame from the pop-up menu, its text typed over: a figure far wider than the frame.
+    MenuOnCard(card.get(), "文字枠の追加");
+    QWidget* typed = QApplication::focusWidget();
+    ASSERT_NE(typed, nullptr);
+    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typed, "1234567890123456789012345");
+    QWidget* content = card->CardBox1->Content();
+    TQvCardMemo* frame = nullptr;
+    for (QObject* child : content->children())
+        if (auto* m = dynamic_cast<TQvCardMemo*>(child); m && m->Text() == "1234567890123456789012345") frame = m;
+    ASSERT_NE(frame, nullptr);
+    frame->SetBounds(10, 150, 128, 20);  // clear of the card's columns, all of it in sight
+    QWidget* design = card->ToolBar1->widgetForAction(card->OpeDesign->QtAction());
+    ASSERT_NE(design, nullptr);
+    // The frame as the designer paints it, its text given first.
+    auto designed = [&](const AnsiString& text) {
+        frame->SetText(text);
+        QTest::mouseClick(design, Qt::LeftButton);
+        EXPECT_TRUE(Eventually([&] { return card->CardBox1->GetEditting(); }));
+        QApplication::processEvents();
+        const QImage img = Picture(content).copy(QRect(frame->Left(), frame->Top(), frame->Width(), frame->Height()));
+        QTest::mouseClick(design, Qt::LeftButton);
+        EXPECT_TRUE(Eventually([&] { return !card->CardBox1->GetEditting(); }));
+        return img;
+    };
+    const QImage figure = designed("1234567890123456789012345");
+    const int mark = QFontMetrics(frame->Font().ToQFont()).horizontalAdvance(QLatin1Char('#'));
+    const AnsiString marks(std::string(static_cast<size_t>(frame->Width() / mark), '#').c_str());
+    // Cut at the frame's edge, or broken over lines, the figure would read as another number.
+    EXPECT_EQ(figure, designed(marks));
 }

@@ -27,6 +27,7 @@
 #include "folders/defs/RuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
 #include "tests/cards/CardCaps.h"
 #include "vcl/controls/ActionList.h"
@@ -347,6 +348,25 @@ TEST_F(Card, ValuesWithCellStyleEscapes) {
     EXPECT_EQ(column->Memo()->Font().Color(), column->Memo()->BaseFontColor);
 }
 
+// A value's colour escape colours the value only: the caption keeps the colour its column gives it, on that
+// record and on the next.
+TEST_F(Card, AValuesColourEscapeLeavesTheCaptionItsOwnColour) {
+    def->SearchCapInfoList()->Get(0)->CardLabelColor = clRed;
+    rows.Get(0)->Put(0, "\x1b!C1FF0000!1001");
+    grid->SetRowSelects(1, true);
+    grid->SetRowSelects(2, true);
+    Open();
+    TQvCardColumn* column = card->CardBox1->Columns.GetItem(0);
+    ASSERT_NE(column->Label(), nullptr);
+    EXPECT_EQ(Shown(0), AnsiString("1001"));
+    EXPECT_EQ(column->Memo()->Font().Color(), static_cast<TColor>(0xFF0000));
+    EXPECT_EQ(column->Label()->Font().Color(), clRed);
+    ClickButton(card->OpeNext);
+    EXPECT_EQ(Shown(0), AnsiString("1002"));
+    EXPECT_EQ(column->Memo()->Font().Color(), column->Memo()->BaseFontColor);
+    EXPECT_EQ(column->Label()->Font().Color(), clRed);
+}
+
 TEST_F(Card, SavingAddingAndTheSaveQuestion) {
     Open();
     card->CheckBox1->SetChecked(true);
@@ -521,6 +541,30 @@ TEST_F(Card, AButtonScriptSetsAValueAndSaves) {
     card->MemoClick(Frame(-5));
     EXPECT_EQ(saved.size(), 1u);
     EXPECT_TRUE(card->PendingCommands.IsEmpty());
+}
+
+// A button whose script closes the card is clicked as the user clicks it: the card closes once the click
+// is over (its frames, the button among them, are cleared by the closing), and a display macro that asks
+// for a card command queues nothing that a button then runs.
+TEST_F(Card, AButtonScriptClosesTheCardAfterItsClickAndDisplayMacrosQueueNothing) {
+    Layout(def, {FrameLine(10, "閉じる\ncardclose()", 0x40), FrameLine(40, "押す\nsetvalue('売上.数量', 9)", 0x40),
+                 FrameLine(70, "X$(cardclose())")});
+    Open();
+    ASSERT_NE(Frame(-4), nullptr);
+    ASSERT_NE(Frame(-5), nullptr);
+    EXPECT_EQ(Frame(-5)->GetText(), AnsiString("X"));
+    ASSERT_NE(Frame(-4)->Button, nullptr);
+    QTest::mouseClick(Frame(-4)->Button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(Shown(1), AnsiString("9"));
+    EXPECT_TRUE(card->PendingCommands.IsEmpty());
+    ASSERT_NE(Frame(-3), nullptr);
+    ASSERT_NE(Frame(-3)->Button, nullptr);
+    g_answers = {IDNO};  // 変更されたデータが保存されていません。保存しますか？ いいえ
+    QTest::mouseClick(Frame(-3)->Button, Qt::LeftButton);
+    EXPECT_TRUE(Eventually([&] { return !card->isVisible(); }));
+    EXPECT_FALSE(card->ScriptRunning);
 }
 
 TEST_F(Card, DesignModeHoldsTheStepsAndWritesTheLayoutWhenLeft) {

@@ -3,12 +3,17 @@
 // nearly off the card snaps back, and a frame without caption or with an unlisted mode.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include "cards/QvCardBox.h"
 #include "cards/QvcmEditDlg.h"
 #include "vcl/controls/ListBox.h"
 #include "vcl/controls/Memo.h"
 #include "vcl/controls/RadioGroup.h"
 #include "vcl/controls/ActionList.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/UpDown.h"
 
 namespace {
@@ -67,6 +72,26 @@ TEST_F(EditDlg, CancelPutsEveryLookBackAndNeverTakesTheText) {
     EXPECT_EQ(frame->Color(), colour);
     EXPECT_EQ(frame->GetShowMode(), cmText);
     EXPECT_EQ(frame->GetText(), AnsiString("15750"));
+}
+
+// A mode made current in 表示モード with the arrow keys is chosen as a click chooses it: the frame shows it at
+// once and OK keeps it.
+TEST_F(EditDlg, AModeChosenWithTheArrowKeysIsTakenByOk) {
+    TQvcmEditDlg dialog;
+    dialog.SetItem(frame);
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        driven = true;
+        dialog.ListBox4->setFocus();
+        QTest::keyClick(dialog.ListBox4, Qt::Key_Down);
+        QTest::keyClick(dialog.ListBox4, Qt::Key_Down);
+        EXPECT_EQ(dialog.ListBox4->ItemIndex(), 2);
+        EXPECT_EQ(frame->GetShowMode(), cmBalloon);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(frame->GetShowMode(), cmBalloon);
 }
 
 TEST_F(EditDlg, OkTakesTheTextAndMovesTheColumn) {

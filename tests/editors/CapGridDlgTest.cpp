@@ -2,6 +2,13 @@
 // numeric columns, typing, widening and the centred buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
 #include "CapFields.h"
 #include "CondTestData.h"
 #include "editors/columns/CapGridDlg.h"
@@ -10,6 +17,7 @@
 #include "views/MavoGrid.h"
 #include "vcl/controls/Bevel.h"
 #include "vcl/controls/Button.h"
+#include "vcl/controls/ComboBox.h"
 
 namespace {
 
@@ -84,4 +92,44 @@ TEST(CapGridDlg, ShowsOnTheFirstCellWidensWhileTypingAndCentresItsButtons) {
         EXPECT_EQ(dlg.OKBtn->Left(), (dlg.Panel1->Width() - span) / 2) << width;
     }
     dlg.close();
+}
+
+// A choice cell (位置揃え) opened from the keyboard shows its drop-down list; Escape there closes the list and
+// gives the keys back to the sheet, the choice made kept and the dialog still open.
+TEST(CapGridDlg, EscapeInAChoiceListClosesTheListOnly) {
+    std::unique_ptr<CCapInfoList> caps = MakeCaps({"売上.単価"});
+    TCapGridDlg dlg;
+    dlg.SetCapInfoList(caps.get());
+    TMavoGrid* g = dlg.Grid;
+    int col = -1;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (g->Cells(c, 0) == "位置揃え") col = c;
+    ASSERT_GE(col, 0);
+    const AnsiString before = g->Cells(col, 1);
+    bool listShown = false, stayed = false, backOnTheSheet = false;
+    AnsiString chosen;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&dlg);
+        g->SetLeftCol(std::min(col, g->ColCount() - 1));
+        QApplication::processEvents();
+        const TRect shown = g->CellRect(col, 1);
+        const QPoint centre((shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QApplication::processEvents();
+        listShown = g->ComboBox()->isVisible() && g->ComboBox()->hasFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        chosen = g->Cells(col, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        stayed = dlg.isVisible() && !g->ComboBox()->isVisible();
+        backOnTheSheet = QApplication::focusWidget() == g;
+        if (stayed) QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.ShowModal(), mrCancel);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(stayed) << "Escape closed the dialog";
+    EXPECT_TRUE(backOnTheSheet);
+    EXPECT_NE(chosen, before) << "Space stepped to another choice";
+    EXPECT_EQ(g->Cells(col, 1), chosen);
 }

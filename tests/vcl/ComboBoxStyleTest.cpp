@@ -199,3 +199,20 @@ TEST(ColorBox, TheNoColourEntryIsDrawnInTheFormsColourForIt) {
         EXPECT_EQ(box.Selected(), clNone);
     }
 }
+
+// A box narrower than its names drops a list in which every name reads whole: each row's text lies within the
+// list's viewport.
+TEST(ColorBox, TheDroppedListShowsEveryNameWhole) {
+    Host<TColorBox> h;
+    h.box->SetBounds(10, 10, 90, 24);
+    QApplication::processEvents();
+    QTest::mouseClick(h.box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
+    ASSERT_TRUE(Eventually([&] { return h.box->view()->isVisible(); }));
+    QAbstractItemView* view = h.box->view();
+    const int room = view->viewport()->width();
+    for (int i = 0; i < h.box->count(); ++i) {
+        const int needs = view->sizeHintForIndex(view->model()->index(i, 0)).width();
+        EXPECT_LE(needs, room) << h.box->itemText(i).toStdString();
+    }
+    h.box->hidePopup();
+}

@@ -230,6 +230,37 @@ TEST(WindowServices, DraggingACellToAnotherGridDropsItThere) {
     EXPECT_FALSE(source->Dragging());
 }
 
+// Over a target that takes the drop, a plain drag shows the standard drag cursor, which tells a move: not the
+// copy cursor with its plus, which the plus cursor of a drag that adds is for.
+TEST(WindowServices, APlainDragShowsTheMoveCursorAndNoPlus) {
+    TForm form;
+    form.resize(420, 200);
+    auto* source = new TStringGrid(&form);
+    auto* target = new TStringGrid(&form);
+    source->SetBounds(0, 0, 200, 200);
+    target->SetBounds(210, 0, 200, 200);
+    source->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+        if (b == mbLeft) source->BeginDrag(false, 5);
+    };
+    Qt::CursorShape shown = Qt::ArrowCursor;
+    // Each move over the target sees the cursor the move before it set.
+    target->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) {
+        if (const QCursor* c = QApplication::overrideCursor()) shown = c->shape();
+        accept = true;
+    };
+    ShowAndWait(&form);
+    QWidget* sv = source->viewport();
+    const QPoint start(100, 40);
+    const QPoint over = sv->mapFromGlobal(target->viewport()->mapToGlobal(QPoint(60, 50)));
+    QTest::mousePress(sv, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(sv, start + QPoint(20, 0));
+    QTest::mouseMove(sv, over);
+    QTest::mouseMove(sv, over + QPoint(5, 0));
+    QTest::mouseRelease(sv, Qt::LeftButton, Qt::NoModifier, over + QPoint(5, 0));
+    EXPECT_EQ(shown, Qt::DragMoveCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the drag's cursor goes with it";
+}
+
 // A drag inside a modal window drops in it: the windows below it, where the mouse cannot reach while it
 // shows, are never offered the drag, however many of them lie under the same place.
 TEST(WindowServices, ADragInsideAModalWindowDropsThereAndNeverBelowIt) {

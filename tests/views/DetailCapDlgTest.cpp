@@ -1,12 +1,17 @@
 // The detail display settings dialog: check marks from the detail bits or the list visibility, written
-// back only on request; looks and place applied at once and all restored by Cancel; the release clamps.
+// back only on request; looks and place applied at once and all restored by Cancel; the release clamps;
+// the colour and font drop-downs show their choice whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +20,7 @@
 #include "folders/defs/RuleFolderTbl.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/controls/Bevel.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "vcl/controls/ColorBox.h"
@@ -230,5 +236,57 @@ TEST_F(Detail, TheReadOutEndsAtItsRightEdgeAndTheHandlesShowTheMoveCursor) {
         EXPECT_GE(right, place.right() - 6) << width;
         EXPECT_GT(left, place.left() + 20) << width;
         EXPECT_LE(right, place.right()) << width;
+    }
+}
+
+TEST_F(Detail, TheColourBoxesShowEveryColourNameWhole) {
+    ShowAndWait(&dlg);
+    for (TColorBox* box : dlg.ColorBox) {
+        // The box's text field holds the longest name beside its swatch.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        int widest = 0;
+        QString longest;
+        for (int i = 0; i < box->count(); ++i) {
+            const int w = box->fontMetrics().horizontalAdvance(box->itemText(i));
+            if (w > widest) widest = w, longest = box->itemText(i);
+        }
+        EXPECT_GE(field.width(), widest + box->iconSize().width() + 4) << longest.toStdString();
+        // Dropped down, the list is as wide as its longest line.
+        box->showPopup();
+        QApplication::processEvents();
+        EXPECT_GE(box->view()->width(), box->view()->sizeHintForColumn(0)) << longest.toStdString();
+        box->hidePopup();
+        EXPECT_LE(box->geometry().right(), dlg.width());
+    }
+    EXPECT_EQ(dlg.FontBox1->width(), dlg.ColorBox[0]->width());
+    // The font box and the buttons move with the boxes and stay inside the dialog.
+    EXPECT_LE(dlg.FontBox1->geometry().right(), dlg.width() - 1);
+    EXPECT_LE(dlg.CancelBtn->geometry().right(), dlg.width() - 1);
+    EXPECT_LT(dlg.OKBtn->geometry().right(), dlg.CancelBtn->geometry().left());
+}
+
+TEST_F(Detail, TheColourAndFontDropDownsShowTheirChoiceWhole) {
+    // The colours a card's table has by default: the button face, the window, and a colour of its own.
+    grid->SetFixedColor(clBtnFace);
+    grid->SetColor(clWindow);
+    grid->SetStripeColor(TColor(0xFFEBEB));
+    dlg.SetQvStrGrid(grid, {[this] { return headingHidden; }, [this](bool hide) { headingHidden = hide; }});
+    ShowAndWait(&dlg);
+    for (QComboBox* box : std::vector<QComboBox*>{dlg.ColorBox[0], dlg.ColorBox[1], dlg.ColorBox[2], dlg.FontBox1}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.currentText = box->currentText();
+        option.currentIcon = box->itemIcon(box->currentIndex());
+        option.iconSize = box->iconSize();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (!option.currentIcon.isNull()) needed += box->iconSize().width() + 4;
+        EXPECT_FALSE(box->currentText().isEmpty());
+        EXPECT_LE(needed, field.width()) << box->currentText().toStdString();
     }
 }

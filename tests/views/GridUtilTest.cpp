@@ -9,6 +9,7 @@
 #include "rtl/ErrorReport.h"
 #include "tests/QtTestSupport.h"
 #include "tests/views/GridUtilCaps.h"
+#include "views/CapInfoAccess.h"
 #include "views/GridUtil.h"
 #include "views/StringGridEx.h"
 
@@ -159,6 +160,36 @@ TEST_F(Fill, ExchangedRowsBecomeColumns) {
     EXPECT_EQ(grid.Cells(1, 1), "東");
     EXPECT_EQ(grid.Cells(2, 2), "2");
     EXPECT_EQ(grid.Cells(2, 0), "2");
+}
+
+// A column narrower than its heading grows to it; a column of width 0 is hidden and stays so.
+TEST_F(Fill, AColumnOfWidthZeroStaysHiddenWhileNarrowHeadingsWiden) {
+    AddRows({{"東", "1"}, {"西", "2"}});
+    CapAccess::SetWidth(caps.Get(0), 0);
+    CapAccess::SetWidth(caps.Get(1), 4);
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    EXPECT_EQ(grid.ColWidths(0), 0);
+    EXPECT_GT(grid.ColWidths(1), 4);
+}
+
+// A selected cell whose value carries style escapes (a computed column's colours) shows its text alone, drawn
+// exactly as the same text without escapes.
+TEST_F(Fill, ASelectedCellShowsNoStyleEscapes) {
+    const AnsiString red = AnsiString("\x1b!C10000FF!") + "12";
+    AddRows({{"東", red.c_str()}, {"西", "12"}});
+    grid.SetOptions(grid.Options() - TGridOptions{goRowSelect});
+    util.SetGridEvent();
+    ShowAndWait(&grid);
+    util.SetListViewData(gcfSearch, &caps, &rows);
+    LoadAll();
+    auto cellPicture = [&](int r) {
+        grid.SetSelection(TGridRect{1, r, 1, r});
+        QApplication::processEvents();
+        const TRect rc = grid.CellRect(1, r);
+        return Picture(grid.viewport()).copy(rc.Left + 1, rc.Top + 1, rc.Right - rc.Left - 2, rc.Bottom - rc.Top - 2);
+    };
+    ASSERT_NE(grid.Cells(1, 1), grid.Cells(1, 2)) << "the first row's cell carries the escape";
+    EXPECT_EQ(cellPicture(1), cellPicture(2));
 }
 
 TEST(GridRows, ViewRowsCountFromTheFirstRowBelowEveryHeadingRow) {

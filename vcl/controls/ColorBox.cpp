@@ -2,7 +2,11 @@
 // text its Japanese name.
 #include "vcl/controls/ColorBox.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include "vcl/Dialogs.h"
 #include "vcl/QtText.h"
@@ -75,6 +79,13 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), TControl(this) {
     QObject::connect(this, QOverload<int>::of(&QComboBox::activated), [this](int i) {
         if (!setting_ && i == 0) PickCustom();
     });
+}
+
+void TColorBox::showPopup() {
+    QAbstractItemView* list = view();
+    const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+    list->setMinimumWidth(std::max(width(), list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar));
+    QComboBox::showPopup();
 }
 
 QIcon TColorBox::Swatch(TColor c) const {

@@ -26,6 +26,8 @@ public:
     static const char* const NoColorName;
     static const char* const CustomColorName;
     TNotifyEvent OnChange;
+    // The dropped list is as wide as its longest colour name, however narrow the box.
+    void showPopup() override;
 
 private:
     // The user picked the custom entry: the chooser opens on its colour; Cancel goes back to the entry

@@ -20,7 +20,9 @@
 #include "folders/columns/CapInfo.h"
 #include "folders/defs/FolderHooks.h"
 #include "recfile/values/CardLayoutLine.h"
+#include "tests/Eventually.h"
 #include "tests/QtTestSupport.h"
+#include "vcl/controls/Button.h"
 #include "vcl/controls/CheckBox.h"
 #include "vcl/controls/CheckListBox.h"
 #include "views/CapInfoAccess.h"
@@ -339,13 +341,16 @@ TEST(SumCardDlg, AButtonRunsItsScriptForTheSummaryRowAndItsCloseCommand) {
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->GetShowMode(), cmButton);
     ASSERT_TRUE(s.dlg.isVisible());
-    s.dlg.MemoClick(button);
+    // Clicked as the user clicks it: the closing clears the frames, this button among them, once the
+    // click is over.
+    ASSERT_NE(button->Button, nullptr);
+    QTest::mouseClick(button->Button, Qt::LeftButton);
     ASSERT_EQ(node.scripts.size(), 1u);
     EXPECT_EQ(node.scripts[0].substr(0, 8), "msg('x')");
     ASSERT_EQ(node.rows.size(), 1u);
     EXPECT_GE(node.rows[0], 0);
     EXPECT_LT(node.rows[0], f.sum.GetGridData()->Count());
-    EXPECT_FALSE(s.dlg.isVisible());  // "d" closed the card
+    EXPECT_TRUE(Eventually([&] { return !s.dlg.isVisible(); }));  // "d" closed the card
     EXPECT_FALSE(s.dlg.ScriptRunning);
     EXPECT_TRUE(s.dlg.PendingCommands.IsEmpty());
 }
