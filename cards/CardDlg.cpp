@@ -276,6 +276,11 @@ bool TCardDlg::IsDataRow(int gridRow) const {
     return gridRow >= std::max(first, 1) && Grid && gridRow < Grid->RowCount();
 }
 
+bool TCardDlg::ShowsRecord() const {
+    const int index = RecordIndex(CurrentRow);
+    return IsDataRow(CurrentRow) && index >= 0 && index < Rows->Count() && Rows != OwnRows.get();
+}
+
 int TCardDlg::RecordIndex(int gridRow) const {
     if (RecordIndexOf) return RecordIndexOf(gridRow);
     if (!Grid) return gridRow - 1;
@@ -437,7 +442,8 @@ void TCardDlg::FormCloseQuery(bool& CanClose) {
 void TCardDlg::OpeDesignExecute() {
     CloseCand();
     const bool leaving = CardBox1->GetEditting();
-    EnableStep(leaving);
+    // Leaving re-arms the steps only on a shown record: a card without rows keeps them off.
+    EnableStep(leaving && ShowsRecord());
     if (leaving) {
         CardBox1->SetEditting(false);
         CardBox1->PopupMenu = PopupMenu1.get();

@@ -118,6 +118,8 @@ public:
     // The record index of a grid row (RecordIndexOf, else the row less the fixed rows); -1 above the data.
     int RecordIndex(int gridRow) const;
     bool IsDataRow(int gridRow) const;
+    // The shown row is a record of the bound rows, not the blank row of a card without rows.
+    bool ShowsRecord() const;
 
     // ---- Navigation, saving, adding.
     virtual bool CheckSave();

@@ -180,7 +180,7 @@ bool TCardDlg::SetItemText() {
     TChangeOff off(CardBox1);
     OpeSave->SetEnabled(false);
     const int index = RecordIndex(CurrentRow);
-    const bool real = IsDataRow(CurrentRow) && index >= 0 && index < Rows->Count() && Rows != OwnRows.get();
+    const bool real = ShowsRecord();
     if (real) {
         EnableStep(true);
         OpeAdd->SetEnabled(!TurnedOff(OpeAdd) && MayAdd);

@@ -425,6 +425,20 @@ TEST_F(Card, ACardWithoutRows) {
     EXPECT_TRUE(saved.empty());
 }
 
+// 配置変え on and off on a card without rows: back and next stay off, as the card opened them.
+TEST_F(Card, LeavingDesignModeOnACardWithoutRowsKeepsBackAndNextOff) {
+    CStringsList none;
+    Open(&node, &none);
+    ShowAndWait(card.get());
+    ClickButton(card->OpeDesign);
+    ASSERT_TRUE(card->CardBox1->GetEditting());
+    ClickButton(card->OpeDesign);
+    ASSERT_FALSE(card->CardBox1->GetEditting());
+    EXPECT_FALSE(card->OpeBack->Enabled());
+    EXPECT_FALSE(card->OpeNext->Enabled());
+    EXPECT_FALSE(card->OpeAdd->Enabled());
+}
+
 TEST_F(Card, TheLayoutIsWrittenBackCopyingInheritedListsOnTheFirstChange) {
     Layout(top.get(), {FrameLine(10, "メモ")});
     // Written once on the folder that owns the lists, so that the card reads back what it shows.
