@@ -20,6 +20,7 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "folders/runtime/DbFolder.h"
 #include "rtl/ErrorReport.h"
+#include "tests/Eventually.h"
 #include "tests/app/SampleWindowFixture.h"
 #include "app/tree/TreeNodeData.h"
 #include "vcl/DockTree.h"
@@ -446,8 +447,11 @@ TEST_F(Views, FreezingRowsInAViewKeepsTheChosenRecordCurrentAndMarked) {
     ASSERT_GT(g->FixedDatRows(), 0) << "rows frozen";
     ASSERT_LT(g->FixedRows(), chosen) << "the record's row scrolls";
 
+    // The closed pop-up hands the activation back to the view later on a loaded machine: wait for the grid to
+    // have the keyboard, as the keys below go to whatever has it.
+    QApplication::setActiveWindow(view);
     g->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
+    ASSERT_TRUE(Eventually([&] { return QApplication::focusWidget() == g; }));
     TypeKey(Qt::Key_Down, Qt::ShiftModifier);
     QApplication::clipboard()->clear();
     TypeKey(Qt::Key_C, Qt::ControlModifier);
