@@ -145,8 +145,8 @@ void TReadingTh::FinishRun(bool stoppedEarly) {
     if (ok) {
         // Nothing of the run stays: the counts say so. A stop by the user is no failed row, so the errors
         // stay as counted; TakenBack tells the callers the run was undone.
-        PrintLog("取込を取り消しました。追加した %d 件を削除し、変更・削除した %d 件を元に戻しました。", removed,
-                 restored);
+        PrintLog("%sを取り消しました。追加した %d 件を削除し、変更・削除した %d 件を元に戻しました。",
+                 Mode == ModeSaveSum ? "保存" : "取込", removed, restored);
         SuccessCount = 0;
     } else {
         ++ErrorCount;

@@ -7,6 +7,7 @@
 #include "folders/defs/TopRuleFolder.h"
 #include "io/ReadingDlg.h"
 #include "io/ReadingTh.h"
+#include "rtl/CFormat.h"
 
 void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
     TSumSaveHooks& hooks = SumSaveHooks();
@@ -40,7 +41,7 @@ void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
         return dialog;
     };
     hooks.SaveRows = [](const TSumSaveMapping& mapping, const AnsiString& table, CRecFileList* files,
-                        CStringsList* rows, int& saved, int& failed) {
+                        CStringsList* rows, int& saved, int& failed, AnsiString& stopNote) {
         TReadingDlg progress;
         TReadingTh* worker = progress.Worker();
         worker->Mode = TReadingTh::ModeSaveSum;
@@ -54,7 +55,17 @@ void InstallSumSaveWindows(bool on, QWidget* owner, TImageList* images) {
         else
             progress.ShowModal();
         saved = progress.SuccessCount;
-        // A save the user stopped was taken back: it failed, though no row did.
-        failed = progress.ErrorCount > 0 || !progress.UserStopped ? progress.ErrorCount : 1;
+        failed = progress.ErrorCount;
+        // A stop by the user fails no row: the note says what it left of the save.
+        if (progress.UserStopped) {
+            if (worker->TakenBack)
+                stopNote = CFormat("保存を中止し、保存した分を取り消しました（追加した %d 件を削除しました）。"
+                                   "表は保存前のままです。",
+                                   worker->TakenBackAdded);
+            else if (!worker->TakeBackError.IsEmpty())
+                stopNote = "保存を中止しましたが、保存した分を取り消せませんでした。" + worker->TakeBackError;
+            else
+                stopNote = CFormat("保存を中止しました。中止までに保存した %d 件は表に残っています。", saved);
+        }
     };
 }

@@ -41,9 +41,10 @@ struct TSumSaveHooks {
                                                   CStringsList* rows)>
         MapColumns;
     // Inserts one record per row into table (files its record files) behind the progress dialog "保存中・・・";
-    // saved and failed receive the counts.
+    // saved and failed receive the counts, stopNote what a stop by the user left of the save (empty when the
+    // save ran to its end). A stop fails no row.
     std::function<void(const TSumSaveMapping& mapping, const AnsiString& table, CRecFileList* files,
-                       CStringsList* rows, int& saved, int& failed)>
+                       CStringsList* rows, int& saved, int& failed, AnsiString& stopNote)>
         SaveRows;
 };
 

@@ -41,8 +41,10 @@ bool CSummaryMod::SaveSum(CTopRuleFolder* top, TStringGridEx* /*grid*/) {
     CRecFileList* files = RecFilesOf(target);
     if (!files) return false;
     int saved = 0, failed = 0;
-    hooks.SaveRows(dialog->Mapping(), target->GetTableName(), files, CurDst, saved, failed);
-    QvMessageBox(CFormat("保存成功 %d 件、エラー %d 件", saved, failed), "集計結果の保存", MB_OK);
+    AnsiString stopNote;
+    hooks.SaveRows(dialog->Mapping(), target->GetTableName(), files, CurDst, saved, failed, stopNote);
+    const AnsiString counts = CFormat("保存成功 %d 件、エラー %d 件", saved, failed);
+    QvMessageBox(stopNote.IsEmpty() ? counts : stopNote + "\n" + counts, "集計結果の保存", MB_OK);
     return true;
 }
 

@@ -12,16 +12,21 @@
 #include "ImportTables.h"
 #include "app/analyses/SaveSumDlg.h"
 #include "app/analyses/SumSaveWindows.h"
+#include "app/workers/ProgressForm.h"
+#include "io/ImportSettings.h"
+#include "io/ReadingDlg.h"
 #include "folders/base/StringsList.h"
 #include "folders/columns/CapInfo.h"
 #include "folders/columns/CapInfoList.h"
 #include "folders/defs/TopRuleFolder.h"
+#include "rtl/CFormat.h"
 #include "rtl/ErrorReport.h"
 #include "rtl/List.h"
 #include "summary/SummaryMod.h"
 #include "tests/QtTestSupport.h"
 #include "vcl/QtText.h"
 #include "vcl/StringGrid.h"
+#include "vcl/controls/Button.h"
 
 namespace {
 
@@ -171,6 +176,62 @@ TEST_F(SaveSumWindows, TheMappingGridShowsItsHeadingsAndPreviewWhole) {
                 EXPECT_GE(grid->ColWidths(c), metrics.horizontalAdvance(line.trimmed()) + 4)
                     << "column " << c << " row " << r << ": " << line.toStdString();
     dlg.close();
+}
+
+// The save's progress window, on which the user presses 中止 when the first count shows: the worker waits
+// for that count to be shown, so the save is under way when the click comes, however fast the machine.
+struct StoppingProgressForm : TProgressForm {
+    StoppingProgressForm(TProgressKind kind, CProgressDialog* dialog) : TProgressForm(kind, dialog), model(dialog) {}
+    void ShowModal() override {
+        if (auto* reading = dynamic_cast<TReadingDlg*>(model)) {
+            TReadingTh* worker = reading->Worker();
+            auto shown = worker->ProgressControl;
+            worker->ProgressControl = [this, shown](const AnsiString& text) {
+                if (shown) shown(text);
+                if (!pressed) {
+                    pressed = true;
+                    QTest::mouseClick(AbortBtn, Qt::LeftButton);
+                }
+            };
+        }
+        TProgressForm::ShowModal();
+    }
+    CProgressDialog* model;
+    bool pressed = false;
+};
+CProgressView* MakeStoppingProgressForm(TProgressKind kind, CProgressDialog* dialog) {
+    return new StoppingProgressForm(kind, dialog);
+}
+
+// 中止 during the save takes back what was saved, or keeps it when keeping was chosen; either way the box says
+// the save was stopped and counts no failed row.
+TEST_F(SaveSumWindows, AStopIsReportedAsAStopThatTookTheSaveBackOrKeptIt) {
+    const bool keepBefore = ReadCsvKeepStored;
+    SetProgressViewFactory(MakeStoppingProgressForm);
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "taken back");
+        ReadCsvKeepStored = keep;
+        g_saveSumWindowsBoxes.clear();
+        user.Watch();
+        EXPECT_TRUE(sum.SaveSum(&tree, nullptr));
+        ASSERT_EQ(g_saveSumWindowsBoxes.size(), 1u);
+        const std::string said = g_saveSumWindowsBoxes[0];
+        const size_t stored = tables.Rows().size();
+        EXPECT_NE(said.find(AnsiString("エラー 0 件").str()), std::string::npos) << said;
+        if (keep) {
+            EXPECT_GE(stored, 1u);
+            EXPECT_LT(stored, 12u);
+            EXPECT_NE(said.find(CFormat("保存を中止しました。中止までに保存した %d 件は表に残っています。", int(stored)).str()),
+                      std::string::npos)
+                << said;
+        } else {
+            EXPECT_EQ(stored, 0u);
+            EXPECT_NE(said.find(AnsiString("保存を中止し、保存した分を取り消しました").str()), std::string::npos) << said;
+            EXPECT_NE(said.find(AnsiString("表は保存前のままです。").str()), std::string::npos) << said;
+        }
+    }
+    SetProgressViewFactory(nullptr);
+    ReadCsvKeepStored = keepBefore;
 }
 
 }  // namespace

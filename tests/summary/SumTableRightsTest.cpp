@@ -55,7 +55,8 @@ TEST(SumTableRights, SavingTheSummaryAsksTheAddRightOnTheChosenTableBeforeItsDia
             ++mapped;
             return std::unique_ptr<CSumSaveDialog>();  // cancelled
         };
-        hooks.SaveRows = [](const TSumSaveMapping&, const AnsiString&, CRecFileList*, CStringsList*, int&, int&) {};
+        hooks.SaveRows = [](const TSumSaveMapping&, const AnsiString&, CRecFileList*, CStringsList*, int&, int&,
+                            AnsiString&) {};
         ClearPrintErrStr();
         CSummaryMod summary;
         EXPECT_FALSE(summary.SaveSum(&tree.top, nullptr));
